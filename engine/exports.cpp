@@ -1,0 +1,1 @@
+#include "pmsd600.h"

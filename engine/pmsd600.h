@@ -1,0 +1,2 @@
+// Exports of the engine library libpmsd600.so.
+#pragma once
