@@ -1,11 +1,12 @@
+#include "frmSPACE.h"
+
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle("PERM-SIM");
+    frmSPACE window;
+    window.Form_Load();
     window.show();
     return app.exec();
 }
