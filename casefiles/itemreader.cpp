@@ -123,6 +123,17 @@ bool ItemReader::ReadTextLine(QString& text)
     return true;
 }
 
+bool ItemReader::ReadItem(std::string& item)
+{
+    std::string_view raw;
+    if (!NextItem(raw))
+        return false;
+    if (raw.size() >= 2 && raw.front() == '"' && raw.back() == '"')
+        raw = raw.substr(1, raw.size() - 2);
+    item.assign(raw);
+    return true;
+}
+
 bool ItemReader::NextItem(std::string_view& item)
 {
     if (!Ok())
@@ -136,6 +147,12 @@ bool ItemReader::NextItem(std::string_view& item)
     if (m_pos >= m_bytes.size())
         return Fail(QStringLiteral("the file ends where a number is expected"));
     const std::size_t start = m_pos;
+    // A quoted text of the layouts before 4.00 may hold commas; it ends at its closing quote.
+    if (m_bytes[m_pos] == '"') {
+        const std::size_t close = m_bytes.find_first_of("\"\r\n", m_pos + 1);
+        if (close != std::string_view::npos && m_bytes[close] == '"')
+            m_pos = close + 1;
+    }
     while (m_pos < m_bytes.size() && m_bytes[m_pos] != ',' && !IsLineEnd(m_bytes[m_pos]))
         ++m_pos;
     std::size_t end = m_pos;

@@ -23,6 +23,10 @@ public:
     bool ReadLine(std::string& line);
     /// Rest of the current line as a text: UTF-8 when valid, else byte for byte.
     bool ReadTextLine(QString& text);
+    /// The next item as it stands, for the layouts before 4.00 whose items may be
+    /// texts or truth values: a quoted text is taken whole, commas included, without
+    /// its quotes.
+    bool ReadItem(std::string& item);
     /// An integer item within -32768..32767.
     bool ReadInt16(std::int16_t& value);
     /// A finite number item with "." as the decimal point.

@@ -3,6 +3,7 @@
 #include "atomicsave.h"
 #include "datasections.h"
 #include "itemwriter.h"
+#include "legacy.h"
 #include "simulationsection.h"
 
 #include <QFileInfo>
@@ -149,7 +150,7 @@ FileResult WriteModelFile(ModelState& state, const QString& path, bool withResul
 }
 
 FileResult ReadModelBytes(ModelState& state, std::string_view bytes, qint16& dataType,
-                          bool headerOnly)
+                          bool headerOnly, bool dataFile)
 {
     ItemReader in(bytes);
     std::string firstLine;
@@ -168,19 +169,16 @@ FileResult ReadModelBytes(ModelState& state, std::string_view bytes, qint16& dat
                     .arg(version.code));
         if (version.code == -1 && version.modelType == -1)
             return FileResult::Failure(QStringLiteral("the file is not a PERM-SIM model or data file"));
-        return FileResult::Failure(
-            QStringLiteral("the file is of the earlier version \"%1\", which this program "
-                           "cannot read")
-                .arg(version.text));
     }
 
     ModelState scratch = state;
     scratch.FileVersionCode = version.code;
     scratch.FileVersionText = version.text;
-    if (version.modelType >= 0)
-        scratch.ModelChoice.ModelType = version.modelType;
     qint16 readType = dataType;
-    if (!reader(in, scratch, readType, headerOnly))
+    const bool read = reader != nullptr
+                          ? reader(in, scratch, readType, headerOnly)
+                          : ReadLegacyCase(in, scratch, version.modelType, readType, headerOnly, dataFile);
+    if (!read)
         return FileResult::Failure(in.Error());
     state = std::move(scratch);
     dataType = readType;
@@ -194,8 +192,10 @@ FileResult ReadModelFile(ModelState& state, const QString& path, qint16& dataTyp
     FileResult loaded = LoadFileBytes(path, kMaxModelFileBytes, bytes);
     if (!loaded.ok)
         return loaded;
+    // Files of versions that do not store their mode are data files by their extension.
+    const bool dataFile = QFileInfo(path).suffix().compare(QStringLiteral("pmdt"), Qt::CaseInsensitive) == 0;
     FileResult read = ReadModelBytes(state, std::string_view(bytes.constData(), std::size_t(bytes.size())),
-                                     dataType, headerOnly);
+                                     dataType, headerOnly, dataFile);
     if (!read.ok)
         read.message = QStringLiteral("\"%1\" could not be read: %2")
                            .arg(QFileInfo(path).fileName(), read.message);

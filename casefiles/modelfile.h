@@ -29,7 +29,8 @@ FileResult RecogniseFileVersion(std::string_view firstLine, FileVersion& version
 /// A reader of one version: reads from just after line 1 into `state`.
 using VersionReader = bool (*)(ItemReader& in, ModelState& state, qint16& dataType,
                                bool headerOnly);
-/// The reader of a version code, or nullptr when files of that version are refused.
+/// The reader of a 600 or 610 file, or nullptr: earlier versions go to
+/// ReadLegacyCase, later formats are refused.
 VersionReader VersionReaderFor(qint16 code);
 
 /// Reader of 600 and 610 files: comment, header items and the mode's section.
@@ -47,14 +48,16 @@ FileResult WriteModelFile(ModelState& state, const QString& path, bool withResul
 
 /// Reads `path` into `state`. The file is read into a scratch copy that replaces
 /// `state` only when the whole read succeeded; then `dataType` receives the
-/// file's data type. With `headerOnly` a simulation file loads its parameters and
+/// file's data type; a file of an earlier version is upgraded to the current
+/// meaning of the fields. With `headerOnly` a simulation file loads its parameters and
 /// empties the results, and a data file loads only its header. On failure neither
 /// `state` nor `dataType` changes and the message says why.
 FileResult ReadModelFile(ModelState& state, const QString& path, qint16& dataType,
                          bool headerOnly);
-/// ReadModelFile on bytes already in memory.
+/// ReadModelFile on bytes already in memory. `dataFile` (a ".pmdt" file) makes a file
+/// of a version that does not store its mode (2.00, 1.xx, the oldest layouts) a data file.
 FileResult ReadModelBytes(ModelState& state, std::string_view bytes, qint16& dataType,
-                          bool headerOnly);
+                          bool headerOnly, bool dataFile = false);
 
 /// Largest file the readers accept: well above the largest case (32767 output
 /// times of a 50-division mesh) and far below what would strain memory.
