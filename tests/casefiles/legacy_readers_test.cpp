@@ -2,9 +2,12 @@
 // round trip of the upgraded case through the current format.
 #include "legacy_support.h"
 
+#include "modelfile.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -366,6 +369,117 @@ TEST(LegacyReaders, ReadUpgradeAndRoundTripThroughTheCurrentFormat)
         ModelState reread = RoundTrip(s);
         EXPECT_EQ(reread.FileVersionCode, 610);
         ExpectSameCase(s, reread);
+    }
+}
+
+} // namespace
+
+namespace {
+
+FileResult ReadBytes(ModelState& s, const QByteArray& bytes, qint16& dataType, bool headerOnly = false)
+{
+    return ReadModelBytes(s, std::string_view(bytes.constData(), std::size_t(bytes.size())), dataType,
+                          headerOnly);
+}
+
+QByteArray WithLine(QByteArray bytes, int line, const QByteArray& text)
+{
+    QList<QByteArray> lines = bytes.split('\n');
+    lines[line - 1] = text;
+    return lines.join('\n');
+}
+
+TEST(LegacyReaders, FiveOneKeepsItsOwnDissolutionValues)
+{
+    const QByteArray v52 = LegacyFixture("v52_sim.pmsd");
+    const QByteArray v51 = WithLine(v52, 1, "PERM-SIM(R) 5.1");
+    for (const auto& [rate, controlled] : {std::pair{"0.002", 1}, std::pair{"0", 0}}) {
+        ModelState s = PreviousCase(); // dissolution-controlled with 0.5 1/s
+        qint16 dataType = 0;
+        ASSERT_TRUE(ReadBytes(s, WithLine(v51, 10, QByteArray(rate) + ",0.05"), dataType).ok);
+        EXPECT_EQ(s.FileVersionCode, 510);
+        EXPECT_EQ(s.FormulationParams.DissolutionControlled, controlled);
+        EXPECT_DOUBLE_EQ(s.FormulationParams.VehicleVolume, 0.05);
+    }
+}
+
+TEST(LegacyReaders, FourOhAndFourTenDifferOnlyByTheLoadingRatio)
+{
+    ModelState v400 = PreviousCase();
+    ModelState v410 = PreviousCase();
+    qint16 dataType = 0;
+    ASSERT_TRUE(ReadLegacyFixture("v400_sim.pmsd", v400, dataType).ok);
+    ASSERT_TRUE(ReadLegacyFixture("v410_sim.pmsd", v410, dataType).ok);
+    EXPECT_DOUBLE_EQ(v400.FormulationParams.LoadingRatio, 2);
+    v400.FormulationParams.LoadingRatio = v410.FormulationParams.LoadingRatio;
+    v400.FileVersionCode = v410.FileVersionCode;
+    v400.FileVersionText = v410.FileVersionText;
+    EXPECT_TRUE(v400 == v410);
+}
+
+TEST(LegacyReaders, SixOhFilesAreReadAsTheCurrentFormat)
+{
+    ModelState saved = PreviousCase();
+    qint16 dataType = 0;
+    ASSERT_TRUE(ReadLegacyFixture("v410_sim.pmsd", saved, dataType).ok);
+    QByteArray bytes;
+    ASSERT_TRUE(BuildModelFile(saved, true, bytes).ok);
+    ASSERT_TRUE(bytes.startsWith("610\r\n"));
+    const QByteArray v600 = "PERM-SIM(R) 6.0" + bytes.mid(3);
+
+    ModelState s = PreviousCase();
+    ASSERT_TRUE(ReadBytes(s, v600, dataType).ok);
+    EXPECT_EQ(s.FileVersionCode, 600);
+    EXPECT_EQ(s.FileVersionText, QStringLiteral("PERM-SIM(R) 6.0"));
+    s.DataType = dataType;
+    ExpectSameCase(saved, s);
+}
+
+TEST(LegacyReaders, HeaderOnlyReadsStopAfterTheHeader)
+{
+    struct Row {
+        const char* file;
+        Check check;
+    };
+    const Row rows[] = {
+        {"v52_sim.pmsd",
+         [](const ModelState& s) {
+             EXPECT_DOUBLE_EQ(s.Schedule.RemoveTime[1], 32); // parameters are read
+             EXPECT_EQ(s.LastTimeIndex, 0);                  // results emptied
+             EXPECT_EQ(s.MeshCount, 20);                     // run grid not read
+             EXPECT_EQ(s.AmountUnit, 1);
+         }},
+        {"v410_sim.pmsd",
+         [](const ModelState& s) {
+             EXPECT_EQ(s.ModelChoice.ModelType, 4);
+             EXPECT_EQ(s.ModelChoice.Pharmacodynamics, 1);
+             EXPECT_DOUBLE_EQ(s.FormulationParams.Thickness, 0.005); // S5 not read: default
+         }},
+        {"v300_sim.pmsd",
+         [](const ModelState& s) {
+             EXPECT_EQ(s.CaseComment, QStringLiteral("Three-oh, with a comma"));
+             EXPECT_DOUBLE_EQ(s.SkinParams.Dsc, 5e-11);
+         }},
+        {"v51_data_invitro.pmdt",
+         [](const ModelState& s) {
+             EXPECT_EQ(s.CaseMode, 1);
+             EXPECT_EQ(s.RepColumns, 0); // no observed data
+         }},
+        {"v0_keyword_sim.pmsd",
+         [](const ModelState& s) {
+             EXPECT_EQ(s.CaseComment, QStringLiteral("Oldest keyword case"));
+             EXPECT_EQ(s.ModelChoice.Metabolism, 1);
+             EXPECT_DOUBLE_EQ(s.Schedule.LegacyCalcLength, 48);
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.file);
+        ModelState s = PreviousCase();
+        qint16 dataType = 0;
+        const FileResult read = ReadLegacyFixture(row.file, s, dataType, true);
+        EXPECT_TRUE(read.ok) << read.message.toStdString();
+        EXPECT_EQ(s.CaseCount, 2);
+        row.check(s);
     }
 }
 
