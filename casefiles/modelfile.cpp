@@ -2,6 +2,7 @@
 
 #include "atomicsave.h"
 #include "datasections.h"
+#include "filenumber.h"
 #include "itemwriter.h"
 #include "legacy.h"
 #include "simulationsection.h"
@@ -29,14 +30,6 @@ constexpr KnownHeader kKnownHeaders[] = {
 
 const QString kDefaultComment = QStringLiteral("PERM-SIM(R) 6.1");
 
-std::string_view TrimBlanks(std::string_view text)
-{
-    const std::size_t first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
 } // namespace
 
 FileResult RecogniseFileVersion(std::string_view firstLine, FileVersion& version)
@@ -47,10 +40,9 @@ FileResult RecogniseFileVersion(std::string_view firstLine, FileVersion& version
             return {};
         }
     }
-    double number = 0.0;
-    if (ParseFileNumber(TrimBlanks(firstLine), number)) {
+    if (const std::optional<double> number = ParseFileDouble(firstLine)) {
         // Halves go to the even neighbour, as the format has always rounded.
-        const double rounded = std::nearbyint(number);
+        const double rounded = std::nearbyint(*number);
         if (rounded < -32768.0 || rounded > 32767.0)
             return FileResult::Failure(
                 QStringLiteral("the first line is not a format number of PERM-SIM"));
@@ -179,7 +171,9 @@ FileResult ReadModelBytes(ModelState& state, std::string_view bytes, qint16& dat
                           ? reader(in, scratch, readType, headerOnly)
                           : ReadLegacyCase(in, scratch, version.modelType, readType, headerOnly, dataFile);
     if (!read)
-        return FileResult::Failure(in.Error());
+        return FileResult::Failure(
+            reader != nullptr ? in.Error()
+                              : QStringLiteral("%1 (a file of the earlier version \"%2\")").arg(in.Error(), version.text));
     state = std::move(scratch);
     dataType = readType;
     return {};
