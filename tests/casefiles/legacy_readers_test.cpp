@@ -175,6 +175,7 @@ const Row kRows[] = {
          EXPECT_EQ(s.DataCategory, 2);
          EXPECT_EQ(s.PkRoute, 0);
          EXPECT_EQ(s.RepCount, 0);
+         EXPECT_EQ(s.DataCount2, 1); // no deconvolution: one empty row
          ExpectVector(s.BloodConcA, {0, 2});
          EXPECT_DOUBLE_EQ(s.ResultMaxima.PkTime, 4);
      }},
