@@ -2,7 +2,28 @@
 
 #include "legacy_common.h"
 
+#include "defaults.h"
+
 #include <QStringLiteral>
+
+namespace {
+
+// Gives the upgraded case the form in which the current layout stores it, so that it saves
+// and reopens unchanged.
+void SettleInCurrentLayout(ModelState& s, qint16 dataType)
+{
+    // One output time is no run: the layout keeps no results for it.
+    if (s.CaseMode == 0 && s.LastTimeIndex == 0)
+        ClearResultArrays(s);
+    // No deconvolution is stored as one empty row; a count of 0 reads back as 1.
+    if (dataType == 3 && s.PkRoute == 0 && s.DataCount2 == 0) {
+        s.DataCount2 = 1;
+        for (std::vector<double>* array : {&s.DataTime2, &s.BloodConcB, &s.BloodConcC, &s.AmountA})
+            Keep(*array, 2);
+    }
+}
+
+} // namespace
 
 bool ReadLegacyCase(ItemReader& in, ModelState& s, qint16 lineModelType, qint16& dataType,
                     bool headerOnly, bool dataFile)
@@ -46,5 +67,6 @@ bool ReadLegacyCase(ItemReader& in, ModelState& s, qint16 lineModelType, qint16&
     // A header-only read stops before the upgrade has settled the codes.
     if (headerOnly)
         return true;
+    SettleInCurrentLayout(s, dataType);
     return CheckLegacyIndexes(in, s, dataType);
 }

@@ -140,12 +140,10 @@ void UpgradeDataCategory(ModelState& s)
         break;
     case 2:
         s.BloodConcUnit = 1;
-        // No deconvolution yet: the current layout stores that as one empty row (a count of
-        // 0 reads back as 1), so the upgraded case saves and reopens unchanged.
-        s.DataCount2 = 1;
-        for (std::vector<double>* array : {&s.DataTime2, &s.BloodConcB, &s.BloodConcC, &s.AmountA})
-            Zeroed(*array, 2);
-        Zeroed(s.CumAucA, 1);
+        s.DataCount2 = 0;
+        for (std::vector<double>* array : {&s.DataTime2, &s.BloodConcB, &s.BloodConcC,
+                                           &s.AmountA, &s.CumAucA})
+            Zeroed(*array, 1);
         std::fill(s.FitCoef.begin(), s.FitCoef.begin() + 8, 0.0);
         s.PkRoute = 0;
         s.PkCompartments = 1;
