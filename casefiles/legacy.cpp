@@ -3,6 +3,7 @@
 #include "legacy_common.h"
 
 #include "defaults.h"
+#include "modelfile.h"
 
 #include <QStringLiteral>
 
@@ -68,5 +69,13 @@ bool ReadLegacyCase(ItemReader& in, ModelState& s, qint16 lineModelType, qint16&
     if (headerOnly)
         return true;
     SettleInCurrentLayout(s, dataType);
-    return CheckLegacyIndexes(in, s, dataType);
+    if (!CheckLegacyIndexes(in, s, dataType))
+        return false;
+    // Derived values (depths, rescaled rates, profiles times Cs, the AUC) can overflow where
+    // the stored ones did not; the case must be one the current format can hold.
+    ModelState saved = s;
+    saved.DataType = dataType;
+    QByteArray bytes;
+    const FileResult storable = BuildModelFile(saved, true, bytes);
+    return storable.ok || in.Fail(storable.message);
 }

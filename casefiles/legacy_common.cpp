@@ -451,6 +451,9 @@ bool CheckLegacyIndexes(ItemReader& in, const ModelState& s, qint16 dataType)
             return false;
     if (!CheckRange(in, s.PkCompartments, 1, 3, "the compartment count"))
         return false;
+    if (s.CaseMode == 0 && s.ModelChoice.SkinLayers != s.ModelChoice.ModelType % 2)
+        return in.Fail(QStringLiteral("model type %1 and skin model %2 do not belong together")
+                           .arg(s.ModelChoice.ModelType).arg(s.ModelChoice.SkinLayers));
 
     static constexpr qint16 kCategoryOfType[] = {0, 1, 1, 2, 3, 4};
     const bool agree = dataType >= 0 && dataType <= 5 && s.DataCategory == kCategoryOfType[dataType]

@@ -89,6 +89,8 @@ const Damage kDamages[] = {
     {"v51_data_invitro.pmdt", 7, "1,10.5,12,13,14", "more than 3 values"},
     {"v410_data_pk.pmdt", 4, "7", "data category 7"},
     {"v410_sim.pmsd", 6, "24,-8,0", "application duration"},
+    {"v410_sim.pmsd", 45, "24,5,1e308,0,0,0,0,0.5,10", "not a finite number"},  // AUC overflows
+    {"v52_sim.pmsd", 4, "2,1", "do not belong together"},                   // code 2 is 2-layer
     {"v300_sim.pmsd", 2, "\"x\",5,\"y\"", "mode 5"},
     {"v300_sim.pmsd", 17, "maybe,2", "truth value"},
     {"v200_sim.pmsd", 77, "0", "output time count"},

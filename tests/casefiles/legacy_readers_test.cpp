@@ -485,3 +485,28 @@ TEST(LegacyReaders, HeaderOnlyReadsStopAfterTheHeader)
 }
 
 } // namespace
+
+namespace {
+
+// A run of one output time is stored as no results, so the case is held that way too.
+TEST(LegacyReaders, OneOutputTimeHoldsNoResults)
+{
+    const QList<QByteArray> full = LegacyFixture("v200_sim.pmsd").split('\n');
+    QList<QByteArray> lines = full.mid(0, 78); // through the first time-course row
+    lines[76] = "1";                            // one output time
+    for (const int pass : {79, 80, 83, 84, 87, 88}) // each drug's layers at that time
+        lines.append(full[pass]);
+    lines.append(QByteArray());
+    ModelState s = PreviousCase();
+    qint16 dataType = 0;
+    const QByteArray bytes = lines.join('\n');
+    const FileResult read = ReadModelBytes(s, std::string_view(bytes.constData(), std::size_t(bytes.size())),
+                                           dataType, false);
+    ASSERT_TRUE(read.ok) << read.message.toStdString();
+    EXPECT_EQ(s.LastTimeIndex, 0);
+    ExpectVector(s.AmountA, {0});
+    EXPECT_EQ(s.ResultMaxima.SkinConcA, 0);
+    EXPECT_DOUBLE_EQ(s.SkinParams.SubcutDepth, 0.011);
+}
+
+} // namespace
