@@ -258,12 +258,12 @@ bool ReadPermeationResults(ItemReader& in, ModelState& s)
     return in.Ok();
 }
 
-bool ReadCsCourse(ItemReader& in, ModelState& s, bool zeroMeansOne)
+bool ReadCsCourse(ItemReader& in, ModelState& s)
 {
     in.ReadInt16In(s.CsCourseCount, 0, 32767, "the Cs time course length");
     if (!in.Ok())
         return false;
-    if (zeroMeansOne && s.CsCourseCount == 0)
+    if (s.CsCourseCount == 0)
         s.CsCourseCount = 1;
     if (!in.CanHold(2LL * (s.CsCourseCount + 1), "the Cs time course"))
         return false;

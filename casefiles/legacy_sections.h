@@ -43,6 +43,6 @@ void ReadFittedCurve(ItemReader& in, std::vector<double>& x, std::vector<double>
 // Lines 3 to 11 of the in vitro skin permeation section.
 bool ReadPermeationResults(ItemReader& in, ModelState& s);
 // The Cs time course: its count (a 0 made 1) and rows.
-bool ReadCsCourse(ItemReader& in, ModelState& s, bool zeroMeansOne);
+bool ReadCsCourse(ItemReader& in, ModelState& s);
 // The deconvolution count (a 0 made 1) and its rows.
 bool ReadDeconvolutionRows(ItemReader& in, ModelState& s);

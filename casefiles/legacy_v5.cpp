@@ -144,7 +144,7 @@ bool ReadInVitroV5(ItemReader& in, ModelState& s, bool has51)
         return false;
     if (!has51)
         return in.Ok();
-    return ReadCsCourse(in, s, true);
+    return ReadCsCourse(in, s);
 }
 
 bool ReadTransdermalPkV5(ItemReader& in, ModelState& s, bool has51)
