@@ -503,10 +503,8 @@ PassResult Run::pass(int& lastPercent)
         m_progressTotal += period;
 
     m_fields = skinFields(st);
-    m_valuesPerStage = 0;
-    for (const Field* f : m_fields)
-        m_valuesPerStage += static_cast<std::int64_t>(f->value.size());
-    m_valuesPerStage = 4 * (m_valuesPerStage + 3 * st.speciesCount + (st.pharmacodynamics ? 1 : 0));
+    const std::int64_t skinValues = static_cast<std::int64_t>(m_fields.size()) * (st.n + 2);
+    m_valuesPerStage = 4 * (skinValues + 3 * st.speciesCount + (st.pharmacodynamics ? 1 : 0));
 
     double progressDone = 0.0;
     for (int k = 0; k < static_cast<int>(in.doses.size()); ++k) {

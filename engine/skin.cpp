@@ -34,9 +34,11 @@ double bindingFactor(const LayerBinding& b, double c)
 void applyBinding(const LayerBinding& b, const double* c, double* r, int first, int last)
 {
     if (b.scheme == 0) {
+        // r / (1 + p/q²) written as r·q²/(q² + p): one division per node.
         for (int i = first; i <= last; ++i) {
             const double q = b.q * c[i] + 1.0;
-            r[i] /= 1.0 + b.p / (q * q);
+            const double q2 = q * q;
+            r[i] = r[i] * q2 / (q2 + b.p);
         }
     } else if (b.scheme == 1) {
         for (int i = first; i <= last; ++i)
