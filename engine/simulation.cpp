@@ -208,9 +208,10 @@ void Run::record(int application, int outputOffset, int recordIndex)
                 c = out.bloodConc[static_cast<std::size_t>(in.effectiveDrug)][u];
             out.effectValues[u] = effectFromConcentration(in, c);
         }
-        raiseMaximum(out.maxEffectSite, out.effectSiteConc[u]);
-        raiseMaximum(out.maxEffect, out.effectValues[u]);
     }
+    // Without pharmacodynamics these are 0 and E0, and their maxima follow them all the same.
+    raiseMaximum(out.maxEffectSite, out.effectSiteConc[u]);
+    raiseMaximum(out.maxEffect, out.effectValues[u]);
 }
 
 PassResult Run::application(int k, double progressDone, int& lastPercent)
