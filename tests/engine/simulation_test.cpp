@@ -258,12 +258,13 @@ TEST(SurfaceRatio, StepsOfTheTable)
 std::vector<int> g_progress;
 std::vector<double> g_steps;
 int g_stopAfter = 0;
+int g_stopWord = 1;
 
 int32_t recordProgress(int32_t percent)
 {
     g_progress.push_back(percent);
     if (g_stopAfter > 0 && static_cast<int>(g_progress.size()) == g_stopAfter)
-        pmsd::engineStopFlag = 1;
+        pmsd::engineStopFlag = g_stopWord;
     return 0;
 }
 
@@ -277,12 +278,27 @@ TEST_F(SimulationTest, StopAppendsNothing)
 {
     g_progress.clear();
     g_stopAfter = 1000;
+    g_stopWord = 1;
     const ModelCase c;
     EXPECT_EQ(run(c, nullptr, recordProgress), pmsd::RunOutcome::Stopped);
     g_stopAfter = 0;
     EXPECT_EQ(fileBytes(), fixture::modelFileText(c));
     // The stop is seen at the next sub-step: one more report, then the run leaves.
     EXPECT_EQ(g_progress.size(), 1001u);
+}
+
+TEST_F(SimulationTest, StopWordOtherThanOneRunsOnButAppendsNothing)
+{
+    g_progress.clear();
+    g_stopAfter = 1000;
+    g_stopWord = 2;
+    const ModelCase c;
+    EXPECT_EQ(run(c, nullptr, recordProgress), pmsd::RunOutcome::Stopped);
+    g_stopAfter = 0;
+    g_stopWord = 1;
+    EXPECT_EQ(fileBytes(), fixture::modelFileText(c));
+    EXPECT_GE(g_progress.size(), 2u * 48 * 600);
+    EXPECT_EQ(g_progress.back(), 100);
 }
 
 TEST_F(SimulationTest, UnstableStartRestartsUntilTheStepIsStable)
