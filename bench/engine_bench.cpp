@@ -18,9 +18,11 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // What a host does on each call: the progress window keeps the value, and the pump looks at
-// the clock to dispatch pending messages only every 20 ms.
+// the clock to dispatch pending messages only every 20 ms, either on every call or on every
+// 32nd call.
 int g_percent = 0;
 long g_pumpCalls = 0;
+long g_clockEvery = 1;
 Clock::time_point g_nextDispatch;
 
 int32_t hostProgress(int32_t percent)
@@ -36,7 +38,8 @@ int32_t hostTimeStep(double)
 
 void hostPump()
 {
-    ++g_pumpCalls;
+    if (++g_pumpCalls % g_clockEvery != 0)
+        return;
     const Clock::time_point now = Clock::now();
     if (now >= g_nextDispatch)
         g_nextDispatch = now + std::chrono::milliseconds(20);
@@ -82,8 +85,12 @@ fixture::ModelCase largeCase()
     return c;
 }
 
-void runCase(benchmark::State& state, const fixture::ModelCase& c, bool withHost)
+// host 0: the engine's own empty callbacks and no pump; 1: host callbacks, pump reading the
+// clock on every call; 2: the same pump reading it on every 32nd call.
+void runCase(benchmark::State& state, const fixture::ModelCase& c, int host)
 {
+    const bool withHost = host != 0;
+    g_clockEvery = host == 2 ? 32 : 1;
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("pmsd_bench_" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
@@ -115,19 +122,19 @@ void runCase(benchmark::State& state, const fixture::ModelCase& c, bool withHost
 
 void BM_DefaultCase(benchmark::State& state)
 {
-    runCase(state, defaultCase(), state.range(0) != 0);
+    runCase(state, defaultCase(), static_cast<int>(state.range(0)));
 }
 
 void BM_LargeCase(benchmark::State& state)
 {
-    runCase(state, largeCase(), state.range(0) != 0);
+    runCase(state, largeCase(), static_cast<int>(state.range(0)));
 }
 
 }  // namespace
 
-// Argument 1: host callbacks and pump; 0: the engine's own empty callbacks and no pump.
-// The difference is the share of the run spent in the host's callbacks and pump.
-BENCHMARK(BM_DefaultCase)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LargeCase)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(1);
+// The argument is the host of runCase; the difference between a host and host 0 is the
+// share of the run spent in the host's callbacks and pump.
+BENCHMARK(BM_DefaultCase)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LargeCase)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 BENCHMARK_MAIN();
