@@ -131,17 +131,30 @@ TEST_F(SimulationTest, TwoLayerLaminateSteadyFlux)
 
 TEST_F(SimulationTest, LinearBindingKeepsTheFluxAndMultipliesTheLag)
 {
-    const double k = 4.0;
-    for (double binding : {0.0, k}) {
-        SCOPED_TRACE(binding);
+    // A linear isotherm of capacity K slows the approach by 1 + K: Langmuir with q = 0, or
+    // Freundlich with exponent 1 (which binds only where the concentration is positive).
+    struct Row {
+        const char* what;
+        int scheme;
+        double k;
+    };
+    const Row rows[] = {{"unbound", 0, 0.0}, {"Langmuir", 0, 4.0}, {"Freundlich", 1, 4.0}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
         ModelCase c = membrane(40, 240);
         c.binding = 1;
-        c.bindingConst[0][0] = binding;  // Langmuir p with q = 0: a linear isotherm
+        c.bindingScheme[0] = row.scheme;
+        if (row.scheme == 0) {
+            c.bindingConst[0][0] = row.k;
+        } else {
+            c.bindingConst[0][4] = row.k;
+            c.bindingConst[0][5] = 1.0;
+        }
         const Results r = simulate(c);
         ASSERT_TRUE(r.ok);
         const auto [flux, lag] = fluxAndLag(r);
         EXPECT_NEAR(flux, c.dsc * c.surfaceConc / c.thickness1, 1e-4 * flux);
-        const double lagHours = (1 + binding) * c.thickness1 * c.thickness1 / (6 * c.dsc) / 3600;
+        const double lagHours = (1 + row.k) * c.thickness1 * c.thickness1 / (6 * c.dsc) / 3600;
         EXPECT_NEAR(lag, lagHours, 0.005 * lagHours);
     }
 }
