@@ -3,6 +3,7 @@
 #include "InstanceLock.h"
 #include "modSTART.h"
 #include "modelstate.h"
+#include "paths.h"
 
 #include <QApplication>
 #include <QDir>
@@ -27,10 +28,7 @@ StartResult Main(const StartOptions& options)
     ModelState& state = Model();
     state.UiCountry = GetSystemCountryName();
     state.DecimalComma = DecimalCommaFor(GetDecimalSeparator(), state.DecimalComma);
-    QString appFolder = QDir::fromNativeSeparators(QDir::cleanPath(QDir(folder).absolutePath()));
-    if (!appFolder.endsWith(u'/'))
-        appFolder += u'/';
-    state.AppFolder = appFolder;
+    state.AppFolder = AddTrailingBackslash(QDir(folder).absolutePath());
 
     auto* title = new frmTITLE(options.TitleShowMs);
     if (!title->Form_Load()) {

@@ -1,6 +1,7 @@
 // Load, resize and unload of the main window, and the two Exit commands.
 #include "ControlUtils.h"
 #include "ProgramMain.h"
+#include "defaults.h"
 #include "frmSPACE.h"
 #include "modSPACE.h"
 #include "modSTART.h"
@@ -24,6 +25,7 @@ void frmSPACE::Form_Load()
     DermalDistanceCaption[0] = QStringLiteral("Distance to Dermal Microcirculation");
     DermalDistanceCaption[1] = QStringLiteral("Thickness of Whole Skin");
     CaseShown = 0;
+    ResetCaseState(Model());
 
     const QSize minimum(TwipsToPixels(kMinWidthTwips), TwipsToPixels(kMinHeightTwips));
     setMinimumSize(minimum);

@@ -1,6 +1,9 @@
 #include "modSTART.h"
 
+#include "captions.h"
+#include "defaults.h"
 #include "modelstate.h"
+#include "settingsfile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -12,24 +15,7 @@
 
 namespace {
 
-// The paper the system's default printer (or its first printer) offers.
-PaperSetting CurrentPrinterPaper()
-{
-    QPrinterInfo info = QPrinterInfo::defaultPrinter();
-    if (info.isNull())
-        info = QPrinterInfo(QPrinterInfo::availablePrinters().value(0));
-    if (info.isNull())
-        return {};
-    ProgramPrinter().setPrinterName(info.printerName());
-    const QPageLayout layout = ProgramPrinter().pageLayout();
-    PaperSetting paper;
-    paper.PaperSize = static_cast<qint16>(layout.pageSize().windowsId());
-    paper.Orientation = layout.orientation() == QPageLayout::Landscape ? kOrientationLandscape
-                                                                       : kOrientationPortrait;
-    return paper;
-}
-
-void SetProgramPrinterPaper(PaperSetting paper)
+void SetProgramPrinterPaper(PrinterPage paper)
 {
     QPrinter& printer = ProgramPrinter();
     const QPageSize size(QPageSize::id(paper.PaperSize));
@@ -43,12 +29,23 @@ void SetProgramPrinterPaper(PaperSetting paper)
 
 bool InitializeApplication(ModelState& state)
 {
-    state.SettingsFilePath = state.AppFolder + QStringLiteral("permsim.ini");
+    state.SettingsFilePath = state.AppFolder + kSettingsFileName;
+    LoadDisplayResources(state);
 
     const int printers = CountPrinters();
-    const PaperSetting paper = StartupPaperSetting(printers, printers > 0 ? CurrentPrinterPaper() : PaperSetting{});
-    state.StartupPaperSize = paper.PaperSize;
-    state.StartupOrientation = paper.Orientation;
+    const PrinterPage printerPage = printers > 0 ? CurrentPrinterPage() : PrinterPage{};
+    SetModelDefaults(state, printerPage);
+    ClearResultArrays(state);
+
+    const PrinterPage startup = StartupPrinterPage(printers, printerPage);
+    state.StartupPaperSize = startup.PaperSize;
+    state.StartupOrientation = startup.Orientation;
+
+    // A settings file that cannot be read leaves the defaults, as a missing one does.
+    QString ignored;
+    ReadCalcOptionsSettings(state, ignored);
+    ReadLastFolderSetting(state, ignored);
+    ApplyCalcOptions(state);
 
     state.TempFolder = state.AppFolder + QStringLiteral("ps6tmp");
     if (!CreateFreshFolder(state.TempFolder))
@@ -70,7 +67,7 @@ void CleanUpOnExit(ModelState& state)
         slot = nullptr;
     }
 
-    const PaperSetting startup{state.StartupPaperSize, state.StartupOrientation};
+    const PrinterPage startup{state.StartupPaperSize, state.StartupOrientation};
     state = ModelState{};
     if (CountPrinters() > 0)
         SetProgramPrinterPaper(startup);
@@ -96,7 +93,7 @@ qint16 DecimalCommaFor(const QString& separator, qint16 current)
     return current;
 }
 
-PaperSetting StartupPaperSetting(int printerCount, PaperSetting current)
+PrinterPage StartupPrinterPage(int printerCount, PrinterPage current)
 {
     if (printerCount <= 0)
         return {kPaperA4, kOrientationPortrait};
@@ -105,6 +102,22 @@ PaperSetting StartupPaperSetting(int printerCount, PaperSetting current)
     if (current.Orientation == 0)
         current.Orientation = kOrientationPortrait;
     return current;
+}
+
+PrinterPage CurrentPrinterPage()
+{
+    QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    if (info.isNull())
+        info = QPrinterInfo(QPrinterInfo::availablePrinters().value(0));
+    if (info.isNull())
+        return {};
+    ProgramPrinter().setPrinterName(info.printerName());
+    const QPageLayout layout = ProgramPrinter().pageLayout();
+    PrinterPage page;
+    page.PaperSize = static_cast<qint16>(layout.pageSize().windowsId());
+    page.Orientation = layout.orientation() == QPageLayout::Landscape ? kOrientationLandscape
+                                                                      : kOrientationPortrait;
+    return page;
 }
 
 QPrinter& ProgramPrinter()

@@ -2,6 +2,8 @@
 // they and the program's entry use: printers and the locale.
 #pragma once
 
+#include "graphsettings.h"
+
 #include <QLocale>
 #include <QString>
 
@@ -12,13 +14,6 @@ class QPrinter;
 inline constexpr qint16 kPaperA4 = 9;
 inline constexpr qint16 kOrientationPortrait = 1;
 inline constexpr qint16 kOrientationLandscape = 2;
-
-// A printer's paper size (paper code, as the graph pages store it) and orientation
-// (1 portrait, 2 landscape).
-struct PaperSetting {
-    qint16 PaperSize = 0;
-    qint16 Orientation = 0;
-};
 
 // Brings `state` from its all-zero start to a usable first case. `state.AppFolder`,
 // `UiCountry` and `DecimalComma` must be set. Returns false when the temporary folder
@@ -45,7 +40,11 @@ qint16 DecimalCommaFor(const QString& separator, qint16 current);
 
 // The paper to restore at exit: A4 portrait without printers, else `current` with a paper
 // size of 0 read as A4 and an orientation of 0 as portrait.
-PaperSetting StartupPaperSetting(int printerCount, PaperSetting current);
+PrinterPage StartupPrinterPage(int printerCount, PrinterPage current);
+
+// The paper of the system's default printer (or of its first printer) as paper code and
+// orientation; zeros when there is no printer.
+PrinterPage CurrentPrinterPage();
 
 // The program's own printer. Print jobs and the graph pages use it, so the system's printer
 // settings are never changed. Only called while CountPrinters() is above 0.
