@@ -36,7 +36,7 @@ QLabel* FormDesign::Label(QWidget* parent, const QString& name, const QString& c
 QLabel* FormDesign::ValueLabel(QWidget* parent, const QString& name, int left, int top, int width)
 {
     auto label = Named(new QLabel(parent), name);
-    label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    label->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     label->setAutoFillBackground(true);
     label->setBackgroundRole(QPalette::Base);

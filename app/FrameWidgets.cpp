@@ -71,7 +71,12 @@ int TabControl::TabAreaHeight() const { return RowCount() * kTabHeight + 2; }
 
 QRect TabControl::TabRect(int index) const
 {
-    const int row = index / m_tabsPerRow;
+    // The row of the selected tab lies next to the page, as on a card index; the other rows
+    // keep their order above it.
+    const int rows = RowCount();
+    const int selectedRow = m_current / m_tabsPerRow;
+    const int ownRow = index / m_tabsPerRow;
+    const int row = ownRow == selectedRow ? rows - 1 : (ownRow > selectedRow ? ownRow - 1 : ownRow);
     const int col = index % m_tabsPerRow;
     const int w = width() / m_tabsPerRow;
     return QRect(col * w, 2 + row * kTabHeight, w, kTabHeight);
@@ -103,7 +108,11 @@ void TabControl::paintEvent(QPaintEvent*)
         const int last = std::min(count(), (i / m_tabsPerRow + 1) * m_tabsPerRow) - 1;
         tab.position = col == 0 ? (i == last ? QStyleOptionTab::OnlyOneTab : QStyleOptionTab::Beginning)
                        : (i == last ? QStyleOptionTab::End : QStyleOptionTab::Middle);
+        // The style may paint a selected tab into the page below it; keep it to its own row.
+        painter.save();
+        painter.setClipRect(tab.rect.adjusted(-2, -2, 2, 1));
         style()->drawControl(QStyle::CE_TabBarTab, &tab, &painter, this);
+        painter.restore();
     }
 }
 

@@ -289,7 +289,7 @@ void frmSPACE::DesignParameterPages()
           "\"n\" in Viable Skin [-]:"}},
         {"Freundlich Constants for Skin 1-Layer Model", 5280, 10, {"\"K\" in Skin [-]:", "\"n\" in Skin [-]:"}},
     };
-    const FormDesign::Row bindRow{240, 3120, 0, 3180, 1620};
+    const FormDesign::Row bindRow{240, 3300, 0, 3360, 1560};
     for (int f = 0; f < 4; ++f) {
         const BindingFrame& b = bindingFrames[f];
         QGroupBox* frame = d.Frame(page[5], At("fra5P", f), b.caption, b.left, 120, 5040, 2010);
@@ -397,13 +397,13 @@ void frmSPACE::DesignParameterPages()
     }
 
     // Page 8: application times, electro-repulsion and electro-osmosis.
-    QGroupBox* times = d.Frame(page[8], "fra8P(0)", "Iontophoretic Application Time", 120, 120, 8400, 1440);
+    QGroupBox* times = d.Frame(page[8], "fra8P(0)", "Iontophoretic Application Time", 120, 120, 8400, 1500);
     const FormDesign::Row timeRow{240, 5160, 1140, 6420, 1800};
     const char* const timeLabels[] = {"Starting Time of Iontophoretic Application, ts",
                                       "Duration of Iontophoretic Application, ta",
                                       "Periodic Cycle of Iontophoretic Application, tb"};
     for (int i = 0; i < 3; ++i)
-        d.ValueRow(times, timeRow, 330 + i * kRowStep, At("lbl8P", i), timeLabels[i], At("txt8P", i), At("cbo8P", i));
+        d.ValueRow(times, timeRow, 300 + i * 380, At("lbl8P", i), timeLabels[i], At("txt8P", i), At("cbo8P", i));
     QGroupBox* repulsion = d.Frame(page[8], "fra8P(1)", "Electro-repulsion (Nernst-Planck Theory)", 120, 1680, 4200, 1620);
     const FormDesign::Row ionRow{240, 2460, 0, 2520, 1500};
     d.ValueRow(repulsion, ionRow, 360, "lbl8P(3)", "Electric Potential [V]:", "txt8P(3)");
@@ -411,12 +411,11 @@ void frmSPACE::DesignParameterPages()
     d.ValueRow(repulsion, ionRow, 1140, "lbl8P(4)", "Drug Charge [-]:", "txt8P(4)");
     QGroupBox* osmosis2 = d.Frame(page[8], "fra8P2(0)", "Electro-osmosis for Skin 2-Layer Model", 4440, 1680, 6720, 1620);
     QGroupBox* osmosis1 = d.Frame(page[8], "fra8P2(1)", "Electro-osmosis for Skin 1-Layer Model", 4440, 1680, 6720, 1620);
-    d.Label(osmosis2, "lbl8P(5)", "Peclet Number of Convective Flow in Stratum Corneum [-]:", 240, 360, 4800, 540);
-    d.Box(osmosis2, "txt8P(5)", 5100, 465, 1440);
-    d.Label(osmosis2, "lbl8P(6)", "Peclet Number of Convective Flow in Viable Skin [-]:", 240, 960, 4800, 540);
-    d.Box(osmosis2, "txt8P(6)", 5100, 1065, 1440);
-    d.Label(osmosis1, "lbl8P(7)", "Peclet Number of Convective Flow in Skin [-]:", 240, 360, 4800, 540);
-    d.Box(osmosis1, "txt8P(7)", 5100, 465, 1440);
+    const FormDesign::Row pecletRow{240, 5340, 0, 5400, 1200};
+    d.ValueRow(osmosis2, pecletRow, 420, "lbl8P(5)", "Peclet Number of Convective Flow in Stratum Corneum [-]:",
+               "txt8P(5)");
+    d.ValueRow(osmosis2, pecletRow, 900, "lbl8P(6)", "Peclet Number of Convective Flow in Viable Skin [-]:", "txt8P(6)");
+    d.ValueRow(osmosis1, pecletRow, 420, "lbl8P(7)", "Peclet Number of Convective Flow in Skin [-]:", "txt8P(7)");
 
     // Page 9: PK/PD model, equation, constants and the equation pictures.
     const char* const pdLists[] = {"Effective Drug:", "PK/PD Model:", "PD Model Equation:"};
@@ -481,11 +480,11 @@ void frmSPACE::DesignResultPages()
 
     QWidget* distTools = d.Picture(page[4], "pic4S", kPageWidth - 9300, kPageHeight - 570, 9300, 450);
     d.Label(distTools, "lbl4S(0)", "Drug:", 60, 60, 660);
-    d.List(distTools, "cbo4S(0)", 720, 60, 2700);
-    d.Label(distTools, "lbl4S(1)", "Depth:", 3540, 60, 780);
-    d.List(distTools, "cbo4S(1)", 4320, 60, 1260);
-    d.Label(distTools, "lbl4S(2)", "Concentration:", 5700, 60, 1260);
-    d.List(distTools, "cbo4S(2)", 6960, 60, 2280);
+    d.List(distTools, "cbo4S(0)", 720, 60, 2580);
+    d.Label(distTools, "lbl4S(1)", "Depth:", 3420, 60, 720);
+    d.List(distTools, "cbo4S(1)", 4140, 60, 1200);
+    d.Label(distTools, "lbl4S(2)", "Concentration:", 5460, 60, 1380);
+    d.List(distTools, "cbo4S(2)", 6900, 60, 2340);
     d.Grid(page[4], "msg4S", 0, 0, 11160, 4110);
     d.Command(page[4], "cmd4S", "Rep&lace", 0, 4230, 1500);
 
@@ -566,7 +565,15 @@ void frmSPACE::DesignDataPages()
     d.Label(auc, "lbl1E22(0)", "AUC:", 240, 780, 3060);
     d.ValueLabel(auc, "lbl1E2", 3360, 780, 1560);
     auto aucNote = d.TextArea(auc, "txt1E2", 240, 1260, frameWidth - 480, 1080);
+    aucNote->setPlainText("AUC is estimated by Trapezoidal Rule. AUC for \nelimination phase is calculated by "
+                          "Logarithmic \nTrapezoidal Rule.");
     aucNote->setReadOnly(true);
+    aucNote->setFrameShape(QFrame::NoFrame);
+    aucNote->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    aucNote->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QPalette notePalette = aucNote->palette();
+    notePalette.setColor(QPalette::Base, notePalette.color(QPalette::Window));
+    aucNote->setPalette(notePalette);
     aucNote->setFocusPolicy(Qt::NoFocus);
 
     QGroupBox* compartments = d.Frame(page[1], "fra1E(3)", "Curve Fitting to PK Compartment Model", frameLeft, 600,
@@ -611,7 +618,7 @@ void frmSPACE::DesignDataPages()
 
     // Analysis: in vitro parameters by one or two layers, and the deconvolution.
     QGroupBox* oneLayer = d.Frame(page[4], "fra4E(0)", "In Vitro Skin Permeation - 1-Layer Analysis", 0, 0, 11160, 4800);
-    const FormDesign::Row ivRow{240, 4560, 0, 4620, 1560};
+    const FormDesign::Row ivRow{240, 4800, 0, 4860, 1440};
     const char* const oneLayerBoxes[] = {"Thickness of Skin [cm]:", "Steady-State Flux Across Skin [mcg/cm2/h]:",
                                          "Time Lag Across Skin [h]:"};
     for (int i = 0; i < 3; ++i)
@@ -620,8 +627,8 @@ void frmSPACE::DesignDataPages()
     const char* const oneLayerResults[] = {"Diffusion Coefficient in Skin [cm2/s]:",
                                            "Skin Surface Concentration, Cs [mcg/mL]:"};
     for (int i = 0; i < 2; ++i) {
-        d.Label(oneLayer, At("lbl4E03", i), oneLayerResults[i], 240, 2340 + i * kRowStep, 4320);
-        d.ValueLabel(oneLayer, At("lbl4E0", i), 4620, 2340 + i * kRowStep, 1560);
+        d.Label(oneLayer, At("lbl4E03", i), oneLayerResults[i], 240, 2340 + i * kRowStep, 4500);
+        d.ValueLabel(oneLayer, At("lbl4E0", i), 4860, 2340 + i * kRowStep, 1440);
     }
 
     QGroupBox* twoLayer = d.Frame(page[4], "fra4E(1)", "In Vitro Skin Permeation - 2-Layer Analysis", 0, 0, 11160, 4800);
@@ -637,10 +644,10 @@ void frmSPACE::DesignDataPages()
                                            "Diffusion Coefficient in Viable Skin [cm2/s]:",
                                            "Stratum Corneum/Viable Skin Partition Coefficient [-]:",
                                            "Skin Surface Concentration, Cs [mcg/mL]:"};
-    const FormDesign::Row resultColumn{6480, 0, 0, 0, 0};
+    const FormDesign::Row resultColumn{6600, 0, 0, 0, 0};
     for (int i = 0; i < 4; ++i) {
-        d.Label(twoLayer, At("lbl4E13", i), twoLayerResults[i], resultColumn.labelLeft, 420 + i * 2 * kRowStep, 4560);
-        d.ValueLabel(twoLayer, At("lbl4E1", i), resultColumn.labelLeft + 2940, 420 + (i * 2 + 1) * kRowStep, 1620);
+        d.Label(twoLayer, At("lbl4E13", i), twoLayerResults[i], resultColumn.labelLeft, 420 + i * 2 * kRowStep, 4440);
+        d.ValueLabel(twoLayer, At("lbl4E1", i), resultColumn.labelLeft + 2940, 420 + (i * 2 + 1) * kRowStep, 1500);
     }
 
     QGroupBox* decon = d.Frame(page[4], "fra4E(2)",
@@ -650,13 +657,13 @@ void frmSPACE::DesignDataPages()
     d.Label(decon, "lbl4E23", "i.v. Unit Impulse Response:", 240, 690, 3600);
     const char* const deconBoxes[] = {"A:", "alpha [1/h]:", "B:", "beta [1/h]:", "C:", "gamma [1/h]:",
                                       "i.v. Dose [mg]:", "Transdermal Dose [mg]:"};
-    const FormDesign::Row deconRow{240, 2220, 0, 2280, 1680};
+    const FormDesign::Row deconRow{240, 2460, 0, 2520, 1680};
     for (int i = 0; i < 8; ++i)
         d.ValueRow(decon, deconRow, 1050 + i * kRowStep + (i >= 6 ? 120 : 0), At("lbl4E22", i), deconBoxes[i],
                    At("txt4E2", i));
-    d.Command(decon, "cmd4E2", "&Import [Pharmacokinetics] Data...", 4200, 1050, 3060);
-    d.Command(decon, "cmd4E22", "Decon&volution", 4200, 1530, 3060);
-    d.Picture(decon, "picG(6)", 7380, 300, 3660, 4380);
+    d.Command(decon, "cmd4E2", "&Import [Pharmacokinetics] Data...", 4380, 1050, 3300);
+    d.Command(decon, "cmd4E22", "Decon&volution", 4380, 1530, 3300);
+    d.Picture(decon, "picG(6)", 7800, 300, 3240, 4380);
 
     d.Grid(page[5], "msgE3", 0, 0, 8400, kPageHeight);
 }

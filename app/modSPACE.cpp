@@ -18,6 +18,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QItemSelectionModel>
 #include <QSignalBlocker>
 #include <QTabBar>
 #include <QToolBar>
@@ -220,7 +221,7 @@ void InitSchedulePageControls()
     if (grid->rowCount() > 1) {
         grid->SetTextMatrix(1, 2, grid->TextMatrix(1, 2));
         grid->item(1, 2)->setBackground(QApplication::palette().brush(QPalette::Button));
-        grid->setCurrentCell(1, 2);
+        grid->selectionModel()->setCurrentIndex(grid->model()->index(1, 2), QItemSelectionModel::NoUpdate);
     }
     grid->show();
 }

@@ -20,6 +20,7 @@ struct Shot {
     const char* tabs;          // tab control turned to `page`, or empty
     int page;
     std::vector<std::pair<const char*, int>> shown;  // control array and the one element shown
+    std::vector<const char*> hidden;                  // further controls hidden
 };
 
 void ShowOnly(frmSPACE& form, const QString& base, int index)
@@ -41,7 +42,7 @@ const std::vector<Shot>& Shots()
         {"param2_structure", 1, "sstP", 2, {{"fra2P", 0}, {"pic2P", 1}}},
         {"param3_permeation", 1, "sstP", 3, {{"fra3P", 0}}},
         {"param4_pk", 1, "sstP", 4, {}},
-        {"param5_binding", 1, "sstP", 5, {{"fra5P", -1}}},
+        {"param5_binding", 1, "sstP", 5, {}, {"fra5P(1)", "fra5P(3)"}},
         {"param6_kinetics", 1, "sstP", 6, {{"pic6P", 0}}},
         {"param6_enzyme", 1, "sstP", 6, {{"pic6P", 1}, {"pic6P2", 1}}},
         {"param6_inhibition", 1, "sstP", 6, {{"pic6P", 2}}},
@@ -96,9 +97,14 @@ TEST(MainWindowPictures, EveryPaneAndPageRendersAtTheSmallestSize)
             ShowOnly(*form, pages, shot.page);
         }
         for (const auto& [base, index] : shot.shown) {
-            if (index >= 0)
-                ShowOnly(*form, base, index);
+            ShowOnly(*form, base, index);
+            // A sub-page is shown with its own tab turned to it.
+            const QString subTabs = QString(base) == "pic6P" ? "sst6P" : QString(base) == "pic7P" ? "sst7P" : "";
+            if (!subTabs.isEmpty())
+                form->Control<TabControl>(subTabs)->setCurrentIndex(index);
         }
+        for (const char* name : shot.hidden)
+            form->Control(name)->hide();
         const QImage image = form->grab().toImage();
         ASSERT_FALSE(image.isNull());
         EXPECT_EQ(image.size(), form->size());
