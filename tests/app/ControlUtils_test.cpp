@@ -440,3 +440,19 @@ TEST_F(ControlUtilsTest, WhatTheKeyFilterLetsThroughTheReaderReadsWhole)
         EXPECT_EQ(DecimalSeparator(), row.comma ? QChar(',') : QChar('.'));
     }
 }
+
+TEST(ShowForm, ShowsModelessAndRestoresThePointer)
+{
+    QWidget opener;
+    QWidget form;
+    ShowForm(&opener, &form);
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_FALSE(form.isModal());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    ShowForm(&opener, &form);  // an open form is only brought forward
+    EXPECT_TRUE(form.isVisible());
+    ShowForm(&opener, nullptr);
+    BringFormToFront(&form);
+    BringFormToFront(nullptr);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
