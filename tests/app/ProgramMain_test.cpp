@@ -70,6 +70,7 @@ TEST_F(ProgramRun, TitleWindowComesFirstThenTheMainWindow)
     ASSERT_NE(TitleWindow(), nullptr);
     EXPECT_TRUE(TitleWindow()->isVisible());
     EXPECT_EQ(MainWindow(), nullptr);
+    EXPECT_FALSE(TitleWindow()->close());  // the start cannot be cut short
     EXPECT_EQ(Model().AppFolder, QDir(m_folder.path()).absolutePath() + u'/');
     EXPECT_EQ(Model().TempFolder, Model().AppFolder + QStringLiteral("ps6tmp"));
     EXPECT_EQ(Model().TempModelFile, Model().TempFolder + QStringLiteral("/pmsdtemp.txt"));
