@@ -1,5 +1,6 @@
 #include "captions.h"
 
+#include "graphsettings.h"
 #include "modelstate.h"
 #include "numberformat.h"
 
@@ -84,12 +85,6 @@ constexpr QStringView kPaperSizeName[] = {
     u"", u"",
 };
 constexpr QStringView kOrientationName[] = {u"", u"Portrait", u"Landscape"};
-
-// Red in the low byte, as the graph records store colours.
-constexpr qint32 Rgb(int red, int green, int blue)
-{
-    return qint32(red | (green << 8) | (blue << 16));
-}
 
 constexpr qint32 kSeriesPalette[kSeriesColorCount] = {
     Rgb(255, 0, 0),    // red

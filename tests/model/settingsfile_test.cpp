@@ -1,5 +1,6 @@
 #include "settingsfile.h"
 
+#include "defaults.h"
 #include "modelstate.h"
 
 #include <QDir>
@@ -92,6 +93,30 @@ TEST_F(SettingsFileTest, ReadsTheCalculationKeysByTheirRules)
     const CalcOptionsRecord expected{.IntervalIndex = 3, .MeshIndex = 2, .ErrorType = 1, .WeightRelease = 1,
                                      .WeightPk = 0, .WeightDistribution = 0, .FickTerms = 9};
     EXPECT_EQ(m_state.CalcOptions, expected);
+}
+
+TEST_F(SettingsFileTest, RunSettingsFollowTheFile)
+{
+    struct Row {
+        QByteArray content;
+        double interval;  // s
+        qint16 mesh;
+    };
+    const Row rows[] = {
+        {QByteArray(), 3600, 10},  // no file
+        {"[Calculation]\r\nInterval=3\r\nMesh=3\r\n", 600, 50},
+        {"[Calculation]\r\nInterval=5.7\r\nMesh=1x\r\n", 60, 20},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.content.toStdString());
+        QFile::remove(m_state.SettingsFilePath);
+        if (!r.content.isEmpty())
+            Write(r.content);
+        ReadCalcOptionsSettings(m_state, m_message);
+        ApplyCalcOptions(m_state);
+        EXPECT_EQ(m_state.OutputInterval, r.interval);
+        EXPECT_EQ(m_state.MeshCount, r.mesh);
+    }
 }
 
 TEST_F(SettingsFileTest, CalculationKeysWrittenAndReadBack)
