@@ -30,9 +30,6 @@ struct FrameHooks {
     std::function<bool()> HasSeveralCases;
     // Opens the print dialog for the text sections of the current case.
     std::function<void()> OpenPrintDialog;
-    // Open the Calculation Options dialog and the About window.
-    std::function<void()> OpenOptionsDialog;
-    std::function<void()> OpenAboutWindow;
 };
 
 // The one set of hooks of the program.

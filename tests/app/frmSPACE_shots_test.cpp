@@ -20,7 +20,7 @@ struct Shot {
     const char* tabs;          // tab control turned to `page`, or empty
     int page;
     std::vector<std::pair<const char*, int>> shown;  // control array and the one element shown
-    std::vector<const char*> hidden;                  // further controls hidden
+    std::vector<const char*> hidden = {};             // further controls hidden
 };
 
 void ShowOnly(frmSPACE& form, const QString& base, int index)
