@@ -1,11 +1,6 @@
 #include "ProgramMain.h"
 
-#include "ControlUtils.h"
-#include "FrameHooks.h"
 #include "InstanceLock.h"
-#include "frmOPTN.h"
-#include "frmSPACE.h"
-#include "frmVINFO.h"
 #include "modSTART.h"
 #include "modelstate.h"
 #include "paths.h"
@@ -34,9 +29,6 @@ StartResult Main(const StartOptions& options)
     state.UiCountry = GetSystemCountryName();
     state.DecimalComma = DecimalCommaFor(GetDecimalSeparator(), state.DecimalComma);
     state.AppFolder = AddTrailingBackslash(QDir(folder).absolutePath());
-
-    Hooks().OpenOptionsDialog = [] { ShowForm(MainWindow(), frmOPTN::Instance()); };
-    Hooks().OpenAboutWindow = [] { ShowForm(MainWindow(), frmVINFO::Instance()); };
 
     auto* title = new frmTITLE(options.TitleShowMs);
     if (!title->Form_Load()) {

@@ -18,9 +18,8 @@ enum class StartResult {
 };
 
 // The start procedure: ends at once when another instance runs from the program folder,
-// notes the country, the decimal separator and the program folder, hands the main window's
-// menus the Options and About windows, then loads and shows the title window (which
-// initialises the program and later opens the main window).
+// notes the country, the decimal separator and the program folder, then loads and shows the
+// title window (which initialises the program and later opens the main window).
 StartResult Main(const StartOptions& options = {});
 
 // Ends the program after the main window has unloaded: every other window closes, the
