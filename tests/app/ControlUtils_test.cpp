@@ -456,3 +456,26 @@ TEST(ShowForm, ShowsModelessAndRestoresThePointer)
     BringFormToFront(nullptr);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
+
+TEST(GridClipboard, HeadingCellsAreNeverOverwritten)
+{
+    QTableWidget grid;
+    FillGrid(grid, 3, 3);
+    for (int i = 0; i < 3; ++i) {
+        grid.item(0, i)->setFlags(Qt::ItemIsEnabled);  // heading row
+        grid.item(i, 0)->setFlags(Qt::ItemIsEnabled);  // heading column
+    }
+    grid.setCurrentCell(0, 0);
+    QGuiApplication::clipboard()->setText(QStringLiteral("a\tb\nc\td\n"));
+    PasteIntoGrid(&grid);
+    EXPECT_EQ(Cell(grid, 0, 0), QStringLiteral("0,0"));
+    EXPECT_EQ(Cell(grid, 0, 1), QStringLiteral("0,1"));
+    EXPECT_EQ(Cell(grid, 1, 0), QStringLiteral("1,0"));
+    EXPECT_EQ(Cell(grid, 1, 1), QStringLiteral("d"));
+
+    grid.clearSelection();
+    grid.setCurrentCell(0, 1);
+    CutGridSelection(&grid);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("0,1"));
+    EXPECT_EQ(Cell(grid, 0, 1), QStringLiteral("0,1"));
+}
