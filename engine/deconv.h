@@ -28,7 +28,7 @@ struct DeconvolutionRow {
 };
 
 /// The rows on a regular grid from 0 to the last time with at least 73 points. Empty when
-/// the data cannot be analysed: fewer than three points, a last time below 1 h or above
+/// the data cannot be analysed: fewer than two points after time index 0, a last time below 1 h or above
 /// the longest grid, a zero dose or response at time 0, or results that are not finite.
 std::vector<DeconvolutionRow> computeDeconvolution(const DeconvolutionInput& input);
 
