@@ -197,13 +197,13 @@ bool startValues(int model, const Data& fitData, bool firstAttempt, int routeCod
 {
     switch (model) {
         case 0: {
+            // The line through the first half of the profile gives the surface value; the
+            // data are already divided by Cveh, so its coefficient is K.
             const int half = std::max(fitData.n / 2, 2);
-            double coefficient = 0;
             double rate = 0;
-            if (!exponentialLine(fitData.x, fitData.y, fitData.n, 1, half, coefficient, rate))
+            if (!exponentialLine(fitData.x, fitData.y, fitData.n, 1, half, a[2], rate))
                 return false;
             a[1] = 0.02;
-            a[2] = coefficient / state.vehicleConc;
             return true;
         }
         case 10:
@@ -235,10 +235,9 @@ bool allFinite(const Vector& a, int p)
     return true;
 }
 
-// One minimisation from a; true when it converged. curvatureInverse receives the diagonal of
-// the inverse curvature at the result (the last step may still set the error flag).
-bool minimise(int model, const Data& data, Vector& a, int p, FitState& state,
-              std::array<double, 10>& curvatureInverse)
+// One minimisation from a; true when it converged (its closing step, which forms the
+// covariance, may still set the error flag).
+bool minimise(int model, const Data& data, Vector& a, int p, FitState& state)
 {
     state.fitErrorFlag = 0;
     IntVector list = allocIntVector(1, p);
@@ -275,8 +274,6 @@ bool minimise(int model, const Data& data, Vector& a, int p, FitState& state,
     lambda = 0;
     performMarquardtStep(model, obs, a, p, list, p, covar, alpha, chisq, evaluateFitModel, lambda,
                          state);
-    for (int j = 1; j <= p; ++j)
-        curvatureInverse[static_cast<std::size_t>(j)] = covar(j, j);
     return true;
 }
 
@@ -303,7 +300,6 @@ void clearResults(CurveFitResult& result)
     std::fill(result.deviation.begin(), result.deviation.end(), 0.0);
     result.curveX.fill(0);
     result.curveY.fill(0);
-    result.curvatureInverse.fill(0);
     result.sumOfSquares = 0;
     result.aic = 0;
     result.maximum = 0;
@@ -377,7 +373,7 @@ CurveFitResult computeCurveFit(const CurveFitInput& input)
         const bool started = startValues(model, fitData, counter == kFirstAttemptCounter,
                                          routeCode, state, a) &&
                              allFinite(a, p);
-        if (started && minimise(model, fitData, a, p, state, result.curvatureInverse)) {
+        if (started && minimise(model, fitData, a, p, state)) {
             converged = true;
             break;
         }

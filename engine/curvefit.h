@@ -47,9 +47,6 @@ struct CurveFitResult {
     double aic = 0;
     double maximum = 0;
     int errorFlag = 1;
-    /// Diagonal of the inverse curvature matrix (slots 1..p) at the fitted parameters;
-    /// times sumOfSquares / (N - p) it is the variance of a parameter.
-    std::array<double, 10> curvatureInverse{};
 };
 
 CurveFitResult computeCurveFit(const CurveFitInput& input);
