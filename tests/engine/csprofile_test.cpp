@@ -37,8 +37,9 @@ TEST(SurfaceProfileFile, HandWorkedExample)
         const auto& row = appended[static_cast<std::size_t>(i) + 1];
         ASSERT_EQ(row.size(), 2u);
         EXPECT_NEAR(row[0], i / 6.0, 1e-5);
-        if (i <= 5)
+        if (i <= 5) {
             EXPECT_EQ(row[1], 1);
+        }
     }
     EXPECT_EQ(appended[7][1], 0.965936);
     EXPECT_EQ(appended[25][1], 0.225313);

@@ -46,6 +46,40 @@ private:
     std::string m_text;
 };
 
+inline void writeFile(const std::filesystem::path& path, const std::vector<Line>& lines)
+{
+    std::ofstream out(path, std::ios::binary);
+    for (const Line& line : lines)
+        out << line.text() << "\r\n";
+}
+
+inline std::string readFile(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+/// The lines after the first `skip` ones, as text without their CR LF. A line end other
+/// than CR LF fails the test.
+inline std::vector<std::string> linesAfter(const std::filesystem::path& path, std::size_t skip)
+{
+    const std::string bytes = readFile(path);
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < bytes.size()) {
+        const std::size_t end = bytes.find("\r\n", start);
+        if (end == std::string::npos) {
+            ADD_FAILURE() << "line without CR LF: " << bytes.substr(start);
+            break;
+        }
+        lines.push_back(bytes.substr(start, end - start));
+        start = end + 2;
+    }
+    if (lines.size() < skip)
+        return {};
+    return {lines.begin() + static_cast<std::ptrdiff_t>(skip), lines.end()};
+}
+
 /// A fresh folder per test, removed afterwards.
 class Folder {
 public:
@@ -66,36 +100,12 @@ public:
 
     void write(const std::string& name, const std::vector<Line>& lines) const
     {
-        std::ofstream out(m_path / name, std::ios::binary);
-        for (const Line& line : lines)
-            out << line.text() << "\r\n";
+        writeFile(m_path / name, lines);
     }
-
-    std::string read(const std::string& name) const
-    {
-        std::ifstream in(m_path / name, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
-
-    /// The lines after the first `skip` ones, as text without their CR LF. A line end other
-    /// than CR LF fails the test.
+    std::string read(const std::string& name) const { return readFile(m_path / name); }
     std::vector<std::string> linesAfter(const std::string& name, std::size_t skip) const
     {
-        const std::string bytes = read(name);
-        std::vector<std::string> lines;
-        std::size_t start = 0;
-        while (start < bytes.size()) {
-            const std::size_t end = bytes.find("\r\n", start);
-            if (end == std::string::npos) {
-                ADD_FAILURE() << "line without CR LF: " << bytes.substr(start);
-                break;
-            }
-            lines.push_back(bytes.substr(start, end - start));
-            start = end + 2;
-        }
-        if (lines.size() < skip)
-            return {};
-        return {lines.begin() + static_cast<std::ptrdiff_t>(skip), lines.end()};
+        return exchange::linesAfter(m_path / name, skip);
     }
 
 private:
