@@ -140,9 +140,12 @@ void swapPairs(Vector& a, int first, int second)
 void orderThreePairsByRate(Vector& a, int first)
 {
     const auto rate = [&a](int pair) { return a[2 * pair]; };
-    if (rate(first) < rate(first + 1)) swapPairs(a, first, first + 1);
-    if (rate(first + 1) < rate(first + 2)) swapPairs(a, first + 1, first + 2);
-    if (rate(first) < rate(first + 1)) swapPairs(a, first, first + 1);
+    if (rate(first) < rate(first + 1))
+        swapPairs(a, first, first + 1);
+    if (rate(first + 1) < rate(first + 2))
+        swapPairs(a, first + 1, first + 2);
+    if (rate(first) < rate(first + 1))
+        swapPairs(a, first, first + 1);
 }
 
 // Micro constants of the two-compartment model from bolus coefficients.
@@ -212,8 +215,7 @@ void evaluateFitModel(int model, double x, const Vector& a, double& value, Vecto
                       int p, const FitState& state)
 {
     (void)p;  // every model knows its own parameter count
-    switch (model)
-{
+    switch (model) {
         case 0: evaluateSkinProfile(x, a, value, dyda, state); break;
         case 1:
         case 2:
@@ -237,8 +239,7 @@ void deriveFitParameters(int model, Vector& a, Vector& q, double bioavailability
 {
     const double dose = state.amount;
     const double length = state.thickness;
-    switch (model)
-{
+    switch (model) {
         case 0: {
             double series = 0;
             for (int k = 0; k <= state.seriesTerms; ++k) {
@@ -257,7 +258,8 @@ void deriveFitParameters(int model, Vector& a, Vector& q, double bioavailability
             break;
         case 2:
             // The pair with the larger coefficient is reported first.
-            if (a[1] < a[3]) swapPairs(a, 1, 2);
+            if (a[1] < a[3])
+                swapPairs(a, 1, 2);
             twoCompartmentConstants(a[1], a[2], a[3], a[4], dose, q);
             break;
         case 3:
@@ -269,7 +271,8 @@ void deriveFitParameters(int model, Vector& a, Vector& q, double bioavailability
             q[4] = a[2];
             break;
         case 5:
-            if (a[2] < a[4]) swapPairs(a, 1, 2);
+            if (a[2] < a[4])
+                swapPairs(a, 1, 2);
             twoCompartmentConstants(bolusEquivalent(a[1], a[2], state), a[2],
                                     bolusEquivalent(a[3], a[4], state), a[4], dose, q);
             break;
@@ -298,7 +301,8 @@ void deriveFitParameters(int model, Vector& a, Vector& q, double bioavailability
                 a[1] = -a[1];
                 a[5] = -a[5];
             }
-            if (a[4] < a[6]) swapPairs(a, 2, 3);
+            if (a[4] < a[6])
+                swapPairs(a, 2, 3);
             const double ka = a[2];
             const double alpha = a[4];
             const double beta = a[6];
@@ -340,7 +344,8 @@ void deriveFitParameters(int model, Vector& a, Vector& q, double bioavailability
         }
         default: return;
     }
-    for (int j = 4; j <= kFitSlots; ++j) q[j] *= kPerHourToPerSecond;
+    for (int j = 4; j <= kFitSlots; ++j)
+        q[j] *= kPerHourToPerSecond;
 }
 
 double fittedCurveValue(int model, double x, const Vector& a, const FitState& state)

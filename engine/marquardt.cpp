@@ -33,15 +33,17 @@ void releaseStorage(FitState& state)
 bool completeParameterList(IntVector& list, int ma, int mfit)
 {
     int next = mfit + 1;
-    for (int j = 1; j <= ma; ++j)
-{
+    for (int j = 1; j <= ma; ++j) {
         int count = 0;
         for (int k = 1; k <= mfit; ++k) {
-            if (list[k] == j) ++count;
+            if (list[k] == j)
+                ++count;
         }
-        if (count > 1) return false;
+        if (count > 1)
+            return false;
         if (count == 0) {
-            if (next > ma) return false;
+            if (next > ma)
+                return false;
             list[next++] = j;
         }
     }
@@ -50,8 +52,10 @@ bool completeParameterList(IntVector& list, int ma, int mfit)
 
 double observationWeight(int weightKind, double s)
 {
-    if (weightKind == 0 || s == 0) return 1.0;
-    if (weightKind == 1) return 1.0 / s;
+    if (weightKind == 0 || s == 0)
+        return 1.0;
+    if (weightKind == 1)
+        return 1.0 / s;
     return 1.0 / (s * s);
 }
 
@@ -65,9 +69,9 @@ void computeFitCoefficients(int model, const FitObservations& obs, const Vector&
                             FitState& state)
 {
     Vector dyda = allocVector(1, ma);
-    for (int j = 1; j <= mfit; ++j)
-{
-        for (int k = 1; k <= j; ++k) alpha(j, k) = 0;
+    for (int j = 1; j <= mfit; ++j) {
+        for (int k = 1; k <= j; ++k)
+            alpha(j, k) = 0;
         beta[j] = 0;
     }
     chisq = 0;
@@ -79,13 +83,15 @@ void computeFitCoefficients(int model, const FitObservations& obs, const Vector&
             const double dy = obs.y[i] - value;
             for (int j = 1; j <= mfit; ++j) {
                 const double wt = weight * dyda[list[j]];
-                for (int k = 1; k <= j; ++k) alpha(j, k) += wt * dyda[list[k]];
+                for (int k = 1; k <= j; ++k)
+                    alpha(j, k) += wt * dyda[list[k]];
                 beta[j] += dy * wt;
             }
             chisq += dy * dy * weight;
         }
         for (int j = 2; j <= mfit; ++j) {
-            for (int k = 1; k < j; ++k) alpha(k, j) = alpha(j, k);
+            for (int k = 1; k < j; ++k)
+                alpha(k, j) = alpha(j, k);
         }
     } catch (...) {
         state.fitErrorFlag = 1;
@@ -97,13 +103,13 @@ bool solveGaussJordan(Matrix& m, int n, Matrix& b, int c, FitState& state)
     IntVector ipiv = allocIntVector(1, n);
     IntVector indxr = allocIntVector(1, n);
     IntVector indxc = allocIntVector(1, n);
-    for (int i = 1; i <= n; ++i)
-{
+    for (int i = 1; i <= n; ++i) {
         double big = 0;
         int irow = 0;
         int icol = 0;
         for (int j = 1; j <= n; ++j) {
-            if (ipiv[j] == 1) continue;
+            if (ipiv[j] == 1)
+                continue;
             for (int k = 1; k <= n; ++k) {
                 if (ipiv[k] == 0) {
                     // Equality included: among equal candidates the last one wins.
@@ -138,18 +144,24 @@ bool solveGaussJordan(Matrix& m, int n, Matrix& b, int c, FitState& state)
         }
         const double pivinv = 1.0 / m(icol, icol);
         m(icol, icol) = 1.0;
-        for (int l = 1; l <= n; ++l) m(icol, l) *= pivinv;
-        for (int l = 1; l <= c; ++l) b(icol, l) *= pivinv;
+        for (int l = 1; l <= n; ++l)
+            m(icol, l) *= pivinv;
+        for (int l = 1; l <= c; ++l)
+            b(icol, l) *= pivinv;
         for (int r = 1; r <= n; ++r) {
-            if (r == icol) continue;
+            if (r == icol)
+                continue;
             const double d = m(r, icol);
             m(r, icol) = 0;
-            for (int l = 1; l <= n; ++l) m(r, l) -= m(icol, l) * d;
-            for (int l = 1; l <= c; ++l) b(r, l) -= b(icol, l) * d;
+            for (int l = 1; l <= n; ++l)
+                m(r, l) -= m(icol, l) * d;
+            for (int l = 1; l <= c; ++l)
+                b(r, l) -= b(icol, l) * d;
         }
     }
     for (int l = n; l >= 1; --l) {
-        if (indxr[l] == indxc[l]) continue;
+        if (indxr[l] == indxc[l])
+            continue;
         for (int k = 1; k <= n; ++k)
             std::swap(m(k, indxr[l]), m(k, indxc[l]));
     }
@@ -158,9 +170,9 @@ bool solveGaussJordan(Matrix& m, int n, Matrix& b, int c, FitState& state)
 
 void expandCovariance(Matrix& covar, int ma, const IntVector& list, int mfit)
 {
-    for (int j = 1; j < ma; ++j)
-{
-        for (int i = j + 1; i <= ma; ++i) covar(i, j) = 0;
+    for (int j = 1; j < ma; ++j) {
+        for (int i = j + 1; i <= ma; ++i)
+            covar(i, j) = 0;
     }
     for (int i = 1; i < mfit; ++i) {
         for (int j = i + 1; j <= mfit; ++j) {
@@ -180,7 +192,8 @@ void expandCovariance(Matrix& covar, int ma, const IntVector& list, int mfit)
     for (int j = 2; j <= mfit; ++j)
         covar(list[j], list[j]) = covar(1, j);
     for (int j = 2; j <= ma; ++j) {
-        for (int i = 1; i < j; ++i) covar(i, j) = covar(j, i);
+        for (int i = 1; i < j; ++i)
+            covar(i, j) = covar(j, i);
     }
 }
 
@@ -190,8 +203,7 @@ void performMarquardtStep(int model, const FitObservations& obs, Vector& a, int 
                           FitState& state)
 {
     try {
-        if (lambda < 0)
-{
+        if (lambda < 0) {
             createStorage(state, ma, mfit);
             if (!completeParameterList(list, ma, mfit)) {
                 state.fitErrorFlag = 1;
@@ -207,12 +219,15 @@ void performMarquardtStep(int model, const FitObservations& obs, Vector& a, int 
             return;
         }
         for (int j = 1; j <= mfit; ++j) {
-            for (int k = 1; k <= mfit; ++k) covar(j, k) = alpha(j, k);
+            for (int k = 1; k <= mfit; ++k)
+                covar(j, k) = alpha(j, k);
             covar(j, j) = alpha(j, j) * (1.0 + lambda);
             state.stepMatrix(j, 1) = state.gradient[j];
         }
-        if (!solveGaussJordan(covar, mfit, state.stepMatrix, 1, state)) return;
-        for (int j = 1; j <= mfit; ++j) state.stepVector[j] = state.stepMatrix(j, 1);
+        if (!solveGaussJordan(covar, mfit, state.stepMatrix, 1, state))
+            return;
+        for (int j = 1; j <= mfit; ++j)
+            state.stepVector[j] = state.stepMatrix(j, 1);
         if (lambda == 0) {
             expandCovariance(covar, ma, list, mfit);
             releaseStorage(state);
@@ -228,7 +243,8 @@ void performMarquardtStep(int model, const FitObservations& obs, Vector& a, int 
             lambda *= kAcceptFactor;
             state.bestChiSquare = chisq;
             for (int j = 1; j <= mfit; ++j) {
-                for (int k = 1; k <= mfit; ++k) alpha(j, k) = covar(j, k);
+                for (int k = 1; k <= mfit; ++k)
+                    alpha(j, k) = covar(j, k);
                 state.gradient[j] = state.stepVector[j];
                 a[list[j]] = state.trialParams[list[j]];
             }
