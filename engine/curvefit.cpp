@@ -37,15 +37,15 @@ struct Data {
     int n = 0;
 };
 
-Data makeData(const std::vector<double>& x, const std::vector<double>& y, int first, int count)
+Data makeData(const std::vector<double>& x, const std::vector<double>& y, int count)
 {
     Data data;
     data.n = count;
     data.x = allocVector(1, std::max(count, 1));
     data.y = allocVector(1, std::max(count, 1));
     for (int i = 1; i <= count; ++i) {
-        data.x[i] = x[static_cast<std::size_t>(first + i - 1)];
-        data.y[i] = y[static_cast<std::size_t>(first + i - 1)];
+        data.x[i] = x[static_cast<std::size_t>(i - 1)];
+        data.y[i] = y[static_cast<std::size_t>(i - 1)];
     }
     return data;
 }
@@ -359,7 +359,7 @@ CurveFitResult computeCurveFit(const CurveFitInput& input)
         state.seriesTerms = input.fewSeriesTerms != 0 ? 3 : 1000;
     }
 
-    const Data observed = makeData(input.x, input.y, 0, n);
+    const Data observed = makeData(input.x, input.y, n);
     Vector a = allocVector(1, kFitSlots);
     bool converged = false;
     for (int counter = kFirstAttemptCounter;; ++counter) {
