@@ -123,6 +123,10 @@ TEST_F(AnalysisExportTest, CurveFit)
     ASSERT_EQ(first.size(), 2u);
     EXPECT_EQ(first[0], 0.370409);
     EXPECT_LT(std::fabs(first[1]), 1e-6);
+    // A bolus curve is highest at time 0, where it is A.
+    const auto summary = exchange::numbers(appended[appended.size() - 2]);
+    ASSERT_EQ(summary.size(), 3u);
+    EXPECT_EQ(summary[2], 0.5);
     EXPECT_EQ(appended.back(), "0");
 }
 
