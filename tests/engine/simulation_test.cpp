@@ -258,12 +258,13 @@ TEST(SurfaceRatio, StepsOfTheTable)
 std::vector<int> g_progress;
 std::vector<double> g_steps;
 int g_stopAfter = 0;
+int g_stopWord = 1;
 
 int32_t recordProgress(int32_t percent)
 {
     g_progress.push_back(percent);
     if (g_stopAfter > 0 && static_cast<int>(g_progress.size()) == g_stopAfter)
-        pmsd::engineStopFlag = 1;
+        pmsd::engineStopFlag = g_stopWord;
     return 0;
 }
 
@@ -277,12 +278,27 @@ TEST_F(SimulationTest, StopAppendsNothing)
 {
     g_progress.clear();
     g_stopAfter = 1000;
+    g_stopWord = 1;
     const ModelCase c;
     EXPECT_EQ(run(c, nullptr, recordProgress), pmsd::RunOutcome::Stopped);
     g_stopAfter = 0;
     EXPECT_EQ(fileBytes(), fixture::modelFileText(c));
     // The stop is seen at the next sub-step: one more report, then the run leaves.
     EXPECT_EQ(g_progress.size(), 1001u);
+}
+
+TEST_F(SimulationTest, StopWordOtherThanOneRunsOnButAppendsNothing)
+{
+    g_progress.clear();
+    g_stopAfter = 1000;
+    g_stopWord = 2;
+    const ModelCase c;
+    EXPECT_EQ(run(c, nullptr, recordProgress), pmsd::RunOutcome::Stopped);
+    g_stopAfter = 0;
+    g_stopWord = 1;
+    EXPECT_EQ(fileBytes(), fixture::modelFileText(c));
+    EXPECT_GE(g_progress.size(), 2u * 48 * 600);
+    EXPECT_EQ(g_progress.back(), 100);
 }
 
 TEST_F(SimulationTest, UnstableStartRestartsUntilTheStepIsStable)
@@ -425,6 +441,62 @@ TEST_F(SimulationTest, DispersedMatrixEdgeCasesRunToTheEnd)
     const Results coarse = simulate(slow);
     ASSERT_TRUE(coarse.ok);
     EXPECT_GT(coarse.amountA(120), 0.0);
+}
+
+TEST_F(SimulationTest, FormulationProfilesOfTheDispersedMatrix)
+{
+    ModelCase front;
+    front.formulation = 2;  // loading twice the solubility of 10000 mcg/mL
+    front.doses = {{0, 100, 20}};
+    const Results moving = simulate(front);
+    ASSERT_TRUE(moving.ok);
+    const int n = front.meshCount;
+    for (int j : {0, 1, 24}) {
+        SCOPED_TRACE(j);
+        const auto& nodes = moving.profiles[static_cast<std::size_t>(j)];
+        // Behind the front lies the undissolved loading; the skin side is below the solubility.
+        EXPECT_EQ(nodes[0][0], 20000.0);
+        if (j > 0) {
+            EXPECT_LT(nodes[static_cast<std::size_t>(n)][0], 10000.0);
+        }
+        for (const auto& node : nodes) {
+            EXPECT_GE(node[0], 0.0);
+            EXPECT_LE(node[0], 20000.0);
+        }
+    }
+    EXPECT_EQ(moving.profileMaxima[0], 20000.0);
+
+    ModelCase controlled = front;
+    controlled.dissolutionControlled = 1;
+    controlled.dissolutionRate = 1e-4;
+    const Results total = simulate(controlled);
+    ASSERT_TRUE(total.ok);
+    // The profile shows the total concentration: never below the solubility, falling as the
+    // drug dissolves and leaves.
+    for (const auto& node : total.profiles[48])
+        EXPECT_GE(node[0], 10000.0 * (1 - 1e-6));
+    EXPECT_LT(total.profiles[48][static_cast<std::size_t>(n)][0], 20000.0);
+}
+
+TEST_F(SimulationTest, OutputTimeZeroOfAVehicle)
+{
+    ModelCase c;
+    c.formulation = 3;
+    c.matrixPartition = 4;
+    const Results r = simulate(c);
+    ASSERT_TRUE(r.ok);
+    const auto& nodes = r.profiles[0];
+    EXPECT_EQ(nodes[0][1], 10000.0 / 4);
+    for (std::size_t v = 0; v < nodes.size(); ++v) {
+        EXPECT_EQ(nodes[v][0], 10000.0);
+        for (std::size_t p = 1; p < 7; ++p)
+            if (v > 0 || p > 1) {
+                EXPECT_EQ(nodes[v][p], 0.0);
+            }
+    }
+    for (std::size_t k = 0; k < 9; ++k)
+        EXPECT_EQ(r.timeCourse[0][k], 0.0);
+    EXPECT_EQ(r.profileMaxima[1], 10000.0 / 4);
 }
 
 }  // namespace

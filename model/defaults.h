@@ -1,0 +1,27 @@
+// Known conditions of the model state: the case reset, the model defaults, the run settings
+// derived from the calculation options, and empty result arrays. None of them can fail.
+#pragma once
+
+#include "graphsettings.h"
+#include "modelstate.h"
+
+// Resets the case bookkeeping and the model choice: one case to come, simulation mode,
+// current layout revision, no options.
+void ResetCaseState(ModelState& state);
+
+// Runs ResetCaseState, then gives every parameter, data-analysis setting, display unit and
+// graph formatting record its default. `printer` is the current printer's paper; zeros (no
+// printer) give A4 portrait. Metabolite binding schemes, FitCoef[8], the regression and fit
+// results and the case copies of the calculation options keep their values.
+void SetModelDefaults(ModelState& state, const PrinterPage& printer);
+
+// Derives OutputInterval [s] and MeshCount from CalcOptions and copies the options into the
+// case. An index outside its choices (a hand-edited settings file) is first set to choice 0,
+// the one the Calculation Options dialog shows for it, so a run never sees an interval or mesh
+// count of 0.
+void ApplyCalcOptions(ModelState& state);
+
+// Shrinks every result and observed-data array to one element (profiles to MeshCount + 3
+// nodes by one time, replicate tables to one row of their column count), zeroes the per-drug
+// tables and the first sixteen maxima, and sets the result counts to 0.
+void ClearResultArrays(ModelState& state);

@@ -1,0 +1,15 @@
+// Line-oriented text files of the program: UTF-8, lines ended by CR LF on writing; CR LF and
+// LF alike on reading.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Writes `lines`, each ended by CR LF, to a temporary file beside `path` and renames it over
+// `path`, so a failed save never leaves a half-written file. False on failure, with the
+// reason in `error` when given.
+bool SaveTextFileAtomic(const QString& path, const QStringList& lines, QString* error = nullptr);
+
+// Reads the lines of `path` without their line ends. False when the file cannot be opened or
+// read, with the reason in `error` when given.
+bool ReadTextFileLines(const QString& path, QStringList& lines, QString* error = nullptr);

@@ -1,0 +1,68 @@
+#include "modelstate.h"
+
+#include <gtest/gtest.h>
+
+#include <utility>
+
+TEST(Array2D, ResizeDropsContentsAndZeroesEveryElement)
+{
+    Array2D<double> a(2, 3);
+    a(1, 2) = 7.5;
+    a.Resize(4, 2);
+    ASSERT_EQ(a.Extent0(), 4u);
+    ASSERT_EQ(a.Extent1(), 2u);
+    for (std::size_t i = 0; i < 4; ++i)
+        for (std::size_t j = 0; j < 2; ++j)
+            EXPECT_EQ(a(i, j), 0.0) << i << "," << j;
+}
+
+TEST(Array2D, IndexesAreRowMajorAndDistinct)
+{
+    Array2D<QString> t(2, 3);
+    for (std::size_t i = 0; i < 2; ++i)
+        for (std::size_t j = 0; j < 3; ++j)
+            t(i, j) = QString::number(i * 10 + j);
+    EXPECT_EQ(t(0, 2), "2");
+    EXPECT_EQ(t(1, 0), "10");
+    EXPECT_EQ(t(1, 2), "12");
+}
+
+TEST(ModelState, ScratchCopyIsIndependentUntilCommitted)
+{
+    ModelState current;
+    current.Schedule.ApplyTime = {0.0, 12.0};
+    current.SkinProfileA.Resize(3, 1);
+    current.GraphNote[2].Text[4] = "note";
+
+    ModelState scratch = current;
+    EXPECT_EQ(scratch, current);
+    scratch.Schedule.ApplyTime[1] = 24.0;
+    scratch.SkinProfileA(2, 0) = 1.5;
+    scratch.GraphNote[2].Text[4] = "changed";
+    EXPECT_EQ(current.Schedule.ApplyTime[1], 12.0);
+    EXPECT_EQ(current.SkinProfileA(2, 0), 0.0);
+    EXPECT_EQ(current.GraphNote[2].Text[4], "note");
+    EXPECT_NE(scratch, current);
+
+    current = std::move(scratch);
+    EXPECT_EQ(current.Schedule.ApplyTime[1], 24.0);
+    EXPECT_EQ(current.SkinProfileA(2, 0), 1.5);
+    EXPECT_EQ(current.GraphNote[2].Text[4], "changed");
+}
+
+TEST(ModelState, ProgramWideInstanceStartsEmpty)
+{
+    EXPECT_EQ(&Model(), &Model());
+    EXPECT_EQ(Model(), ModelState{});
+    EXPECT_TRUE(Model().TimePoints.empty());
+    EXPECT_EQ(Model().OutputInterval, 0.0);
+}
+
+TEST(WindowRefs, EmptyThemselvesWhenTheWindowGoes)
+{
+    auto* window = new QObject;
+    Windows().GraphWindow[3] = window;
+    EXPECT_EQ(Windows().GraphWindow[3].data(), window);
+    delete window;
+    EXPECT_TRUE(Windows().GraphWindow[3].isNull());
+}
