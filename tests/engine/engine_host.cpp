@@ -64,6 +64,10 @@ int main(int argc, char** argv)
         std::printf("load-failed %s\n", dlerror());
         return 2;
     }
+    int exports = 0;
+    for (const char* name : {"dllCALC", "dllCStop", "dllCFIT", "dllPKAUC", "dllQLINREG", "dllDKCs",
+                             "dllDECNV", "dllIVCs"})
+        exports += dlsym(library, name) != nullptr;
     auto calc = reinterpret_cast<decltype(&dllCALC)>(dlsym(library, "dllCALC"));
     g_stop = reinterpret_cast<decltype(&dllCStop)>(dlsym(library, "dllCStop"));
     if (!calc || !g_stop) {
@@ -71,6 +75,7 @@ int main(int argc, char** argv)
         return 2;
     }
     const int32_t result = calc(reportProgress, reportTimeStep);
-    std::printf("result %d progress %ld percent %d steps %ld pumps %ld messages %ld\n", result, g_progressCalls, g_lastPercent, g_stepCalls, g_pumps, g_messages);
+    std::printf("exports %d result %d progress %ld percent %d steps %ld pumps %ld messages %ld\n",
+                exports, result, g_progressCalls, g_lastPercent, g_stepCalls, g_pumps, g_messages);
     return 0;
 }

@@ -14,7 +14,7 @@
 namespace {
 
 struct HostReport {
-    int result = -1, percent = -1;
+    int exports = -1, result = -1, percent = -1;
     long progress = -1, steps = -1, pumps = -1, messages = -1;
 };
 
@@ -54,7 +54,7 @@ protected:
             return r;
         std::istringstream in(line);
         std::string word;
-        in >> word >> r.result >> word >> r.progress >> word >> r.percent >>
+        in >> word >> r.exports >> word >> r.result >> word >> r.progress >> word >> r.percent >>
             word >> r.steps >> word >> r.pumps >> word >> r.messages;
         return r;
     }
@@ -67,6 +67,7 @@ TEST_F(LibraryTest, HostRunsASimulationThroughTheExports)
     const fixture::ModelCase c;  // the program's default case: 48 h, output every hour
     fixture::writeModelFile(workFile(), c);
     const HostReport r = runHost();
+    EXPECT_EQ(r.exports, 8);
     EXPECT_EQ(r.result, 0);
     // 600 sub-steps of 6 s per hour (one more when rounding leaves t at 48 h): two progress
     // reports and one pump per sub-step, the time step once per hour.
