@@ -51,6 +51,7 @@ const std::vector<Shot>& Shots()
         {"param7_binding", 1, "sstP", 7, {{"pic7P", 2}, {"fra7P3", 4}}},
         {"param8_iontophoresis", 1, "sstP", 8, {{"fra8P2", 0}}},
         {"param9_pd", 1, "sstP", 9, {{"pic9P", 2}}},
+        {"param9_pd_indirect", 1, "sstP", 9, {{"pic9P", 7}}},
         {"result0_simulation", 2, "sstD(0)", 0, {}},
         {"result1_calculated", 2, "sstD(0)", 1, {}},
         {"result2_amount", 2, "sstD(0)", 2, {}},
