@@ -253,19 +253,22 @@ void FlexGrid::SetTextMatrix(int row, int col, const QString& text)
 void FlexGrid::MarkFixedCells()
 {
     const QBrush face = palette().brush(QPalette::Button);
-    for (int r = 0; r < rowCount(); ++r) {
-        for (int c = 0; c < columnCount(); ++c) {
-            if (r >= m_fixedRows && c >= m_fixedCols)
-                continue;
-            QTableWidgetItem* cell = item(r, c);
-            if (cell == nullptr) {
-                cell = new QTableWidgetItem;
-                setItem(r, c, cell);
-            }
-            cell->setFlags(Qt::ItemIsEnabled);
-            cell->setBackground(face);
+    const auto mark = [this, &face](int r, int c) {
+        QTableWidgetItem* cell = item(r, c);
+        if (cell == nullptr) {
+            cell = new QTableWidgetItem;
+            setItem(r, c, cell);
         }
-    }
+        cell->setFlags(Qt::ItemIsEnabled);
+        cell->setBackground(face);
+    };
+    // Only the heading rows and columns are visited, so shaping a long grid stays cheap.
+    for (int r = 0; r < std::min(m_fixedRows, rowCount()); ++r)
+        for (int c = 0; c < columnCount(); ++c)
+            mark(r, c);
+    for (int r = m_fixedRows; r < rowCount(); ++r)
+        for (int c = 0; c < std::min(m_fixedCols, columnCount()); ++c)
+            mark(r, c);
 }
 
 void PaintOptionChosen(QWidget* option, bool chosen)
