@@ -1,4 +1,4 @@
-// Renders the main window at its smallest size at step 0, on every parameter page and on
+// Renders the main window at its smallest size and enlarged, at step 0, on every parameter page and on
 // every result and data page. The pictures go to PERMSIM_SHOT_DIR when it is set (for
 // looking at them), else to a temporary folder.
 #include "FrameFixture.h"
@@ -76,7 +76,10 @@ const std::vector<Shot>& Shots()
     return shots;
 }
 
-TEST(MainWindowPictures, EveryPaneAndPageRendersAtTheSmallestSize)
+// Renders every shot of the table into `folder` under `prefix`.
+void RenderShots(frmSPACE* form, const QString& folder, const QString& prefix);
+
+TEST(MainWindowPictures, EveryPaneAndPageRendersSmallestAndEnlarged)
 {
     auto form = SetUpMainWindow();
     QTemporaryDir scratch;
@@ -85,6 +88,15 @@ TEST(MainWindowPictures, EveryPaneAndPageRendersAtTheSmallestSize)
     QDir().mkpath(folder);
     ShowDataTypeOptions(2);
     form->Control<QRadioButton>("optM0(1)")->setChecked(true);
+    RenderShots(form.get(), folder, "");
+    // Enlarged, the panes and pages follow the window.
+    form->resize(1100, 760);
+    LayoutMainWindow();
+    RenderShots(form.get(), folder, "large_");
+}
+
+void RenderShots(frmSPACE* form, const QString& folder, const QString& prefix)
+{
     for (const Shot& shot : Shots()) {
         SCOPED_TRACE(shot.file);
         ShowOnly(*form, "picM", shot.pane);
@@ -109,7 +121,7 @@ TEST(MainWindowPictures, EveryPaneAndPageRendersAtTheSmallestSize)
         const QImage image = form->grab().toImage();
         ASSERT_FALSE(image.isNull());
         EXPECT_EQ(image.size(), form->size());
-        EXPECT_TRUE(image.save(QDir(folder).filePath(QString(shot.file) + ".png")));
+        EXPECT_TRUE(image.save(QDir(folder).filePath(prefix + shot.file + ".png")));
     }
 }
 
