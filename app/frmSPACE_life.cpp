@@ -9,6 +9,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTabBar>
 
 namespace {
 // The main window never gets smaller than this, in twips.
@@ -53,6 +54,11 @@ void frmSPACE::Form_Load()
     InitMatrixReleaseFitControls();
     InitPkAnalysisControls();
     InitFickFitControls();
+
+    if (auto* tabs = Control<QTabBar>(QStringLiteral("tbsD"))) {
+        while (tabs->count() > 0)
+            tabs->removeTab(0);
+    }
 }
 
 void frmSPACE::Form_Resize()
