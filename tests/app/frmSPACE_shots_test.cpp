@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QPixmap>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -88,6 +89,10 @@ TEST(MainWindowPictures, EveryPaneAndPageRendersSmallestAndEnlarged)
     QDir().mkpath(folder);
     ShowDataTypeOptions(2);
     form->Control<QRadioButton>("optM0(1)")->setChecked(true);
+    // Two open cases, as the case tabs show them.
+    auto cases = form->Control<QTabBar>("tbsD");
+    cases->addTab("PMSD001");
+    cases->addTab("PMSD002");
     RenderShots(form.get(), folder, "");
     // Enlarged, the panes and pages follow the window.
     form->resize(1100, 760);
