@@ -8,6 +8,10 @@
 class QWidget;
 
 struct FrameHooks {
+    // Copies the model state into the ten parameter pages (the window's load runs it once
+    // after the page set-ups).
+    std::function<void()> ShowParametersOnPages;
+
     // Preview graphs of the result pages, drawn at the picture's current size.
     std::function<void()> DrawAmountPreview;
     std::function<void()> DrawBloodConcPreview;

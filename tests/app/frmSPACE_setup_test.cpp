@@ -220,6 +220,7 @@ TEST_F(FrameSetUp, ScheduleGridHasOneRowPerDoseBelowItsHeading)
     EXPECT_EQ(grid->FixedRows(), 1);
     EXPECT_EQ(grid->currentRow(), 1);
     EXPECT_EQ(grid->currentColumn(), 2);
+    EXPECT_EQ(grid->item(1, 2)->background().color(), QApplication::palette().color(QPalette::Button));
     EXPECT_FALSE(grid->isHidden());
 }
 
