@@ -1,5 +1,6 @@
 // Load, resize and unload of the main window, and the two Exit commands.
 #include "ControlUtils.h"
+#include "FrameHooks.h"
 #include "ProgramMain.h"
 #include "defaults.h"
 #include "frmSPACE.h"
@@ -48,6 +49,8 @@ void frmSPACE::Form_Load()
     InitMetabolitePageControls();
     InitIontophoresisPageControls();
     InitPharmacodynamicsPageControls();
+    if (Hooks().ShowParametersOnPages)
+        Hooks().ShowParametersOnPages();
     InitResultPageControls();
     InitAnalysisPanes();
     InitRegressionControls();

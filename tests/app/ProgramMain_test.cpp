@@ -1,5 +1,6 @@
 #include "ProgramMain.h"
 
+#include "FrameHooks.h"
 #include "InstanceLock.h"
 #include "frmOPTN.h"
 #include "frmSPACE.h"
@@ -8,6 +9,7 @@
 #include "modelstate.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -241,4 +243,26 @@ TEST_F(ProgramRun, LoadLeavesNoCaseTabs)
     EXPECT_EQ(MainWindow()->CaseShown, 0);
     EXPECT_EQ(MainWindow()->ConditionCaption[1], QStringLiteral("In Vitro Condition"));
     EXPECT_EQ(MainWindow()->pos(), QGuiApplication::primaryScreen()->availableGeometry().topLeft());
+}
+
+// The parameter pages are filled from the model state once their lists exist and before the
+// result pages are set up.
+TEST_F(ProgramRun, LoadFillsTheParameterPagesBetweenTheirSetUpAndTheResultPages)
+{
+    int calls = 0;
+    int parameterItems = -1;
+    int resultItems = -1;
+    Hooks().ShowParametersOnPages = [&] {
+        ++calls;
+        const frmSPACE* window = MainWindow();
+        if (const auto* list = window->findChild<QComboBox*>(QStringLiteral("cbo4P(0)")))
+            parameterItems = list->count();
+        if (const auto* list = window->findChild<QComboBox*>(QStringLiteral("cbo1S(0)")))
+            resultItems = list->count();
+    };
+    StartToMainWindow();
+    Hooks().ShowParametersOnPages = nullptr;
+    EXPECT_EQ(calls, 1);
+    EXPECT_GT(parameterItems, 0);
+    EXPECT_EQ(resultItems, 0);
 }
