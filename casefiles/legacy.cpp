@@ -14,8 +14,11 @@ namespace {
 void SettleInCurrentLayout(ModelState& s, qint16 dataType)
 {
     // One output time is no run: the layout keeps no results for it.
-    if (s.CaseMode == 0 && s.LastTimeIndex == 0)
+    if (s.CaseMode == 0 && s.LastTimeIndex == 0) {
         ClearResultArrays(s);
+        s.ResultMaxima.EffectSiteConc = 0;
+        s.ResultMaxima.Effect = 0;
+    }
     // No deconvolution is stored as one empty row; a count of 0 reads back as 1.
     if (dataType == 3 && s.PkRoute == 0 && s.DataCount2 == 0) {
         s.DataCount2 = 1;
