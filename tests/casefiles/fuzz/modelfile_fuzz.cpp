@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -34,9 +35,11 @@ void Require(bool condition)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    for (const bool headerOnly : {false, true}) {
+    // Files of versions that do not store their mode read as data files by extension.
+    for (const auto& [headerOnly, dataFile] : {std::pair{false, false}, std::pair{true, false},
+                                              std::pair{false, true}}) {
         ModelState state = BaseState();
-        const FileResult read = ReadModelBytes(state, bytes, state.DataType, headerOnly);
+        const FileResult read = ReadModelBytes(state, bytes, state.DataType, headerOnly, dataFile);
         if (!read.ok) {
             Require(!read.message.isEmpty() && state == BaseState());
             continue;
