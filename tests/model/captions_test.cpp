@@ -200,6 +200,12 @@ TEST(SeriesColor, TenColoursRepeatingRedInTheLowByte)
 TEST(LoadDisplayResources, FormatsAndPreviewFonts)
 {
     ModelState state;
+    // Junk in every font field, so that a field left unset shows.
+    for (GraphItem* font : {&state.PreviewLabelFont, &state.PreviewNumberFont}) {
+        font->FontName = "junk";
+        font->FontSize = font->FontBold = font->FontItalic = font->FontStrikethru = font->FontUnderline = 77;
+        font->FontColor = 77;
+    }
     LoadDisplayResources(state);
     EXPECT_EQ(state.FmtExponent, "0.00000E+00");
     EXPECT_EQ(state.FmtFixed5, "0.00000");
