@@ -267,6 +267,53 @@ TEST(SimulationAgreement, LongTextLinesKeepTheEngineInStep)
     EXPECT_NEAR(LateLine(r, r.AmountA, 24, 48).flux, truth.flux, 0.01 * truth.flux);
 }
 
+// Sum of a profile over the nodes first..last at output time j.
+double NodeSum(const Array2D<double>& profile, std::size_t first, std::size_t last, std::size_t j)
+{
+    double sum = 0;
+    for (std::size_t k = first; k <= last; ++k)
+        sum += profile(k, j);
+    return sum;
+}
+
+TEST(SimulationAgreement, FormulationsKeepTheirDrugAccountedFor)
+{
+    // What left the formulation is in the skin or has permeated, at every output time.
+    // The method of lines conserves the drug with node weights of one mesh spacing: every
+    // matrix node, and the skin's interior nodes (its surface node follows the formulation
+    // through the partition, its inner node is the sink).
+    for (const qint16 formulation : {qint16(1), qint16(3)}) {  // dissolved matrix, vehicle
+        SCOPED_TRACE(formulation);
+        ModelState s = OneLayerCase(48);
+        s.ModelChoice.Formulation = formulation;
+        FormulationParamsRecord& f = s.FormulationParams;
+        f.Thickness = 0.05;  // mm
+        f.ThicknessUnit = 1;
+        f.Diffusivity = 1e-9;
+        f.Partition = 2;
+        f.InitialConc = 10;  // mg/mL
+        f.InitialConcUnit = 1;
+        f.VehicleVolume = 1;  // mL
+        const ModelState r = RunSimulation(s);
+        ASSERT_NO_FATAL_FAILURE(ExpectConsistentResults(r, s));
+        const std::size_t mesh = std::size_t(r.MeshCount);
+        const double initial = 10000;           // mcg/mL
+        const double matrixStep = 0.005 / mesh;  // cm
+        const double skinStep = s.SkinParams.Thickness1 / mesh;
+        for (const std::size_t j : {std::size_t(0), std::size_t(6), std::size_t(48)}) {
+            SCOPED_TRACE(j);
+            const double surface = r.FormulationProfileA(mesh, j);  // the skin side
+            if (j > 0)  // at 0 h only a vehicle shows its surface (the record of time 0)
+                EXPECT_NEAR(r.SkinProfileA(0, j), surface / f.Partition, 1e-5 * surface);
+            const double gained = skinStep * NodeSum(r.SkinProfileA, 1, mesh - 1, j) + r.AmountA[j];
+            const double lost = formulation == 1
+                                    ? matrixStep * ((mesh + 1) * initial - NodeSum(r.FormulationProfileA, 0, mesh, j))
+                                    : (initial - surface) * f.VehicleVolume / s.Schedule.Size[0];
+            EXPECT_NEAR(gained, lost, 2e-3 * std::max(lost, 1.0));  // mcg/cm2
+        }
+    }
+}
+
 TEST(SimulationAgreement, LinearBindingMultipliesTheLagOnly)
 {
     ModelState s = OneLayerCase(48);
