@@ -10,6 +10,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -93,6 +95,21 @@ ModelState DefaultCase()
     ClearResultArrays(s);
     s.TempFolder = QString::fromStdString((HostFolder() / "ps6tmp").string());
     return s;
+}
+
+int CrLfLines(const QString& path)
+{
+    std::ifstream in(path.toStdString(), std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    int lines = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\n')
+            continue;
+        if (i == 0 || text[i - 1] != '\r')
+            return -1;
+        ++lines;
+    }
+    return text.empty() || text.back() == '\n' ? lines : -1;
 }
 
 } // namespace agreement

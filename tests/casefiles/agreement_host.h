@@ -29,4 +29,7 @@ const Engine& BoundEngine();
 /// options of a fresh settings file, empty results.
 ModelState DefaultCase();
 
+/// Lines of a text file whose every line ends with CR LF; -1 when a line ends otherwise.
+int CrLfLines(const QString& path);
+
 } // namespace agreement

@@ -24,6 +24,12 @@ void ExpectOk(const FileResult& result)
     EXPECT_TRUE(result.ok) << result.message.toStdString();
 }
 
+// Lines of exchange file `name` once the engine has appended to it.
+int Lines(const ModelState& s, const char* name)
+{
+    return agreement::CrLfLines(ExchangeFilePath(s, name));
+}
+
 // Cumulative amount [mcg/cm2] through a membrane of thickness l [cm] and diffusivity d
 // [cm2/s] at t hours under the surface concentration cs [mcg/mL] with a sink below, from
 // an empty start: the time-lag solution.
@@ -53,6 +59,7 @@ TEST(ExchangeAgreement, PkAucUsesTheLogTrapezoidOnFallingData)
     const ModelState written = s;
     ExpectOk(WritePkAucExchange(s));
     BoundEngine().pkAuc();
+    EXPECT_EQ(Lines(s, kPkAucExchangeFile), 1 + 13 + 13);
     ExpectOk(ReadPkAucExchange(s));
     EXPECT_EQ(s.TimePoints, written.TimePoints);
     EXPECT_EQ(s.BloodConcA, written.BloodConcA);
@@ -86,6 +93,8 @@ TEST(ExchangeAgreement, ManualRegressionOfMembraneData)
     ExpectOk(WriteSkinPermExchange(s, 0));
     const int16_t intact = 0;
     BoundEngine().regression(&intact);
+    // The program's 2 + 49 lines, the count, 45 rows and the window line.
+    EXPECT_EQ(Lines(s, kSkinPermExchangeFile[0]), 2 + 49 + 1 + 45 + 1);
     ExpectOk(ReadSkinPermExchange(s, 0));
     EXPECT_EQ(s.AmountA, written.AmountA);
     EXPECT_EQ(s.EstimationData.ThicknessSC, l);
@@ -137,6 +146,7 @@ TEST(ExchangeAgreement, SurfaceProfileFollowsTheLogFitOfLaterFluxes)
     s.AmountA = {0, 10, 20, 25, 27.5};
     ExpectOk(WriteSkinPermExchange(s, 2));
     BoundEngine().surfaceProfile();
+    EXPECT_EQ(Lines(s, kSkinPermExchangeFile[2]), 1 + 5 + 1 + 25);
     ExpectOk(ReadSkinPermExchange(s, 2));
     // Fluxes 10, 10, 5, 2.5 at 0.5 .. 3.5 h: the peak is the first interval, the ratios
     // from it on 1, 1, 0.5, 0.25; their least-squares line of ln ratio against time:
@@ -184,6 +194,7 @@ TEST(ExchangeAgreement, InVitroParametersInvertTheTimeLagRelations)
     const EstimationDataRecord written = e;
     ExpectOk(WriteInVitroExchange(s, 0));
     BoundEngine().inVitro();
+    EXPECT_EQ(Lines(s, kInVitroExchangeFile), 4 + 1);
     ExpectOk(ReadInVitroExchange(s));
     EXPECT_EQ(e.MolecularWeight, written.MolecularWeight);  // the program's own lines
     EXPECT_EQ(e.PartitionOW, written.PartitionOW);
@@ -224,6 +235,7 @@ TEST(ExchangeAgreement, DeconvolutionRecoversAConstantInput)
     s.FitCoef = {a, alpha, 0, 0, 0, 0, 1, 1.2, 0};
     ExpectOk(WriteDeconvolutionExchange(s));
     BoundEngine().deconvolution();
+    EXPECT_EQ(Lines(s, kDeconvolutionExchangeFile), 1 + 25 + 8 + 1 + 73);
     ExpectOk(ReadDeconvolutionExchange(s));
     EXPECT_EQ(s.FitCoef[7], 1.2);
     ASSERT_EQ(s.DataCount2, 73);  // a grid of 1/3 h up to 24 h
@@ -240,6 +252,16 @@ TEST(ExchangeAgreement, DeconvolutionRecoversAConstantInput)
     }
     EXPECT_EQ(s.AmountA[0], 0.0);
     EXPECT_EQ(s.AmountA[73], 0.0);
+
+    // Data that end before 1 h leave no grid: no result row, kept as one zero row.
+    for (double& t : s.TimePoints)
+        t /= 48;
+    ExpectOk(WriteDeconvolutionExchange(s));
+    BoundEngine().deconvolution();
+    ExpectOk(ReadDeconvolutionExchange(s));
+    EXPECT_EQ(s.DataCount2, 1);
+    EXPECT_EQ(s.DataTime2, std::vector<double>(2, 0.0));
+    EXPECT_EQ(s.AmountA, std::vector<double>(2, 0.0));
 }
 
 TEST(ExchangeAgreement, CurveFitsRecoverTheModelsOfTheirData)
@@ -264,6 +286,7 @@ TEST(ExchangeAgreement, CurveFitsRecoverTheModelsOfTheirData)
         }
         ExpectOk(WriteCurveFitExchange(s, 0));
         BoundEngine().curveFit();
+        EXPECT_EQ(Lines(s, kCurveFitExchangeFile), 2 + 25 + (24 + 55));
         ExpectOk(ReadCurveFitExchange(s));
         EXPECT_EQ(s.FitErrorFlag, 0);
         EXPECT_NEAR(s.MatrixDiffusivity, d, 0.02 * d);
@@ -290,6 +313,7 @@ TEST(ExchangeAgreement, CurveFitsRecoverTheModelsOfTheirData)
         }
         ExpectOk(WriteCurveFitExchange(s, 1));
         BoundEngine().curveFit();
+        EXPECT_EQ(Lines(s, kCurveFitExchangeFile), 3 + 12 + (11 + 55 + 8));
         ExpectOk(ReadCurveFitExchange(s));
         EXPECT_EQ(s.FitErrorFlag, 0);
         EXPECT_EQ(s.PkDose, 1000);
@@ -329,6 +353,7 @@ TEST(ExchangeAgreement, CurveFitsRecoverTheModelsOfTheirData)
         amount *= l / 1000 / 3;
         ExpectOk(WriteCurveFitExchange(s, 2));
         BoundEngine().curveFit();
+        EXPECT_EQ(Lines(s, kCurveFitExchangeFile), 2 + 11 + (10 + 55));
         ExpectOk(ReadCurveFitExchange(s));
         EXPECT_EQ(s.FitErrorFlag, 0);
         EXPECT_EQ(s.EstimationData.ThicknessSC, l);

@@ -164,6 +164,10 @@ TEST(SimulationAgreement, DefaultCaseMatchesTheLaminateAndTheBodyBalance)
     const ModelState r = RunSimulation(s);
     ASSERT_NO_FATAL_FAILURE(ExpectConsistentResults(r, s));
     EXPECT_EQ(r.TimePoints.size(), 49u);  // 48 h every 3600 s
+    // Header, the section with one dose and 49 surface ratios, then per output time one
+    // line and 11 node lines, the maxima, three per-drug lines and the cumulative AUC.
+    EXPECT_EQ(agreement::CrLfLines(s.TempFolder + QStringLiteral("/pmsdtemp.txt")),
+              3 + 43 + 1 + 49 + 49 * 12 + 3 + 3 + 49);
     // The engine appended after the program's lines and changed none of them.
     EXPECT_TRUE(r.ModelChoice == s.ModelChoice);
     EXPECT_TRUE(r.SkinParams == s.SkinParams);
