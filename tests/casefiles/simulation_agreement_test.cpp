@@ -215,8 +215,10 @@ TEST(SimulationAgreement, OneLayerFluxAndLagOnAFinerGrid)
 
 TEST(SimulationAgreement, OtherUnitsGiveTheSameRun)
 {
-    const ModelState s = DefaultCase();
-    ModelState units = s;
+    // The default case, and a one-layer case with iontophoresis and the metabolites B and
+    // C, each also written with the same values in other units.
+    ModelState plain = DefaultCase();
+    ModelState units = plain;
     units.SkinParams.Thickness1 = 20;  // mcm
     units.SkinParams.Thickness1Unit = 2;
     units.SkinParams.DermalDepth = 0.2;  // mm
@@ -227,14 +229,45 @@ TEST(SimulationAgreement, OtherUnitsGiveTheSameRun)
     units.PkParams.VolumeUnit = 0;
     units.PkParams.K10 = 0.072;  // 1/h
     units.PkParams.RateUnit = 0;
-    const ModelState r = RunSimulation(s);
-    const ModelState u = RunSimulation(units);
-    ASSERT_EQ(u.AmountA.size(), r.AmountA.size());
-    for (std::size_t j = 0; j < r.AmountA.size(); ++j) {
-        ASSERT_NEAR(u.AmountA[j], r.AmountA[j], 2e-5 * r.AmountA[j]) << j;
-        ASSERT_NEAR(u.BloodConcA[j], r.BloodConcA[j], 2e-5 * r.BloodConcA[j]) << j;
+
+    ModelState options = OneLayerCase(48);
+    options.ModelChoice.Iontophoresis = 1;
+    options.IontoParams.Time = {2, 4, 12, 0};  // h
+    options.ModelChoice.Metabolism = 1;
+    options.MetabolismParams.Kinetics = 1;
+    options.MetabolismParams.RateAB = 1e-5;
+    options.MetabolismParams.RateBC = 1e-5;
+    ModelState optionUnits = options;
+    optionUnits.IontoParams.TimeUnit = {1, 1, 1, 0};  // min
+    optionUnits.IontoParams.Time = {120, 240, 720, 0};
+    MetaboliteParamsRecord& m = optionUnits.MetaboliteParams;
+    m.V1 = {100, 100};  // L, for B and C alike
+    m.VolumeUnit = 0;
+    m.K10 = {0.072, 0.072};  // 1/h
+    m.RateUnit = 0;
+
+    const std::pair<const ModelState*, const ModelState*> pairs[] = {{&plain, &units},
+                                                                      {&options, &optionUnits}};
+    for (const auto& [first, second] : pairs) {
+        SCOPED_TRACE(first == &plain ? "default" : "options");
+        const ModelState r = RunSimulation(*first);
+        const ModelState u = RunSimulation(*second);
+        const std::vector<double> ModelState::*courses[] = {
+            &ModelState::AmountA, &ModelState::AmountB, &ModelState::AmountC,
+            &ModelState::BloodConcA, &ModelState::BloodConcB, &ModelState::BloodConcC};
+        for (const auto course : courses) {
+            ASSERT_EQ((u.*course).size(), (r.*course).size());
+            for (std::size_t j = 0; j < (r.*course).size(); ++j)
+                ASSERT_NEAR((u.*course)[j], (r.*course)[j], 2e-5 * (r.*course)[j]) << j;
+        }
+        EXPECT_NEAR(u.SkinProfileA(0, 1), 10000, 1e-6);  // concentrations come back in mcg/mL
     }
-    EXPECT_NEAR(u.SkinProfileA(0, 1), 10000, 1e-6);  // concentrations come back in mcg/mL
+    // The options took part: drug C formed, and the current drove more drug through.
+    ModelState passive = options;
+    passive.ModelChoice.Iontophoresis = 0;
+    const ModelState driven = RunSimulation(options);
+    EXPECT_GT(driven.AmountC.back(), 0.0);
+    EXPECT_GT(driven.AmountA.back(), 1.05 * RunSimulation(passive).AmountA.back());
 }
 
 TEST(SimulationAgreement, SurfaceRatioStepsSuperposeMembraneResponses)
