@@ -394,6 +394,7 @@ TEST(SimulationAgreement, EffectFollowsTheStoredConcentrations)
     for (const Row row : {Row{0, 2}, Row{1, 0}}) {
         SCOPED_TRACE(row.model);
         ModelState s = DefaultCase();
+        s.Schedule.CalcLength = 30.5;  // not a whole number of output intervals: N = 30
         s.ModelChoice.Pharmacodynamics = 1;
         PdParamsRecord& pd = s.PdParams;
         pd.PkPdModel = row.model;
@@ -407,7 +408,7 @@ TEST(SimulationAgreement, EffectFollowsTheStoredConcentrations)
         pd.Ke0 = 2e-4;
         const ModelState r = RunSimulation(s);
         ASSERT_NO_FATAL_FAILURE(ExpectConsistentResults(r, s));
-        ASSERT_EQ(r.EffectValues.size(), r.BloodConcA.size());
+        ASSERT_EQ(r.EffectValues.size(), 31u);
         EXPECT_EQ(r.EffectValues[0], pd.E0);
         for (std::size_t j = 0; j < r.EffectValues.size(); ++j) {
             double expected = 0;
