@@ -152,6 +152,28 @@ TEST_F(MatrixTest, DissolutionFollowsTheCubeRootLaw)
     }
 }
 
+// A drug-dissolved matrix keeps its drug: what it holds (every node counting a full interval
+// hm, the ends included) plus what has left it stays (N + 1)·hm·C0.
+TEST_F(MatrixTest, DissolvedMatrixSkinAndReceptorKeepTheLoading)
+{
+    ModelCase c = dispersedOnSink();
+    c.formulation = 1;
+    c.matrixThickness = 0.001;
+    c.initialConc = 10000;
+    const Results r = simulate(c);
+    ASSERT_TRUE(r.ok);
+    const double interval = c.matrixThickness / c.meshCount;
+    const double loading = (c.meshCount + 1) * interval * c.initialConc;
+    for (std::size_t j = 0; j < r.timeCourse.size(); ++j) {
+        double matrix = 0.0;
+        for (const auto& node : r.profiles[j])
+            matrix += node[0] * interval;
+        const double left = j == 0 ? 0.0 : released(r, c, static_cast<int>(j));
+        EXPECT_NEAR(matrix + left, loading, 3e-3 * loading) << "output " << j;
+    }
+    EXPECT_GT(released(r, c, 24), 0.9 * loading);  // the matrix has all but emptied
+}
+
 // Fast dissolution turns the dissolution-controlled matrix into the moving-boundary problem
 // solved exactly by Crank; the fixed mesh follows that solution (with its (N + 1)/N loading).
 TEST_F(MatrixTest, FastDissolutionReleasesAsTheExactMovingBoundary)
