@@ -51,11 +51,15 @@ double frontRelease(double a, double cs, double d, double seconds)
     double lo = 0.0, hi = 5.0;
     for (int i = 0; i < 200; ++i) {
         const double k = (lo + hi) / 2;
-        (std::sqrt(std::numbers::pi) * k * std::exp(k * k) * std::erf(k) < target ? lo : hi) = k;
+        if (std::sqrt(std::numbers::pi) * k * std::exp(k * k) * std::erf(k) < target)
+            lo = k;
+        else
+            hi = k;
     }
     const double k = (lo + hi) / 2;
     const double root = 2 * std::sqrt(d * seconds);
-    const double dissolvedLeft = cs / std::erf(k) * (k * std::erf(k) + (std::exp(-k * k) - 1) / std::sqrt(std::numbers::pi));
+    const double dissolvedLeft =
+        cs / std::erf(k) * (k * std::erf(k) + (std::exp(-k * k) - 1) / std::sqrt(std::numbers::pi));
     return root * (a * k - dissolvedLeft);
 }
 

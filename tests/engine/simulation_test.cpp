@@ -203,8 +203,8 @@ TEST_F(SimulationTest, VehicleSkinAndReceptorKeepTheDose)
             const auto& nodes = r.profiles[static_cast<std::size_t>(j)];
             const double vehicle = c.vehicleVolume * nodes[static_cast<std::size_t>(c.meshCount)][0];
             double skin = 0.0;
-            for (int v = 0; v < c.meshCount; ++v)
-                skin += (nodes[static_cast<std::size_t>(v)][1] + nodes[static_cast<std::size_t>(v) + 1][1]) / 2 * dx;
+            for (std::size_t v = 0; v < static_cast<std::size_t>(c.meshCount); ++v)
+                skin += (nodes[v][1] + nodes[v + 1][1]) / 2 * dx;
             const double area = c.doses[0].size;
             const double total = j == 0 ? dose : vehicle + area * (skin + r.amountA(j));
             EXPECT_NEAR(total, dose, 5e-3 * dose) << "output " << j;
