@@ -1,0 +1,372 @@
+#include "ControlUtils.h"
+
+#include "modelstate.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCursor>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPalette>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTableWidget>
+#include <QTimer>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The hourglass for the lifetime of the object.
+class BusyCursor {
+public:
+    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+};
+
+bool IsJapan() { return Model().UiCountry == QLatin1String("JAPAN"); }
+
+QFont TextBoxFont()
+{
+    return IsJapan() ? QFont(QStringLiteral("MS UI Gothic"), 10) : QFont(QStringLiteral("Tahoma"), 9);
+}
+
+// Longest text a text box takes, in characters.
+constexpr int kTextBoxMaxLength = 256;
+
+void PaintTextBoxBase(QWidget* box, bool enabled)
+{
+    QPalette palette = box->palette();
+    const QColor base = enabled ? QColor(Qt::white) : palette.color(QPalette::Active, QPalette::Button);
+    palette.setColor(QPalette::Base, base);
+    box->setPalette(palette);
+}
+
+// Selects a box's whole text on focus-in. The selection is made after the event has been
+// handled, so a mouse click that gave the focus does not undo it.
+class SelectAllOnFocus : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::FocusIn) {
+            QPointer<QObject> target(watched);
+            QTimer::singleShot(0, this, [target] {
+                if (auto* line = qobject_cast<QLineEdit*>(target.data()))
+                    SelectAllText(line);
+                else if (auto* plain = qobject_cast<QPlainTextEdit*>(target.data()))
+                    SelectAllText(plain);
+            });
+        }
+        return false;
+    }
+};
+
+// Runs every typed character of a numeric box through FilterNumericKey.
+class NumericKeyFilter : public QObject {
+public:
+    NumericKeyFilter(QLineEdit* box, int mode) : QObject(box), m_box(box), m_mode(mode) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != m_box || event->type() != QEvent::KeyPress)
+            return false;
+        const auto* keyEvent = static_cast<QKeyEvent*>(event);
+        // Shortcuts (copy, paste, undo, select all) are commands, not typed characters.
+        if (keyEvent->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+            return false;
+        const QString text = keyEvent->text();
+        if (text.size() != 1)
+            return false;
+        const QChar typed = text.at(0);
+        // Keys without a printable character (Delete, Escape) are not typed characters either.
+        if (typed.unicode() < 0x20 && typed != QChar('\r') && typed != QChar('\b') && typed != QChar('\t'))
+            return false;
+        if (typed.unicode() == 0x7f)
+            return false;
+        QChar key = typed;
+        FilterNumericKey(m_box, key, m_mode);
+        return key.isNull();
+    }
+
+private:
+    QLineEdit* m_box;
+    int m_mode;
+};
+
+// The block a grid command acts on: the selection's bounding block, else the current cell.
+// Returns false when the grid has neither.
+bool SelectedBlock(const QTableWidget* grid, int& top, int& left, int& bottom, int& right)
+{
+    const QList<QTableWidgetSelectionRange> ranges = grid->selectedRanges();
+    if (!ranges.isEmpty()) {
+        top = ranges.first().topRow();
+        left = ranges.first().leftColumn();
+        bottom = ranges.first().bottomRow();
+        right = ranges.first().rightColumn();
+        for (const QTableWidgetSelectionRange& range : ranges) {
+            top = std::min(top, range.topRow());
+            left = std::min(left, range.leftColumn());
+            bottom = std::max(bottom, range.bottomRow());
+            right = std::max(right, range.rightColumn());
+        }
+        return true;
+    }
+    if (grid->currentRow() < 0 || grid->currentColumn() < 0)
+        return false;
+    top = bottom = grid->currentRow();
+    left = right = grid->currentColumn();
+    return true;
+}
+
+void SetCellText(QTableWidget* grid, int row, int column, const QString& text)
+{
+    if (QTableWidgetItem* item = grid->item(row, column))
+        item->setText(text);
+    else
+        grid->setItem(row, column, new QTableWidgetItem(text));
+}
+
+}  // namespace
+
+void ShowForm(QWidget* /*caller*/, QWidget* form)
+{
+    if (!form)
+        return;
+    BusyCursor busy;
+    if (!form->isVisible())
+        form->show();
+    form->raise();
+    form->activateWindow();
+}
+
+void BringFormToFront(QWidget* form)
+{
+    if (!form)
+        return;
+    BusyCursor busy;
+    form->raise();
+    form->activateWindow();
+}
+
+void MoveFocusToNextControl(QWidget* control)
+{
+    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
+    QCoreApplication::sendEvent(control, &tab);
+}
+
+void SelectAllText(QLineEdit* box) { box->selectAll(); }
+
+void SelectAllText(QPlainTextEdit* box) { box->selectAll(); }
+
+QChar FilterNumericChar(QChar key, const QString& text, int mode, qint16 decimalComma)
+{
+    const bool real = mode == kRealNumber;
+    const char16_t c = key.unicode();
+    if (c == u'\r')
+        return QChar('\t');
+    if (c >= u'0' && c <= u'9')
+        return key;
+    if (c == u'e' || c == u'E') {
+        const bool ok = real && !text.isEmpty() && !text.contains(u'e', Qt::CaseInsensitive);
+        return ok ? key : QChar();
+    }
+    if (c == u'+' || c == u'-') {
+        const bool ok = real && !text.isEmpty() && !text.contains(u'+') && !text.contains(u'-')
+                        && text.contains(u'e', Qt::CaseInsensitive);
+        return ok ? key : QChar();
+    }
+    if (c == u'.')
+        return real && decimalComma == 0 && !text.contains(u'.') ? key : QChar();
+    if (c == u',')
+        return real && decimalComma == 1 && !text.contains(u',') ? key : QChar();
+    if (c == u'\b' || c == u'\t')
+        return key;
+    return QChar();
+}
+
+void FilterNumericKey(QLineEdit* box, QChar& key, int mode)
+{
+    // The typed character replaces the selection, so the selection does not count as text
+    // already typed: selecting "0.5" and typing "." must give ".", not drop the key.
+    QString remaining = box->text();
+    if (box->hasSelectedText())
+        remaining.remove(box->selectionStart(), box->selectedText().size());
+    const QChar verdict = FilterNumericChar(key, remaining, mode, Model().DecimalComma);
+    if (key == QChar('\r')) {
+        MoveFocusToNextControl(box);
+        key = QChar();
+    } else {
+        key = verdict;
+    }
+}
+
+void InstallNumericBoxHandlers(QLineEdit* box, int mode)
+{
+    box->installEventFilter(new NumericKeyFilter(box, mode));
+    InstallSelectAllOnFocus(box);
+}
+
+void InstallSelectAllOnFocus(QLineEdit* box) { box->installEventFilter(new SelectAllOnFocus(box)); }
+
+void InstallSelectAllOnFocus(QPlainTextEdit* box) { box->installEventFilter(new SelectAllOnFocus(box)); }
+
+void SetTextBoxEnabled(QLineEdit* box, bool enabled)
+{
+    box->setEnabled(enabled);
+    box->setReadOnly(!enabled);
+    PaintTextBoxBase(box, enabled);
+    // Making a line edit editable switches its input method back on.
+    DisableImeForJapan(box);
+}
+
+void SetTextBoxEnabled(QPlainTextEdit* box, bool enabled)
+{
+    box->setEnabled(enabled);
+    box->setReadOnly(!enabled);
+    PaintTextBoxBase(box->viewport(), enabled);
+    PaintTextBoxBase(box, enabled);
+    DisableImeForJapan(box);
+}
+
+void WarnInvalidValue(QWidget* form, const QString& message, QWidget* box)
+{
+    QWidget* window = form ? form->window() : (box ? box->window() : nullptr);
+    if (window)
+        window->unsetCursor();
+    QMessageBox warning(QMessageBox::Warning, QStringLiteral("PERM-SIM"),
+                        message + QStringLiteral(" Enter the valid value (> 0)."), QMessageBox::Ok);
+    warning.setObjectName(QStringLiteral("msgInvalidValue"));
+    if (window)
+        window->setEnabled(false);
+    warning.exec();
+    if (window)
+        window->setEnabled(true);
+    if (box)
+        box->setFocus(Qt::OtherFocusReason);
+}
+
+void ResetTextBox(QLineEdit* box, Qt::Alignment alignment)
+{
+    box->setAlignment(alignment);
+    DisableImeForJapan(box);
+    box->clear();
+}
+
+void ResetLabel(QLabel* label, Qt::Alignment alignment)
+{
+    label->setAlignment(alignment);
+    label->clear();
+}
+
+void ApplyTextBoxFont(QLineEdit* box)
+{
+    box->setFont(TextBoxFont());
+    box->setMaxLength(kTextBoxMaxLength);
+    DisableImeForJapan(box);
+}
+
+void ApplyTextBoxFont(QPlainTextEdit* box)
+{
+    box->setFont(TextBoxFont());
+    DisableImeForJapan(box);
+}
+
+void DisableImeForJapan(QWidget* box)
+{
+    if (IsJapan())
+        box->setAttribute(Qt::WA_InputMethodEnabled, false);
+}
+
+bool ClipboardHasText()
+{
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    return data && data->hasText() && !data->text().isEmpty();
+}
+
+QString GridBlockText(const QTableWidget* grid, int top, int left, int bottom, int right)
+{
+    QStringList rows;
+    for (int row = top; row <= bottom; ++row) {
+        QStringList cells;
+        for (int column = left; column <= right; ++column) {
+            const QTableWidgetItem* item = grid->item(row, column);
+            cells << (item ? item->text() : QString());
+        }
+        rows << cells.join(u'\t');
+    }
+    return rows.join(u'\n');
+}
+
+void CutGridSelection(QTableWidget* grid)
+{
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->clear();
+    int top, left, bottom, right;
+    if (!grid || !SelectedBlock(grid, top, left, bottom, right))
+        return;
+    clipboard->setText(GridBlockText(grid, top, left, bottom, right));
+    for (int row = top; row <= bottom; ++row)
+        for (int column = left; column <= right; ++column)
+            if (grid->item(row, column))
+                grid->item(row, column)->setText(QString());
+}
+
+void CopySelection(qint16 copySource, QTableWidget* grid, QWidget* picture)
+{
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->clear();
+    int top, left, bottom, right;
+    if (copySource == 0 && grid && SelectedBlock(grid, top, left, bottom, right))
+        clipboard->setText(GridBlockText(grid, top, left, bottom, right));
+    else if (copySource == 1 && picture)
+        clipboard->setPixmap(picture->grab());
+}
+
+PasteBlock SplitPasteText(const QString& text)
+{
+    QString lines = text;
+    lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    lines.replace(u'\r', u'\n');
+    if (lines.endsWith(u'\n'))
+        lines.chop(1);
+    PasteBlock block;
+    for (const QString& line : lines.split(u'\n')) {
+        block.Cells << line.split(u'\t');
+        block.Columns = std::max(block.Columns, static_cast<int>(block.Cells.last().size()));
+    }
+    block.Rows = static_cast<int>(block.Cells.size());
+    return block;
+}
+
+void PasteIntoGrid(QTableWidget* grid)
+{
+    if (!grid)
+        return;
+    const QString text = QGuiApplication::clipboard()->text();
+    if (text.isEmpty())
+        return;
+    int top, left, bottom, right;
+    if (!SelectedBlock(grid, top, left, bottom, right))
+        return;
+    const PasteBlock block = SplitPasteText(text);
+    const int lastRow = std::min(top + block.Rows - 1, grid->rowCount() - 1);
+    const int lastColumn = std::min(left + block.Columns - 1, grid->columnCount() - 1);
+    for (int i = 0; top + i <= lastRow; ++i) {
+        const QStringList& cells = block.Cells.at(i);
+        for (int j = 0; j < cells.size() && left + j <= lastColumn; ++j)
+            SetCellText(grid, top + i, left + j, cells.at(j));
+    }
+    grid->clearSelection();
+    grid->setCurrentCell(top, left, QItemSelectionModel::NoUpdate);
+    grid->setRangeSelected(QTableWidgetSelectionRange(top, left, lastRow, lastColumn), true);
+}

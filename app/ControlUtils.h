@@ -1,0 +1,118 @@
+// Small routines every window uses: opening windows, the numeric key filter and number
+// readers of text boxes, preparing and enabling text boxes, and the grid clipboard commands.
+// Country and decimal separator come from Model().UiCountry and Model().DecimalComma.
+#pragma once
+
+#include <QChar>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <Qt>
+
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QTableWidget;
+class QWidget;
+
+// Window geometry is specified in twips; the screen shows 15 twips per logical pixel.
+inline constexpr int kTwipsPerPixel = 15;
+
+// Logical pixels for a length in twips, rounded to the nearest pixel.
+constexpr int TwipsToPixels(double twips)
+{
+    const double pixels = twips / kTwipsPerPixel;
+    return static_cast<int>(pixels < 0 ? pixels - 0.5 : pixels + 0.5);
+}
+
+// Key-filter modes of FilterNumericKey.
+inline constexpr int kRealNumber = 0;
+inline constexpr int kWholeNumber = 1;
+
+// --- Windows ---
+
+// Shows `form` modeless under the hourglass; an open form is brought forward instead.
+// `caller` is the opening window; it is not used.
+void ShowForm(QWidget* caller, QWidget* form);
+
+// Puts `form` at the top of the window order and activates it; null does nothing.
+void BringFormToFront(QWidget* form);
+
+// Moves the focus from `control` to the next control of its window, as Tab does.
+void MoveFocusToNextControl(QWidget* control);
+
+// --- Text boxes ---
+
+// Selects the whole text of the box.
+void SelectAllText(QLineEdit* box);
+void SelectAllText(QPlainTextEdit* box);
+
+// The numeric key filter for the character `key` typed into a box holding `text`.
+// Returns the character to insert: `key` itself, QChar() when the key is dropped, or
+// QChar('\t') for Enter (the focus goes to the next control). `mode` is kRealNumber or
+// kWholeNumber; `decimalComma` 1 accepts "," as the decimal separator, 0 accepts ".".
+QChar FilterNumericChar(QChar key, const QString& text, int mode, qint16 decimalComma);
+
+// Filters `key` typed into `box` with the program's decimal separator. A dropped key becomes
+// QChar(); Enter becomes QChar() after the focus has moved to the next control.
+void FilterNumericKey(QLineEdit* box, QChar& key, int mode);
+
+// Makes `box` a numeric box: typed characters pass FilterNumericKey in `mode` (shortcuts
+// with Ctrl pass unfiltered) and the whole text is selected when the box gets the focus.
+void InstallNumericBoxHandlers(QLineEdit* box, int mode);
+
+// Selects the whole text whenever `box` gets the focus (comment boxes).
+void InstallSelectAllOnFocus(QLineEdit* box);
+void InstallSelectAllOnFocus(QPlainTextEdit* box);
+
+// Enabled: enabled, white and editable; not enabled: disabled, button-face coloured and
+// read-only.
+void SetTextBoxEnabled(QLineEdit* box, bool enabled);
+void SetTextBoxEnabled(QPlainTextEdit* box, bool enabled);
+
+// Shows `message` followed by " Enter the valid value (> 0)." as a "PERM-SIM" warning while
+// `form` is disabled, then puts the focus into `box`.
+void WarnInvalidValue(QWidget* form, const QString& message, QWidget* box);
+
+// Sets the alignment, applies DisableImeForJapan and empties the box.
+void ResetTextBox(QLineEdit* box, Qt::Alignment alignment);
+// Sets the alignment and empties the caption.
+void ResetLabel(QLabel* label, Qt::Alignment alignment);
+
+// The text-box font by country: "MS UI Gothic" 10 pt for "JAPAN", else "Tahoma" 9 pt; then
+// at most 256 characters and DisableImeForJapan.
+void ApplyTextBoxFont(QLineEdit* box);
+void ApplyTextBoxFont(QPlainTextEdit* box);
+
+// Switches the input method off for the box when the country is "JAPAN".
+void DisableImeForJapan(QWidget* box);
+
+// --- Grid clipboard ---
+
+// True when the clipboard holds plain text that is not empty.
+bool ClipboardHasText();
+
+// The cells from row `top`, column `left` to row `bottom`, column `right` as text: cells
+// separated by tabs, rows by line feeds, no line end after the last row.
+QString GridBlockText(const QTableWidget* grid, int top, int left, int bottom, int right);
+
+// Edit > Cut: the selected block goes to the clipboard and its cells are emptied.
+void CutGridSelection(QTableWidget* grid);
+
+// Edit > Copy: `copySource` 0 puts the selected block of `grid` on the clipboard as text,
+// 1 puts the picture of `picture`; any other value leaves the clipboard empty.
+void CopySelection(qint16 copySource, QTableWidget* grid, QWidget* picture);
+
+// The rows and cells of a pasted text. Rows end with CR LF, LF or CR; one line end at the
+// very end adds no row.
+struct PasteBlock {
+    int Rows = 0;
+    int Columns = 0;                  // cells of the longest row
+    QList<QStringList> Cells;         // Rows rows of 1..Columns cells each
+};
+PasteBlock SplitPasteText(const QString& text);
+
+// Edit > Paste: the clipboard text fills `grid` from the top-left cell of the selection (or
+// the current cell) on, as far as the grid reaches; cells the text does not reach keep their
+// contents; the pasted block is left selected. An empty clipboard pastes nothing.
+void PasteIntoGrid(QTableWidget* grid);

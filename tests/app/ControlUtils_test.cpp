@@ -1,0 +1,385 @@
+#include "ControlUtils.h"
+
+#include "modelstate.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Puts the program-wide country and separator back after each test.
+class ControlUtilsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_country = Model().UiCountry;
+        m_comma = Model().DecimalComma;
+    }
+    void TearDown() override
+    {
+        Model().UiCountry = m_country;
+        Model().DecimalComma = m_comma;
+    }
+
+private:
+    QString m_country;
+    qint16 m_comma = 0;
+};
+
+QString Cell(const QTableWidget& grid, int row, int column)
+{
+    const QTableWidgetItem* item = grid.item(row, column);
+    return item ? item->text() : QString();
+}
+
+// A grid whose every cell holds "r,c", so untouched cells are easy to recognise.
+void FillGrid(QTableWidget& grid, int rows, int columns)
+{
+    grid.setRowCount(rows);
+    grid.setColumnCount(columns);
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c)
+            grid.setItem(r, c, new QTableWidgetItem(QStringLiteral("%1,%2").arg(r).arg(c)));
+}
+
+}  // namespace
+
+TEST(TwipsToPixels, FifteenTwipsPerPixel)
+{
+    struct Row { double twips; int pixels; };
+    const Row rows[] = {{12000, 800}, {8400, 560}, {7200, 480}, {4500, 300}, {7680, 512},
+                        {15, 1}, {7, 0}, {8, 1}, {0, 0}, {-30, -2}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.twips);
+        EXPECT_EQ(TwipsToPixels(row.twips), row.pixels);
+    }
+}
+
+TEST(FilterNumericChar, FollowsTheKeyTable)
+{
+    const QChar drop;
+    const QChar next('\t');
+    struct Row { char key; const char* text; int mode; qint16 comma; QChar expected; };
+    const Row rows[] = {
+        // Real numbers with "." as the separator.
+        {'5', "", kRealNumber, 0, QChar('5')},
+        {'.', "", kRealNumber, 0, QChar('.')},
+        {'.', "1.2", kRealNumber, 0, drop},
+        {',', "1", kRealNumber, 0, drop},
+        {'e', "", kRealNumber, 0, drop},
+        {'e', "1", kRealNumber, 0, QChar('e')},
+        {'E', "1.5", kRealNumber, 0, QChar('E')},
+        {'E', "1e", kRealNumber, 0, drop},
+        {'e', "1E5", kRealNumber, 0, drop},
+        {'-', "", kRealNumber, 0, drop},
+        {'-', "12", kRealNumber, 0, drop},
+        {'-', "1e", kRealNumber, 0, QChar('-')},
+        {'+', "1E", kRealNumber, 0, QChar('+')},
+        {'-', "1e-5", kRealNumber, 0, drop},
+        {'+', "1e-5", kRealNumber, 0, drop},
+        {'a', "1", kRealNumber, 0, drop},
+        {'Y', "1", kRealNumber, 0, drop},
+        {'z', "1", kRealNumber, 0, drop},
+        {' ', "1", kRealNumber, 0, drop},
+        {'/', "1", kRealNumber, 0, drop},
+        {'\b', "1", kRealNumber, 0, QChar('\b')},
+        {'\t', "", kRealNumber, 0, QChar('\t')},
+        {'\r', "1", kRealNumber, 0, next},
+        // Real numbers with "," as the separator.
+        {',', "", kRealNumber, 1, QChar(',')},
+        {',', "1,5", kRealNumber, 1, drop},
+        {'.', "1", kRealNumber, 1, drop},
+        {'e', "1,5", kRealNumber, 1, QChar('e')},
+        {'-', "1,5e", kRealNumber, 1, QChar('-')},
+        // Whole numbers take digits only, whatever the separator.
+        {'7', "", kWholeNumber, 0, QChar('7')},
+        {'.', "1", kWholeNumber, 0, drop},
+        {',', "1", kWholeNumber, 1, drop},
+        {'e', "1", kWholeNumber, 0, drop},
+        {'-', "1e", kWholeNumber, 0, drop},
+        {'+', "1E", kWholeNumber, 1, drop},
+        {'\b', "12", kWholeNumber, 1, QChar('\b')},
+        {'\r', "12", kWholeNumber, 0, next},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(QStringLiteral("key '%1' text \"%2\" mode %3 comma %4")
+                         .arg(QChar(row.key)).arg(row.text).arg(row.mode).arg(row.comma)
+                         .toStdString());
+        EXPECT_EQ(FilterNumericChar(QChar(row.key), QString::fromLatin1(row.text), row.mode, row.comma),
+                  row.expected);
+    }
+}
+
+TEST_F(ControlUtilsTest, NumericBoxTakesTypedKeysThroughTheFilter)
+{
+    struct Row { qint16 comma; int mode; const char* typed; const char* shown; };
+    const Row rows[] = {
+        {0, kRealNumber, "1e-5-", "1e-5"},     // one sign, after the exponent letter only
+        {0, kRealNumber, "-2.5.1", "2.51"},    // no leading minus, one separator
+        {0, kRealNumber, "1,5", "15"},
+        {1, kRealNumber, "1,5,2", "1,52"},
+        {1, kRealNumber, "1.5", "15"},
+        {0, kWholeNumber, "24.5e1", "2451"},
+        {1, kWholeNumber, "7,2", "72"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.typed);
+        Model().DecimalComma = row.comma;
+        QLineEdit box;
+        InstallNumericBoxHandlers(&box, row.mode);
+        QTest::keyClicks(&box, QString::fromLatin1(row.typed));
+        EXPECT_EQ(box.text(), QString::fromLatin1(row.shown));
+    }
+}
+
+TEST_F(ControlUtilsTest, SelectedTextDoesNotBlockTheKeyThatReplacesIt)
+{
+    Model().DecimalComma = 0;
+    QLineEdit box;
+    InstallNumericBoxHandlers(&box, kRealNumber);
+    box.setText(QStringLiteral("0.5"));
+    box.selectAll();
+    QTest::keyClicks(&box, QStringLiteral(".25"));
+    EXPECT_EQ(box.text(), QStringLiteral(".25"));
+}
+
+TEST_F(ControlUtilsTest, EnterMovesToTheNextControlAndFocusSelectsAll)
+{
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* first = new QLineEdit(&window);
+    auto* second = new QLineEdit(&window);
+    layout->addWidget(first);
+    layout->addWidget(second);
+    InstallNumericBoxHandlers(first, kRealNumber);
+    InstallNumericBoxHandlers(second, kRealNumber);
+    second->setText(QStringLiteral("12.5"));
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    first->setFocus();
+    QTest::keyClicks(first, QStringLiteral("3"));
+    QTest::keyClick(first, Qt::Key_Return);
+    EXPECT_EQ(first->text(), QStringLiteral("3"));
+    EXPECT_EQ(QApplication::focusWidget(), second);
+    QTRY_COMPARE(second->selectedText(), QStringLiteral("12.5"));
+}
+
+TEST_F(ControlUtilsTest, TextBoxFontAndInputMethodFollowTheCountry)
+{
+    struct Row { const char* country; const char* family; int points; bool inputMethod; };
+    const Row rows[] = {{"JAPAN", "MS UI Gothic", 10, false},
+                        {"GERMANY", "Tahoma", 9, true},
+                        {"", "Tahoma", 9, true}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.country);
+        Model().UiCountry = QString::fromLatin1(row.country);
+        QLineEdit box;
+        ApplyTextBoxFont(&box);
+        EXPECT_EQ(box.font().family(), QString::fromLatin1(row.family));
+        EXPECT_EQ(box.font().pointSize(), row.points);
+        EXPECT_EQ(box.maxLength(), 256);
+        EXPECT_EQ(box.testAttribute(Qt::WA_InputMethodEnabled), row.inputMethod);
+        // Enabling a box again must not switch the input method back on.
+        SetTextBoxEnabled(&box, false);
+        SetTextBoxEnabled(&box, true);
+        EXPECT_EQ(box.testAttribute(Qt::WA_InputMethodEnabled), row.inputMethod);
+    }
+}
+
+TEST_F(ControlUtilsTest, EnabledAndDisabledBoxesLookAndActAccordingly)
+{
+    QLineEdit box;
+    SetTextBoxEnabled(&box, false);
+    EXPECT_FALSE(box.isEnabled());
+    EXPECT_TRUE(box.isReadOnly());
+    EXPECT_EQ(box.palette().color(QPalette::Base), box.palette().color(QPalette::Button));
+    SetTextBoxEnabled(&box, true);
+    EXPECT_TRUE(box.isEnabled());
+    EXPECT_FALSE(box.isReadOnly());
+    EXPECT_EQ(box.palette().color(QPalette::Base), QColor(Qt::white));
+}
+
+TEST_F(ControlUtilsTest, ResetEmptiesAndAligns)
+{
+    Model().UiCountry = QStringLiteral("JAPAN");
+    QLineEdit box(QStringLiteral("12"));
+    ResetTextBox(&box, Qt::AlignRight);
+    EXPECT_TRUE(box.text().isEmpty());
+    EXPECT_EQ(box.alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+    EXPECT_FALSE(box.testAttribute(Qt::WA_InputMethodEnabled));
+
+    QLabel label(QStringLiteral("5"));
+    ResetLabel(&label, Qt::AlignHCenter);
+    EXPECT_TRUE(label.text().isEmpty());
+    EXPECT_EQ(label.alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+}
+
+TEST_F(ControlUtilsTest, InvalidValueWarningDisablesTheFormAndReturnsTheFocus)
+{
+    QWidget form;
+    auto* layout = new QVBoxLayout(&form);
+    auto* other = new QLineEdit(&form);
+    auto* box = new QLineEdit(&form);
+    layout->addWidget(other);
+    layout->addWidget(box);
+    form.show();
+    QApplication::setActiveWindow(&form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    other->setFocus();
+
+    QString shownText, shownTitle;
+    bool formEnabledMeanwhile = true;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        shownText = box->text();
+        shownTitle = box->windowTitle();
+        formEnabledMeanwhile = form.isEnabled();
+        box->accept();
+    });
+    WarnInvalidValue(&form, QStringLiteral("Thickness is invalid."), box);
+    EXPECT_EQ(shownText, QStringLiteral("Thickness is invalid. Enter the valid value (> 0)."));
+    EXPECT_EQ(shownTitle, QStringLiteral("PERM-SIM"));
+    EXPECT_FALSE(formEnabledMeanwhile);
+    EXPECT_TRUE(form.isEnabled());
+    EXPECT_EQ(form.focusWidget(), box);
+}
+
+TEST(SplitPasteText, AcceptsEveryLineEnd)
+{
+    struct Row { const char* text; int rows; int columns; const char* lastCell; };
+    const Row rows[] = {
+        {"1\t2\n3\t4", 2, 2, "4"},
+        {"1\t2\r\n3\t4\r\n", 2, 2, "4"},       // spreadsheet copy: trailing CR LF adds no row
+        {"1\t2\n3\t4\n", 2, 2, "4"},
+        {"1\r2\r3", 3, 1, "3"},
+        {"1\r2\r", 2, 1, "2"},
+        {"a\tb\tc\nd", 2, 3, "d"},             // the longest row decides the columns
+        {"x", 1, 1, "x"},
+        {"1\t\t3\n", 1, 3, "3"},               // empty cells count
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.text);
+        const PasteBlock block = SplitPasteText(QString::fromLatin1(row.text));
+        EXPECT_EQ(block.Rows, row.rows);
+        EXPECT_EQ(block.Columns, row.columns);
+        ASSERT_EQ(block.Cells.size(), row.rows);
+        EXPECT_EQ(block.Cells.last().last(), QString::fromLatin1(row.lastCell));
+    }
+}
+
+TEST(GridClipboard, PasteFillsTheBlockFromTheCurrentCell)
+{
+    struct Row {
+        const char* text;
+        int row, column;                       // current cell
+        int lastRow, lastColumn;               // selection after the paste
+        const char* below;                     // the cell under the current one
+        const char* belowRight;
+    };
+    const Row rows[] = {
+        {"a\tb\r\nc\td\r\n", 1, 1, 2, 2, "c", "d"},
+        {"a\tb\nc\td\n", 1, 1, 2, 2, "c", "d"},
+        {"a\tb\rc\td", 1, 1, 2, 2, "c", "d"},
+        {"a\tb\tc\nd\te\tf\ng\th\ti", 2, 1, 3, 2, "d", "e"},   // larger than the grid: clipped
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.text);
+        QTableWidget grid;
+        FillGrid(grid, 4, 3);
+        grid.setCurrentCell(row.row, row.column);
+        QGuiApplication::clipboard()->setText(QString::fromLatin1(row.text));
+        PasteIntoGrid(&grid);
+        EXPECT_EQ(Cell(grid, row.row, row.column), QStringLiteral("a"));
+        EXPECT_EQ(Cell(grid, row.row, row.column + 1), QStringLiteral("b"));
+        EXPECT_EQ(Cell(grid, row.row + 1, row.column), QString::fromLatin1(row.below));
+        EXPECT_EQ(Cell(grid, row.row + 1, row.column + 1), QString::fromLatin1(row.belowRight));
+        // Cells outside the block keep their contents; a trailing line end blanks no row.
+        EXPECT_EQ(Cell(grid, 0, 0), QStringLiteral("0,0"));
+        if (row.lastRow < 3) {
+            EXPECT_EQ(Cell(grid, row.lastRow + 1, row.column),
+                      QStringLiteral("%1,%2").arg(row.lastRow + 1).arg(row.column));
+        }
+        const QList<QTableWidgetSelectionRange> selected = grid.selectedRanges();
+        ASSERT_EQ(selected.size(), 1);
+        EXPECT_EQ(selected.first().topRow(), row.row);
+        EXPECT_EQ(selected.first().leftColumn(), row.column);
+        EXPECT_EQ(selected.first().bottomRow(), row.lastRow);
+        EXPECT_EQ(selected.first().rightColumn(), row.lastColumn);
+    }
+}
+
+TEST(GridClipboard, ShortRowsLeaveTheirOtherCellsAlone)
+{
+    QTableWidget grid;
+    FillGrid(grid, 3, 3);
+    grid.setCurrentCell(0, 0);
+    QGuiApplication::clipboard()->setText(QStringLiteral("a\tb\tc\nd\n"));
+    PasteIntoGrid(&grid);
+    EXPECT_EQ(Cell(grid, 0, 2), QStringLiteral("c"));
+    EXPECT_EQ(Cell(grid, 1, 0), QStringLiteral("d"));
+    EXPECT_EQ(Cell(grid, 1, 1), QStringLiteral("1,1"));
+    EXPECT_EQ(Cell(grid, 2, 0), QStringLiteral("2,0"));
+}
+
+TEST(GridClipboard, EmptyClipboardPastesNothing)
+{
+    QTableWidget grid;
+    FillGrid(grid, 2, 2);
+    grid.setCurrentCell(0, 0);
+    QGuiApplication::clipboard()->clear();
+    EXPECT_FALSE(ClipboardHasText());
+    PasteIntoGrid(&grid);
+    EXPECT_EQ(Cell(grid, 0, 0), QStringLiteral("0,0"));
+}
+
+TEST(GridClipboard, CopyAndCutTakeTheSelectedBlock)
+{
+    QTableWidget grid;
+    FillGrid(grid, 4, 3);
+    grid.setRangeSelected(QTableWidgetSelectionRange(1, 1, 2, 2), true);
+    CopySelection(0, &grid, nullptr);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("1,1\t1,2\n2,1\t2,2"));
+    EXPECT_TRUE(ClipboardHasText());
+    EXPECT_EQ(Cell(grid, 1, 1), QStringLiteral("1,1"));
+
+    CutGridSelection(&grid);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("1,1\t1,2\n2,1\t2,2"));
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 3; ++c) {
+            const bool inBlock = r >= 1 && r <= 2 && c >= 1;
+            EXPECT_EQ(Cell(grid, r, c), inBlock ? QString() : QStringLiteral("%1,%2").arg(r).arg(c));
+        }
+}
+
+TEST(GridClipboard, CopySourceChoosesTextOrPicture)
+{
+    QTableWidget grid;
+    FillGrid(grid, 2, 2);
+    grid.setCurrentCell(0, 1);
+    QLabel picture;
+    picture.resize(40, 30);
+
+    CopySelection(1, &grid, &picture);
+    EXPECT_FALSE(ClipboardHasText());
+    EXPECT_EQ(QGuiApplication::clipboard()->image().size(), QSize(40, 30));
+
+    CopySelection(0, &grid, &picture);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("0,1"));
+
+    CopySelection(2, &grid, &picture);
+    EXPECT_FALSE(ClipboardHasText());
+    EXPECT_TRUE(QGuiApplication::clipboard()->image().isNull());
+}
