@@ -1,0 +1,24 @@
+// Case names, case file copies and the questions and messages of the case commands.
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+class QWidget;
+
+// Name of the case with `serial`: "PMSD" and the serial with at least three digits
+// ("PMSD007", "PMSD1000"), so names stay distinct past 999.
+QString CaseName(int serial);
+
+// Serial of the case named `caption` (the digits after "PMSD"), or 0 for another text.
+qint16 CaseSerialOfName(const QString& caption);
+
+// Copies `from` onto `to` through the atomic save, so `to` is either the old file or a whole
+// copy. False, with the reason in `message`, when either file fails.
+bool CopyCaseFile(const QString& from, const QString& to, QString& message);
+
+// Asks `text` in a "PERM-SIM" box with the information icon and Yes and No; true for Yes.
+bool AskCaseQuestion(QWidget* parent, const QString& text);
+
+// Tells `text` in a "PERM-SIM" box with the warning icon and OK.
+void ShowCaseMessage(QWidget* parent, const QString& text);
