@@ -1,0 +1,275 @@
+#include "numberformat.h"
+
+#include "numberscan.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <string>
+#include <string_view>
+
+namespace {
+
+// A finite value as decimal digits: value = 0.d0 d1 d2 ... x 10^point, the
+// digits without leading zeros; zero has no digits.
+struct Decimal {
+    std::string digits;
+    int point = 0;
+    bool negative = false;
+};
+
+Decimal ShortestDecimal(double value)
+{
+    Decimal d;
+    d.negative = std::signbit(value);
+    if (value == 0.0)
+        return d;
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
+                                      std::chars_format::scientific);
+    const std::string_view text(buffer, std::size_t(result.ptr - buffer));
+    const std::size_t e = text.find('e');
+    for (char c : text.substr(0, e)) {
+        if (c != '.')
+            d.digits += c;
+    }
+    int exponent = 0;
+    std::from_chars(text.data() + e + 1 + (text[e + 1] == '+'), text.data() + text.size(), exponent);
+    d.point = exponent + 1;
+    while (d.digits.size() > 1 && d.digits.back() == '0')
+        d.digits.pop_back();
+    return d;
+}
+
+// Keeps the first `keep` digits, rounding half away from zero on the digits
+// that follow; a carry out of the first digit moves the point.
+void RoundDigits(Decimal& d, int keep)
+{
+    if (keep >= int(d.digits.size()))
+        return;
+    if (keep < 0) {
+        d.digits.clear();
+        return;
+    }
+    const bool up = d.digits[std::size_t(keep)] >= '5';
+    d.digits.resize(std::size_t(keep));
+    if (!up) {
+        while (!d.digits.empty() && d.digits.back() == '0')
+            d.digits.pop_back();
+        return;
+    }
+    int k = keep - 1;
+    while (k >= 0 && d.digits[std::size_t(k)] == '9') {
+        d.digits.pop_back();
+        --k;
+    }
+    if (k < 0) {
+        d.digits.assign(1, '1');
+        ++d.point;
+    } else {
+        ++d.digits[std::size_t(k)];
+    }
+}
+
+// Digit at weight 10^(point - 1 - index); zero outside the stored digits.
+char DigitAt(const Decimal& d, int index)
+{
+    return index >= 0 && index < int(d.digits.size()) ? d.digits[std::size_t(index)] : '0';
+}
+
+struct Pattern {
+    int minInt = 0;       // "0" placeholders before the point
+    bool point = false;   // the pattern has a decimal point
+    int minFrac = 0;      // "0" placeholders after the point
+    int maxFrac = 0;      // all placeholders after the point
+    bool scientific = false;
+    bool expAlwaysSigned = false;
+    int minExp = 1;       // "0" placeholders of the exponent, at least one
+};
+
+std::optional<Pattern> ParsePattern(QStringView text)
+{
+    Pattern p;
+    qsizetype i = 0;
+    int intPlaceholders = 0;
+    while (i < text.size() && (text[i] == u'#' || text[i] == u'0')) {
+        if (text[i] == u'0')
+            ++p.minInt;
+        else if (p.minInt > 0)
+            return std::nullopt;  // "#" after "0" is outside the grammar
+        ++intPlaceholders;
+        ++i;
+    }
+    if (i < text.size() && text[i] == u'.') {
+        p.point = true;
+        ++i;
+        while (i < text.size() && text[i] == u'0') {
+            ++p.minFrac;
+            ++i;
+        }
+        p.maxFrac = p.minFrac;
+        while (i < text.size() && text[i] == u'#') {
+            ++p.maxFrac;
+            ++i;
+        }
+    }
+    if (intPlaceholders + p.maxFrac == 0)
+        return std::nullopt;
+    if (i < text.size() && (text[i] == u'E' || text[i] == u'e')) {
+        if (intPlaceholders != 1 || i + 1 >= text.size() || (text[i + 1] != u'+' && text[i + 1] != u'-'))
+            return std::nullopt;
+        p.scientific = true;
+        p.expAlwaysSigned = text[i + 1] == u'+';
+        i += 2;
+        int zeros = 0;
+        int placeholders = 0;
+        while (i < text.size() && (text[i] == u'0' || text[i] == u'#')) {
+            zeros += text[i] == u'0';
+            ++placeholders;
+            ++i;
+        }
+        if (placeholders == 0)
+            return std::nullopt;
+        p.minExp = zeros > 0 ? zeros : 1;
+    }
+    if (i != text.size())
+        return std::nullopt;
+    return p;
+}
+
+// Fraction digits from `first` on, trailing zeros trimmed down to minFrac.
+QString FractionText(const Decimal& d, int first, const Pattern& p)
+{
+    QString fraction;
+    for (int k = 0; k < p.maxFrac; ++k)
+        fraction += QChar(DigitAt(d, first + k));
+    while (fraction.size() > p.minFrac && fraction.endsWith(u'0'))
+        fraction.chop(1);
+    return fraction;
+}
+
+QString Signed(const Decimal& d, QString text)
+{
+    return d.negative && !d.digits.empty() ? u'-' + text : text;
+}
+
+QString FormatFixed(Decimal d, const Pattern& p, QChar separator)
+{
+    RoundDigits(d, d.point + p.maxFrac);
+    QString whole;
+    for (int k = 0; k < d.point; ++k)
+        whole += QChar(DigitAt(d, k));
+    if (whole.size() < p.minInt)
+        whole = QString(p.minInt - whole.size(), u'0') + whole;
+    QString text = whole;
+    if (p.point)
+        text += separator + FractionText(d, d.point, p);
+    return Signed(d, text);
+}
+
+QString FormatScientific(Decimal d, const Pattern& p, QChar separator)
+{
+    RoundDigits(d, 1 + p.maxFrac);
+    const int exponent = d.digits.empty() ? 0 : d.point - 1;
+    QString text(QChar(DigitAt(d, 0)));
+    if (p.point)
+        text += separator + FractionText(d, 1, p);
+    QString expDigits = QString::number(std::abs(exponent));
+    if (expDigits.size() < p.minExp)
+        expDigits = QString(p.minExp - expDigits.size(), u'0') + expDigits;
+    text += u'E';
+    if (exponent < 0)
+        text += u'-';
+    else if (p.expAlwaysSigned)
+        text += u'+';
+    return Signed(d, text + expDigits);
+}
+
+QString NonFiniteText(double value)
+{
+    if (std::isnan(value))
+        return QStringLiteral("NaN");
+    return value < 0 ? QStringLiteral("-Inf") : QStringLiteral("Inf");
+}
+
+}  // namespace
+
+QString FormatLocaleDouble(double value, QStringView pattern, QChar decimalSeparator)
+{
+    const std::optional<Pattern> p = ParsePattern(pattern);
+    if (!p)
+        return FormatGeneralDouble(value, decimalSeparator);
+    if (!std::isfinite(value))
+        return NonFiniteText(value);
+    const Decimal d = ShortestDecimal(value);
+    return p->scientific ? FormatScientific(d, *p, decimalSeparator)
+                         : FormatFixed(d, *p, decimalSeparator);
+}
+
+QString FormatGeneralDouble(double value, QChar decimalSeparator)
+{
+    if (!std::isfinite(value))
+        return NonFiniteText(value);
+    Decimal d = ShortestDecimal(value);
+    RoundDigits(d, 15);
+    if (d.digits.empty())
+        return QStringLiteral("0");
+    const int exponent = d.point - 1;
+    Pattern p;
+    p.point = d.digits.size() > 1;
+    if (exponent < -4 || exponent >= 15) {
+        p.maxFrac = int(d.digits.size()) - 1;
+        p.minExp = 2;
+        p.expAlwaysSigned = true;
+        return FormatScientific(d, p, decimalSeparator);
+    }
+    p.minInt = 1;
+    p.maxFrac = std::max(0, int(d.digits.size()) - d.point);
+    p.point = p.maxFrac > 0;
+    return FormatFixed(d, p, decimalSeparator);
+}
+
+namespace {
+
+std::u16string_view View(QStringView text)
+{
+    return {text.utf16(), std::size_t(text.size())};
+}
+
+bool IsBlank(char16_t c)
+{
+    return c == u' ' || c == u'\t';
+}
+
+}  // namespace
+
+std::optional<double> ParseLocaleDouble(QStringView text, QChar decimalSeparator)
+{
+    const std::u16string_view view = View(text);
+    const numberscan::Scan scan = numberscan::ScanNumber(view, decimalSeparator.unicode(), false);
+    if (!scan.found) {
+        for (char16_t c : view) {
+            if (!IsBlank(c))
+                return std::nullopt;
+        }
+        return 0.0;
+    }
+    for (std::size_t k = scan.end; k < view.size(); ++k) {
+        if (!IsBlank(view[k]))
+            return std::nullopt;
+    }
+    return numberscan::ToDouble(scan);
+}
+
+std::optional<double> ReadLocaleDouble(QStringView text, QChar decimalSeparator)
+{
+    const std::u16string_view view = View(text);
+    const numberscan::Scan scan = numberscan::ScanNumber(view, decimalSeparator.unicode(), true);
+    if (!scan.found)
+        return 0.0;
+    const char16_t otherMark = decimalSeparator == u',' ? u'.' : u',';
+    if (scan.end + 1 < view.size() && view[scan.end] == otherMark && view[scan.end + 1] >= u'0'
+        && view[scan.end + 1] <= u'9')
+        return std::nullopt;
+    return numberscan::ToDouble(scan);
+}

@@ -1,0 +1,48 @@
+#pragma once
+// The one pair that turns numbers into screen text and screen text into numbers.
+// Every window, grid and printout goes through it, with the user's decimal
+// separator; files use filenumber.h instead.
+
+#include <QChar>
+#include <QString>
+#include <QStringView>
+
+#include <optional>
+
+/// Scientific pattern of most results and parameters: 1.23457E-05.
+inline constexpr QStringView kFmtExponent = u"0.00000E+00";
+/// Fixed pattern of binding constants and depths: 0.12346.
+inline constexpr QStringView kFmtFixed5 = u"0.00000";
+/// Fixed pattern of times and time steps: 12.35.
+inline constexpr QStringView kFmtFixed2 = u"0.00";
+
+/// Formats `value` by a number pattern with `decimalSeparator` as the point.
+/// Patterns: integer placeholders "0" (a digit always shown) and "#" (shown when
+/// significant), then optionally "." and fraction placeholders "0" followed by
+/// "#" (dropped when the trailing digits are zero), then optionally "E+" or "E-"
+/// ("e" alike) and exponent placeholders; "E+" always writes the exponent's sign,
+/// "E-" only a minus. Examples: "0.00000E+00" gives 1.23457E-05, "0.00" gives
+/// 12.35, "000" gives 007, "0." gives 5. and "0.0##E+0#" gives 1.5E+3.
+/// Rounding is half away from zero on the shortest decimal form of the value, so
+/// 0.125 gives 0.13 and 2.675 gives 2.68 with "0.00". A minus sign is shown only
+/// when a non-zero digit is. The empty pattern, or one outside this grammar,
+/// gives FormatGeneralDouble. Non-finite values give "NaN", "Inf" or "-Inf".
+QString FormatLocaleDouble(double value, QStringView pattern, QChar decimalSeparator);
+
+/// General number text: the shortest text of the value rounded to 15 significant
+/// digits, in fixed form for magnitudes from 1E-04 to below 1E+15 and in the
+/// form 1.5E-07 otherwise.
+QString FormatGeneralDouble(double value, QChar decimalSeparator);
+
+/// A whole text as a number typed by the user: blanks around it allowed, the
+/// user's `decimalSeparator` as point (no digit grouping), an optional sign and
+/// exponent. "1,5" with separator ',' is 1.5. An empty or blank text is 0.
+/// Empty result: not a number, trailing text, or not a finite double.
+std::optional<double> ParseLocaleDouble(QStringView text, QChar decimalSeparator);
+
+/// The number a box or grid cell begins with: leading blanks skipped, blanks
+/// inside the number skipped, reading stops at the first character that cannot
+/// continue it; a text without a number (or empty) is 0. Empty result: not a
+/// finite double, or the number runs on into the other decimal mark and a digit
+/// ("1.5" with separator ','), which would otherwise silently read as 1.
+std::optional<double> ReadLocaleDouble(QStringView text, QChar decimalSeparator);

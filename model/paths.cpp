@@ -1,0 +1,20 @@
+#include "paths.h"
+
+#include "modelstate.h"
+
+QString AddTrailingBackslash(const QString& path)
+{
+    return path.endsWith(u'/') ? path : path + u'/';
+}
+
+QString StripTxtExtension(const QString& name)
+{
+    return name.endsWith(QStringLiteral(".txt")) ? name.chopped(4) : name;
+}
+
+TabFilePaths MakeTabFilePaths(ModelState& state, const QString& caption)
+{
+    state.TabCaseFileName = caption + QStringLiteral(".txt");
+    const QString base = state.TempFolder + u'/' + caption;
+    return {base + QStringLiteral(".txt"), base + QStringLiteral("G.txt")};
+}

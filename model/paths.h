@@ -1,0 +1,24 @@
+#pragma once
+// Path helpers of the program folder and of a case's files in the temporary
+// folder. Paths use "/" as separator.
+
+#include <QString>
+
+struct ModelState;
+
+/// The path ending in "/": unchanged when it already does ("/" stays "/").
+QString AddTrailingBackslash(const QString& path);
+
+/// `name` without a trailing ".txt" ("PMSD012.txt" gives "PMSD012"); any other
+/// name, "data.txt.bak" included, is returned unchanged. Letter case counts.
+QString StripTxtExtension(const QString& name);
+
+/// @brief The two files of one case in the temporary folder.
+struct TabFilePaths {
+    QString ModelPath;  // TempFolder/caption.txt: the case's model or data file
+    QString GraphPath;  // TempFolder/captionG.txt: its graph settings file
+};
+
+/// The files of the case with tab caption `caption` ("PMSD007") in
+/// `state.TempFolder`; also sets `state.TabCaseFileName` to caption + ".txt".
+TabFilePaths MakeTabFilePaths(ModelState& state, const QString& caption);

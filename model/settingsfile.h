@@ -1,0 +1,45 @@
+#pragma once
+// The settings file "permsim.ini" beside the program: the calculation options
+// (section "Calculation") and the folder in which the Open and Save dialogs
+// start (section "File", key "Path").
+
+#include <QLatin1String>
+#include <QString>
+#include <QStringView>
+#include <QtGlobal>
+
+#include <optional>
+
+struct ModelState;
+
+/// File name of the settings file in the program folder.
+inline constexpr QLatin1String kSettingsFileName("permsim.ini");
+
+/// A [Calculation] value read as the program reads it: `value`, or
+/// `defaultText` when the key is missing; leading blanks skipped, the longest
+/// leading number taken and rounded down ("3.9" gives 3, "2abc" gives 2, "-2.5"
+/// gives -3), no number (an empty value too) gives 0. Empty: the number does not
+/// fit a 16-bit field, which then keeps its value.
+std::optional<qint16> SettingInt16(const std::optional<QString>& value, QStringView defaultText);
+
+/// Reads the seven [Calculation] keys of `state.SettingsFilePath` into
+/// `state.CalcOptions` (defaults: Weight2 2, every other key 0). A missing file
+/// or key gives the default; no range test is made here. False: the file exists
+/// but cannot be read (every field then takes its default); `message` says why.
+bool ReadCalcOptionsSettings(ModelState& state, QString& message);
+
+/// Writes the seven `state.CalcOptions` fields as decimal digits under their
+/// [Calculation] keys, keeping every other line of the file, in one atomic
+/// save. False: the file could not be read or written; `message` says why.
+bool SaveCalcOptionsSettings(const ModelState& state, QString& message);
+
+/// Sets `state.LastFolder` from [File] Path; a missing or empty value (or a
+/// missing file) gives `state.AppFolder` + "samples". False: the file exists
+/// but cannot be read (LastFolder then is the samples folder); `message` says why.
+bool ReadLastFolderSetting(ModelState& state, QString& message);
+
+/// Writes `folder` as [File] Path, keeping every other line of the file; the
+/// next ReadLastFolderSetting reads it back. `state.LastFolder` is not changed.
+/// False: the folder name holds a line break, or the file could not be read or
+/// written; `message` says why.
+bool SaveLastFolderSetting(const ModelState& state, const QString& folder, QString& message);

@@ -1,0 +1,189 @@
+#include "numberformat.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <optional>
+
+namespace {
+
+struct FormatRow {
+    double value;
+    const char16_t* pattern;
+    char16_t separator;
+    const char16_t* text;
+};
+
+// Expected texts worked by hand from the decimal value as written, rounding
+// halves away from zero.
+const FormatRow kFormatRows[] = {
+    {1.23456789e-5, u"0.00000E+00", u'.', u"1.23457E-05"},
+    {1.23456789e-5, u"0.00000E+00", u',', u"1,23457E-05"},
+    {1e-10, u"0.00000E+00", u'.', u"1.00000E-10"},
+    {0.0, u"0.00000E+00", u'.', u"0.00000E+00"},
+    {-2.5e7, u"0.00000E+00", u'.', u"-2.50000E+07"},
+    {9.999996, u"0.00000E+00", u'.', u"1.00000E+01"},  // the carry moves the exponent
+    {1.5e-100, u"0.00000E+00", u'.', u"1.50000E-100"},
+    {1234.5, u"0.00E+00", u'.', u"1.23E+03"},
+    {1235.0, u"0.00E+00", u'.', u"1.24E+03"},
+    {1234.0, u"0.00E-00", u'.', u"1.23E03"},  // "E-" writes a minus only
+    {0.001234, u"0.00E-00", u'.', u"1.23E-03"},
+    {12.0, u"0.E+00", u'.', u"1.E+01"},
+    {1500.0, u"0.0##E+0#", u'.', u"1.5E+3"},
+    {1.23456e-7, u"0.0##E+0#", u'.', u"1.235E-7"},
+    {1e-12, u"0.0##E+0#", u'.', u"1.0E-12"},
+    {0.123456, u"0.00000", u'.', u"0.12346"},
+    {-0.123456, u"0.00000", u',', u"-0,12346"},
+    {12.345, u"0.00", u'.', u"12.35"},  // binary 12.3449999..., shown as typed
+    {0.125, u"0.00", u'.', u"0.13"},
+    {2.675, u"0.00", u'.', u"2.68"},
+    {0.005, u"0.00", u'.', u"0.01"},
+    {0.0049, u"0.00", u'.', u"0.00"},
+    {0.0009, u"0.00", u'.', u"0.00"},
+    {-0.001, u"0.00", u'.', u"0.00"},  // no minus before zero digits
+    {-1.005, u"0.00", u'.', u"-1.01"},
+    {999.996, u"0.00", u'.', u"1000.00"},
+    {48.0, u"0.00", u',', u"48,00"},
+    {7.0, u"000", u'.', u"007"},
+    {11.0, u"0000", u'.', u"0011"},
+    {1234.0, u"000", u'.', u"1234"},
+    {2.5, u"0", u'.', u"3"},
+    {-2.5, u"0", u'.', u"-3"},
+    {0.4, u"0", u'.', u"0"},
+    {5.0, u"0.", u'.', u"5."},
+    {0.5, u".00", u'.', u".50"},
+    {0.5, u"0.0##", u'.', u"0.5"},
+    {0.123456, u"0.0##", u'.', u"0.123"},
+    {0.5, u"", u'.', u"0.5"},        // the empty pattern is general text
+    {0.5, u"0.0%", u',', u"0,5"},    // outside the grammar: general text
+};
+
+TEST(FormatLocaleDouble, MatchesHandWorkedTexts)
+{
+    for (const FormatRow& r : kFormatRows) {
+        SCOPED_TRACE(QString::fromUtf16(r.pattern).toStdString() + " " + std::to_string(r.value));
+        EXPECT_EQ(FormatLocaleDouble(r.value, QStringView(r.pattern), QChar(r.separator)),
+                  QString::fromUtf16(r.text));
+    }
+}
+
+TEST(FormatLocaleDouble, NonFiniteValuesAreNamed)
+{
+    EXPECT_EQ(FormatLocaleDouble(std::numeric_limits<double>::quiet_NaN(), kFmtFixed2, u'.'), "NaN");
+    EXPECT_EQ(FormatLocaleDouble(std::numeric_limits<double>::infinity(), kFmtExponent, u'.'), "Inf");
+    EXPECT_EQ(FormatLocaleDouble(-std::numeric_limits<double>::infinity(), kFmtFixed5, u'.'), "-Inf");
+}
+
+TEST(FormatLocaleDouble, ExponentTextReadsBackWithinItsDigits)
+{
+    const double values[] = {1.0 / 3.0, 6.02214076e23, -1.602176634e-19, 2e-5, 4.9e-300, 1.7e308};
+    for (const QChar separator : {QChar(u'.'), QChar(u',')}) {
+        for (double v : values) {
+            SCOPED_TRACE(v);
+            const std::optional<double> back =
+                ParseLocaleDouble(FormatLocaleDouble(v, kFmtExponent, separator), separator);
+            ASSERT_TRUE(back.has_value());
+            EXPECT_NEAR(*back, v, std::fabs(v) * 5e-6);
+        }
+    }
+}
+
+struct GeneralRow {
+    double value;
+    char16_t separator;
+    const char16_t* text;
+};
+
+const GeneralRow kGeneralRows[] = {
+    {0.0, u'.', u"0"},
+    {100.0, u'.', u"100"},
+    {0.1, u'.', u"0.1"},
+    {0.1 + 0.2, u'.', u"0.3"},  // 15 significant digits hide the binary tail
+    {1.0 / 3.0, u'.', u"0.333333333333333"},
+    {-2.5, u',', u"-2,5"},
+    {0.0001, u'.', u"0.0001"},
+    {1e-5, u'.', u"1E-05"},
+    {1.5e-7, u',', u"1,5E-07"},
+    {123456789012345.0, u'.', u"123456789012345"},
+    {123456789012345678.0, u'.', u"1.23456789012346E+17"},
+};
+
+TEST(FormatGeneralDouble, ShortestTextUpToFifteenDigits)
+{
+    for (const GeneralRow& r : kGeneralRows) {
+        SCOPED_TRACE(r.value);
+        EXPECT_EQ(FormatGeneralDouble(r.value, QChar(r.separator)), QString::fromUtf16(r.text));
+    }
+}
+
+struct ParseRow {
+    const char16_t* text;
+    char16_t separator;
+    std::optional<double> value;
+};
+
+const ParseRow kParseRows[] = {
+    {u"1,5", u',', 1.5},
+    {u"1.5", u'.', 1.5},
+    {u"1.5", u',', std::nullopt},  // the other mark is no decimal point
+    {u"1,5", u'.', std::nullopt},
+    {u"1,234.5", u'.', std::nullopt},  // no digit grouping
+    {u"", u'.', 0.0},
+    {u"   ", u',', 0.0},
+    {u" 2,5 ", u',', 2.5},
+    {u",5", u',', 0.5},
+    {u"5,", u',', 5.0},
+    {u"+4", u'.', 4.0},
+    {u"-3e2", u'.', -300.0},
+    {u"1E+05", u'.', 1e5},
+    {u"2,5e-3", u',', 2.5e-3},
+    {u"1e-400", u'.', 0.0},
+    {u"1e400", u'.', std::nullopt},
+    {u"inf", u'.', std::nullopt},
+    {u"nan", u'.', std::nullopt},
+    {u"abc", u'.', std::nullopt},
+    {u"1.5x", u'.', std::nullopt},
+    {u"1 5", u'.', std::nullopt},
+    {u"-", u'.', std::nullopt},
+    {u",", u',', std::nullopt},
+};
+
+TEST(ParseLocaleDouble, WholeTextWithTheUsersSeparator)
+{
+    for (const ParseRow& r : kParseRows) {
+        SCOPED_TRACE(QString::fromUtf16(r.text).toStdString());
+        EXPECT_EQ(ParseLocaleDouble(QStringView(r.text), QChar(r.separator)), r.value);
+    }
+}
+
+const ParseRow kReadRows[] = {
+    {u"1,5", u',', 1.5},
+    {u"2.9", u'.', 2.9},
+    {u"1,5", u'.', std::nullopt},  // would otherwise read as 1
+    {u"1.5", u',', std::nullopt},
+    {u"1,5,3", u',', 1.5},
+    {u"1.5.3", u'.', 1.5},
+    {u"2abc", u'.', 2.0},
+    {u"abc", u'.', 0.0},
+    {u"", u',', 0.0},
+    {u" 1 2", u'.', 12.0},  // blanks inside the number are skipped
+    {u"- 1 , 5", u',', -1.5},
+    {u"1e", u'.', 1.0},
+    {u"1e+", u'.', 1.0},
+    {u"-.5", u'.', -0.5},
+    {u"3.", u'.', 3.0},
+    {u"4e2kg", u'.', 400.0},
+    {u"1e999", u'.', std::nullopt},
+    {u"1,", u'.', 1.0},  // no digit after the other mark: it ends the number
+};
+
+TEST(ReadLocaleDouble, LeadingNumberWithTheUsersSeparator)
+{
+    for (const ParseRow& r : kReadRows) {
+        SCOPED_TRACE(QString::fromUtf16(r.text).toStdString());
+        EXPECT_EQ(ReadLocaleDouble(QStringView(r.text), QChar(r.separator)), r.value);
+    }
+}
+
+}  // namespace
