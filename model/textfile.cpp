@@ -10,6 +10,11 @@ bool SaveTextFileAtomic(const QString& path, const QStringList& lines, QString* 
         bytes += line.toUtf8();
         bytes += "\r\n";
     }
+    return SaveFileBytesAtomic(path, bytes, error);
+}
+
+bool SaveFileBytesAtomic(const QString& path, const QByteArray& bytes, QString* error)
+{
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
         if (error)

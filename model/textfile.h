@@ -3,12 +3,16 @@
 #pragma once
 
 #include <QString>
+#include <QByteArray>
 #include <QStringList>
 
 // Writes `lines`, each ended by CR LF, to a temporary file beside `path` and renames it over
 // `path`, so a failed save never leaves a half-written file. False on failure, with the
 // reason in `error` when given.
 bool SaveTextFileAtomic(const QString& path, const QStringList& lines, QString* error = nullptr);
+
+// The same for bytes already laid out by the caller (case and exchange files).
+bool SaveFileBytesAtomic(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 
 // Reads the lines of `path` without their line ends. False when the file cannot be opened or
 // read, with the reason in `error` when given.

@@ -1,0 +1,384 @@
+#include "datasections.h"
+
+#include "replicatecell.h"
+#include "tablerows.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Fitted curves always have 51 points.
+constexpr std::size_t kCurvePoints = 51;
+
+std::size_t Extent(qint16 lastIndex) { return std::size_t(std::max<int>(lastIndex, 0)) + 1; }
+
+std::string_view Trimmed(std::string_view text)
+{
+    const std::size_t first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+QByteArray ReplicateField(double value)
+{
+    if (IsEmptyReplicate(value))
+        return QByteArrayLiteral("-1");
+    // "-1" is the empty mark, so a measured -1 is written in a form that reads
+    // back to the same number but not as the mark.
+    if (value == -1.0)
+        return QByteArrayLiteral("-1.0");
+    return FormatFileNumber(value);
+}
+
+void WriteReplicateRows(ItemWriter& out, std::vector<double>& times, Array2D<double>& values,
+                        qint16 lastRow, qint16 columns)
+{
+    const std::size_t rows = Extent(lastRow);
+    const std::size_t cols = std::size_t(std::max<int>(columns, 0)) + 1;
+    times.resize(rows);
+    if (values.Extent0() != rows || values.Extent1() != cols) {
+        Array2D<double> resized(rows, cols);
+        for (std::size_t i = 0; i < std::min(rows, values.Extent0()); ++i)
+            for (std::size_t k = 0; k < std::min(cols, values.Extent1()); ++k)
+                resized(i, k) = values(i, k);
+        values = std::move(resized);
+    }
+    for (std::size_t i = 0; i < rows; ++i) {
+        if (!std::isfinite(times[i]))
+            out.Fail(QStringLiteral("a value that is not a finite number cannot be saved"));
+        QByteArray line = FormatFileNumber(times[i]);
+        for (std::size_t k = 0; k + 1 < cols; ++k) {
+            const double v = values(i, k);
+            if (!std::isfinite(v) && !IsEmptyReplicate(v))
+                out.Fail(QStringLiteral("a value that is not a finite number cannot be saved"));
+            line += ',' + ReplicateField(v);
+        }
+        out.RawLine(line);
+    }
+}
+
+// One replicate row: the time, then up to columns + 1 values (the spare column);
+// an empty field is 0 and the field "-1" an empty cell.
+bool ReadReplicateRow(ItemReader& in, double& time, Array2D<double>& values, std::size_t row)
+{
+    std::string line;
+    if (!in.ReadLine(line))
+        return false;
+    std::size_t index = 0;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t comma = line.find(',', start);
+        const std::string_view text = std::string_view(line).substr(
+            start, comma == std::string::npos ? std::string::npos : comma - start);
+        const std::string_view field = Trimmed(text);
+        double value = 0.0;
+        if (index > 0 && field == "-1")
+            value = kEmptyReplicate;
+        else if (!field.empty() && !ParseFileNumber(field, value))
+            return in.Fail(QStringLiteral("a replicate row holds a field that is not a number"));
+        if (index == 0) {
+            time = value;
+        } else {
+            if (index > values.Extent1())
+                return in.Fail(QStringLiteral("a replicate row holds more values than columns"));
+            values(row, index - 1) = value;
+        }
+        if (comma == std::string::npos)
+            return true;
+        ++index;
+        start = comma + 1;
+    }
+}
+
+bool ReadReplicateRows(ItemReader& in, std::vector<double>& times, Array2D<double>& values,
+                       qint16 lastRow, qint16 columns, const char* what)
+{
+    const long long rows = lastRow + 1LL;
+    if (rows * (columns + 1LL) > kMaxReplicateCells)
+        return in.Fail(QStringLiteral("%1 is larger than %2 cells")
+                           .arg(QString::fromLatin1(what)).arg(kMaxReplicateCells));
+    if (!in.CanHoldLines(rows, what))
+        return false;
+    times.assign(std::size_t(rows), 0.0);
+    values.Resize(std::size_t(rows), std::size_t(columns) + 1);
+    for (std::size_t i = 0; i < std::size_t(rows); ++i)
+        if (!ReadReplicateRow(in, times[i], values, i))
+            return false;
+    return true;
+}
+
+} // namespace
+
+void WriteObservedDataTable(ItemWriter& out, ModelState& s)
+{
+    out.Line(s.ObservedAsMeans, s.CaseErrorType, s.RepColumns, s.RepColumns2);
+    out.Line(s.LastTimeIndex, s.DataCount2, s.RepCount, s.RepCount2);
+    WriteReplicateRows(out, s.RepTime, s.RepValue, s.RepCount, s.RepColumns);
+}
+
+bool ReadObservedDataTable(ItemReader& in, ModelState& s)
+{
+    in.ReadInt16(s.ObservedAsMeans);
+    in.ReadInt16In(s.CaseErrorType, 0, 1, "the error type");
+    qint16 columns = 0;
+    qint16 columns2 = 0;
+    qint16 repCount = 0;
+    in.ReadInt16In(columns, 0, kMaxReplicateColumns, "the replicate column count");
+    in.ReadInt16In(columns2, 0, kMaxReplicateColumns, "the replicate column count of set 2");
+    in.ReadInt16In(s.LastTimeIndex, 0, 32767, "the last row index");
+    in.ReadInt16In(s.DataCount2, 0, 32767, "the last row index of set 2");
+    in.ReadInt16In(repCount, 0, 32767, "the last replicate row index");
+    in.ReadInt16In(s.RepCount2, 0, 32767, "the last replicate row index of set 2");
+    if (!ReadReplicateRows(in, s.RepTime, s.RepValue, repCount, columns, "the replicate table"))
+        return false;
+    s.RepColumns = columns;
+    s.RepColumns2 = columns2;
+    s.RepCount = repCount;
+    return true;
+}
+
+void WriteSkinPermeationSection(ItemWriter& out, ModelState& s)
+{
+    WriteReplicateRows(out, s.RepTime2, s.RepValue2, s.RepCount2, s.RepColumns2);
+    out.Line(s.AnalysisLayers, s.AmountUnit, s.RegAutoMode, s.RegAutoMode2, s.RegPoints,
+             s.RegPoints2, s.RegStart, s.RegStart2);
+    const std::size_t n = Extent(s.LastTimeIndex);
+    WriteRows(out, {&s.TimePoints, &s.AmountA, &s.DataError}, n, n);
+    const std::size_t n2 = Extent(s.DataCount2);
+    WriteRows(out, {&s.DataTime2, &s.AmountB, &s.DataError2}, n2, n2);
+    const ResultMaximaRecord& r = s.ResultMaxima;
+    out.Line(r.PermeationTime, r.AmountA, r.PermeationTime2, r.AmountB);
+    out.Line(s.RegWindowCount, s.RegWindowCount2);
+    const std::size_t w = std::size_t(std::max<int>(s.RegWindowCount, 0));
+    WriteRows(out, {&s.RegSlope, &s.RegIntercept, &s.RegLagTime, &s.RegRSquared}, w, w + 1);
+    const std::size_t w2 = std::size_t(std::max<int>(s.RegWindowCount2, 0));
+    WriteRows(out, {&s.RegSlope2, &s.RegIntercept2, &s.RegLagTime2, &s.RegRSquared2}, w2, w2 + 1);
+    out.Line(s.RegSelected, s.RegSelected2);
+    const EstimationDataRecord& e = s.EstimationData;
+    out.Line(e.ThicknessSC, e.ThicknessWhole, e.FluxIntact, e.LagIntact, e.FluxStripped,
+             e.LagStripped);
+    out.Line(e.Dsc, e.Dvs, e.Kscvs, e.Cs);
+    out.Line(s.CsCourseCount);
+    const std::size_t c = Extent(s.CsCourseCount);
+    WriteRows(out, {&s.CsCourseTime, &s.AmountC}, c, c);
+}
+
+bool ReadSkinPermeationSection(ItemReader& in, ModelState& s)
+{
+    if (!ReadReplicateRows(in, s.RepTime2, s.RepValue2, s.RepCount2, s.RepColumns2,
+                           "the replicate table of set 2"))
+        return false;
+    in.ReadInt16In(s.AnalysisLayers, 0, 1, "the analysis layers");
+    in.ReadInt16In(s.AmountUnit, 0, 2, "the amount unit");
+    in.ReadInt16In(s.RegAutoMode, 0, 1, "the regression mode");
+    in.ReadInt16In(s.RegAutoMode2, 0, 1, "the regression mode of set 2");
+    for (qint16* v : {&s.RegPoints, &s.RegPoints2, &s.RegStart, &s.RegStart2})
+        in.ReadInt16(*v);
+    const std::size_t n = Extent(s.LastTimeIndex);
+    if (!ReadRows(in, {&s.TimePoints, &s.AmountA, &s.DataError}, n, n, "the mean table"))
+        return false;
+    const std::size_t n2 = Extent(s.DataCount2);
+    if (!ReadRows(in, {&s.DataTime2, &s.AmountB, &s.DataError2}, n2, n2,
+                  "the mean table of set 2"))
+        return false;
+    ResultMaximaRecord& r = s.ResultMaxima;
+    for (double* v : {&r.PermeationTime, &r.AmountA, &r.PermeationTime2, &r.AmountB})
+        in.ReadDouble(*v);
+    qint16 windows = 0;
+    qint16 windows2 = 0;
+    in.ReadInt16In(windows, 0, 32767, "the regression window count");
+    in.ReadInt16In(windows2, 0, 32767, "the regression window count of set 2");
+    if (!in.CanHold((windows + windows2) * 4LL, "the regression window counts"))
+        return false;
+    s.RegWindowCount = windows;
+    s.RegWindowCount2 = windows2;
+    const std::size_t w = std::size_t(windows);
+    const std::size_t w2 = std::size_t(windows2);
+    if (!ReadRows(in, {&s.RegSlope, &s.RegIntercept, &s.RegLagTime, &s.RegRSquared}, w, w + 1,
+                  "the regression table")
+        || !ReadRows(in, {&s.RegSlope2, &s.RegIntercept2, &s.RegLagTime2, &s.RegRSquared2}, w2,
+                     w2 + 1, "the regression table of set 2"))
+        return false;
+    in.ReadInt16(s.RegSelected);
+    in.ReadInt16(s.RegSelected2);
+    EstimationDataRecord& e = s.EstimationData;
+    for (double* v : {&e.ThicknessSC, &e.ThicknessWhole, &e.FluxIntact, &e.LagIntact,
+                      &e.FluxStripped, &e.LagStripped, &e.Dsc, &e.Dvs, &e.Kscvs, &e.Cs})
+        in.ReadDouble(*v);
+    qint16 course = 0;
+    in.ReadInt16In(course, 0, 32767, "the Cs time course count");
+    if (!in.Ok())
+        return false;
+    s.CsCourseCount = course;
+    const std::size_t c = Extent(course);
+    return ReadRows(in, {&s.CsCourseTime, &s.AmountC}, c, c, "the Cs time course");
+}
+
+void WriteMatrixReleaseSection(ItemWriter& out, ModelState& s)
+{
+    out.Line(s.AmountUnit, s.MatrixThickness, s.MatrixLoading, s.CaseWeightRelease);
+    const std::size_t n = Extent(s.LastTimeIndex);
+    WriteRows(out, {&s.TimePoints, &s.AmountA, &s.DataError}, n, n);
+    out.Line(s.ResultMaxima.PermeationTime, s.ResultMaxima.AmountA);
+    out.Line(s.MatrixDiffusivity);
+    WriteRows(out, {&s.AmountC, &s.DataError2}, n, n);
+    WriteRows(out, {&s.DataTime2, &s.AmountB}, kCurvePoints, kCurvePoints);
+    out.Line(s.FitSS, s.FitAIC, s.ResultMaxima.ReleaseFit);
+    out.Line(s.FitErrorFlag);
+}
+
+bool ReadMatrixReleaseSection(ItemReader& in, ModelState& s)
+{
+    in.ReadInt16In(s.AmountUnit, 0, 2, "the amount unit");
+    in.ReadDouble(s.MatrixThickness);
+    in.ReadDouble(s.MatrixLoading);
+    in.ReadInt16In(s.CaseWeightRelease, 0, 2, "the fitting weight");
+    const std::size_t n = Extent(s.LastTimeIndex);
+    if (!ReadRows(in, {&s.TimePoints, &s.AmountA, &s.DataError}, n, n, "the mean table"))
+        return false;
+    in.ReadDouble(s.ResultMaxima.PermeationTime);
+    in.ReadDouble(s.ResultMaxima.AmountA);
+    in.ReadDouble(s.MatrixDiffusivity);
+    if (!ReadRows(in, {&s.AmountC, &s.DataError2}, n, n, "the fitted values")
+        || !ReadRows(in, {&s.DataTime2, &s.AmountB}, kCurvePoints, kCurvePoints,
+                     "the fitted curve"))
+        return false;
+    in.ReadDouble(s.FitSS);
+    in.ReadDouble(s.FitAIC);
+    in.ReadDouble(s.ResultMaxima.ReleaseFit);
+    in.ReadInt16In(s.FitErrorFlag, 0, 1, "the fit error flag");
+    return in.Ok();
+}
+
+void WritePharmacokineticsSection(ItemWriter& out, ModelState& s)
+{
+    out.Line(s.PkRoute, s.BloodConcUnit);
+    out.Line(s.PkCompartments, s.PkDose, s.PkDoseUnit, s.PkInfusionTime, s.PkInfusionUnit,
+             s.PkBioavailability, s.CaseWeightPk);
+    const std::size_t n = Extent(s.LastTimeIndex);
+    WriteRows(out, {&s.TimePoints, &s.BloodConcA, &s.DataError}, n, n);
+    const ResultMaximaRecord& r = s.ResultMaxima;
+    out.Line(r.PkTime, r.BloodConcA, r.PkMinPositive);
+    for (double c : s.FitCoef)
+        out.Line(c);
+    if (s.PkRoute != 0) {
+        for (double p : s.PkModelParam)
+            out.Line(p);
+        WriteRows(out, {&s.BloodConcC, &s.DataError2}, n, n);
+        WriteRows(out, {&s.DataTime2, &s.BloodConcB}, kCurvePoints, kCurvePoints);
+        out.Line(s.FitSS, s.FitAIC, r.PkFit);
+        out.Line(s.FitErrorFlag);
+        return;
+    }
+    WriteRows(out, {&s.CumAucA}, n, n);
+    // A deconvolution that gave no rows still keeps one (zero) row.
+    out.Line(s.DataCount2);
+    s.DataCount2 = std::max<qint16>(s.DataCount2, 1);
+    const std::size_t rows = std::size_t(s.DataCount2);
+    WriteRows(out, {&s.DataTime2, &s.BloodConcB, &s.BloodConcC, &s.AmountA}, rows, rows + 1);
+}
+
+bool ReadPharmacokineticsSection(ItemReader& in, ModelState& s)
+{
+    in.ReadInt16In(s.PkRoute, 0, 3, "the route");
+    in.ReadInt16In(s.BloodConcUnit, 0, 3, "the blood concentration unit");
+    in.ReadInt16In(s.PkCompartments, 1, 3, "the compartment count");
+    in.ReadDouble(s.PkDose);
+    in.ReadInt16In(s.PkDoseUnit, 0, 1, "the dose unit");
+    in.ReadDouble(s.PkInfusionTime);
+    in.ReadInt16In(s.PkInfusionUnit, 0, 1, "the infusion time unit");
+    in.ReadDouble(s.PkBioavailability);
+    in.ReadInt16In(s.CaseWeightPk, 0, 2, "the fitting weight");
+    const std::size_t n = Extent(s.LastTimeIndex);
+    if (!ReadRows(in, {&s.TimePoints, &s.BloodConcA, &s.DataError}, n, n, "the mean table"))
+        return false;
+    ResultMaximaRecord& r = s.ResultMaxima;
+    for (double* v : {&r.PkTime, &r.BloodConcA, &r.PkMinPositive})
+        in.ReadDouble(*v);
+    for (double& c : s.FitCoef)
+        in.ReadDouble(c);
+    if (s.PkRoute != 0) {
+        for (double& p : s.PkModelParam)
+            in.ReadDouble(p);
+        if (!ReadRows(in, {&s.BloodConcC, &s.DataError2}, n, n, "the fitted values")
+            || !ReadRows(in, {&s.DataTime2, &s.BloodConcB}, kCurvePoints, kCurvePoints,
+                         "the fitted curve"))
+            return false;
+        in.ReadDouble(s.FitSS);
+        in.ReadDouble(s.FitAIC);
+        in.ReadDouble(r.PkFit);
+        in.ReadInt16In(s.FitErrorFlag, 0, 1, "the fit error flag");
+        return in.Ok();
+    }
+    if (!ReadRows(in, {&s.CumAucA}, n, n, "the cumulative AUC"))
+        return false;
+    qint16 rows = 0;
+    in.ReadInt16In(rows, 0, 32767, "the deconvolution row count");
+    if (!in.Ok())
+        return false;
+    s.DataCount2 = std::max<qint16>(rows, 1);
+    const std::size_t r2 = std::size_t(s.DataCount2);
+    return ReadRows(in, {&s.DataTime2, &s.BloodConcB, &s.BloodConcC, &s.AmountA}, r2, r2 + 1,
+                    "the deconvolution table");
+}
+
+void WriteSkinDistributionSection(ItemWriter& out, ModelState& s)
+{
+    out.Line(s.SkinConcUnit, s.DepthUnit, s.FickApplicationTime, s.EstimationData.ThicknessSC,
+             s.FickVehicleConc, s.CaseWeightDistribution, s.CaseFickTerms);
+    const std::size_t n = Extent(s.LastTimeIndex);
+    WriteRows(out, {&s.TimePoints, &s.BloodConcA, &s.DataError}, n, n);
+    const ResultMaximaRecord& r = s.ResultMaxima;
+    out.Line(r.DistributionDepth, r.DistributionConc, r.DistributionMinPositive);
+    out.Line(s.FitCoef[0], s.FitCoef[1], s.FitCoef[2]);
+    WriteRows(out, {&s.BloodConcC, &s.DataError2}, n, n);
+    WriteRows(out, {&s.DataTime2, &s.BloodConcB}, kCurvePoints, kCurvePoints);
+    out.Line(s.FitSS, s.FitAIC, r.DistributionFit);
+    out.Line(s.FitErrorFlag);
+}
+
+bool ReadSkinDistributionSection(ItemReader& in, ModelState& s)
+{
+    in.ReadInt16In(s.SkinConcUnit, 0, 2, "the skin concentration unit");
+    in.ReadInt16In(s.DepthUnit, 0, 2, "the depth unit");
+    in.ReadDouble(s.FickApplicationTime);
+    in.ReadDouble(s.EstimationData.ThicknessSC);
+    in.ReadDouble(s.FickVehicleConc);
+    in.ReadInt16In(s.CaseWeightDistribution, 0, 2, "the fitting weight");
+    in.ReadInt16In(s.CaseFickTerms, 0, 1, "the series terms choice");
+    const std::size_t n = Extent(s.LastTimeIndex);
+    if (!ReadRows(in, {&s.TimePoints, &s.BloodConcA, &s.DataError}, n, n, "the mean table"))
+        return false;
+    ResultMaximaRecord& r = s.ResultMaxima;
+    for (double* v : {&r.DistributionDepth, &r.DistributionConc, &r.DistributionMinPositive,
+                      &s.FitCoef[0], &s.FitCoef[1], &s.FitCoef[2]})
+        in.ReadDouble(*v);
+    if (!ReadRows(in, {&s.BloodConcC, &s.DataError2}, n, n, "the fitted values")
+        || !ReadRows(in, {&s.DataTime2, &s.BloodConcB}, kCurvePoints, kCurvePoints,
+                     "the fitted curve"))
+        return false;
+    in.ReadDouble(s.FitSS);
+    in.ReadDouble(s.FitAIC);
+    in.ReadDouble(r.DistributionFit);
+    in.ReadInt16In(s.FitErrorFlag, 0, 1, "the fit error flag");
+    return in.Ok();
+}
+
+void WritePharmacodynamicsSection(ItemWriter& out, ModelState& s)
+{
+    const std::size_t n = Extent(s.LastTimeIndex);
+    WriteRows(out, {&s.TimePoints, &s.EffectValues, &s.DataError}, n, n);
+    out.Line(s.ResultMaxima.PdTime, s.ResultMaxima.Effect);
+}
+
+bool ReadPharmacodynamicsSection(ItemReader& in, ModelState& s)
+{
+    const std::size_t n = Extent(s.LastTimeIndex);
+    if (!ReadRows(in, {&s.TimePoints, &s.EffectValues, &s.DataError}, n, n, "the mean table"))
+        return false;
+    in.ReadDouble(s.ResultMaxima.PdTime);
+    in.ReadDouble(s.ResultMaxima.Effect);
+    return in.Ok();
+}

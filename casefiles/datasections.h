@@ -1,0 +1,32 @@
+// The observed-data table of a data file and the sections of the five data types.
+#pragma once
+
+#include "itemreader.h"
+#include "itemwriter.h"
+
+#include "modelstate.h"
+
+/// Writes D1, D2 and the replicate rows of data set 1. An empty cell is written
+/// as "-1", a measured -1 as "-1.0", so the two stay apart through a save.
+void WriteObservedDataTable(ItemWriter& out, ModelState& state);
+/// The sections of data types 1..5. Writers re-dimension what they write; a
+/// pharmacokinetic section without deconvolution rows keeps one zero row.
+void WriteSkinPermeationSection(ItemWriter& out, ModelState& state);
+void WriteMatrixReleaseSection(ItemWriter& out, ModelState& state);
+void WritePharmacokineticsSection(ItemWriter& out, ModelState& state);
+void WriteSkinDistributionSection(ItemWriter& out, ModelState& state);
+void WritePharmacodynamicsSection(ItemWriter& out, ModelState& state);
+
+/// Reads D1, D2 and the replicate rows; false on the first fault.
+bool ReadObservedDataTable(ItemReader& in, ModelState& state);
+/// Readers of the five sections; every count is checked before it sizes anything.
+bool ReadSkinPermeationSection(ItemReader& in, ModelState& state);
+bool ReadMatrixReleaseSection(ItemReader& in, ModelState& state);
+bool ReadPharmacokineticsSection(ItemReader& in, ModelState& state);
+bool ReadSkinDistributionSection(ItemReader& in, ModelState& state);
+bool ReadPharmacodynamicsSection(ItemReader& in, ModelState& state);
+
+/// Largest replicate column count and replicate table a file may carry: far beyond
+/// any experiment, small enough that a hostile count cannot exhaust memory.
+inline constexpr int kMaxReplicateColumns = 1000;
+inline constexpr long long kMaxReplicateCells = 1LL << 22;

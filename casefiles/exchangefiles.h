@@ -1,0 +1,44 @@
+// The exchange files through which the analyses reach the engine: written whole
+// before an engine call, read back whole (the engine's appended part included)
+// right after it. Every file lies in the state's TempFolder.
+#pragma once
+
+#include "fileresult.h"
+
+#include "modelstate.h"
+
+#include <QString>
+
+/// File names of the exchange files in the temporary folder.
+inline constexpr const char* kSkinPermExchangeFile[3] = {"skinperm1.txt", "skinperm2.txt",
+                                                         "skinperm3.txt"};
+inline constexpr const char* kCurveFitExchangeFile = "curvefit.txt";
+inline constexpr const char* kDeconvolutionExchangeFile = "deconv.txt";
+inline constexpr const char* kPkAucExchangeFile = "pkauc.txt";
+inline constexpr const char* kInVitroExchangeFile = "invitro.txt";
+
+/// Path of exchange file `name` in the state's temporary folder.
+QString ExchangeFilePath(const ModelState& state, const char* name);
+
+// Writers: each saves its file atomically; failure means the engine must not run.
+// Readers: each reads into a scratch copy and commits only when the whole file,
+// the engine's part included, was read; failure leaves `state` as it was.
+
+/// Steady-state regression of set 0 (intact skin), 1 (stripped skin), or the Cs
+/// time course, set 2. Another set is refused.
+FileResult WriteSkinPermExchange(ModelState& state, qint16 set);
+FileResult ReadSkinPermExchange(ModelState& state, qint16 set);
+/// Curve fit of kind 0 matrix release, 1 pharmacokinetics, 2 drug distribution in
+/// skin; another kind writes line 1 alone and reads nothing after it.
+FileResult WriteCurveFitExchange(ModelState& state, qint16 kind);
+FileResult ReadCurveFitExchange(ModelState& state);
+/// Deconvolution of transdermal blood concentrations. No result rows are kept
+/// as one zero row (DataCount2 = 1).
+FileResult WriteDeconvolutionExchange(ModelState& state);
+FileResult ReadDeconvolutionExchange(ModelState& state);
+/// Cumulative AUC of transdermal blood concentrations.
+FileResult WritePkAucExchange(ModelState& state);
+FileResult ReadPkAucExchange(ModelState& state);
+/// Skin parameters from in vitro flux and lag time; mode 0 two-layer, 1 one-layer.
+FileResult WriteInVitroExchange(ModelState& state, qint16 mode);
+FileResult ReadInVitroExchange(ModelState& state);

@@ -1,0 +1,237 @@
+#include "itemreader.h"
+
+#include "textline.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Quotes a token for a message, cut short so a binary file cannot flood it.
+QString Shown(std::string_view token)
+{
+    constexpr std::size_t kShown = 40;
+    QString text = QString::fromUtf8(token.data(), qsizetype(std::min(token.size(), kShown)));
+    if (token.size() > kShown)
+        text += QStringLiteral("...");
+    return QStringLiteral("\"") + text + QStringLiteral("\"");
+}
+
+} // namespace
+
+bool ParseFileNumber(std::string_view token, double& value)
+{
+    std::size_t i = 0;
+    const std::size_t n = token.size();
+    if (i < n && (token[i] == '+' || token[i] == '-'))
+        ++i;
+    std::size_t digits = 0;
+    while (i < n && IsDigit(token[i])) {
+        ++i;
+        ++digits;
+    }
+    if (i < n && token[i] == '.') {
+        ++i;
+        while (i < n && IsDigit(token[i])) {
+            ++i;
+            ++digits;
+        }
+    }
+    if (digits == 0)
+        return false;
+    if (i < n && (token[i] == 'e' || token[i] == 'E')) {
+        ++i;
+        if (i < n && (token[i] == '+' || token[i] == '-'))
+            ++i;
+        std::size_t expDigits = 0;
+        while (i < n && IsDigit(token[i])) {
+            ++i;
+            ++expDigits;
+        }
+        if (expDigits == 0)
+            return false;
+    }
+    if (i != n)
+        return false;
+    // from_chars takes no leading "+"; the sign is put back afterwards.
+    const bool negative = token[0] == '-';
+    const std::size_t start = (token[0] == '+' || token[0] == '-') ? 1 : 0;
+    double parsed = 0.0;
+    const auto [end, ec] = std::from_chars(token.data() + start, token.data() + n, parsed,
+                                           std::chars_format::general);
+    if (end != token.data() + n)
+        return false;
+    if (ec == std::errc::result_out_of_range) {
+        // Too small to hold is zero; too large is refused below as not finite.
+        const std::size_t e = token.find_first_of("eE");
+        if (e == std::string_view::npos || token.find('-', e) == std::string_view::npos)
+            return false;
+        parsed = 0.0;
+    } else if (ec != std::errc()) {
+        return false;
+    }
+    if (!std::isfinite(parsed))
+        return false;
+    value = negative ? -parsed : parsed;
+    return true;
+}
+
+ItemReader::ItemReader(std::string_view bytes) : m_bytes(bytes) {}
+
+bool ItemReader::Fail(const QString& message)
+{
+    if (m_error.isEmpty())
+        m_error = QStringLiteral("line %1: %2").arg(m_line).arg(message);
+    return false;
+}
+
+void ItemReader::SkipLineEnd()
+{
+    if (m_pos < m_bytes.size() && m_bytes[m_pos] == '\r')
+        ++m_pos;
+    if (m_pos < m_bytes.size() && m_bytes[m_pos] == '\n')
+        ++m_pos;
+    ++m_line;
+}
+
+bool ItemReader::ReadLine(std::string& line)
+{
+    if (!Ok())
+        return false;
+    if (m_pos >= m_bytes.size())
+        return Fail(QStringLiteral("the file ends where a text line is expected"));
+    const std::size_t start = m_pos;
+    while (m_pos < m_bytes.size() && !IsLineEnd(m_bytes[m_pos]))
+        ++m_pos;
+    line.assign(m_bytes.substr(start, m_pos - start));
+    if (m_pos < m_bytes.size())
+        SkipLineEnd();
+    return true;
+}
+
+bool ItemReader::ReadTextLine(QString& text)
+{
+    std::string line;
+    if (!ReadLine(line))
+        return false;
+    text = DecodeTextLine(line);
+    return true;
+}
+
+bool ItemReader::NextItem(std::string_view& item)
+{
+    if (!Ok())
+        return false;
+    while (m_pos < m_bytes.size() && (IsBlank(m_bytes[m_pos]) || IsLineEnd(m_bytes[m_pos]))) {
+        if (IsLineEnd(m_bytes[m_pos]))
+            SkipLineEnd();
+        else
+            ++m_pos;
+    }
+    if (m_pos >= m_bytes.size())
+        return Fail(QStringLiteral("the file ends where a number is expected"));
+    const std::size_t start = m_pos;
+    while (m_pos < m_bytes.size() && m_bytes[m_pos] != ',' && !IsLineEnd(m_bytes[m_pos]))
+        ++m_pos;
+    std::size_t end = m_pos;
+    while (end > start && IsBlank(m_bytes[end - 1]))
+        --end;
+    item = m_bytes.substr(start, end - start);
+    if (m_pos < m_bytes.size()) {
+        if (m_bytes[m_pos] == ',')
+            ++m_pos;
+        else
+            SkipLineEnd();
+    }
+    return true;
+}
+
+bool ItemReader::ReadInt16(std::int16_t& value)
+{
+    std::string_view item;
+    if (!NextItem(item))
+        return false;
+    std::size_t start = (!item.empty() && (item[0] == '+' || item[0] == '-')) ? 1 : 0;
+    int parsed = 0;
+    bool ok = item.size() > start;
+    for (std::size_t i = start; ok && i < item.size(); ++i) {
+        ok = IsDigit(item[i]);
+        if (ok) {
+            parsed = parsed * 10 + (item[i] - '0');
+            ok = parsed <= 32768;
+        }
+    }
+    if (ok && item[0] == '-')
+        parsed = -parsed;
+    if (!ok || parsed > std::numeric_limits<std::int16_t>::max())
+        return Fail(Shown(item) + QStringLiteral(" is not a whole number from -32768 to 32767"));
+    value = std::int16_t(parsed);
+    return true;
+}
+
+bool ItemReader::ReadDouble(double& value)
+{
+    std::string_view item;
+    if (!NextItem(item))
+        return false;
+    double parsed = 0.0;
+    if (!ParseFileNumber(item, parsed))
+        return Fail(Shown(item) + QStringLiteral(" is not a finite number"));
+    value = parsed;
+    return true;
+}
+
+bool ItemReader::ReadInt16In(std::int16_t& value, int min, int max, const char* what)
+{
+    std::int16_t read = 0;
+    if (!ReadInt16(read))
+        return false;
+    if (read < min || read > max)
+        return Fail(QStringLiteral("%1 %2 is outside %3 to %4")
+                        .arg(QString::fromLatin1(what)).arg(read).arg(min).arg(max));
+    value = read;
+    return true;
+}
+
+bool ItemReader::CanHold(long long items, const char* what)
+{
+    if (!Ok())
+        return false;
+    if (items > ItemsLeft())
+        return Fail(QStringLiteral("%1 claims more values than the rest of the file holds")
+                        .arg(QString::fromLatin1(what)));
+    return true;
+}
+
+bool ItemReader::CanHoldLines(long long lines, const char* what)
+{
+    if (!Ok())
+        return false;
+    if (lines > LinesLeft())
+        return Fail(QStringLiteral("%1 claims more lines than the rest of the file holds")
+                        .arg(QString::fromLatin1(what)));
+    return true;
+}
+
+long long ItemReader::ItemsLeft() const
+{
+    return (static_cast<long long>(m_bytes.size() - m_pos) + 1) / 2;
+}
+
+long long ItemReader::LinesLeft() const
+{
+    return static_cast<long long>(m_bytes.size() - m_pos);
+}
+
+bool ItemReader::AtEnd() const
+{
+    for (std::size_t i = m_pos; i < m_bytes.size(); ++i)
+        if (!IsBlank(m_bytes[i]) && !IsLineEnd(m_bytes[i]))
+            return false;
+    return true;
+}

@@ -1,0 +1,66 @@
+// Tokenizer shared by every reader of model, data and exchange files.
+#pragma once
+
+#include <QString>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+/// @brief Reads comma-separated items and whole text lines from a file's bytes.
+///
+/// A line end ends an item as a comma does, and blank lines between items are
+/// skipped, so only the order and number of items matter. Every read checks its
+/// item at once; the first failure is kept with its line number and every later
+/// read fails too, so a reader may chain reads and test once.
+class ItemReader {
+public:
+    explicit ItemReader(std::string_view bytes);
+
+    /// Rest of the current line (the whole next line after an item line), without
+    /// its line end. False at the end of the input.
+    bool ReadLine(std::string& line);
+    /// Rest of the current line as a text: UTF-8 when valid, else byte for byte.
+    bool ReadTextLine(QString& text);
+    /// An integer item within -32768..32767.
+    bool ReadInt16(std::int16_t& value);
+    /// A finite number item with "." as the decimal point.
+    bool ReadDouble(double& value);
+    /// An integer item within [min, max] (a count, a code or a unit index); `what`
+    /// names it in the message.
+    bool ReadInt16In(std::int16_t& value, int min, int max, const char* what);
+    /// Fails unless the rest of the input can hold `items` more items. Checked
+    /// before anything is sized from a count.
+    bool CanHold(long long items, const char* what);
+    /// The same for `lines` more lines.
+    bool CanHoldLines(long long lines, const char* what);
+
+    /// Upper bound of the items still in the input (one character and one
+    /// separator each).
+    long long ItemsLeft() const;
+    /// Upper bound of the lines still in the input (one line end each).
+    long long LinesLeft() const;
+    /// True when nothing but blanks and line ends is left.
+    bool AtEnd() const;
+
+    bool Ok() const { return m_error.isEmpty(); }
+    /// Describes the first failure, with its line number.
+    const QString& Error() const { return m_error; }
+    /// Records a failure found by the caller (first one wins); returns false.
+    bool Fail(const QString& message);
+
+private:
+    bool NextItem(std::string_view& item);
+    void SkipLineEnd();
+
+    std::string_view m_bytes;
+    std::size_t m_pos = 0;
+    int m_line = 1;
+    QString m_error;
+};
+
+/// Parses a whole token as a number with "." as the decimal point: optional sign,
+/// digits with at most one point, optional exponent of any digit count
+/// ("1.23457e-005"). False for anything else and for values that are not finite.
+bool ParseFileNumber(std::string_view token, double& value);

@@ -1,0 +1,88 @@
+#include "itemwriter.h"
+
+#include "textline.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace {
+// The engine reads one character and then at most 255 more of a text line.
+constexpr qsizetype kMaxTextBytes = 256;
+} // namespace
+
+QByteArray FormatFileNumber(double value)
+{
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return QByteArray(buffer, result.ptr - buffer);
+}
+
+QString EngineSafeTextLine(const QString& text, const QString& fallback)
+{
+    QString line;
+    line.reserve(text.size());
+    for (QChar c : text)
+        line.append(c.unicode() < 0x20 || c.unicode() == 0x7F ? QChar(u' ') : c);
+    if (line.size() > kMaxTextBytes)
+        line.truncate(kMaxTextBytes);
+    if (!line.isEmpty() && line.back().isHighSurrogate())
+        line.chop(1);
+    while (EncodeTextLine(line).size() > kMaxTextBytes)
+        line.chop(line.size() > 1 && line.back().isLowSurrogate()
+                          && line[line.size() - 2].isHighSurrogate()
+                      ? 2
+                      : 1);
+    if (line.trimmed().isEmpty())
+        return fallback;
+    return line;
+}
+
+void ItemWriter::TextLine(const QString& text)
+{
+    m_bytes += EncodeTextLine(text);
+    m_bytes += "\r\n";
+}
+
+void ItemWriter::DoubleLine(const double* values, std::size_t count)
+{
+    bool first = true;
+    for (std::size_t i = 0; i < count; ++i)
+        Item(values[i], first);
+    m_bytes += "\r\n";
+}
+
+void ItemWriter::RawLine(const QByteArray& line)
+{
+    m_bytes += line;
+    m_bytes += "\r\n";
+}
+
+void ItemWriter::Fail(const QString& message)
+{
+    if (m_error.isEmpty())
+        m_error = message;
+}
+
+void ItemWriter::Separate(bool& first)
+{
+    if (!first)
+        m_bytes += ',';
+    first = false;
+}
+
+void ItemWriter::Item(int value, bool& first)
+{
+    Separate(first);
+    m_bytes += QByteArray::number(value);
+}
+
+void ItemWriter::Item(double value, bool& first)
+{
+    Separate(first);
+    if (!std::isfinite(value)) {
+        Fail(QStringLiteral("a value that is not a finite number cannot be saved"));
+        m_bytes += '0';
+        return;
+    }
+    m_bytes += FormatFileNumber(value);
+}

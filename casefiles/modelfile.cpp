@@ -1,0 +1,203 @@
+#include "modelfile.h"
+
+#include "atomicsave.h"
+#include "datasections.h"
+#include "itemwriter.h"
+#include "simulationsection.h"
+
+#include <QFileInfo>
+
+#include <cmath>
+#include <utility>
+
+namespace {
+
+// First lines of the earlier formats, tried in this order.
+struct KnownHeader {
+    const char* line;
+    qint16 code;
+};
+constexpr KnownHeader kKnownHeaders[] = {
+    {"PERM-SIM(R) 6.0", 600},          {"PERM-SIM(R) 5.2", 520},
+    {"PERM-SIM(R) 5.1", 510},          {"PERM-SIM(R) 5.0", 500},
+    {"PERM-SIM(R) Pro Ver4.10", 410},  {"PERM-SIM(TM) Pro Ver4.00", 400},
+    {"PERM-SIM(TM) Pro Ver3.00", 300}, {"PERM-SIM(TM) Pro Ver2.00", 200},
+    {"PERM-SIM(TM) Pro Ver1.12", 112}, {"PERM-SIM(TM) Pro Ver1.10", 110},
+    {"PERM-SIM(TM) Pro Ver1.00", 100},
+};
+
+const QString kDefaultComment = QStringLiteral("PERM-SIM(R) 6.1");
+
+std::string_view TrimBlanks(std::string_view text)
+{
+    const std::size_t first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+} // namespace
+
+FileResult RecogniseFileVersion(std::string_view firstLine, FileVersion& version)
+{
+    for (const KnownHeader& known : kKnownHeaders) {
+        if (firstLine == known.line) {
+            version = {known.code, QString::fromLatin1(known.line), -1};
+            return {};
+        }
+    }
+    double number = 0.0;
+    if (ParseFileNumber(TrimBlanks(firstLine), number)) {
+        // Halves go to the even neighbour, as the format has always rounded.
+        const double rounded = std::nearbyint(number);
+        if (rounded < -32768.0 || rounded > 32767.0)
+            return FileResult::Failure(
+                QStringLiteral("the first line is not a format number of PERM-SIM"));
+        const auto n = qint16(rounded);
+        if (n >= 600)
+            version = {n, kDefaultComment, -1};
+        else
+            version = {0, QStringLiteral("PERM-SIM(TM) Ver0"), n};
+        return {};
+    }
+    version = {-1, QStringLiteral("PERM-SIM(TM) Ver-1"), -1};
+    if (firstLine == "Intact")
+        version.modelType = 0;
+    else if (firstLine == "Stripped")
+        version.modelType = 1;
+    return {};
+}
+
+VersionReader VersionReaderFor(qint16 code)
+{
+    if (code == 600 || code == kModelFileFormat)
+        return &ReadModelFileV6;
+    return nullptr;
+}
+
+bool ReadModelFileV6(ItemReader& in, ModelState& s, qint16& dataType, bool headerOnly)
+{
+    QString comment;
+    qint16 type = 0;
+    qint16 mode = 0;
+    qint16 revision = 0;
+    qint16 category = 0;
+    in.ReadTextLine(comment);
+    in.ReadInt16In(type, 0, 5, "the data type");
+    in.ReadInt16In(mode, 0, 1, "the mode");
+    in.ReadInt16(revision);
+    in.ReadInt16In(category, 0, 4, "the data category");
+    if (!in.Ok())
+        return false;
+    s.CaseComment = comment;
+    s.CaseMode = mode;
+    s.LayoutRevision = revision;
+    s.DataCategory = category;
+    dataType = type;
+
+    if (mode == 0)
+        return ReadSimulationSection(in, s, headerOnly);
+    if (headerOnly)
+        return true;
+    if (!ReadObservedDataTable(in, s))
+        return false;
+    switch (type) {
+    case 1: return ReadSkinPermeationSection(in, s);
+    case 2: return ReadMatrixReleaseSection(in, s);
+    case 3: return ReadPharmacokineticsSection(in, s);
+    case 4: return ReadSkinDistributionSection(in, s);
+    case 5: return ReadPharmacodynamicsSection(in, s);
+    default: return true;
+    }
+}
+
+FileResult BuildModelFile(ModelState& s, bool withResults, QByteArray& bytes)
+{
+    s.LayoutRevision = 3;
+    s.CaseComment = EngineSafeTextLine(s.CaseComment, kDefaultComment);
+    ItemWriter out;
+    out.Line(int(kModelFileFormat));
+    out.TextLine(s.CaseComment);
+    out.Line(s.DataType, s.CaseMode, s.LayoutRevision, s.DataCategory);
+    if (s.CaseMode == 0) {
+        WriteSimulationSection(out, s, withResults);
+    } else if (s.CaseMode == 1) {
+        WriteObservedDataTable(out, s);
+        switch (s.DataType) {
+        case 1: WriteSkinPermeationSection(out, s); break;
+        case 2: WriteMatrixReleaseSection(out, s); break;
+        case 3: WritePharmacokineticsSection(out, s); break;
+        case 4: WriteSkinDistributionSection(out, s); break;
+        case 5: WritePharmacodynamicsSection(out, s); break;
+        default: break;
+        }
+    }
+    if (!out.Ok())
+        return FileResult::Failure(out.Error());
+    bytes = out.Bytes();
+    return {};
+}
+
+FileResult WriteModelFile(ModelState& state, const QString& path, bool withResults)
+{
+    QByteArray bytes;
+    FileResult built = BuildModelFile(state, withResults, bytes);
+    if (!built.ok)
+        return FileResult::Failure(QStringLiteral("\"%1\" was not saved: %2")
+                                       .arg(QFileInfo(path).fileName(), built.message));
+    return SaveFileAtomically(path, bytes);
+}
+
+FileResult ReadModelBytes(ModelState& state, std::string_view bytes, qint16& dataType,
+                          bool headerOnly)
+{
+    ItemReader in(bytes);
+    std::string firstLine;
+    if (!in.ReadLine(firstLine))
+        return FileResult::Failure(QStringLiteral("the file is empty"));
+    FileVersion version;
+    FileResult recognised = RecogniseFileVersion(firstLine, version);
+    if (!recognised.ok)
+        return recognised;
+    const VersionReader reader = VersionReaderFor(version.code);
+    if (reader == nullptr) {
+        if (version.code >= 600)
+            return FileResult::Failure(
+                QStringLiteral("the file has format %1, which this version of PERM-SIM "
+                               "does not know")
+                    .arg(version.code));
+        if (version.code == -1 && version.modelType == -1)
+            return FileResult::Failure(QStringLiteral("the file is not a PERM-SIM model or data file"));
+        return FileResult::Failure(
+            QStringLiteral("the file is of the earlier version \"%1\", which this program "
+                           "cannot read")
+                .arg(version.text));
+    }
+
+    ModelState scratch = state;
+    scratch.FileVersionCode = version.code;
+    scratch.FileVersionText = version.text;
+    if (version.modelType >= 0)
+        scratch.ModelChoice.ModelType = version.modelType;
+    qint16 readType = dataType;
+    if (!reader(in, scratch, readType, headerOnly))
+        return FileResult::Failure(in.Error());
+    state = std::move(scratch);
+    dataType = readType;
+    return {};
+}
+
+FileResult ReadModelFile(ModelState& state, const QString& path, qint16& dataType,
+                         bool headerOnly)
+{
+    QByteArray bytes;
+    FileResult loaded = LoadFileBytes(path, kMaxModelFileBytes, bytes);
+    if (!loaded.ok)
+        return loaded;
+    FileResult read = ReadModelBytes(state, std::string_view(bytes.constData(), std::size_t(bytes.size())),
+                                     dataType, headerOnly);
+    if (!read.ok)
+        read.message = QStringLiteral("\"%1\" could not be read: %2")
+                           .arg(QFileInfo(path).fileName(), read.message);
+    return read;
+}

@@ -1,0 +1,61 @@
+// Model and data files: the header, the version of the first line and the current
+// format 610, written whole and read whole.
+#pragma once
+
+#include "fileresult.h"
+#include "itemreader.h"
+
+#include "modelstate.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <string_view>
+
+/// Format number written on the first line of every file this program saves.
+inline constexpr qint16 kModelFileFormat = 610;
+
+/// @brief What the first line of a model or data file says about its version.
+struct FileVersion {
+    qint16 code = -1;     // 610, 600, 520 ... 100, 0 (numeric oldest layout), -1 (keyword layout)
+    QString text;         // what the Open dialog shows as the file version
+    qint16 modelType = -1; // model type the oldest layouts carry on line 1; -1 none
+};
+
+/// Recognises the version from the first line (without its line end). Failure: a
+/// numeric first line outside -32768..32767.
+FileResult RecogniseFileVersion(std::string_view firstLine, FileVersion& version);
+
+/// A reader of one version: reads from just after line 1 into `state`.
+using VersionReader = bool (*)(ItemReader& in, ModelState& state, qint16& dataType,
+                               bool headerOnly);
+/// The reader of a version code, or nullptr when files of that version are refused.
+VersionReader VersionReaderFor(qint16 code);
+
+/// Reader of 600 and 610 files: comment, header items and the mode's section.
+bool ReadModelFileV6(ItemReader& in, ModelState& state, qint16& dataType, bool headerOnly);
+
+/// The bytes of the current case as a 610 file. Like the program always has, it
+/// sets LayoutRevision to 3, replaces a blank comment by "PERM-SIM(R) 6.1" and
+/// keeps comment and effect unit to one engine-readable line. Failure: a value
+/// that is not finite (nothing should be saved then).
+FileResult BuildModelFile(ModelState& state, bool withResults, QByteArray& bytes);
+
+/// Saves the current case to `path` (created or replaced atomically): a simulation
+/// case with its results when `withResults`; a data case always whole.
+FileResult WriteModelFile(ModelState& state, const QString& path, bool withResults);
+
+/// Reads `path` into `state`. The file is read into a scratch copy that replaces
+/// `state` only when the whole read succeeded; then `dataType` receives the
+/// file's data type. With `headerOnly` a simulation file loads its parameters and
+/// empties the results, and a data file loads only its header. On failure neither
+/// `state` nor `dataType` changes and the message says why.
+FileResult ReadModelFile(ModelState& state, const QString& path, qint16& dataType,
+                         bool headerOnly);
+/// ReadModelFile on bytes already in memory.
+FileResult ReadModelBytes(ModelState& state, std::string_view bytes, qint16& dataType,
+                          bool headerOnly);
+
+/// Largest file the readers accept: well above the largest case (32767 output
+/// times of a 50-division mesh) and far below what would strain memory.
+inline constexpr qint64 kMaxModelFileBytes = 512LL * 1024 * 1024;

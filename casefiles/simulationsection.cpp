@@ -1,0 +1,379 @@
+#include "simulationsection.h"
+
+#include "defaults.h"
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+// Items of one output time: the R1 line and M + 1 R2 lines of seven profiles, plus
+// its R7 line.
+long long ItemsPerOutputTime(int mesh) { return 9 + (mesh + 1) * 7LL + 3; }
+// R3, R4, R5 and the three R6 lines.
+constexpr long long kMaximaItems = 7 + 7 + 2 + 9;
+
+// Re-dimensions a profile to `nodes` x `times`, keeping what lies in both extents.
+void ResizeKeeping(Array2D<double>& profile, std::size_t nodes, std::size_t times)
+{
+    if (profile.Extent0() == nodes && profile.Extent1() == times)
+        return;
+    Array2D<double> resized(nodes, times);
+    for (std::size_t k = 0; k < std::min(nodes, profile.Extent0()); ++k)
+        for (std::size_t j = 0; j < std::min(times, profile.Extent1()); ++j)
+            resized(k, j) = profile(k, j);
+    profile = std::move(resized);
+}
+
+// The seven depth profiles in the order of an R2 line.
+std::array<Array2D<double>*, 7> Profiles(ModelState& s)
+{
+    return {&s.FormulationProfileA, &s.SkinProfileA, &s.ViableProfileA, &s.SkinProfileB,
+            &s.ViableProfileB,      &s.SkinProfileC, &s.ViableProfileC};
+}
+
+} // namespace
+
+void WriteSimulationSection(ItemWriter& out, ModelState& s, bool withResults)
+{
+    const ModelChoiceRecord& mc = s.ModelChoice;
+    out.Line(mc.ModelType, mc.Formulation, mc.SkinLayers);
+    // The effect needs blood, so an in vitro case never carries it.
+    if (s.SkinParams.Condition == 1)
+        s.ModelChoice.Pharmacodynamics = 0;
+    out.Line(mc.Binding, mc.Metabolism, mc.Iontophoresis, mc.Pharmacodynamics);
+
+    ScheduleRecord& sc = s.Schedule;
+    out.Line(sc.CalcLength, sc.DoseCount, sc.TimeUnit);
+    const std::size_t doses = std::size_t(std::max<int>(sc.DoseCount, 0));
+    sc.ApplyTime.resize(doses);
+    sc.RemoveTime.resize(doses);
+    sc.Size.resize(doses);
+    for (std::size_t i = 0; i < doses; ++i)
+        out.Line(sc.ApplyTime[i], sc.RemoveTime[i], sc.Size[i]);
+
+    const FormulationParamsRecord& f = s.FormulationParams;
+    out.Line(f.Thickness, f.ThicknessUnit, f.Diffusivity, f.Partition, f.InitialConc,
+             f.InitialConcUnit, f.Solubility, f.SolubilityUnit, f.LoadingRatio);
+    out.Line(f.DissolutionControlled, f.DissolutionRate, f.VehicleVolume);
+
+    SkinParamsRecord& sk = s.SkinParams;
+    out.Line(sk.Condition, sk.Thickness1, sk.Thickness1Unit, sk.DermalDepth, sk.DermalDepthUnit);
+    out.Line(sk.Clearance, sk.SubcutDepth, sk.SubcutDepthUnit, sk.AbsorptionRate);
+    out.Line(s.ParameterSource);
+
+    const EstimationDataRecord& e = s.EstimationData;
+    out.Line(e.ThicknessSC, e.ThicknessWhole);
+    out.Line(e.FluxIntact, e.LagIntact, e.FluxStripped, e.LagStripped);
+    out.Line(e.MolecularWeight, e.DiffusivityRatio, e.PartitionOW, e.FluxForCs);
+    out.Line(e.Dsc, e.Dvs, e.Kscvs, e.Cs);
+
+    out.Line(sk.Dsc, sk.Dvs, sk.Ksc, sk.SurfaceConc, sk.SurfaceConcUnit, sk.InitialSkinConc,
+             sk.InitialSkinConcUnit);
+    out.Line(sk.SurfaceConcVaries, sk.SurfaceConcStepIndex, sk.SurfaceConcStep,
+             sk.SurfaceConcCount);
+    sk.SurfaceConcRatio.resize(std::size_t(std::max<int>(sk.SurfaceConcCount, 0)) + 1);
+    for (double ratio : sk.SurfaceConcRatio)
+        out.Line(ratio);
+
+    const PkParamsRecord& pk = s.PkParams;
+    out.Line(pk.V1, pk.V2, pk.V3, pk.VolumeUnit);
+    out.Line(pk.K10, pk.K12, pk.K21, pk.K13, pk.K31, pk.RateUnit);
+
+    const BindingParamsRecord& b = s.BindingParams;
+    out.Line(b.Scheme, b.LangmuirPsc, b.LangmuirQsc, b.LangmuirPvs, b.LangmuirQvs,
+             b.FreundlichKsc, b.FreundlichExpSc, b.FreundlichKvs, b.FreundlichExpVs);
+
+    const MetabolismParamsRecord& me = s.MetabolismParams;
+    out.Line(me.Kinetics, me.HasDrugC);
+    out.Line(me.VmaxAB, me.KmAB, me.VmaxBC, me.KmBC);
+    out.Line(me.RateAB, me.RateBC, me.EnzymeDecay);
+    out.Line(me.EnzymeDistribution, me.MaxActivityDepth);
+    out.Line(me.Inhibition, me.InhibitorConc, me.InhibitionConst);
+
+    const MetaboliteParamsRecord& mp = s.MetaboliteParams;
+    for (int d = 0; d < 2; ++d)
+        out.Line(mp.Dsc[d], mp.Dvs[d], mp.Ksc[d]);
+    out.Line(mp.V1[0], mp.V2[0], mp.V3[0], mp.VolumeUnit);
+    out.Line(mp.K10[0], mp.K12[0], mp.K21[0], mp.K13[0], mp.K31[0], mp.RateUnit);
+    out.Line(mp.V1[1], mp.V2[1], mp.V3[1]);
+    out.Line(mp.K10[1], mp.K12[1], mp.K21[1], mp.K13[1], mp.K31[1]);
+    out.Line(mp.BindingScheme[0], mp.BindingScheme[1]);
+    for (int d = 0; d < 2; ++d)
+        out.Line(mp.LangmuirPsc[d], mp.LangmuirQsc[d], mp.LangmuirPvs[d], mp.LangmuirQvs[d]);
+    for (int d = 0; d < 2; ++d)
+        out.Line(mp.FreundlichKsc[d], mp.FreundlichExpSc[d], mp.FreundlichKvs[d],
+                 mp.FreundlichExpVs[d]);
+
+    const IontoParamsRecord& io = s.IontoParams;
+    out.Line(io.TimeUnit[0], io.TimeUnit[1], io.TimeUnit[2]);
+    out.Line(io.Time[0], io.Time[1], io.Time[2]);
+    out.Line(io.Potential, io.PotentialMode, io.Charge);
+    out.Line(io.PecletSc, io.PecletVs);
+
+    const PdParamsRecord& pd = s.PdParams;
+    out.Line(pd.EffectiveDrug, pd.PkPdModel, pd.Equation);
+    s.EffectUnitText = EngineSafeTextLine(s.EffectUnitText, QStringLiteral("Effect"));
+    out.TextLine(s.EffectUnitText);
+    out.Line(pd.Slope, pd.E0, pd.Emax, pd.EC50, pd.Hill);
+    out.Line(pd.K1e, pd.Ke0, pd.Kin, pd.Kout, pd.IC50);
+
+    // Results belong to the mesh they were computed on: when the mesh option changed
+    // after the run, the block keeps the profiles' own mesh so it reads back whole.
+    const std::size_t nodes = s.FormulationProfileA.Extent0();
+    const qint16 mesh = withResults && nodes >= 3 && nodes - 3 <= std::size_t(kMaxMeshCount)
+                            ? qint16(nodes - 3)
+                            : s.MeshCount;
+    const qint16 last = std::max<qint16>(s.LastTimeIndex, 0);
+    out.Line(mesh, s.OutputInterval, last);
+    out.Line(s.AmountUnit, s.BloodConcUnit, s.SkinConcUnit, s.DepthUnit);
+    if (!withResults)
+        return;
+
+    const std::size_t times = std::size_t(last) + 1;
+    const std::size_t meshNodes = std::size_t(std::max<int>(mesh, 0)) + 3;
+    for (std::vector<double>* v :
+         {&s.TimePoints, &s.AmountA, &s.BloodConcA, &s.AmountB, &s.BloodConcB, &s.AmountC,
+          &s.BloodConcC, &s.EffectSiteConc, &s.EffectValues, &s.CumAucA, &s.CumAucB, &s.CumAucC})
+        v->resize(times);
+    const auto profiles = Profiles(s);
+    for (Array2D<double>* p : profiles)
+        ResizeKeeping(*p, meshNodes, times);
+
+    for (std::size_t j = 0; j < times; ++j) {
+        out.Line(s.TimePoints[j], s.AmountA[j], s.BloodConcA[j], s.AmountB[j], s.BloodConcB[j],
+                 s.AmountC[j], s.BloodConcC[j], s.EffectSiteConc[j], s.EffectValues[j]);
+        for (std::size_t k = 0; k + 2 < meshNodes; ++k)
+            out.Line((*profiles[0])(k, j), (*profiles[1])(k, j), (*profiles[2])(k, j),
+                     (*profiles[3])(k, j), (*profiles[4])(k, j), (*profiles[5])(k, j),
+                     (*profiles[6])(k, j));
+    }
+    const ResultMaximaRecord& r = s.ResultMaxima;
+    out.Line(r.Time, r.AmountA, r.BloodConcA, r.AmountB, r.BloodConcB, r.AmountC, r.BloodConcC);
+    out.Line(r.FormulationConcA, r.SkinConcA, r.ViableConcA, r.SkinConcB, r.ViableConcB,
+             r.SkinConcC, r.ViableConcC);
+    out.Line(r.EffectSiteConc, r.Effect);
+    for (int d = 0; d < 3; ++d)
+        out.Line(s.TmaxValues[d], s.CmaxValues[d], s.AucTotalValues[d]);
+    for (std::size_t j = 0; j < times; ++j)
+        out.Line(s.CumAucA[j], s.CumAucB[j], s.CumAucC[j]);
+}
+
+bool ReadSimulationSection(ItemReader& in, ModelState& s, bool headerOnly)
+{
+    ModelChoiceRecord& mc = s.ModelChoice;
+    in.ReadInt16In(mc.ModelType, 0, 7, "the model type");
+    in.ReadInt16In(mc.Formulation, 0, 3, "the formulation");
+    in.ReadInt16In(mc.SkinLayers, 0, 1, "the skin model");
+    in.ReadInt16In(mc.Binding, 0, 1, "the binding option");
+    in.ReadInt16In(mc.Metabolism, 0, 1, "the metabolism option");
+    in.ReadInt16In(mc.Iontophoresis, 0, 1, "the iontophoresis option");
+    in.ReadInt16In(mc.Pharmacodynamics, 0, 1, "the pharmacodynamics option");
+
+    ScheduleRecord& sc = s.Schedule;
+    qint16 doses = 0;
+    in.ReadDouble(sc.CalcLength);
+    in.ReadInt16In(doses, 1, 32767, "the dose count");
+    in.ReadInt16In(sc.TimeUnit, 0, 1, "the schedule time unit");
+    if (!in.CanHold(doses * 3LL, "the dose count"))
+        return false;
+    sc.DoseCount = doses;
+    sc.ApplyTime.assign(std::size_t(doses), 0.0);
+    sc.RemoveTime.assign(std::size_t(doses), 0.0);
+    sc.Size.assign(std::size_t(doses), 0.0);
+    for (std::size_t i = 0; i < std::size_t(doses); ++i) {
+        in.ReadDouble(sc.ApplyTime[i]);
+        in.ReadDouble(sc.RemoveTime[i]);
+        in.ReadDouble(sc.Size[i]);
+    }
+
+    FormulationParamsRecord& f = s.FormulationParams;
+    in.ReadDouble(f.Thickness);
+    in.ReadInt16In(f.ThicknessUnit, 0, 2, "a length unit");
+    in.ReadDouble(f.Diffusivity);
+    in.ReadDouble(f.Partition);
+    in.ReadDouble(f.InitialConc);
+    in.ReadInt16In(f.InitialConcUnit, 0, 2, "a concentration unit");
+    in.ReadDouble(f.Solubility);
+    in.ReadInt16In(f.SolubilityUnit, 0, 2, "a concentration unit");
+    in.ReadDouble(f.LoadingRatio);
+    in.ReadInt16In(f.DissolutionControlled, 0, 1, "the dissolution option");
+    in.ReadDouble(f.DissolutionRate);
+    in.ReadDouble(f.VehicleVolume);
+
+    SkinParamsRecord& sk = s.SkinParams;
+    in.ReadInt16In(sk.Condition, 0, 1, "the skin condition");
+    in.ReadDouble(sk.Thickness1);
+    in.ReadInt16In(sk.Thickness1Unit, 0, 2, "a length unit");
+    in.ReadDouble(sk.DermalDepth);
+    in.ReadInt16In(sk.DermalDepthUnit, 0, 2, "a length unit");
+    in.ReadInt16In(sk.Clearance, 0, 1, "the skin clearance");
+    in.ReadDouble(sk.SubcutDepth);
+    in.ReadInt16In(sk.SubcutDepthUnit, 0, 2, "a length unit");
+    in.ReadDouble(sk.AbsorptionRate);
+    in.ReadInt16In(s.ParameterSource, 0, 2, "the parameter source");
+
+    EstimationDataRecord& e = s.EstimationData;
+    for (double* v : {&e.ThicknessSC, &e.ThicknessWhole, &e.FluxIntact, &e.LagIntact,
+                      &e.FluxStripped, &e.LagStripped, &e.MolecularWeight, &e.DiffusivityRatio,
+                      &e.PartitionOW, &e.FluxForCs, &e.Dsc, &e.Dvs, &e.Kscvs, &e.Cs})
+        in.ReadDouble(*v);
+
+    in.ReadDouble(sk.Dsc);
+    in.ReadDouble(sk.Dvs);
+    in.ReadDouble(sk.Ksc);
+    in.ReadDouble(sk.SurfaceConc);
+    in.ReadInt16In(sk.SurfaceConcUnit, 0, 2, "a concentration unit");
+    in.ReadDouble(sk.InitialSkinConc);
+    in.ReadInt16In(sk.InitialSkinConcUnit, 0, 2, "a concentration unit");
+    qint16 ratios = 0;
+    in.ReadInt16In(sk.SurfaceConcVaries, 0, 1, "the varying-Cs flag");
+    in.ReadInt16In(sk.SurfaceConcStepIndex, 0, 5, "the Cs time step choice");
+    in.ReadDouble(sk.SurfaceConcStep);
+    in.ReadInt16In(ratios, 0, 32766, "the Cs ratio count");
+    if (!in.CanHold(ratios + 1LL, "the Cs ratio count"))
+        return false;
+    sk.SurfaceConcCount = ratios;
+    sk.SurfaceConcRatio.assign(std::size_t(ratios) + 1, 0.0);
+    for (double& ratio : sk.SurfaceConcRatio)
+        in.ReadDouble(ratio);
+
+    PkParamsRecord& pk = s.PkParams;
+    for (double* v : {&pk.V1, &pk.V2, &pk.V3})
+        in.ReadDouble(*v);
+    in.ReadInt16In(pk.VolumeUnit, 0, 1, "a volume unit");
+    for (double* v : {&pk.K10, &pk.K12, &pk.K21, &pk.K13, &pk.K31})
+        in.ReadDouble(*v);
+    in.ReadInt16In(pk.RateUnit, 0, 2, "a rate-constant unit");
+
+    BindingParamsRecord& b = s.BindingParams;
+    in.ReadInt16In(b.Scheme, 0, 1, "the binding scheme");
+    for (double* v : {&b.LangmuirPsc, &b.LangmuirQsc, &b.LangmuirPvs, &b.LangmuirQvs,
+                      &b.FreundlichKsc, &b.FreundlichExpSc, &b.FreundlichKvs, &b.FreundlichExpVs})
+        in.ReadDouble(*v);
+
+    MetabolismParamsRecord& me = s.MetabolismParams;
+    in.ReadInt16In(me.Kinetics, 0, 1, "the metabolism kinetics");
+    in.ReadInt16In(me.HasDrugC, 0, 1, "the drug C flag");
+    for (double* v : {&me.VmaxAB, &me.KmAB, &me.VmaxBC, &me.KmBC, &me.RateAB, &me.RateBC,
+                      &me.EnzymeDecay})
+        in.ReadDouble(*v);
+    in.ReadInt16In(me.EnzymeDistribution, 0, 1, "the enzyme distribution");
+    in.ReadDouble(me.MaxActivityDepth);
+    in.ReadInt16In(me.Inhibition, 0, 3, "the inhibition type");
+    in.ReadDouble(me.InhibitorConc);
+    in.ReadDouble(me.InhibitionConst);
+
+    MetaboliteParamsRecord& mp = s.MetaboliteParams;
+    for (int d = 0; d < 2; ++d) {
+        in.ReadDouble(mp.Dsc[d]);
+        in.ReadDouble(mp.Dvs[d]);
+        in.ReadDouble(mp.Ksc[d]);
+    }
+    for (double* v : {&mp.V1[0], &mp.V2[0], &mp.V3[0]})
+        in.ReadDouble(*v);
+    in.ReadInt16In(mp.VolumeUnit, 0, 1, "a volume unit");
+    for (double* v : {&mp.K10[0], &mp.K12[0], &mp.K21[0], &mp.K13[0], &mp.K31[0]})
+        in.ReadDouble(*v);
+    in.ReadInt16In(mp.RateUnit, 0, 2, "a rate-constant unit");
+    for (double* v : {&mp.V1[1], &mp.V2[1], &mp.V3[1], &mp.K10[1], &mp.K12[1], &mp.K21[1],
+                      &mp.K13[1], &mp.K31[1]})
+        in.ReadDouble(*v);
+    in.ReadInt16In(mp.BindingScheme[0], 0, 1, "a binding scheme");
+    in.ReadInt16In(mp.BindingScheme[1], 0, 1, "a binding scheme");
+    for (int d = 0; d < 2; ++d)
+        for (double* v : {&mp.LangmuirPsc[d], &mp.LangmuirQsc[d], &mp.LangmuirPvs[d],
+                          &mp.LangmuirQvs[d]})
+            in.ReadDouble(*v);
+    for (int d = 0; d < 2; ++d)
+        for (double* v : {&mp.FreundlichKsc[d], &mp.FreundlichExpSc[d], &mp.FreundlichKvs[d],
+                          &mp.FreundlichExpVs[d]})
+            in.ReadDouble(*v);
+
+    IontoParamsRecord& io = s.IontoParams;
+    for (int i = 0; i < 3; ++i)
+        in.ReadInt16In(io.TimeUnit[i], 0, 1, "an iontophoresis time unit");
+    for (int i = 0; i < 3; ++i)
+        in.ReadDouble(io.Time[i]);
+    in.ReadDouble(io.Potential);
+    in.ReadInt16In(io.PotentialMode, 0, 1, "the potential mode");
+    in.ReadDouble(io.Charge);
+    in.ReadDouble(io.PecletSc);
+    in.ReadDouble(io.PecletVs);
+
+    PdParamsRecord& pd = s.PdParams;
+    in.ReadInt16In(pd.EffectiveDrug, 0, 2, "the effective drug");
+    in.ReadInt16In(pd.PkPdModel, 0, 2, "the PK/PD model");
+    in.ReadInt16In(pd.Equation, 0, 3, "the PD equation");
+    in.ReadTextLine(s.EffectUnitText);
+    for (double* v : {&pd.Slope, &pd.E0, &pd.Emax, &pd.EC50, &pd.Hill, &pd.K1e, &pd.Ke0,
+                      &pd.Kin, &pd.Kout, &pd.IC50})
+        in.ReadDouble(*v);
+    if (!in.Ok())
+        return false;
+
+    ClearResultArrays(s);
+    if (headerOnly)
+        return true;
+
+    qint16 mesh = 0;
+    qint16 last = 0;
+    in.ReadInt16In(mesh, 0, kMaxMeshCount, "the mesh count");
+    in.ReadDouble(s.OutputInterval);
+    in.ReadInt16In(last, 0, 32767, "the last output time index");
+    in.ReadInt16In(s.AmountUnit, 0, 2, "the amount unit");
+    in.ReadInt16In(s.BloodConcUnit, 0, 3, "the blood concentration unit");
+    in.ReadInt16In(s.SkinConcUnit, 0, 2, "the skin concentration unit");
+    in.ReadInt16In(s.DepthUnit, 0, 2, "the depth unit");
+    // A file written without results (before a run, or after a stopped one) ends
+    // here; any other file must hold the whole block its run grid announces.
+    const bool hasBlock = last > 0 && !in.AtEnd();
+    if (hasBlock
+        && !in.CanHold((last + 1LL) * ItemsPerOutputTime(mesh) + kMaximaItems, "the results block"))
+        return false;
+    if (!in.Ok())
+        return false;
+    s.MeshCount = mesh;
+    s.LastTimeIndex = last;
+
+    const std::size_t times = std::size_t(last) + 1;
+    const std::size_t nodes = std::size_t(mesh) + 3;
+    for (std::vector<double>* v :
+         {&s.TimePoints, &s.AmountA, &s.BloodConcA, &s.AmountB, &s.BloodConcB, &s.AmountC,
+          &s.BloodConcC, &s.EffectSiteConc, &s.EffectValues, &s.CumAucA, &s.CumAucB, &s.CumAucC})
+        v->assign(times, 0.0);
+    const auto profiles = Profiles(s);
+    for (Array2D<double>* p : profiles)
+        p->Resize(nodes, times);
+    if (!hasBlock)
+        return true;
+
+    for (std::size_t j = 0; j < times; ++j) {
+        for (std::vector<double>* v :
+             {&s.TimePoints, &s.AmountA, &s.BloodConcA, &s.AmountB, &s.BloodConcB, &s.AmountC,
+              &s.BloodConcC, &s.EffectSiteConc, &s.EffectValues})
+            in.ReadDouble((*v)[j]);
+        for (std::size_t k = 0; k + 2 < nodes; ++k)
+            for (Array2D<double>* p : profiles)
+                in.ReadDouble((*p)(k, j));
+        if (!in.Ok())
+            return false;
+    }
+    ResultMaximaRecord& r = s.ResultMaxima;
+    for (double* v : {&r.Time, &r.AmountA, &r.BloodConcA, &r.AmountB, &r.BloodConcB, &r.AmountC,
+                      &r.BloodConcC, &r.FormulationConcA, &r.SkinConcA, &r.ViableConcA,
+                      &r.SkinConcB, &r.ViableConcB, &r.SkinConcC, &r.ViableConcC,
+                      &r.EffectSiteConc, &r.Effect})
+        in.ReadDouble(*v);
+    for (int d = 0; d < 3; ++d) {
+        in.ReadDouble(s.TmaxValues[d]);
+        in.ReadDouble(s.CmaxValues[d]);
+        in.ReadDouble(s.AucTotalValues[d]);
+    }
+    for (std::size_t j = 0; j < times; ++j) {
+        in.ReadDouble(s.CumAucA[j]);
+        in.ReadDouble(s.CumAucB[j]);
+        in.ReadDouble(s.CumAucC[j]);
+    }
+    return in.Ok();
+}

@@ -1,0 +1,20 @@
+// The simulation section of a model file (S1..S45) and the results block (R1..R7).
+#pragma once
+
+#include "itemreader.h"
+#include "itemwriter.h"
+
+#include "modelstate.h"
+
+/// Writes S1..S45 and, when `withResults`, the results block. Like the program
+/// always has, it clears the pharmacodynamics flag of an in vitro case, makes a
+/// blank effect unit "Effect" and re-dimensions the arrays to what it writes.
+void WriteSimulationSection(ItemWriter& out, ModelState& state, bool withResults);
+
+/// Reads S1..S43, empties the results, and unless `headerOnly` reads S44, S45 and
+/// the results block. A file that ends right after S45 (written without results)
+/// leaves N + 1 zero output times. False on the first fault (see `in.Error()`).
+bool ReadSimulationSection(ItemReader& in, ModelState& state, bool headerOnly);
+
+/// Largest depth-mesh division count a file may carry (the finest choice is 50).
+inline constexpr int kMaxMeshCount = 50;
