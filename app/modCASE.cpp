@@ -2,6 +2,7 @@
 
 #include "atomicsave.h"
 #include "modelfile.h"
+#include "modelstate.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -23,6 +24,8 @@ qint16 CaseSerialOfName(const QString& caption)
     const int serial = caption.mid(kCasePrefix.size()).toInt(&ok);
     return ok && serial > 0 && serial <= 32767 ? qint16(serial) : qint16(0);
 }
+
+bool HasSeveralCases() { return Model().CaseCount > 1; }
 
 bool CopyCaseFile(const QString& from, const QString& to, QString& message)
 {

@@ -13,6 +13,9 @@ QString CaseName(int serial);
 // Serial of the case named `caption` (the digits after "PMSD"), or 0 for another text.
 qint16 CaseSerialOfName(const QString& caption);
 
+// True when more than one case is open (CaseCount above 1).
+bool HasSeveralCases();
+
 // Copies `from` onto `to` through the atomic save, so `to` is either the old file or a whole
 // copy. False, with the reason in `message`, when either file fails.
 bool CopyCaseFile(const QString& from, const QString& to, QString& message);

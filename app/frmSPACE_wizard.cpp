@@ -1,0 +1,473 @@
+// The wizard steps of a case: the step-0 choices, Next and Back, the building of a step on
+// screen and the switch between the sub-pages of the result and data panes.
+#include "ControlUtils.h"
+#include "FrameHooks.h"
+#include "FrameWidgets.h"
+#include "frmFOPEN.h"
+#include "frmSPACE.h"
+#include "modCASE.h"
+#include "modSPACE.h"
+
+#include "defaults.h"
+#include "graphsettings.h"
+#include "modelfile.h"
+#include "modelstate.h"
+#include "paths.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTabBar>
+
+#include <utility>
+
+namespace {
+
+const QString kCaptionHead = QStringLiteral("PERM-SIM(R) Version 6.1 - ");
+
+// Runs a service of another subsystem when it is installed.
+template <class Hook, class... Args> void Run(const Hook& hook, Args&&... args)
+{
+    if (hook)
+        hook(std::forward<Args>(args)...);
+}
+
+// Data category of observed-data type option k (data type k + 1).
+qint16 CategoryOfTypeOption(int k)
+{
+    static constexpr qint16 kCategory[] = {1, 1, 2, 3, 4};
+    return k >= 0 && k < 5 ? kCategory[k] : qint16(0);
+}
+
+// The sstD(0) page whose entry enables a graph button, and that button's index.
+int GraphButtonOfResultPage(int page)
+{
+    switch (page) {
+    case 2:
+        return 0;
+    case 3:
+        return 1;
+    case 5:
+        return 2;
+    case 7:
+        return 3;
+    default:
+        return -1;
+    }
+}
+
+class BusyPointer {
+public:
+    BusyPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyPointer() { QApplication::restoreOverrideCursor(); }
+    BusyPointer(const BusyPointer&) = delete;
+    BusyPointer& operator=(const BusyPointer&) = delete;
+};
+
+}  // namespace
+
+qint16& frmSPACE::CurrentCaseStep()
+{
+    ModelState& m = Model();
+    if (m.CurrentCase < 0)
+        m.CurrentCase = 0;
+    if (m.CaseStep.size() <= std::size_t(m.CurrentCase))
+        m.CaseStep.resize(std::size_t(m.CurrentCase) + 1, 0);
+    return m.CaseStep[std::size_t(m.CurrentCase)];
+}
+
+void frmSPACE::cmdNext_Click()
+{
+    const BusyPointer busy;
+    qint16& step = CurrentCaseStep();
+    if (step == 0)
+        ReadModeChoices();
+    step = qint16(qMin(2, step + (Model().DataCategory != 0 ? 2 : 1)));
+    qint16 shown = step;
+    ShowWizardStep(shown, CaseShown);
+}
+
+void frmSPACE::cmdBack_Click()
+{
+    const BusyPointer busy;
+    qint16& step = CurrentCaseStep();
+    if (step == 1)
+        Run(Hooks().StoreParametersFromPages);
+    step = qint16(qMax(0, step - (Model().DataCategory > 0 ? 2 : 1)));
+    qint16 shown = step;
+    ShowWizardStep(shown, CaseShown);
+}
+
+void frmSPACE::ShowModePane(int mode)
+{
+    const QList<QAbstractButton*> options = ControlArray<QAbstractButton>(QStringLiteral("optMode"));
+    const QList<QWidget*> frames = ControlArray<QWidget>(QStringLiteral("fraM"));
+    for (int i = 0; i < options.size(); ++i) {
+        const QSignalBlocker blocker(options[i]);
+        options[i]->setChecked(i == mode);
+        PaintOptionChosen(options[i], i == mode);
+    }
+    for (int i = 0; i < frames.size(); ++i)
+        frames[i]->setVisible(i == mode);
+}
+
+// Selects option `index` of the group `base`. A group already on that option runs its
+// handler too, so the pane always shows what the model state holds.
+static void SelectOptionOf(frmSPACE* form, const QString& base, int index, void (frmSPACE::*handler)(int))
+{
+    auto* option = form->Control<QAbstractButton>(frmSPACE::ElementName(base, index));
+    if (option == nullptr)
+        return;
+    if (option->isChecked())
+        (form->*handler)(index);
+    else
+        option->setChecked(true);
+}
+
+void frmSPACE::ShowModeChoices(qint16 mode)
+{
+    const ModelState& m = Model();
+    if (mode == 0) {
+        SelectOptionOf(this, QStringLiteral("optM0"), m.ModelChoice.Formulation, &frmSPACE::optM0_Click);
+        SelectOptionOf(this, QStringLiteral("optM02"), m.ModelChoice.SkinLayers, &frmSPACE::optM02_Click);
+        const qint16 flags[4] = {m.ModelChoice.Binding, m.ModelChoice.Metabolism, m.ModelChoice.Iontophoresis,
+                                 m.ModelChoice.Pharmacodynamics};
+        const QList<QAbstractButton*> checks = ControlArray<QAbstractButton>(QStringLiteral("chkP"));
+        for (int i = 0; i < checks.size() && i < 4; ++i)
+            checks[i]->setChecked(flags[i] != 0);
+    } else {
+        SelectOptionOf(this, QStringLiteral("optM1"), m.DataType - 1, &frmSPACE::optM1_Click);
+    }
+    if (auto* comment = Control<QLineEdit>(QStringLiteral("txtM")))
+        comment->setText(Model().CaseComment);
+}
+
+void frmSPACE::ReadModeChoices()
+{
+    ModelState& m = Model();
+    auto listIndex = [this](const QString& name, qint16 current) {
+        const auto* list = Control<QComboBox>(name);
+        return list != nullptr && list->currentIndex() >= 0 ? qint16(list->currentIndex()) : current;
+    };
+    switch (m.DataType) {
+    case 0: {
+        qint16* flags[4] = {&m.ModelChoice.Binding, &m.ModelChoice.Metabolism, &m.ModelChoice.Iontophoresis,
+                            &m.ModelChoice.Pharmacodynamics};
+        const QList<QAbstractButton*> checks = ControlArray<QAbstractButton>(QStringLiteral("chkP"));
+        for (int i = 0; i < checks.size() && i < 4; ++i)
+            *flags[i] = checks[i]->isChecked() ? 1 : 0;
+        break;
+    }
+    case 1:
+        m.AmountUnit = listIndex(QStringLiteral("cboM10"), m.AmountUnit);
+        break;
+    case 2:
+        m.AmountUnit = listIndex(QStringLiteral("cboM11"), m.AmountUnit);
+        break;
+    case 3:
+        m.BloodConcUnit = listIndex(QStringLiteral("cboM12"), m.BloodConcUnit);
+        break;
+    case 4:
+        m.DepthUnit = listIndex(QStringLiteral("cboM13(0)"), m.DepthUnit);
+        m.SkinConcUnit = listIndex(QStringLiteral("cboM13(1)"), m.SkinConcUnit);
+        break;
+    case 5:
+        if (const auto* effectUnit = Control<QLineEdit>(QStringLiteral("txtM14")))
+            m.EffectUnitText = effectUnit->text();
+        break;
+    default:
+        break;
+    }
+    if (const auto* comment = Control<QLineEdit>(QStringLiteral("txtM"))) {
+        m.CaseComment = comment->text();
+        m.CaseCommentBackup = comment->text();
+    }
+}
+
+void frmSPACE::optMode_Click(int index)
+{
+    ModelState& m = Model();
+    m.DataType = qint16(index);
+    m.CaseMode = qint16(index);
+    m.DataCategory = qint16(index);
+    ShowModePane(index);
+    if (auto* next = Control<QPushButton>(QStringLiteral("cmdNext")))
+        next->setEnabled(true);
+    ShowModeChoices(qint16(index));
+    ClearResultArrays(m);
+}
+
+void frmSPACE::optM0_Click(int index)
+{
+    ModelChoiceRecord& choice = Model().ModelChoice;
+    choice.Formulation = qint16(index);
+    const QList<QWidget*> options = ControlArray<QWidget>(QStringLiteral("optM0"));
+    const QList<QWidget*> pictures = ControlArray<QWidget>(QStringLiteral("picM01A"));
+    for (int i = 0; i < options.size(); ++i) {
+        PaintOptionChosen(options[i], i == index);
+        if (i < pictures.size())
+            pictures[i]->setVisible(i == index);
+    }
+    choice.ModelType = qint16(choice.Formulation * 2 + choice.SkinLayers);
+}
+
+void frmSPACE::optM02_Click(int index)
+{
+    ModelChoiceRecord& choice = Model().ModelChoice;
+    choice.SkinLayers = qint16(index);
+    const QList<QWidget*> options = ControlArray<QWidget>(QStringLiteral("optM02"));
+    const QList<QWidget*> pictures = ControlArray<QWidget>(QStringLiteral("picM01B"));
+    for (int i = 0; i < options.size(); ++i) {
+        PaintOptionChosen(options[i], i == index);
+        if (i < pictures.size())
+            pictures[i]->setVisible(i == index);
+    }
+    choice.ModelType = qint16(choice.Formulation * 2 + choice.SkinLayers);
+}
+
+void frmSPACE::optM1_Click(int index)
+{
+    Model().DataType = qint16(index + 1);
+    Model().DataCategory = CategoryOfTypeOption(index);
+    ShowDataTypeOptions(short(index));
+}
+
+void frmSPACE::cmdOpen_Click(int index)
+{
+    Model().OpenDialogPurpose = qint16(index);
+    ShowForm(this, FileOpenForm());
+}
+
+void frmSPACE::ShowWizardStep(qint16& step, qint16& caseShown)
+{
+    ModelState& m = Model();
+    const qint16 several = HasSeveralCases() ? 1 : 0;
+    auto* next = Control<QPushButton>(QStringLiteral("cmdNext"));
+    auto* back = Control<QPushButton>(QStringLiteral("cmdBack"));
+    auto* add = Control<QPushButton>(QStringLiteral("cmdAdd"));
+    auto setButtons = [&](bool addOn, bool nextOn, bool backOn) {
+        if (add != nullptr) {
+            add->setEnabled(addOn);
+            add->setVisible(addOn);
+        }
+        if (next != nullptr) {
+            next->setEnabled(nextOn);
+            next->setVisible(nextOn);
+        }
+        if (back != nullptr)
+            back->setEnabled(backOn);
+    };
+
+    if (auto* tabs = Control<QTabBar>(QStringLiteral("tbsD")); tabs != nullptr && tabs->currentIndex() >= 0)
+        setWindowTitle(kCaptionHead + StripTxtExtension(tabs->tabData(tabs->currentIndex()).toString()));
+    const QList<QWidget*> panes = ControlArray<QWidget>(QStringLiteral("picM"));
+    for (QWidget* pane : panes)
+        pane->hide();
+    auto showPane = [&panes](int i) {
+        if (i < panes.size())
+            panes[i]->show();
+    };
+
+    if (step == 0) {
+        SetMenuState(0, 0, 0, 0, 0, 0, several);
+        showPane(0);
+        // The pane shows the case's own mode, so a tab switch never leaves another case's
+        // mode frame in view.
+        ShowModePane(m.DataType != 0 ? 1 : 0);
+        ShowModeChoices(m.DataType != 0 ? 1 : 0);
+        setButtons(false, true, false);
+    } else if (step == 1) {
+        auto* sstP = Control<TabControl>(QStringLiteral("sstP"));
+        if (sstP != nullptr)
+            sstP->hide();
+        SetMenuState(0, 0, 0, 0, 0, 0, several);
+        Run(Hooks().ShowParametersOnPages);
+        const bool inVivo = m.SkinParams.Condition == 0;
+        const ModelChoiceRecord& c = m.ModelChoice;
+        const bool pageOn[10] = {true,           c.Formulation != 0, true,
+                                 true,           inVivo,             c.Binding != 0,
+                                 c.Metabolism != 0, c.Metabolism != 0, c.Iontophoresis != 0,
+                                 c.Pharmacodynamics != 0 && inVivo};
+        if (sstP != nullptr) {
+            for (int p = 0; p < 10 && p < sstP->count(); ++p)
+                sstP->setTabEnabled(p, pageOn[p]);
+        }
+        if (auto* sst7P = Control<TabControl>(QStringLiteral("sst7P"))) {
+            sst7P->setTabEnabled(1, inVivo);
+            sst7P->setTabEnabled(2, c.Binding != 0);
+        }
+        const FrameHooks& h = Hooks();
+        Run(h.SetupFormulationPage);
+        Run(h.SetupSkinStructurePage);
+        Run(h.SetupSkinPermeationPage);
+        Run(h.SetupSkinBindingPage);
+        Run(h.SetupSkinMetabolismPage);
+        Run(h.SetupMetabolitesPage);
+        Run(h.SetupIontophoresisPage);
+        Run(h.SetupPharmacodynamicsPage);
+        if (sstP != nullptr) {
+            sstP->setCurrentIndex(0);
+            const QList<QWidget*> pages = ControlArray<QWidget>(QStringLiteral("picP1"));
+            for (int p = 0; p < pages.size(); ++p)
+                pages[p]->setVisible(p == 0);
+            sstP->show();
+        }
+        showPane(1);
+        setButtons(false, true, true);
+        // Next ends disabled exactly when one of pages 0 to 8 is invalid; page 9 validates
+        // itself as its boxes change.
+        for (qint16 page = 0; page <= 8 && h.ValidateParameterPage; ++page) {
+            qint16 invalid = 0;
+            h.ValidateParameterPage(page, invalid);
+            if (invalid == 1)
+                break;
+        }
+    } else {
+        SetMenuState(1, 1, 0, 0, 0, 0, several);
+        auto* results = Control<TabControl>(QStringLiteral("sstD(0)"));
+        auto* dataPages = Control<TabControl>(QStringLiteral("sstD(1)"));
+        if (results != nullptr)
+            results->hide();
+        if (dataPages != nullptr)
+            dataPages->hide();
+        const FrameHooks& h = Hooks();
+        if (m.DataCategory != 0) {
+            const FileResult written = WriteModelFile(m, m.TempModelFile, true);
+            if (!written.ok)
+                ShowCaseMessage(this, written.message);
+            for (QWidget* frame : ControlArray<QWidget>(QStringLiteral("fra1E")))
+                frame->hide();
+            for (QWidget* frame : ControlArray<QWidget>(QStringLiteral("fra4E")))
+                frame->hide();
+            switch (m.DataType) {
+            case 1:
+                Run(h.SetupSkinPermeationDataPages);
+                break;
+            case 2:
+                Run(h.SetupMatrixReleaseDataPages);
+                break;
+            case 3:
+                Run(h.SetupPharmacokineticDataPages);
+                break;
+            case 4:
+                Run(h.SetupSkinDistributionDataPages);
+                break;
+            case 5:
+                Run(h.SetupPharmacodynamicDataPages);
+                break;
+            default:
+                break;
+            }
+            const QList<QWidget*> pages = ControlArray<QWidget>(QStringLiteral("picD1"));
+            for (int p = 0; p < pages.size(); ++p)
+                pages[p]->setVisible(p == 0);
+            if (dataPages != nullptr) {
+                dataPages->setCurrentIndex(0);
+                dataPages->show();
+            }
+        } else {
+            Run(h.StoreParametersFromPages);
+            const FileResult written = WriteModelFile(m, m.TempModelFile, true);
+            if (!written.ok)
+                ShowCaseMessage(this, written.message);
+            Run(h.SetupCalculatedDataUnits);
+            Run(h.SetupAucTable);
+            Run(h.SetupSkinDistributionTable);
+            Run(h.SetupDistributionGraphLists);
+            Run(h.SetupPdGraphAxes);
+            Run(h.ShowParameterList);
+            Run(h.ShowTimeCourseTable);
+            if (m.ModelChoice.Pharmacodynamics == 1)
+                Run(h.ShowEffectTable);
+            Run(h.DrawAmountPreview);
+            Run(h.DrawBloodConcPreview);
+            Run(h.DrawEffectPreview);
+            const QList<QWidget*> pages = ControlArray<QWidget>(QStringLiteral("picD0"));
+            for (int p = 0; p < pages.size(); ++p)
+                pages[p]->setVisible(p == 0);
+            if (results != nullptr) {
+                results->setCurrentIndex(0);
+                const bool inVitro = m.SkinParams.Condition == 1;
+                const bool effect = m.ModelChoice.Pharmacodynamics != 0;
+                const bool pageOn[8] = {true, true, true, !inVitro, true, true, effect, effect};
+                for (int p = 0; p < 8 && p < results->count(); ++p)
+                    results->setTabEnabled(p, pageOn[p]);
+                results->show();
+            }
+        }
+        caseShown = 1;
+        Run(h.CollectCaseMaxima);
+        for (qint16 stage = 0; stage <= 2; ++stage) {
+            qint16 pass = stage;
+            Run(h.PrepareGraphSeries, pass);
+        }
+        QString why;
+        const TabFilePaths paths = MakeTabFilePaths(m, CaseName(m.CurrentCase));
+        if (!WriteGraphSettingsFile(paths.GraphPath, m, &why))
+            ShowCaseMessage(this, why);
+        showPane(2);
+        setButtons(true, false, true);
+    }
+    if (auto* tabs = Control<QWidget>(QStringLiteral("tbsD")))
+        tabs->lower();
+}
+
+void frmSPACE::sstD_Click(int control, int previousTab)
+{
+    if (CaseShown == 0)
+        return;
+    const BusyPointer busy;
+    auto* tabs = Control<TabControl>(ElementName(QStringLiteral("sstD"), control));
+    if (tabs == nullptr)
+        return;
+    qint16 tab = qint16(tabs->currentIndex());
+    qint16 left = qint16(previousTab);
+    for (QWidget* button : ControlArray<QWidget>(QStringLiteral("cmdG")))
+        button->setEnabled(false);
+    ModelState& m = Model();
+    if (control == 0) {
+        // The calculated-data and skin-distribution grids change the working file (units,
+        // AUC range); leaving them keeps the case file in step.
+        if (left == 1 || left == 4) {
+            QString message;
+            if (!CopyCaseFile(m.TempModelFile, MakeTabFilePaths(m, CaseName(m.CurrentCase)).ModelPath, message))
+                ShowCaseMessage(this, message);
+        }
+        if (const int button = GraphButtonOfResultPage(tab); button >= 0) {
+            if (QWidget* graph = Control(ElementName(QStringLiteral("cmdG"), button)))
+                graph->setEnabled(true);
+        }
+        const QList<QWidget*> pages = ControlArray<QWidget>(QStringLiteral("picD0"));
+        for (int p = 0; p < pages.size(); ++p)
+            pages[p]->setVisible(p == tab);
+    } else {
+        const QList<QWidget*> pages = ControlArray<QWidget>(QStringLiteral("picD1"));
+        for (QWidget* page : pages)
+            page->hide();
+        const FrameHooks& h = Hooks();
+        switch (m.DataType) {
+        case 1:
+            Run(h.RefreshSkinPermeationTab, left, tab);
+            break;
+        case 2:
+            Run(h.RefreshMatrixReleaseTab, left, tab);
+            break;
+        case 3:
+            Run(h.RefreshPharmacokineticsTab, left, tab, PkFitCurveShown, LogPlot);
+            break;
+        case 4:
+            Run(h.RefreshSkinDistributionTab, left, tab, LogPlot);
+            break;
+        case 5:
+            Run(h.RefreshPharmacodynamicsTab, left, tab);
+            break;
+        default:
+            break;
+        }
+        if (tab >= 0 && tab < pages.size())
+            pages[tab]->show();
+    }
+}
