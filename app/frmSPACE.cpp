@@ -1,10 +1,16 @@
 #include "frmSPACE.h"
 
+#include "Twips.h"
+
 #include <QCloseEvent>
 #include <QResizeEvent>
+#include <QTimer>
 
 namespace {
 frmSPACE* g_mainWindow = nullptr;
+// The smallest window: 12000 by 8400 twips.
+constexpr int kMinimumWidth = 12000;
+constexpr int kMinimumHeight = 8400;
 }
 
 frmSPACE* MainWindow() { return g_mainWindow; }
@@ -14,6 +20,18 @@ frmSPACE::frmSPACE(QWidget* parent) : QMainWindow(parent)
     setObjectName("frmSPACE");
     setWindowTitle("PERM-SIM");
     g_mainWindow = this;
+    // The window's captions are sized for an 8-point face, like the designed form.
+    QFont designFont = font();
+    designFont.setPointSize(8);
+    setFont(designFont);
+    setMinimumSize(TwipsToPixels(kMinimumWidth), TwipsToPixels(kMinimumHeight));
+
+    m_layoutTimer = new QTimer(this);
+    m_layoutTimer->setSingleShot(true);
+    m_layoutTimer->setInterval(0);
+    connect(m_layoutTimer, &QTimer::timeout, this, &frmSPACE::Form_Resize);
+
+    DesignWindow();
 }
 
 frmSPACE::~frmSPACE()
@@ -22,10 +40,29 @@ frmSPACE::~frmSPACE()
         g_mainWindow = nullptr;
 }
 
+QString frmSPACE::ElementName(const QString& base, int index)
+{
+    return base + '(' + QString::number(index) + ')';
+}
+
+void frmSPACE::RegisterControl(QWidget* control)
+{
+    m_controls.insert(control->objectName(), control);
+}
+
+QAction* frmSPACE::MenuItem(const QString& name) const { return m_menuItems.value(name, nullptr); }
+
 void frmSPACE::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);
-    Form_Resize();
+    ScheduleLayout();
+}
+
+void frmSPACE::ScheduleLayout()
+{
+    // A drag sends a burst of resize events; the layout redraws the previews and refreshes
+    // the data pages, so it runs once when the burst is over.
+    m_layoutTimer->start();
 }
 
 void frmSPACE::closeEvent(QCloseEvent* event)

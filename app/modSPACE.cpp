@@ -1,25 +1,589 @@
 #include "modSPACE.h"
 
-void InitMainPanes() {}
-void InitModePane() {}
-void InitModelPictures() {}
-void InitDataTypePane() {}
-void ShowDataTypeOptions(short) {}
-void InitSchedulePageControls() {}
-void InitFormulationPageControls() {}
-void InitSkinStructurePageControls() {}
-void InitSkinPermeationPageControls() {}
-void InitPharmacokineticsPageControls() {}
-void InitBindingPageControls() {}
-void InitMetabolismPageControls() {}
-void InitMetabolitePageControls() {}
-void InitIontophoresisPageControls() {}
-void InitPharmacodynamicsPageControls() {}
-void InitResultPageControls() {}
-void InitAnalysisPanes() {}
-void InitRegressionControls() {}
-void InitMatrixReleaseFitControls() {}
-void InitPkAnalysisControls() {}
-void InitFickFitControls() {}
-void LayoutMainWindow() {}
-void EnableMainButtons(bool) {}
+#include "ControlUtils.h"
+#include "FrameHooks.h"
+#include "FrameWidgets.h"
+#include "Twips.h"
+#include "captions.h"
+#include "frmSPACE.h"
+#include "modelstate.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QItemSelectionModel>
+#include <QSignalBlocker>
+#include <QTabBar>
+#include <QToolBar>
+
+namespace {
+
+frmSPACE& Form() { return *MainWindow(); }
+
+template <class T> T* Ctl(const QString& name) { return Form().Control<T>(name); }
+QWidget* Ctl(const QString& name) { return Form().Control(name); }
+template <class T> QList<T*> Array(const QString& base) { return Form().ControlArray<T>(base); }
+
+QStringList Items(const CaptionTable& table, int count = -1)
+{
+    QStringList items;
+    const int rows = count < 0 ? table.Count() : count;
+    for (int i = 0; i < rows; ++i)
+        items.append(table[i]);
+    return items;
+}
+
+QStringList WithColon(const QStringList& items)
+{
+    QStringList withColon;
+    for (const QString& item : items)
+        withColon.append(item + ':');
+    return withColon;
+}
+
+// The unit and choice lists of the pages; a list's position is the index the model state keeps.
+const QStringList& LengthList() { static const QStringList l = WithColon(Items(LengthUnitName)); return l; }
+const QStringList& ConcList() { static const QStringList l = WithColon(Items(ConcUnitNameCm3)); return l; }
+const QStringList& VolumeList() { static const QStringList l = Items(VolumeUnitName); return l; }
+const QStringList& RateList() { static const QStringList l = Items(RateUnitName); return l; }
+const QStringList& TimeList() { static const QStringList l = Items(TimeUnitName); return l; }
+const QStringList kBindingSchemes = {"Langmuir", "Freundlich"};
+const QStringList kPotentialModes = {"Constant", "Decline with Time"};
+
+// Empties and fills a list and leaves it without a selected position, so no handler runs.
+void FillList(QComboBox* list, const QStringList& items)
+{
+    if (list == nullptr)
+        return;
+    const QSignalBlocker quiet(list);
+    list->clear();
+    list->addItems(items);
+    list->setCurrentIndex(-1);
+}
+
+// Selects `index` when the list has it, else nothing, so a stray stored index never
+// leaves a wrong unit on screen.
+void SelectListIndex(QComboBox* list, int index)
+{
+    if (list != nullptr)
+        list->setCurrentIndex(index >= 0 && index < list->count() ? index : -1);
+}
+
+void SelectOption(const QString& base, int index)
+{
+    if (auto option = Ctl<QRadioButton>(frmSPACE::ElementName(base, index)))
+        option->setChecked(true);
+}
+
+void OutOfTabOrder(QWidget* control)
+{
+    if (control != nullptr)
+        control->setFocusPolicy(Qt::NoFocus);
+}
+
+void MakeBorderless(QWidget* control)
+{
+    if (auto picture = qobject_cast<PictureBox*>(control))
+        picture->SetBorderless(true);
+}
+
+// A container of the working window: borderless and out of the tab order.
+void PrepareContainer(QWidget* control)
+{
+    OutOfTabOrder(control);
+    MakeBorderless(control);
+}
+
+void ResetBoxes(const QString& base)
+{
+    for (QLineEdit* box : Array<QLineEdit>(base))
+        ResetTextBox(box, Qt::AlignRight);
+}
+
+void ResetLabels(const QString& base)
+{
+    for (QLabel* label : Array<QLabel>(base))
+        ResetLabel(label, Qt::AlignRight);
+}
+
+void MoveAll(const QString& base, int left, int top)
+{
+    for (QWidget* control : Array<QWidget>(base))
+        MoveTwips(control, left, top);
+}
+
+}  // namespace
+
+void InitMainPanes()
+{
+    MoveTwips(Ctl("tbsD"), 0, 480);
+    for (QWidget* pane : Array<QWidget>("picM")) {
+        PrepareContainer(pane);
+        MoveTwips(pane, 0, 960);
+    }
+    for (const char* pages : {"picP1", "picD0", "picD1"}) {
+        for (QWidget* page : Array<QWidget>(pages)) {
+            PrepareContainer(page);
+            page->hide();
+            MoveTwips(page, 120, 720);
+        }
+    }
+}
+
+void InitModePane()
+{
+    ApplyTextBoxFont(Ctl<QLineEdit>("txtM"));
+    MoveAll("fraM", 120, 1080);
+}
+
+void InitModelPictures()
+{
+    for (const char* pictures : {"picM02", "picM01A", "picM01B"}) {
+        for (QWidget* picture : Array<QWidget>(pictures))
+            PrepareContainer(picture);
+    }
+}
+
+void InitDataTypePane()
+{
+    MoveAll("fraM12", 3000, 360);
+    FillList(Ctl<QComboBox>("cboM10"), Items(AreaAmountUnitName));
+    FillList(Ctl<QComboBox>("cboM11"), Items(AreaAmountUnitName));
+    FillList(Ctl<QComboBox>("cboM12"), Items(BloodConcUnitName));
+    FillList(Ctl<QComboBox>("cboM13(0)"), Items(LengthUnitName));
+    FillList(Ctl<QComboBox>("cboM13(1)"), Items(ConcUnitName));
+    ResetTextBox(Ctl<QLineEdit>("txtM14"), Qt::AlignLeft);
+}
+
+void ShowDataTypeOptions(short kind)
+{
+    const QList<QWidget*> options = Array<QWidget>("optM1");
+    const QList<QWidget*> frames = Array<QWidget>("fraM12");
+    for (int i = 0; i < options.size(); ++i) {
+        PaintOptionChosen(options[i], i == kind);
+        if (i < frames.size())
+            frames[i]->setVisible(i == kind);
+    }
+    const ModelState& m = Model();
+    switch (kind) {
+    case 0:
+        SelectOption("optM10", m.AnalysisLayers);
+        SelectListIndex(Ctl<QComboBox>("cboM10"), m.AmountUnit);
+        break;
+    case 1:
+        SelectListIndex(Ctl<QComboBox>("cboM11"), m.AmountUnit);
+        break;
+    case 2:
+        SelectOption("optM12", m.PkRoute);
+        SelectListIndex(Ctl<QComboBox>("cboM12"), m.BloodConcUnit);
+        break;
+    case 3:
+        SelectListIndex(Ctl<QComboBox>("cboM13(0)"), m.DepthUnit);
+        SelectListIndex(Ctl<QComboBox>("cboM13(1)"), m.SkinConcUnit);
+        break;
+    case 4:
+        Ctl<QLineEdit>("txtM14")->setText(m.EffectUnitText);
+        break;
+    default:
+        break;
+    }
+}
+
+void frmSPACE::optM10_Click(int index) { Model().AnalysisLayers = qint16(index); }
+
+void frmSPACE::optM12_Click(int index)
+{
+    // Route 0 is analysed by AUC and deconvolution, the others by curve fitting.
+    Control("picM12(0)")->setVisible(index == 0);
+    Control("picM12(1)")->setVisible(index > 0);
+    Model().PkRoute = qint16(index);
+}
+
+void InitSchedulePageControls()
+{
+    ResetLabel(Ctl<QLabel>("lbl0P"), Qt::AlignRight);
+    ResetTextBox(Ctl<QLineEdit>("txt0P"), Qt::AlignRight);
+    FillList(Ctl<QComboBox>("cbo0P"), TimeList());
+    auto grid = Ctl<FlexGrid>("msg0P");
+    grid->hide();
+    grid->SetCols(5);
+    grid->SetRows(Model().Schedule.DoseCount + 1);
+    grid->SetFixedCols(2);
+    grid->SetFixedRows(1);
+    // The current cell is the first dose's applying time.
+    if (grid->rowCount() > 1) {
+        grid->SetTextMatrix(1, 2, grid->TextMatrix(1, 2));
+        grid->item(1, 2)->setBackground(QApplication::palette().brush(QPalette::Button));
+        grid->selectionModel()->setCurrentIndex(grid->model()->index(1, 2), QItemSelectionModel::NoUpdate);
+    }
+    grid->show();
+}
+
+void InitFormulationPageControls()
+{
+    MoveAll("fra1P", 120, 120);
+    ResetBoxes("txt1P");
+    const QList<QComboBox*> lists = Array<QComboBox>("cbo1P");
+    for (int i = 0; i < lists.size() && i <= 4; ++i)
+        FillList(lists[i], i == 0 || i == 2 ? LengthList() : ConcList());
+}
+
+void InitSkinStructurePageControls()
+{
+    MoveAll("fra2P", 120, 960);
+    for (QWidget* picture : Array<QWidget>("pic2P")) {
+        OutOfTabOrder(picture);
+        MoveTwips(picture, 6840, 960);
+        MakeBorderless(picture);
+    }
+    ResetBoxes("txt2P");
+    ResetBoxes("txt2P2");
+    for (QComboBox* list : Array<QComboBox>("cbo2P"))
+        FillList(list, LengthList());
+    FillList(Ctl<QComboBox>("cbo2P2"), LengthList());
+}
+
+void InitSkinPermeationPageControls()
+{
+    MoveAll("fra3P", 120, 840);
+    ResetBoxes("txt3P");
+    for (QComboBox* list : Array<QComboBox>("cbo3P"))
+        FillList(list, ConcList());
+}
+
+void InitPharmacokineticsPageControls()
+{
+    ResetBoxes("txt4P");
+    FillList(Ctl<QComboBox>("cbo4P(0)"), VolumeList());
+    FillList(Ctl<QComboBox>("cbo4P(1)"), RateList());
+}
+
+void InitBindingPageControls()
+{
+    const QList<QWidget*> frames = Array<QWidget>("fra5P");
+    for (int i = 0; i < frames.size() && i <= 3; ++i)
+        MoveTwips(frames[i], i <= 1 ? 120 : 5280, 120);
+    ResetBoxes("txt5P");
+}
+
+void InitMetabolismPageControls()
+{
+    const QList<QWidget*> subPages = Array<QWidget>("pic6P");
+    for (QWidget* page : subPages) {
+        PrepareContainer(page);
+        MoveTwips(page, 120, 480);
+        page->hide();
+    }
+    ResetBoxes("txt6P");
+    MoveAll("pic6P2", 7320, 240);
+    for (QWidget* page : subPages) {
+        page->show();
+        OutOfTabOrder(page);
+    }
+}
+
+void InitMetabolitePageControls()
+{
+    const QList<QWidget*> subPages = Array<QWidget>("pic7P");
+    for (QWidget* page : subPages) {
+        OutOfTabOrder(page);
+        page->hide();
+        MakeBorderless(page);
+        MoveTwips(page, 120, 480);
+    }
+    ResetBoxes("txt7P");
+    ResetBoxes("txt7P2");
+    ResetBoxes("txt7P3");
+    MoveAll("fra7P", 120, 120);
+    FillList(Ctl<QComboBox>("cbo7P(0)"), VolumeList());
+    FillList(Ctl<QComboBox>("cbo7P(1)"), RateList());
+    for (QComboBox* list : Array<QComboBox>("cbo7P2"))
+        FillList(list, kBindingSchemes);
+    const QList<QWidget*> frames = Array<QWidget>("fra7P3");
+    for (int i = 0; i < frames.size(); ++i)
+        MoveTwips(frames[i], i % 2 == 1 ? 5400 : 120, 720);
+    for (QWidget* page : subPages) {
+        page->show();
+        OutOfTabOrder(page);
+    }
+}
+
+void InitIontophoresisPageControls()
+{
+    ResetBoxes("txt8P");
+    for (QComboBox* list : Array<QComboBox>("cbo8P"))
+        FillList(list, TimeList());
+    FillList(Ctl<QComboBox>("cbo8P2"), kPotentialModes);
+    MoveAll("fra8P2", 4440, 1680);
+}
+
+void InitPharmacodynamicsPageControls()
+{
+    ResetBoxes("txt9P");
+    FillList(Ctl<QComboBox>("cbo9P(0)"), Items(DrugLongName));
+    FillList(Ctl<QComboBox>("cbo9P(1)"), Items(PkPdModelName));
+    FillList(Ctl<QComboBox>("cbo9P(2)"), Items(PdEquationName));
+    for (QWidget* picture : Array<QWidget>("pic9P")) {
+        OutOfTabOrder(picture);
+        MakeBorderless(picture);
+        MoveTwips(picture, 240, 3480);
+    }
+}
+
+void InitResultPageControls()
+{
+    PrepareContainer(Ctl("pic0S"));
+    auto comment = Ctl<QLineEdit>("txt0S");
+    ApplyTextBoxFont(comment);
+    comment->setReadOnly(true);
+    for (const char* picture : {"pic1S", "pic2S", "pic3S", "pic4S", "pic5S", "pic7S"})
+        PrepareContainer(Ctl(picture));
+    ModelState& m = Model();
+    m.AmountUnit = 1;
+    FillList(Ctl<QComboBox>("cbo1S(0)"), Items(AreaAmountUnitName));
+    m.BloodConcUnit = 1;
+    FillList(Ctl<QComboBox>("cbo1S(1)"), Items(BloodConcUnitName));
+    m.DepthUnit = 0;
+    FillList(Ctl<QComboBox>("cbo4S(1)"), Items(LengthUnitName));
+    m.SkinConcUnit = 2;
+    FillList(Ctl<QComboBox>("cbo4S(2)"), Items(ConcUnitNameCm3));
+}
+
+void InitAnalysisPanes()
+{
+    for (const char* picture : {"pic0E", "pic1E", "pic2E", "pic3E"})
+        PrepareContainer(Ctl(picture));
+    MoveAll("fra1E", 6120, 720);
+    MoveAll("fra4E", 0, 0);
+}
+
+void InitRegressionControls()
+{
+    for (const char* set : {"1E0", "3E"}) {
+        ResetLabel(Ctl<QLabel>(QString("lbl") + set), Qt::AlignRight);
+        Ctl<UpDown>(QString("upd") + set)->setMinimum(2);
+        Ctl<QListWidget>(QString("lst") + set)->clear();
+    }
+    ResetBoxes("txt4E0");
+    ResetLabels("lbl4E0");
+    ResetBoxes("txt4E1");
+    ResetLabels("lbl4E1");
+}
+
+void InitMatrixReleaseFitControls()
+{
+    ResetBoxes("txt1E1");
+    ResetLabel(Ctl<QLabel>("lbl1E1"), Qt::AlignRight);
+}
+
+void InitPkAnalysisControls()
+{
+    ResetLabel(Ctl<QLabel>("lbl1E2"), Qt::AlignRight);
+    ResetBoxes("txt4E2");
+    FillList(Ctl<QComboBox>("cbo1E3(0)"), Items(AmountUnitName, 2));
+    FillList(Ctl<QComboBox>("cbo1E3(1)"), TimeList());
+    ResetBoxes("txt1E3");
+    ResetLabel(Ctl<QLabel>("lbl1E3"), Qt::AlignRight);
+    auto report = Ctl<QPlainTextEdit>("txt1E32");
+    QPalette palette = report->palette();
+    palette.setColor(QPalette::Base, QApplication::palette().color(QPalette::Button));
+    report->setPalette(palette);
+    report->setReadOnly(true);
+    report->clear();
+}
+
+void InitFickFitControls()
+{
+    ResetBoxes("txt1E4");
+    ResetLabels("lbl1E4");
+}
+
+namespace {
+
+// Inner size of a picture box in twips (its client area).
+int IW(const QWidget* w) { return InnerWidthTwips(w); }
+int IH(const QWidget* w) { return InnerHeightTwips(w); }
+
+void RefreshDataPages()
+{
+    auto tabs = Ctl<TabControl>("sstD(1)");
+    const qint16 dataType = Model().DataType;
+    FrameHooks& hooks = Hooks();
+    for (int i = 0; i < tabs->count(); ++i) {
+        qint16 previous = 0;
+        qint16 tab = qint16(i);
+        qint16 fitCurve = 1;
+        qint16 logPlot = Ctl<QCheckBox>("chk1E")->isChecked() ? 1 : 0;
+        switch (dataType) {
+        case 1:
+            if (hooks.RefreshSkinPermeationTab)
+                hooks.RefreshSkinPermeationTab(previous, tab);
+            break;
+        case 2:
+            if (hooks.RefreshMatrixReleaseTab)
+                hooks.RefreshMatrixReleaseTab(previous, tab);
+            break;
+        case 3:
+            if (hooks.RefreshPharmacokineticsTab)
+                hooks.RefreshPharmacokineticsTab(previous, tab, fitCurve, logPlot);
+            break;
+        case 4:
+            if (hooks.RefreshSkinDistributionTab)
+                hooks.RefreshSkinDistributionTab(previous, tab, logPlot);
+            break;
+        case 5:
+            if (hooks.RefreshPharmacodynamicsTab)
+                hooks.RefreshPharmacodynamicsTab(previous, tab);
+            break;
+        default:
+            return;
+        }
+    }
+}
+
+// Tool picture on the right, preview graph filling the rest (result pages 2, 3, 5 and 7).
+void LayoutPreviewPage(QWidget* page, QWidget* tools, QWidget* graph)
+{
+    MoveTwips(tools, IW(page) - WidthTwips(tools), 120);
+    PlaceTwips(graph, 0, 0, IW(page) - WidthTwips(tools) - 60, IH(page));
+}
+
+// Tool picture on the right, data grid below the title, mean grid in the tool picture.
+void LayoutDataSheet(QWidget* page, QWidget* tools, QWidget* grid, QWidget* meanGrid)
+{
+    PlaceTwips(tools, IW(page) - WidthTwips(tools), 0, WidthTwips(tools), IH(page) - 0);
+    PlaceTwips(grid, 0, 600, IW(page) - WidthTwips(tools), IH(page) - 600);
+    PlaceTwips(meanGrid, LeftTwips(meanGrid), TopTwips(meanGrid), WidthTwips(meanGrid), IH(tools) - TopTwips(meanGrid));
+}
+
+// Tool picture at the right, analysis frames below it, preview graph on the left.
+void LayoutGraphPage(QWidget* page, QWidget* tools, const QList<QWidget*>& frames, QWidget* list, QWidget* graph)
+{
+    MoveTwips(tools, IW(page) - WidthTwips(tools), TopTwips(tools));
+    for (QWidget* frame : frames) {
+        const int top = TopTwips(tools) + HeightTwips(tools) + 60;
+        PlaceTwips(frame, LeftTwips(tools) + 60, top, WidthTwips(frame), IH(page) - top - 120);
+    }
+    const QWidget* listFrame = frames.first();
+    PlaceTwips(list, LeftTwips(list), TopTwips(list), WidthTwips(list), HeightTwips(listFrame) - TopTwips(list) - 120);
+    PlaceTwips(graph, 0, 0, IW(page) - WidthTwips(tools) - 60, IH(page));
+}
+
+}  // namespace
+
+void LayoutMainWindow()
+{
+    frmSPACE& form = Form();
+    const QWidget* client = form.centralWidget();
+    const int SW = WidthTwips(client);
+    const int SH = HeightTwips(client);
+    const int SL = 0;
+    const int ST = 0;
+    const int W = WidthTwips(&form);
+
+    // The toolbar runs along the top of the client area, above the case tabs.
+    PlaceTwips(form.tlbMenu(), 0, 0, SW, 480);
+    QWidget* tbsD = Ctl("tbsD");
+    PlaceTwips(tbsD, 0, 480, W, SH - 1335);
+    for (QWidget* pane : Array<QWidget>("picM"))
+        PlaceTwips(pane, 0, 960, WidthTwips(tbsD), HeightTwips(tbsD) - 600);
+
+    QWidget* next = Ctl("cmdNext");
+    const int nextLeft = SL + SW - WidthTwips(next) - 120;
+    const int nextTop = ST + SH - HeightTwips(next) - 120;
+    MoveTwips(next, nextLeft, nextTop);
+    MoveTwips(Ctl("cmdReset"), LeftTwips(Ctl("cmdReset")), nextTop);
+    MoveTwips(Ctl("cmdAdd"), nextLeft, nextTop);
+    MoveTwips(Ctl("cmdBack"), nextLeft - WidthTwips(next) - 240, nextTop);
+    MoveTwips(Ctl("cmdExit"), LeftTwips(Ctl("cmdExit")), nextTop);
+
+    const QWidget* pane = Ctl("picM(0)");
+    QWidget* sstP = Ctl("sstP");
+    PlaceTwips(sstP, 120, 120, IW(pane) - 360, IH(pane) - 240);
+    for (QWidget* tabs : Array<QWidget>("sstD"))
+        PlaceTwips(tabs, 120, 120, IW(pane) - 360, IH(pane) - 240);
+
+    for (QWidget* page : Array<QWidget>("picP1"))
+        PlaceTwips(page, 120, 720, WidthTwips(sstP) - 360, HeightTwips(sstP) - 720 - 120);
+    QWidget* page0 = Ctl("picP1(0)");
+    QWidget* fra0P = Ctl("fra0P");
+    PlaceTwips(fra0P, 120, 600, WidthTwips(fra0P), IH(page0) - 600 - 120);
+    PlaceTwips(Ctl("msg0P"), 240, 960, WidthTwips(Ctl("msg0P")), HeightTwips(fra0P) - 960 - 240);
+
+    QWidget* sstD0 = Ctl("sstD(0)");
+    for (QWidget* page : Array<QWidget>("picD0"))
+        PlaceTwips(page, 120, 720, WidthTwips(sstD0) - 360, HeightTwips(sstD0) - 720 - 120);
+
+    QWidget* d0 = Ctl("picD0(0)");
+    QWidget* msg0S = Ctl("msg0S");
+    PlaceTwips(msg0S, 0, 1080, IW(d0) - 120, IH(d0) - 1080 - 600);
+    QWidget* pic0S = Ctl("pic0S");
+    PlaceTwips(pic0S, 0, TopTwips(msg0S) + HeightTwips(msg0S) + 120, IW(d0) - 120, HeightTwips(pic0S));
+    QWidget* txt0S = Ctl("txt0S");
+    PlaceTwips(txt0S, LeftTwips(txt0S), TopTwips(txt0S), IW(pic0S) - LeftTwips(txt0S) - 120, HeightTwips(txt0S));
+
+    QWidget* d1 = Ctl("picD0(1)");
+    QWidget* pic1S = Ctl("pic1S");
+    MoveTwips(pic1S, IW(d1) - WidthTwips(pic1S), 120);
+    PlaceTwips(Ctl("msg1S"), 0, 0, LeftTwips(pic1S) - 120, IH(d1) - 120);
+
+    FrameHooks& hooks = Hooks();
+    LayoutPreviewPage(Ctl("picD0(2)"), Ctl("pic2S"), Ctl("picG(0)"));
+    if (hooks.DrawAmountPreview)
+        hooks.DrawAmountPreview();
+    LayoutPreviewPage(Ctl("picD0(3)"), Ctl("pic3S"), Ctl("picG(1)"));
+    if (hooks.DrawBloodConcPreview)
+        hooks.DrawBloodConcPreview();
+
+    QWidget* d4 = Ctl("picD0(4)");
+    QWidget* pic4S = Ctl("pic4S");
+    MoveTwips(pic4S, IW(d4) - WidthTwips(pic4S), IH(d4) - HeightTwips(pic4S) - 120);
+    QWidget* msg4S = Ctl("msg4S");
+    PlaceTwips(msg4S, 0, 0, IW(d4) - 120, IH(d4) - HeightTwips(pic4S) - 240);
+    MoveTwips(Ctl("cmd4S"), 0, TopTwips(msg4S) + HeightTwips(msg4S) + 120);
+
+    LayoutPreviewPage(Ctl("picD0(5)"), Ctl("pic5S"), Ctl("picG(2)"));
+    if (hooks.DrawSkinProfilePreview)
+        hooks.DrawSkinProfilePreview(Ctl("picG(2)"));
+
+    QWidget* d6 = Ctl("picD0(6)");
+    PlaceTwips(Ctl("msg6S"), 0, 0, IW(d6) - 60, IH(d6) - 60);
+
+    LayoutPreviewPage(Ctl("picD0(7)"), Ctl("pic7S"), Ctl("picG(3)"));
+    if (hooks.DrawEffectPreview)
+        hooks.DrawEffectPreview();
+
+    QWidget* sstD1 = Ctl("sstD(1)");
+    for (QWidget* page : Array<QWidget>("picD1"))
+        PlaceTwips(page, 120, 720, WidthTwips(sstD1) - 360, HeightTwips(sstD1) - 720 - 120);
+
+    LayoutDataSheet(Ctl("picD1(0)"), Ctl("pic0E"), Ctl("msgE(0)"), Ctl("msgE2(0)"));
+    LayoutGraphPage(Ctl("picD1(1)"), Ctl("pic1E"), Array<QWidget>("fra1E"), Ctl("lst1E0"), Ctl("picG(4)"));
+    LayoutDataSheet(Ctl("picD1(2)"), Ctl("pic2E"), Ctl("msgE(1)"), Ctl("msgE2(1)"));
+    LayoutGraphPage(Ctl("picD1(3)"), Ctl("pic3E"), {Ctl("fra3E")}, Ctl("lst3E"), Ctl("picG(5)"));
+
+    QWidget* e4 = Ctl("picD1(4)");
+    QWidget* decon = Ctl("fra4E(2)");
+    PlaceTwips(decon, 0, 0, IW(e4), IH(e4));
+    QWidget* picG6 = Ctl("picG(6)");
+    PlaceTwips(picG6, LeftTwips(picG6), TopTwips(picG6), WidthTwips(decon) - LeftTwips(picG6) - 120,
+               HeightTwips(decon) - TopTwips(picG6) - 120);
+
+    QWidget* msgE3 = Ctl("msgE3");
+    PlaceTwips(msgE3, LeftTwips(msgE3), TopTwips(msgE3), WidthTwips(msgE3), IH(Ctl("picD1(5)")));
+
+    RefreshDataPages();
+}
+
+void EnableMainButtons(bool enabled)
+{
+    for (const char* button : {"cmdExit", "cmdReset", "cmdBack", "cmdNext", "cmdAdd"})
+        Ctl(button)->setEnabled(enabled);
+}

@@ -1,13 +1,20 @@
 // Set-up and layout routines of the main window. Each acts on the one frmSPACE instance.
 #pragma once
 
+#include <QString>
+#include <QtGlobal>
+
 class frmSPACE;
+class QAction;
+class QTableWidget;
 
 // Panes, mode and step-0 choices.
 void InitMainPanes();
 void InitModePane();
 void InitModelPictures();
 void InitDataTypePane();
+// Highlights observed-data type `kind` (0..4), shows its frame and restores its sub-choices
+// from the model state; any other kind hides every frame and highlights nothing.
 void ShowDataTypeOptions(short kind);
 
 // The ten parameter pages, in page order.
@@ -30,7 +37,18 @@ void InitMatrixReleaseFitControls();
 void InitPkAnalysisControls();
 void InitFickFitControls();
 
-// Places every pane and control from the window's inner size.
+// Places every pane and control from the window's inner size, redraws the previews and
+// refreshes the data pages of the current observed-data type.
 void LayoutMainWindow();
 // Enables or disables the five window buttons together.
 void EnableMainButtons(bool enabled);
+
+// Switches the menu items and toolbar buttons by situation; each flag enables its items when
+// not 0. Reset, Exit, Options, Online Help, About and the help button are always enabled.
+void SetMenuState(qint16 save, qint16 print, qint16 cut, qint16 copy, qint16 paste, qint16 clearAll, qint16 del);
+// Toolbar button by 1-based index (separators count), or null.
+QAction* ToolbarButton(int index);
+// Empties every cell of the grid except the heading row 0 and column 0.
+void ClearGridBody(QTableWidget* grid);
+// The help start page for the program folder and the system country.
+QString HelpPagePath(const QString& appFolder, const QString& uiCountry);

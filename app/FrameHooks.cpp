@@ -1,0 +1,7 @@
+#include "FrameHooks.h"
+
+FrameHooks& Hooks()
+{
+    static FrameHooks hooks;
+    return hooks;
+}

@@ -1,0 +1,39 @@
+// Services of the parameter, result, graph and data-analysis subsystems that the main window
+// frame calls. Each is empty until its subsystem installs it; an empty hook does nothing.
+#pragma once
+
+#include <QtGlobal>
+#include <functional>
+
+class QWidget;
+
+struct FrameHooks {
+    // Preview graphs of the result pages, drawn at the picture's current size.
+    std::function<void()> DrawAmountPreview;
+    std::function<void()> DrawBloodConcPreview;
+    std::function<void(QWidget* picture)> DrawSkinProfilePreview;
+    std::function<void()> DrawEffectPreview;
+
+    // Data page refresh by data type: previous tab and tab by reference, as the data pages take them.
+    std::function<void(qint16& previousTab, qint16& tab)> RefreshSkinPermeationTab;
+    std::function<void(qint16& previousTab, qint16& tab)> RefreshMatrixReleaseTab;
+    std::function<void(qint16& previousTab, qint16& tab, qint16& fitCurveShown, qint16& logPlot)>
+        RefreshPharmacokineticsTab;
+    std::function<void(qint16& previousTab, qint16& tab, qint16& logPlot)> RefreshSkinDistributionTab;
+    std::function<void(qint16& previousTab, qint16& tab)> RefreshPharmacodynamicsTab;
+
+    // Case commands of the menus: save then the Save dialog, Reset, Delete Selected Data.
+    std::function<void()> FileSave;
+    std::function<void()> FileInit;
+    std::function<void()> ToolsDelete;
+    // True when more than one case is open; Delete Selected Data follows it.
+    std::function<bool()> HasSeveralCases;
+    // Opens the print dialog for the text sections of the current case.
+    std::function<void()> OpenPrintDialog;
+    // Open the Calculation Options dialog and the About window.
+    std::function<void()> OpenOptionsDialog;
+    std::function<void()> OpenAboutWindow;
+};
+
+// The one set of hooks of the program.
+FrameHooks& Hooks();

@@ -1,0 +1,283 @@
+#include "FrameWidgets.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QResizeEvent>
+#include <QStyle>
+#include <QStyleOptionTab>
+#include <QStyleOptionTabWidgetFrame>
+#include <QToolButton>
+#include <algorithm>
+
+namespace {
+const QColor kChosenColor(255, 255, 0);
+constexpr int kTabHeight = 22;  // pixels; two rows fit above a page placed 720 twips down
+}
+
+PictureBox::PictureBox(QWidget* parent) : QFrame(parent)
+{
+    setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+}
+
+void PictureBox::SetBorderless(bool borderless)
+{
+    setFrameStyle(borderless ? QFrame::NoFrame : (QFrame::StyledPanel | QFrame::Sunken));
+}
+
+bool PictureBox::IsBorderless() const { return frameShape() == QFrame::NoFrame; }
+
+TabControl::TabControl(int tabsPerRow, QWidget* parent) : QWidget(parent), m_tabsPerRow(std::max(1, tabsPerRow))
+{
+    setFocusPolicy(Qt::TabFocus);
+}
+
+int TabControl::AddTab(const QString& caption)
+{
+    m_captions.append(caption);
+    m_enabled.append(true);
+    update();
+    return m_captions.size() - 1;
+}
+
+QString TabControl::tabText(int index) const { return m_captions.value(index); }
+
+void TabControl::setTabEnabled(int index, bool enabled)
+{
+    if (index < 0 || index >= m_enabled.size())
+        return;
+    m_enabled[index] = enabled;
+    update();
+}
+
+bool TabControl::isTabEnabled(int index) const { return index >= 0 && index < m_enabled.size() && m_enabled[index]; }
+
+void TabControl::setCurrentIndex(int index)
+{
+    if (index < 0 || index >= count() || index == m_current)
+        return;
+    const int previous = m_current;
+    m_current = index;
+    update();
+    emit tabClicked(previous);
+}
+
+int TabControl::RowCount() const { return (count() + m_tabsPerRow - 1) / m_tabsPerRow; }
+
+int TabControl::TabAreaHeight() const { return RowCount() * kTabHeight + 2; }
+
+QRect TabControl::TabRect(int index) const
+{
+    // The row of the selected tab lies next to the page, as on a card index; the other rows
+    // keep their order above it.
+    const int rows = RowCount();
+    const int selectedRow = m_current / m_tabsPerRow;
+    const int ownRow = index / m_tabsPerRow;
+    const int row = ownRow == selectedRow ? rows - 1 : (ownRow > selectedRow ? ownRow - 1 : ownRow);
+    const int col = index % m_tabsPerRow;
+    const int w = width() / m_tabsPerRow;
+    return QRect(col * w, 2 + row * kTabHeight, w, kTabHeight);
+}
+
+void TabControl::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    QStyleOptionTabWidgetFrame frame;
+    frame.initFrom(this);
+    frame.rect = QRect(0, TabAreaHeight() - 1, width(), height() - TabAreaHeight() + 1);
+    frame.shape = QTabBar::RoundedNorth;
+    style()->drawPrimitive(QStyle::PE_FrameTabWidget, &frame, &painter, this);
+
+    for (int i = 0; i < count(); ++i) {
+        QStyleOptionTab tab;
+        tab.initFrom(this);
+        tab.rect = TabRect(i);
+        tab.text = m_captions[i];
+        tab.shape = QTabBar::RoundedNorth;
+        tab.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus | QStyle::State_Enabled);
+        if (m_enabled[i] && isEnabled())
+            tab.state |= QStyle::State_Enabled;
+        if (i == m_current)
+            tab.state |= QStyle::State_Selected;
+        if (i == m_current && hasFocus())
+            tab.state |= QStyle::State_HasFocus;
+        const int col = i % m_tabsPerRow;
+        const int last = std::min(count(), (i / m_tabsPerRow + 1) * m_tabsPerRow) - 1;
+        tab.position = col == 0 ? (i == last ? QStyleOptionTab::OnlyOneTab : QStyleOptionTab::Beginning)
+                       : (i == last ? QStyleOptionTab::End : QStyleOptionTab::Middle);
+        // The style may paint a selected tab into the page below it; keep it to its own row.
+        painter.save();
+        painter.setClipRect(tab.rect.adjusted(-2, -2, 2, 1));
+        style()->drawControl(QStyle::CE_TabBarTab, &tab, &painter, this);
+        painter.restore();
+    }
+}
+
+void TabControl::mousePressEvent(QMouseEvent* event)
+{
+    for (int i = 0; i < count(); ++i) {
+        if (TabRect(i).contains(event->position().toPoint())) {
+            if (isTabEnabled(i))
+                setCurrentIndex(i);
+            return;
+        }
+    }
+    QWidget::mousePressEvent(event);
+}
+
+void TabControl::keyPressEvent(QKeyEvent* event)
+{
+    // Alt with a tab's access key, or the arrow keys while the tabs have the focus.
+    if (event->modifiers() & Qt::AltModifier) {
+        for (int i = 0; i < count(); ++i) {
+            if (isTabEnabled(i) && QKeySequence::mnemonic(m_captions[i]) == QKeySequence(event->keyCombination())) {
+                setCurrentIndex(i);
+                return;
+            }
+        }
+    }
+    const int step = event->key() == Qt::Key_Right ? 1 : event->key() == Qt::Key_Left ? -1 : 0;
+    if (step != 0) {
+        for (int i = m_current + step; i >= 0 && i < count(); i += step) {
+            if (isTabEnabled(i)) {
+                setCurrentIndex(i);
+                return;
+            }
+        }
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+UpDown::UpDown(QWidget* parent) : QWidget(parent), m_up(new QToolButton(this)), m_down(new QToolButton(this))
+{
+    m_up->setArrowType(Qt::UpArrow);
+    m_down->setArrowType(Qt::DownArrow);
+    m_up->setAutoRepeat(true);
+    m_down->setAutoRepeat(true);
+    m_up->setFocusPolicy(Qt::NoFocus);
+    m_down->setFocusPolicy(Qt::NoFocus);
+    connect(m_up, &QToolButton::clicked, this, [this] { setValue(m_value + 1); });
+    connect(m_down, &QToolButton::clicked, this, [this] { setValue(m_value - 1); });
+}
+
+void UpDown::setMinimum(int minimum)
+{
+    m_min = minimum;
+    m_max = std::max(m_max, m_min);
+    setValue(m_value);
+}
+
+void UpDown::setMaximum(int maximum)
+{
+    m_max = maximum;
+    m_min = std::min(m_min, m_max);
+    setValue(m_value);
+}
+
+void UpDown::setValue(int value)
+{
+    const int bounded = std::clamp(value, m_min, m_max);
+    if (bounded == m_value)
+        return;
+    m_value = bounded;
+    emit valueChanged(m_value);
+}
+
+void UpDown::resizeEvent(QResizeEvent* event)
+{
+    const int h = event->size().height() / 2;
+    m_up->setGeometry(0, 0, event->size().width(), h);
+    m_down->setGeometry(0, h, event->size().width(), event->size().height() - h);
+}
+
+FlexGrid::FlexGrid(QWidget* parent) : QTableWidget(parent)
+{
+    horizontalHeader()->hide();
+    verticalHeader()->hide();
+    verticalHeader()->setDefaultSectionSize(20);
+    setSelectionMode(QAbstractItemView::ContiguousSelection);
+    setWordWrap(false);
+}
+
+void FlexGrid::SetFixedRows(int rows)
+{
+    m_fixedRows = std::max(0, rows);
+    MarkFixedCells();
+}
+
+void FlexGrid::SetFixedCols(int cols)
+{
+    m_fixedCols = std::max(0, cols);
+    MarkFixedCells();
+}
+
+void FlexGrid::SetRows(int rows)
+{
+    setRowCount(std::max(0, rows));
+    MarkFixedCells();
+}
+
+void FlexGrid::SetCols(int cols)
+{
+    setColumnCount(std::max(0, cols));
+    MarkFixedCells();
+}
+
+QString FlexGrid::TextMatrix(int row, int col) const
+{
+    const QTableWidgetItem* cell = item(row, col);
+    return cell != nullptr ? cell->text() : QString();
+}
+
+void FlexGrid::SetTextMatrix(int row, int col, const QString& text)
+{
+    if (row < 0 || col < 0 || row >= rowCount() || col >= columnCount())
+        return;
+    QTableWidgetItem* cell = item(row, col);
+    if (cell == nullptr) {
+        cell = new QTableWidgetItem;
+        setItem(row, col, cell);
+        if (row < m_fixedRows || col < m_fixedCols)
+            MarkFixedCells();
+    }
+    cell->setText(text);
+}
+
+void FlexGrid::MarkFixedCells()
+{
+    const QBrush face = palette().brush(QPalette::Button);
+    for (int r = 0; r < rowCount(); ++r) {
+        for (int c = 0; c < columnCount(); ++c) {
+            if (r >= m_fixedRows && c >= m_fixedCols)
+                continue;
+            QTableWidgetItem* cell = item(r, c);
+            if (cell == nullptr) {
+                cell = new QTableWidgetItem;
+                setItem(r, c, cell);
+            }
+            cell->setFlags(Qt::ItemIsEnabled);
+            cell->setBackground(face);
+        }
+    }
+}
+
+void PaintOptionChosen(QWidget* option, bool chosen)
+{
+    if (option == nullptr)
+        return;
+    QPalette palette = option->palette();
+    const QColor face = QApplication::palette().color(QPalette::Button);
+    palette.setColor(QPalette::Window, chosen ? kChosenColor : face);
+    palette.setColor(QPalette::Button, chosen ? kChosenColor : face);
+    option->setPalette(palette);
+    option->setAutoFillBackground(true);
+}
+
+bool IsOptionPaintedChosen(const QWidget* option)
+{
+    return option != nullptr && option->autoFillBackground() && option->palette().color(QPalette::Window) == kChosenColor;
+}

@@ -1,0 +1,116 @@
+// Widget kinds of the main window that Qt has no direct match for: a tab control whose pages
+// are ordinary child pictures placed by the program, a small up-down arrow pair, a grid with
+// fixed heading rows and columns addressed like a text matrix, and a picture box.
+#pragma once
+
+#include <QFrame>
+#include <QString>
+#include <QStringList>
+#include <QTableWidget>
+#include <QVector>
+
+class QShortcut;
+class QToolButton;
+
+// A picture box: a plain container that holds controls or a drawing. Designed with a sunken
+// border; the set-up routines make most of them borderless.
+class PictureBox : public QFrame {
+    Q_OBJECT
+public:
+    explicit PictureBox(QWidget* parent = nullptr);
+    void SetBorderless(bool borderless);
+    bool IsBorderless() const;
+};
+
+// A tab control that draws its tabs in rows above a framed body and leaves its pages to the
+// program: the pages are children placed below the tabs and shown or hidden by the caller
+// (the wizard and the tab click handlers), as the main window's steps require.
+class TabControl : public QWidget {
+    Q_OBJECT
+public:
+    // tabsPerRow: tabs in one row; the rows are drawn top to bottom in tab order.
+    TabControl(int tabsPerRow, QWidget* parent = nullptr);
+
+    int AddTab(const QString& caption);
+    int count() const { return m_captions.size(); }
+    QString tabText(int index) const;
+    void setTabEnabled(int index, bool enabled);
+    bool isTabEnabled(int index) const;
+    int currentIndex() const { return m_current; }
+    // Selects a tab; emits tabClicked with the tab left when the selection changes.
+    void setCurrentIndex(int index);
+    // Height of the tab rows in pixels; pages are placed below it.
+    int TabAreaHeight() const;
+    QRect TabRect(int index) const;
+
+signals:
+    // The selection moved to currentIndex(); previousTab is the tab that was left.
+    void tabClicked(int previousTab);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    int RowCount() const;
+    int m_tabsPerRow;
+    int m_current = 0;
+    QStringList m_captions;
+    QVector<bool> m_enabled;
+};
+
+// An up-down control: two arrow buttons stepping a bounded integer. The caller shows the value
+// in a label of its own.
+class UpDown : public QWidget {
+    Q_OBJECT
+public:
+    explicit UpDown(QWidget* parent = nullptr);
+    int minimum() const { return m_min; }
+    int maximum() const { return m_max; }
+    int value() const { return m_value; }
+    void setMinimum(int minimum);
+    void setMaximum(int maximum);
+    void setValue(int value);
+
+signals:
+    void valueChanged(int value);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QToolButton* m_up;
+    QToolButton* m_down;
+    int m_min = 0;
+    int m_max = 100;
+    int m_value = 0;
+};
+
+// A grid whose heading rows and columns are ordinary cells of the grid (row 0 and column 0
+// are headings when fixed), so that cell addresses are the same in code, files and print.
+// Fixed cells are drawn in the button-face colour and cannot be selected or edited.
+class FlexGrid : public QTableWidget {
+    Q_OBJECT
+public:
+    explicit FlexGrid(QWidget* parent = nullptr);
+    void SetFixedRows(int rows);
+    void SetFixedCols(int cols);
+    int FixedRows() const { return m_fixedRows; }
+    int FixedCols() const { return m_fixedCols; }
+    // Changes the grid's shape; fixed cells are re-marked.
+    void SetRows(int rows);
+    void SetCols(int cols);
+    QString TextMatrix(int row, int col) const;
+    void SetTextMatrix(int row, int col, const QString& text);
+
+private:
+    void MarkFixedCells();
+    int m_fixedRows = 0;
+    int m_fixedCols = 0;
+};
+
+// The colour of a chosen option (yellow) or of an unchosen one (button face).
+void PaintOptionChosen(QWidget* option, bool chosen);
+// True when the option carries the chosen colour.
+bool IsOptionPaintedChosen(const QWidget* option);

@@ -1,0 +1,320 @@
+// The menu bar, the toolbar and the commands behind them that are not cases or steps.
+#include "ControlUtils.h"
+#include "FrameHooks.h"
+#include "modSPACE.h"
+#include "modelstate.h"
+#include "frmSPACE.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QToolBar>
+#include <QUrl>
+
+namespace {
+
+struct MenuItemDesign {
+    const char* name;
+    const char* caption;  // "-" for a separator line
+    QKeySequence shortcut;
+};
+
+struct MenuDesign {
+    const char* name;
+    const char* caption;
+    std::vector<MenuItemDesign> items;
+};
+
+const std::vector<MenuDesign>& MenuBarDesign()
+{
+    static const std::vector<MenuDesign> menus = {
+        {"mnuFile", "&File",
+         {{"FileSave", "&Save As...", QKeySequence(Qt::CTRL | Qt::Key_S)},
+          {"FileLine", "-", {}},
+          {"FilePrint", "&Print...", QKeySequence(Qt::CTRL | Qt::Key_P)},
+          {"FileLine2", "-", {}},
+          {"FileInit", "&Reset", {}},
+          {"FileLine3", "-", {}},
+          {"FileExit", "E&xit PERM-SIM", {}}}},
+        {"mnuEdit", "&Edit",
+         {{"EditCut", "Cu&t", QKeySequence(Qt::CTRL | Qt::Key_X)},
+          {"EditCopy", "&Copy", QKeySequence(Qt::CTRL | Qt::Key_C)},
+          {"EditPaste", "&Paste", QKeySequence(Qt::CTRL | Qt::Key_V)},
+          {"EditLine", "-", {}},
+          {"EditClear", "Clear &All", {}}}},
+        {"mnuTools", "&Tools",
+         {{"ToolsDelete", "&Delete Selected Data", {}}, {"ToolsLine", "-", {}}, {"ToolsOptions", "&Options...", {}}}},
+        {"mnuHelp", "&Help",
+         {{"HelpHelp", "Online &Help...", {}}, {"HelpLine", "-", {}}, {"HelpVer", "&About PERM-SIM...", {}}}},
+    };
+    return menus;
+}
+
+// The toolbar buttons by 1-based index; an empty key is a separator.
+struct ToolButtonDesign {
+    const char* key;
+    const char* text;
+};
+const ToolButtonDesign kToolButtons[] = {{"", ""},           {"save", "Save"},   {"", ""},
+                                         {"print", "Print"}, {"", ""},           {"cut", "Cut"},
+                                         {"copy", "Copy"},   {"paste", "Paste"}, {"", ""},
+                                         {"help", "Help"}};
+
+const QColor kIconInk(45, 55, 72);
+const QColor kIconPaper(250, 250, 252);
+const QColor kIconAccent(33, 97, 160);
+
+void Page(QPainter& p, const QRectF& r)
+{
+    p.setPen(QPen(kIconInk, 1.2));
+    p.setBrush(kIconPaper);
+    p.drawRect(r);
+    p.setPen(QPen(kIconAccent.lighter(140), 1));
+    for (double y = r.top() + 4; y < r.bottom() - 2; y += 3)
+        p.drawLine(QPointF(r.left() + 2.5, y), QPointF(r.right() - 2.5, y));
+}
+
+// The toolbar pictures, drawn in one style on a 24-pixel grid.
+QIcon ToolIcon(const QString& key)
+{
+    QPixmap pixmap(24, 24);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    if (key == "save") {
+        p.setPen(QPen(kIconInk, 1.2));
+        p.setBrush(kIconAccent);
+        p.drawRoundedRect(QRectF(3.5, 3.5, 17, 17), 2, 2);
+        p.setBrush(kIconPaper);
+        p.drawRect(QRectF(7, 3.5, 10, 6.5));
+        p.setBrush(kIconPaper);
+        p.drawRect(QRectF(6.5, 13, 11, 7.5));
+        p.setBrush(kIconInk);
+        p.drawRect(QRectF(13.5, 4.8, 2, 4));
+    } else if (key == "print") {
+        Page(p, QRectF(7, 3, 10, 7));
+        p.setPen(QPen(kIconInk, 1.2));
+        p.setBrush(QColor(190, 198, 210));
+        p.drawRoundedRect(QRectF(3, 9.5, 18, 8), 2, 2);
+        Page(p, QRectF(7, 14, 10, 7));
+        p.setBrush(QColor(60, 170, 90));
+        p.setPen(Qt::NoPen);
+        p.drawEllipse(QPointF(18, 12), 1.2, 1.2);
+    } else if (key == "cut") {
+        p.setPen(QPen(kIconInk, 1.6));
+        p.drawLine(QPointF(8, 3), QPointF(15.5, 15));
+        p.drawLine(QPointF(16, 3), QPointF(8.5, 15));
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(kIconAccent, 1.8));
+        p.drawEllipse(QPointF(7.5, 18), 3, 3);
+        p.drawEllipse(QPointF(16.5, 18), 3, 3);
+    } else if (key == "copy") {
+        Page(p, QRectF(3.5, 3.5, 11, 13));
+        Page(p, QRectF(9.5, 7.5, 11, 13));
+    } else if (key == "paste") {
+        p.setPen(QPen(kIconInk, 1.2));
+        p.setBrush(QColor(196, 150, 90));
+        p.drawRoundedRect(QRectF(3.5, 4.5, 14, 17), 2, 2);
+        p.setBrush(QColor(200, 205, 215));
+        p.drawRoundedRect(QRectF(7, 2.5, 7, 4), 1, 1);
+        Page(p, QRectF(10.5, 9.5, 10, 12));
+    } else if (key == "help") {
+        p.setPen(QPen(kIconInk, 1.2));
+        p.setBrush(kIconAccent);
+        p.drawEllipse(QRectF(2.5, 2.5, 19, 19));
+        QFont font = p.font();
+        font.setBold(true);
+        font.setPixelSize(14);
+        p.setFont(font);
+        p.setPen(Qt::white);
+        p.drawText(QRectF(2.5, 2.5, 19, 19), Qt::AlignCenter, "?");
+    }
+    return QIcon(pixmap);
+}
+
+QTableWidget* ActiveGridWidget() { return qobject_cast<QTableWidget*>(Windows().ActiveGrid.data()); }
+
+}  // namespace
+
+void frmSPACE::DesignMenus()
+{
+    for (const MenuDesign& menuDesign : MenuBarDesign()) {
+        QMenu* menu = menuBar()->addMenu(menuDesign.caption);
+        menu->setObjectName(menuDesign.name);
+        if (QString(menuDesign.name) == "mnuEdit")
+            m_mnuEdit = menu;
+        for (const MenuItemDesign& item : menuDesign.items) {
+            QAction* action = QString(item.caption) == "-" ? menu->addSeparator() : menu->addAction(item.caption);
+            action->setObjectName(item.name);
+            action->setShortcut(item.shortcut);
+            m_menuItems.insert(item.name, action);
+        }
+    }
+    const std::pair<const char*, void (frmSPACE::*)()> handlers[] = {
+        {"FileSave", &frmSPACE::FileSave_Click},     {"FilePrint", &frmSPACE::FilePrint_Click},
+        {"FileInit", &frmSPACE::FileInit_Click},     {"FileExit", &frmSPACE::FileExit_Click},
+        {"EditCut", &frmSPACE::EditCut_Click},       {"EditCopy", &frmSPACE::EditCopy_Click},
+        {"EditPaste", &frmSPACE::EditPaste_Click},   {"EditClear", &frmSPACE::EditClear_Click},
+        {"ToolsDelete", &frmSPACE::ToolsDelete_Click}, {"ToolsOptions", &frmSPACE::ToolsOptions_Click},
+        {"HelpHelp", &frmSPACE::HelpHelp_Click},     {"HelpVer", &frmSPACE::HelpVer_Click},
+    };
+    for (const auto& [name, handler] : handlers)
+        connect(m_menuItems.value(name), &QAction::triggered, this, handler);
+
+    m_tlbMenu = new QToolBar(centralWidget());
+    m_tlbMenu->setObjectName("tlbMenu");
+    m_tlbMenu->setIconSize(QSize(24, 24));
+    m_tlbMenu->setMovable(false);
+    m_tlbMenu->setFocusPolicy(Qt::NoFocus);
+    for (int i = 0; i < int(std::size(kToolButtons)); ++i) {
+        const QString key = kToolButtons[i].key;
+        QAction* action = key.isEmpty() ? m_tlbMenu->addSeparator()
+                                        : m_tlbMenu->addAction(ToolIcon(key), kToolButtons[i].text);
+        action->setObjectName(ElementName("tlbMenu", i + 1));
+        action->setData(key);
+        if (!key.isEmpty())
+            action->setToolTip(kToolButtons[i].text);
+    }
+    connect(m_tlbMenu, &QToolBar::actionTriggered, this,
+            [this](QAction* action) { tlbMenu_ButtonClick(action->data().toString()); });
+
+    // The two window buttons that repeat menu items.
+    connect(Control<QPushButton>("cmdReset"), &QPushButton::clicked, this, &frmSPACE::FileInit_Click);
+    connect(Control<QPushButton>("cmdExit"), &QPushButton::clicked, this, &frmSPACE::cmdExit_Click);
+}
+
+QAction* ToolbarButton(int index)
+{
+    frmSPACE* form = MainWindow();
+    if (form == nullptr || form->tlbMenu() == nullptr)
+        return nullptr;
+    return form->tlbMenu()->findChild<QAction*>(frmSPACE::ElementName("tlbMenu", index));
+}
+
+void SetMenuState(qint16 save, qint16 print, qint16 cut, qint16 copy, qint16 paste, qint16 clearAll, qint16 del)
+{
+    frmSPACE* form = MainWindow();
+    if (form == nullptr)
+        return;
+    const auto enable = [form](const char* item, bool on) {
+        if (QAction* action = form->MenuItem(item))
+            action->setEnabled(on);
+    };
+    const auto enableButton = [](int index, bool on) {
+        if (QAction* action = ToolbarButton(index))
+            action->setEnabled(on);
+    };
+    enable("FileSave", save != 0);
+    enableButton(2, save != 0);
+    enable("FilePrint", print != 0);
+    enableButton(4, print != 0);
+    enable("EditCut", cut != 0);
+    enableButton(6, cut != 0);
+    enable("EditCopy", copy != 0);
+    enableButton(7, copy != 0);
+    enable("EditPaste", paste != 0);
+    enableButton(8, paste != 0);
+    enable("EditClear", clearAll != 0);
+    enable("ToolsDelete", del != 0);
+    for (const char* always : {"FileInit", "FileExit", "ToolsOptions", "HelpHelp", "HelpVer"})
+        enable(always, true);
+    enableButton(10, true);
+}
+
+void ClearGridBody(QTableWidget* grid)
+{
+    if (grid == nullptr)
+        return;
+    // Row 0 and column 0 hold the headings and stay.
+    for (int r = 1; r < grid->rowCount(); ++r) {
+        for (int c = 1; c < grid->columnCount(); ++c) {
+            if (QTableWidgetItem* cell = grid->item(r, c))
+                cell->setText(QString());
+        }
+    }
+}
+
+QString HelpPagePath(const QString& appFolder, const QString& uiCountry)
+{
+    const QString folder = uiCountry == "JAPAN" ? "Help_j" : "Help_e";
+    return QDir(appFolder).filePath(folder + "/index.html");
+}
+
+void frmSPACE::FileSave_Click()
+{
+    if (Hooks().FileSave)
+        Hooks().FileSave();
+}
+
+void frmSPACE::FilePrint_Click()
+{
+    Model().PrintGraphMode = 0;
+    if (Hooks().OpenPrintDialog)
+        Hooks().OpenPrintDialog();
+}
+
+void frmSPACE::FileInit_Click()
+{
+    if (Hooks().FileInit)
+        Hooks().FileInit();
+}
+
+void frmSPACE::EditCut_Click() { CutGridSelection(ActiveGridWidget()); }
+
+void frmSPACE::EditCopy_Click()
+{
+    CopySelection(Model().CopySource, ActiveGridWidget(), qobject_cast<QWidget*>(Windows().ActivePicture.data()));
+}
+
+void frmSPACE::EditPaste_Click() { PasteIntoGrid(ActiveGridWidget()); }
+
+void frmSPACE::EditClear_Click() { ClearGridBody(ActiveGridWidget()); }
+
+void frmSPACE::ToolsDelete_Click()
+{
+    if (Hooks().ToolsDelete)
+        Hooks().ToolsDelete();
+}
+
+void frmSPACE::ToolsOptions_Click()
+{
+    if (Hooks().OpenOptionsDialog)
+        Hooks().OpenOptionsDialog();
+}
+
+void frmSPACE::HelpHelp_Click()
+{
+    // The folder of the running program when the start-up has not noted one.
+    const QString folder =
+        Model().AppFolder.isEmpty() ? QCoreApplication::applicationDirPath() : Model().AppFolder;
+    QDesktopServices::openUrl(QUrl::fromLocalFile(HelpPagePath(folder, Model().UiCountry)));
+}
+
+void frmSPACE::HelpVer_Click()
+{
+    if (Hooks().OpenAboutWindow)
+        Hooks().OpenAboutWindow();
+}
+
+void frmSPACE::tlbMenu_ButtonClick(const QString& key)
+{
+    if (key == "save")
+        FileSave_Click();
+    else if (key == "print")
+        FilePrint_Click();
+    else if (key == "cut")
+        EditCut_Click();
+    else if (key == "copy")
+        EditCopy_Click();
+    else if (key == "paste")
+        EditPaste_Click();
+    else if (key == "help")
+        HelpHelp_Click();
+}
