@@ -1,6 +1,7 @@
 #include "ControlUtils.h"
 
 #include "modelstate.h"
+#include "numberformat.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -18,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -128,6 +130,14 @@ bool SelectedBlock(const QTableWidget* grid, int& top, int& left, int& bottom, i
     return true;
 }
 
+qint16 FloorToInt16(double value)
+{
+    const double whole = std::floor(value);
+    if (whole < std::numeric_limits<qint16>::min() || whole > std::numeric_limits<qint16>::max())
+        return 0;
+    return static_cast<qint16>(whole);
+}
+
 void SetCellText(QTableWidget* grid, int row, int column, const QString& text)
 {
     if (QTableWidgetItem* item = grid->item(row, column))
@@ -219,6 +229,16 @@ void InstallNumericBoxHandlers(QLineEdit* box, int mode)
 void InstallSelectAllOnFocus(QLineEdit* box) { box->installEventFilter(new SelectAllOnFocus(box)); }
 
 void InstallSelectAllOnFocus(QPlainTextEdit* box) { box->installEventFilter(new SelectAllOnFocus(box)); }
+
+QChar DecimalSeparator() { return Model().DecimalComma == 1 ? QChar(',') : QChar('.'); }
+
+double ReadTextBoxDouble(const QLineEdit* box) { return ReadLocaleDouble(box->text(), DecimalSeparator()).value_or(0.0); }
+
+qint16 ReadTextBoxInteger(const QLineEdit* box) { return FloorToInt16(ReadTextBoxDouble(box)); }
+
+double ReadLabelDouble(const QLabel* label) { return ReadLocaleDouble(label->text(), DecimalSeparator()).value_or(0.0); }
+
+qint16 ReadLabelInteger(const QLabel* label) { return FloorToInt16(ReadLabelDouble(label)); }
 
 void SetTextBoxEnabled(QLineEdit* box, bool enabled)
 {

@@ -65,6 +65,21 @@ void InstallNumericBoxHandlers(QLineEdit* box, int mode);
 void InstallSelectAllOnFocus(QLineEdit* box);
 void InstallSelectAllOnFocus(QPlainTextEdit* box);
 
+// The program's decimal separator: "," when Model().DecimalComma is 1, else ".". Numeric
+// boxes accept it and the readers below read with it; ParseLocaleDouble and
+// FormatLocaleDouble (numberformat.h) take it for every other screen text.
+QChar DecimalSeparator();
+
+// The number the box's text begins with, read with DecimalSeparator() (ReadLocaleDouble);
+// 0 for an empty text, a text without a leading number, or a text the reader refuses
+// (a value that is not finite, "1.5" under a comma separator).
+double ReadTextBoxDouble(const QLineEdit* box);
+// The largest integer not above ReadTextBoxDouble; 0 when that does not fit 16 bits.
+qint16 ReadTextBoxInteger(const QLineEdit* box);
+// The same two readers for a label's caption.
+double ReadLabelDouble(const QLabel* label);
+qint16 ReadLabelInteger(const QLabel* label);
+
 // Enabled: enabled, white and editable; not enabled: disabled, button-face coloured and
 // read-only.
 void SetTextBoxEnabled(QLineEdit* box, bool enabled);

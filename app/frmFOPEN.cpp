@@ -2,6 +2,7 @@
 
 #include "ControlUtils.h"
 #include "FileLists.h"
+#include "Twips.h"
 #include "frmSPACE.h"
 #include "modCASE.h"
 #include "modFILE.h"
@@ -35,11 +36,6 @@ constexpr QRgb kCheckMessageColor = 0xC00000;
 
 const QString kCannotImport = QStringLiteral("Cannot import this data!");
 
-void Place(QWidget* widget, int left, int top, int width, int height)
-{
-    widget->setGeometry(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width), TwipsToPixels(height));
-}
-
 // The control `name` of the open window `form` (found by object names), or null.
 template <class T> T* FindControl(const QString& form, const QString& name)
 {
@@ -49,8 +45,6 @@ template <class T> T* FindControl(const QString& form, const QString& name)
     }
     return nullptr;
 }
-
-QChar DecimalSeparator() { return Model().DecimalComma == 1 ? QLatin1Char(',') : QLatin1Char('.'); }
 
 }  // namespace
 
@@ -70,27 +64,27 @@ frmFOPEN::frmFOPEN(QWidget* parent)
 
     drvF = new DriveList(this);
     drvF->setObjectName(QStringLiteral("drvF"));
-    Place(drvF, 240, 120, 3495, 330);
+    PlaceTwips(drvF, 240, 120, 3495, 330);
     dirF = new FolderList(this);
     dirF->setObjectName(QStringLiteral("dirF"));
-    Place(dirF, 240, 600, 3495, 2730);
+    PlaceTwips(dirF, 240, 600, 3495, 2730);
     filF = new FileList(this);
     filF->setObjectName(QStringLiteral("filF"));
-    Place(filF, 3840, 120, 3615, 3240);
+    PlaceTwips(filF, 3840, 120, 3615, 3240);
     txtF = new QPlainTextEdit(this);
     txtF->setObjectName(QStringLiteral("txtF"));
     txtF->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Place(txtF, 240, 3840, 7215, 1575);
+    PlaceTwips(txtF, 240, 3840, 7215, 1575);
     lblO = new QLabel(this);
     lblO->setObjectName(QStringLiteral("lblO"));
     lblO->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     cmdOpen = new QPushButton(QStringLiteral("&Open"), this);
     cmdOpen->setObjectName(QStringLiteral("cmdOpen"));
     cmdOpen->setDefault(true);
-    Place(cmdOpen, 7680, 4320, 1575, 495);
+    PlaceTwips(cmdOpen, 7680, 4320, 1575, 495);
     cmdCancel = new QPushButton(QStringLiteral("&Cancel"), this);
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    Place(cmdCancel, 7680, 4920, 1575, 495);
+    PlaceTwips(cmdCancel, 7680, 4920, 1575, 495);
 
     QFont bold = lblO->font();
     bold.setBold(true);

@@ -2,6 +2,7 @@
 
 #include "ControlUtils.h"
 #include "FileLists.h"
+#include "Twips.h"
 #include "frmSPACE.h"
 #include "modCASE.h"
 
@@ -22,11 +23,6 @@
 namespace {
 
 QPointer<frmFSAVE> g_form;
-
-void Place(QWidget* widget, int left, int top, int width, int height)
-{
-    widget->setGeometry(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width), TwipsToPixels(height));
-}
 
 // The name of a file in `folder` equal to `name` without regard to letter case, or empty.
 // Asked at save time, so a file made since the dialog opened counts too.
@@ -69,32 +65,32 @@ frmFSAVE::frmFSAVE(QWidget* parent)
 
     Drive1 = new DriveList(this);
     Drive1->setObjectName(QStringLiteral("Drive1"));
-    Place(Drive1, 240, 120, 3495, 330);
+    PlaceTwips(Drive1, 240, 120, 3495, 330);
     Dir1 = new FolderList(this);
     Dir1->setObjectName(QStringLiteral("Dir1"));
-    Place(Dir1, 240, 600, 3495, 2730);
+    PlaceTwips(Dir1, 240, 600, 3495, 2730);
     File1 = new FileList(this);
     File1->setObjectName(QStringLiteral("File1"));
-    Place(File1, 3840, 120, 3615, 3240);
+    PlaceTwips(File1, 3840, 120, 3615, 3240);
     fraFile = new QGroupBox(QStringLiteral("File Name"), this);
     fraFile->setObjectName(QStringLiteral("fraFile"));
-    Place(fraFile, 240, 4200, 7215, 855);
+    PlaceTwips(fraFile, 240, 4200, 7215, 855);
     txtFile = new QLineEdit(fraFile);
     txtFile->setObjectName(QStringLiteral("txtFile"));
-    Place(txtFile, 240, 360, 6135, 285);
+    PlaceTwips(txtFile, 240, 360, 6135, 285);
     lblFile = new QLabel(fraFile);
     lblFile->setObjectName(QStringLiteral("lblFile"));
     QFont bold = lblFile->font();
     bold.setBold(true);
     lblFile->setFont(bold);
-    Place(lblFile, 6480, 360, 600, 285);
+    PlaceTwips(lblFile, 6480, 360, 600, 285);
     cmdSave = new QPushButton(QStringLiteral("&Save"), this);
     cmdSave->setObjectName(QStringLiteral("cmdSave"));
     cmdSave->setDefault(true);
-    Place(cmdSave, 7680, 4320, 1575, 495);
+    PlaceTwips(cmdSave, 7680, 4320, 1575, 495);
     cmdCancel = new QPushButton(QStringLiteral("&Cancel"), this);
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    Place(cmdCancel, 7680, 4920, 1575, 495);
+    PlaceTwips(cmdCancel, 7680, 4920, 1575, 495);
 
     connect(Drive1, &DriveList::driveChanged, this, [this] { Drive1_Change(); });
     connect(Dir1, &FolderList::pathChanged, this, [this] { Dir1_Change(); });

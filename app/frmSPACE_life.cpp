@@ -1,12 +1,78 @@
 // Load, resize and unload of the main window, and the two Exit commands.
+#include "ControlUtils.h"
+#include "ProgramMain.h"
+#include "defaults.h"
 #include "frmSPACE.h"
 #include "modSPACE.h"
+#include "modSTART.h"
+#include "modelstate.h"
 
-void frmSPACE::Form_Load() {}
+#include <QGuiApplication>
+#include <QScreen>
 
-void frmSPACE::Form_Resize() {}
+namespace {
+// The main window never gets smaller than this, in twips.
+constexpr int kMinWidthTwips = 12000;
+constexpr int kMinHeightTwips = 8400;
+}  // namespace
 
-void frmSPACE::Form_Unload() {}
+void frmSPACE::Form_Load()
+{
+    ThicknessFrameCaption[0] = QStringLiteral("Skin Thickness for 2-Layer Model - ");
+    ThicknessFrameCaption[1] = QStringLiteral("Skin Thickness for 1-Layer Model - ");
+    ConditionCaption[0] = QStringLiteral("In Vivo Condition");
+    ConditionCaption[1] = QStringLiteral("In Vitro Condition");
+    DermalDistanceCaption[0] = QStringLiteral("Distance to Dermal Microcirculation");
+    DermalDistanceCaption[1] = QStringLiteral("Thickness of Whole Skin");
+    CaseShown = 0;
+    ResetCaseState(Model());
+
+    const QSize minimum(TwipsToPixels(kMinWidthTwips), TwipsToPixels(kMinHeightTwips));
+    setMinimumSize(minimum);
+    resize(minimum);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().topLeft());
+
+    InitMainPanes();
+    InitModePane();
+    InitModelPictures();
+    InitDataTypePane();
+    InitSchedulePageControls();
+    InitFormulationPageControls();
+    InitSkinStructurePageControls();
+    InitSkinPermeationPageControls();
+    InitPharmacokineticsPageControls();
+    InitBindingPageControls();
+    InitMetabolismPageControls();
+    InitMetabolitePageControls();
+    InitIontophoresisPageControls();
+    InitPharmacodynamicsPageControls();
+    InitResultPageControls();
+    InitAnalysisPanes();
+    InitRegressionControls();
+    InitMatrixReleaseFitControls();
+    InitPkAnalysisControls();
+    InitFickFitControls();
+    StartCases();
+}
+
+void frmSPACE::Form_Resize()
+{
+    // The minimum size already holds the window; a size set while it was not yet in force
+    // (or by a window system that ignores it) is put back here.
+    const QSize minimum(TwipsToPixels(kMinWidthTwips), TwipsToPixels(kMinHeightTwips));
+    if (height() < minimum.height() || width() < minimum.width()) {
+        resize(size().expandedTo(minimum));
+        return;
+    }
+    LayoutMainWindow();
+}
+
+void frmSPACE::Form_Unload()
+{
+    CleanUpOnExit(Model());
+    EndProgram();
+}
 
 void frmSPACE::cmdExit_Click() { close(); }
 

@@ -1,12 +1,17 @@
-#include "frmSPACE.h"
+#include "ProgramMain.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    frmSPACE window;
-    window.Form_Load();
-    window.show();
-    return app.exec();
+    switch (Main()) {
+    case StartResult::Started:
+        return app.exec();
+    case StartResult::AlreadyRunning:
+        return 0;
+    case StartResult::CannotRun:
+        break;
+    }
+    return 1;
 }

@@ -383,3 +383,60 @@ TEST(GridClipboard, CopySourceChoosesTextOrPicture)
     EXPECT_FALSE(ClipboardHasText());
     EXPECT_TRUE(QGuiApplication::clipboard()->image().isNull());
 }
+
+TEST_F(ControlUtilsTest, ReadersTakeTheLeadingNumberWithTheProgramSeparator)
+{
+    struct Row { qint16 comma; const char* text; double value; qint16 whole; };
+    const Row rows[] = {
+        {0, "", 0, 0},
+        {0, "  12.5", 12.5, 12},
+        {0, "1.5e3", 1500, 1500},
+        {0, "1.5E-2", 0.015, 0},
+        {0, "1 2.5", 12.5, 12},        // blanks inside the number are skipped
+        {0, "2.5 mg", 2.5, 2},
+        {0, "1e", 1, 1},               // an exponent letter without digits ends the number
+        {0, "abc", 0, 0},
+        {0, "2.9", 2.9, 2},
+        {0, "-2.5", -2.5, -3},         // rounded down, not towards zero
+        {0, "40000", 40000, 0},        // does not fit 16 bits
+        {0, "-32768.5", -32768.5, 0},
+        {0, "32767.9", 32767.9, 32767},
+        {0, "1e999", 0, 0},            // not finite
+        {1, "1,5", 1.5, 1},
+        {1, "2,5E+2", 250, 250},
+        {1, "1.5", 0, 0},              // the other mark is refused, never read as 1
+        {0, "1,5", 0, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(QStringLiteral("\"%1\" comma %2").arg(row.text).arg(row.comma).toStdString());
+        Model().DecimalComma = row.comma;
+        const QLineEdit box(QString::fromLatin1(row.text));
+        const QLabel label(QString::fromLatin1(row.text));
+        EXPECT_DOUBLE_EQ(ReadTextBoxDouble(&box), row.value);
+        EXPECT_EQ(ReadTextBoxInteger(&box), row.whole);
+        EXPECT_DOUBLE_EQ(ReadLabelDouble(&label), row.value);
+        EXPECT_EQ(ReadLabelInteger(&label), row.whole);
+    }
+}
+
+TEST_F(ControlUtilsTest, WhatTheKeyFilterLetsThroughTheReaderReadsWhole)
+{
+    struct Row { qint16 comma; const char* typed; double value; };
+    const Row rows[] = {
+        {0, "1.5e-3", 0.0015},
+        {1, "1,5e-3", 0.0015},
+        {1, "1.5", 15},       // "." is dropped under a comma separator
+        {0, "2,75", 275},
+        {1, "0,125", 0.125},
+        {0, "6e+2", 600},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.typed);
+        Model().DecimalComma = row.comma;
+        QLineEdit box;
+        InstallNumericBoxHandlers(&box, kRealNumber);
+        QTest::keyClicks(&box, QString::fromLatin1(row.typed));
+        EXPECT_DOUBLE_EQ(ReadTextBoxDouble(&box), row.value);
+        EXPECT_EQ(DecimalSeparator(), row.comma ? QChar(',') : QChar('.'));
+    }
+}

@@ -1,0 +1,48 @@
+#include "ProgramMain.h"
+
+#include "InstanceLock.h"
+#include "modSTART.h"
+#include "modelstate.h"
+#include "paths.h"
+
+#include <QApplication>
+#include <QDir>
+
+namespace {
+
+// Held from the start until the program ends.
+InstanceLock& ProgramLock()
+{
+    static InstanceLock lock;
+    return lock;
+}
+
+}  // namespace
+
+StartResult Main(const StartOptions& options)
+{
+    const QString folder = options.AppFolder.isEmpty() ? QCoreApplication::applicationDirPath() : options.AppFolder;
+    if (ProgramLock().Acquire(folder) == InstanceLock::Result::HeldElsewhere)
+        return StartResult::AlreadyRunning;
+
+    ModelState& state = Model();
+    state.UiCountry = GetSystemCountryName();
+    state.DecimalComma = DecimalCommaFor(GetDecimalSeparator(), state.DecimalComma);
+    state.AppFolder = AddTrailingBackslash(QDir(folder).absolutePath());
+
+    auto* title = new frmTITLE(options.TitleShowMs);
+    if (!title->Form_Load()) {
+        delete title;
+        ProgramLock().Release();
+        return StartResult::CannotRun;
+    }
+    title->show();
+    return StartResult::Started;
+}
+
+void EndProgram()
+{
+    ProgramLock().Release();
+    QApplication::closeAllWindows();
+    QCoreApplication::quit();
+}

@@ -1,0 +1,27 @@
+// The program's way in and out.
+#pragma once
+
+#include "frmTITLE.h"
+
+#include <QString>
+
+// What the start procedure needs from outside; the defaults are those of the real program.
+struct StartOptions {
+    QString AppFolder;               // empty: the folder of the running program
+    int TitleShowMs = kTitleShowMs;  // time the title window stays up
+};
+
+enum class StartResult {
+    Started,         // the title window is up; the event loop runs the program from here
+    AlreadyRunning,  // another instance runs from the same folder; end silently
+    CannotRun,       // the program cannot run and has told the user why
+};
+
+// The start procedure: ends at once when another instance runs from the program folder,
+// notes the country, the decimal separator and the program folder, then loads and shows the
+// title window (which initialises the program and later opens the main window).
+StartResult Main(const StartOptions& options = {});
+
+// Ends the program after the main window has unloaded: every other window closes, the
+// program folder is free for the next start and the event loop ends.
+void EndProgram();

@@ -1,0 +1,81 @@
+#include "frmTITLE.h"
+
+#include "ControlUtils.h"
+#include "ProgramInfo.h"
+#include "StartPictures.h"
+#include "frmSPACE.h"
+#include "modSTART.h"
+#include "modelstate.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QMessageBox>
+#include <QScreen>
+#include <QTimer>
+
+namespace {
+frmTITLE* g_titleWindow = nullptr;
+}
+
+frmTITLE* TitleWindow() { return g_titleWindow; }
+
+frmTITLE::frmTITLE(int showMs)
+    : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint)
+{
+    setObjectName(QStringLiteral("frmTITLE"));
+    setWindowTitle(QStringLiteral("PERM-SIM"));
+    const QSize size(TwipsToPixels(7200), TwipsToPixels(4500));
+    setFixedSize(size);
+
+    imgTitle = new QLabel(this);
+    imgTitle->setObjectName(QStringLiteral("imgTitle"));
+    imgTitle->setGeometry(rect());
+    imgTitle->setPixmap(DrawTitlePicture(size, QStringLiteral("%1.%2").arg(kVersionMajor).arg(kVersionMinor)));
+
+    tmrShow = new QTimer(this);
+    tmrShow->setObjectName(QStringLiteral("tmrShow"));
+    tmrShow->setInterval(showMs);
+    connect(tmrShow, &QTimer::timeout, this, &frmTITLE::tmrShow_Timer);
+
+    g_titleWindow = this;
+}
+
+frmTITLE::~frmTITLE()
+{
+    if (g_titleWindow == this)
+        g_titleWindow = nullptr;
+}
+
+bool frmTITLE::Form_Load()
+{
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+    tmrShow->start();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (InitializeApplication(Model()))
+        return true;
+    tmrShow->stop();
+    QApplication::restoreOverrideCursor();
+    QMessageBox failure(QMessageBox::Critical, QStringLiteral("PERM-SIM"),
+                        QStringLiteral("The temporary folder cannot be created:\n%1\n\n"
+                                       "PERM-SIM needs it for every calculation and ends now.")
+                            .arg(QDir::toNativeSeparators(Model().AppFolder + QStringLiteral("ps6tmp"))),
+                        QMessageBox::Ok);
+    failure.setObjectName(QStringLiteral("msgNoTempFolder"));
+    failure.exec();
+    return false;
+}
+
+void frmTITLE::tmrShow_Timer()
+{
+    tmrShow->stop();
+    hide();
+    auto* mainWindow = new frmSPACE;
+    mainWindow->setAttribute(Qt::WA_DeleteOnClose);
+    mainWindow->Form_Load();
+    mainWindow->show();
+    QApplication::restoreOverrideCursor();
+    close();
+    deleteLater();
+}

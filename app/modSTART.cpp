@@ -1,0 +1,140 @@
+#include "modSTART.h"
+
+#include "captions.h"
+#include "defaults.h"
+#include "modelstate.h"
+#include "settingsfile.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QWidget>
+
+namespace {
+
+void SetProgramPrinterPaper(PrinterPage paper)
+{
+    QPrinter& printer = ProgramPrinter();
+    const QPageSize size(QPageSize::id(paper.PaperSize));
+    if (size.isValid())
+        printer.setPageSize(size);
+    printer.setPageOrientation(paper.Orientation == kOrientationLandscape ? QPageLayout::Landscape
+                                                                          : QPageLayout::Portrait);
+}
+
+}  // namespace
+
+bool InitializeApplication(ModelState& state)
+{
+    state.SettingsFilePath = state.AppFolder + kSettingsFileName;
+    LoadDisplayResources(state);
+
+    const int printers = CountPrinters();
+    const PrinterPage printerPage = printers > 0 ? CurrentPrinterPage() : PrinterPage{};
+    SetModelDefaults(state, printerPage);
+    ClearResultArrays(state);
+
+    const PrinterPage startup = StartupPrinterPage(printers, printerPage);
+    state.StartupPaperSize = startup.PaperSize;
+    state.StartupOrientation = startup.Orientation;
+
+    // A settings file that cannot be read leaves the defaults, as a missing one does.
+    QString ignored;
+    ReadCalcOptionsSettings(state, ignored);
+    ReadLastFolderSetting(state, ignored);
+    ApplyCalcOptions(state);
+
+    state.TempFolder = state.AppFolder + QStringLiteral("ps6tmp");
+    if (!CreateFreshFolder(state.TempFolder))
+        return false;
+    state.TempModelFile = state.TempFolder + QStringLiteral("/pmsdtemp.txt");
+    state.TempGraphFile = state.TempFolder + QStringLiteral("/pmsdgtmp.txt");
+    return true;
+}
+
+void CleanUpOnExit(ModelState& state)
+{
+    // An empty path would name the working folder, which must never be deleted.
+    if (!state.TempFolder.isEmpty())
+        QDir(state.TempFolder).removeRecursively();
+
+    for (QPointer<QObject>& slot : Windows().GraphWindow) {
+        if (auto* window = qobject_cast<QWidget*>(slot.data()))
+            window->close();
+        slot = nullptr;
+    }
+
+    const PrinterPage startup{state.StartupPaperSize, state.StartupOrientation};
+    state = ModelState{};
+    if (CountPrinters() > 0)
+        SetProgramPrinterPaper(startup);
+}
+
+int CountPrinters() { return static_cast<int>(QPrinterInfo::availablePrinterNames().size()); }
+
+QString GetSystemCountryName(const QLocale& locale)
+{
+    if (locale.territory() == QLocale::AnyTerritory)
+        return {};
+    return QLocale::territoryToString(locale.territory()).toUpper();
+}
+
+QString GetDecimalSeparator(const QLocale& locale) { return locale.decimalPoint(); }
+
+qint16 DecimalCommaFor(const QString& separator, qint16 current)
+{
+    if (separator == QLatin1String("."))
+        return 0;
+    if (separator == QLatin1String(","))
+        return 1;
+    return current;
+}
+
+PrinterPage StartupPrinterPage(int printerCount, PrinterPage current)
+{
+    if (printerCount <= 0)
+        return {kPaperA4, kOrientationPortrait};
+    if (current.PaperSize == 0)
+        current.PaperSize = kPaperA4;
+    if (current.Orientation == 0)
+        current.Orientation = kOrientationPortrait;
+    return current;
+}
+
+PrinterPage CurrentPrinterPage()
+{
+    QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    if (info.isNull())
+        info = QPrinterInfo(QPrinterInfo::availablePrinters().value(0));
+    if (info.isNull())
+        return {};
+    ProgramPrinter().setPrinterName(info.printerName());
+    const QPageLayout layout = ProgramPrinter().pageLayout();
+    PrinterPage page;
+    page.PaperSize = static_cast<qint16>(layout.pageSize().windowsId());
+    page.Orientation = layout.orientation() == QPageLayout::Landscape ? kOrientationLandscape
+                                                                      : kOrientationPortrait;
+    return page;
+}
+
+QPrinter& ProgramPrinter()
+{
+    static QPrinter printer;
+    return printer;
+}
+
+bool CreateFreshFolder(const QString& path)
+{
+    QDir root;
+    if (root.mkdir(path))
+        return true;
+    const QFileInfo existing(path);
+    if (existing.isDir() && !existing.isSymLink())
+        QDir(path).removeRecursively();
+    else if (existing.exists() || existing.isSymLink())
+        QFile::remove(path);
+    return root.mkdir(path);
+}

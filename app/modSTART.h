@@ -1,0 +1,56 @@
+// Start-up initialisation and shut-down clean-up of the program, and the platform queries
+// they and the program's entry use: printers and the locale.
+#pragma once
+
+#include "graphsettings.h"
+
+#include <QLocale>
+#include <QString>
+
+struct ModelState;
+class QPrinter;
+
+// Paper code of A4 and the portrait orientation: the printer settings without a printer.
+inline constexpr qint16 kPaperA4 = 9;
+inline constexpr qint16 kOrientationPortrait = 1;
+inline constexpr qint16 kOrientationLandscape = 2;
+
+// Brings `state` from its all-zero start to a usable first case. `state.AppFolder`,
+// `UiCountry` and `DecimalComma` must be set. Returns false when the temporary folder
+// "ps6tmp" could neither be created nor emptied and created again; the program cannot run.
+bool InitializeApplication(ModelState& state);
+
+// Deletes the temporary folder, closes the graph windows, returns `state` to its all-zero
+// start and puts the program's printer back to the paper noted at start-up.
+void CleanUpOnExit(ModelState& state);
+
+// Number of printers the system offers; 0 means there is no printer.
+int CountPrinters();
+
+// English name of the locale's country in upper case ("JAPAN"); empty when the locale names
+// no country.
+QString GetSystemCountryName(const QLocale& locale = QLocale::system());
+
+// The locale's decimal separator.
+QString GetDecimalSeparator(const QLocale& locale = QLocale::system());
+
+// `DecimalComma` for a decimal separator: 0 for ".", 1 for ","; any other text keeps
+// `current`.
+qint16 DecimalCommaFor(const QString& separator, qint16 current);
+
+// The paper to restore at exit: A4 portrait without printers, else `current` with a paper
+// size of 0 read as A4 and an orientation of 0 as portrait.
+PrinterPage StartupPrinterPage(int printerCount, PrinterPage current);
+
+// The paper of the system's default printer (or of its first printer) as paper code and
+// orientation; zeros when there is no printer.
+PrinterPage CurrentPrinterPage();
+
+// The program's own printer. Print jobs and the graph pages use it, so the system's printer
+// settings are never changed. Only called while CountPrinters() is above 0.
+QPrinter& ProgramPrinter();
+
+// Creates `path` as an empty folder. What lies there already (a folder left by a run that
+// ended without its clean-up, or a file) is deleted first. False when the folder cannot be
+// made or what lay there cannot be removed.
+bool CreateFreshFolder(const QString& path);

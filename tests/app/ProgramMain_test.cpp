@@ -1,0 +1,207 @@
+#include "ProgramMain.h"
+
+#include "InstanceLock.h"
+#include "frmSPACE.h"
+#include "frmTITLE.h"
+#include "modelstate.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMessageBox>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+// Title window time for the tests, in milliseconds.
+constexpr int kShortTitleMs = 20;
+// Generous bound for a step of another process (start-up, exit), in milliseconds.
+constexpr int kProcessStepMs = 30000;
+
+bool WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// Runs the program in this process from a fresh program folder.
+class ProgramRun : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(m_folder.isValid()); }
+
+    void TearDown() override
+    {
+        if (frmSPACE* window = MainWindow())
+            window->close();
+        QTRY_VERIFY(MainWindow() == nullptr);
+        QTRY_VERIFY(TitleWindow() == nullptr);
+    }
+
+    QString TempPath() const { return m_folder.filePath(QStringLiteral("ps6tmp")); }
+
+    // Starts the program and waits for its main window.
+    void StartToMainWindow()
+    {
+        ASSERT_EQ(Main({m_folder.path(), kShortTitleMs}), StartResult::Started);
+        QTRY_VERIFY(MainWindow() != nullptr && MainWindow()->isVisible());
+        QTRY_VERIFY(TitleWindow() == nullptr);
+    }
+
+    QTemporaryDir m_folder;
+};
+
+}  // namespace
+
+TEST_F(ProgramRun, TitleWindowComesFirstThenTheMainWindow)
+{
+    ASSERT_EQ(Main({m_folder.path(), kShortTitleMs}), StartResult::Started);
+    ASSERT_NE(TitleWindow(), nullptr);
+    EXPECT_TRUE(TitleWindow()->isVisible());
+    EXPECT_EQ(MainWindow(), nullptr);
+    EXPECT_EQ(Model().AppFolder, QDir(m_folder.path()).absolutePath() + u'/');
+    EXPECT_EQ(Model().TempFolder, Model().AppFolder + QStringLiteral("ps6tmp"));
+    EXPECT_EQ(Model().TempModelFile, Model().TempFolder + QStringLiteral("/pmsdtemp.txt"));
+    EXPECT_EQ(Model().TempGraphFile, Model().TempFolder + QStringLiteral("/pmsdgtmp.txt"));
+    EXPECT_EQ(Model().SettingsFilePath, Model().AppFolder + QStringLiteral("permsim.ini"));
+
+    QTRY_VERIFY(MainWindow() != nullptr && MainWindow()->isVisible());
+    QTRY_VERIFY(TitleWindow() == nullptr);
+    EXPECT_EQ(MainWindow()->windowTitle(), QStringLiteral("PERM-SIM"));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_TRUE(QDir(TempPath()).exists());
+}
+
+TEST_F(ProgramRun, StaleTemporaryFolderIsReplacedByAnEmptyOne)
+{
+    ASSERT_TRUE(QDir(m_folder.path()).mkpath(QStringLiteral("ps6tmp/sub")));
+    ASSERT_TRUE(WriteFile(TempPath() + QStringLiteral("/PMSD001.txt"), "left over"));
+    ASSERT_TRUE(WriteFile(TempPath() + QStringLiteral("/sub/x.txt"), "left over"));
+    StartToMainWindow();
+    const QDir temp(TempPath());
+    ASSERT_TRUE(temp.exists());
+    EXPECT_TRUE(temp.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
+}
+
+TEST_F(ProgramRun, EveryWayOfClosingRemovesTheTemporaryFolder)
+{
+    const std::pair<const char*, std::function<void(frmSPACE*)>> ways[] = {
+        {"close box", [](frmSPACE* w) { w->close(); }},
+        {"cmdExit", [](frmSPACE* w) { w->cmdExit_Click(); }},
+        {"FileExit", [](frmSPACE* w) { w->FileExit_Click(); }},
+    };
+    for (const auto& [name, closeWindow] : ways) {
+        SCOPED_TRACE(name);
+        StartToMainWindow();
+        ASSERT_TRUE(QDir(TempPath()).exists());
+        ASSERT_TRUE(WriteFile(TempPath() + QStringLiteral("/PMSD001.txt"), "case"));
+        closeWindow(MainWindow());
+        EXPECT_FALSE(QDir(TempPath()).exists());
+        QTRY_VERIFY(MainWindow() == nullptr);
+        // The folder is free again: the next start is not taken for a second instance.
+        InstanceLock lock;
+        EXPECT_EQ(lock.Acquire(m_folder.path()), InstanceLock::Result::Acquired);
+    }
+}
+
+TEST_F(ProgramRun, MainWindowKeepsItsMinimumSize)
+{
+    StartToMainWindow();
+    frmSPACE* window = MainWindow();
+    const QSize minimum(800, 560);  // 12000 x 8400 twips
+    EXPECT_EQ(window->size(), minimum);
+    const QSize tries[] = {{300, 200}, {1000, 300}, {500, 700}, {799, 559}};
+    for (const QSize& asked : tries) {
+        SCOPED_TRACE(asked.width());
+        window->resize(asked);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(window->size(), asked.expandedTo(minimum));
+    }
+    window->resize(1024, 700);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->size(), QSize(1024, 700));
+}
+
+TEST_F(ProgramRun, SecondStartFromTheSameFolderEndsAtOnce)
+{
+    StartToMainWindow();
+    EXPECT_EQ(Main({m_folder.path(), kShortTitleMs}), StartResult::AlreadyRunning);
+    EXPECT_EQ(TitleWindow(), nullptr);
+    EXPECT_TRUE(QDir(TempPath()).exists());
+}
+
+TEST_F(ProgramRun, ProgramThatCannotMakeItsTemporaryFolderSaysSoAndEnds)
+{
+    // A program folder that does not exist: nothing can be created in it.
+    const QString missing = m_folder.filePath(QStringLiteral("missing"));
+    QString shown;
+    QTimer::singleShot(0, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            shown = box->text();
+            box->accept();
+        }
+    });
+    EXPECT_EQ(Main({missing, kShortTitleMs}), StartResult::CannotRun);
+    EXPECT_TRUE(shown.contains(QStringLiteral("ps6tmp")));
+    EXPECT_EQ(TitleWindow(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    QTest::qWait(2 * kShortTitleMs);
+    EXPECT_EQ(MainWindow(), nullptr);
+}
+
+// The real program, started twice from a copy in a fresh folder.
+TEST(ProgramProcess, SecondProcessEndsWithoutAWindowWhileTheFirstRuns)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString program = folder.filePath(QStringLiteral("PERM_SIM"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(PERMSIM_PROGRAM), program));
+    const QString temp = folder.filePath(QStringLiteral("ps6tmp"));
+
+    QTemporaryDir runtime;  // private run-time folder, so the platform has nothing to warn about
+    ASSERT_TRUE(runtime.isValid());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    auto start = [&](QProcess& process) {
+        process.setProcessEnvironment(environment);
+        process.setProgram(program);
+        process.start();
+        return process.waitForStarted(kProcessStepMs);
+    };
+
+    QProcess first;
+    ASSERT_TRUE(start(first));
+    QTRY_VERIFY_WITH_TIMEOUT(QDir(temp).exists(), kProcessStepMs);
+    ASSERT_TRUE(WriteFile(temp + QStringLiteral("/PMSD001.txt"), "case of the first"));
+
+    QProcess second;
+    ASSERT_TRUE(start(second));
+    ASSERT_TRUE(second.waitForFinished(kProcessStepMs));
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0);
+    // It ended by itself, so it never reached a window or a message box, both of which wait
+    // for the user; and it said nothing.
+    EXPECT_TRUE(second.readAllStandardOutput().isEmpty());
+    EXPECT_TRUE(second.readAllStandardError().isEmpty());
+    EXPECT_EQ(first.state(), QProcess::Running);
+    EXPECT_TRUE(QFile::exists(temp + QStringLiteral("/PMSD001.txt")));
+
+    // A first program that dies leaves its lock and folder; the next start takes both over.
+    first.kill();
+    ASSERT_TRUE(first.waitForFinished(kProcessStepMs));
+    ASSERT_TRUE(QFile::exists(temp + QStringLiteral("/PMSD001.txt")));
+    QProcess third;
+    ASSERT_TRUE(start(third));
+    QTRY_VERIFY_WITH_TIMEOUT(QDir(temp).exists() && !QFile::exists(temp + QStringLiteral("/PMSD001.txt")),
+                             kProcessStepMs);
+    EXPECT_EQ(third.state(), QProcess::Running);
+    third.kill();
+    third.waitForFinished(kProcessStepMs);
+}

@@ -1,0 +1,198 @@
+#include "modSTART.h"
+
+#include "modelstate.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+bool WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+bool IsEmptyFolder(const QString& path)
+{
+    const QDir folder(path);
+    return folder.exists() && folder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty();
+}
+
+}  // namespace
+
+TEST(LocaleQueries, CountryAndDecimalSeparatorOfTheLocale)
+{
+    struct Row { const char* locale; const char* country; const char* separator; qint16 decimalComma; };
+    const Row rows[] = {
+        {"ja_JP", "JAPAN", ".", 0},
+        {"de_DE", "GERMANY", ",", 1},
+        {"en_US", "UNITED STATES", ".", 0},
+        {"en_GB", "UNITED KINGDOM", ".", 0},
+        {"fr_FR", "FRANCE", ",", 1},
+        {"C", "", ".", 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.locale);
+        const QLocale locale(QString::fromLatin1(row.locale));
+        EXPECT_EQ(GetSystemCountryName(locale), QString::fromLatin1(row.country));
+        EXPECT_EQ(GetDecimalSeparator(locale), QString::fromLatin1(row.separator));
+        EXPECT_EQ(DecimalCommaFor(GetDecimalSeparator(locale), 0), row.decimalComma);
+    }
+}
+
+TEST(LocaleQueries, OnlyPointAndCommaChangeTheDecimalComma)
+{
+    struct Row { const char* separator; qint16 current; qint16 result; };
+    const Row rows[] = {{".", 1, 0}, {",", 0, 1}, {"'", 0, 0}, {"'", 1, 1}, {"", 1, 1}, {"..", 0, 0}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.separator);
+        EXPECT_EQ(DecimalCommaFor(QString::fromLatin1(row.separator), row.current), row.result);
+    }
+}
+
+TEST(StartupPrinterPage, NoPrinterOrZeroMeansA4Portrait)
+{
+    struct Row { int printers; PrinterPage current; qint16 paper; qint16 orientation; };
+    const Row rows[] = {
+        {0, {0, 0}, kPaperA4, kOrientationPortrait},
+        {0, {1, 2}, kPaperA4, kOrientationPortrait},   // no printer: whatever was read
+        {2, {0, 0}, kPaperA4, kOrientationPortrait},
+        {2, {1, 2}, 1, kOrientationLandscape},         // letter, landscape
+        {1, {8, 0}, 8, kOrientationPortrait},
+        {1, {0, 2}, kPaperA4, kOrientationLandscape},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(&row - rows);
+        const PrinterPage page = StartupPrinterPage(row.printers, row.current);
+        EXPECT_EQ(page.PaperSize, row.paper);
+        EXPECT_EQ(page.Orientation, row.orientation);
+    }
+}
+
+TEST(CreateFreshFolder, LeavesAnEmptyFolderWhateverLayThere)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const QString path = root.filePath(QStringLiteral("ps6tmp"));
+
+    EXPECT_TRUE(CreateFreshFolder(path));  // nothing there
+    EXPECT_TRUE(IsEmptyFolder(path));
+
+    ASSERT_TRUE(QDir(path).mkpath(QStringLiteral("a/b")));
+    ASSERT_TRUE(WriteFile(path + QStringLiteral("/pmsdtemp.txt"), "x"));
+    ASSERT_TRUE(WriteFile(path + QStringLiteral("/a/b/.hidden"), "x"));
+    ASSERT_TRUE(QFile::setPermissions(path + QStringLiteral("/pmsdtemp.txt"), QFile::ReadOwner));
+    EXPECT_TRUE(CreateFreshFolder(path));  // a folder left by an earlier run
+    EXPECT_TRUE(IsEmptyFolder(path));
+
+    ASSERT_TRUE(QDir(path).removeRecursively());
+    ASSERT_TRUE(WriteFile(path, "a file in the way"));
+    EXPECT_TRUE(CreateFreshFolder(path));
+    EXPECT_TRUE(IsEmptyFolder(path));
+
+    EXPECT_FALSE(CreateFreshFolder(root.filePath(QStringLiteral("missing/ps6tmp"))));
+}
+
+TEST(CreateFreshFolder, ALinkIsRemovedNotFollowed)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const QString elsewhere = root.filePath(QStringLiteral("elsewhere"));
+    ASSERT_TRUE(QDir().mkdir(elsewhere));
+    ASSERT_TRUE(WriteFile(elsewhere + QStringLiteral("/keep.txt"), "not ours"));
+    const QString path = root.filePath(QStringLiteral("ps6tmp"));
+    ASSERT_TRUE(QFile::link(elsewhere, path));
+    EXPECT_TRUE(CreateFreshFolder(path));
+    EXPECT_TRUE(IsEmptyFolder(path));
+    EXPECT_FALSE(QFileInfo(path).isSymLink());
+    EXPECT_TRUE(QFile::exists(elsewhere + QStringLiteral("/keep.txt")));
+}
+
+TEST(InitializeApplication, ReadsTheSettingsAndMakesTheTemporaryFolder)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    ModelState state;
+    state.AppFolder = root.path() + u'/';
+    ASSERT_TRUE(WriteFile(root.filePath(QStringLiteral("permsim.ini")),
+                          "[Calculation]\r\nInterval=4\r\nMesh=2\r\nError=1\r\nWeight1=1\r\nWeight2=0\r\n"
+                          "Weight3=2\r\nFick=1\r\n[File]\r\nPath=/data/cases\r\n"));
+    ASSERT_TRUE(InitializeApplication(state));
+
+    EXPECT_EQ(state.SettingsFilePath, state.AppFolder + QStringLiteral("permsim.ini"));
+    EXPECT_EQ(state.CalcOptions.IntervalIndex, 4);
+    EXPECT_EQ(state.CalcOptions.MeshIndex, 2);
+    EXPECT_EQ(state.CalcOptions.ErrorType, 1);
+    EXPECT_EQ(state.CalcOptions.WeightDistribution, 1);
+    EXPECT_EQ(state.CalcOptions.WeightPk, 0);
+    EXPECT_EQ(state.CalcOptions.WeightRelease, 2);
+    EXPECT_EQ(state.CalcOptions.FickTerms, 1);
+    EXPECT_EQ(state.OutputInterval, 300.0);  // 5 min
+    EXPECT_EQ(state.MeshCount, 40);
+    EXPECT_EQ(state.LastFolder, QStringLiteral("/data/cases"));
+    EXPECT_EQ(state.FmtExponent, QStringLiteral("0.00000E+00"));
+    if (CountPrinters() == 0) {
+        EXPECT_EQ(state.StartupPaperSize, kPaperA4);
+        EXPECT_EQ(state.StartupOrientation, kOrientationPortrait);
+    }
+    EXPECT_TRUE(IsEmptyFolder(state.AppFolder + QStringLiteral("ps6tmp")));
+    EXPECT_EQ(state.TempModelFile, state.AppFolder + QStringLiteral("ps6tmp/pmsdtemp.txt"));
+}
+
+TEST(InitializeApplication, WithoutSettingsFileTheDefaultsApply)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    ModelState state;
+    state.AppFolder = root.path() + u'/';
+    ASSERT_TRUE(InitializeApplication(state));
+    EXPECT_EQ(state.CalcOptions.WeightPk, 2);
+    EXPECT_EQ(state.CalcOptions.IntervalIndex, 0);
+    EXPECT_EQ(state.OutputInterval, 3600.0);
+    EXPECT_EQ(state.MeshCount, 10);
+    EXPECT_EQ(state.LastFolder, state.AppFolder + QStringLiteral("samples"));
+}
+
+TEST(CleanUpOnExit, RemovesTheFolderClosesGraphWindowsAndEmptiesTheState)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    ModelState state;
+    state.AppFolder = root.path() + u'/';
+    ASSERT_TRUE(InitializeApplication(state));
+    ASSERT_TRUE(WriteFile(state.TempFolder + QStringLiteral("/PMSD001.txt"), "case"));
+    const QString temp = state.TempFolder;
+
+    QWidget graphA;
+    QWidget graphB;
+    graphA.show();
+    graphB.show();
+    Windows().GraphWindow[0] = &graphA;
+    Windows().GraphWindow[3] = &graphB;
+
+    CleanUpOnExit(state);
+    EXPECT_FALSE(QDir(temp).exists());
+    EXPECT_FALSE(graphA.isVisible());
+    EXPECT_FALSE(graphB.isVisible());
+    for (const QPointer<QObject>& slot : Windows().GraphWindow)
+        EXPECT_TRUE(slot.isNull());
+    EXPECT_TRUE(state == ModelState{});
+}
+
+TEST(CleanUpOnExit, WithoutTemporaryFolderDeletesNothing)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    ASSERT_TRUE(WriteFile(root.filePath(QStringLiteral("keep.txt")), "x"));
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(root.path()));
+    ModelState state;  // never initialised: no temporary folder
+    CleanUpOnExit(state);
+    QDir::setCurrent(previous);
+    EXPECT_TRUE(QFile::exists(root.filePath(QStringLiteral("keep.txt"))));
+}
