@@ -188,7 +188,8 @@ void frmFOPEN::filF_Click(const QString& fileName)
 
 void frmFOPEN::cmdOpen_Click()
 {
-    if (SelectedPath.isEmpty())
+    // Only a previewed file that passed the check is opened.
+    if (SelectedPath.isEmpty() || !cmdOpen->isEnabled())
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QString message;
@@ -306,6 +307,9 @@ void frmFOPEN::closeEvent(QCloseEvent* event)
 
 void frmFOPEN::Form_Unload()
 {
+    // The closed form is deleted later; the next opener makes a new one.
+    if (g_form == this)
+        g_form = nullptr;
     QWidget* opener = MainWindow();
     if (m_purpose == kImportInVitroData) {
         for (QWidget* top : QApplication::topLevelWidgets()) {

@@ -194,4 +194,10 @@ void frmFSAVE::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
-void frmFSAVE::Form_Unload() { BringFormToFront(MainWindow()); }
+void frmFSAVE::Form_Unload()
+{
+    // The closed form is deleted later; the next Save As makes a new one.
+    if (g_form == this)
+        g_form = nullptr;
+    BringFormToFront(MainWindow());
+}

@@ -73,7 +73,8 @@ TEST_F(ProgramRun, TitleWindowComesFirstThenTheMainWindow)
 
     QTRY_VERIFY(MainWindow() != nullptr && MainWindow()->isVisible());
     QTRY_VERIFY(TitleWindow() == nullptr);
-    EXPECT_EQ(MainWindow()->windowTitle(), QStringLiteral("PERM-SIM"));
+    // The load ends with the first case.
+    EXPECT_EQ(MainWindow()->windowTitle(), QStringLiteral("PERM-SIM(R) Version 6.1 - PMSD001"));
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_TRUE(QDir(TempPath()).exists());
 }
@@ -86,7 +87,13 @@ TEST_F(ProgramRun, StaleTemporaryFolderIsReplacedByAnEmptyOne)
     StartToMainWindow();
     const QDir temp(TempPath());
     ASSERT_TRUE(temp.exists());
-    EXPECT_TRUE(temp.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
+    // Nothing of the stale folder is left: only the first case's files and the working files.
+    QStringList entries = temp.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    entries.sort();
+    EXPECT_EQ(entries, QStringList({"PMSD001.txt", "PMSD001G.txt", "pmsdgtmp.txt", "pmsdtemp.txt"}));
+    QFile firstCase(TempPath() + QStringLiteral("/PMSD001.txt"));
+    ASSERT_TRUE(firstCase.open(QIODevice::ReadOnly));
+    EXPECT_NE(firstCase.readAll(), QByteArray("left over"));
 }
 
 TEST_F(ProgramRun, EveryWayOfClosingRemovesTheTemporaryFolder)
