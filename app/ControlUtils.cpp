@@ -138,6 +138,13 @@ qint16 FloorToInt16(double value)
     return static_cast<qint16>(whole);
 }
 
+// Heading cells (fixed rows and columns) cannot be selected; the Edit commands leave them alone.
+bool IsDataCell(const QTableWidget* grid, int row, int column)
+{
+    const QTableWidgetItem* item = grid->item(row, column);
+    return !item || item->flags().testFlag(Qt::ItemIsSelectable);
+}
+
 void SetCellText(QTableWidget* grid, int row, int column, const QString& text)
 {
     if (QTableWidgetItem* item = grid->item(row, column))
@@ -337,7 +344,7 @@ void CutGridSelection(QTableWidget* grid)
     clipboard->setText(GridBlockText(grid, top, left, bottom, right));
     for (int row = top; row <= bottom; ++row)
         for (int column = left; column <= right; ++column)
-            if (grid->item(row, column))
+            if (grid->item(row, column) && IsDataCell(grid, row, column))
                 grid->item(row, column)->setText(QString());
 }
 
@@ -383,8 +390,10 @@ void PasteIntoGrid(QTableWidget* grid)
     const int lastColumn = std::min(left + block.Columns - 1, grid->columnCount() - 1);
     for (int i = 0; top + i <= lastRow; ++i) {
         const QStringList& cells = block.Cells.at(i);
-        for (int j = 0; j < cells.size() && left + j <= lastColumn; ++j)
-            SetCellText(grid, top + i, left + j, cells.at(j));
+        for (int j = 0; j < cells.size() && left + j <= lastColumn; ++j) {
+            if (IsDataCell(grid, top + i, left + j))
+                SetCellText(grid, top + i, left + j, cells.at(j));
+        }
     }
     grid->clearSelection();
     grid->setCurrentCell(top, left, QItemSelectionModel::NoUpdate);

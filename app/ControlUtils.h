@@ -111,6 +111,9 @@ bool ClipboardHasText();
 // separated by tabs, rows by line feeds, no line end after the last row.
 QString GridBlockText(const QTableWidget* grid, int top, int left, int bottom, int right);
 
+// The Edit commands act on the selected block, or on the current cell when nothing is
+// selected. Heading cells (items that cannot be selected) are never changed.
+
 // Edit > Cut: the selected block goes to the clipboard and its cells are emptied.
 void CutGridSelection(QTableWidget* grid);
 

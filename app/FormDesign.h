@@ -55,7 +55,7 @@ public:
     // An empty listName gives a row without a unit list; the caption then runs up to the box.
     struct Row {
         int labelLeft;
-        int listLeft;   // also where a caption without list ends
+        int listLeft;   // used by rows with a unit list only
         int listWidth;
         int boxLeft;
         int boxWidth;

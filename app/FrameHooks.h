@@ -8,6 +8,10 @@
 class QWidget;
 
 struct FrameHooks {
+    // Copies the model state into the ten parameter pages (the window's load runs it once
+    // after the page set-ups).
+    std::function<void()> ShowParametersOnPages;
+
     // Preview graphs of the result pages, drawn at the picture's current size.
     std::function<void()> DrawAmountPreview;
     std::function<void()> DrawBloodConcPreview;
@@ -30,13 +34,9 @@ struct FrameHooks {
     std::function<bool()> HasSeveralCases;
     // Opens the print dialog for the text sections of the current case.
     std::function<void()> OpenPrintDialog;
-    // Open the Calculation Options dialog and the About window.
-    std::function<void()> OpenOptionsDialog;
-    std::function<void()> OpenAboutWindow;
 
-    // Parameter pages: fill from and store into the model state, validate one page (page 0..9
-    // in, result 1 when invalid), and set up the pages by the model choice.
-    std::function<void()> ShowParametersOnPages;
+    // Parameter pages: store into the model state, validate one page (page 0..9 in, result 1
+    // when invalid), and set up the pages by the model choice.
     std::function<void()> StoreParametersFromPages;
     std::function<void(qint16& page, qint16& result)> ValidateParameterPage;
     std::function<void()> SetupFormulationPage;

@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QShortcut>
 #include <QStyle>
 #include <QStyleOptionTab>
 #include <QStyleOptionTabWidgetFrame>
@@ -39,8 +40,18 @@ int TabControl::AddTab(const QString& caption)
 {
     m_captions.append(caption);
     m_enabled.append(true);
+    const int index = m_captions.size() - 1;
+    // Alt with the tab's access key turns to the tab while the tab control is on screen.
+    const QKeySequence accessKey = QKeySequence::mnemonic(caption);
+    if (!accessKey.isEmpty()) {
+        auto shortcut = new QShortcut(accessKey, this);
+        connect(shortcut, &QShortcut::activated, this, [this, index] {
+            if (isTabEnabled(index))
+                setCurrentIndex(index);
+        });
+    }
     update();
-    return m_captions.size() - 1;
+    return index;
 }
 
 QString TabControl::tabText(int index) const { return m_captions.value(index); }
@@ -130,15 +141,7 @@ void TabControl::mousePressEvent(QMouseEvent* event)
 
 void TabControl::keyPressEvent(QKeyEvent* event)
 {
-    // Alt with a tab's access key, or the arrow keys while the tabs have the focus.
-    if (event->modifiers() & Qt::AltModifier) {
-        for (int i = 0; i < count(); ++i) {
-            if (isTabEnabled(i) && QKeySequence::mnemonic(m_captions[i]) == QKeySequence(event->keyCombination())) {
-                setCurrentIndex(i);
-                return;
-            }
-        }
-    }
+    // The arrow keys move to the next enabled tab while the tabs have the focus.
     const int step = event->key() == Qt::Key_Right ? 1 : event->key() == Qt::Key_Left ? -1 : 0;
     if (step != 0) {
         for (int i = m_current + step; i >= 0 && i < count(); i += step) {
@@ -250,19 +253,22 @@ void FlexGrid::SetTextMatrix(int row, int col, const QString& text)
 void FlexGrid::MarkFixedCells()
 {
     const QBrush face = palette().brush(QPalette::Button);
-    for (int r = 0; r < rowCount(); ++r) {
-        for (int c = 0; c < columnCount(); ++c) {
-            if (r >= m_fixedRows && c >= m_fixedCols)
-                continue;
-            QTableWidgetItem* cell = item(r, c);
-            if (cell == nullptr) {
-                cell = new QTableWidgetItem;
-                setItem(r, c, cell);
-            }
-            cell->setFlags(Qt::ItemIsEnabled);
-            cell->setBackground(face);
+    const auto mark = [this, &face](int r, int c) {
+        QTableWidgetItem* cell = item(r, c);
+        if (cell == nullptr) {
+            cell = new QTableWidgetItem;
+            setItem(r, c, cell);
         }
-    }
+        cell->setFlags(Qt::ItemIsEnabled);
+        cell->setBackground(face);
+    };
+    // Only the heading rows and columns are visited, so shaping a long grid stays cheap.
+    for (int r = 0; r < std::min(m_fixedRows, rowCount()); ++r)
+        for (int c = 0; c < columnCount(); ++c)
+            mark(r, c);
+    for (int r = m_fixedRows; r < rowCount(); ++r)
+        for (int c = 0; c < std::min(m_fixedCols, columnCount()); ++c)
+            mark(r, c);
 }
 
 void PaintOptionChosen(QWidget* option, bool chosen)

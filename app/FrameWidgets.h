@@ -9,7 +9,6 @@
 #include <QTableWidget>
 #include <QVector>
 
-class QShortcut;
 class QToolButton;
 
 // A picture box: a plain container that holds controls or a drawing. Designed with a sunken

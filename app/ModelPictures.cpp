@@ -261,23 +261,56 @@ const Equation kEquations[] = {
      "dR/dt = k(in) \u2212 k(out) \u00b7 (1 + Emax \u00b7 C / (EC50 + C)) \u00b7 R"},
 };
 
+// The shape of a model's response, drawn small beside its equation: effect against
+// concentration for the direct models, response against time for the indirect ones.
+double ResponseShape(PictureKind kind, double x)
+{
+    switch (kind) {
+    case PictureKind::PdLinear:
+        return 0.1 + 0.8 * x;
+    case PictureKind::PdLogLinear:
+        return 0.1 + 0.8 * std::log10(1 + 9 * x);
+    case PictureKind::PdEmax:
+        return 0.1 + 0.8 * std::pow(x, 3) / (std::pow(0.4, 3) + std::pow(x, 3));
+    case PictureKind::PdInhibitoryEmax:
+        return 0.9 - 0.8 * std::pow(x, 3) / (std::pow(0.4, 3) + std::pow(x, 3));
+    case PictureKind::JuskoI:
+    case PictureKind::JuskoIV:
+        return 0.75 - 2.2 * (6 * x) * std::exp(-6 * x) * 0.55;
+    default:
+        return 0.25 + 2.2 * (6 * x) * std::exp(-6 * x) * 0.55;
+    }
+}
+
 void DrawEquation(QPainter& p, const QRectF& r, PictureKind kind)
 {
+    const bool indirect = kind >= PictureKind::JuskoI;
+    const double plotWidth = std::min(120.0, r.width() * 0.3);
+    const QRectF text(r.left() + 8, r.top() + 4, r.width() - plotWidth - 20, r.height() - 8);
     for (const Equation& e : kEquations) {
         if (e.kind != kind)
             continue;
         QFont bold = p.font();
         bold.setBold(true);
         p.setFont(bold);
-        Caption(p, QRectF(r.left() + 8, r.top() + 6, r.width() - 16, r.height() * 0.35), e.title,
+        Caption(p, QRectF(text.left(), text.top(), text.width(), text.height() * 0.4), e.title,
                 Qt::AlignLeft | Qt::AlignVCenter);
         QFont formula = p.font();
         formula.setBold(false);
-        formula.setPointSizeF(formula.pointSizeF() + 1);
         p.setFont(formula);
-        Caption(p, QRectF(r.left() + 8, r.top() + r.height() * 0.35, r.width() - 16, r.height() * 0.6), e.formula,
-                Qt::AlignLeft | Qt::AlignVCenter);
+        Caption(p, QRectF(text.left(), text.top() + text.height() * 0.4, text.width(), text.height() * 0.6),
+                e.formula, Qt::AlignLeft | Qt::AlignVCenter);
     }
+    const QRectF plot = Axes(p, QRectF(r.right() - plotWidth - 6, r.top() + 2, plotWidth, r.height() - 4),
+                             indirect ? "Time" : "C", indirect ? "R" : "E");
+    QPolygonF points;
+    for (int i = 0; i <= 40; ++i) {
+        const double x = i / 40.0;
+        points << QPointF(plot.left() + x * plot.width(), plot.bottom() - ResponseShape(kind, x) * plot.height());
+    }
+    p.setPen(QPen(kCurve, 1.8));
+    p.setBrush(Qt::NoBrush);
+    p.drawPolyline(points);
 }
 
 }  // namespace

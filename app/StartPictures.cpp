@@ -145,7 +145,7 @@ void DrawPermeationCurve(QPainter& painter, const QRectF& area)
 
 // One part of a formula line: text, a stacked fraction, or a sum sign with its limits.
 struct FormulaPart {
-    enum Kind { Text, Fraction, Sum } kind;
+    enum Kind { Text, Fraction, Sum, Open, Close } kind;
     QString upper;  // text, numerator or upper limit
     QString lower;  // denominator or lower limit
 };
@@ -240,15 +240,15 @@ QPixmap DrawAboutPicture(QSize size)
     const QFont subtitle = SansFont(qRound(h * 0.078));
     painter.setFont(subtitle);
     const QRectF subtitleBox(textLeft, nameBase + h * 0.1, w - textLeft - w * 0.04, h * 0.3);
-    painter.drawText(subtitleBox, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
-                     QStringLiteral("Skin Permeation and Pharmacokinetics Simulator"));
+    painter.drawText(subtitleBox, Qt::AlignLeft | Qt::AlignTop,
+                     QStringLiteral("Skin Permeation and\nPharmacokinetics Simulator"));
 
     painter.setPen(QPen(QColor(0xc8, 0xd2, 0xdc), 1));
     painter.drawLine(QPointF(0, h - 0.5), QPointF(w, h - 0.5));
     return picture;
 }
 
-QPixmap DrawFickSeriesPicture(const QColor& background)
+QPixmap DrawFickSeriesPicture()
 {
     const QFont text = PixelFont(QStringLiteral("DejaVu Serif"), 13);
     const QFont small = PixelFont(QStringLiteral("DejaVu Serif"), 10);
@@ -268,13 +268,18 @@ QPixmap DrawFickSeriesPicture(const QColor& background)
          {FormulaPart::Sum, QStringLiteral("N"), QStringLiteral("n=1")},
          {FormulaPart::Fraction, QStringLiteral("1"), QStringLiteral("n")}},
         {{FormulaPart::Text, QStringLiteral("× sin"), {}},
+         {FormulaPart::Open, {}, {}},
          {FormulaPart::Fraction, QStringLiteral("nπx"), QStringLiteral("L")},
+         {FormulaPart::Close, {}, {}},
          {FormulaPart::Text, QStringLiteral(" × exp"), {}},
-         {FormulaPart::Text, QStringLiteral("(−"), {}},
+         {FormulaPart::Open, {}, {}},
+         {FormulaPart::Text, QStringLiteral("−"), {}},
          {FormulaPart::Fraction, QStringLiteral("Dn²π²t"), QStringLiteral("L²")},
-         {FormulaPart::Text, QStringLiteral(")"), {}}},
+         {FormulaPart::Close, {}, {}}},
     };
 
+    // Parentheses drawn as arcs as tall as a fraction.
+    constexpr double kParenWidth = 8;
     auto partWidth = [&](const FormulaPart& part) {
         switch (part.kind) {
         case FormulaPart::Text:
@@ -285,6 +290,9 @@ QPixmap DrawFickSeriesPicture(const QColor& background)
             return std::max({sigmaMetrics.horizontalAdvance(QStringLiteral("Σ")),
                              smallMetrics.horizontalAdvance(part.upper),
                              smallMetrics.horizontalAdvance(part.lower)}) + 4;
+        case FormulaPart::Open:
+        case FormulaPart::Close:
+            return kParenWidth;
         }
         return 0.0;
     };
@@ -300,7 +308,7 @@ QPixmap DrawFickSeriesPicture(const QColor& background)
     }
     const QSize size(qCeil(width) + 4, qCeil(2 * lineHeight) + 2);
     QPixmap picture(size);
-    picture.fill(background);
+    picture.fill(Qt::transparent);
     QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
@@ -325,6 +333,19 @@ QPixmap DrawFickSeriesPicture(const QColor& background)
                 painter.drawText(QPointF(x + (partW - down) / 2, axis + 3 + textMetrics.ascent()), part.lower);
                 painter.setPen(QPen(Qt::black, 1));
                 painter.drawLine(QPointF(x + 2, axis), QPointF(x + partW - 2, axis));
+                break;
+            }
+            case FormulaPart::Open:
+            case FormulaPart::Close: {
+                const double half = textMetrics.height() + 1;
+                const bool open = part.kind == FormulaPart::Open;
+                const QRectF bow(open ? x + 2 : x - 4, axis - half, 10, 2 * half);
+                QPainterPath arc;
+                arc.arcMoveTo(bow, open ? 120 : 60);
+                arc.arcTo(bow, open ? 120 : 60, open ? 120 : -120);
+                painter.setPen(QPen(Qt::black, 1.1));
+                painter.setBrush(Qt::NoBrush);
+                painter.drawPath(arc);
                 break;
             }
             case FormulaPart::Sum: {

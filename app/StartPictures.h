@@ -12,6 +12,6 @@ QPixmap DrawTitlePicture(QSize size, const QString& version);
 // The About window's banner: the product's emblem, name and subtitle.
 QPixmap DrawAboutPicture(QSize size);
 
-// The series formula of the concentration-depth profile in the stratum corneum, black on the
-// background colour `background`, as the series-terms choice of the Options dialog shows it.
-QPixmap DrawFickSeriesPicture(const QColor& background);
+// The series formula of the concentration-depth profile in the stratum corneum, black on a
+// transparent ground, as the series-terms choice of the Options dialog shows it.
+QPixmap DrawFickSeriesPicture();

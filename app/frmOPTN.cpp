@@ -129,7 +129,7 @@ frmOPTN::frmOPTN(ModelState& state, QWidget* parent)
     seriesOptions->addStretch();
     auto* formula = new QLabel;
     formula->setObjectName(QStringLiteral("imgFick"));
-    formula->setPixmap(DrawFickSeriesPicture(palette().color(QPalette::Window)));
+    formula->setPixmap(DrawFickSeriesPicture());
     auto* seriesRow = new QHBoxLayout(series);
     seriesRow->addLayout(seriesOptions);
     seriesRow->addSpacing(12);

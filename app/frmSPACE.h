@@ -75,8 +75,8 @@ public:
     QAction* MenuItem(const QString& name) const;
 
     // --- Cases and wizard steps (frmSPACE_cases.cpp, frmSPACE_wizard.cpp) ---
-    // The load's last steps: the case commands are hooked up, every tab removed and the
-    // first case created.
+    // The load's last step, after the tabs are removed: the case commands are hooked up and
+    // the first case is created.
     void StartCases();
     // A new case from the current model state, without its results, shown at step 0.
     void AddNewCase(qint16& caseShown);

@@ -51,7 +51,6 @@ void frmSPACE::StartCases()
     hooks.FileInit = [this] { ResetCommand(); };
     hooks.ToolsDelete = [this] { DeleteCaseCommand(); };
     hooks.HasSeveralCases = [] { return HasSeveralCases(); };
-    RemoveAllCaseTabs();
     AddNewCase(CaseShown);
 }
 

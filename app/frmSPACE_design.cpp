@@ -644,10 +644,10 @@ void frmSPACE::DesignDataPages()
                                            "Diffusion Coefficient in Viable Skin [cm2/s]:",
                                            "Stratum Corneum/Viable Skin Partition Coefficient [-]:",
                                            "Skin Surface Concentration, Cs [mcg/mL]:"};
-    const FormDesign::Row resultColumn{6600, 0, 0, 0, 0};
+    const int resultLeft = 6600;  // results in a column of their own, each value under its caption
     for (int i = 0; i < 4; ++i) {
-        d.Label(twoLayer, At("lbl4E13", i), twoLayerResults[i], resultColumn.labelLeft, 420 + i * 2 * kRowStep, 4440);
-        d.ValueLabel(twoLayer, At("lbl4E1", i), resultColumn.labelLeft + 2940, 420 + (i * 2 + 1) * kRowStep, 1500);
+        d.Label(twoLayer, At("lbl4E13", i), twoLayerResults[i], resultLeft, 420 + i * 2 * kRowStep, 4440);
+        d.ValueLabel(twoLayer, At("lbl4E1", i), resultLeft + 2940, 420 + (i * 2 + 1) * kRowStep, 1500);
     }
 
     QGroupBox* decon = d.Frame(page[4], "fra4E(2)",

@@ -1,5 +1,6 @@
 // Load, resize and unload of the main window, and the two Exit commands.
 #include "ControlUtils.h"
+#include "FrameHooks.h"
 #include "ProgramMain.h"
 #include "defaults.h"
 #include "frmSPACE.h"
@@ -9,6 +10,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTabBar>
 
 namespace {
 // The main window never gets smaller than this, in twips.
@@ -47,12 +49,19 @@ void frmSPACE::Form_Load()
     InitMetabolitePageControls();
     InitIontophoresisPageControls();
     InitPharmacodynamicsPageControls();
+    if (Hooks().ShowParametersOnPages)
+        Hooks().ShowParametersOnPages();
     InitResultPageControls();
     InitAnalysisPanes();
     InitRegressionControls();
     InitMatrixReleaseFitControls();
     InitPkAnalysisControls();
     InitFickFitControls();
+
+    if (auto* tabs = Control<QTabBar>(QStringLiteral("tbsD"))) {
+        while (tabs->count() > 0)
+            tabs->removeTab(0);
+    }
     StartCases();
 }
 

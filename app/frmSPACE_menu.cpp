@@ -3,7 +3,9 @@
 #include "FrameHooks.h"
 #include "modSPACE.h"
 #include "modelstate.h"
+#include "frmOPTN.h"
 #include "frmSPACE.h"
+#include "frmVINFO.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -283,11 +285,7 @@ void frmSPACE::ToolsDelete_Click()
         Hooks().ToolsDelete();
 }
 
-void frmSPACE::ToolsOptions_Click()
-{
-    if (Hooks().OpenOptionsDialog)
-        Hooks().OpenOptionsDialog();
-}
+void frmSPACE::ToolsOptions_Click() { ShowForm(this, frmOPTN::Instance()); }
 
 void frmSPACE::HelpHelp_Click()
 {
@@ -297,11 +295,7 @@ void frmSPACE::HelpHelp_Click()
     QDesktopServices::openUrl(QUrl::fromLocalFile(HelpPagePath(folder, Model().UiCountry)));
 }
 
-void frmSPACE::HelpVer_Click()
-{
-    if (Hooks().OpenAboutWindow)
-        Hooks().OpenAboutWindow();
-}
+void frmSPACE::HelpVer_Click() { ShowForm(this, frmVINFO::Instance()); }
 
 void frmSPACE::tlbMenu_ButtonClick(const QString& key)
 {

@@ -8,6 +8,7 @@
 #include "modelstate.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDir>
 #include <QLabel>
 #include <QMessageBox>
@@ -65,6 +66,14 @@ bool frmTITLE::Form_Load()
     failure.setObjectName(QStringLiteral("msgNoTempFolder"));
     failure.exec();
     return false;
+}
+
+void frmTITLE::closeEvent(QCloseEvent* event)
+{
+    if (tmrShow->isActive())
+        event->ignore();
+    else
+        QWidget::closeEvent(event);
 }
 
 void frmTITLE::tmrShow_Timer()

@@ -25,6 +25,10 @@ public:
     QLabel* imgTitle;
     QTimer* tmrShow;
 
+protected:
+    // The window has no close box; a close request while the program starts is refused.
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     void tmrShow_Timer();
 };

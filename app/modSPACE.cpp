@@ -510,8 +510,9 @@ void LayoutMainWindow()
     for (QWidget* tabs : Array<QWidget>("sstD"))
         PlaceTwips(tabs, 120, 120, IW(pane) - 360, IH(pane) - 240);
 
+    const int pageTop = TopTwips(Ctl("picP1(0)"));
     for (QWidget* page : Array<QWidget>("picP1"))
-        PlaceTwips(page, 120, 720, WidthTwips(sstP) - 360, HeightTwips(sstP) - 720 - 120);
+        PlaceTwips(page, 120, 720, WidthTwips(sstP) - 360, HeightTwips(sstP) - pageTop - 120);
     QWidget* page0 = Ctl("picP1(0)");
     QWidget* fra0P = Ctl("fra0P");
     PlaceTwips(fra0P, 120, 600, WidthTwips(fra0P), IH(page0) - 600 - 120);
@@ -519,7 +520,7 @@ void LayoutMainWindow()
 
     QWidget* sstD0 = Ctl("sstD(0)");
     for (QWidget* page : Array<QWidget>("picD0"))
-        PlaceTwips(page, 120, 720, WidthTwips(sstD0) - 360, HeightTwips(sstD0) - 720 - 120);
+        PlaceTwips(page, 120, 720, WidthTwips(sstD0) - 360, HeightTwips(sstD0) - TopTwips(page) - 120);
 
     QWidget* d0 = Ctl("picD0(0)");
     QWidget* msg0S = Ctl("msg0S");
@@ -562,7 +563,7 @@ void LayoutMainWindow()
 
     QWidget* sstD1 = Ctl("sstD(1)");
     for (QWidget* page : Array<QWidget>("picD1"))
-        PlaceTwips(page, 120, 720, WidthTwips(sstD1) - 360, HeightTwips(sstD1) - 720 - 120);
+        PlaceTwips(page, 120, 720, WidthTwips(sstD1) - 360, HeightTwips(sstD1) - TopTwips(page) - 120);
 
     LayoutDataSheet(Ctl("picD1(0)"), Ctl("pic0E"), Ctl("msgE(0)"), Ctl("msgE2(0)"));
     LayoutGraphPage(Ctl("picD1(1)"), Ctl("pic1E"), Array<QWidget>("fra1E"), Ctl("lst1E0"), Ctl("picG(4)"));

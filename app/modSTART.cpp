@@ -5,6 +5,7 @@
 #include "modelstate.h"
 #include "settingsfile.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QPageLayout>
@@ -122,8 +123,17 @@ PrinterPage CurrentPrinterPage()
 
 QPrinter& ProgramPrinter()
 {
-    static QPrinter printer;
-    return printer;
+    // Made on first use and released while the application object still exists, which its
+    // print engine needs.
+    static QPrinter* printer = nullptr;
+    if (!printer) {
+        printer = new QPrinter;
+        qAddPostRoutine([] {
+            delete printer;
+            printer = nullptr;
+        });
+    }
+    return *printer;
 }
 
 bool CreateFreshFolder(const QString& path)

@@ -1,5 +1,6 @@
 #include "datasections.h"
 
+#include "filenumber.h"
 #include "replicatecell.h"
 #include "tablerows.h"
 
@@ -29,7 +30,7 @@ QByteArray ReplicateField(double value)
     // back to the same number but not as the mark.
     if (value == -1.0)
         return QByteArrayLiteral("-1.0");
-    return FormatFileNumber(value);
+    return QByteArray::fromStdString(FormatFileDouble(value));
 }
 
 void WriteReplicateRows(ItemWriter& out, std::vector<double>& times, Array2D<double>& values,
@@ -48,7 +49,7 @@ void WriteReplicateRows(ItemWriter& out, std::vector<double>& times, Array2D<dou
     for (std::size_t i = 0; i < rows; ++i) {
         if (!std::isfinite(times[i]))
             out.Fail(QStringLiteral("a value that is not a finite number cannot be saved"));
-        QByteArray line = FormatFileNumber(times[i]);
+        QByteArray line = QByteArray::fromStdString(FormatFileDouble(times[i]));
         for (std::size_t k = 0; k + 1 < cols; ++k) {
             const double v = values(i, k);
             if (!std::isfinite(v) && !IsEmptyReplicate(v))
@@ -76,8 +77,12 @@ bool ReadReplicateRow(ItemReader& in, double& time, Array2D<double>& values, std
         double value = 0.0;
         if (index > 0 && field == "-1")
             value = kEmptyReplicate;
-        else if (!field.empty() && !ParseFileNumber(field, value))
-            return in.Fail(QStringLiteral("a replicate row holds a field that is not a number"));
+        else if (!field.empty()) {
+            const std::optional<double> parsed = ParseFileDouble(field);
+            if (!parsed)
+                return in.Fail(QStringLiteral("a replicate row holds a field that is not a number"));
+            value = *parsed;
+        }
         if (index == 0) {
             time = value;
         } else {

@@ -1,9 +1,8 @@
 #include "itemreader.h"
 
+#include "filenumber.h"
 #include "textline.h"
 
-#include <charconv>
-#include <cmath>
 #include <limits>
 
 namespace {
@@ -24,69 +23,12 @@ QString Shown(std::string_view token)
 
 } // namespace
 
-bool ParseFileNumber(std::string_view token, double& value)
-{
-    std::size_t i = 0;
-    const std::size_t n = token.size();
-    if (i < n && (token[i] == '+' || token[i] == '-'))
-        ++i;
-    std::size_t digits = 0;
-    while (i < n && IsDigit(token[i])) {
-        ++i;
-        ++digits;
-    }
-    if (i < n && token[i] == '.') {
-        ++i;
-        while (i < n && IsDigit(token[i])) {
-            ++i;
-            ++digits;
-        }
-    }
-    if (digits == 0)
-        return false;
-    if (i < n && (token[i] == 'e' || token[i] == 'E')) {
-        ++i;
-        if (i < n && (token[i] == '+' || token[i] == '-'))
-            ++i;
-        std::size_t expDigits = 0;
-        while (i < n && IsDigit(token[i])) {
-            ++i;
-            ++expDigits;
-        }
-        if (expDigits == 0)
-            return false;
-    }
-    if (i != n)
-        return false;
-    // from_chars takes no leading "+"; the sign is put back afterwards.
-    const bool negative = token[0] == '-';
-    const std::size_t start = (token[0] == '+' || token[0] == '-') ? 1 : 0;
-    double parsed = 0.0;
-    const auto [end, ec] = std::from_chars(token.data() + start, token.data() + n, parsed,
-                                           std::chars_format::general);
-    if (end != token.data() + n)
-        return false;
-    if (ec == std::errc::result_out_of_range) {
-        // Too small to hold is zero; too large is refused below as not finite.
-        const std::size_t e = token.find_first_of("eE");
-        if (e == std::string_view::npos || token.find('-', e) == std::string_view::npos)
-            return false;
-        parsed = 0.0;
-    } else if (ec != std::errc()) {
-        return false;
-    }
-    if (!std::isfinite(parsed))
-        return false;
-    value = negative ? -parsed : parsed;
-    return true;
-}
-
 ItemReader::ItemReader(std::string_view bytes) : m_bytes(bytes) {}
 
 bool ItemReader::Fail(const QString& message)
 {
     if (m_error.isEmpty())
-        m_error = QStringLiteral("line %1: %2").arg(m_line).arg(message);
+        m_error = QStringLiteral("line %1: %2").arg(m_itemLine).arg(message);
     return false;
 }
 
@@ -103,6 +45,7 @@ bool ItemReader::ReadLine(std::string& line)
 {
     if (!Ok())
         return false;
+    m_itemLine = m_line;
     if (m_pos >= m_bytes.size())
         return Fail(QStringLiteral("the file ends where a text line is expected"));
     const std::size_t start = m_pos;
@@ -133,6 +76,7 @@ bool ItemReader::NextItem(std::string_view& item)
         else
             ++m_pos;
     }
+    m_itemLine = m_line;
     if (m_pos >= m_bytes.size())
         return Fail(QStringLiteral("the file ends where a number is expected"));
     const std::size_t start = m_pos;
@@ -179,10 +123,10 @@ bool ItemReader::ReadDouble(double& value)
     std::string_view item;
     if (!NextItem(item))
         return false;
-    double parsed = 0.0;
-    if (!ParseFileNumber(item, parsed))
+    const std::optional<double> parsed = ParseFileDouble(item);
+    if (!parsed)
         return Fail(Shown(item) + QStringLiteral(" is not a finite number"));
-    value = parsed;
+    value = *parsed;
     return true;
 }
 
@@ -203,7 +147,7 @@ bool ItemReader::CanHold(long long items, const char* what)
     if (!Ok())
         return false;
     if (items > ItemsLeft())
-        return Fail(QStringLiteral("%1 claims more values than the rest of the file holds")
+        return Fail(QStringLiteral("%1: the rest of the file cannot hold that many values")
                         .arg(QString::fromLatin1(what)));
     return true;
 }
@@ -213,7 +157,7 @@ bool ItemReader::CanHoldLines(long long lines, const char* what)
     if (!Ok())
         return false;
     if (lines > LinesLeft())
-        return Fail(QStringLiteral("%1 claims more lines than the rest of the file holds")
+        return Fail(QStringLiteral("%1: the rest of the file cannot hold that many lines")
                         .arg(QString::fromLatin1(what)));
     return true;
 }

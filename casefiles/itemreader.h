@@ -57,10 +57,6 @@ private:
     std::string_view m_bytes;
     std::size_t m_pos = 0;
     int m_line = 1;
+    int m_itemLine = 1; // line of the item or text line read last
     QString m_error;
 };
-
-/// Parses a whole token as a number with "." as the decimal point: optional sign,
-/// digits with at most one point, optional exponent of any digit count
-/// ("1.23457e-005"). False for anything else and for values that are not finite.
-bool ParseFileNumber(std::string_view token, double& value);

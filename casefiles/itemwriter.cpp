@@ -1,21 +1,14 @@
 #include "itemwriter.h"
 
+#include "filenumber.h"
 #include "textline.h"
 
-#include <charconv>
 #include <cmath>
 
 namespace {
 // The engine reads one character and then at most 255 more of a text line.
 constexpr qsizetype kMaxTextBytes = 256;
 } // namespace
-
-QByteArray FormatFileNumber(double value)
-{
-    char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return QByteArray(buffer, result.ptr - buffer);
-}
 
 QString EngineSafeTextLine(const QString& text, const QString& fallback)
 {
@@ -84,5 +77,5 @@ void ItemWriter::Item(double value, bool& first)
         m_bytes += '0';
         return;
     }
-    m_bytes += FormatFileNumber(value);
+    m_bytes += FormatFileDouble(value);
 }

@@ -45,10 +45,6 @@ private:
     QString m_error;
 };
 
-/// Shortest text that reads back to `value` ("0.1", "1e-05", "48"); "." is the
-/// decimal point under every locale. `value` must be finite.
-QByteArray FormatFileNumber(double value);
-
 /// A comment or effect-unit line the engine can read: line ends and control
 /// characters become blanks, at most 256 bytes once encoded (the engine reads no
 /// more), and a blank result becomes `fallback`.

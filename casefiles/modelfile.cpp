@@ -2,6 +2,7 @@
 
 #include "atomicsave.h"
 #include "datasections.h"
+#include "filenumber.h"
 #include "itemwriter.h"
 #include "simulationsection.h"
 
@@ -28,14 +29,6 @@ constexpr KnownHeader kKnownHeaders[] = {
 
 const QString kDefaultComment = QStringLiteral("PERM-SIM(R) 6.1");
 
-std::string_view TrimBlanks(std::string_view text)
-{
-    const std::size_t first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
 } // namespace
 
 FileResult RecogniseFileVersion(std::string_view firstLine, FileVersion& version)
@@ -46,10 +39,9 @@ FileResult RecogniseFileVersion(std::string_view firstLine, FileVersion& version
             return {};
         }
     }
-    double number = 0.0;
-    if (ParseFileNumber(TrimBlanks(firstLine), number)) {
+    if (const std::optional<double> number = ParseFileDouble(firstLine)) {
         // Halves go to the even neighbour, as the format has always rounded.
-        const double rounded = std::nearbyint(number);
+        const double rounded = std::nearbyint(*number);
         if (rounded < -32768.0 || rounded > 32767.0)
             return FileResult::Failure(
                 QStringLiteral("the first line is not a format number of PERM-SIM"));

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Set-up, build, run and test PERM-SIM on a Debian machine.
 #   scripts/permsim.sh run    install what is missing, build, start PERM_SIM
-#   scripts/permsim.sh test   install what is missing, build, run every test
+#   scripts/permsim.sh test   install what is missing, build (and the fuzz targets with clang),
+#                             run every test
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -36,6 +37,19 @@ build_all() {
   cmake --build "$build" --parallel "$jobs"
 }
 
+# A small clang build beside the main one holding only the fuzz targets; CTest
+# runs each briefly once it exists (ASan and UBSan on, as when fuzzing by hand).
+fuzz=$root/build-fuzz
+fuzz_targets=(casefiles_fuzzer)
+build_fuzz() {
+  if [ ! -f "$fuzz/build.ninja" ]; then
+    cmake -S "$root" -B "$fuzz" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DCMAKE_CXX_COMPILER=clang++ -DPERMSIM_FUZZ=ON -DPERMSIM_SANITIZE=ON \
+      -DPERMSIM_BUILD_BENCH=OFF
+  fi
+  cmake --build "$fuzz" --parallel "$jobs" --target "${fuzz_targets[@]}"
+}
+
 case "${1:-}" in
   run)
     install_missing
@@ -45,6 +59,7 @@ case "${1:-}" in
   test)
     install_missing
     build_all
+    build_fuzz
     cd "$build"
     QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$jobs" --timeout 600
     ;;

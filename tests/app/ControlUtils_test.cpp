@@ -440,3 +440,42 @@ TEST_F(ControlUtilsTest, WhatTheKeyFilterLetsThroughTheReaderReadsWhole)
         EXPECT_EQ(DecimalSeparator(), row.comma ? QChar(',') : QChar('.'));
     }
 }
+
+TEST(ShowForm, ShowsModelessAndRestoresThePointer)
+{
+    QWidget opener;
+    QWidget form;
+    ShowForm(&opener, &form);
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_FALSE(form.isModal());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    ShowForm(&opener, &form);  // an open form is only brought forward
+    EXPECT_TRUE(form.isVisible());
+    ShowForm(&opener, nullptr);
+    BringFormToFront(&form);
+    BringFormToFront(nullptr);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST(GridClipboard, HeadingCellsAreNeverOverwritten)
+{
+    QTableWidget grid;
+    FillGrid(grid, 3, 3);
+    for (int i = 0; i < 3; ++i) {
+        grid.item(0, i)->setFlags(Qt::ItemIsEnabled);  // heading row
+        grid.item(i, 0)->setFlags(Qt::ItemIsEnabled);  // heading column
+    }
+    grid.setCurrentCell(0, 0);
+    QGuiApplication::clipboard()->setText(QStringLiteral("a\tb\nc\td\n"));
+    PasteIntoGrid(&grid);
+    EXPECT_EQ(Cell(grid, 0, 0), QStringLiteral("0,0"));
+    EXPECT_EQ(Cell(grid, 0, 1), QStringLiteral("0,1"));
+    EXPECT_EQ(Cell(grid, 1, 0), QStringLiteral("1,0"));
+    EXPECT_EQ(Cell(grid, 1, 1), QStringLiteral("d"));
+
+    grid.clearSelection();
+    grid.setCurrentCell(0, 1);
+    CutGridSelection(&grid);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("0,1"));
+    EXPECT_EQ(Cell(grid, 0, 1), QStringLiteral("0,1"));
+}

@@ -1,15 +1,22 @@
 #include "ProgramMain.h"
 
+#include "FrameHooks.h"
 #include "InstanceLock.h"
+#include "frmOPTN.h"
 #include "frmSPACE.h"
+#include "frmVINFO.h"
 #include "frmTITLE.h"
 #include "modelstate.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QMessageBox>
 #include <QProcess>
+#include <QScreen>
+#include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -65,6 +72,7 @@ TEST_F(ProgramRun, TitleWindowComesFirstThenTheMainWindow)
     ASSERT_NE(TitleWindow(), nullptr);
     EXPECT_TRUE(TitleWindow()->isVisible());
     EXPECT_EQ(MainWindow(), nullptr);
+    EXPECT_FALSE(TitleWindow()->close());  // the start cannot be cut short
     EXPECT_EQ(Model().AppFolder, QDir(m_folder.path()).absolutePath() + u'/');
     EXPECT_EQ(Model().TempFolder, Model().AppFolder + QStringLiteral("ps6tmp"));
     EXPECT_EQ(Model().TempModelFile, Model().TempFolder + QStringLiteral("/pmsdtemp.txt"));
@@ -211,4 +219,57 @@ TEST(ProgramProcess, SecondProcessEndsWithoutAWindowWhileTheFirstRuns)
     EXPECT_EQ(third.state(), QProcess::Running);
     third.kill();
     third.waitForFinished(kProcessStepMs);
+}
+
+TEST_F(ProgramRun, MenusOpenOneOptionsDialogAndOneAboutWindow)
+{
+    StartToMainWindow();
+    frmSPACE* window = MainWindow();
+    window->ToolsOptions_Click();
+    window->ToolsOptions_Click();
+    const QList<frmOPTN*> options = window->findChildren<frmOPTN*>();
+    ASSERT_EQ(options.size(), 1);
+    EXPECT_TRUE(options.first()->isVisible());
+    EXPECT_FALSE(options.first()->isModal());
+
+    window->HelpVer_Click();
+    window->HelpVer_Click();
+    const QList<frmVINFO*> about = window->findChildren<frmVINFO*>();
+    ASSERT_EQ(about.size(), 1);
+    EXPECT_TRUE(about.first()->isVisible());
+    EXPECT_EQ(about.first()->lblVer->text(), QStringLiteral("6.1.0011"));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(ProgramRun, LoadLeavesNoCaseTabs)
+{
+    StartToMainWindow();
+    auto* tabs = MainWindow()->Control<QTabBar>(QStringLiteral("tbsD"));
+    ASSERT_NE(tabs, nullptr);
+    EXPECT_EQ(tabs->count(), 0);
+    EXPECT_EQ(MainWindow()->CaseShown, 0);
+    EXPECT_EQ(MainWindow()->ConditionCaption[1], QStringLiteral("In Vitro Condition"));
+    EXPECT_EQ(MainWindow()->pos(), QGuiApplication::primaryScreen()->availableGeometry().topLeft());
+}
+
+// The parameter pages are filled from the model state once their lists exist and before the
+// result pages are set up.
+TEST_F(ProgramRun, LoadFillsTheParameterPagesBetweenTheirSetUpAndTheResultPages)
+{
+    int calls = 0;
+    int parameterItems = -1;
+    int resultItems = -1;
+    Hooks().ShowParametersOnPages = [&] {
+        ++calls;
+        const frmSPACE* window = MainWindow();
+        if (const auto* list = window->findChild<QComboBox*>(QStringLiteral("cbo4P(0)")))
+            parameterItems = list->count();
+        if (const auto* list = window->findChild<QComboBox*>(QStringLiteral("cbo1S(0)")))
+            resultItems = list->count();
+    };
+    StartToMainWindow();
+    Hooks().ShowParametersOnPages = nullptr;
+    EXPECT_EQ(calls, 1);
+    EXPECT_GT(parameterItems, 0);
+    EXPECT_EQ(resultItems, 0);
 }

@@ -1,4 +1,4 @@
-// Renders the main window at its smallest size at step 0, on every parameter page and on
+// Renders the main window at its smallest size and enlarged, at step 0, on every parameter page and on
 // every result and data page. The pictures go to PERMSIM_SHOT_DIR when it is set (for
 // looking at them), else to a temporary folder.
 #include "FrameFixture.h"
@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QPixmap>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -20,7 +21,7 @@ struct Shot {
     const char* tabs;          // tab control turned to `page`, or empty
     int page;
     std::vector<std::pair<const char*, int>> shown;  // control array and the one element shown
-    std::vector<const char*> hidden;                  // further controls hidden
+    std::vector<const char*> hidden = {};             // further controls hidden
 };
 
 void ShowOnly(frmSPACE& form, const QString& base, int index)
@@ -51,6 +52,7 @@ const std::vector<Shot>& Shots()
         {"param7_binding", 1, "sstP", 7, {{"pic7P", 2}, {"fra7P3", 4}}},
         {"param8_iontophoresis", 1, "sstP", 8, {{"fra8P2", 0}}},
         {"param9_pd", 1, "sstP", 9, {{"pic9P", 2}}},
+        {"param9_pd_indirect", 1, "sstP", 9, {{"pic9P", 7}}},
         {"result0_simulation", 2, "sstD(0)", 0, {}},
         {"result1_calculated", 2, "sstD(0)", 1, {}},
         {"result2_amount", 2, "sstD(0)", 2, {}},
@@ -75,7 +77,10 @@ const std::vector<Shot>& Shots()
     return shots;
 }
 
-TEST(MainWindowPictures, EveryPaneAndPageRendersAtTheSmallestSize)
+// Renders every shot of the table into `folder` under `prefix`.
+void RenderShots(frmSPACE* form, const QString& folder, const QString& prefix);
+
+TEST(MainWindowPictures, EveryPaneAndPageRendersSmallestAndEnlarged)
 {
     auto form = SetUpMainWindow();
     QTemporaryDir scratch;
@@ -84,6 +89,19 @@ TEST(MainWindowPictures, EveryPaneAndPageRendersAtTheSmallestSize)
     QDir().mkpath(folder);
     ShowDataTypeOptions(2);
     form->Control<QRadioButton>("optM0(1)")->setChecked(true);
+    // Two open cases, as the case tabs show them.
+    auto cases = form->Control<QTabBar>("tbsD");
+    cases->addTab("PMSD001");
+    cases->addTab("PMSD002");
+    RenderShots(form.get(), folder, "");
+    // Enlarged, the panes and pages follow the window.
+    form->resize(1100, 760);
+    LayoutMainWindow();
+    RenderShots(form.get(), folder, "large_");
+}
+
+void RenderShots(frmSPACE* form, const QString& folder, const QString& prefix)
+{
     for (const Shot& shot : Shots()) {
         SCOPED_TRACE(shot.file);
         ShowOnly(*form, "picM", shot.pane);
@@ -108,7 +126,7 @@ TEST(MainWindowPictures, EveryPaneAndPageRendersAtTheSmallestSize)
         const QImage image = form->grab().toImage();
         ASSERT_FALSE(image.isNull());
         EXPECT_EQ(image.size(), form->size());
-        EXPECT_TRUE(image.save(QDir(folder).filePath(QString(shot.file) + ".png")));
+        EXPECT_TRUE(image.save(QDir(folder).filePath(prefix + shot.file + ".png")));
     }
 }
 

@@ -1,0 +1,140 @@
+// Throughput of the simulation run: state-value updates per second (four stages × state
+// values × sub-steps over wall time), and the share of the run spent in the callbacks and
+// the message pump.
+#include "modelfile_fixture.h"
+
+#include "hooks.h"
+#include "simulation.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// What a host does on each call: the progress window keeps the value, and the pump looks at
+// the clock to dispatch pending messages only every 20 ms, either on every call or on every
+// 32nd call.
+int g_percent = 0;
+long g_pumpCalls = 0;
+long g_clockEvery = 1;
+Clock::time_point g_nextDispatch;
+
+int32_t hostProgress(int32_t percent)
+{
+    g_percent = percent;
+    return 0;
+}
+
+int32_t hostTimeStep(double)
+{
+    return 0;
+}
+
+void hostPump()
+{
+    if (++g_pumpCalls % g_clockEvery != 0)
+        return;
+    const Clock::time_point now = Clock::now();
+    if (now >= g_nextDispatch)
+        g_nextDispatch = now + std::chrono::milliseconds(20);
+}
+
+fixture::ModelCase defaultCase()
+{
+    return fixture::ModelCase{};
+}
+
+// Two-layer vehicle with binding, metabolism to B and C, iontophoresis and
+// pharmacodynamics: mesh 50, output every 60 s, 336 h, 14 daily doses.
+fixture::ModelCase largeCase()
+{
+    fixture::ModelCase c;
+    c.formulation = 3;
+    c.skinLayers = 0;
+    c.binding = 1;
+    c.metabolism = 1;
+    c.iontophoresis = 1;
+    c.pharmacodynamics = 1;
+    c.calcLength = 336;
+    c.doses.clear();
+    for (int d = 0; d < 14; ++d)
+        c.doses.push_back({24.0 * d, 24.0 * d + 24, 20});
+    c.bindingConst[0] = {2, 0.001, 1, 0.001, 0, 0, 0, 0};
+    c.bindingConst[1] = {1, 0.001, 0.5, 0.001, 0, 0, 0, 0};
+    c.bindingConst[2] = {1, 0.001, 0.5, 0.001, 0, 0, 0, 0};
+    c.vmaxAB = 0.5;
+    c.kmAB = 100;
+    c.vmaxBC = 0.2;
+    c.kmBC = 100;
+    c.enzymeDistribution = 1;
+    c.pecletSc = 0.1;
+    c.pecletVs = 0.01;
+    c.potential = 0.5;
+    c.k1e = 1e-4;
+    c.ke0 = 1e-4;
+    c.meshCount = 50;
+    c.dvs = 5e-9;
+    c.metaboliteDvs = {5e-9, 5e-9};
+    c.outputInterval = 60;
+    return c;
+}
+
+// host 0: the engine's own empty callbacks and no pump; 1: host callbacks, pump reading the
+// clock on every call; 2: the same pump reading it on every 32nd call.
+void runCase(benchmark::State& state, const fixture::ModelCase& c, int host)
+{
+    const bool withHost = host != 0;
+    g_clockEvery = host == 2 ? 32 : 1;
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("pmsd_bench_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const std::string text = fixture::modelFileText(c);
+    pmsd::installHooks(withHost ? pmsd::Hooks{nullptr, hostPump} : pmsd::Hooks{});
+    pmsd::RunStatistics stats;
+    std::int64_t updates = 0;
+    std::int64_t subSteps = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        fixture::writeModelFile(folder / "pmsdtemp.txt", c);
+        state.ResumeTiming();
+        const pmsd::RunOutcome outcome = withHost
+            ? pmsd::runSimulation(folder, hostProgress, hostTimeStep, &stats)
+            : pmsd::runSimulation(folder, nullptr, nullptr, &stats);
+        if (outcome != pmsd::RunOutcome::Finished) {
+            state.SkipWithError("run did not finish");
+            break;
+        }
+        updates += stats.stateValueUpdates;
+        subSteps += stats.subSteps;
+    }
+    pmsd::installHooks({});
+    std::filesystem::remove_all(folder);
+    state.counters["updates/s"] = benchmark::Counter(static_cast<double>(updates), benchmark::Counter::kIsRate);
+    state.counters["substeps"] = benchmark::Counter(static_cast<double>(subSteps), benchmark::Counter::kAvgIterations);
+    state.counters["restarts"] = stats.restarts;
+}
+
+void BM_DefaultCase(benchmark::State& state)
+{
+    runCase(state, defaultCase(), static_cast<int>(state.range(0)));
+}
+
+void BM_LargeCase(benchmark::State& state)
+{
+    runCase(state, largeCase(), static_cast<int>(state.range(0)));
+}
+
+}  // namespace
+
+// The argument is the host of runCase; the difference between a host and host 0 is the
+// share of the run spent in the host's callbacks and pump.
+BENCHMARK(BM_DefaultCase)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LargeCase)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+BENCHMARK_MAIN();

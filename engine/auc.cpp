@@ -1,0 +1,56 @@
+#include "auc.h"
+
+#include "workfile.h"
+
+#include <cmath>
+
+namespace pmsd {
+
+std::vector<double> computeCumulativeAuc(const std::vector<double>& t, const std::vector<double>& c)
+{
+    const std::size_t count = std::min(t.size(), c.size());
+    std::vector<double> auc(count, 0.0);
+    if (count == 0)
+        return auc;
+    const double initial = c[0] * t[0] * 0.5;
+    double running = 0;
+    bool finite = std::isfinite(initial);
+    auc[0] = initial;
+    for (std::size_t i = 1; i < count; ++i) {
+        const double dt = t[i] - t[i - 1];
+        const bool falling = c[i - 1] != 0 && c[i - 1] > c[i] && c[i] != 0;
+        running += falling ? dt * (c[i] - c[i - 1]) / std::log(c[i] / c[i - 1])
+                           : dt * (c[i - 1] + c[i]) * 0.5;
+        auc[i] = initial + running;
+        finite = finite && std::isfinite(auc[i]);
+    }
+    if (!finite)
+        auc.assign(count, 0.0);
+    return auc;
+}
+
+bool runCumulativeAuc(const std::filesystem::path& folder)
+{
+    const std::filesystem::path path = folder / "pkauc.txt";
+    WorkFileReader reader(path);
+    const int last = reader.readInt();
+    if (!reader.ok() || last < 0)
+        return false;
+    std::vector<double> t;
+    std::vector<double> c;
+    for (int i = 0; i <= last && reader.ok(); ++i) {
+        double time = 0;
+        double conc = 0;
+        reader.readLine(time, conc);
+        t.push_back(time);
+        c.push_back(conc);
+    }
+    if (!reader.ok())
+        return false;
+    WorkFileAppender appender(path);
+    for (double value : computeCumulativeAuc(t, c))
+        appender.writeLine(value);
+    return appender.close();
+}
+
+}  // namespace pmsd

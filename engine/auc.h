@@ -1,0 +1,18 @@
+// Cumulative area under observed blood concentrations (the work of dllPKAUC).
+#pragma once
+
+#include <filesystem>
+#include <vector>
+
+namespace pmsd {
+
+/// Area from time 0 to every t(i) [(mcg/mL)*h]: the triangle from the origin to the first
+/// point plus log trapezoids over falling segments and linear ones elsewhere. Values that
+/// would not be finite are returned as 0 (such data cannot be analysed).
+std::vector<double> computeCumulativeAuc(const std::vector<double>& t, const std::vector<double>& c);
+
+/// Reads "pkauc.txt" in `folder` and appends one AUC line per point. False when the file
+/// could not be read whole (nothing is appended) or the append failed.
+bool runCumulativeAuc(const std::filesystem::path& folder);
+
+}  // namespace pmsd

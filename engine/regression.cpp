@@ -1,0 +1,183 @@
+#include "regression.h"
+
+#include "numutil.h"
+#include "workfile.h"
+
+#include <cmath>
+
+namespace pmsd {
+
+namespace {
+
+// The membrane model keeps its own value of π so that scores match earlier releases.
+constexpr double kPi = 3.1415926;
+constexpr double kPiSquared = kPi * kPi;
+constexpr double kTwoOverPiSquared = 2.0 / kPiSquared;
+constexpr int kSeriesTerms = 1000;
+// Lag time [h] and thickness [cm] give D = h^2 / (6 lag) in cm2/s.
+constexpr double kSixHoursInSeconds = 21600.0;
+constexpr double kFirstThreshold = 0.999;
+constexpr double kThresholdStep = 0.001;
+
+struct Window {
+    int start = 0;
+    int length = 0;
+    RegressionRow row;
+};
+
+Window fitWindow(const Vector& x, const Vector& y, int start, int length)
+{
+    Window window;
+    window.start = start;
+    window.length = length;
+    fitLine(window.row.slope, window.row.intercept, start, start + length - 1, x, y,
+            window.row.rSquared, false);
+    window.row.lagTime = -window.row.intercept / window.row.slope;
+    return window;
+}
+
+bool isFinite(const RegressionRow& row)
+{
+    return std::isfinite(row.slope) && std::isfinite(row.intercept) &&
+           std::isfinite(row.lagTime) && std::isfinite(row.rSquared);
+}
+
+// Positive flux and lag with a defined r^2: the window can qualify at some threshold.
+bool isEligible(const RegressionRow& row)
+{
+    return row.slope > 0 && row.lagTime > 0 && std::isfinite(row.rSquared) &&
+           std::isfinite(row.intercept);
+}
+
+// Squared relative deviations of the data up to the window's last point from the
+// time-lag curve of a membrane whose steady-state line is the window's own line.
+double scoreWindow(const Window& window, double thickness, const Vector& t, const Vector& q)
+{
+    const double h = thickness;
+    const double d = h * h / (kSixHoursInSeconds * window.row.lagTime);
+    const double kc = window.row.slope * h / (3600.0 * d);
+    double score = 0;
+    for (int j = 0; j <= window.start + window.length - 1; ++j) {
+        if (!(q[j] > 0))
+            continue;
+        double series = 0;
+        for (int k = 1; k <= kSeriesTerms; ++k) {
+            const double kk = double(k) * k;
+            series += std::cos(k * kPi) *
+                      (1.0 - std::exp(-kPiSquared * 3600.0 * kk * d * t[j] / (h * h))) / kk;
+        }
+        const double modelled = d * kc * 3600.0 * t[j] / h + kc * h * kTwoOverPiSquared * series;
+        const double relative = (modelled - q[j]) / q[j];
+        score += relative * relative;
+    }
+    return score;
+}
+
+RegressionResult manualRegression(int points, const Vector& t, const Vector& q, int last)
+{
+    RegressionResult result;
+    result.points = points;
+    if (last < 1 || points < 2 || points > last + 1)
+        return result;
+    for (int start = 0; start <= last - points + 1; ++start) {
+        const Window window = fitWindow(t, q, start, points);
+        result.rows.push_back(isFinite(window.row) ? window.row : RegressionRow{});
+    }
+    return result;
+}
+
+RegressionResult automaticRegression(int points, double thickness, const Vector& t,
+                                     const Vector& q, int last)
+{
+    RegressionResult result;
+    result.points = points;
+    // Every window's line in the order the search examines them: length, then start.
+    std::vector<Window> windows;
+    double bestRSquared = -1;
+    for (int length = 3; length <= last; ++length) {
+        for (int start = 0; start <= last - length + 1; ++start) {
+            windows.push_back(fitWindow(t, q, start, length));
+            if (isEligible(windows.back().row) && windows.back().row.rSquared > bestRSquared)
+                bestRSquared = windows.back().row.rSquared;
+        }
+    }
+    // r^2 of an eligible window is positive, so once the threshold is below the best of
+    // them a pass succeeds; without eligible windows no pass ever would.
+    if (bestRSquared <= 0)
+        return result;
+    double threshold = kFirstThreshold;
+    while (!(bestRSquared > threshold))
+        threshold -= kThresholdStep;
+    double bestScore = 0;
+    const Window* chosen = nullptr;
+    for (const Window& window : windows) {
+        if (!isEligible(window.row) || !(window.row.rSquared > threshold))
+            continue;
+        const double score = scoreWindow(window, thickness, t, q);
+        // A score that is not a number never counts as greater; on a tie the later wins.
+        if (!(score > bestScore) || bestScore == 0) {
+            chosen = &window;
+            bestScore = score;
+        }
+    }
+    result.rows.push_back(chosen->row);
+    result.start = chosen->start;
+    result.points = chosen->length;
+    return result;
+}
+
+}  // namespace
+
+RegressionResult computeSteadyStateRegression(bool automatic, int points, double thicknessSC,
+                                              const std::vector<double>& t,
+                                              const std::vector<double>& q)
+{
+    const int last = static_cast<int>(std::min(t.size(), q.size())) - 1;
+    if (last < 0)
+        return RegressionResult{{}, 0, points};
+    Vector x = allocVector(0, last);
+    Vector y = allocVector(0, last);
+    for (int i = 0; i <= last; ++i) {
+        x[i] = t[static_cast<std::size_t>(i)];
+        y[i] = q[static_cast<std::size_t>(i)];
+    }
+    return automatic ? automaticRegression(points, thicknessSC, x, y, last)
+                     : manualRegression(points, x, y, last);
+}
+
+bool runSteadyStateRegression(const std::filesystem::path& folder, int mode)
+{
+    const std::filesystem::path path = folder / (mode == 0 ? "skinperm1.txt" : "skinperm2.txt");
+    WorkFileReader reader(path);
+    int layers = 0;
+    int automatic = 0;
+    int last = 0;
+    int points = 0;
+    reader.readLine(layers, automatic, last, points);
+    double thicknessSC = 0;
+    double thicknessWhole = 0;
+    reader.readLine(thicknessSC, thicknessWhole);
+    if (!reader.ok() || last < 0)
+        return false;
+    std::vector<double> t;
+    std::vector<double> q;
+    for (int i = 0; i <= last && reader.ok(); ++i) {
+        double time = 0;
+        double amount = 0;
+        reader.readLine(time, amount);
+        t.push_back(time);
+        q.push_back(amount);
+    }
+    if (!reader.ok())
+        return false;
+    const RegressionResult result =
+        computeSteadyStateRegression(automatic != 0, points, thicknessSC, t, q);
+    WorkFileAppender appender(path);
+    appender.writeLine(static_cast<int>(result.rows.size()));
+    for (const RegressionRow& row : result.rows)
+        appender.writeLine(row.slope, row.intercept, row.lagTime, row.rSquared);
+    appender.writeLine(result.start, result.points);
+    return appender.close();
+}
+
+}  // namespace pmsd

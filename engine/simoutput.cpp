@@ -1,0 +1,165 @@
+#include "simoutput.h"
+
+#include "workfile.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace pmsd {
+namespace {
+
+bool allFinite(const std::vector<double>& values)
+{
+    return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
+}
+
+}  // namespace
+
+void startOutput(const SimulationState& st, int count, SimulationOutput& out)
+{
+    const std::size_t size = static_cast<std::size_t>(count);
+    out.count = count;
+    out.nodes = st.n + 1;
+    out.timePoints.assign(size, 0.0);
+    for (int d = 0; d < 3; ++d) {
+        out.amount[d].assign(size, 0.0);
+        out.bloodConc[d].assign(size, 0.0);
+        out.cumAuc[d].assign(size, 0.0);
+    }
+    out.effectSiteConc.assign(size, 0.0);
+    out.effectValues.assign(size, st.in.e0);
+    out.effectDeviation.assign(size, 0.0);
+    out.profiles.assign(size * static_cast<std::size_t>(out.nodes) * ProfileCount, 0.0);
+    out.maxTime = 0;
+    out.maxAmount = {};
+    out.maxBlood = {};
+    out.maxEffectSite = 0;
+    out.maxEffect = 0;
+    out.maxProfile = {};
+    out.tmax = {};
+    out.cmax = {};
+    out.aucTotal = {};
+
+    // Output time 0: the formulation as loaded and the surface as applied.
+    double formulation = 0.0;
+    if (st.formulation == 1 || st.formulation == 3)
+        formulation = st.in.initialConc;
+    else if (st.formulation == 2)
+        formulation = st.loadingConc;
+    for (int v = 0; v < out.nodes; ++v)
+        out.profile(0, v, FormulationA) = formulation;
+    if (st.formulation == 0)
+        out.profile(0, 0, SkinA) = st.cs;
+    else if (st.formulation == 3)
+        out.profile(0, 0, SkinA) = st.in.initialConc / st.in.matrixPartition;
+    // The vehicle's starting maximum stays 0, unlike its time-0 profile.
+    out.maxProfile[FormulationA] = st.formulation == 3 ? 0.0 : formulation;
+    out.maxProfile[SkinA] = out.profile(0, 0, SkinA);
+}
+
+void recordProfiles(const SimulationState& st, int time, SimulationOutput& out)
+{
+    const int n = st.n;
+    const double cs = st.cs;
+    for (int v = 0; v <= n; ++v) {
+        const std::size_t inner = static_cast<std::size_t>(v + 1);
+        const std::size_t outer = static_cast<std::size_t>(n + 1 - v);
+        out.profile(time, v, SkinA) = cs * st.layer1[0].value[inner];
+        out.profile(time, v, SkinB) = cs * st.layer1[1].value[inner];
+        out.profile(time, v, SkinC) = cs * st.layer1[2].value[inner];
+        const bool viable = !st.oneLayer;
+        out.profile(time, v, ViableA) = viable ? cs * st.layer2[0].value[outer] : 0.0;
+        out.profile(time, v, ViableB) = viable ? cs * st.layer2[1].value[outer] : 0.0;
+        out.profile(time, v, ViableC) = viable ? cs * st.layer2[2].value[outer] : 0.0;
+        out.profile(time, v, FormulationA) = cs * st.matrix.value[outer];
+    }
+    for (int v = 0; v <= n; ++v)
+        for (int p = 0; p < ProfileCount; ++p)
+            raiseMaximum(out.maxProfile[static_cast<std::size_t>(p)], out.profile(time, v, p));
+
+    if (st.formulation != 2)
+        return;
+    if (st.dissolutionRate > 0.0) {
+        for (int v = 0; v <= n; ++v)
+            out.profile(time, v, FormulationA) =
+                cs * st.matrixTotal.value[static_cast<std::size_t>(n + 1 - v)];
+        return;
+    }
+    // Moving front: kf whole intervals of the matrix are dissolved; behind the front lies
+    // the loading, the dissolved nodes are spread over the dissolved part.
+    const double covered = std::floor(n * st.frontPosition * st.l / st.lm);
+    const int kf = static_cast<int>(std::clamp(covered, 0.0, static_cast<double>(n)));
+    if (kf < n) {
+        for (int v = 0; v <= n - kf - 1; ++v)
+            out.profile(time, v, FormulationA) = st.loadingConc;
+        if (kf > 1)
+            for (int v = n - kf + 1; v <= n - 1; ++v)
+                out.profile(time, v, FormulationA) =
+                    cs * st.matrix.value[static_cast<std::size_t>((n - v) * (n + 2) / kf)];
+    }
+    out.profile(time, n - kf, FormulationA) = cs * st.matrix.value[static_cast<std::size_t>(n + 1)];
+    out.profile(time, n, FormulationA) = cs * st.matrix.value[1];
+}
+
+void computeAuc(SimulationOutput& out)
+{
+    for (int d = 0; d < 3; ++d) {
+        std::vector<double>& auc = out.cumAuc[static_cast<std::size_t>(d)];
+        const std::vector<double>& c = out.bloodConc[static_cast<std::size_t>(d)];
+        auc[0] = 0.0;
+        for (int j = 1; j < out.count; ++j) {
+            const std::size_t u = static_cast<std::size_t>(j);
+            auc[u] = auc[u - 1] + (out.timePoints[u] - out.timePoints[u - 1]) * (c[u - 1] + c[u]) / 2.0;
+        }
+        out.aucTotal[static_cast<std::size_t>(d)] = auc[static_cast<std::size_t>(out.count - 1)];
+    }
+}
+
+bool outputIsFinite(const SimulationOutput& out)
+{
+    if (!allFinite(out.timePoints) || !allFinite(out.effectSiteConc) ||
+        !allFinite(out.effectValues) || !allFinite(out.profiles))
+        return false;
+    for (int d = 0; d < 3; ++d) {
+        const std::size_t u = static_cast<std::size_t>(d);
+        if (!allFinite(out.amount[u]) || !allFinite(out.bloodConc[u]) || !allFinite(out.cumAuc[u]))
+            return false;
+    }
+    const auto finite = [](double v) { return std::isfinite(v); };
+    return std::isfinite(out.maxTime) && std::ranges::all_of(out.maxAmount, finite) &&
+           std::ranges::all_of(out.maxBlood, finite) && std::isfinite(out.maxEffectSite) &&
+           std::isfinite(out.maxEffect) && std::ranges::all_of(out.maxProfile, finite) &&
+           std::ranges::all_of(out.tmax, finite) && std::ranges::all_of(out.cmax, finite) &&
+           std::ranges::all_of(out.aucTotal, finite);
+}
+
+bool appendResults(const std::filesystem::path& path, const SimulationOutput& out)
+{
+    WorkFileAppender file(path);
+    if (!file.ok())
+        return false;
+    for (int j = 0; j < out.count; ++j) {
+        const std::size_t u = static_cast<std::size_t>(j);
+        file.writeLine(out.timePoints[u], out.amount[0][u], out.bloodConc[0][u], out.amount[1][u],
+                       out.bloodConc[1][u], out.amount[2][u], out.bloodConc[2][u],
+                       out.effectSiteConc[u], out.effectValues[u]);
+        for (int v = 0; v < out.nodes; ++v) {
+            const double* row = &out.profiles[(u * static_cast<std::size_t>(out.nodes) +
+                                               static_cast<std::size_t>(v)) * ProfileCount];
+            file.writeValues({row, ProfileCount});
+        }
+    }
+    file.writeLine(out.maxTime, out.maxAmount[0], out.maxBlood[0], out.maxAmount[1],
+                   out.maxBlood[1], out.maxAmount[2], out.maxBlood[2]);
+    file.writeValues(out.maxProfile);
+    file.writeLine(out.maxEffectSite, out.maxEffect);
+    for (int d = 0; d < 3; ++d)
+        file.writeLine(out.tmax[d], out.cmax[d], out.aucTotal[d]);
+    for (int j = 0; j < out.count; ++j) {
+        const std::size_t u = static_cast<std::size_t>(j);
+        file.writeLine(out.cumAuc[0][u], out.cumAuc[1][u], out.cumAuc[2][u]);
+    }
+    return file.close();
+}
+
+}  // namespace pmsd

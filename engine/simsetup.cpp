@@ -1,0 +1,179 @@
+#include "simsetup.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace pmsd {
+namespace {
+
+constexpr int kMaxMesh = 32767;
+// F/RT at body temperature (1/V).
+constexpr double kFaradayOverRT = 37.41559019739149;
+
+void setUpEnzymes(SimulationState& st)
+{
+    const SimulationInput& in = st.in;
+    const std::size_t size = static_cast<std::size_t>(st.n + 2);
+    st.enzymeRateAB.assign(size, 0.0);
+    st.enzymeRateBC.assign(size, 0.0);
+    if (!st.metabolism)
+        return;
+    const double scale = st.l * st.l / st.dsc;
+    double uniformAB = 0.0;
+    double uniformBC = 0.0;
+    if (in.kinetics != 0) {
+        uniformAB = in.rateAB * scale;
+        uniformBC = in.rateBC * scale;
+    } else {
+        if (in.kmAB != 0.0) {
+            uniformAB = in.vmaxAB / in.kmAB * scale;
+            st.kmScaleAB = 1.0 / (in.kmAB * st.cs);
+        }
+        if (in.kmBC != 0.0) {
+            uniformBC = in.vmaxBC / in.kmBC * scale;
+            st.kmScaleBC = 1.0 / (in.kmBC * st.cs);
+        }
+    }
+    std::fill(st.enzymeRateAB.begin(), st.enzymeRateAB.end(), uniformAB);
+    std::fill(st.enzymeRateBC.begin(), st.enzymeRateBC.end(), uniformBC);
+    if (in.enzymeDistribution == 1) {
+        // Convex: no activity at the surface (or dermal end), twice the uniform value at the
+        // depth of maximum activity.
+        const int n = st.n;
+        const int k = nodeAtDepth(st, in.maxActivityDepth);
+        for (std::vector<double>* table : {&st.enzymeRateAB, &st.enzymeRateBC}) {
+            const double v = (*table)[1];
+            for (int i = 1; i <= n; ++i) {
+                double shape = 2.0;
+                if (i < k)
+                    shape = 2.0 * (i - 1) / (k - 1);
+                else if (i > k)
+                    shape = 2.0 * (n - i) / (n - k);
+                (*table)[static_cast<std::size_t>(i)] = v * shape;
+            }
+        }
+    }
+    const double c = in.inhibitionConst != 0.0 ? in.inhibitorConc / in.inhibitionConst : 0.0;
+    st.inhibitionOnConc = (in.inhibition == 1 || in.inhibition == 3) ? c : 0.0;
+    st.inhibitionOnConst = (in.inhibition == 2 || in.inhibition == 3) ? c : 0.0;
+}
+
+}  // namespace
+
+int nodeAtDepth(const SimulationState& st, double depth)
+{
+    const int n = st.n;
+    double k = st.oneLayer ? std::trunc(n * depth / st.l)
+                           : n + 1 - std::trunc(n * (depth - st.l) / (st.h - st.l));
+    if (!std::isfinite(k))
+        k = 1.0;
+    if (k <= 1.0)
+        k += 1.0;
+    if (k == n + 1)
+        k = n;
+    return static_cast<int>(std::clamp(k, 1.0, static_cast<double>(n)));
+}
+
+bool setUpSimulation(SimulationState& st)
+{
+    SimulationInput& in = st.in;
+    if (in.meshCount < 2 || in.meshCount > kMaxMesh || !(in.outputInterval > 0.0) ||
+        !std::isfinite(in.outputInterval) || !(in.calcLength >= 0.0) || !std::isfinite(in.calcLength))
+        return false;
+    if (in.formulation < 0 || in.formulation > 3 || in.skinLayers < 0 || in.skinLayers > 1 ||
+        in.modelType != 2 * in.formulation + in.skinLayers)
+        return false;
+    st.n = in.meshCount;
+    st.oneLayer = in.skinLayers == 1;
+    st.formulation = in.formulation;
+    st.binding = in.binding == 1;
+    st.metabolism = in.metabolism == 1;
+    st.iontophoresis = in.iontophoresis == 1;
+    st.pharmacodynamics = in.pharmacodynamics == 1;
+    st.drugCActive = st.metabolism && (in.vmaxBC > 0.0 || in.rateBC > 0.0);
+    st.speciesCount = 1 + (st.metabolism ? 1 : 0) + (st.drugCActive ? 1 : 0);
+    st.dissolutionControl = st.formulation == 2 && in.dissolutionControlled == 1;
+    st.movingFront = st.formulation == 2 && !st.dissolutionControl;
+    st.clearance = in.clearance == 1;
+
+    st.l = in.thickness1;
+    st.dd = in.dermalDepth;
+    st.h = st.clearance ? in.subcutDepth : in.dermalDepth;
+    st.lm = in.matrixThickness;
+    st.dsc = in.dsc;
+    st.cs = in.surfaceConc;
+    // Skin time and depth are scaled by these; without them no step can be taken.
+    if (!(st.l > 0.0) || !(st.dsc > 0.0) || !std::isfinite(st.l * st.l / st.dsc))
+        return false;
+
+    const int n = st.n;
+    st.h1 = 1.0 / n;
+    st.h2 = (st.h - st.l) / (st.l * n);
+    st.hm = st.lm / (st.l * n);
+    st.tauToHours = st.l * st.l / (st.dsc * 3600.0);
+    const double scale = st.l * st.l / st.dsc;
+
+    st.matrixDiffRatio = in.matrixDiffusivity / st.dsc;
+    st.layer1DiffRatio = {1.0, in.metaboliteDsc[0] / st.dsc, in.metaboliteDsc[1] / st.dsc};
+    st.layer2DiffRatio = {in.dvs / st.dsc, in.metaboliteDvs[0] / st.dsc, in.metaboliteDvs[1] / st.dsc};
+    st.interfacePartition = {in.ksc, in.metaboliteKsc[0], in.metaboliteKsc[1]};
+    st.absorptionRate = in.absorptionRate * scale;
+    st.dissolutionRate = in.dissolutionRate * scale;
+    st.enzymeDecay = in.enzymeDecay * scale;
+    st.uptakeNode = st.clearance ? nodeAtDepth(st, st.dd) : 0;
+    setUpEnzymes(st);
+    st.driftFull = st.iontophoresis ? in.charge * in.potential * kFaradayOverRT : 0.0;
+    st.iontoCycle = in.iontoTime[2];
+    if (st.formulation == 2) {
+        in.initialConc = in.solubility;
+        st.loadingConc = in.loadingRatio * in.solubility;
+    }
+    for (int s = 0; s < 3; ++s) {
+        const BindingInput& b = in.bindingInput[static_cast<std::size_t>(s)];
+        auto& layers = st.layerBinding[static_cast<std::size_t>(s)];
+        layers[0] = {b.scheme, b.langmuirPsc, b.langmuirQsc * st.cs, b.freundlichKsc, b.freundlichExpSc};
+        layers[1] = {b.scheme, b.langmuirPvs, b.langmuirQvs * st.cs, b.freundlichKvs, b.freundlichExpVs};
+    }
+    st.surfaceRatio = 1.0;
+    return true;
+}
+
+void applyInitialState(SimulationState& st)
+{
+    const int n = st.n;
+    const int size = n + 2;
+    for (int s = 0; s < 3; ++s) {
+        st.layer1[static_cast<std::size_t>(s)].reset(size);
+        st.layer2[static_cast<std::size_t>(s)].reset(size);
+        st.central[static_cast<std::size_t>(s)] = {};
+        st.second[static_cast<std::size_t>(s)] = {};
+        st.third[static_cast<std::size_t>(s)] = {};
+    }
+    st.matrix.reset(size);
+    st.matrixTotal.reset(size);
+    st.innerGradient = {};
+    st.permeatedSum = {};
+    st.hoursNow = 0.0;
+    st.effect = {};
+    if (st.pharmacodynamics && st.in.pkPdModel == 2)
+        st.effect.value = st.in.e0;
+
+    const double ci = st.in.initialSkinConc / st.cs;
+    const double cf = st.in.initialConc / st.cs;
+    const double cl = st.loadingConc / st.cs;
+    Field& a1 = st.layer1[0];
+    for (int i = 1; i <= n + 1; ++i) {
+        const std::size_t u = static_cast<std::size_t>(i);
+        a1.value[u] = st.oneLayer ? ci : ci * st.in.ksc;
+        if (!st.oneLayer)
+            st.layer2[0].value[u] = ci;
+        if (st.formulation >= 1)
+            st.matrix.value[u] = cf;
+        if (st.formulation == 2)
+            st.matrixTotal.value[u] = cl;
+    }
+    a1.value[1] = st.formulation == 0 ? 1.0 : cf / st.in.matrixPartition;
+}
+
+}  // namespace pmsd

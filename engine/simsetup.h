@@ -1,0 +1,20 @@
+// Set-up of a simulation run: derived constants, tables and the initial state.
+#pragma once
+
+#include "simstate.h"
+
+namespace pmsd {
+
+/// Switches, scales, meshes, enzyme tables and binding constants from `st.in`; false when
+/// the input leaves nothing that can be integrated (mesh below 2, no output interval, a
+/// thickness or Dsc that is not positive, a model type that disagrees with its parts).
+bool setUpSimulation(SimulationState& st);
+
+/// Node of layer 1 (one-layer model) or of layer 2 (two-layer model, numbered from the
+/// bottom) that lies at `depth` cm, kept within 1..N.
+int nodeAtDepth(const SimulationState& st, double depth);
+
+/// The state every application starts from (t = 0).
+void applyInitialState(SimulationState& st);
+
+}  // namespace pmsd

@@ -1,0 +1,115 @@
+// The simulation's state block: switches, derived constants, meshes and state vectors.
+#pragma once
+
+#include "pmsd600.h"
+#include "siminput.h"
+
+#include <array>
+#include <vector>
+
+namespace pmsd {
+
+/// @brief One state vector over nodes 0..N+1 with its rates and Runge-Kutta-Gill carries.
+/// Element 0 is not a concentration: its rate is 1, so it advances with τ.
+struct Field {
+    std::vector<double> value, rate, carry;
+
+    void reset(int size)
+    {
+        value.assign(static_cast<std::size_t>(size), 0.0);
+        rate.assign(static_cast<std::size_t>(size), 0.0);
+        carry.assign(static_cast<std::size_t>(size), 0.0);
+        rate[0] = 1.0;
+    }
+};
+
+/// One scalar state (a body compartment or the effect) with its rate and carry.
+struct Scalar {
+    double value = 0, rate = 0, carry = 0;
+};
+
+/// Binding of one drug in one layer: the skin rate is divided by the binding factor.
+struct LayerBinding {
+    int scheme = 0;   // 0 Langmuir, 1 Freundlich
+    double p = 0;     // Langmuir capacity term
+    double q = 0;     // Langmuir affinity, already multiplied by Cs
+    double k = 0;     // Freundlich constant
+    double n = 0;     // Freundlich exponent
+};
+
+/// Runge-Kutta-Gill coefficients, used exactly as these decimals.
+inline constexpr double kGillA[4] = {0.5, 0.29289322, 1.70710678, 0.16666667};
+inline constexpr double kGillB[4] = {1.0, 0.29289322, 1.70710678, 0.33333333};
+inline constexpr double kGillC[4] = {0.5, 0.29289322, 1.70710678, 0.5};
+
+/// One Runge-Kutta-Gill stage for one state value.
+inline void updateGillStage(double rate, double& value, double& carry, double a, double b,
+                            double c, double step)
+{
+    const double k = step * rate;
+    const double r = a * k - b * carry;
+    value += r;
+    carry += 3.0 * r - c * k;
+}
+
+/// @brief The state of one simulation call. Concentrations are dimensionless (c = C/Cs),
+/// depths are ξ = x/L and skin time is τ = Dsc·t/L²; body states are in mcg/mL and seconds.
+struct SimulationState {
+    SimulationInput in;
+
+    // Switches.
+    int n = 0;  // MeshCount: intervals per layer
+    bool oneLayer = false;
+    int formulation = 0;
+    bool binding = false, metabolism = false, iontophoresis = false, pharmacodynamics = false;
+    bool drugCActive = false;
+    int speciesCount = 1;
+    bool dissolutionControl = false;  // dispersed matrix whose dissolution sets the supply
+    bool movingFront = false;         // dispersed matrix without dissolution control
+    bool clearance = false;           // blood uptake at the dermal depth
+
+    // Geometry and scales.
+    double l = 0, h = 0, dd = 0, lm = 0, dsc = 0, cs = 0;
+    double h1 = 0, h2 = 0, hm = 0;
+    double tauToHours = 0;  // L²/(Dsc·3600)
+
+    // Run parameters.
+    double matrixDiffRatio = 0;
+    std::array<double, 3> layer1DiffRatio{}, layer2DiffRatio{}, interfacePartition{};
+    double absorptionRate = 0;  // dimensionless; in.absorptionRate holds 1/s
+    double dissolutionRate = 0;
+    double enzymeDecay = 0;
+    int uptakeNode = 0;
+    std::vector<double> enzymeRateAB, enzymeRateBC;
+    double kmScaleAB = 0, kmScaleBC = 0;
+    double inhibitionOnConc = 0, inhibitionOnConst = 0;
+    double driftFull = 0;
+    double loadingConc = 0;
+    double surfaceRatio = 1.0;
+    std::array<std::array<LayerBinding, 2>, 3> layerBinding{};  // [species][layer 0 SC, 1 VS]
+
+    // Loop values of the current application.
+    double applicationDuration = 0;
+    double applicationArea = 0;
+    double nominalStep = 6.0;
+    double restartStep = 0;
+    double restartLimit = 0;  // the step the last restart halved to; 0 before any restart
+    double hoursNow = 0;
+    double frontPosition = 0, frontVelocity = 0, frontCarry = 0;
+    double frontMesh = 0;  // hf = s/N
+    double iontoCycle = 0;  // tb, fixed for the call once set
+    double driftVelocity = 0, activePecletSc = 0, activePecletVs = 0;
+
+    // States.
+    std::array<Field, 3> layer1, layer2;
+    Field matrix, matrixTotal;
+    std::array<Scalar, 3> central, second, third;
+    Scalar effect;
+    std::array<double, 3> innerGradient{};
+    std::array<double, 3> permeatedSum{};
+
+    PmsdProgressCallback progressCallback = nullptr;
+    PmsdTimeStepCallback timeStepCallback = nullptr;
+};
+
+}  // namespace pmsd

@@ -1,0 +1,398 @@
+#include "simulation.h"
+
+#include "body.h"
+#include "hooks.h"
+#include "simoutput.h"
+#include "simstate.h"
+#include "simsetup.h"
+#include "skin.h"
+#include "stopword.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace pmsd {
+namespace {
+
+// The program keeps the last output index in a 16-bit integer.
+constexpr double kMaxLastTimeIndex = 32767;
+// Seven profiles of doubles over every node and output time: at most about 2 GB.
+constexpr double kMaxProfileValues = 4.0e7;
+
+int32_t ignoreProgress(int32_t)
+{
+    return 0;
+}
+
+int32_t ignoreTimeStep(double)
+{
+    return 0;
+}
+
+// The fields that every stage advances with stepTau, in stage order.
+std::vector<Field*> skinFields(SimulationState& st)
+{
+    std::vector<Field*> fields;
+    if (st.formulation >= 1)
+        fields.push_back(&st.matrix);
+    if (st.dissolutionControl)
+        fields.push_back(&st.matrixTotal);
+    fields.push_back(&st.layer1[0]);
+    if (!st.oneLayer)
+        fields.push_back(&st.layer2[0]);
+    if (st.metabolism) {
+        fields.push_back(&st.layer1[1]);
+        if (st.drugCActive)
+            fields.push_back(&st.layer1[2]);
+        if (!st.oneLayer) {
+            fields.push_back(&st.layer2[1]);
+            if (st.drugCActive)
+                fields.push_back(&st.layer2[2]);
+        }
+    }
+    return fields;
+}
+
+void gillStage(Field& f, int j, double step)
+{
+    double* __restrict value = f.value.data();
+    double* __restrict carry = f.carry.data();
+    const double* __restrict rate = f.rate.data();
+    const double a = kGillA[j];
+    const double b = kGillB[j];
+    const double c = kGillC[j];
+    const std::size_t size = f.value.size();
+    for (std::size_t i = 0; i < size; ++i) {
+        const double k = step * rate[i];
+        const double r = a * k - b * carry[i];
+        value[i] += r;
+        carry[i] += 3.0 * r - c * k;
+    }
+}
+
+bool fieldIsFinite(const Field& f)
+{
+    return std::all_of(f.value.begin(), f.value.end(), [](double v) { return std::isfinite(v); });
+}
+
+bool stateIsFinite(const SimulationState& st, const std::vector<Field*>& fields)
+{
+    for (const Field* f : fields)
+        if (!fieldIsFinite(*f))
+            return false;
+    for (int s = 0; s < st.speciesCount; ++s) {
+        const std::size_t u = static_cast<std::size_t>(s);
+        if (!std::isfinite(st.central[u].value) || !std::isfinite(st.second[u].value) ||
+            !std::isfinite(st.third[u].value))
+            return false;
+    }
+    return std::isfinite(st.effect.value) && std::isfinite(st.frontPosition);
+}
+
+enum class PassResult { Done, Stopped, Restart, Failed };
+
+/// @brief One pass over every application (the run), restarted from scratch after a negative
+/// skin concentration.
+class Run {
+public:
+    Run(SimulationState& st, SimulationOutput& out, RunStatistics& stats)
+        : m_st(st), m_out(out), m_stats(stats) {}
+
+    PassResult pass(int& lastPercent);
+
+private:
+    bool fitStep();
+    void updateFront();
+    void record(int application, int outputOffset, int recordIndex);
+    PassResult application(int k, double progressDone, int& lastPercent);
+
+    SimulationState& m_st;
+    SimulationOutput& m_out;
+    RunStatistics& m_stats;
+    std::vector<Field*> m_fields;
+    std::int64_t m_valuesPerStage = 0;
+    int m_subStepCount = 1;
+    double m_stepSeconds = 0;
+    double m_stepTau = 0;
+    double m_progressTotal = 0;
+};
+
+// Fits the sub-step to the output interval; false when the step is too small to count.
+bool Run::fitStep()
+{
+    const double quotient = m_st.in.outputInterval / m_st.nominalStep;
+    if (!(quotient < static_cast<double>(std::numeric_limits<int>::max())))
+        return false;
+    // A step longer than the output interval is cut to the interval rather than dividing by 0.
+    m_subStepCount = std::max(1, static_cast<int>(quotient));
+    m_stepSeconds = m_st.in.outputInterval / m_subStepCount;
+    m_stepTau = m_stepSeconds * m_st.dsc / (m_st.l * m_st.l);
+    return m_stepTau > 0.0 && std::isfinite(m_stepTau);
+}
+
+// A restart must really halve the step, also where the front sets it: otherwise the same
+// unstable step comes back with every restart.
+void limitToRestart(SimulationState& st)
+{
+    if (st.restartLimit > 0.0)
+        st.nominalStep = std::min(st.nominalStep, st.restartLimit);
+}
+
+void Run::updateFront()
+{
+    SimulationState& st = m_st;
+    const int n = st.n;
+    const double full = st.lm / st.l;
+    st.frontVelocity = 0.0;
+    if (st.hoursNow < st.applicationDuration + st.nominalStep / 3600.0 && st.frontPosition < full) {
+        const std::vector<double>& m = st.matrix.value;
+        st.frontVelocity = (m[static_cast<std::size_t>(n + 1)] - m[static_cast<std::size_t>(n)]) *
+                           st.matrixDiffRatio / st.frontMesh /
+                           ((st.loadingConc - st.in.solubility) / st.cs);
+        for (int j = 0; j < 4; ++j)
+            updateGillStage(st.frontVelocity, st.frontPosition, st.frontCarry, kGillA[j], kGillB[j],
+                            kGillC[j], m_stepTau);
+    }
+    st.frontPosition = std::min(st.frontPosition, full);
+    st.frontMesh = st.frontPosition / n;
+    const double edge = st.frontMesh * st.l;
+    st.nominalStep = edge * edge / (2.0 * st.in.matrixDiffusivity);
+    if (st.nominalStep > 6.0)
+        st.nominalStep = 6.0;
+    if (st.nominalStep > st.restartStep && st.restartStep != 0.0)
+        st.nominalStep = st.restartStep / 2.0;
+    limitToRestart(st);
+}
+
+void Run::record(int application, int outputOffset, int recordIndex)
+{
+    SimulationState& st = m_st;
+    SimulationOutput& out = m_out;
+    const int j = recordIndex + outputOffset;
+    const int last = out.count - 1;
+    if (application == 0 && recordIndex <= last) {
+        out.timePoints[static_cast<std::size_t>(recordIndex)] = st.hoursNow;
+        raiseMaximum(out.maxTime, st.hoursNow);
+        recordProfiles(st, recordIndex, out);
+    }
+    // A dose off the output grid may reach past the last output time: nothing is written there.
+    if (j < 0 || j > last)
+        return;
+    const std::size_t u = static_cast<std::size_t>(j);
+    for (int d = 0; d < 3; ++d) {
+        const std::size_t du = static_cast<std::size_t>(d);
+        out.amount[du][u] += st.permeatedSum[du] * st.cs * st.l;
+        out.bloodConc[du][u] += st.central[du].value;
+        raiseMaximum(out.maxAmount[du], out.amount[du][u]);
+        raiseMaximum(out.maxBlood[du], out.bloodConc[du][u]);
+        if (out.bloodConc[du][u] > out.cmax[du]) {
+            out.cmax[du] = out.bloodConc[du][u];
+            out.tmax[du] = out.timePoints[u];
+        }
+    }
+    if (st.pharmacodynamics) {
+        const SimulationInput& in = st.in;
+        if (in.pkPdModel == 2) {
+            // Each application's response deviates from the baseline E0; the deviations add.
+            out.effectDeviation[u] += st.effect.value - in.e0;
+            out.effectSiteConc[u] = in.e0 + out.effectDeviation[u];
+            out.effectValues[u] = out.effectSiteConc[u];
+        } else {
+            out.effectSiteConc[u] += st.effect.value;
+            double c = 0.0;
+            if (in.pkPdModel == 1)
+                c = out.effectSiteConc[u];
+            else if (in.effectiveDrug >= 0 && in.effectiveDrug <= 2)
+                c = out.bloodConc[static_cast<std::size_t>(in.effectiveDrug)][u];
+            out.effectValues[u] = effectFromConcentration(in, c);
+        }
+    }
+    // Without pharmacodynamics these are 0 and E0, and their maxima follow them all the same.
+    raiseMaximum(out.maxEffectSite, out.effectSiteConc[u]);
+    raiseMaximum(out.maxEffect, out.effectValues[u]);
+}
+
+PassResult Run::application(int k, double progressDone, int& lastPercent)
+{
+    SimulationState& st = m_st;
+    const SimulationInput& in = st.in;
+    const Dose& dose = in.doses[static_cast<std::size_t>(k)];
+    const double period = in.periodLength[static_cast<std::size_t>(k)];
+    const int n = st.n;
+    const std::size_t top = static_cast<std::size_t>(n + 1);
+
+    applyInitialState(st);
+    if (st.movingFront) {
+        // A loading at or below the solubility has nothing undissolved: the front starts at
+        // the back of the matrix instead of dividing by a zero excess.
+        st.frontPosition = st.loadingConc > in.solubility ? 0.01 * st.lm / st.l : st.lm / st.l;
+        st.frontMesh = st.frontPosition / n;
+        st.frontVelocity = 0.0;
+        st.frontCarry = 0.0;
+        const double edge = st.frontMesh * st.l;
+        st.nominalStep = edge * edge / (2.0 * in.matrixDiffusivity);
+        limitToRestart(st);
+        if (!fitStep())
+            return PassResult::Failed;
+    } else if (st.dissolutionControl) {
+        st.frontPosition = st.lm / st.l;
+        st.frontMesh = st.hm;
+    }
+    st.applicationDuration = dose.removeTime - dose.applyTime;
+    st.applicationArea = dose.size;
+    const double offset = std::trunc(dose.applyTime * 3600.0 / in.outputInterval);
+    const int outputOffset = static_cast<int>(std::clamp(offset, -1.0e9, 1.0e9));
+    int stepCounter = 1;
+    int recordIndex = 0;
+
+    const int effectDrug = in.effectiveDrug + 1;
+    evaluateSystemicRates(st, st.speciesCount, effectDrug);
+    evaluateSkinDerivatives(st);
+    if (!(period >= 0.0))
+        return PassResult::Done;
+
+    const double* a1 = st.layer1[0].value.data();
+    do {
+        st.progressCallback(lastPercent);
+        pumpMessages();
+        if (engineStopFlag == 1)
+            return PassResult::Stopped;
+        if (st.movingFront)
+            updateFront();
+
+        for (int j = 0; j < 4; ++j) {
+            const double a = kGillA[j], b = kGillB[j], c = kGillC[j];
+            for (Field* f : m_fields) {
+                gillStage(*f, j, m_stepTau);
+                if (f == &st.matrix && st.formulation == 3 && st.matrix.value[1] < 0.0)
+                    st.matrix.value[1] = 0.0;
+            }
+            evaluateSkinDerivatives(st);
+            for (int s = 0; s < st.speciesCount; ++s) {
+                const std::size_t u = static_cast<std::size_t>(s);
+                updateGillStage(st.central[u].rate, st.central[u].value, st.central[u].carry, a, b, c, m_stepSeconds);
+                updateGillStage(st.second[u].rate, st.second[u].value, st.second[u].carry, a, b, c, m_stepSeconds);
+                updateGillStage(st.third[u].rate, st.third[u].value, st.third[u].carry, a, b, c, m_stepSeconds);
+            }
+            if (st.pharmacodynamics)
+                updateGillStage(st.effect.rate, st.effect.value, st.effect.carry, a, b, c, m_stepSeconds);
+            evaluateSystemicRates(st, st.speciesCount, effectDrug);
+        }
+        ++m_stats.subSteps;
+        m_stats.stateValueUpdates += m_valuesPerStage;
+        for (int s = 0; s < st.speciesCount; ++s)
+            st.permeatedSum[static_cast<std::size_t>(s)] +=
+                m_stepTau * st.innerGradient[static_cast<std::size_t>(s)];
+
+        for (std::size_t i = 1; i <= top; ++i) {
+            if (a1[i] < 0.0) {
+                st.nominalStep /= 2.0;
+                if (st.restartStep < st.nominalStep)
+                    st.restartStep = st.nominalStep;
+                st.restartLimit = st.nominalStep;
+                return PassResult::Restart;
+            }
+            if (st.dissolutionControl) {
+                const double cs = in.solubility / st.cs;
+                st.matrix.value[i] = std::min(st.matrix.value[i], cs);
+                st.matrixTotal.value[i] = std::max(st.matrixTotal.value[i], cs);
+            }
+        }
+        if (stepCounter == 60)
+            st.timeStepCallback(st.nominalStep);
+        if (stepCounter == m_subStepCount) {
+            if (!stateIsFinite(st, m_fields))
+                return PassResult::Failed;
+            record(k, outputOffset, ++recordIndex);
+            stepCounter = 0;
+            if (st.movingFront && !fitStep())
+                return PassResult::Failed;
+        }
+        double p = m_progressTotal > 0.0 ? (progressDone + st.hoursNow) / m_progressTotal * 100.0 : 100.0;
+        p = std::clamp(p, 0.0, 100.0);
+        ++stepCounter;
+        lastPercent = static_cast<int>(p);
+        st.progressCallback(lastPercent);
+        if (!std::isfinite(st.hoursNow))
+            return PassResult::Failed;
+    } while (!(st.hoursNow > period));
+    return PassResult::Done;
+}
+
+PassResult Run::pass(int& lastPercent)
+{
+    SimulationState& st = m_st;
+    const SimulationInput& in = st.in;
+    const double last = std::trunc(in.calcLength * 3600.0 / in.outputInterval);
+    if (!(last <= kMaxLastTimeIndex) || (last + 1) * (st.n + 1) > kMaxProfileValues)
+        return PassResult::Failed;
+    startOutput(st, static_cast<int>(last) + 1, m_out);
+    if (!fitStep())
+        return PassResult::Failed;
+    m_progressTotal = 0.0;
+    for (double period : in.periodLength)
+        m_progressTotal += period;
+
+    m_fields = skinFields(st);
+    const std::int64_t skinValues = static_cast<std::int64_t>(m_fields.size()) * (st.n + 2);
+    m_valuesPerStage = 4 * (skinValues + 3 * st.speciesCount + (st.pharmacodynamics ? 1 : 0));
+
+    double progressDone = 0.0;
+    for (int k = 0; k < static_cast<int>(in.doses.size()); ++k) {
+        const PassResult result = application(k, progressDone, lastPercent);
+        if (result != PassResult::Done)
+            return result;
+        progressDone += in.periodLength[static_cast<std::size_t>(k)];
+    }
+    return PassResult::Done;
+}
+
+}  // namespace
+
+RunOutcome runSimulation(const std::filesystem::path& workFolder,
+                         PmsdProgressCallback progressCallback,
+                         PmsdTimeStepCallback timeStepCallback, RunStatistics* statistics)
+{
+    const std::filesystem::path path = workFolder / "pmsdtemp.txt";
+    SimulationState st;
+    if (!readSimulationInput(path, st.in) || !setUpSimulation(st))
+        return RunOutcome::Failed;
+    st.progressCallback = progressCallback ? progressCallback : ignoreProgress;
+    st.timeStepCallback = timeStepCallback ? timeStepCallback : ignoreTimeStep;
+    st.nominalStep = 6.0;
+    st.restartStep = 0.0;
+
+    RunStatistics stats;
+    SimulationOutput out;
+    int lastPercent = 0;
+    PassResult result = PassResult::Restart;
+    for (;;) {
+        // A fresh state block and output for every pass; only the step carries over.
+        SimulationState fresh = st;
+        Run run(fresh, out, stats);
+        result = run.pass(lastPercent);
+        if (result != PassResult::Restart)
+            break;
+        st.nominalStep = fresh.nominalStep;
+        st.restartStep = fresh.restartStep;
+        st.restartLimit = fresh.restartLimit;
+        if (++stats.restarts > kMaxRestarts) {
+            result = PassResult::Failed;
+            break;
+        }
+    }
+    if (statistics)
+        *statistics = stats;
+    if (result == PassResult::Failed)
+        return RunOutcome::Failed;
+    if (result == PassResult::Stopped || engineStopFlag != 0)
+        return RunOutcome::Stopped;
+    computeAuc(out);
+    if (!outputIsFinite(out))
+        return RunOutcome::Failed;
+    return appendResults(path, out) ? RunOutcome::Finished : RunOutcome::Failed;
+}
+
+}  // namespace pmsd

@@ -1,0 +1,381 @@
+#include "skin.h"
+
+#include <cmath>
+
+namespace pmsd {
+namespace {
+
+// The skin equations work on raw node arrays; every loop stays inside 0..N+1.
+
+void setDiffusion(const double* c, double* r, int n, double d, double invH2)
+{
+    for (int i = 2; i <= n; ++i)
+        r[i] = (d * (c[i + 1] - c[i]) - d * (c[i] - c[i - 1])) * invH2;
+}
+
+// Adds factor·(c(i) − c(i−1)): drift (factor −D·v/h1) and convection (∓Pe/h).
+void addUpwind(const double* c, double* r, int n, double factor)
+{
+    for (int i = 2; i <= n; ++i)
+        r[i] += (c[i] - c[i - 1]) * factor;
+}
+
+double bindingFactor(const LayerBinding& b, double c)
+{
+    if (b.scheme == 0) {
+        const double q = b.q * c + 1.0;
+        return 1.0 + b.p / (q * q);
+    }
+    if (b.scheme == 1 && c > 0.0)
+        return 1.0 + b.k * b.n * std::pow(c, b.n - 1.0);
+    return 1.0;
+}
+
+void applyBinding(const LayerBinding& b, const double* c, double* r, int first, int last)
+{
+    if (b.scheme == 0) {
+        // r / (1 + p/q²) written as r·q²/(q² + p): one division per node.
+        for (int i = first; i <= last; ++i) {
+            const double q = b.q * c[i] + 1.0;
+            const double q2 = q * q;
+            r[i] = r[i] * q2 / (q2 + b.p);
+        }
+    } else if (b.scheme == 1) {
+        for (int i = first; i <= last; ++i)
+            if (c[i] > 0.0)
+                r[i] /= 1.0 + b.k * b.n * std::pow(c[i], b.n - 1.0);
+    }
+}
+
+// Metabolic terms of the interior nodes of the layer where the enzymes act: A loses
+// rateAB, B gains it and loses rateBC, C gains rateBC. `inhibitBC` is false in the viable
+// skin of a two-layer model, where the inhibitor does not act on the step B to C.
+void addMetabolism(SimulationState& st, std::array<Field, 3>& layer, double decay, bool inhibitBC)
+{
+    const int n = st.n;
+    const double* a = layer[0].value.data();
+    const double* b = layer[1].value.data();
+    double* ra = layer[0].rate.data();
+    double* rb = layer[1].rate.data();
+    double* rc = st.drugCActive ? layer[2].rate.data() : nullptr;
+    const double* eAB = st.enzymeRateAB.data();
+    const double* eBC = st.enzymeRateBC.data();
+    const double constTerm = 1.0 + st.inhibitionOnConst;
+    const double concAB = st.kmScaleAB * (1.0 + st.inhibitionOnConc);
+    const double constBC = inhibitBC ? constTerm : 1.0;
+    const double concBC = inhibitBC ? st.kmScaleBC * (1.0 + st.inhibitionOnConc) : st.kmScaleBC;
+    for (int i = 2; i <= n; ++i) {
+        const double ab = decay * eAB[i] * a[i] / (constTerm + concAB * a[i]);
+        const double bc = decay * eBC[i] * b[i] / (constBC + concBC * b[i]);
+        ra[i] -= ab;
+        rb[i] += ab;
+        rb[i] -= bc;
+        if (rc)
+            rc[i] += bc;
+    }
+}
+
+void updateIontophoresis(SimulationState& st, double t)
+{
+    st.driftVelocity = 0.0;
+    st.activePecletSc = 0.0;
+    st.activePecletVs = 0.0;
+    const double ts = st.in.iontoTime[0];
+    const double ta = st.in.iontoTime[1];
+    if (st.iontoCycle == 0.0)
+        st.iontoCycle = st.applicationDuration;
+    const double tb = st.iontoCycle;
+    // b: the smallest b >= 1 with ts + b·tb > t. A cycle that is not positive (an application
+    // of zero duration) is taken as one endless cycle.
+    double b = 1.0;
+    if (tb > 0.0 && ts + tb <= t) {
+        b = std::floor((t - ts) / tb) + 1.0;
+        while (b > 1.0 && ts + (b - 1.0) * tb > t)
+            b -= 1.0;
+        while (ts + b * tb <= t)
+            b += 1.0;
+    }
+    const double cycleShift = tb > 0.0 ? (b - 1.0) * tb : 0.0;
+    const double tc = ts + cycleShift;
+    const double te = tc + ta;
+    if (t > tc) {
+        st.driftVelocity = st.driftFull;
+        if (st.in.potentialMode == 1) {
+            // The decline runs on the clock t − (b−1)·tb, 1602 s after its own zero.
+            const double seconds = (t - cycleShift) * 3600.0 + 1602.0;
+            st.driftVelocity = st.driftFull * std::pow(seconds / (st.l * st.l / st.dsc), -0.18);
+        }
+        st.activePecletSc = st.in.pecletSc;
+        st.activePecletVs = st.in.pecletVs;
+    }
+    if (t >= te)
+        st.driftVelocity = 0.0;
+    if (t > te) {
+        st.activePecletSc = 0.0;
+        st.activePecletVs = 0.0;
+    }
+    if (t >= st.applicationDuration) {
+        st.driftVelocity = 0.0;
+        st.activePecletSc = 0.0;
+        st.activePecletVs = 0.0;
+    }
+}
+
+void setMatrixRates(SimulationState& st, double hf, const double* c)
+{
+    const int n = st.n;
+    const double* m = st.matrix.value.data();
+    double* rm = st.matrix.rate.data();
+    const double dm = st.matrixDiffRatio;
+    const double invH2 = 1.0 / (hf * hf);
+    rm[1] = (m[2] - m[1]) * dm * invH2 - (c[1] - c[2]) / (hf * st.h1);
+    setDiffusion(m, rm, n, dm, invH2);
+    rm[n + 1] = (m[n] - m[n + 1]) * dm * invH2;
+}
+
+void addDissolution(SimulationState& st)
+{
+    const int n = st.n;
+    const double cs = st.in.solubility / st.cs;
+    const double cl = st.loadingConc / st.cs;
+    const double* m = st.matrix.value.data();
+    const double* total = st.matrixTotal.value.data();
+    double* rm = st.matrix.rate.data();
+    double* rt = st.matrixTotal.rate.data();
+    for (int i = 1; i <= n + 1; ++i) {
+        double d = 0.0;
+        // A loading at or below the solubility leaves nothing undissolved to dissolve.
+        if (total[i] > cs && cl > cs)
+            d = std::pow((total[i] - cs) / (cl - cs), 2.0 / 3.0) * (cs - m[i]) * st.dissolutionRate;
+        rm[i] += d;
+        rt[i] = -d;
+    }
+}
+
+// Surface node of drug A and the formulation (step 3 of the equations).
+void setSurfaceAndFormulation(SimulationState& st, double t)
+{
+    const int n = st.n;
+    Field& a = st.layer1[0];
+    double* c = a.value.data();
+    double* rc = a.rate.data();
+    const bool removed = t >= st.applicationDuration + st.nominalStep / 3600.0;
+
+    if (removed) {
+        if (st.formulation == 1 || st.formulation == 2) {
+            for (int i = 1; i <= n + 1; ++i)
+                st.matrix.rate[static_cast<std::size_t>(i)] = 0.0;
+            if (st.dissolutionControl)
+                for (int i = 1; i <= n + 1; ++i)
+                    st.matrixTotal.rate[static_cast<std::size_t>(i)] = 0.0;
+        } else if (st.formulation == 3) {
+            st.matrix.rate[1] = 0.0;
+        }
+        // The free surface uses nodes 3 and 1, not the mirror-node form.
+        double r = (c[3] - c[1]) * st.layer1DiffRatio[0] / (st.h1 * st.h1);
+        if (st.iontophoresis)
+            r -= (c[2] - c[1]) * st.driftVelocity / st.h1;
+        if (st.oneLayer && st.metabolism) {
+            const double f = std::exp(-st.enzymeDecay * c[0]);
+            r -= f * st.enzymeRateAB[1] * c[1] /
+                 ((1.0 + st.inhibitionOnConst) + st.kmScaleAB * (1.0 + st.inhibitionOnConc) * c[1]);
+        }
+        if (st.binding)
+            r /= bindingFactor(st.layerBinding[0][0], c[1]);
+        rc[1] = r;
+        return;
+    }
+
+    const double kds = st.in.matrixPartition;
+    switch (st.formulation) {
+    case 0:
+        if (st.in.surfaceConcVaries == 1)
+            st.surfaceRatio = surfaceRatioAt(st.in, t, st.surfaceRatio);
+        else
+            st.surfaceRatio = 1.0;
+        c[1] = st.surfaceRatio;
+        rc[1] = 0.0;
+        break;
+    case 1:
+        setMatrixRates(st, st.hm, c);
+        rc[1] = st.matrix.rate[1] / kds;
+        break;
+    case 2:
+        if (st.dissolutionControl) {
+            setMatrixRates(st, st.hm, c);
+            addDissolution(st);
+        } else {
+            if (st.lm / st.l > st.frontPosition)
+                st.matrix.value[static_cast<std::size_t>(n + 1)] = st.in.solubility / st.cs;
+            setMatrixRates(st, st.frontMesh, c);
+        }
+        rc[1] = st.matrix.rate[1] / kds;
+        break;
+    case 3:
+        st.matrix.rate[1] =
+            (c[2] - c[1]) / st.h1 * st.applicationArea * st.l / st.in.vehicleVolume;
+        rc[1] = st.matrix.rate[1] / kds;
+        break;
+    default:
+        break;
+    }
+}
+
+// Interior nodes of layer 1 (stratum corneum, or the whole skin of a one-layer model).
+void setLayer1Interior(SimulationState& st, int species)
+{
+    const int n = st.n;
+    Field& f = st.layer1[static_cast<std::size_t>(species)];
+    const double* c = f.value.data();
+    double* r = f.rate.data();
+    const double d1 = st.layer1DiffRatio[static_cast<std::size_t>(species)];
+    setDiffusion(c, r, n, d1, 1.0 / (st.h1 * st.h1));
+    if (st.driftVelocity != 0.0)
+        addUpwind(c, r, n, -d1 * st.driftVelocity / st.h1);
+    if (st.activePecletSc != 0.0)
+        addUpwind(c, r, n, -st.activePecletSc / st.h1);
+}
+
+void setLayer2Interior(SimulationState& st, int species)
+{
+    const int n = st.n;
+    Field& f = st.layer2[static_cast<std::size_t>(species)];
+    const double* g = f.value.data();
+    double* r = f.rate.data();
+    setDiffusion(g, r, n, st.layer2DiffRatio[static_cast<std::size_t>(species)],
+                 1.0 / (st.h2 * st.h2));
+    if (st.activePecletVs != 0.0)
+        addUpwind(g, r, n, st.activePecletVs / st.h2);
+}
+
+void addUptake(SimulationState& st, std::array<Field, 3>& layer, int speciesCount)
+{
+    const int k = st.uptakeNode;
+    if (k < 2 || k > st.n)
+        return;
+    for (int s = 0; s < speciesCount; ++s) {
+        Field& f = layer[static_cast<std::size_t>(s)];
+        f.rate[static_cast<std::size_t>(k)] += -st.absorptionRate * f.value[static_cast<std::size_t>(k)];
+    }
+}
+
+}  // namespace
+
+double surfaceRatioAt(const SimulationInput& in, double hours, double previous)
+{
+    const int count = static_cast<int>(in.surfaceConcRatio.size()) - 1;
+    if (count == 0)
+        return 1.0;
+    const double step = in.surfaceConcStep;
+    const double tm = 60.0 * hours;
+    if (!(step > 0.0) || tm < 0.0)
+        return previous;
+    // The first k with (k−1)·step <= tm < k·step; the estimate is corrected at the edges so
+    // that the comparison decides exactly as written.
+    double k = std::floor(tm / step) + 1.0;
+    if (k > 1.0 && (k - 1.0) * step > tm)
+        k -= 1.0;
+    else if (!(tm < k * step))
+        k += 1.0;
+    if (k >= 1.0 && k <= count)
+        return in.surfaceConcRatio[static_cast<std::size_t>(k) - 1];
+    return k > count ? in.surfaceConcRatio[static_cast<std::size_t>(count) - 1] : previous;
+}
+
+void evaluateSkinDerivatives(SimulationState& st)
+{
+    const int n = st.n;
+    const int species = st.speciesCount;
+    const std::size_t top = static_cast<std::size_t>(n + 1);
+
+    // 1. Held boundary nodes.
+    for (int s = 0; s < 3; ++s) {
+        Field& l1 = st.layer1[static_cast<std::size_t>(s)];
+        if (st.oneLayer) {
+            l1.value[top] = 0.0;
+            l1.rate[top] = 0.0;
+        } else {
+            Field& l2 = st.layer2[static_cast<std::size_t>(s)];
+            l2.value[1] = 0.0;
+            l2.rate[1] = 0.0;
+        }
+        if (s > 0)
+            l1.value[1] = 0.0;
+    }
+    if (st.formulation >= 1)
+        st.matrix.rate[top] = 0.0;
+
+    // 2. Time.
+    st.frontVelocity = 0.0;
+    const double tau = st.layer1[0].value[0];
+    const double t = tau * st.tauToHours;
+    st.hoursNow = t;
+
+    if (st.iontophoresis)
+        updateIontophoresis(st, t);
+
+    // 3. Formulation and skin surface.
+    setSurfaceAndFormulation(st, t);
+
+    // 6. Interior nodes.
+    const double decay = st.metabolism && st.enzymeDecay != 0.0 ? std::exp(-st.enzymeDecay * tau) : 1.0;
+    for (int s = 0; s < species; ++s)
+        setLayer1Interior(st, s);
+    if (!st.oneLayer)
+        for (int s = 0; s < species; ++s)
+            setLayer2Interior(st, s);
+    std::array<Field, 3>& bodyLayer = st.oneLayer ? st.layer1 : st.layer2;
+    if (st.metabolism)
+        addMetabolism(st, bodyLayer, decay, st.oneLayer);
+    if (st.clearance)
+        addUptake(st, bodyLayer, species);
+    if (st.binding) {
+        for (int s = 0; s < species; ++s) {
+            const std::size_t si = static_cast<std::size_t>(s);
+            applyBinding(st.layerBinding[si][0], st.layer1[si].value.data(),
+                         st.layer1[si].rate.data(), 2, n);
+            if (!st.oneLayer)
+                applyBinding(st.layerBinding[si][1], st.layer2[si].value.data(),
+                             st.layer2[si].rate.data(), 2, n);
+        }
+    }
+
+    // 7. Interface of a two-layer model.
+    if (!st.oneLayer) {
+        for (int s = 0; s < species; ++s) {
+            const std::size_t si = static_cast<std::size_t>(s);
+            const double* c = st.layer1[si].value.data();
+            const double* g = st.layer2[si].value.data();
+            const double d1 = st.layer1DiffRatio[si];
+            const double d2 = st.layer2DiffRatio[si];
+            double r = -d1 * (c[n + 1] - c[n]) / (st.h1 * st.h1) -
+                       (g[n + 1] - g[n]) * d2 / (st.h1 * st.h2);
+            if (st.iontophoresis)
+                r += (st.activePecletSc * c[n] - st.activePecletVs * g[n + 1]) / st.h1;
+            st.layer1[si].rate[top] = r;
+            const double ksc = st.interfacePartition[si];
+            st.layer2[si].rate[top] = (s > 0 && ksc == 0.0) ? 0.0 : r / ksc;
+        }
+    }
+
+    // 8. Inner-boundary gradients.
+    for (int s = 0; s < species; ++s) {
+        const std::size_t si = static_cast<std::size_t>(s);
+        if (st.oneLayer) {
+            const double* c = st.layer1[si].value.data();
+            const double d1 = st.layer1DiffRatio[si];
+            double grad = d1 * (c[n] - c[n + 1]) / st.h1;
+            if (st.iontophoresis)
+                grad += (d1 * st.driftVelocity + st.activePecletSc) * c[n];
+            st.innerGradient[si] = grad;
+        } else {
+            const double* g = st.layer2[si].value.data();
+            double grad = st.layer2DiffRatio[si] * (g[2] - g[1]) / st.h2;
+            if (st.iontophoresis)
+                grad += st.activePecletVs * g[2];
+            st.innerGradient[si] = grad;
+        }
+    }
+}
+
+}  // namespace pmsd

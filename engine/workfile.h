@@ -1,0 +1,120 @@
+// Reading the text files the program writes, and appending the engine's results to them.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <type_traits>
+
+namespace pmsd {
+
+/// @brief Reads a model or exchange file item by item, as the program writes it.
+///
+/// Numbers are tokens after blanks and line ends; between two items of one line a single
+/// separator character (the comma) is read and discarded. CR LF and LF both end a line.
+/// Once a read fails (missing file, end of file, a token that is not a number) `ok()` stays
+/// false and every later read yields 0, so a caller checks once after reading everything.
+class WorkFileReader {
+public:
+    explicit WorkFileReader(const std::filesystem::path& path);
+
+    bool ok() const { return m_ok; }
+
+    /// Optional sign and decimal digits; fails outside the 32-bit range.
+    std::int32_t readInt();
+    /// Longest prefix of sign, digits with one decimal point, and exponent; "." only.
+    double readDouble();
+    /// Skips blanks and line ends, then consumes one character whatever it is.
+    void readSeparator();
+    /// A text line: one non-blank character, then the rest of the line (at most 255 characters).
+    std::string readTextLine();
+
+    /// Reads the items of one line, each into its variable, with a separator between items.
+    template <typename... Items>
+    void readLine(Items&... items)
+    {
+        bool first = true;
+        ((readItemAfter(first, items)), ...);
+    }
+
+private:
+    template <typename T>
+    void readItemAfter(bool& first, T& item)
+    {
+        if (!first)
+            readSeparator();
+        first = false;
+        if constexpr (std::is_integral_v<T>)
+            item = static_cast<T>(readInt());
+        else
+            item = static_cast<T>(readDouble());
+    }
+
+    void skipSpace();
+    void fail();
+
+    std::string m_text;
+    std::size_t m_pos = 0;
+    bool m_ok = true;
+};
+
+/// Appends `value` in the engine's number form: six significant digits, trailing zeros
+/// dropped, exponent form below 1e-4 or from 1e6 on, with at least three exponent digits
+/// ("1.23457e-005").
+void appendDouble(std::string& out, double value);
+
+/// The engine's number form of `value` as a string.
+std::string formatDouble(double value);
+
+/// @brief Appends lines to the end of an existing (or new) file, never rewriting it.
+///
+/// Items of one line are joined by "," and every line ends with CR LF. Output is buffered;
+/// `close()` reports whether everything reached the file.
+class WorkFileAppender {
+public:
+    explicit WorkFileAppender(const std::filesystem::path& path);
+    ~WorkFileAppender();
+    WorkFileAppender(const WorkFileAppender&) = delete;
+    WorkFileAppender& operator=(const WorkFileAppender&) = delete;
+
+    bool ok() const { return m_file != nullptr && m_ok; }
+
+    /// One line of doubles and integers, in the order given.
+    template <typename... Items>
+    void writeLine(const Items&... items)
+    {
+        bool first = true;
+        ((writeItem(first, items)), ...);
+        endLine();
+    }
+
+    /// One line of doubles.
+    void writeValues(std::span<const double> values);
+
+    /// Flushes and closes the file; false if anything failed to be written.
+    bool close();
+
+private:
+    template <typename T>
+    void writeItem(bool& first, const T& item)
+    {
+        if (!first)
+            m_buffer += ',';
+        first = false;
+        if constexpr (std::is_integral_v<T>)
+            m_buffer += std::to_string(item);
+        else
+            appendDouble(m_buffer, static_cast<double>(item));
+    }
+
+    void endLine();
+    void flush();
+
+    std::FILE* m_file = nullptr;
+    std::string m_buffer;
+    bool m_ok = true;
+};
+
+}  // namespace pmsd

@@ -1,0 +1,207 @@
+// The main window's layout at its smallest size and enlarged, the previews and data pages it
+// redraws and refreshes, and the window buttons.
+#include "FrameFixture.h"
+#include "FrameHooks.h"
+#include "FrameWidgets.h"
+#include "Twips.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QRect InWindow(const frmSPACE& form, const QWidget* control)
+{
+    return QRect(control->mapTo(&form, QPoint(0, 0)), control->size());
+}
+
+// Counts the preview and refresh calls the layout makes.
+struct HookLog {
+    int amount = 0;
+    int blood = 0;
+    int effect = 0;
+    QList<QWidget*> profilePictures;
+    struct Refresh {
+        int dataType;
+        int previous;
+        int tab;
+        int fitCurve;
+        int logPlot;
+    };
+    QList<Refresh> refreshes;
+};
+
+class Layout : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        form = SetUpMainWindow();
+        FrameHooks& h = Hooks();
+        h.DrawAmountPreview = [this] { ++log.amount; };
+        h.DrawBloodConcPreview = [this] { ++log.blood; };
+        h.DrawEffectPreview = [this] { ++log.effect; };
+        h.DrawSkinProfilePreview = [this](QWidget* picture) { log.profilePictures.append(picture); };
+        h.RefreshSkinPermeationTab = [this](qint16& p, qint16& t) { log.refreshes.append({1, p, t, -1, -1}); };
+        h.RefreshMatrixReleaseTab = [this](qint16& p, qint16& t) { log.refreshes.append({2, p, t, -1, -1}); };
+        h.RefreshPharmacokineticsTab = [this](qint16& p, qint16& t, qint16& fit, qint16& logPlot) {
+            log.refreshes.append({3, p, t, fit, logPlot});
+        };
+        h.RefreshSkinDistributionTab = [this](qint16& p, qint16& t, qint16& logPlot) {
+            log.refreshes.append({4, p, t, -1, logPlot});
+        };
+        h.RefreshPharmacodynamicsTab = [this](qint16& p, qint16& t) { log.refreshes.append({5, p, t, -1, -1}); };
+    }
+    void TearDown() override { Hooks() = FrameHooks(); }
+
+    std::unique_ptr<frmSPACE> form;
+    HookLog log;
+};
+
+TEST_F(Layout, AtTheSmallestSizeEveryControlLiesInsideTheWindowWithAPositiveSize)
+{
+    ASSERT_EQ(form->size(), QSize(TwipsToPixels(12000), TwipsToPixels(8400)));
+    LayoutMainWindow();
+    int checked = 0;
+    for (QWidget* control : form->findChildren<QWidget*>()) {
+        if (control->objectName().isEmpty() || form->Control(control->objectName()) != control)
+            continue;
+        SCOPED_TRACE(control->objectName().toStdString());
+        EXPECT_GT(control->width(), 0);
+        EXPECT_GT(control->height(), 0);
+        EXPECT_TRUE(form->rect().contains(InWindow(*form, control))) << InWindow(*form, control).x() << ","
+                                                                       << InWindow(*form, control).y();
+        ++checked;
+    }
+    EXPECT_GT(checked, 600);
+}
+
+TEST_F(Layout, ButtonsFollowTheBottomAndRightEdges)
+{
+    const QWidget* client = form->centralWidget();
+    const QWidget* next = form->Control("cmdNext");
+    const int margin = TwipsToPixels(120);
+    EXPECT_EQ(next->geometry().right() + 1, client->width() - margin);
+    EXPECT_EQ(next->geometry().bottom() + 1, client->height() - margin);
+    EXPECT_EQ(form->Control("cmdAdd")->pos(), next->pos());
+    EXPECT_EQ(form->Control("cmdBack")->x(), next->x() - next->width() - TwipsToPixels(240));
+    for (const char* button : {"cmdExit", "cmdReset", "cmdBack"})
+        EXPECT_EQ(form->Control(button)->y(), next->y()) << button;
+    // The two left buttons keep their designed left edges.
+    EXPECT_EQ(form->Control("cmdExit")->x(), TwipsToPixels(120));
+    EXPECT_EQ(form->Control("cmdReset")->x(), TwipsToPixels(2295));
+}
+
+TEST_F(Layout, EnlargingTheWindowMovesTheButtonsAndStretchesThePanes)
+{
+    struct Snapshot {
+        QRect geometry;
+        const char* name;
+    };
+    const char* const stretched[] = {"tbsD", "picM(0)", "picM(1)", "picM(2)", "sstP", "sstD(0)", "sstD(1)",
+                                     "picP1(0)", "picP1(9)", "picD0(3)", "picD1(5)", "fra0P", "msg0S", "msg1S",
+                                     "picG(0)", "msgE(0)", "fra1E(2)", "fra4E(2)", "msgE3"};
+    const char* const moved[] = {"cmdNext", "cmdAdd", "cmdBack"};
+    const char* const kept[] = {"fra1P(0)", "fra1P(1)", "fra2P(0)", "fra3P(0)", "fra5P(2)", "sst6P", "fra7P3(5)"};
+    std::map<std::string, QRect> before;
+    for (QWidget* control : form->findChildren<QWidget*>())
+        before[control->objectName().toStdString()] = control->geometry();
+
+    const int dx = 150;
+    const int dy = 120;
+    form->resize(form->width() + dx, form->height() + dy);
+    LayoutMainWindow();
+
+    for (const char* name : stretched) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(form->Control(name)->height(), before[name].height() + dy);
+    }
+    for (const char* name : {"tbsD", "picM(0)", "sstP", "picP1(4)", "msg0S", "msg4S"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(form->Control(name)->width(), before[name].width() + dx);
+    }
+    for (const char* name : moved) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(form->Control(name)->pos(), before[name].topLeft() + QPoint(dx, dy));
+    }
+    for (const char* name : {"cmdExit", "cmdReset"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(form->Control(name)->pos(), before[name].topLeft() + QPoint(0, dy));
+    }
+    for (const char* name : kept) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(form->Control(name)->geometry(), before[name]);
+    }
+    // Tool pictures follow the right edge of their pages.
+    EXPECT_EQ(form->Control("pic2S")->x(), before["pic2S"].x() + dx);
+    EXPECT_EQ(form->Control("pic4S")->pos(), before["pic4S"].topLeft() + QPoint(dx, dy));
+}
+
+TEST_F(Layout, EveryLayoutRedrawsTheFourPreviewsOnce)
+{
+    LayoutMainWindow();
+    EXPECT_EQ(log.amount, 1);
+    EXPECT_EQ(log.blood, 1);
+    EXPECT_EQ(log.effect, 1);
+    ASSERT_EQ(log.profilePictures.size(), 1);
+    EXPECT_EQ(log.profilePictures[0], form->Control("picG(2)"));
+}
+
+TEST_F(Layout, SimulationRefreshesNoDataPage)
+{
+    Model().DataType = 0;
+    LayoutMainWindow();
+    EXPECT_TRUE(log.refreshes.isEmpty());
+}
+
+TEST_F(Layout, EachDataTypeRefreshesAllSixTabsWithItsRoutine)
+{
+    for (int dataType = 1; dataType <= 5; ++dataType) {
+        SCOPED_TRACE(dataType);
+        log.refreshes.clear();
+        Model().DataType = qint16(dataType);
+        form->Control<QCheckBox>("chk1E")->setChecked(dataType == 4);
+        LayoutMainWindow();
+        ASSERT_EQ(log.refreshes.size(), 6);
+        for (int i = 0; i < 6; ++i) {
+            const HookLog::Refresh& r = log.refreshes[i];
+            EXPECT_EQ(r.dataType, dataType);
+            EXPECT_EQ(r.previous, 0);
+            EXPECT_EQ(r.tab, i);
+            if (dataType == 3)
+                EXPECT_EQ(r.fitCurve, 1);  // whatever the form's fit-curve flag holds
+            if (dataType == 3 || dataType == 4)
+                EXPECT_EQ(r.logPlot, dataType == 4 ? 1 : 0);
+        }
+    }
+    Model().DataType = 0;
+}
+
+TEST_F(Layout, AResizeBurstLaysTheWindowOutOnce)
+{
+    QApplication::processEvents();
+    log = HookLog();
+    for (int step = 1; step <= 5; ++step)
+        form->resize(form->width() + 10, form->height() + 6);
+    QApplication::processEvents();
+    EXPECT_EQ(log.amount, 1);
+    EXPECT_EQ(form->Control("cmdNext")->geometry().bottom() + 1,
+              form->centralWidget()->height() - TwipsToPixels(120));
+}
+
+TEST(MainButtons, EnableAndDisableAllFiveTogether)
+{
+    auto form = SetUpMainWindow();
+    const char* const buttons[] = {"cmdExit", "cmdReset", "cmdBack", "cmdNext", "cmdAdd"};
+    form->Control("cmdBack")->setEnabled(false);
+    form->Control("cmdAdd")->setEnabled(false);
+    EnableMainButtons(true);
+    for (const char* b : buttons)
+        EXPECT_TRUE(form->Control(b)->isEnabled()) << b;
+    EnableMainButtons(false);
+    for (const char* b : buttons)
+        EXPECT_FALSE(form->Control(b)->isEnabled()) << b;
+}
+
+}  // namespace

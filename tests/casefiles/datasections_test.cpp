@@ -1,0 +1,146 @@
+// The observed-data table and the data-type sections of data files.
+#include "datasections.h"
+
+#include "casefixtures.h"
+#include "modelfile.h"
+#include "replicatecell.h"
+
+#include <QLocale>
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cmath>
+
+namespace {
+
+// A pharmacodynamic data file whose one replicate row is `row`, with three columns.
+QByteArray FileWithReplicateRow(const QByteArray& row)
+{
+    return "610\r\nrow test\r\n5,1,3,4\r\n0,0,3,0\r\n0,0,0,0\r\n" + row
+           + "\r\n0,0,0\r\n0,0\r\n";
+}
+
+QByteArray Bytes(ModelState& state)
+{
+    QByteArray bytes;
+    EXPECT_TRUE(BuildModelFile(state, true, bytes).ok);
+    return bytes;
+}
+
+} // namespace
+
+TEST(DataSections, ReplicateRowsFollowTheFieldRules)
+{
+    const double empty = kEmptyReplicate;
+    struct Row {
+        QByteArray line;
+        double time;
+        double values[4]; // three columns and the spare one
+    };
+    const Row rows[] = {
+        {"0.5,12,-1,13.5", 0.5, {12, empty, 13.5, 0}},
+        {"2,,7", 2, {0, 7, 0, 0}},
+        {"2", 2, {0, 0, 0, 0}},
+        {"", 0, {0, 0, 0, 0}},
+        {"1,2,3,4,5", 1, {2, 3, 4, 5}},            // the spare column takes one more
+        {"-1,-1.0,-1e0,-1", -1, {-1, -1, empty, 0}}, // only the field "-1" is empty
+        {"3, 4 ,1.23457e-005", 3, {4, 1.23457e-5, 0, 0}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.line.toStdString());
+        ModelState s = DefaultState();
+        qint16 type = 0;
+        const FileResult result = ReadModelBytes(s, View(FileWithReplicateRow(row.line)), type, false);
+        ASSERT_TRUE(result.ok) << result.message.toStdString();
+        EXPECT_EQ(s.RepTime, std::vector<double>{row.time});
+        ASSERT_EQ(s.RepValue.Extent1(), 4u);
+        for (std::size_t k = 0; k < 4; ++k)
+            EXPECT_EQ(s.RepValue(0, k), row.values[k]) << "column " << k;
+    }
+    for (const char* bad : {"1,2,3,4,5,6", "1,x", "1,2;3", "nan,1", "1,inf"}) {
+        SCOPED_TRACE(bad);
+        ModelState s = DefaultState();
+        qint16 type = 0;
+        EXPECT_FALSE(ReadModelBytes(s, View(FileWithReplicateRow(bad)), type, false).ok);
+    }
+}
+
+TEST(DataSections, NumbersIgnoreTheUserLocale)
+{
+    // A comma locale must change nothing in the file: "." stays the decimal point.
+    const char* previous = std::setlocale(LC_ALL, nullptr);
+    const std::string saved = previous ? previous : "C";
+    // The C library's comma locale where the machine has one, and Qt's always.
+    std::setlocale(LC_ALL, "de_DE.UTF-8");
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    ModelState s = DataCase(5);
+    const QByteArray bytes = Bytes(s);
+    ModelState read = DefaultState();
+    read.DataType = 0;
+    const FileResult result = ReadModelBytes(read, View(bytes), read.DataType, false);
+    QLocale::setDefault(QLocale::c());
+    std::setlocale(LC_ALL, saved.c_str());
+    ASSERT_TRUE(result.ok);
+    EXPECT_TRUE(bytes.contains("\r\n0.3333333333333333,30,30.142857142857142,-1.0\r\n"));
+    EXPECT_EQ(read.RepTime[2], 1.0 / 3);
+    EXPECT_EQ(read.EffectValues[3], 2.0 / 3);
+}
+
+TEST(DataSections, PharmacokineticsWithoutDeconvolutionRowsKeepsOne)
+{
+    ModelState s = DataCase(3, 0);
+    s.DataCount2 = 0;
+    const QByteArray bytes = Bytes(s);
+    EXPECT_EQ(s.DataCount2, 1);
+    // The count 0 is written, then one row.
+    EXPECT_TRUE(bytes.endsWith("\r\n0.3333333333333333\r\n0\r\n0,0.5,0.1,10\r\n"));
+    ModelState read = DefaultState();
+    read.DataType = 0;
+    ASSERT_TRUE(ReadModelBytes(read, View(bytes), read.DataType, false).ok);
+    EXPECT_EQ(read.DataCount2, 1);
+    EXPECT_EQ(read.AmountA, (std::vector<double>{10, 0}));
+}
+
+TEST(DataSections, SectionLengthsFollowTheDataType)
+{
+    // Lines after the 3 header lines, D1, D2 and the four replicate rows.
+    const int table = 3 + 2 + 4;
+    struct Row {
+        const char* name;
+        ModelState state;
+        int lines;
+    };
+    Row rows[] = {
+        // 2 set-2 rows, settings, 4 + 2 means, maxima, counts, 2 + 0 windows,
+        // choices, 2 estimation lines, count, 3 course rows.
+        {"skin permeation", DataCase(1), 2 + 1 + 4 + 2 + 1 + 1 + 2 + 1 + 2 + 1 + 3},
+        // settings, 4 means, maxima, diffusivity, 4 fitted, 51 curve, summary, flag.
+        {"matrix release", DataCase(2), 1 + 4 + 1 + 1 + 4 + 51 + 1 + 1},
+        // settings, 4 means, maxima, 9 coefficients, 4 AUC, count, 2 rows.
+        {"pharmacokinetics, transdermal", DataCase(3, 0), 2 + 4 + 1 + 9 + 4 + 1 + 2},
+        // ... then 9 model parameters, 4 fitted, 51 curve, summary, flag.
+        {"pharmacokinetics, oral", DataCase(3, 3), 2 + 4 + 1 + 9 + 9 + 4 + 51 + 1 + 1},
+        {"drug distribution in skin", DataCase(4), 1 + 4 + 1 + 1 + 4 + 51 + 1 + 1},
+        {"pharmacodynamics", DataCase(5), 4 + 1},
+    };
+    for (Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(int(Bytes(row.state).count("\r\n")), table + row.lines);
+    }
+}
+
+TEST(DataSections, MeanTableCountsAreCheckedBeforeSizing)
+{
+    // D2 announces 30000 mean rows; the file holds four.
+    ModelState s = DataCase(4);
+    QByteArray bytes = Bytes(s);
+    bytes.replace("\r\n3,0,3,0\r\n", "\r\n30000,0,3,0\r\n");
+    ModelState read = DefaultState();
+    const ModelState before = read;
+    qint16 type = 0;
+    const FileResult result = ReadModelBytes(read, View(bytes), type, false);
+    EXPECT_FALSE(result.ok);
+    EXPECT_TRUE(result.message.contains(QStringLiteral("mean table")));
+    EXPECT_TRUE(read == before);
+}

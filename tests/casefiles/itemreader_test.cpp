@@ -1,0 +1,87 @@
+// The tokenizer every case and exchange file reader shares.
+#include "itemreader.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+TEST(ItemReader, LineEndsSeparateItemsLikeCommas)
+{
+    // CR LF, LF, blanks around items and blank lines between them all read alike.
+    for (const char* text : {"1,2.5\r\n-3,4e-005\r\n", "1\n2.5\n\n-3\n4e-5", " 1 , 2.5,\r\n\r\n-3 ,4E-05 "}) {
+        SCOPED_TRACE(text);
+        ItemReader in(text);
+        std::int16_t a = 0;
+        std::int16_t c = 0;
+        double b = 0;
+        double d = 0;
+        EXPECT_TRUE(in.ReadInt16(a) && in.ReadDouble(b) && in.ReadInt16(c) && in.ReadDouble(d));
+        EXPECT_EQ(a, 1);
+        EXPECT_EQ(b, 2.5);
+        EXPECT_EQ(c, -3);
+        EXPECT_EQ(d, 4e-5);
+        EXPECT_TRUE(in.AtEnd());
+    }
+}
+
+TEST(ItemReader, RefusesWhatIsNotTheItemAsked)
+{
+    struct Row {
+        const char* text;
+        bool asInt16;
+    };
+    const Row rows[] = {{"32768", true}, {"-32769", true}, {"1.5", true}, {"", true},
+                        {"abc", false}, {"1e999", false}, {"nan", false}, {"inf", false},
+                        {",", false},   {"5e", false},  {"0x10", false}, {"--1", true}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.text);
+        ItemReader in(row.text);
+        std::int16_t i = 7;
+        double d = 7;
+        EXPECT_FALSE(row.asInt16 ? in.ReadInt16(i) : in.ReadDouble(d));
+        EXPECT_EQ(i, 7);
+        EXPECT_EQ(d, 7);
+        EXPECT_TRUE(in.Error().startsWith(QStringLiteral("line 1: ")));
+        // The first failure sticks.
+        EXPECT_FALSE(in.ReadInt16(i));
+    }
+}
+
+TEST(ItemReader, TextLineIsTheRestOfTheLine)
+{
+    ItemReader in("610\r\n  a comment, with commas \r\n1,2\r\n%\r\n");
+    std::int16_t format = 0;
+    QString comment;
+    std::int16_t a = 0;
+    std::int16_t b = 0;
+    QString unit;
+    ASSERT_TRUE(in.ReadInt16(format) && in.ReadTextLine(comment) && in.ReadInt16(a)
+                && in.ReadInt16(b) && in.ReadTextLine(unit));
+    EXPECT_EQ(comment, QStringLiteral("  a comment, with commas "));
+    EXPECT_EQ(unit, QStringLiteral("%"));
+    EXPECT_FALSE(in.ReadTextLine(unit));
+}
+
+TEST(ItemReader, CountsAreCheckedAgainstWhatIsLeft)
+{
+    ItemReader in("3\r\n1,2\r\n3,4\r\n");
+    std::int16_t count = 0;
+    ASSERT_TRUE(in.ReadInt16In(count, 0, 10, "the count"));
+    EXPECT_TRUE(in.CanHold(4, "the count"));
+    EXPECT_FALSE(in.CanHold(6, "the count")); // three rows of two need six items
+    EXPECT_TRUE(in.Error().contains(QStringLiteral("the count")));
+
+    ItemReader range("11");
+    EXPECT_FALSE(range.ReadInt16In(count, 0, 10, "the count"));
+    EXPECT_EQ(range.Error(), QStringLiteral("line 1: the count 11 is outside 0 to 10"));
+}
+
+TEST(ItemReader, MessagesNameTheLineOfTheItem)
+{
+    ItemReader in("1\r\n2\r\n\r\nx\r\n");
+    std::int16_t v = 0;
+    in.ReadInt16(v);
+    in.ReadInt16(v);
+    EXPECT_FALSE(in.ReadInt16(v));
+    EXPECT_EQ(in.Error(), QStringLiteral("line 4: \"x\" is not a whole number from -32768 to 32767"));
+}

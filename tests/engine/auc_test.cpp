@@ -1,0 +1,100 @@
+#include "auc.h"
+
+#include "exchange_file.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+using exchange::Line;
+using exchange::nearRelative;
+
+namespace {
+
+struct AucCase {
+    const char* name;
+    std::vector<double> t;
+    std::vector<double> c;
+    std::vector<double> auc;
+};
+
+TEST(CumulativeAuc, HandWorkedSegments)
+{
+    const AucCase cases[] = {
+        {"single point: triangle from the origin", {2}, {3}, {3}},
+        {"falling segment uses the log trapezoid", {0, 1, 2}, {0, 10, 5}, {0, 5, 5 + 5 / std::numbers::ln2}},
+        {"equal concentrations are linear", {1, 2}, {4, 4}, {2, 6}},
+        {"a fall to zero is linear", {1, 2}, {4, 0}, {2, 4}},
+        {"rising segment is linear", {0, 2}, {1, 3}, {0, 4}},
+    };
+    for (const AucCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<double> auc = pmsd::computeCumulativeAuc(c.t, c.c);
+        ASSERT_EQ(auc.size(), c.auc.size());
+        for (std::size_t i = 0; i < auc.size(); ++i)
+            EXPECT_NEAR(auc[i], c.auc[i], 1e-12);
+    }
+}
+
+TEST(CumulativeAuc, OverflowGivesNoInfiniteArea)
+{
+    const std::vector<double> auc = pmsd::computeCumulativeAuc({0, 1e300}, {1e300, 2e300});
+    EXPECT_EQ(auc, (std::vector<double>{0, 0}));
+}
+
+// pkauc.txt through the analysis: falling exponential data from time 0 give the exact
+// integral 10/k (1 - exp(-k t)), since the log trapezoid integrates an exponential exactly.
+TEST(CumulativeAucFile, ExactForExponentialDecline)
+{
+    exchange::Folder folder;
+    const double k = 0.3;
+    std::vector<Line> lines{Line(12)};
+    for (int i = 0; i <= 12; ++i)
+        lines.emplace_back(1.0 * i, 10 * std::exp(-k * i));
+    folder.write("pkauc.txt", lines);
+
+    ASSERT_TRUE(pmsd::runCumulativeAuc(folder.path()));
+
+    const auto appended = exchange::table(folder.linesAfter("pkauc.txt", lines.size()));
+    ASSERT_EQ(appended.size(), 13u);
+    for (int i = 0; i <= 12; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_EQ(appended[i].size(), 1u);
+        const double exact = 10 / k * (1 - std::exp(-k * i));
+        if (i == 0)
+            EXPECT_EQ(appended[i][0], 0.0);
+        else
+            EXPECT_TRUE(nearRelative(appended[i][0], exact, 5e-6));
+    }
+}
+
+TEST(CumulativeAucFile, WorkedExampleAppendedAfterTheProgramsLines)
+{
+    exchange::Folder folder;
+    const std::vector<Line> lines{Line(2), Line(0.0, 0.0), Line(1.0, 10.0), Line(2.0, 5.0)};
+    folder.write("pkauc.txt", lines);
+    const std::string before = folder.read("pkauc.txt");
+
+    ASSERT_TRUE(pmsd::runCumulativeAuc(folder.path()));
+
+    const std::string after = folder.read("pkauc.txt");
+    EXPECT_EQ(after.substr(0, before.size()), before);
+    EXPECT_EQ(after.substr(before.size()), "0\r\n5\r\n12.2135\r\n");
+}
+
+TEST(CumulativeAucFile, MissingOrShortFileAppendsNothing)
+{
+    exchange::Folder folder;
+    EXPECT_FALSE(pmsd::runCumulativeAuc(folder.path()));
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "pkauc.txt"));
+
+    const std::vector<Line> lines{Line(3), Line(0.0, 1.0), Line(1.0, 2.0)};
+    folder.write("pkauc.txt", lines);
+    const std::string before = folder.read("pkauc.txt");
+    EXPECT_FALSE(pmsd::runCumulativeAuc(folder.path()));
+    EXPECT_EQ(folder.read("pkauc.txt"), before);
+}
+
+}  // namespace

@@ -1,0 +1,594 @@
+#include "curvefit.h"
+
+#include "exchange_file.h"
+#include "fitmodels.h"
+#include "marquardt.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <random>
+#include <vector>
+
+using exchange::Line;
+using exchange::nearRelative;
+
+namespace {
+
+constexpr double kDose = 10000;         // mcg
+constexpr double kInfusionTime = 1;     // h
+constexpr double kBioavailability = 80; // %
+constexpr double kPerSecond = 1.0 / 3600;
+
+const std::vector<double> kTimes = {0.1, 0.25, 0.5, 0.75, 1, 1.25, 1.5, 2, 3, 4, 6,
+                                    8, 10, 12, 16, 20, 24, 30, 36, 48, 60, 72};
+
+// Micro constants [mL, 1/h] of a mammillary model and its disposition rates.
+struct Body {
+    int compartments;
+    double v1, k10, k12, k21, k13, k31;
+
+    std::vector<double> peripheral() const
+    {
+        if (compartments == 1)
+            return {};
+        if (compartments == 2)
+            return {k21};
+        return {k21, k31};
+    }
+
+    // Eigenvalues of the compartment system, fastest first.
+    std::vector<double> rates() const
+    {
+        if (compartments == 1)
+            return {k10};
+        if (compartments == 2) {
+            const double s = k10 + k12 + k21;
+            const double root = std::sqrt(s * s - 4 * k10 * k21);
+            return {(s + root) / 2, (s - root) / 2};
+        }
+        // (l - E1)(l - K21)(l - K31) - K12 K21 (l - K31) - K13 K31 (l - K21) = 0, solved by
+        // the trigonometric form for three real roots.
+        const double e1 = k10 + k12 + k13;
+        const double b = -(e1 + k21 + k31);
+        const double c = e1 * k21 + e1 * k31 + k21 * k31 - k12 * k21 - k13 * k31;
+        const double d = -k10 * k21 * k31;
+        const double p = c - b * b / 3;
+        const double q = 2 * b * b * b / 27 - b * c / 3 + d;
+        const double r = 2 * std::sqrt(-p / 3);
+        const double phi = std::acos(3 * q / (2 * p) * std::sqrt(-3 / p)) / 3;
+        std::vector<double> roots;
+        for (int k = 0; k < 3; ++k)
+            roots.push_back(r * std::cos(phi - 2 * std::numbers::pi * k / 3) - b / 3);
+        std::sort(roots.rbegin(), roots.rend());
+        return roots;
+    }
+};
+
+const Body kBodies[] = {
+    {1, 20000, 0.3, 0, 0, 0, 0},
+    {2, 10000, 0.3, 0.6, 0.3, 0, 0},
+    {3, 8000, 0.5, 1.0, 0.8, 0.3, 0.05},
+};
+const double kAbsorption[] = {1.5, 3, 6};  // ka [1/h] per compartment count
+
+// Coefficient of exp(-r t) in the response to a unit input of the exponentials `roots`:
+// prod over peripheral (K_p1 - r) / prod over the other roots (s - r).
+double residueAt(double r, const std::vector<double>& roots, const std::vector<double>& peripheral)
+{
+    double value = 1;
+    for (double k : peripheral)
+        value *= k - r;
+    for (double s : roots) {
+        if (s != r)
+            value /= s - r;
+    }
+    return value;
+}
+
+// Blood concentration by route from the micro constants: bolus, zero-order infusion of
+// kInfusionTime, first-order absorption with ka and kBioavailability.
+double concentration(int route, const Body& body, double ka, double t)
+{
+    const std::vector<double> rates = body.rates();
+    const std::vector<double> peripheral = body.peripheral();
+    double c = 0;
+    if (route == 3) {
+        std::vector<double> roots = rates;
+        roots.push_back(ka);
+        for (double r : roots)
+            c += kBioavailability / 100 * kDose * ka / body.v1 * residueAt(r, roots, peripheral) * std::exp(-r * t);
+        return c;
+    }
+    for (double r : rates) {
+        const double bolus = kDose / body.v1 * residueAt(r, rates, peripheral);
+        if (route == 1)
+            c += bolus * std::exp(-r * t);
+        else if (t <= kInfusionTime)
+            c += bolus / kInfusionTime / r * (1 - std::exp(-r * t));
+        else
+            c += bolus / kInfusionTime / r * (1 - std::exp(-r * kInfusionTime)) * std::exp(-r * (t - kInfusionTime));
+    }
+    return c;
+}
+
+// The parameters the fitter reports for this body and route, slots 1..9.
+std::vector<double> reportedCoefficients(int route, const Body& body, double ka)
+{
+    const std::vector<double> rates = body.rates();
+    const std::vector<double> peripheral = body.peripheral();
+    std::vector<double> a(10, 0.0);
+    std::vector<std::pair<double, double>> pairs;  // (coefficient, rate)
+    if (route == 3) {
+        std::vector<double> roots = rates;
+        roots.push_back(ka);
+        const double scale = kBioavailability / 100 * kDose * ka / body.v1;
+        if (body.compartments == 1) {
+            a[1] = kBioavailability / 100 * kDose / body.v1;
+            a[2] = body.k10;
+            a[3] = ka;
+            return a;
+        }
+        a[1] = -scale * residueAt(ka, roots, peripheral);
+        a[2] = ka;
+        int slot = 3;
+        for (double r : rates) {
+            a[slot++] = scale * residueAt(r, roots, peripheral);
+            a[slot++] = r;
+        }
+        return a;
+    }
+    for (double r : rates) {
+        const double bolus = kDose / body.v1 * residueAt(r, rates, peripheral);
+        if (route == 1)
+            pairs.emplace_back(bolus, r);
+        else if (body.compartments == 1)
+            pairs.emplace_back(kDose / kInfusionTime / (body.v1 * r), r);  // the plateau
+        else
+            pairs.emplace_back(bolus / kInfusionTime / r * (1 - std::exp(-r * kInfusionTime)), r);
+    }
+    // Two bolus compartments are reported by falling coefficient, all others by falling rate.
+    if (route == 1 && body.compartments == 2)
+        std::sort(pairs.begin(), pairs.end(), [](auto x, auto y) { return x.first > y.first; });
+    for (std::size_t j = 0; j < pairs.size(); ++j) {
+        a[2 * j + 1] = pairs[j].first;
+        a[2 * j + 2] = pairs[j].second;
+    }
+    return a;
+}
+
+std::vector<double> derivedParameters(int route, const Body& body, double ka)
+{
+    std::vector<double> q(10, 0.0);
+    q[1] = body.v1;
+    q[4] = body.k10 * kPerSecond;
+    if (body.compartments >= 2) {
+        q[2] = body.v1 * body.k12 / body.k21;
+        q[5] = body.k12 * kPerSecond;
+        q[6] = body.k21 * kPerSecond;
+    }
+    if (body.compartments == 3) {
+        q[3] = body.v1 * body.k13 / body.k31;
+        q[7] = body.k13 * kPerSecond;
+        q[8] = body.k31 * kPerSecond;
+    }
+    if (route == 3 && body.compartments == 1)
+        q[9] = ka * kPerSecond;
+    return q;
+}
+
+std::vector<Line> pkFile(int route, int compartments, int weight, const std::vector<double>& t,
+                         const std::vector<double>& c)
+{
+    std::vector<Line> lines{Line(1), Line(route, static_cast<int>(t.size()) - 1, compartments),
+                            Line(kDose, 1, kInfusionTime, 0, kBioavailability, weight)};
+    for (std::size_t i = 0; i < t.size(); ++i)
+        lines.emplace_back(t[i], c[i]);
+    return lines;
+}
+
+// Cumulative release from a slab loaded with q0 over its thickness, one face open:
+// 2 sqrt(tau / pi) at short times, 1 - sum 8/((2k+1)^2 pi^2) exp(-(2k+1)^2 pi^2 tau / 4) later,
+// tau = D t / L^2. Times are chosen where each form is exact to double precision.
+double releasedAmount(double q0, double tau)
+{
+    if (tau <= 0.05)
+        return q0 * 2 * std::sqrt(tau / std::numbers::pi);
+    EXPECT_GE(tau, 0.3);
+    const double pi2 = std::numbers::pi * std::numbers::pi;
+    double sum = 0;
+    for (int k = 0; k <= 40; ++k) {
+        const double odd = 2.0 * k + 1;
+        sum += 8 / (odd * odd * pi2) * std::exp(-odd * odd * pi2 * tau / 4);
+    }
+    return q0 * (1 - sum);
+}
+
+// Concentration in a membrane 0..L with surface concentration cs and a sink at L after
+// time t, by the method of images: sum over m of erfc((2mL + x)/2s) - erfc((2(m+1)L - x)/2s).
+double membraneConcentration(double cs, double length, double d, double t, double x)
+{
+    const double spread = 2 * std::sqrt(d * t);
+    double c = 0;
+    for (int m = 0; m <= 20; ++m)
+        c += std::erfc((2 * m * length + x) / spread) - std::erfc((2 * (m + 1) * length - x) / spread);
+    return cs * c;
+}
+
+struct ReleaseCase {
+    double q0 = 1000, length = 0.05, d = 2e-8;
+    std::vector<double> t = {0.05, 0.1, 0.2, 0.4, 0.7, 1, 1.4, 1.7, 12, 15, 20, 25, 30, 40, 50, 70};
+    double tau(double time) const { return d * time * 3600 / (length * length); }
+};
+
+struct SkinCase {
+    double length = 0.002, d = 1e-9, k = 5, vehicle = 1000, seconds = 200;
+    std::vector<double> depth() const
+    {
+        std::vector<double> x;
+        for (int i = 0; i <= 20; ++i)
+            x.push_back(length * i / 20);
+        return x;
+    }
+    double amount() const  // integral of the profile over the membrane, Simpson's rule
+    {
+        const int n = 4000;
+        const double h = length / n;
+        double sum = 0;
+        for (int i = 0; i <= n; ++i) {
+            const double w = i == 0 || i == n ? 1 : (i % 2 ? 4 : 2);
+            sum += w * membraneConcentration(k * vehicle, length, d, seconds, i * h);
+        }
+        return sum * h / 3;
+    }
+};
+
+// Noise-free data from the compartment solutions recover every coefficient and every
+// derived parameter of the nine pharmacokinetic models, read back from the file.
+TEST(CurveFitFile, PharmacokineticModelsRecoverTheirParameters)
+{
+    for (int route = 1; route <= 3; ++route) {
+        for (const Body& body : kBodies) {
+            const int model = body.compartments + 3 * route - 3;
+            SCOPED_TRACE(testing::Message() << "model " << model);
+            const double ka = kAbsorption[body.compartments - 1];
+            std::vector<double> c;
+            for (double t : kTimes)
+                c.push_back(concentration(route, body, ka, t));
+            exchange::Folder folder;
+            const auto lines = pkFile(route, body.compartments, 0, kTimes, c);
+            folder.write("curvefit.txt", lines);
+            ASSERT_TRUE(pmsd::runCurveFit(folder.path()));
+
+            const auto appended = exchange::table(folder.linesAfter("curvefit.txt", lines.size()));
+            ASSERT_EQ(appended.size(), kTimes.size() + 62);
+            EXPECT_EQ(appended.back(), std::vector<double>{0});
+            const auto a = reportedCoefficients(route, body, ka);
+            const auto q = derivedParameters(route, body, ka);
+            for (int j = 1; j <= 9; ++j) {
+                SCOPED_TRACE(j);
+                const auto& row = appended[static_cast<std::size_t>(j) - 1];
+                ASSERT_EQ(row.size(), 2u);
+                EXPECT_TRUE(nearRelative(row[0], a[j], 1e-4));
+                EXPECT_TRUE(nearRelative(row[1], q[j], 1e-4));
+            }
+        }
+    }
+}
+
+TEST(CurveFitFile, MatrixReleaseRecoversItsDiffusionCoefficient)
+{
+    const ReleaseCase release;
+    std::vector<Line> lines{Line(0), Line(static_cast<int>(release.t.size()) - 1, release.length, release.q0, 0)};
+    for (double t : release.t)
+        lines.emplace_back(t, releasedAmount(release.q0, release.tau(t)));
+    exchange::Folder folder;
+    folder.write("curvefit.txt", lines);
+    ASSERT_TRUE(pmsd::runCurveFit(folder.path()));
+
+    const auto appended = exchange::table(folder.linesAfter("curvefit.txt", lines.size()));
+    ASSERT_EQ(appended.size(), release.t.size() + 54);
+    EXPECT_TRUE(nearRelative(appended[0].at(0), release.d, 1e-4));
+    // The curve runs from 0 to the last time in 50 steps; its maximum is its last point.
+    const auto& curveStart = appended[1 + release.t.size()];
+    const auto& curveEnd = appended[release.t.size() + 51];
+    EXPECT_EQ(curveStart.at(0), 0);
+    EXPECT_EQ(appended[release.t.size() + 2].at(0), 1.4);
+    EXPECT_EQ(curveEnd.at(0), 70);
+    EXPECT_EQ(appended[release.t.size() + 52].at(2), curveEnd.at(1));
+    EXPECT_EQ(appended.back(), std::vector<double>{0});
+}
+
+TEST(CurveFitFile, SkinProfileRecoversDiffusionPartitionAndAmount)
+{
+    const SkinCase skin;
+    const auto depth = skin.depth();
+    std::vector<Line> lines{Line(2), Line(static_cast<int>(depth.size()) - 1, skin.seconds / 3600, skin.length,
+                                          skin.vehicle, 0, 0)};
+    for (double x : depth)
+        lines.emplace_back(x, membraneConcentration(skin.k * skin.vehicle, skin.length, skin.d, skin.seconds, x));
+    exchange::Folder folder;
+    folder.write("curvefit.txt", lines);
+    ASSERT_TRUE(pmsd::runCurveFit(folder.path()));
+
+    const auto appended = exchange::table(folder.linesAfter("curvefit.txt", lines.size()));
+    ASSERT_EQ(appended.size(), depth.size() + 54);
+    ASSERT_EQ(appended[0].size(), 3u);
+    EXPECT_TRUE(nearRelative(appended[0][0], skin.d, 1e-4));
+    EXPECT_TRUE(nearRelative(appended[0][1], skin.k, 1e-4));
+    EXPECT_TRUE(nearRelative(appended[0][2], skin.amount(), 1e-4));
+    // The fitted values are concentrations again, and the curve spans the skin's depth.
+    EXPECT_TRUE(nearRelative(appended[1][0], skin.k * skin.vehicle, 1e-4));
+    EXPECT_EQ(appended[depth.size() + 51].at(0), skin.length);
+    EXPECT_EQ(appended[depth.size() + 52].at(2), appended[depth.size() + 1].at(1));
+    EXPECT_EQ(appended.back(), std::vector<double>{0});
+}
+
+// Standard errors at the reported parameters: (J' W J)^-1 SS / (N - p), J from the model's
+// derivatives, W the weights 1/y^2 of the fit.
+std::vector<double> standardErrors(int model, const pmsd::FitState& state, const std::vector<double>& x,
+                                   const std::vector<double>& y, const std::array<double, 10>& reported,
+                                   double sumOfSquares)
+{
+    const int p = pmsd::fitParameterCount(model);
+    const int n = static_cast<int>(x.size());
+    pmsd::Vector a = pmsd::allocVector(1, pmsd::kFitSlots);
+    for (int j = 1; j <= p; ++j)
+        a[j] = reported[static_cast<std::size_t>(j)];
+    pmsd::Matrix curvature = pmsd::allocMatrix(1, p, 1, p);
+    for (int i = 0; i < n; ++i) {
+        const double yi = model == 0 ? y[i] / state.vehicleConc : y[i];
+        if (yi == 0)
+            continue;
+        double value = 0;
+        pmsd::Vector dyda = pmsd::allocVector(1, pmsd::kFitSlots);
+        pmsd::evaluateFitModel(model, x[i], a, value, dyda, p, state);
+        for (int j = 1; j <= p; ++j) {
+            for (int k = 1; k <= p; ++k)
+                curvature(j, k) += dyda[j] * dyda[k] / (yi * yi);
+        }
+    }
+    pmsd::Matrix rhs = pmsd::allocMatrix(1, p, 1, 1);
+    pmsd::FitState scratch;
+    EXPECT_TRUE(pmsd::solveGaussJordan(curvature, p, rhs, 1, scratch));
+    std::vector<double> errors(10, 0.0);
+    for (int j = 1; j <= p; ++j)
+        errors[static_cast<std::size_t>(j)] = std::sqrt(curvature(j, j) * sumOfSquares / (n - p));
+    return errors;
+}
+
+// Every model on data with 1 % relative noise (fixed seed, weights 1/y^2): each fitted
+// parameter lies within three of its standard errors of the generating value.
+TEST(CurveFit, NoisyDataRecoverParametersWithinTheirStandardErrors)
+{
+    std::mt19937 generator(20261214);
+    std::normal_distribution<double> noise(0.0, 0.01);
+    const auto withNoise = [&](std::vector<double> y) {
+        for (double& value : y)
+            value *= 1 + noise(generator);
+        return y;
+    };
+    const auto check = [](const pmsd::CurveFitInput& input, const pmsd::FitState& state,
+                          const std::vector<double>& truth) {
+        const pmsd::CurveFitResult result = pmsd::computeCurveFit(input);
+        ASSERT_EQ(result.errorFlag, 0);
+        const auto errors = standardErrors(result.model, state, input.x, input.y, result.a, result.sumOfSquares);
+        for (int j = 1; j <= result.parameterCount; ++j) {
+            SCOPED_TRACE(j);
+            EXPECT_GT(errors[j], 0);
+            EXPECT_LE(std::fabs(result.a[j] - truth[j]), 3 * errors[j])
+                << result.a[j] << " against " << truth[j] << ", standard error " << errors[j];
+        }
+    };
+
+    for (int route = 1; route <= 3; ++route) {
+        for (const Body& body : kBodies) {
+            SCOPED_TRACE(testing::Message() << "model " << body.compartments + 3 * route - 3);
+            const double ka = kAbsorption[body.compartments - 1];
+            pmsd::CurveFitInput input;
+            input.kind = 1;
+            input.route = route;
+            input.compartments = body.compartments;
+            input.amount = kDose;
+            input.infusionTime = kInfusionTime;
+            input.bioavailability = kBioavailability;
+            input.weightKind = 2;
+            input.x = kTimes;
+            for (double t : kTimes)
+                input.y.push_back(concentration(route, body, ka, t));
+            input.y = withNoise(input.y);
+            pmsd::FitState state;
+            state.amount = kDose;
+            state.period = kInfusionTime;
+            state.infusionRate = kDose / kInfusionTime;
+            check(input, state, reportedCoefficients(route, body, ka));
+        }
+    }
+    {
+        SCOPED_TRACE("model 10");
+        const ReleaseCase release;
+        pmsd::CurveFitInput input;
+        input.kind = 0;
+        input.thickness = release.length;
+        input.amount = release.q0;
+        input.weightKind = 2;
+        input.x = release.t;
+        for (double t : release.t)
+            input.y.push_back(releasedAmount(release.q0, release.tau(t)));
+        input.y = withNoise(input.y);
+        pmsd::FitState state;
+        state.thickness = release.length;
+        state.amount = release.q0;
+        std::vector<double> truth(10, 0.0);
+        truth[1] = 3600 * release.d / (release.length * release.length);
+        check(input, state, truth);
+    }
+    {
+        SCOPED_TRACE("model 0");
+        const SkinCase skin;
+        pmsd::CurveFitInput input;
+        input.kind = 2;
+        input.thickness = skin.length;
+        input.applicationTime = skin.seconds / 3600;
+        input.vehicleConc = skin.vehicle;
+        input.weightKind = 2;
+        input.x = skin.depth();
+        for (double x : input.x)
+            input.y.push_back(membraneConcentration(skin.k * skin.vehicle, skin.length, skin.d, skin.seconds, x));
+        input.y = withNoise(input.y);
+        pmsd::FitState state;
+        state.thickness = skin.length;
+        state.period = skin.seconds;
+        state.vehicleConc = skin.vehicle;
+        std::vector<double> truth(10, 0.0);
+        truth[1] = skin.d * skin.seconds / (skin.length * skin.length);
+        truth[2] = skin.k;
+        check(input, state, truth);
+    }
+}
+
+// Sum of squares, AIC and maximum follow from the appended fitted values: weights 1/y,
+// AIC = N ln SS + 2p, the maximum the largest curve value of an absorption fit.
+TEST(CurveFitFile, SummaryLineFollowsTheFittedValues)
+{
+    std::mt19937 generator(7);
+    std::normal_distribution<double> noise(0.0, 0.01);
+    const Body& body = kBodies[0];
+    std::vector<double> y;
+    for (double t : kTimes)
+        y.push_back(concentration(3, body, 1.5, t) * (1 + noise(generator)));
+    exchange::Folder folder;
+    const auto lines = pkFile(3, 1, 1, kTimes, y);
+    folder.write("curvefit.txt", lines);
+    ASSERT_TRUE(pmsd::runCurveFit(folder.path()));
+
+    const auto appended = exchange::table(folder.linesAfter("curvefit.txt", lines.size()));
+    const std::size_t n = kTimes.size();
+    ASSERT_EQ(appended.size(), n + 62);
+    // The fitted values carry six digits: each may be off by 5e-6 of itself, which bounds
+    // the sum recomputed from them.
+    double ss = 0;
+    double bound = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const double fitted = appended[9 + i].at(0);
+        const double rounding = 5e-6 * std::fabs(fitted);
+        ss += (y[i] - fitted) * (y[i] - fitted) / y[i];
+        bound += (2 * std::fabs(y[i] - fitted) * rounding + rounding * rounding) / y[i];
+        EXPECT_NEAR(appended[9 + i].at(1), std::fabs(fitted - y[i]) / y[i] * 100, 100 * rounding / y[i] + 1e-6);
+    }
+    double highest = 0;
+    for (std::size_t k = 0; k < 51; ++k) {
+        EXPECT_TRUE(nearRelative(appended[9 + n + k].at(0), 0.02 * k * 72, 5e-6));
+        highest = std::max(highest, appended[9 + n + k].at(1));
+    }
+    const auto& summary = appended[n + 60];
+    ASSERT_EQ(summary.size(), 3u);
+    EXPECT_NEAR(summary[0], ss, bound + 5e-6 * ss);
+    EXPECT_TRUE(nearRelative(summary[1], n * std::log(summary[0]) + 2 * 3, 1e-5));
+    EXPECT_TRUE(nearRelative(summary[2], highest, 5e-6));
+    EXPECT_EQ(appended.back(), std::vector<double>{0});
+}
+
+// Exact data, a design in which a parameter cannot enter, start values that do not exist:
+// the fitter always returns, with the flag telling whether it fitted.
+TEST(CurveFitFile, FitterNeverHangs)
+{
+    struct Row {
+        const char* what;
+        std::vector<Line> lines;
+        std::size_t appended;
+        int flag;
+    };
+    std::vector<Line> exact{Line(1), Line(1, 1, 1), Line(kDose, 1, 0.0, 0, 100.0, 0), Line(1.0, 0.5), Line(2.0, 0.25)};
+    std::vector<Line> release{Line(0), Line(3, 0.05, 1000.0, 0)};
+    for (int i = 0; i < 4; ++i)
+        release.emplace_back(0.0, 0.0);
+    std::vector<Line> peakFirst{Line(1), Line(3, 11, 1), Line(kDose, 1, 0.0, 0, 100.0, 0)};
+    for (int i = 0; i < 12; ++i)
+        peakFirst.emplace_back(1.0 + i, 10.0 - i);
+    std::vector<Line> oneTime{Line(1), Line(1, 3, 2), Line(kDose, 1, 0.0, 0, 100.0, 0)};
+    for (int i = 0; i < 4; ++i)
+        oneTime.emplace_back(2.0, 1.0 + i);
+    const Row rows[] = {
+        {"two exact points, two parameters", exact, 2 + 62, 0},
+        {"release observed only at time 0", release, 4 + 54, 1},
+        {"absorption peaking at the first of 12 points", peakFirst, 12 + 62, 1},
+        {"all observations at one time", oneTime, 4 + 62, 1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        exchange::Folder folder;
+        folder.write("curvefit.txt", row.lines);
+        ASSERT_TRUE(pmsd::runCurveFit(folder.path()));
+        const auto appended = folder.linesAfter("curvefit.txt", row.lines.size());
+        ASSERT_EQ(appended.size(), row.appended);
+        EXPECT_EQ(appended.back(), std::to_string(row.flag));
+        if (row.flag == 1) {
+            EXPECT_EQ(appended[appended.size() - 2], "0,0,0");
+        }
+        for (const std::string& line : appended)
+            EXPECT_EQ(line.find_first_of("ni"), std::string::npos) << line;  // no nan, no inf
+    }
+}
+
+TEST(CurveFit, ModelChoiceAndUnknownKinds)
+{
+    struct Row {
+        int route, compartments, model;
+    };
+    const Row rows[] = {{1, 1, 1}, {2, 2, 5}, {3, 3, 9}, {2, 1, 4}, {4, 1, 11}, {1, 0, 11}};
+    for (const Row& row : rows) {
+        pmsd::CurveFitInput input;
+        input.kind = 1;
+        input.route = row.route;
+        input.compartments = row.compartments;
+        input.x = {1, 2, 3};
+        input.y = {3, 2, 1};
+        const auto result = pmsd::computeCurveFit(input);
+        EXPECT_EQ(result.model, row.model);
+        if (row.model == 11) {
+            EXPECT_EQ(result.errorFlag, 1);
+            EXPECT_EQ(result.fitted.size(), 3u);
+        }
+    }
+    exchange::Folder folder;
+    const std::vector<Line> lines{Line(3), Line(1, 2, 3)};
+    folder.write("curvefit.txt", lines);
+    EXPECT_FALSE(pmsd::runCurveFit(folder.path()));
+    EXPECT_TRUE(folder.linesAfter("curvefit.txt", lines.size()).empty());
+}
+
+// With an infusion of T the start values look only at the observations from the last one
+// at or before T; the fit itself uses all. Data that follow the infusion model exactly
+// converge from either window.
+TEST(CurveFit, InfusionFitsUseEveryObservation)
+{
+    for (const double infusion : {3.0, 0.25}) {
+        SCOPED_TRACE(infusion);
+        pmsd::CurveFitInput input;
+        input.kind = 1;
+        input.route = 2;
+        input.compartments = 1;
+        input.amount = 1000;
+        input.infusionTime = infusion;
+        input.x = {0.5, 1, 2, 4, 8};
+        pmsd::FitState state;
+        state.period = infusion;
+        pmsd::Vector a = pmsd::allocVector(1, pmsd::kFitSlots);
+        a[1] = 2;
+        a[2] = 0.3;
+        for (double x : input.x)
+            input.y.push_back(pmsd::fittedCurveValue(4, x, a, state));
+        const auto result = pmsd::computeCurveFit(input);
+        EXPECT_EQ(result.errorFlag, 0);
+        EXPECT_NEAR(result.a[1], 2, 1e-6);
+        EXPECT_NEAR(result.a[2], 0.3, 1e-7);
+        EXPECT_DOUBLE_EQ(result.q[1], 1000 / infusion / 0.3 / result.a[1] * (0.3 / result.a[2]));
+        for (std::size_t i = 0; i < input.y.size(); ++i)
+            EXPECT_NEAR(result.fitted[i], input.y[i], 1e-6);
+    }
+}
+
+}  // namespace

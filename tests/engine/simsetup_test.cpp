@@ -1,0 +1,209 @@
+#include "simsetup.h"
+#include "skin.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+// A two-layer constant-delivery input with N = 10, L = 0.002 cm, H = 0.02 cm.
+pmsd::SimulationInput twoLayerInput()
+{
+    pmsd::SimulationInput in;
+    in.meshCount = 10;
+    in.outputInterval = 3600;
+    in.calcLength = 48;
+    in.doses = {{0, 48, 20}};
+    in.periodLength = {48};
+    in.thickness1 = 0.002;
+    in.dermalDepth = 0.02;
+    in.subcutDepth = 0.05;
+    in.dsc = 5e-11;
+    in.dvs = 5e-8;
+    in.ksc = 5;
+    in.surfaceConc = 10000;
+    in.matrixPartition = 1;
+    in.surfaceConcRatio = {1.0};
+    return in;
+}
+
+pmsd::SimulationState setUp(const pmsd::SimulationInput& in)
+{
+    pmsd::SimulationState st;
+    st.in = in;
+    EXPECT_TRUE(pmsd::setUpSimulation(st));
+    return st;
+}
+
+TEST(SimulationSetUp, ConvexEnzymeDistributionPeaksAtTheDepthOfMaximumActivity)
+{
+    pmsd::SimulationInput in = twoLayerInput();
+    in.metabolism = 1;
+    in.kinetics = 1;
+    in.rateAB = 1e-4;
+    in.enzymeDistribution = 1;
+    in.maxActivityDepth = 0.01;
+    const pmsd::SimulationState st = setUp(in);
+    const double v = 1e-4 * 0.002 * 0.002 / 5e-11;
+    // Peak node 10 + 1 − trunc(10·0.008/0.018) = 7 of the viable skin, numbered from the bottom.
+    EXPECT_EQ(pmsd::nodeAtDepth(st, 0.01), 7);
+    EXPECT_DOUBLE_EQ(st.enzymeRateAB[7], 2 * v);
+    EXPECT_DOUBLE_EQ(st.enzymeRateAB[1], 0.0);
+    EXPECT_DOUBLE_EQ(st.enzymeRateAB[4], 2 * v * 3 / 6);
+    EXPECT_DOUBLE_EQ(st.enzymeRateAB[9], 2 * v * 1 / 3);
+    EXPECT_DOUBLE_EQ(st.enzymeRateAB[10], 0.0);
+    EXPECT_DOUBLE_EQ(st.enzymeRateAB[0], v);
+    EXPECT_DOUBLE_EQ(st.enzymeRateAB[11], v);
+    EXPECT_FALSE(st.drugCActive);
+}
+
+TEST(SimulationSetUp, NodesAtDepthAtTheEdges)
+{
+    pmsd::SimulationInput in = twoLayerInput();
+    const pmsd::SimulationState two = setUp(in);
+    EXPECT_EQ(pmsd::nodeAtDepth(two, 0.002), 10);  // Dd = L: N + 1 brought back to N
+    EXPECT_EQ(pmsd::nodeAtDepth(two, 0.02), 2);    // the bottom: node 1 moved up to 2
+    in.skinLayers = 1;
+    in.modelType = 1;
+    const pmsd::SimulationState one = setUp(in);
+    EXPECT_EQ(pmsd::nodeAtDepth(one, 0.0), 1);     // 0 raised by one
+    EXPECT_EQ(pmsd::nodeAtDepth(one, 0.0003), 2);  // 1 raised by one
+    EXPECT_EQ(pmsd::nodeAtDepth(one, 0.001), 5);
+    EXPECT_EQ(pmsd::nodeAtDepth(one, 0.5), 10);
+}
+
+TEST(SimulationSetUp, InhibitionFactorsAndDrugC)
+{
+    struct Row {
+        int inhibition;
+        double conc, constant, onConc, onConst;
+    };
+    const Row rows[] = {{0, 2, 4, 0, 0}, {1, 2, 4, 0.5, 0}, {2, 2, 4, 0, 0.5}, {3, 2, 4, 0.5, 0.5}, {2, 2, 0, 0, 0}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.inhibition);
+        pmsd::SimulationInput in = twoLayerInput();
+        in.metabolism = 1;
+        in.kinetics = 1;
+        in.rateBC = 1e-5;  // drug C runs whatever the stored flag says
+        in.inhibition = r.inhibition;
+        in.inhibitorConc = r.conc;
+        in.inhibitionConst = r.constant;
+        const pmsd::SimulationState st = setUp(in);
+        EXPECT_EQ(st.inhibitionOnConc, r.onConc);
+        EXPECT_EQ(st.inhibitionOnConst, r.onConst);
+        EXPECT_TRUE(st.drugCActive);
+        EXPECT_EQ(st.speciesCount, 3);
+    }
+}
+
+TEST(SimulationSetUp, RefusesInputsWithoutAUsableScale)
+{
+    struct Row {
+        const char* why;
+        void (*change)(pmsd::SimulationInput&);
+    };
+    const Row rows[] = {
+        {"mesh 1", [](pmsd::SimulationInput& in) { in.meshCount = 1; }},
+        {"no output interval", [](pmsd::SimulationInput& in) { in.outputInterval = 0; }},
+        {"no thickness", [](pmsd::SimulationInput& in) { in.thickness1 = 0; }},
+        {"no Dsc", [](pmsd::SimulationInput& in) { in.dsc = 0; }},
+        {"model type disagrees", [](pmsd::SimulationInput& in) { in.modelType = 3; }},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.why);
+        pmsd::SimulationState st;
+        st.in = twoLayerInput();
+        r.change(st.in);
+        EXPECT_FALSE(pmsd::setUpSimulation(st));
+    }
+}
+
+TEST(SkinDerivatives, IontophoresisWindows)
+{
+    pmsd::SimulationInput in = twoLayerInput();
+    in.iontophoresis = 1;
+    in.charge = 1;
+    in.potential = 2;
+    in.pecletSc = 0.3;
+    in.pecletVs = 0.1;
+    in.iontoTime = {0, 4, 24};
+    pmsd::SimulationState st = setUp(in);
+    st.applicationDuration = 48;
+    pmsd::applyInitialState(st);
+    st.tauToHours = 1.0;  // τ read as hours, so that the window edges are exact
+    struct Row {
+        double hours;
+        bool drift, peclet;
+    };
+    const Row rows[] = {{0.0, false, false}, {1.0, true, true},    {4.0, false, true},
+                        {4.5, false, false}, {24.5, true, true},   {28.0, false, true},
+                        {30.0, false, false}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.hours);
+        st.layer1[0].value[0] = r.hours / st.tauToHours;
+        pmsd::evaluateSkinDerivatives(st);
+        EXPECT_EQ(st.driftVelocity, r.drift ? 2 * 37.41559019739149 : 0.0);
+        EXPECT_EQ(st.activePecletSc, r.peclet ? 0.3 : 0.0);
+    }
+    // With the application ending at 24 h nothing is switched on after it.
+    st.applicationDuration = 24;
+    st.layer1[0].value[0] = 24.5 / st.tauToHours;
+    pmsd::evaluateSkinDerivatives(st);
+    EXPECT_EQ(st.driftVelocity, 0.0);
+    EXPECT_EQ(st.activePecletVs, 0.0);
+}
+
+TEST(SkinDerivatives, DecliningPotentialAtTheStartOfACycle)
+{
+    pmsd::SimulationInput in = twoLayerInput();
+    in.iontophoresis = 1;
+    in.charge = 1;
+    in.potential = 1;
+    in.potentialMode = 1;
+    in.iontoTime = {0, 4, 24};
+    pmsd::SimulationState st = setUp(in);
+    st.applicationDuration = 48;
+    pmsd::applyInitialState(st);
+    st.layer1[0].value[0] = 1e-12;
+    pmsd::evaluateSkinDerivatives(st);
+    const double full = 37.41559019739149;
+    // (1602 s / (L²/Dsc))^−0.18 with L²/Dsc = 80000 s: about 2.02.
+    EXPECT_NEAR(st.driftVelocity / full, std::pow(1602.0 / 80000.0, -0.18), 1e-6);
+    EXPECT_NEAR(st.driftVelocity / full, 2.02, 0.005);
+}
+
+TEST(SkinDerivatives, FreeSurfaceAfterRemovalUsesNodesThreeAndOne)
+{
+    pmsd::SimulationInput in = twoLayerInput();
+    pmsd::SimulationState st = setUp(in);
+    st.applicationDuration = 1;
+    pmsd::applyInitialState(st);
+    auto& c = st.layer1[0].value;
+    c[1] = 0.5;
+    c[2] = 0.9;
+    c[3] = 0.2;
+    st.layer1[0].value[0] = 2.0 / st.tauToHours;
+    pmsd::evaluateSkinDerivatives(st);
+    EXPECT_DOUBLE_EQ(st.layer1[0].rate[1], (0.2 - 0.5) / (0.1 * 0.1));
+}
+
+TEST(SkinDerivatives, VehicleRateFactor)
+{
+    pmsd::SimulationInput in = twoLayerInput();
+    in.formulation = 3;
+    in.modelType = 6;
+    in.vehicleVolume = 0.01;
+    in.initialConc = 10000;
+    pmsd::SimulationState st = setUp(in);
+    st.applicationDuration = 24;
+    st.applicationArea = 20;
+    pmsd::applyInitialState(st);
+    st.layer1[0].value[2] = 0.25;
+    pmsd::evaluateSkinDerivatives(st);
+    // 20 cm² · 0.002 cm / 0.01 mL = 4 times the surface gradient (c(2) − c(1))/h1.
+    EXPECT_DOUBLE_EQ(st.matrix.rate[1], 4 * (0.25 - 1.0) / 0.1);
+    EXPECT_DOUBLE_EQ(st.layer1[0].rate[1], st.matrix.rate[1]);
+}
+
+}  // namespace

@@ -1,0 +1,515 @@
+#include "modelfile_fixture.h"
+
+#include "simulation.h"
+#include "skin.h"
+#include "stopword.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <numbers>
+#include <vector>
+
+namespace {
+
+using fixture::ModelCase;
+using fixture::Results;
+
+class SimulationTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        m_folder = std::filesystem::temp_directory_path() /
+                   (std::string("pmsd_sim_") + info->test_suite_name() + "_" + info->name() + "_" +
+                    std::to_string(::getpid()));
+        std::filesystem::remove_all(m_folder);
+        std::filesystem::create_directories(m_folder);
+        pmsd::engineStopFlag = 0;
+    }
+    void TearDown() override { std::filesystem::remove_all(m_folder); }
+
+    std::filesystem::path file() const { return m_folder / "pmsdtemp.txt"; }
+
+    std::string fileBytes() const
+    {
+        std::ifstream in(file(), std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+    pmsd::RunOutcome run(const ModelCase& c, pmsd::RunStatistics* stats = nullptr,
+                         PmsdProgressCallback progress = nullptr, PmsdTimeStepCallback step = nullptr)
+    {
+        fixture::writeModelFile(file(), c);
+        return pmsd::runSimulation(m_folder, progress, step, stats);
+    }
+
+    Results simulate(const ModelCase& c, pmsd::RunStatistics* stats = nullptr)
+    {
+        EXPECT_EQ(run(c, stats), pmsd::RunOutcome::Finished);
+        Results r = fixture::readResults(file(), c);
+        EXPECT_TRUE(r.ok);
+        return r;
+    }
+
+    std::filesystem::path m_folder;
+};
+
+// A one-layer membrane held at the surface concentration for the whole run.
+ModelCase membrane(int mesh, double hours)
+{
+    ModelCase c;
+    c.skinLayers = 1;
+    c.calcLength = hours;
+    c.doses = {{0, hours + 100, 20}};
+    c.meshCount = mesh;
+    return c;
+}
+
+// Cumulative amount through a membrane of thickness L, diffusivity D, surface concentration
+// Cs, from zero initial concentration (Crank, series solution), in units of Cs·L.
+double membraneAmount(double tau)
+{
+    double sum = 0.0;
+    for (int n = 1; n <= 200; ++n)
+        sum += (n % 2 ? -1.0 : 1.0) / (n * n) * std::exp(-n * n * std::numbers::pi * std::numbers::pi * tau);
+    return tau - 1.0 / 6.0 - 2.0 / (std::numbers::pi * std::numbers::pi) * sum;
+}
+
+double largestMembraneError(const Results& r, const ModelCase& c)
+{
+    double worst = 0.0;
+    const double scale = c.surfaceConc * c.thickness1;
+    for (std::size_t j = 0; j < r.timeCourse.size(); ++j) {
+        const double tau = c.dsc * r.time(static_cast<int>(j)) * 3600 / (c.thickness1 * c.thickness1);
+        worst = std::max(worst, std::abs(r.amountA(static_cast<int>(j)) / scale - membraneAmount(tau)));
+    }
+    return worst;
+}
+
+// Steady flux (mcg/cm²/s) and lag time (h) from the last two output times.
+std::pair<double, double> fluxAndLag(const Results& r)
+{
+    const int last = static_cast<int>(r.timeCourse.size()) - 1;
+    const double flux = (r.amountA(last) - r.amountA(last - 1)) / ((r.time(last) - r.time(last - 1)) * 3600);
+    return {flux, r.time(last) - r.amountA(last) / (flux * 3600)};
+}
+
+TEST_F(SimulationTest, OneLayerMembraneFollowsTheSeriesSolution)
+{
+    double previous = 1.0;
+    for (int mesh : {10, 20, 40}) {
+        SCOPED_TRACE(mesh);
+        const ModelCase c = membrane(mesh, 48);
+        const Results r = simulate(c);
+        ASSERT_TRUE(r.ok);
+        const double error = largestMembraneError(r, c);
+        if (mesh == 10) {
+            EXPECT_LT(error, 0.002);
+        }
+        EXPECT_LT(error, previous);
+        previous = error;
+        const auto [flux, lag] = fluxAndLag(r);
+        EXPECT_NEAR(flux, c.dsc * c.surfaceConc / c.thickness1, 1e-4 * flux);
+    }
+}
+
+TEST_F(SimulationTest, TwoLayerLaminateSteadyFlux)
+{
+    ModelCase c;
+    c.calcLength = 72;
+    c.doses = {{0, 200, 20}};
+    const Results r = simulate(c);
+    ASSERT_TRUE(r.ok);
+    const double expected =
+        c.surfaceConc / (c.thickness1 / c.dsc + c.ksc * (c.dermalDepth - c.thickness1) / c.dvs);
+    EXPECT_NEAR(fluxAndLag(r).first, expected, 1e-3 * expected);
+}
+
+TEST_F(SimulationTest, LinearBindingKeepsTheFluxAndMultipliesTheLag)
+{
+    // A linear isotherm of capacity K slows the approach by 1 + K: Langmuir with q = 0, or
+    // Freundlich with exponent 1 (which binds only where the concentration is positive).
+    struct Row {
+        const char* what;
+        int scheme;
+        double k;
+    };
+    const Row rows[] = {{"unbound", 0, 0.0}, {"Langmuir", 0, 4.0}, {"Freundlich", 1, 4.0}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        ModelCase c = membrane(40, 240);
+        c.binding = 1;
+        c.bindingScheme[0] = row.scheme;
+        if (row.scheme == 0) {
+            c.bindingConst[0][0] = row.k;
+        } else {
+            c.bindingConst[0][4] = row.k;
+            c.bindingConst[0][5] = 1.0;
+        }
+        const Results r = simulate(c);
+        ASSERT_TRUE(r.ok);
+        const auto [flux, lag] = fluxAndLag(r);
+        EXPECT_NEAR(flux, c.dsc * c.surfaceConc / c.thickness1, 1e-4 * flux);
+        const double lagHours = (1 + row.k) * c.thickness1 * c.thickness1 / (6 * c.dsc) / 3600;
+        EXPECT_NEAR(lag, lagHours, 0.005 * lagHours);
+    }
+}
+
+TEST_F(SimulationTest, OneCompartmentMassBalance)
+{
+    ModelCase c;
+    c.calcLength = 24;
+    c.outputInterval = 600;
+    c.body[0] = {1000, 0, 0, 1e-4, 0, 0, 0, 0};
+    c.dsc = 2e-10;
+    const Results r = simulate(c);
+    ASSERT_TRUE(r.ok);
+    const double area = c.doses[0].size;
+    const double absorbedLast = r.amountA(static_cast<int>(r.timeCourse.size()) - 1) * area;
+    ASSERT_GT(absorbedLast, 0.0);
+    for (std::size_t j = 0; j < r.timeCourse.size(); ++j) {
+        const int i = static_cast<int>(j);
+        const double body = c.body[0].v1 * r.bloodA(i);
+        const double eliminated = c.body[0].k10 * c.body[0].v1 * r.cumAuc[j][0] * 3600;
+        EXPECT_NEAR(body + eliminated, r.amountA(i) * area, 1e-3 * absorbedLast) << "output " << j;
+    }
+}
+
+TEST_F(SimulationTest, VehicleSkinAndReceptorKeepTheDose)
+{
+    ModelCase c;
+    c.formulation = 3;
+    c.skinLayers = 1;
+    c.vehicleVolume = 0.1;
+    c.dsc = 5e-10;
+    c.meshCount = 20;
+    c.doses = {{0, 100, 1}};
+    const Results r = simulate(c);
+    ASSERT_TRUE(r.ok);
+    const double dose = c.vehicleVolume * c.initialConc;
+    const double dx = c.thickness1 / c.meshCount;
+    const int last = static_cast<int>(r.timeCourse.size()) - 1;
+    EXPECT_LT(r.profiles[static_cast<std::size_t>(last)][static_cast<std::size_t>(c.meshCount)][0],
+              0.9 * c.initialConc);  // the vehicle has visibly emptied
+    for (int j = 0; j <= last; ++j) {
+        const auto& nodes = r.profiles[static_cast<std::size_t>(j)];
+        const double vehicle = c.vehicleVolume * nodes[static_cast<std::size_t>(c.meshCount)][0];
+        double skin = 0.0;
+        for (int v = 0; v < c.meshCount; ++v)
+            skin += (nodes[static_cast<std::size_t>(v)][1] + nodes[static_cast<std::size_t>(v) + 1][1]) / 2 * dx;
+        const double area = c.doses[0].size;
+        const double total = j == 0 ? dose : vehicle + area * (skin + r.amountA(j));
+        EXPECT_NEAR(total, dose, 5e-3 * dose) << "output " << j;
+    }
+}
+
+TEST_F(SimulationTest, DosesSuperposeFromTheirOwnOffsets)
+{
+    ModelCase single;
+    single.skinLayers = 1;
+    single.surfaceConcVaries = 1;
+    for (std::size_t k = 0; k < single.surfaceConcRatio.size(); ++k)
+        single.surfaceConcRatio[k] = 1.0 - 0.015 * static_cast<double>(k);
+    single.body[0].v2 = 2000;
+    single.body[0].k12 = 1e-5;
+    single.body[0].k21 = 2e-5;
+    single.doses = {{0, 24, 20}};
+    const Results one = simulate(single);
+    ModelCase several = single;
+    several.doses = {{0, 24, 20}, {24, 48, 20}, {60, 84, 20}};
+    const Results three = simulate(several);
+    ASSERT_TRUE(one.ok && three.ok);
+    for (int j = 0; j <= 48; ++j) {
+        SCOPED_TRACE(j);
+        double amount = one.amountA(j);
+        double blood = one.bloodA(j);
+        if (j >= 25) {
+            amount += one.amountA(j - 24);
+            blood += one.bloodA(j - 24);
+        }
+        // Both sides come from six-digit file values.
+        EXPECT_NEAR(three.amountA(j), amount, 1e-5 * std::abs(amount));
+        EXPECT_NEAR(three.bloodA(j), blood, 1e-5 * std::abs(blood));
+        EXPECT_EQ(three.time(j), one.time(j));
+    }
+    EXPECT_GT(three.bloodA(30), one.bloodA(30));
+}
+
+TEST_F(SimulationTest, DoseBeforeTimeZeroStaysInsideTheOutputTimes)
+{
+    ModelCase late = membrane(10, 58);
+    const Results full = simulate(late);
+    ModelCase early = membrane(10, 48);
+    early.doses = {{-10, 200, 20}};
+    const Results shifted = simulate(early);
+    ASSERT_TRUE(full.ok && shifted.ok);
+    for (int j = 0; j <= 38; ++j)
+        EXPECT_NEAR(shifted.amountA(j), full.amountA(j + 10), 5e-6 * full.amountA(j + 10)) << j;
+}
+
+TEST(SurfaceRatio, StepsOfTheTable)
+{
+    pmsd::SimulationInput in;
+    in.surfaceConcStep = 30;
+    in.surfaceConcRatio = {0.5, 0.25, 0.125, 9.0};
+    struct Row {
+        double hours, ratio;
+    };
+    const Row rows[] = {{0.0, 0.5}, {0.49, 0.5}, {0.5, 0.25}, {1.0, 0.125}, {1.49, 0.125}, {7.0, 0.125}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.hours);
+        EXPECT_EQ(pmsd::surfaceRatioAt(in, r.hours, -1.0), r.ratio);
+    }
+    in.surfaceConcRatio = {3.0};
+    EXPECT_EQ(pmsd::surfaceRatioAt(in, 1.0, -1.0), 1.0);
+}
+
+std::vector<int> g_progress;
+std::vector<double> g_steps;
+int g_stopAfter = 0;
+int g_stopWord = 1;
+
+int32_t recordProgress(int32_t percent)
+{
+    g_progress.push_back(percent);
+    if (g_stopAfter > 0 && static_cast<int>(g_progress.size()) == g_stopAfter)
+        pmsd::engineStopFlag = g_stopWord;
+    return 0;
+}
+
+int32_t recordStep(double seconds)
+{
+    g_steps.push_back(seconds);
+    return 0;
+}
+
+TEST_F(SimulationTest, StopAppendsNothing)
+{
+    g_progress.clear();
+    g_stopAfter = 1000;
+    g_stopWord = 1;
+    const ModelCase c;
+    EXPECT_EQ(run(c, nullptr, recordProgress), pmsd::RunOutcome::Stopped);
+    g_stopAfter = 0;
+    EXPECT_EQ(fileBytes(), fixture::modelFileText(c));
+    // The stop is seen at the next sub-step: one more report, then the run leaves.
+    EXPECT_EQ(g_progress.size(), 1001u);
+}
+
+TEST_F(SimulationTest, StopWordOtherThanOneRunsOnButAppendsNothing)
+{
+    g_progress.clear();
+    g_stopAfter = 1000;
+    g_stopWord = 2;
+    const ModelCase c;
+    EXPECT_EQ(run(c, nullptr, recordProgress), pmsd::RunOutcome::Stopped);
+    g_stopAfter = 0;
+    g_stopWord = 1;
+    EXPECT_EQ(fileBytes(), fixture::modelFileText(c));
+    EXPECT_GE(g_progress.size(), 2u * 48 * 600);
+    EXPECT_EQ(g_progress.back(), 100);
+}
+
+TEST_F(SimulationTest, UnstableStartRestartsUntilTheStepIsStable)
+{
+    g_steps.clear();
+    ModelCase c = membrane(10, 4);
+    c.dsc = 1e-8;  // 6 s and 3 s are unstable on this mesh, 1.5 s is not
+    pmsd::RunStatistics stats;
+    EXPECT_EQ(run(c, &stats, nullptr, recordStep), pmsd::RunOutcome::Finished);
+    EXPECT_EQ(stats.restarts, 2);
+    // 2400 sub-steps of 1.5 s per hour: the step is reported once per output interval.
+    EXPECT_EQ(g_steps, std::vector<double>(4, 1.5));
+    const Results r = fixture::readResults(file(), c);
+    ASSERT_TRUE(r.ok);
+    EXPECT_NEAR(fluxAndLag(r).first, c.dsc * c.surfaceConc / c.thickness1, 1e-4 * fluxAndLag(r).first);
+}
+
+TEST_F(SimulationTest, RestartIsReportedThroughTheProgress)
+{
+    g_progress.clear();
+    g_steps.clear();
+    ModelCase c = membrane(10, 8);
+    c.iontophoresis = 1;
+    c.potential = 100;  // the drift that starts at 2 h is too fast for the 6 s step
+    c.iontoTime = {2, 4, 24};
+    pmsd::RunStatistics stats;
+    EXPECT_EQ(run(c, &stats, recordProgress, recordStep), pmsd::RunOutcome::Finished);
+    EXPECT_EQ(stats.restarts, 1);
+    std::vector<std::size_t> drops;
+    for (std::size_t i = 1; i < g_progress.size(); ++i)
+        if (g_progress[i] < g_progress[i - 1])
+            drops.push_back(i);
+    ASSERT_EQ(drops.size(), 1u);
+    // The last percentage is reported once more, then the run starts again from 0.
+    EXPECT_EQ(g_progress[drops[0] - 1], 25);
+    EXPECT_EQ(g_progress[drops[0] - 2], 25);
+    EXPECT_EQ(g_progress[drops[0]], 0);
+    EXPECT_EQ(g_progress.back(), 100);
+    // Two intervals at 6 s before the restart, then eight at 3 s.
+    std::vector<double> expected(2, 6.0);
+    expected.insert(expected.end(), 8, 3.0);
+    EXPECT_EQ(g_steps, expected);
+    const Results r = fixture::readResults(file(), c);
+    ASSERT_TRUE(r.ok);
+    EXPECT_GT(r.amountA(8), r.amountA(2));
+}
+
+TEST_F(SimulationTest, FailuresAppendNothing)
+{
+    struct Row {
+        const char* why;
+        ModelCase c;
+    };
+    std::vector<Row> rows;
+    {
+        ModelCase c = membrane(10, 4);
+        c.dsc = 1e-3;  // needs more halvings than allowed
+        rows.push_back({"restart bound", c});
+    }
+    {
+        ModelCase c;
+        c.ksc = 0;  // the viable-skin side of the interface becomes infinite
+        rows.push_back({"non-finite state", c});
+    }
+    {
+        ModelCase c;
+        c.meshCount = 1;
+        rows.push_back({"mesh below 2", c});
+    }
+    {
+        ModelCase c;
+        c.calcLength = 400;
+        c.outputInterval = 30;  // more output times than the program can index
+        rows.push_back({"too many output times", c});
+    }
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.why);
+        EXPECT_EQ(run(r.c), pmsd::RunOutcome::Failed);
+        EXPECT_EQ(fileBytes(), fixture::modelFileText(r.c));
+    }
+}
+
+TEST_F(SimulationTest, MissingOrShortFileFails)
+{
+    EXPECT_EQ(pmsd::runSimulation(m_folder, nullptr, nullptr), pmsd::RunOutcome::Failed);
+    const std::string text = fixture::modelFileText(ModelCase{});
+    std::ofstream(file(), std::ios::binary) << text.substr(0, text.size() / 2);
+    EXPECT_EQ(pmsd::runSimulation(m_folder, nullptr, nullptr), pmsd::RunOutcome::Failed);
+    EXPECT_EQ(fileBytes(), text.substr(0, text.size() / 2));
+}
+
+TEST_F(SimulationTest, AppendedBytesOfASmallRun)
+{
+    ModelCase c;
+    c.skinLayers = 1;
+    c.calcLength = 2;
+    c.meshCount = 2;
+    c.surfaceConcVaries = 1;
+    c.surfaceConcRatio = {0.0, 0.0};  // nothing enters the skin
+    c.pharmacodynamics = 1;
+    c.pkPdModel = 0;
+    c.equation = 0;
+    c.e0 = 0.000012345678;
+    ASSERT_EQ(run(c), pmsd::RunOutcome::Finished);
+    const std::string zeros = "0,0,0,0,0,0,0\r\n";
+    const std::string e0 = "1.23457e-005";
+    std::string block;
+    block += "0,0,0,0,0,0,0,0," + e0 + "\r\n" + "0,10000,0,0,0,0,0\r\n" + zeros + zeros;
+    block += "1,0,0,0,0,0,0,0," + e0 + "\r\n" + zeros + zeros + zeros;
+    block += "2,0,0,0,0,0,0,0," + e0 + "\r\n" + zeros + zeros + zeros;
+    block += "2,0,0,0,0,0,0\r\n";
+    block += "0,10000,0,0,0,0,0\r\n";
+    block += "0," + e0 + "\r\n";
+    block += "0,0,0\r\n0,0,0\r\n0,0,0\r\n";
+    block += "0,0,0\r\n0,0,0\r\n0,0,0\r\n";
+    EXPECT_EQ(fileBytes(), fixture::modelFileText(c) + block);
+}
+
+TEST_F(SimulationTest, DispersedMatrixEdgeCasesRunToTheEnd)
+{
+    ModelCase dissolved;
+    dissolved.formulation = 1;
+    dissolved.doses = {{0, 100, 20}};
+    const Results reference = simulate(dissolved);
+
+    // A loading ratio of 1 leaves nothing undissolved: the matrix behaves as a dissolved one.
+    ModelCase saturated = dissolved;
+    saturated.formulation = 2;
+    saturated.loadingRatio = 1;
+    const Results same = simulate(saturated);
+    ASSERT_TRUE(reference.ok && same.ok);
+    EXPECT_NEAR(same.amountA(48), reference.amountA(48), 1e-3 * reference.amountA(48));
+
+    // A front step far longer than the output interval.
+    ModelCase slow = saturated;
+    slow.loadingRatio = 3;
+    slow.matrixDiffusivity = 1e-13;
+    slow.outputInterval = 60;
+    slow.calcLength = 2;
+    const Results coarse = simulate(slow);
+    ASSERT_TRUE(coarse.ok);
+    EXPECT_GT(coarse.amountA(120), 0.0);
+}
+
+TEST_F(SimulationTest, FormulationProfilesOfTheDispersedMatrix)
+{
+    ModelCase front;
+    front.formulation = 2;  // loading twice the solubility of 10000 mcg/mL
+    front.doses = {{0, 100, 20}};
+    const Results moving = simulate(front);
+    ASSERT_TRUE(moving.ok);
+    const int n = front.meshCount;
+    for (int j : {0, 1, 24}) {
+        SCOPED_TRACE(j);
+        const auto& nodes = moving.profiles[static_cast<std::size_t>(j)];
+        // Behind the front lies the undissolved loading; the skin side is below the solubility.
+        EXPECT_EQ(nodes[0][0], 20000.0);
+        if (j > 0) {
+            EXPECT_LT(nodes[static_cast<std::size_t>(n)][0], 10000.0);
+        }
+        for (const auto& node : nodes) {
+            EXPECT_GE(node[0], 0.0);
+            EXPECT_LE(node[0], 20000.0);
+        }
+    }
+    EXPECT_EQ(moving.profileMaxima[0], 20000.0);
+
+    ModelCase controlled = front;
+    controlled.dissolutionControlled = 1;
+    controlled.dissolutionRate = 1e-4;
+    const Results total = simulate(controlled);
+    ASSERT_TRUE(total.ok);
+    // The profile shows the total concentration: never below the solubility, falling as the
+    // drug dissolves and leaves.
+    for (const auto& node : total.profiles[48])
+        EXPECT_GE(node[0], 10000.0 * (1 - 1e-6));
+    EXPECT_LT(total.profiles[48][static_cast<std::size_t>(n)][0], 20000.0);
+}
+
+TEST_F(SimulationTest, OutputTimeZeroOfAVehicle)
+{
+    ModelCase c;
+    c.formulation = 3;
+    c.matrixPartition = 4;
+    const Results r = simulate(c);
+    ASSERT_TRUE(r.ok);
+    const auto& nodes = r.profiles[0];
+    EXPECT_EQ(nodes[0][1], 10000.0 / 4);
+    for (std::size_t v = 0; v < nodes.size(); ++v) {
+        EXPECT_EQ(nodes[v][0], 10000.0);
+        for (std::size_t p = 1; p < 7; ++p)
+            if (v > 0 || p > 1) {
+                EXPECT_EQ(nodes[v][p], 0.0);
+            }
+    }
+    for (std::size_t k = 0; k < 9; ++k)
+        EXPECT_EQ(r.timeCourse[0][k], 0.0);
+    EXPECT_EQ(r.profileMaxima[1], 10000.0 / 4);
+}
+
+}  // namespace

@@ -1,0 +1,157 @@
+#include "workfile.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace {
+
+class WorkFileTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_folder = std::filesystem::temp_directory_path() /
+                   ("pmsd_workfile_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                    "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(m_folder);
+        std::filesystem::create_directories(m_folder);
+        m_path = m_folder / "pmsdtemp.txt";
+    }
+    void TearDown() override { std::filesystem::remove_all(m_folder); }
+
+    void write(const std::string& bytes)
+    {
+        std::ofstream out(m_path, std::ios::binary);
+        out << bytes;
+    }
+    std::string read() const
+    {
+        std::ifstream in(m_path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+    std::filesystem::path m_folder;
+    std::filesystem::path m_path;
+};
+
+TEST(FormatDouble, SixSignificantDigitsAndThreeDigitExponent)
+{
+    struct Row {
+        double value;
+        const char* text;
+    };
+    const Row rows[] = {
+        {0.5, "0.5"},           {0.00001, "1e-005"},        {1234567.0, "1.23457e+006"},
+        {48.0, "48"},           {0.000012345678, "1.23457e-005"}, {100.0, "100"},
+        {0.0, "0"},             {-2.5e-7, "-2.5e-007"},     {123456.4, "123456"},
+        {0.0001, "0.0001"},     {1e300, "1e+300"},          {3.14159265, "3.14159"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.text);
+        EXPECT_EQ(pmsd::formatDouble(r.value), r.text);
+    }
+}
+
+TEST_F(WorkFileTest, ReadsItemsAcrossLinesWithCommaSeparators)
+{
+    write("610\r\nX comment line\r\n0,0,3,0\r\n1.5e-003,-2,+7.25E+2\r\n.5,3.\r\n");
+    pmsd::WorkFileReader reader(m_path);
+    const int version = reader.readInt();
+    const std::string comment = reader.readTextLine();
+    int a = 0, b = 0, c = 0, d = 0;
+    reader.readLine(a, b, c, d);
+    double x = 0.0;
+    int n = 0;
+    double y = 0.0, p = 0.0, q = 0.0;
+    reader.readLine(x, n, y);
+    reader.readLine(p, q);
+    ASSERT_TRUE(reader.ok());
+    EXPECT_EQ(version, 610);
+    EXPECT_EQ(comment, "X comment line");
+    EXPECT_EQ(c, 3);
+    EXPECT_DOUBLE_EQ(x, 1.5e-3);
+    EXPECT_EQ(n, -2);
+    EXPECT_DOUBLE_EQ(y, 725.0);
+    EXPECT_DOUBLE_EQ(p, 0.5);
+    EXPECT_DOUBLE_EQ(q, 3.0);
+}
+
+TEST_F(WorkFileTest, TextLineOfOneCharacterAndTheLineAfterIt)
+{
+    write("1\r\nZ\r\n42\n");
+    pmsd::WorkFileReader reader(m_path);
+    reader.readInt();
+    EXPECT_EQ(reader.readTextLine(), "Z");
+    EXPECT_EQ(reader.readInt(), 42);
+    EXPECT_TRUE(reader.ok());
+}
+
+TEST_F(WorkFileTest, TextLineKeepsAtMost256CharactersAndLeavesTheTail)
+{
+    write("A" + std::string(255, 'b') + "7\n");
+    pmsd::WorkFileReader reader(m_path);
+    EXPECT_EQ(reader.readTextLine().size(), 256u);
+    EXPECT_EQ(reader.readInt(), 7);
+}
+
+TEST_F(WorkFileTest, FailedReadsStickAndYieldZero)
+{
+    struct Row {
+        const char* bytes;
+        const char* why;
+    };
+    const Row rows[] = {{"abc", "not a number"},
+                        {"", "empty file"},
+                        {"1,", "end of file after a separator"},
+                        {"99999999999", "outside 32 bits"}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.why);
+        write(r.bytes);
+        pmsd::WorkFileReader reader(m_path);
+        int a = 5, b = 5;
+        reader.readLine(a, b);
+        EXPECT_FALSE(reader.ok());
+        EXPECT_EQ(b, 0);
+    }
+}
+
+TEST_F(WorkFileTest, MissingFileIsAFailedRead)
+{
+    pmsd::WorkFileReader reader(m_folder / "none.txt");
+    EXPECT_FALSE(reader.ok());
+    EXPECT_EQ(reader.readDouble(), 0.0);
+}
+
+TEST_F(WorkFileTest, ExponentLetterWithoutDigitsEndsTheToken)
+{
+    write("1.5e+\n");
+    pmsd::WorkFileReader reader(m_path);
+    EXPECT_DOUBLE_EQ(reader.readDouble(), 1.5);
+    EXPECT_TRUE(reader.ok());
+}
+
+TEST_F(WorkFileTest, AppendKeepsExistingBytesAndEndsLinesWithCrLf)
+{
+    write("610\r\nkept\r\n");
+    {
+        pmsd::WorkFileAppender out(m_path);
+        out.writeLine(0.5, 12, -3, 0.000012345678);
+        const double values[] = {100.0, 0.0};
+        out.writeValues(values);
+        EXPECT_TRUE(out.close());
+    }
+    EXPECT_EQ(read(), "610\r\nkept\r\n0.5,12,-3,1.23457e-005\r\n100,0\r\n");
+}
+
+TEST_F(WorkFileTest, AppendCreatesAMissingFile)
+{
+    pmsd::WorkFileAppender out(m_path);
+    out.writeLine(1.0);
+    EXPECT_TRUE(out.close());
+    EXPECT_EQ(read(), "1\r\n");
+}
+
+}  // namespace
