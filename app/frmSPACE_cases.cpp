@@ -17,39 +17,30 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTabBar>
 
-#include <utility>
-
-namespace {
-
-const QString kCaptionHead = QStringLiteral("PERM-SIM(R) Version 6.1 - ");
-
-template <class Hook, class... Args> void Run(const Hook& hook, Args&&... args)
-{
-    if (hook)
-        hook(std::forward<Args>(args)...);
-}
-
-class BusyPointer {
-public:
-    BusyPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyPointer() { QApplication::restoreOverrideCursor(); }
-    BusyPointer(const BusyPointer&) = delete;
-    BusyPointer& operator=(const BusyPointer&) = delete;
-};
-
-}  // namespace
 
 void frmSPACE::StartCases()
 {
     ConnectCaseControls();
+    // The hooks outlive the window; a command that comes after it is gone does nothing.
     FrameHooks& hooks = Hooks();
-    hooks.FileSave = [this] { SaveAsCommand(); };
-    hooks.FileInit = [this] { ResetCommand(); };
-    hooks.ToolsDelete = [this] { DeleteCaseCommand(); };
+    const QPointer<frmSPACE> form(this);
+    hooks.FileSave = [form] {
+        if (form)
+            form->SaveAsCommand();
+    };
+    hooks.FileInit = [form] {
+        if (form)
+            form->ResetCommand();
+    };
+    hooks.ToolsDelete = [form] {
+        if (form)
+            form->DeleteCaseCommand();
+    };
     hooks.HasSeveralCases = [] { return HasSeveralCases(); };
     AddNewCase(CaseShown);
 }
@@ -156,9 +147,9 @@ bool frmSPACE::SaveCurrentCase(QString& message)
         // the data pages then still show another case, so they are not collected.
         ReadModeChoices();
     } else if (m.CaseMode != 0) {
-        Run(Hooks().CollectAnalysisInputs);
+        RunHook(Hooks().CollectAnalysisInputs);
     } else if (step == 1) {
-        Run(Hooks().StoreParametersFromPages);
+        RunHook(Hooks().StoreParametersFromPages);
         ClearResultArrays(m);
     }
     const TabFilePaths paths = MakeTabFilePaths(m, CaseName(m.CurrentCase));
@@ -169,10 +160,10 @@ bool frmSPACE::SaveCurrentCase(QString& message)
     }
     if (!CopyCaseFile(m.TempModelFile, paths.ModelPath, message))
         return false;
-    Run(Hooks().CollectCaseMaxima);
+    RunHook(Hooks().CollectCaseMaxima);
     for (qint16 stage = 0; stage <= 1; ++stage) {
         qint16 pass = stage;
-        Run(Hooks().PrepareGraphSeries, pass);
+        RunHook(Hooks().PrepareGraphSeries, pass);
     }
     return WriteGraphSettingsFile(paths.GraphPath, Model(), &message);
 }
@@ -202,7 +193,7 @@ void frmSPACE::tbsD_Click()
 
 bool frmSPACE::LoadSelectedCase(int previousIndex)
 {
-    const BusyPointer busy;
+    const HourglassPointer busy;
     auto* tabs = Control<QTabBar>(QStringLiteral("tbsD"));
     const int index = tabs != nullptr ? tabs->currentIndex() : -1;
     if (index < 0)
@@ -236,7 +227,7 @@ bool frmSPACE::LoadSelectedCase(int previousIndex)
     m.TabCaseFile = paths.ModelPath;
     m.TabGraphFile = paths.GraphPath;
     ReadGraphSettingsFile(paths.GraphPath, m);
-    Run(Hooks().ShowParametersOnPages);
+    RunHook(Hooks().ShowParametersOnPages);
     qint16 step = CurrentCaseStep();
     ShowWizardStep(step, CaseShown);
     return true;
@@ -266,7 +257,7 @@ void frmSPACE::ResetCommand()
 {
     if (!AskCaseQuestion(this, QStringLiteral("Reset this window to initial state?")))
         return;
-    const BusyPointer busy;
+    const HourglassPointer busy;
     ModelState& m = Model();
     ResetCaseState(m);
     SetModelDefaults(m, PrinterPage{m.StartupPaperSize, m.StartupOrientation});
@@ -284,7 +275,7 @@ void frmSPACE::DeleteCaseCommand()
     if (tabs == nullptr || tabs->count() < 2)
         return;
     {
-        const BusyPointer busy;
+        const HourglassPointer busy;
         ModelState& m = Model();
         m.CaseCount = qint16(m.CaseCount - 1);
         tabs->hide();
@@ -301,7 +292,7 @@ void frmSPACE::DeleteCaseCommand()
         LoadSelectedCase(-1);
         tabs->show();
     }
-    Run(Hooks().CollectCaseMaxima);
+    RunHook(Hooks().CollectCaseMaxima);
 }
 
 bool frmSPACE::ShowOpenedCase(const QString& path, QString& message)
@@ -311,7 +302,7 @@ bool frmSPACE::ShowOpenedCase(const QString& path, QString& message)
     if (tabs == nullptr || tabs->currentIndex() < 0)
         return true;
     tabs->setTabData(tabs->currentIndex(), path);
-    setWindowTitle(kCaptionHead + path);
+    setWindowTitle(CaseWindowCaption(path));
     const int mode = m.DataType != 0 ? 1 : 0;
     ShowModePane(mode);
     ShowModeChoices(qint16(mode));

@@ -22,18 +22,7 @@
 #include <QSignalBlocker>
 #include <QTabBar>
 
-#include <utility>
-
 namespace {
-
-const QString kCaptionHead = QStringLiteral("PERM-SIM(R) Version 6.1 - ");
-
-// Runs a service of another subsystem when it is installed.
-template <class Hook, class... Args> void Run(const Hook& hook, Args&&... args)
-{
-    if (hook)
-        hook(std::forward<Args>(args)...);
-}
 
 // Data category of observed-data type option k (data type k + 1).
 qint16 CategoryOfTypeOption(int k)
@@ -42,7 +31,7 @@ qint16 CategoryOfTypeOption(int k)
     return k >= 0 && k < 5 ? kCategory[k] : qint16(0);
 }
 
-// The sstD(0) page whose entry enables a graph button, and that button's index.
+// The graph button that entering result page `page` enables, or -1 for none.
 int GraphButtonOfResultPage(int page)
 {
     switch (page) {
@@ -59,13 +48,18 @@ int GraphButtonOfResultPage(int page)
     }
 }
 
-class BusyPointer {
-public:
-    BusyPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyPointer() { QApplication::restoreOverrideCursor(); }
-    BusyPointer(const BusyPointer&) = delete;
-    BusyPointer& operator=(const BusyPointer&) = delete;
-};
+// Selects option `index` of the group `base`. A group already on that option runs its
+// handler too, so the pane always shows what the model state holds.
+void SelectOptionOf(frmSPACE* form, const QString& base, int index, void (frmSPACE::*handler)(int))
+{
+    auto* option = form->Control<QAbstractButton>(frmSPACE::ElementName(base, index));
+    if (option == nullptr)
+        return;
+    if (option->isChecked())
+        (form->*handler)(index);
+    else
+        option->setChecked(true);
+}
 
 }  // namespace
 
@@ -81,7 +75,7 @@ qint16& frmSPACE::CurrentCaseStep()
 
 void frmSPACE::cmdNext_Click()
 {
-    const BusyPointer busy;
+    const HourglassPointer busy;
     qint16& step = CurrentCaseStep();
     if (step == 0)
         ReadModeChoices();
@@ -92,10 +86,10 @@ void frmSPACE::cmdNext_Click()
 
 void frmSPACE::cmdBack_Click()
 {
-    const BusyPointer busy;
+    const HourglassPointer busy;
     qint16& step = CurrentCaseStep();
     if (step == 1)
-        Run(Hooks().StoreParametersFromPages);
+        RunHook(Hooks().StoreParametersFromPages);
     step = qint16(qMax(0, step - (Model().DataCategory > 0 ? 2 : 1)));
     qint16 shown = step;
     ShowWizardStep(shown, CaseShown);
@@ -112,19 +106,6 @@ void frmSPACE::ShowModePane(int mode)
     }
     for (int i = 0; i < frames.size(); ++i)
         frames[i]->setVisible(i == mode);
-}
-
-// Selects option `index` of the group `base`. A group already on that option runs its
-// handler too, so the pane always shows what the model state holds.
-static void SelectOptionOf(frmSPACE* form, const QString& base, int index, void (frmSPACE::*handler)(int))
-{
-    auto* option = form->Control<QAbstractButton>(frmSPACE::ElementName(base, index));
-    if (option == nullptr)
-        return;
-    if (option->isChecked())
-        (form->*handler)(index);
-    else
-        option->setChecked(true);
 }
 
 void frmSPACE::ShowModeChoices(qint16 mode)
@@ -262,7 +243,7 @@ void frmSPACE::ShowWizardStep(qint16& step, qint16& caseShown)
     };
 
     if (auto* tabs = Control<QTabBar>(QStringLiteral("tbsD")); tabs != nullptr && tabs->currentIndex() >= 0)
-        setWindowTitle(kCaptionHead + StripTxtExtension(tabs->tabData(tabs->currentIndex()).toString()));
+        setWindowTitle(CaseWindowCaption(tabs->tabData(tabs->currentIndex()).toString()));
     const QList<QWidget*> panes = ControlArray<QWidget>(QStringLiteral("picM"));
     for (QWidget* pane : panes)
         pane->hide();
@@ -284,7 +265,7 @@ void frmSPACE::ShowWizardStep(qint16& step, qint16& caseShown)
         if (sstP != nullptr)
             sstP->hide();
         SetMenuState(0, 0, 0, 0, 0, 0, several);
-        Run(Hooks().ShowParametersOnPages);
+        RunHook(Hooks().ShowParametersOnPages);
         const bool inVivo = m.SkinParams.Condition == 0;
         const ModelChoiceRecord& c = m.ModelChoice;
         const bool pageOn[10] = {true,           c.Formulation != 0, true,
@@ -300,14 +281,14 @@ void frmSPACE::ShowWizardStep(qint16& step, qint16& caseShown)
             sst7P->setTabEnabled(2, c.Binding != 0);
         }
         const FrameHooks& h = Hooks();
-        Run(h.SetupFormulationPage);
-        Run(h.SetupSkinStructurePage);
-        Run(h.SetupSkinPermeationPage);
-        Run(h.SetupSkinBindingPage);
-        Run(h.SetupSkinMetabolismPage);
-        Run(h.SetupMetabolitesPage);
-        Run(h.SetupIontophoresisPage);
-        Run(h.SetupPharmacodynamicsPage);
+        RunHook(h.SetupFormulationPage);
+        RunHook(h.SetupSkinStructurePage);
+        RunHook(h.SetupSkinPermeationPage);
+        RunHook(h.SetupSkinBindingPage);
+        RunHook(h.SetupSkinMetabolismPage);
+        RunHook(h.SetupMetabolitesPage);
+        RunHook(h.SetupIontophoresisPage);
+        RunHook(h.SetupPharmacodynamicsPage);
         if (sstP != nullptr) {
             sstP->setCurrentIndex(0);
             const QList<QWidget*> pages = ControlArray<QWidget>(QStringLiteral("picP1"));
@@ -344,19 +325,19 @@ void frmSPACE::ShowWizardStep(qint16& step, qint16& caseShown)
                 frame->hide();
             switch (m.DataType) {
             case 1:
-                Run(h.SetupSkinPermeationDataPages);
+                RunHook(h.SetupSkinPermeationDataPages);
                 break;
             case 2:
-                Run(h.SetupMatrixReleaseDataPages);
+                RunHook(h.SetupMatrixReleaseDataPages);
                 break;
             case 3:
-                Run(h.SetupPharmacokineticDataPages);
+                RunHook(h.SetupPharmacokineticDataPages);
                 break;
             case 4:
-                Run(h.SetupSkinDistributionDataPages);
+                RunHook(h.SetupSkinDistributionDataPages);
                 break;
             case 5:
-                Run(h.SetupPharmacodynamicDataPages);
+                RunHook(h.SetupPharmacodynamicDataPages);
                 break;
             default:
                 break;
@@ -369,22 +350,22 @@ void frmSPACE::ShowWizardStep(qint16& step, qint16& caseShown)
                 dataPages->show();
             }
         } else {
-            Run(h.StoreParametersFromPages);
+            RunHook(h.StoreParametersFromPages);
             const FileResult written = WriteModelFile(m, m.TempModelFile, true);
             if (!written.ok)
                 ShowCaseMessage(this, written.message);
-            Run(h.SetupCalculatedDataUnits);
-            Run(h.SetupAucTable);
-            Run(h.SetupSkinDistributionTable);
-            Run(h.SetupDistributionGraphLists);
-            Run(h.SetupPdGraphAxes);
-            Run(h.ShowParameterList);
-            Run(h.ShowTimeCourseTable);
+            RunHook(h.SetupCalculatedDataUnits);
+            RunHook(h.SetupAucTable);
+            RunHook(h.SetupSkinDistributionTable);
+            RunHook(h.SetupDistributionGraphLists);
+            RunHook(h.SetupPdGraphAxes);
+            RunHook(h.ShowParameterList);
+            RunHook(h.ShowTimeCourseTable);
             if (m.ModelChoice.Pharmacodynamics == 1)
-                Run(h.ShowEffectTable);
-            Run(h.DrawAmountPreview);
-            Run(h.DrawBloodConcPreview);
-            Run(h.DrawEffectPreview);
+                RunHook(h.ShowEffectTable);
+            RunHook(h.DrawAmountPreview);
+            RunHook(h.DrawBloodConcPreview);
+            RunHook(h.DrawEffectPreview);
             const QList<QWidget*> pages = ControlArray<QWidget>(QStringLiteral("picD0"));
             for (int p = 0; p < pages.size(); ++p)
                 pages[p]->setVisible(p == 0);
@@ -399,10 +380,10 @@ void frmSPACE::ShowWizardStep(qint16& step, qint16& caseShown)
             }
         }
         caseShown = 1;
-        Run(h.CollectCaseMaxima);
+        RunHook(h.CollectCaseMaxima);
         for (qint16 stage = 0; stage <= 2; ++stage) {
             qint16 pass = stage;
-            Run(h.PrepareGraphSeries, pass);
+            RunHook(h.PrepareGraphSeries, pass);
         }
         QString why;
         const TabFilePaths paths = MakeTabFilePaths(m, CaseName(m.CurrentCase));
@@ -419,7 +400,7 @@ void frmSPACE::sstD_Click(int control, int previousTab)
 {
     if (CaseShown == 0)
         return;
-    const BusyPointer busy;
+    const HourglassPointer busy;
     auto* tabs = Control<TabControl>(ElementName(QStringLiteral("sstD"), control));
     if (tabs == nullptr)
         return;
@@ -450,19 +431,19 @@ void frmSPACE::sstD_Click(int control, int previousTab)
         const FrameHooks& h = Hooks();
         switch (m.DataType) {
         case 1:
-            Run(h.RefreshSkinPermeationTab, left, tab);
+            RunHook(h.RefreshSkinPermeationTab, left, tab);
             break;
         case 2:
-            Run(h.RefreshMatrixReleaseTab, left, tab);
+            RunHook(h.RefreshMatrixReleaseTab, left, tab);
             break;
         case 3:
-            Run(h.RefreshPharmacokineticsTab, left, tab, PkFitCurveShown, LogPlot);
+            RunHook(h.RefreshPharmacokineticsTab, left, tab, PkFitCurveShown, LogPlot);
             break;
         case 4:
-            Run(h.RefreshSkinDistributionTab, left, tab, LogPlot);
+            RunHook(h.RefreshSkinDistributionTab, left, tab, LogPlot);
             break;
         case 5:
-            Run(h.RefreshPharmacodynamicsTab, left, tab);
+            RunHook(h.RefreshPharmacodynamicsTab, left, tab);
             break;
         default:
             break;

@@ -3,6 +3,7 @@
 #include "atomicsave.h"
 #include "modelfile.h"
 #include "modelstate.h"
+#include "paths.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -14,7 +15,16 @@ const QString kTitle = QStringLiteral("PERM-SIM");
 
 }  // namespace
 
+HourglassPointer::HourglassPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+
+HourglassPointer::~HourglassPointer() { QApplication::restoreOverrideCursor(); }
+
 QString CaseName(int serial) { return kCasePrefix + QStringLiteral("%1").arg(serial, 3, 10, QLatin1Char('0')); }
+
+QString CaseWindowCaption(const QString& tag)
+{
+    return QStringLiteral("PERM-SIM(R) Version 6.1 - ") + StripTxtExtension(tag);
+}
 
 qint16 CaseSerialOfName(const QString& caption)
 {

@@ -4,11 +4,33 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <utility>
+
 class QWidget;
+
+// Runs a service of another subsystem (a FrameHooks member) when it is installed.
+template <class Hook, class... Args> void RunHook(const Hook& hook, Args&&... args)
+{
+    if (hook)
+        hook(std::forward<Args>(args)...);
+}
+
+// @brief The hourglass pointer for the lifetime of the object.
+class HourglassPointer {
+public:
+    HourglassPointer();
+    ~HourglassPointer();
+    HourglassPointer(const HourglassPointer&) = delete;
+    HourglassPointer& operator=(const HourglassPointer&) = delete;
+};
 
 // Name of the case with `serial`: "PMSD" and the serial with at least three digits
 // ("PMSD007", "PMSD1000"), so names stay distinct past 999.
 QString CaseName(int serial);
+
+// The main window's caption for a case whose tab carries `tag` (a case file name or the
+// path of the file opened into it): "PERM-SIM(R) Version 6.1 - " and the tag without ".txt".
+QString CaseWindowCaption(const QString& tag);
 
 // Serial of the case named `caption` (the digits after "PMSD"), or 0 for another text.
 qint16 CaseSerialOfName(const QString& caption);

@@ -2,6 +2,7 @@
 // answer the "PERM-SIM" message boxes that the case commands and dialogs ask.
 #pragma once
 
+#include "FrameHooks.h"
 #include "frmSPACE.h"
 #include "modSTART.h"
 #include "modelstate.h"
@@ -73,6 +74,7 @@ protected:
     {
         // Closing would run the program's shut-down; the window is simply destroyed.
         m_form.reset();
+        Hooks() = FrameHooks{};
         Model() = ModelState{};
     }
 

@@ -3,6 +3,7 @@
 #include "CaseFixture.h"
 #include "modCASE.h"
 
+#include <QAction>
 #include <QLineEdit>
 #include <QRadioButton>
 
@@ -56,9 +57,13 @@ TEST_F(CasesTest, AddSwitchDeleteTheMiddleAndTheNextIsPmsd004)
     EXPECT_EQ(Model().CaseNames.at(1), "PMSD001");
     EXPECT_EQ(Model().CaseNames.at(2), "PMSD003");
     EXPECT_TRUE(Tabs()->isVisible());
+    EXPECT_TRUE(Form().MenuItem("ToolsDelete")->isEnabled());
+    Form().DeleteCaseCommand();
+    EXPECT_EQ(TabCaptions(), QStringList({"PMSD001"}));
+    EXPECT_FALSE(Form().MenuItem("ToolsDelete")->isEnabled());
 
     Form().cmdAdd_Click();
-    EXPECT_EQ(TabCaptions(), QStringList({"PMSD001", "PMSD003", "PMSD004"}));
+    EXPECT_EQ(TabCaptions(), QStringList({"PMSD001", "PMSD004"}));
     EXPECT_EQ(Model().CurrentCase, 4);
     EXPECT_EQ(Form().windowTitle(), "PERM-SIM(R) Version 6.1 - PMSD004");
     EXPECT_TRUE(QFile::exists(TempFile("PMSD004.txt")));
@@ -170,6 +175,56 @@ TEST_F(CasesTest, TabSwitchWhoseSaveFailsKeepsTheCurrentTabAndSaysSo)
     EXPECT_EQ(Model().CurrentCase, 1);
     Tabs()->setCurrentIndex(1);
     EXPECT_EQ(Model().ModelChoice.Formulation, 3);
+}
+
+TEST_F(CasesTest, NewCaseTakesOverTheCaseButNotItsResults)
+{
+    Ctl<QRadioButton>("optM0(3)")->click();
+    Ctl<QLineEdit>("txtM")->setText("base case");
+    Form().cmdNext_Click();
+    Form().cmdNext_Click();
+    Model().ParameterSource = 2;
+    Model().AucRange = {1, 2};
+    Model().FormulationParams.VehicleVolume = 2.5;
+    Form().cmdAdd_Click();
+    EXPECT_EQ(Model().CurrentCase, 2);
+    EXPECT_EQ(Model().CaseStep.at(2), 0);
+    EXPECT_EQ(Model().ModelChoice.Formulation, 3);
+    EXPECT_EQ(Model().CaseComment, "base case");
+    EXPECT_EQ(Model().FormulationParams.VehicleVolume, 2.5);
+    EXPECT_EQ(Model().ParameterSource, 0);
+    EXPECT_EQ(Model().AucRange, (std::array<qint16, 2>{0, 0}));
+    EXPECT_EQ(Model().LastTimeIndex, 0);
+    EXPECT_TRUE(Ctl<QRadioButton>("optM0(3)")->isChecked());
+}
+
+TEST_F(CasesTest, LeavingStepOneStoresThePagesAndDropsEarlierResults)
+{
+    int stored = 0;
+    Hooks().StoreParametersFromPages = [&] { ++stored; };
+    Form().cmdNext_Click();
+    Form().cmdAdd_Click();
+    Tabs()->setCurrentIndex(0);  // back to case 1, at step 1
+    Model().LastTimeIndex = 3;
+    Model().TimePoints.assign(4, 1.0);
+    stored = 0;
+    Tabs()->setCurrentIndex(1);
+    EXPECT_EQ(stored, 1);
+    Tabs()->setCurrentIndex(0);
+    EXPECT_EQ(Model().LastTimeIndex, 0);
+    EXPECT_TRUE(Ctl("picM(1)")->isVisible());
+}
+
+TEST_F(CasesTest, ResetKeepsTheCalculationOptionsAndTheLastFolder)
+{
+    Model().CalcOptions.IntervalIndex = 4;
+    Model().CalcOptions.FickTerms = 1;
+    Model().LastFolder = ProgramFolder();
+    MessageAnswerer yes(QMessageBox::Yes);
+    Form().ResetCommand();
+    EXPECT_EQ(Model().CalcOptions.IntervalIndex, 4);
+    EXPECT_EQ(Model().CalcOptions.FickTerms, 1);
+    EXPECT_EQ(Model().LastFolder, ProgramFolder());
 }
 
 TEST_F(CasesTest, CaseNamesGoOnPast999)

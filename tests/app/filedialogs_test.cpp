@@ -192,6 +192,7 @@ TEST_F(FileDialogTest, PreviewShowsVersionTypeModelOptionsAndComment)
     EXPECT_EQ(lines[5], "Option: Skin Binding Iontophoresis ");
     EXPECT_EQ(lines[6], "Comment: binding and iontophoresis");
     EXPECT_TRUE(OpenEnabled(dialog));
+    EXPECT_EQ(QApplication::activeModalWidget(), dialog);
     SaveShot(dialog, "frmFOPEN_preview.png");
 
     ASSERT_TRUE(Preview(dialog, "plain.pmsd"));
@@ -336,6 +337,8 @@ TEST_F(FileDialogTest, OverwriteQuestionNoKeepsTheFileYesReplacesIt)
     EXPECT_EQ(dialog->findChild<QLineEdit*>("txtFile")->text(), "PMSD001");
     EXPECT_EQ(dialog->findChild<QLabel*>("lblFile")->text(), ".pmsd");
     EXPECT_TRUE(dialog->findChild<QPushButton*>("cmdSave")->isEnabled());
+    // While the dialog is open nothing else can change the case it will write.
+    EXPECT_EQ(QApplication::activeModalWidget(), dialog);
     SaveShot(dialog, "frmFSAVE.png");
     // Made after the dialog opened: the check asks the folder at save time.
     WriteBytes("Case1.pmsd", "old");
@@ -354,6 +357,25 @@ TEST_F(FileDialogTest, OverwriteQuestionNoKeepsTheFileYesReplacesIt)
     EXPECT_EQ(FileBytes(FilePath("Case1.pmsd")), FileBytes(Model().TempModelFile));
     EXPECT_FALSE(QFile::exists(FilePath("case1.pmsd")));
     EXPECT_TRUE(FileSaveForm() != dialog);
+}
+
+TEST_F(FileDialogTest, FailedSaveIsReportedAndTheDialogStaysOpen)
+{
+    // A folder named like the file: the save cannot replace it.
+    ASSERT_TRUE(QDir(m_files.path()).mkdir("blocked.pmsd"));
+    frmFSAVE* dialog = OpenSaveDialog();
+    const QString before = Model().LastFolder;
+    dialog->findChild<QLineEdit*>("txtFile")->setText("blocked");
+    MessageAnswerer ok(QMessageBox::Ok);
+    dialog->cmdSave_Click();
+    ASSERT_EQ(ok.Texts().size(), 1);
+    EXPECT_TRUE(ok.Texts()[0].contains("blocked.pmsd")) << ok.Texts()[0].toStdString();
+    EXPECT_TRUE(QFileInfo(FilePath("blocked.pmsd")).isDir());
+    EXPECT_TRUE(dialog->isVisible());
+    QString message;
+    ASSERT_TRUE(ReadLastFolderSetting(Model(), message));
+    EXPECT_EQ(Model().LastFolder, before);
+    dialog->cmdCancel_Click();
 }
 
 TEST_F(FileDialogTest, NameBoxFollowsTypingAndTheFileList)

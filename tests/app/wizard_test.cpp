@@ -3,6 +3,8 @@
 #include "CaseFixture.h"
 #include "FrameWidgets.h"
 
+#include <QAction>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -248,6 +250,67 @@ TEST_F(WizardTest, StepZeroChoicesSurviveATabSwitch)
     EXPECT_TRUE(Ctl("fraM12(2)")->isVisible());
     EXPECT_EQ(Ctl<QComboBox>("cboM12")->currentIndex(), 3);
     EXPECT_EQ(Ctl<QLineEdit>("txtM")->text(), "second case");
+}
+
+TEST_F(WizardTest, StepOneSetsUpThePagesInOrderAndValidatesUpToTheFirstInvalidPage)
+{
+    QStringList calls;
+    FrameHooks& h = Hooks();
+    h.ShowParametersOnPages = [&] { calls.append("show"); };
+    const std::pair<std::function<void()>*, const char*> setUps[] = {
+        {&h.SetupFormulationPage, "1"}, {&h.SetupSkinStructurePage, "2"}, {&h.SetupSkinPermeationPage, "3"},
+        {&h.SetupSkinBindingPage, "5"}, {&h.SetupSkinMetabolismPage, "6"}, {&h.SetupMetabolitesPage, "7"},
+        {&h.SetupIontophoresisPage, "8"}, {&h.SetupPharmacodynamicsPage, "9"}};
+    for (const auto& [hook, page] : setUps)
+        *hook = [&calls, name = QString::fromLatin1(page)] { calls.append("setup " + name); };
+    // Each validation enables Next and disables it for an invalid page, as the pages do.
+    int invalidPage = 3;
+    h.ValidateParameterPage = [&](qint16& page, qint16& result) {
+        calls.append(QStringLiteral("validate %1").arg(page));
+        auto* next = Form().Control("cmdNext");
+        next->setEnabled(page != invalidPage);
+        result = page == invalidPage ? 1 : 0;
+    };
+
+    Form().cmdNext_Click();
+    EXPECT_EQ(calls, QStringList({"show", "setup 1", "setup 2", "setup 3", "setup 5", "setup 6", "setup 7",
+                                  "setup 8", "setup 9", "validate 0", "validate 1", "validate 2", "validate 3"}));
+    EXPECT_FALSE(Ctl("cmdNext")->isEnabled());
+
+    // An invalid pharmacodynamics page alone leaves Next enabled: page 9 is not validated here.
+    Form().cmdBack_Click();
+    calls.clear();
+    invalidPage = 9;
+    Form().cmdNext_Click();
+    EXPECT_EQ(calls.filter("validate").size(), 9);
+    EXPECT_FALSE(calls.contains("validate 9"));
+    EXPECT_TRUE(Ctl("cmdNext")->isEnabled());
+}
+
+TEST_F(WizardTest, MenuStateFollowsTheStepAndTheNumberOfCases)
+{
+    struct Row {
+        int step;
+        bool several;
+    };
+    auto expectMenus = [this](const Row& r) {
+        SCOPED_TRACE(::testing::Message() << "step " << r.step << (r.several ? ", several cases" : ""));
+        EXPECT_EQ(Form().MenuItem("FileSave")->isEnabled(), r.step == 2);
+        EXPECT_EQ(Form().MenuItem("FilePrint")->isEnabled(), r.step == 2);
+        EXPECT_FALSE(Form().MenuItem("EditCopy")->isEnabled());
+        EXPECT_EQ(Form().MenuItem("ToolsDelete")->isEnabled(), r.several);
+        EXPECT_TRUE(Form().MenuItem("FileInit")->isEnabled());
+    };
+    expectMenus({0, false});
+    Form().cmdNext_Click();
+    expectMenus({1, false});
+    Form().cmdNext_Click();
+    expectMenus({2, false});
+    Form().cmdAdd_Click();
+    expectMenus({0, true});
+    Form().cmdNext_Click();
+    Form().cmdNext_Click();
+    expectMenus({2, true});
 }
 
 }  // namespace
