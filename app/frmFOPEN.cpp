@@ -113,8 +113,8 @@ void frmFOPEN::Form_Load()
 
     const QFont font = Model().UiCountry == QLatin1String("JAPAN") ? QFont(QStringLiteral("MS UI Gothic"), 10)
                                                                       : QFont(QStringLiteral("Tahoma"), 9);
-    for (QWidget* list : {static_cast<QWidget*>(drvF), static_cast<QWidget*>(dirF), static_cast<QWidget*>(filF),
-                          static_cast<QWidget*>(txtF)})
+    const QList<QWidget*> lists{drvF, dirF, filF, txtF};
+    for (QWidget* list : lists)
         list->setFont(font);
 
     QString message;

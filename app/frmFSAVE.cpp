@@ -121,7 +121,8 @@ void frmFSAVE::Form_Load()
 
     const QFont font = Model().UiCountry == QLatin1String("JAPAN") ? QFont(QStringLiteral("MS UI Gothic"), 10)
                                                                       : QFont(QStringLiteral("Tahoma"), 9);
-    for (QWidget* list : {static_cast<QWidget*>(Drive1), static_cast<QWidget*>(Dir1), static_cast<QWidget*>(File1)})
+    const QList<QWidget*> lists{Drive1, Dir1, File1};
+    for (QWidget* list : lists)
         list->setFont(font);
 
     QString message;

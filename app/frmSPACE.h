@@ -135,6 +135,11 @@ private:
     bool LoadSelectedCase(int previousIndex);
     void RemoveAllCaseTabs();
     qint16& CurrentCaseStep();
+    // The three steps as ShowWizardStep builds them; the caller shows the step's pane.
+    void ShowModeStep();
+    void ShowParameterStep();
+    void ShowResultStep(qint16& caseShown);
+    void SetWizardButtons(bool addOn, bool nextOn, bool backOn);
 
     QHash<QString, QWidget*> m_controls;
     QHash<QString, QAction*> m_menuItems;

@@ -272,7 +272,9 @@ void frmSPACE::DeleteCaseCommand()
     if (!AskCaseQuestion(this, QStringLiteral("Delete the selected data from this window?")))
         return;
     auto* tabs = Control<QTabBar>(QStringLiteral("tbsD"));
-    if (tabs == nullptr || tabs->count() < 2)
+    const int deleted = SelectedTabIndex - 1;
+    // The last case is never deleted; the command is offered only with several cases.
+    if (tabs == nullptr || tabs->count() < 2 || deleted < 0 || deleted >= tabs->count())
         return;
     {
         const HourglassPointer busy;
@@ -281,7 +283,7 @@ void frmSPACE::DeleteCaseCommand()
         tabs->hide();
         {
             const QSignalBlocker blocker(tabs);
-            tabs->removeTab(SelectedTabIndex - 1);
+            tabs->removeTab(deleted);
             m.CaseNames.assign(std::size_t(tabs->count()) + 1, QString());
             for (int i = 0; i < tabs->count(); ++i)
                 m.CaseNames[std::size_t(i) + 1] = tabs->tabText(i);

@@ -61,6 +61,13 @@ void SelectOptionOf(frmSPACE* form, const QString& base, int index, void (frmSPA
         option->setChecked(true);
 }
 
+// Shows one of the pages of a tab control's page pictures and hides the others.
+void ShowOnlyPage(const QList<QWidget*>& pages, int shown)
+{
+    for (int p = 0; p < pages.size(); ++p)
+        pages[p]->setVisible(p == shown);
+}
+
 }  // namespace
 
 qint16& frmSPACE::CurrentCaseStep()
@@ -222,178 +229,166 @@ void frmSPACE::cmdOpen_Click(int index)
     ShowForm(this, FileOpenForm());
 }
 
+void frmSPACE::SetWizardButtons(bool addOn, bool nextOn, bool backOn)
+{
+    if (auto* add = Control<QPushButton>(QStringLiteral("cmdAdd"))) {
+        add->setEnabled(addOn);
+        add->setVisible(addOn);
+    }
+    if (auto* next = Control<QPushButton>(QStringLiteral("cmdNext"))) {
+        next->setEnabled(nextOn);
+        next->setVisible(nextOn);
+    }
+    if (auto* back = Control<QPushButton>(QStringLiteral("cmdBack")))
+        back->setEnabled(backOn);
+}
+
 void frmSPACE::ShowWizardStep(qint16& step, qint16& caseShown)
 {
-    ModelState& m = Model();
-    const qint16 several = HasSeveralCases() ? 1 : 0;
-    auto* next = Control<QPushButton>(QStringLiteral("cmdNext"));
-    auto* back = Control<QPushButton>(QStringLiteral("cmdBack"));
-    auto* add = Control<QPushButton>(QStringLiteral("cmdAdd"));
-    auto setButtons = [&](bool addOn, bool nextOn, bool backOn) {
-        if (add != nullptr) {
-            add->setEnabled(addOn);
-            add->setVisible(addOn);
-        }
-        if (next != nullptr) {
-            next->setEnabled(nextOn);
-            next->setVisible(nextOn);
-        }
-        if (back != nullptr)
-            back->setEnabled(backOn);
-    };
-
     if (auto* tabs = Control<QTabBar>(QStringLiteral("tbsD")); tabs != nullptr && tabs->currentIndex() >= 0)
         setWindowTitle(CaseWindowCaption(tabs->tabData(tabs->currentIndex()).toString()));
     const QList<QWidget*> panes = ControlArray<QWidget>(QStringLiteral("picM"));
     for (QWidget* pane : panes)
         pane->hide();
-    auto showPane = [&panes](int i) {
-        if (i < panes.size())
-            panes[i]->show();
-    };
-
-    if (step == 0) {
-        SetMenuState(0, 0, 0, 0, 0, 0, several);
-        showPane(0);
-        // The pane shows the case's own mode, so a tab switch never leaves another case's
-        // mode frame in view.
-        ShowModePane(m.DataType != 0 ? 1 : 0);
-        ShowModeChoices(m.DataType != 0 ? 1 : 0);
-        setButtons(false, true, false);
-    } else if (step == 1) {
-        auto* sstP = Control<TabControl>(QStringLiteral("sstP"));
-        if (sstP != nullptr)
-            sstP->hide();
-        SetMenuState(0, 0, 0, 0, 0, 0, several);
-        RunHook(Hooks().ShowParametersOnPages);
-        const bool inVivo = m.SkinParams.Condition == 0;
-        const ModelChoiceRecord& c = m.ModelChoice;
-        const bool pageOn[10] = {true,           c.Formulation != 0, true,
-                                 true,           inVivo,             c.Binding != 0,
-                                 c.Metabolism != 0, c.Metabolism != 0, c.Iontophoresis != 0,
-                                 c.Pharmacodynamics != 0 && inVivo};
-        if (sstP != nullptr) {
-            for (int p = 0; p < 10 && p < sstP->count(); ++p)
-                sstP->setTabEnabled(p, pageOn[p]);
-        }
-        if (auto* sst7P = Control<TabControl>(QStringLiteral("sst7P"))) {
-            sst7P->setTabEnabled(1, inVivo);
-            sst7P->setTabEnabled(2, c.Binding != 0);
-        }
-        const FrameHooks& h = Hooks();
-        RunHook(h.SetupFormulationPage);
-        RunHook(h.SetupSkinStructurePage);
-        RunHook(h.SetupSkinPermeationPage);
-        RunHook(h.SetupSkinBindingPage);
-        RunHook(h.SetupSkinMetabolismPage);
-        RunHook(h.SetupMetabolitesPage);
-        RunHook(h.SetupIontophoresisPage);
-        RunHook(h.SetupPharmacodynamicsPage);
-        if (sstP != nullptr) {
-            sstP->setCurrentIndex(0);
-            const QList<QWidget*> pages = ControlArray<QWidget>(QStringLiteral("picP1"));
-            for (int p = 0; p < pages.size(); ++p)
-                pages[p]->setVisible(p == 0);
-            sstP->show();
-        }
-        showPane(1);
-        setButtons(false, true, true);
-        // Next ends disabled exactly when one of pages 0 to 8 is invalid; page 9 validates
-        // itself as its boxes change.
-        for (qint16 page = 0; page <= 8 && h.ValidateParameterPage; ++page) {
-            qint16 invalid = 0;
-            h.ValidateParameterPage(page, invalid);
-            if (invalid == 1)
-                break;
-        }
-    } else {
-        SetMenuState(1, 1, 0, 0, 0, 0, several);
-        auto* results = Control<TabControl>(QStringLiteral("sstD(0)"));
-        auto* dataPages = Control<TabControl>(QStringLiteral("sstD(1)"));
-        if (results != nullptr)
-            results->hide();
-        if (dataPages != nullptr)
-            dataPages->hide();
-        const FrameHooks& h = Hooks();
-        if (m.DataCategory != 0) {
-            const FileResult written = WriteModelFile(m, m.TempModelFile, true);
-            if (!written.ok)
-                ShowCaseMessage(this, written.message);
-            for (QWidget* frame : ControlArray<QWidget>(QStringLiteral("fra1E")))
-                frame->hide();
-            for (QWidget* frame : ControlArray<QWidget>(QStringLiteral("fra4E")))
-                frame->hide();
-            switch (m.DataType) {
-            case 1:
-                RunHook(h.SetupSkinPermeationDataPages);
-                break;
-            case 2:
-                RunHook(h.SetupMatrixReleaseDataPages);
-                break;
-            case 3:
-                RunHook(h.SetupPharmacokineticDataPages);
-                break;
-            case 4:
-                RunHook(h.SetupSkinDistributionDataPages);
-                break;
-            case 5:
-                RunHook(h.SetupPharmacodynamicDataPages);
-                break;
-            default:
-                break;
-            }
-            const QList<QWidget*> pages = ControlArray<QWidget>(QStringLiteral("picD1"));
-            for (int p = 0; p < pages.size(); ++p)
-                pages[p]->setVisible(p == 0);
-            if (dataPages != nullptr) {
-                dataPages->setCurrentIndex(0);
-                dataPages->show();
-            }
-        } else {
-            RunHook(h.StoreParametersFromPages);
-            const FileResult written = WriteModelFile(m, m.TempModelFile, true);
-            if (!written.ok)
-                ShowCaseMessage(this, written.message);
-            RunHook(h.SetupCalculatedDataUnits);
-            RunHook(h.SetupAucTable);
-            RunHook(h.SetupSkinDistributionTable);
-            RunHook(h.SetupDistributionGraphLists);
-            RunHook(h.SetupPdGraphAxes);
-            RunHook(h.ShowParameterList);
-            RunHook(h.ShowTimeCourseTable);
-            if (m.ModelChoice.Pharmacodynamics == 1)
-                RunHook(h.ShowEffectTable);
-            RunHook(h.DrawAmountPreview);
-            RunHook(h.DrawBloodConcPreview);
-            RunHook(h.DrawEffectPreview);
-            const QList<QWidget*> pages = ControlArray<QWidget>(QStringLiteral("picD0"));
-            for (int p = 0; p < pages.size(); ++p)
-                pages[p]->setVisible(p == 0);
-            if (results != nullptr) {
-                results->setCurrentIndex(0);
-                const bool inVitro = m.SkinParams.Condition == 1;
-                const bool effect = m.ModelChoice.Pharmacodynamics != 0;
-                const bool pageOn[8] = {true, true, true, !inVitro, true, true, effect, effect};
-                for (int p = 0; p < 8 && p < results->count(); ++p)
-                    results->setTabEnabled(p, pageOn[p]);
-                results->show();
-            }
-        }
-        caseShown = 1;
-        RunHook(h.CollectCaseMaxima);
-        for (qint16 stage = 0; stage <= 2; ++stage) {
-            qint16 pass = stage;
-            RunHook(h.PrepareGraphSeries, pass);
-        }
-        QString why;
-        const TabFilePaths paths = MakeTabFilePaths(m, CaseName(m.CurrentCase));
-        if (!WriteGraphSettingsFile(paths.GraphPath, m, &why))
-            ShowCaseMessage(this, why);
-        showPane(2);
-        setButtons(true, false, true);
-    }
+    if (step == 0)
+        ShowModeStep();
+    else if (step == 1)
+        ShowParameterStep();
+    else
+        ShowResultStep(caseShown);
+    if (panes.size() == 3)
+        panes[qBound(0, int(step), 2)]->show();
     if (auto* tabs = Control<QWidget>(QStringLiteral("tbsD")))
         tabs->lower();
+}
+
+void frmSPACE::ShowModeStep()
+{
+    const ModelState& m = Model();
+    SetMenuState(0, 0, 0, 0, 0, 0, HasSeveralCases() ? 1 : 0);
+    // The pane shows the case's own mode, so a tab switch never leaves another case's mode
+    // frame in view.
+    const int mode = m.DataType != 0 ? 1 : 0;
+    ShowModePane(mode);
+    ShowModeChoices(qint16(mode));
+    SetWizardButtons(false, true, false);
+}
+
+void frmSPACE::ShowParameterStep()
+{
+    const ModelState& m = Model();
+    const FrameHooks& h = Hooks();
+    auto* sstP = Control<TabControl>(QStringLiteral("sstP"));
+    if (sstP != nullptr)
+        sstP->hide();
+    SetMenuState(0, 0, 0, 0, 0, 0, HasSeveralCases() ? 1 : 0);
+    RunHook(h.ShowParametersOnPages);
+
+    const bool inVivo = m.SkinParams.Condition == 0;
+    const ModelChoiceRecord& c = m.ModelChoice;
+    const bool pageOn[10] = {true,          c.Formulation != 0, true,           true,
+                             inVivo,        c.Binding != 0,     c.Metabolism != 0, c.Metabolism != 0,
+                             c.Iontophoresis != 0, c.Pharmacodynamics != 0 && inVivo};
+    if (sstP != nullptr) {
+        for (int p = 0; p < 10 && p < sstP->count(); ++p)
+            sstP->setTabEnabled(p, pageOn[p]);
+    }
+    if (auto* sst7P = Control<TabControl>(QStringLiteral("sst7P"))) {
+        sst7P->setTabEnabled(1, inVivo);
+        sst7P->setTabEnabled(2, c.Binding != 0);
+    }
+    RunHook(h.SetupFormulationPage);
+    RunHook(h.SetupSkinStructurePage);
+    RunHook(h.SetupSkinPermeationPage);
+    RunHook(h.SetupSkinBindingPage);
+    RunHook(h.SetupSkinMetabolismPage);
+    RunHook(h.SetupMetabolitesPage);
+    RunHook(h.SetupIontophoresisPage);
+    RunHook(h.SetupPharmacodynamicsPage);
+    if (sstP != nullptr) {
+        sstP->setCurrentIndex(0);
+        ShowOnlyPage(ControlArray<QWidget>(QStringLiteral("picP1")), 0);
+        sstP->show();
+    }
+    SetWizardButtons(false, true, true);
+    // Next ends disabled exactly when one of pages 0 to 8 is invalid; page 9 validates itself
+    // as its boxes change.
+    for (qint16 page = 0; page <= 8 && h.ValidateParameterPage; ++page) {
+        qint16 invalid = 0;
+        h.ValidateParameterPage(page, invalid);
+        if (invalid == 1)
+            break;
+    }
+}
+
+void frmSPACE::ShowResultStep(qint16& caseShown)
+{
+    ModelState& m = Model();
+    const FrameHooks& h = Hooks();
+    SetMenuState(1, 1, 0, 0, 0, 0, HasSeveralCases() ? 1 : 0);
+    auto* results = Control<TabControl>(QStringLiteral("sstD(0)"));
+    auto* dataPages = Control<TabControl>(QStringLiteral("sstD(1)"));
+    if (results != nullptr)
+        results->hide();
+    if (dataPages != nullptr)
+        dataPages->hide();
+
+    if (m.DataCategory != 0) {
+        const FileResult written = WriteModelFile(m, m.TempModelFile, true);
+        if (!written.ok)
+            ShowCaseMessage(this, written.message);
+        for (QWidget* frame : ControlArray<QWidget>(QStringLiteral("fra1E")))
+            frame->hide();
+        for (QWidget* frame : ControlArray<QWidget>(QStringLiteral("fra4E")))
+            frame->hide();
+        const std::function<void()>* setUps[] = {&h.SetupSkinPermeationDataPages, &h.SetupMatrixReleaseDataPages,
+                                                 &h.SetupPharmacokineticDataPages, &h.SetupSkinDistributionDataPages,
+                                                 &h.SetupPharmacodynamicDataPages};
+        if (m.DataType >= 1 && m.DataType <= 5)
+            RunHook(*setUps[m.DataType - 1]);
+        ShowOnlyPage(ControlArray<QWidget>(QStringLiteral("picD1")), 0);
+        if (dataPages != nullptr) {
+            dataPages->setCurrentIndex(0);
+            dataPages->show();
+        }
+    } else {
+        RunHook(h.StoreParametersFromPages);
+        const FileResult written = WriteModelFile(m, m.TempModelFile, true);
+        if (!written.ok)
+            ShowCaseMessage(this, written.message);
+        RunHook(h.SetupCalculatedDataUnits);
+        RunHook(h.SetupAucTable);
+        RunHook(h.SetupSkinDistributionTable);
+        RunHook(h.SetupDistributionGraphLists);
+        RunHook(h.SetupPdGraphAxes);
+        RunHook(h.ShowParameterList);
+        RunHook(h.ShowTimeCourseTable);
+        if (m.ModelChoice.Pharmacodynamics == 1)
+            RunHook(h.ShowEffectTable);
+        RunHook(h.DrawAmountPreview);
+        RunHook(h.DrawBloodConcPreview);
+        RunHook(h.DrawEffectPreview);
+        ShowOnlyPage(ControlArray<QWidget>(QStringLiteral("picD0")), 0);
+        if (results != nullptr) {
+            results->setCurrentIndex(0);
+            const bool inVitro = m.SkinParams.Condition == 1;
+            const bool effect = m.ModelChoice.Pharmacodynamics != 0;
+            const bool pageOn[8] = {true, true, true, !inVitro, true, true, effect, effect};
+            for (int p = 0; p < 8 && p < results->count(); ++p)
+                results->setTabEnabled(p, pageOn[p]);
+            results->show();
+        }
+    }
+    caseShown = 1;
+    RunHook(h.CollectCaseMaxima);
+    for (qint16 stage = 0; stage <= 2; ++stage) {
+        qint16 pass = stage;
+        RunHook(h.PrepareGraphSeries, pass);
+    }
+    QString why;
+    if (!WriteGraphSettingsFile(MakeTabFilePaths(m, CaseName(m.CurrentCase)).GraphPath, m, &why))
+        ShowCaseMessage(this, why);
+    SetWizardButtons(true, false, true);
 }
 
 void frmSPACE::sstD_Click(int control, int previousTab)
@@ -421,9 +416,7 @@ void frmSPACE::sstD_Click(int control, int previousTab)
             if (QWidget* graph = Control(ElementName(QStringLiteral("cmdG"), button)))
                 graph->setEnabled(true);
         }
-        const QList<QWidget*> pages = ControlArray<QWidget>(QStringLiteral("picD0"));
-        for (int p = 0; p < pages.size(); ++p)
-            pages[p]->setVisible(p == tab);
+        ShowOnlyPage(ControlArray<QWidget>(QStringLiteral("picD0")), tab);
     } else {
         const QList<QWidget*> pages = ControlArray<QWidget>(QStringLiteral("picD1"));
         for (QWidget* page : pages)
