@@ -4,6 +4,7 @@
 #include "FrameWidgets.h"
 
 #include <QAction>
+#include <QImage>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -311,6 +312,31 @@ TEST_F(WizardTest, MenuStateFollowsTheStepAndTheNumberOfCases)
     Form().cmdNext_Click();
     Form().cmdNext_Click();
     expectMenus({2, true});
+}
+
+TEST_F(WizardTest, EveryStepRendersWithTheCaseTabs)
+{
+    QString folder = qEnvironmentVariable("PERMSIM_SHOT_DIR");
+    QTemporaryDir fallback;
+    if (folder.isEmpty())
+        folder = fallback.path();
+    Form().cmdAdd_Click();
+    Ctl<QRadioButton>("optMode(1)")->click();
+    Ctl<QRadioButton>("optM1(2)")->click();
+    const std::pair<const char*, void (frmSPACE::*)()> steps[] = {
+        {"cases_step0_data.png", nullptr}, {"cases_step2_data.png", &frmSPACE::cmdNext_Click}};
+    for (const auto& [file, move] : steps) {
+        if (move != nullptr)
+            (Form().*move)();
+        QApplication::processEvents();
+        const QImage picture = Form().grab().toImage();
+        ASSERT_FALSE(picture.isNull());
+        EXPECT_TRUE(picture.save(QDir(folder).filePath(file)));
+    }
+    Tabs()->setCurrentIndex(0);
+    Form().cmdNext_Click();
+    QApplication::processEvents();
+    EXPECT_TRUE(Form().grab().toImage().save(QDir(folder).filePath("cases_step1_simulation.png")));
 }
 
 }  // namespace
