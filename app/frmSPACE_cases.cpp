@@ -93,7 +93,11 @@ void frmSPACE::RemoveAllCaseTabs()
 
 void frmSPACE::AddNewCase(qint16& caseShown)
 {
-    ModelState& m = Model();
+    auto* tabs = Control<QTabBar>(QStringLiteral("tbsD"));
+    ModelState& current = Model();
+    // The new case is made in a copy and takes over only once its files are written, so a
+    // failure leaves the case shown and the tabs as they were.
+    ModelState m = current;
     m.CaseCount = qint16(m.CaseCount + 1);
     m.CaseSerial = qint16(m.CaseSerial + 1);
     m.CaseStep.resize(std::size_t(m.CaseSerial) + 1, 0);
@@ -109,23 +113,31 @@ void frmSPACE::AddNewCase(qint16& caseShown)
     m.TabGraphFile = paths.GraphPath;
     QString message;
     const FileResult written = WriteModelFile(m, m.TempModelFile, false);
-    if (!written.ok)
+    bool saved = written.ok;
+    if (!saved)
         message = written.message;
     else
-        CopyCaseFile(m.TempModelFile, paths.ModelPath, message);
-    QString graphMessage;
-    if (!WriteGraphSettingsFile(m.TempGraphFile, m, &graphMessage)
-        || !CopyCaseFile(m.TempGraphFile, paths.GraphPath, graphMessage))
-        message += (message.isEmpty() ? QString() : QStringLiteral("\n")) + graphMessage;
-    if (!message.isEmpty())
+        saved = CopyCaseFile(m.TempModelFile, paths.ModelPath, message)
+                && WriteGraphSettingsFile(m.TempGraphFile, m, &message)
+                && CopyCaseFile(m.TempGraphFile, paths.GraphPath, message);
+    if (!saved && tabs != nullptr && tabs->count() > 0) {
+        // The serial stays used: its files may be half made.
+        current.CaseSerial = m.CaseSerial;
+        current.CaseStep = m.CaseStep;
+        WriteModelFile(current, current.TempModelFile, true);
+        ShowCaseMessage(this, QStringLiteral("No new case was made.\n") + message);
+        return;
+    }
+    current = std::move(m);
+    if (!saved)
         ShowCaseMessage(this, message);
 
     caseShown = 0;
-    if (auto* tabs = Control<QTabBar>(QStringLiteral("tbsD"))) {
+    if (tabs != nullptr) {
         {
             const QSignalBlocker blocker(tabs);
             const int index = tabs->addTab(name);
-            tabs->setTabData(index, m.TabCaseFileName);
+            tabs->setTabData(index, current.TabCaseFileName);
             tabs->setCurrentIndex(index);
         }
         tbsD_Click();

@@ -227,6 +227,30 @@ TEST_F(CasesTest, ResetKeepsTheCalculationOptionsAndTheLastFolder)
     EXPECT_EQ(Model().LastFolder, ProgramFolder());
 }
 
+TEST_F(CasesTest, AddDataThatCannotWriteTheNewCaseChangesNothing)
+{
+    Ctl<QRadioButton>("optM0(2)")->click();
+    Form().cmdNext_Click();
+    Model().ParameterSource = 1;
+    ASSERT_TRUE(QDir().mkdir(TempFile("PMSD002.txt")));
+    {
+        MessageAnswerer ok(QMessageBox::Ok);
+        Form().cmdAdd_Click();
+        ASSERT_EQ(ok.Texts().size(), 1);
+        EXPECT_TRUE(ok.Texts().first().startsWith("No new case was made."));
+    }
+    EXPECT_EQ(TabCaptions(), QStringList({"PMSD001"}));
+    EXPECT_EQ(Model().CaseCount, 1);
+    EXPECT_EQ(Model().CurrentCase, 1);
+    EXPECT_EQ(Model().ParameterSource, 1);
+    EXPECT_EQ(Model().ModelChoice.Formulation, 2);
+    EXPECT_TRUE(Ctl("picM(1)")->isVisible());
+    // The serial is not given out again.
+    ASSERT_TRUE(QDir().rmdir(TempFile("PMSD002.txt")));
+    Form().cmdAdd_Click();
+    EXPECT_EQ(TabCaptions(), QStringList({"PMSD001", "PMSD003"}));
+}
+
 TEST_F(CasesTest, CaseNamesGoOnPast999)
 {
     Model().CaseSerial = 999;
