@@ -15,7 +15,6 @@
 #include "paths.h"
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
