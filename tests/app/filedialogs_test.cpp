@@ -154,6 +154,10 @@ TEST_F(FileDialogTest, SimulationAndDataCasesReopenIdentical)
         EXPECT_EQ(Form().windowTitle(), "PERM-SIM(R) Version 6.1 - " + first);
         EXPECT_EQ(Tabs()->tabData(0).toString(), first);
         EXPECT_EQ(Ctl<QRadioButton>(r.data ? "optM1(3)" : "optM0(2)")->isChecked(), true);
+        if (r.data)
+            EXPECT_EQ(Ctl<QComboBox>("cboM13(0)")->currentIndex(), 1);
+        else
+            EXPECT_TRUE(Ctl<QRadioButton>("optM02(1)")->isChecked());
         EXPECT_EQ(Ctl<QLineEdit>("txtM")->text(), QString::fromLatin1(r.name) + " case");
         // The opened case is the tab's case file too.
         EXPECT_EQ(FileBytes(TempFile("PMSD001.txt")), FileBytes(Model().TempModelFile));
