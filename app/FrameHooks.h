@@ -34,6 +34,42 @@ struct FrameHooks {
     std::function<bool()> HasSeveralCases;
     // Opens the print dialog for the text sections of the current case.
     std::function<void()> OpenPrintDialog;
+
+    // Parameter pages: store into the model state, validate one page (page 0..9 in, result 1
+    // when invalid), and set up the pages by the model choice.
+    std::function<void()> StoreParametersFromPages;
+    std::function<void(qint16& page, qint16& result)> ValidateParameterPage;
+    std::function<void()> SetupFormulationPage;
+    std::function<void()> SetupSkinStructurePage;
+    std::function<void()> SetupSkinPermeationPage;
+    std::function<void()> SetupSkinBindingPage;
+    std::function<void()> SetupSkinMetabolismPage;
+    std::function<void()> SetupMetabolitesPage;
+    std::function<void()> SetupIontophoresisPage;
+    std::function<void()> SetupPharmacodynamicsPage;
+
+    // Result pages of a simulation case.
+    std::function<void()> SetupCalculatedDataUnits;
+    std::function<void()> SetupAucTable;
+    std::function<void()> SetupSkinDistributionTable;
+    std::function<void()> SetupDistributionGraphLists;
+    std::function<void()> SetupPdGraphAxes;
+    std::function<void()> ShowParameterList;
+    std::function<void()> ShowTimeCourseTable;
+    std::function<void()> ShowEffectTable;
+
+    // Graph series over all cases: the maxima of every case file, and the series styles,
+    // visibility and note texts by stage (0, 1, 2).
+    std::function<void()> CollectCaseMaxima;
+    std::function<void(qint16& stage)> PrepareGraphSeries;
+
+    // Data pages of a data-analysis case by data type 1..5, and the collection of their inputs.
+    std::function<void()> SetupSkinPermeationDataPages;
+    std::function<void()> SetupMatrixReleaseDataPages;
+    std::function<void()> SetupPharmacokineticDataPages;
+    std::function<void()> SetupSkinDistributionDataPages;
+    std::function<void()> SetupPharmacodynamicDataPages;
+    std::function<void()> CollectAnalysisInputs;
 };
 
 // The one set of hooks of the program.

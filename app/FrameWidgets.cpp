@@ -111,6 +111,8 @@ void TabControl::paintEvent(QPaintEvent*)
         tab.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus | QStyle::State_Enabled);
         if (m_enabled[i] && isEnabled())
             tab.state |= QStyle::State_Enabled;
+        else
+            tab.palette.setCurrentColorGroup(QPalette::Disabled);  // greyed caption
         if (i == m_current)
             tab.state |= QStyle::State_Selected;
         if (i == m_current && hasFocus())

@@ -74,6 +74,38 @@ public:
     QToolBar* tlbMenu() const { return m_tlbMenu; }
     QAction* MenuItem(const QString& name) const;
 
+    // --- Cases and wizard steps (frmSPACE_cases.cpp, frmSPACE_wizard.cpp) ---
+    // The load's last step, after the tabs are removed: the case commands are hooked up and
+    // the first case is created.
+    void StartCases();
+    // A new case from the current model state, without its results, shown at step 0.
+    void AddNewCase(qint16& caseShown);
+    // Stores the current case into its two files. False, with the reason in `message`,
+    // when a file could not be written; the case files are then as they were.
+    bool SaveCurrentCase(QString& message);
+    // The tab switch: saves the case left (a failed save keeps it selected), loads the chosen one.
+    void tbsD_Click();
+    void cmdAdd_Click();
+    void SaveAsCommand();       // File > Save As
+    void ResetCommand();        // File > Reset and the Reset button
+    void DeleteCaseCommand();   // Tools > Delete Selected Data
+    // After the Open dialog has put a file's case into the model state: the tab and the
+    // window caption take `path`, the step-0 pane and the case's files follow the case.
+    // False, with the reason in `message`, when the case files could not be written.
+    bool ShowOpenedCase(const QString& path, QString& message);
+
+    void ShowWizardStep(qint16& step, qint16& caseShown);
+    void ShowModeChoices(qint16 mode);
+    void ReadModeChoices();
+    void cmdNext_Click();
+    void cmdBack_Click();
+    void optMode_Click(int index);
+    void optM0_Click(int index);
+    void optM02_Click(int index);
+    void optM1_Click(int index);
+    void cmdOpen_Click(int index);
+    void sstD_Click(int control, int previousTab);
+
 protected:
     void resizeEvent(QResizeEvent* event) override;  // runs Form_Resize
     void closeEvent(QCloseEvent* event) override;    // runs Form_Unload
@@ -92,6 +124,22 @@ private:
     void DesignParameterPages();
     void DesignResultPages();
     void DesignDataPages();
+
+    // Cases and wizard steps.
+    void ConnectCaseControls();
+    // Shows the mode `mode` (0 simulation, 1 data analysis) on the step-0 pane without
+    // changing the case: the option, its colour and its frame.
+    void ShowModePane(int mode);
+    // Loads the case of the selected tab; false (and the previous tab selected again) when
+    // its files cannot be read.
+    bool LoadSelectedCase(int previousIndex);
+    void RemoveAllCaseTabs();
+    qint16& CurrentCaseStep();
+    // The three steps as ShowWizardStep builds them; the caller shows the step's pane.
+    void ShowModeStep();
+    void ShowParameterStep();
+    void ShowResultStep(qint16& caseShown);
+    void SetWizardButtons(bool addOn, bool nextOn, bool backOn);
 
     QHash<QString, QWidget*> m_controls;
     QHash<QString, QAction*> m_menuItems;

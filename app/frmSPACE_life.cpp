@@ -62,6 +62,7 @@ void frmSPACE::Form_Load()
         while (tabs->count() > 0)
             tabs->removeTab(0);
     }
+    StartCases();
 }
 
 void frmSPACE::Form_Resize()

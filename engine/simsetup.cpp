@@ -26,13 +26,15 @@ void setUpEnzymes(SimulationState& st)
         uniformAB = in.rateAB * scale;
         uniformBC = in.rateBC * scale;
     } else {
+        // Concentrations are scaled by Cs, so Vmax·C/(Km + C) becomes
+        // (Vmax/Km)·a/(1 + (Cs/Km)·a): saturation sets in where C reaches Km.
         if (in.kmAB != 0.0) {
             uniformAB = in.vmaxAB / in.kmAB * scale;
-            st.kmScaleAB = 1.0 / (in.kmAB * st.cs);
+            st.kmScaleAB = st.cs / in.kmAB;
         }
         if (in.kmBC != 0.0) {
             uniformBC = in.vmaxBC / in.kmBC * scale;
-            st.kmScaleBC = 1.0 / (in.kmBC * st.cs);
+            st.kmScaleBC = st.cs / in.kmBC;
         }
     }
     std::fill(st.enzymeRateAB.begin(), st.enzymeRateAB.end(), uniformAB);

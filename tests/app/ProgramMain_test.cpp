@@ -81,7 +81,8 @@ TEST_F(ProgramRun, TitleWindowComesFirstThenTheMainWindow)
 
     QTRY_VERIFY(MainWindow() != nullptr && MainWindow()->isVisible());
     QTRY_VERIFY(TitleWindow() == nullptr);
-    EXPECT_EQ(MainWindow()->windowTitle(), QStringLiteral("PERM-SIM"));
+    // The load ends with the first case.
+    EXPECT_EQ(MainWindow()->windowTitle(), QStringLiteral("PERM-SIM(R) Version 6.1 - PMSD001"));
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_TRUE(QDir(TempPath()).exists());
 }
@@ -94,7 +95,13 @@ TEST_F(ProgramRun, StaleTemporaryFolderIsReplacedByAnEmptyOne)
     StartToMainWindow();
     const QDir temp(TempPath());
     ASSERT_TRUE(temp.exists());
-    EXPECT_TRUE(temp.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
+    // Nothing of the stale folder is left: only the first case's files and the working files.
+    QStringList entries = temp.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    entries.sort();
+    EXPECT_EQ(entries, QStringList({"PMSD001.txt", "PMSD001G.txt", "pmsdgtmp.txt", "pmsdtemp.txt"}));
+    QFile firstCase(TempPath() + QStringLiteral("/PMSD001.txt"));
+    ASSERT_TRUE(firstCase.open(QIODevice::ReadOnly));
+    EXPECT_NE(firstCase.readAll(), QByteArray("left over"));
 }
 
 TEST_F(ProgramRun, EveryWayOfClosingRemovesTheTemporaryFolder)
@@ -234,13 +241,14 @@ TEST_F(ProgramRun, MenusOpenOneOptionsDialogAndOneAboutWindow)
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
-TEST_F(ProgramRun, LoadLeavesNoCaseTabs)
+TEST_F(ProgramRun, LoadEndsWithTheFirstCase)
 {
     StartToMainWindow();
     auto* tabs = MainWindow()->Control<QTabBar>(QStringLiteral("tbsD"));
     ASSERT_NE(tabs, nullptr);
-    EXPECT_EQ(tabs->count(), 0);
-    EXPECT_EQ(MainWindow()->CaseShown, 0);
+    ASSERT_EQ(tabs->count(), 1);
+    EXPECT_EQ(tabs->tabText(0), QStringLiteral("PMSD001"));
+    EXPECT_EQ(MainWindow()->CaseShown, 1);
     EXPECT_EQ(MainWindow()->ConditionCaption[1], QStringLiteral("In Vitro Condition"));
     EXPECT_EQ(MainWindow()->pos(), QGuiApplication::primaryScreen()->availableGeometry().topLeft());
 }
@@ -253,7 +261,9 @@ TEST_F(ProgramRun, LoadFillsTheParameterPagesBetweenTheirSetUpAndTheResultPages)
     int parameterItems = -1;
     int resultItems = -1;
     Hooks().ShowParametersOnPages = [&] {
-        ++calls;
+        // The first call is the load's; the first case's tab switch makes the second.
+        if (++calls > 1)
+            return;
         const frmSPACE* window = MainWindow();
         if (const auto* list = window->findChild<QComboBox*>(QStringLiteral("cbo4P(0)")))
             parameterItems = list->count();
@@ -262,7 +272,7 @@ TEST_F(ProgramRun, LoadFillsTheParameterPagesBetweenTheirSetUpAndTheResultPages)
     };
     StartToMainWindow();
     Hooks().ShowParametersOnPages = nullptr;
-    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(calls, 2);
     EXPECT_GT(parameterItems, 0);
     EXPECT_EQ(resultItems, 0);
 }

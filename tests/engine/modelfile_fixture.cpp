@@ -54,21 +54,21 @@ std::string modelFileText(const ModelCase& c)
     f.line(c.calcLength, static_cast<int>(c.doses.size()), c.timeUnit);
     for (const Dose& d : c.doses)
         f.line(d.apply, d.remove, d.size);
-    f.line(c.matrixThickness, 0, c.matrixDiffusivity, c.matrixPartition, c.initialConc, 2,
-           c.solubility, 2, c.loadingRatio);
+    f.line(c.matrixThickness, c.lengthUnits[0], c.matrixDiffusivity, c.matrixPartition,
+           c.initialConc, c.concUnits[0], c.solubility, c.concUnits[1], c.loadingRatio);
     f.line(c.dissolutionControlled, c.dissolutionRate, c.vehicleVolume);
-    f.line(0, c.thickness1, 0, c.dermalDepth, 0);
-    f.line(c.clearance, c.subcutDepth, 0, c.absorptionRate);
+    f.line(0, c.thickness1, c.lengthUnits[1], c.dermalDepth, c.lengthUnits[2]);
+    f.line(c.clearance, c.subcutDepth, c.lengthUnits[3], c.absorptionRate);
     f.line(0);
     f.line(0.001, 0.04);
     for (int i = 0; i < 3; ++i)
         f.line(0.0, 0.0, 0.0, 0.0);
-    f.line(c.dsc, c.dvs, c.ksc, c.surfaceConc, 2, c.initialSkinConc, 2);
+    f.line(c.dsc, c.dvs, c.ksc, c.surfaceConc, c.concUnits[2], c.initialSkinConc, c.concUnits[3]);
     f.line(c.surfaceConcVaries, 2, c.surfaceConcStep, static_cast<int>(c.surfaceConcRatio.size()) - 1);
     for (double r : c.surfaceConcRatio)
         f.line(r);
-    f.line(c.body[0].v1, c.body[0].v2, c.body[0].v3, 1);
-    f.line(c.body[0].k10, c.body[0].k12, c.body[0].k21, c.body[0].k13, c.body[0].k31, 2);
+    f.line(c.body[0].v1, c.body[0].v2, c.body[0].v3, c.volumeUnits[0]);
+    f.line(c.body[0].k10, c.body[0].k12, c.body[0].k21, c.body[0].k13, c.body[0].k31, c.rateUnits[0]);
     const auto& a = c.bindingConst[0];
     f.line(c.bindingScheme[0], a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7]);
     f.line(c.kinetics, c.hasDrugC);
@@ -78,8 +78,8 @@ std::string modelFileText(const ModelCase& c)
     f.line(c.inhibition, c.inhibitorConc, c.inhibitionConst);
     for (int m = 0; m < 2; ++m)
         f.line(c.metaboliteDsc[m], c.metaboliteDvs[m], c.metaboliteKsc[m]);
-    f.line(c.body[1].v1, c.body[1].v2, c.body[1].v3, 1);
-    f.line(c.body[1].k10, c.body[1].k12, c.body[1].k21, c.body[1].k13, c.body[1].k31, 2);
+    f.line(c.body[1].v1, c.body[1].v2, c.body[1].v3, c.volumeUnits[1]);
+    f.line(c.body[1].k10, c.body[1].k12, c.body[1].k21, c.body[1].k13, c.body[1].k31, c.rateUnits[1]);
     f.line(c.body[2].v1, c.body[2].v2, c.body[2].v3);
     f.line(c.body[2].k10, c.body[2].k12, c.body[2].k21, c.body[2].k13, c.body[2].k31);
     f.line(c.bindingScheme[1], c.bindingScheme[2]);
@@ -87,7 +87,7 @@ std::string modelFileText(const ModelCase& c)
         f.line(c.bindingConst[m][0], c.bindingConst[m][1], c.bindingConst[m][2], c.bindingConst[m][3]);
     for (int m = 1; m <= 2; ++m)
         f.line(c.bindingConst[m][4], c.bindingConst[m][5], c.bindingConst[m][6], c.bindingConst[m][7]);
-    f.line(0, 0, 0);
+    f.line(c.iontoUnits[0], c.iontoUnits[1], c.iontoUnits[2]);
     f.line(c.iontoTime[0], c.iontoTime[1], c.iontoTime[2]);
     f.line(c.potential, c.potentialMode, c.charge);
     f.line(c.pecletSc, c.pecletVs);

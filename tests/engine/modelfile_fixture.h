@@ -58,6 +58,13 @@ struct ModelCase {
     double k1e = 0, ke0 = 0, kin = 0, kout = 0, ic50 = 0;
     int meshCount = 10;
     double outputInterval = 3600;
+    // Unit indices written after the values: lengths of the matrix, L, dermal and subcutaneous
+    // depth; concentrations initial, solubility, surface, initial in skin; volumes and rate
+    // constants of A and of the metabolites; the three iontophoresis times.
+    std::array<int, 4> lengthUnits{0, 0, 0, 0};
+    std::array<int, 4> concUnits{2, 2, 2, 2};
+    std::array<int, 2> volumeUnits{1, 1}, rateUnits{2, 2};
+    std::array<int, 3> iontoUnits{0, 0, 0};
 };
 
 /// The model type the program keeps with the formulation and the layer count.

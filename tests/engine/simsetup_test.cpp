@@ -206,4 +206,37 @@ TEST(SkinDerivatives, VehicleRateFactor)
     EXPECT_DOUBLE_EQ(st.layer1[0].rate[1], st.matrix.rate[1]);
 }
 
+// Michaelis-Menten at a node of uniform concentration, where diffusion cancels: the rate of
+// drug A must be Vmax·C/(Km + C), here in concentrations scaled by Cs and time scaled by
+// L²/Dsc. Rows below, at and above Km tell a wrong saturation scale apart.
+TEST(SkinDerivatives, MichaelisMentenRateAtAUniformNode)
+{
+    struct Row {
+        double scaledConc, km;
+    };
+    const Row rows[] = {{0.5, 5000}, {0.5, 50}, {0.01, 5000}, {1.0, 1e5}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.km);
+        pmsd::SimulationInput in = twoLayerInput();
+        in.modelType = 1;  // constant delivery, one layer
+        in.skinLayers = 1;
+        in.metabolism = 1;
+        in.kinetics = 0;
+        in.vmaxAB = 1e-3;  // mcg/mL/s
+        in.kmAB = r.km;    // mcg/mL
+        pmsd::SimulationState st = setUp(in);
+        st.applicationDuration = 48;
+        pmsd::applyInitialState(st);
+        for (int i = 2; i <= st.n; ++i)
+            st.layer1[0].value[static_cast<std::size_t>(i)] = r.scaledConc;
+        pmsd::evaluateSkinDerivatives(st);
+
+        const double conc = r.scaledConc * in.surfaceConc;                  // mcg/mL
+        const double perSecond = in.vmaxAB * conc / (r.km + conc);          // mcg/mL/s
+        const double expected = perSecond / in.surfaceConc * in.thickness1 * in.thickness1 / in.dsc;
+        EXPECT_NEAR(st.layer1[0].rate[5], -expected, 1e-12 * expected);
+        EXPECT_NEAR(st.layer1[1].rate[5], expected, 1e-12 * expected);
+    }
+}
+
 }  // namespace

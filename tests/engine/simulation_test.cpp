@@ -181,29 +181,34 @@ TEST_F(SimulationTest, OneCompartmentMassBalance)
 
 TEST_F(SimulationTest, VehicleSkinAndReceptorKeepTheDose)
 {
-    ModelCase c;
-    c.formulation = 3;
-    c.skinLayers = 1;
-    c.vehicleVolume = 0.1;
-    c.dsc = 5e-10;
-    c.meshCount = 20;
-    c.doses = {{0, 100, 1}};
-    const Results r = simulate(c);
-    ASSERT_TRUE(r.ok);
-    const double dose = c.vehicleVolume * c.initialConc;
-    const double dx = c.thickness1 / c.meshCount;
-    const int last = static_cast<int>(r.timeCourse.size()) - 1;
-    EXPECT_LT(r.profiles[static_cast<std::size_t>(last)][static_cast<std::size_t>(c.meshCount)][0],
-              0.9 * c.initialConc);  // the vehicle has visibly emptied
-    for (int j = 0; j <= last; ++j) {
-        const auto& nodes = r.profiles[static_cast<std::size_t>(j)];
-        const double vehicle = c.vehicleVolume * nodes[static_cast<std::size_t>(c.meshCount)][0];
-        double skin = 0.0;
-        for (int v = 0; v < c.meshCount; ++v)
-            skin += (nodes[static_cast<std::size_t>(v)][1] + nodes[static_cast<std::size_t>(v) + 1][1]) / 2 * dx;
-        const double area = c.doses[0].size;
-        const double total = j == 0 ? dose : vehicle + area * (skin + r.amountA(j));
-        EXPECT_NEAR(total, dose, 5e-3 * dose) << "output " << j;
+    // The vehicle/skin partition sets the skin surface at C/Kds but moves no drug by itself.
+    for (double kds : {1.0, 0.25}) {
+        SCOPED_TRACE(kds);
+        ModelCase c;
+        c.formulation = 3;
+        c.skinLayers = 1;
+        c.vehicleVolume = 0.1;
+        c.matrixPartition = kds;
+        c.dsc = 5e-10;
+        c.meshCount = 20;
+        c.doses = {{0, 100, 1}};
+        const Results r = simulate(c);
+        ASSERT_TRUE(r.ok);
+        const double dose = c.vehicleVolume * c.initialConc;
+        const double dx = c.thickness1 / c.meshCount;
+        const int last = static_cast<int>(r.timeCourse.size()) - 1;
+        EXPECT_LT(r.profiles[static_cast<std::size_t>(last)][static_cast<std::size_t>(c.meshCount)][0],
+                  0.9 * c.initialConc);  // the vehicle has visibly emptied
+        for (int j = 0; j <= last; ++j) {
+            const auto& nodes = r.profiles[static_cast<std::size_t>(j)];
+            const double vehicle = c.vehicleVolume * nodes[static_cast<std::size_t>(c.meshCount)][0];
+            double skin = 0.0;
+            for (std::size_t v = 0; v < static_cast<std::size_t>(c.meshCount); ++v)
+                skin += (nodes[v][1] + nodes[v + 1][1]) / 2 * dx;
+            const double area = c.doses[0].size;
+            const double total = j == 0 ? dose : vehicle + area * (skin + r.amountA(j));
+            EXPECT_NEAR(total, dose, 5e-3 * dose) << "output " << j;
+        }
     }
 }
 

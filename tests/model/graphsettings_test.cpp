@@ -230,3 +230,68 @@ TEST(GraphSettingsFileErrors, WriteIntoMissingFolderFailsAndSaysWhy)
     EXPECT_FALSE(WriteGraphSettingsFile(dir.filePath("no/such/folder/G.txt"), s, &error));
     EXPECT_FALSE(error.isEmpty());
 }
+
+TEST(GraphSettingsFileLayout, EveryLineOfAKindInTheStoredOrder)
+{
+    // Kind 1 with a distinct value in every stored item, so that an item written in another
+    // place of its line, or on another line, shows.
+    ModelState s;
+    const struct {
+        GraphItems* styles;
+        const char* name;
+        qint16 seriesId, visible, dataKind, lineStyle, lineWidth;
+        qint32 lineColor;
+        qint16 markerStyle, markerSize;
+        qint32 markerFore, markerBack;
+    } series[] = {
+        {&s.SeriesStyleA, "Drug A", 1001, 1, 3, 2, 4, 255, 5, 6, 65280, 16711680},
+        {&s.SeriesStyleB, "Drug B", 2001, 0, 2, 3, 7, 128, 4, 8, 11, 12},
+        {&s.SeriesStyleC, "Drug C", 3001, 1, 5, 5, 9, 13, 2, 10, 14, 15},
+    };
+    for (const auto& r : series) {
+        GraphItem& g = (*r.styles)[1];
+        g.Text[0] = r.name;
+        g.SeriesId = r.seriesId;
+        g.Visible = r.visible;
+        g.DataKind = r.dataKind;
+        g.LineStyle = r.lineStyle;
+        g.LineWidth = r.lineWidth;
+        g.LineColor = r.lineColor;
+        g.MarkerStyle = r.markerStyle;
+        g.MarkerSize = r.markerSize;
+        g.MarkerForeColor = r.markerFore;
+        g.MarkerBackColor = r.markerBack;
+    }
+    GraphItem& bar = s.ErrorBarStyle[1];
+    bar.Visible = 1;
+    bar.DataKind = 4;
+    bar.LineStyle = 3;
+    bar.LineWidth = 2;
+    bar.LineColor = 12345;
+    bar.MarkerStyle = 1;
+    bar.BarStyle = 3;
+    GraphItem& note = s.GraphNote[1];
+    note.DataKind = 2;
+    for (int t = 0; t < 9; ++t)
+        note.Text[t] = QString("N%1").arg(t);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("PMSD001G.txt");
+    ASSERT_TRUE(WriteGraphSettingsFile(path, s));
+    const QList<QByteArray> lines = ReadBytes(path).split('\n');
+    ASSERT_EQ(lines.size(), 96);  // 95 lines and the empty text after the last line end
+    const char* const expected[19] = {
+        "Drug A", "1001,1,3", "2,4,255", "5,6,65280,16711680",
+        "Drug B", "2001,0,2", "3,7,128", "4,8,11,12",
+        "Drug C", "3001,1,5", "5,9,13", "2,10,14,15",
+        "1,4", "3,2,12345", "1,3",
+        "2", "\"N0\",\"N1\",\"N2\"", "\"N3\",\"N4\",\"N5\"", "\"N6\",\"N7\",\"N8\"",
+    };
+    for (int k = 0; k < 19; ++k)
+        EXPECT_EQ(lines[19 + k], QByteArray(expected[k]) + '\r') << "line " << 19 + k;
+    // Kind 0, untouched: empty name, zeros and empty quoted texts.
+    EXPECT_EQ(lines[0], "\r");
+    EXPECT_EQ(lines[1], "0,0,0\r");
+    EXPECT_EQ(lines[3], "0,0,0,0\r");
+    EXPECT_EQ(lines[18], "\"\",\"\",\"\"\r");
+}

@@ -1,0 +1,204 @@
+#include "frmFSAVE.h"
+
+#include "ControlUtils.h"
+#include "FileLists.h"
+#include "Twips.h"
+#include "frmSPACE.h"
+#include "modCASE.h"
+
+#include "modelfile.h"
+#include "modelstate.h"
+#include "paths.h"
+#include "settingsfile.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+
+namespace {
+
+QPointer<frmFSAVE> g_form;
+
+// The name of a file in `folder` equal to `name` without regard to letter case, or empty.
+// Asked at save time, so a file made since the dialog opened counts too.
+QString ExistingFileName(const QString& folder, const QString& name)
+{
+    const QStringList files = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& file : files) {
+        if (file.compare(name, Qt::CaseInsensitive) == 0)
+            return file;
+    }
+    return QString();
+}
+
+}  // namespace
+
+QString StripFileNameCharacters(const QString& typed)
+{
+    static const QString forbidden = QStringLiteral("\\/:*?<>|\"");
+    QString kept;
+    for (QChar c : typed) {
+        if (!forbidden.contains(c))
+            kept.append(c);
+    }
+    return kept;
+}
+
+frmFSAVE* FileSaveForm()
+{
+    if (g_form.isNull())
+        g_form = new frmFSAVE(MainWindow());
+    return g_form;
+}
+
+frmFSAVE::frmFSAVE(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("frmFSAVE"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowModality(Qt::ApplicationModal);
+
+    Drive1 = new DriveList(this);
+    Drive1->setObjectName(QStringLiteral("Drive1"));
+    PlaceTwips(Drive1, 240, 120, 3495, 330);
+    Dir1 = new FolderList(this);
+    Dir1->setObjectName(QStringLiteral("Dir1"));
+    PlaceTwips(Dir1, 240, 600, 3495, 2730);
+    File1 = new FileList(this);
+    File1->setObjectName(QStringLiteral("File1"));
+    PlaceTwips(File1, 3840, 120, 3615, 3240);
+    fraFile = new QGroupBox(QStringLiteral("File Name"), this);
+    fraFile->setObjectName(QStringLiteral("fraFile"));
+    PlaceTwips(fraFile, 240, 4200, 7215, 855);
+    txtFile = new QLineEdit(fraFile);
+    txtFile->setObjectName(QStringLiteral("txtFile"));
+    PlaceTwips(txtFile, 240, 360, 6135, 285);
+    lblFile = new QLabel(fraFile);
+    lblFile->setObjectName(QStringLiteral("lblFile"));
+    QFont bold = lblFile->font();
+    bold.setBold(true);
+    lblFile->setFont(bold);
+    PlaceTwips(lblFile, 6480, 360, 600, 285);
+    cmdSave = new QPushButton(QStringLiteral("&Save"), this);
+    cmdSave->setObjectName(QStringLiteral("cmdSave"));
+    cmdSave->setDefault(true);
+    PlaceTwips(cmdSave, 7680, 4320, 1575, 495);
+    cmdCancel = new QPushButton(QStringLiteral("&Cancel"), this);
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    PlaceTwips(cmdCancel, 7680, 4920, 1575, 495);
+
+    connect(Drive1, &DriveList::driveChanged, this, [this] { Drive1_Change(); });
+    connect(Dir1, &FolderList::pathChanged, this, [this] { Dir1_Change(); });
+    connect(File1, &FileList::fileClicked, this, [this](const QString& name) { File1_Click(name); });
+    connect(txtFile, &QLineEdit::textChanged, this, [this] { txtFile_Change(); });
+    // Typed and pasted text alike loses the characters a file name may not hold.
+    connect(txtFile, &QLineEdit::textEdited, this, [this](const QString& text) {
+        const QString kept = StripFileNameCharacters(text);
+        if (kept != text) {
+            const int cursor = txtFile->cursorPosition() - int(text.size() - kept.size());
+            txtFile->setText(kept);
+            txtFile->setCursorPosition(qMax(0, cursor));
+        }
+    });
+    connect(cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
+    connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
+
+    Form_Load();
+}
+
+frmFSAVE::~frmFSAVE() = default;
+
+void frmFSAVE::Form_Load()
+{
+    setWindowTitle(QStringLiteral("Save File"));
+    move(0, 0);
+    setFixedSize(TwipsToPixels(9600), TwipsToPixels(6000));
+
+    const QFont font = Model().UiCountry == QLatin1String("JAPAN") ? QFont(QStringLiteral("MS UI Gothic"), 10)
+                                                                      : QFont(QStringLiteral("Tahoma"), 9);
+    const QList<QWidget*> lists{Drive1, Dir1, File1};
+    for (QWidget* list : lists)
+        list->setFont(font);
+
+    QString message;
+    ReadLastFolderSetting(Model(), message);
+    if (Dir1->SetPath(Model().LastFolder) || Dir1->SetPath(Model().AppFolder))
+        Drive1->SetDriveOf(Dir1->Path());
+
+    const bool dataCase = Model().DataCategory != 0;
+    File1->SetPattern(dataCase ? QStringLiteral("*.pmdt") : QStringLiteral("*.pmsd"));
+    File1->SetPath(Dir1->Path());
+    lblFile->setText(dataCase ? QStringLiteral(".pmdt") : QStringLiteral(".pmsd"));
+
+    ResetTextBox(txtFile, Qt::AlignRight | Qt::AlignVCenter);
+    ApplyTextBoxFont(txtFile);
+    InstallSelectAllOnFocus(txtFile);
+    txtFile->setText(StripTxtExtension(Model().TabCaseFileName));
+    txtFile_Change();
+}
+
+void frmFSAVE::Drive1_Change()
+{
+    if (!Dir1->SetPath(Drive1->Drive())) {
+        DriveList programDrive;
+        programDrive.SetDriveOf(Model().AppFolder);
+        if (programDrive.Drive() != Drive1->Drive())
+            Drive1->SetDrive(programDrive.Drive());
+    }
+}
+
+void frmFSAVE::Dir1_Change() { File1->SetPath(Dir1->Path()); }
+
+void frmFSAVE::File1_Click(const QString& fileName)
+{
+    // The listed names end in a dot and a four-letter extension.
+    txtFile->setText(fileName.chopped(qMin<qsizetype>(5, fileName.size())));
+    cmdSave->setEnabled(true);
+}
+
+void frmFSAVE::txtFile_Change() { cmdSave->setEnabled(!txtFile->text().isEmpty()); }
+
+void frmFSAVE::cmdSave_Click()
+{
+    const QString name = txtFile->text() + lblFile->text();
+    const QString folder = Dir1->Path();
+    const QString existing = ExistingFileName(folder, name);
+    if (!existing.isEmpty()
+        && !AskCaseQuestion(this, name + QStringLiteral("\n") + QStringLiteral("File already exists. Overwrite?")))
+        return;
+    // Yes replaces the file that is there, whatever the letter case of its name.
+    const QString path = AddTrailingBackslash(folder) + (existing.isEmpty() ? name : existing);
+
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const FileResult written = WriteModelFile(Model(), path, true);
+    QString message;
+    if (written.ok)
+        SaveLastFolderSetting(Model(), folder, message);
+    QApplication::restoreOverrideCursor();
+    if (!written.ok) {
+        ShowCaseMessage(this, written.message);
+        return;
+    }
+    close();
+}
+
+void frmFSAVE::cmdCancel_Click() { close(); }
+
+void frmFSAVE::closeEvent(QCloseEvent* event)
+{
+    Form_Unload();
+    event->accept();
+}
+
+void frmFSAVE::Form_Unload()
+{
+    // The closed form is deleted later; the next Save As makes a new one.
+    if (g_form == this)
+        g_form = nullptr;
+    BringFormToFront(MainWindow());
+}

@@ -1,0 +1,329 @@
+// Cases as tabs: creating, switching, saving, resetting and deleting cases. The model state
+// holds the current case; every case lives in its model file and its graph settings file in
+// the temporary folder.
+#include "ControlUtils.h"
+#include "FrameHooks.h"
+#include "FrameWidgets.h"
+#include "frmFSAVE.h"
+#include "frmSPACE.h"
+#include "modCASE.h"
+
+#include "defaults.h"
+#include "graphsettings.h"
+#include "modelfile.h"
+#include "modelstate.h"
+#include "paths.h"
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTabBar>
+
+
+void frmSPACE::StartCases()
+{
+    ConnectCaseControls();
+    // The hooks outlive the window; a command that comes after it is gone does nothing.
+    FrameHooks& hooks = Hooks();
+    const QPointer<frmSPACE> form(this);
+    hooks.FileSave = [form] {
+        if (form)
+            form->SaveAsCommand();
+    };
+    hooks.FileInit = [form] {
+        if (form)
+            form->ResetCommand();
+    };
+    hooks.ToolsDelete = [form] {
+        if (form)
+            form->DeleteCaseCommand();
+    };
+    hooks.HasSeveralCases = [] { return HasSeveralCases(); };
+    AddNewCase(CaseShown);
+}
+
+void frmSPACE::ConnectCaseControls()
+{
+    if (auto* tabs = Control<QTabBar>(QStringLiteral("tbsD")))
+        connect(tabs, &QTabBar::currentChanged, this, [this](int) { tbsD_Click(); });
+    if (auto* next = Control<QPushButton>(QStringLiteral("cmdNext")))
+        connect(next, &QPushButton::clicked, this, [this] { cmdNext_Click(); });
+    if (auto* back = Control<QPushButton>(QStringLiteral("cmdBack")))
+        connect(back, &QPushButton::clicked, this, [this] { cmdBack_Click(); });
+    if (auto* add = Control<QPushButton>(QStringLiteral("cmdAdd")))
+        connect(add, &QPushButton::clicked, this, [this] { cmdAdd_Click(); });
+
+    const std::pair<const char*, void (frmSPACE::*)(int)> options[] = {
+        {"optMode", &frmSPACE::optMode_Click},
+        {"optM0", &frmSPACE::optM0_Click},
+        {"optM02", &frmSPACE::optM02_Click},
+        {"optM1", &frmSPACE::optM1_Click},
+    };
+    for (const auto& [base, handler] : options) {
+        const QList<QAbstractButton*> group = ControlArray<QAbstractButton>(QString::fromLatin1(base));
+        for (int i = 0; i < group.size(); ++i) {
+            connect(group[i], &QAbstractButton::toggled, this, [this, handler, i](bool on) {
+                if (on)
+                    (this->*handler)(i);
+            });
+        }
+    }
+    const QList<QPushButton*> openButtons = ControlArray<QPushButton>(QStringLiteral("cmdOpen"));
+    for (int i = 0; i < openButtons.size(); ++i)
+        connect(openButtons[i], &QPushButton::clicked, this, [this, i] { cmdOpen_Click(i); });
+    const QList<TabControl*> subPages = ControlArray<TabControl>(QStringLiteral("sstD"));
+    for (int i = 0; i < subPages.size(); ++i)
+        connect(subPages[i], &TabControl::tabClicked, this, [this, i](int previousTab) { sstD_Click(i, previousTab); });
+    if (auto* comment = Control<QLineEdit>(QStringLiteral("txtM")))
+        InstallSelectAllOnFocus(comment);
+}
+
+void frmSPACE::RemoveAllCaseTabs()
+{
+    auto* tabs = Control<QTabBar>(QStringLiteral("tbsD"));
+    if (tabs == nullptr)
+        return;
+    const QSignalBlocker blocker(tabs);
+    while (tabs->count() > 0)
+        tabs->removeTab(0);
+}
+
+void frmSPACE::AddNewCase(qint16& caseShown)
+{
+    auto* tabs = Control<QTabBar>(QStringLiteral("tbsD"));
+    ModelState& current = Model();
+    // The new case is made in a copy and takes over only once its files are written, so a
+    // failure leaves the case shown and the tabs as they were.
+    ModelState m = current;
+    m.CaseCount = qint16(m.CaseCount + 1);
+    m.CaseSerial = qint16(m.CaseSerial + 1);
+    m.CaseStep.resize(std::size_t(m.CaseSerial) + 1, 0);
+    m.CaseStep[std::size_t(m.CaseSerial)] = 0;
+    m.CaseNames.resize(std::size_t(m.CaseCount) + 1);
+    ClearResultArrays(m);
+    m.ParameterSource = 0;
+    m.AucRange = {0, 0};
+
+    const QString name = CaseName(m.CaseSerial);
+    const TabFilePaths paths = MakeTabFilePaths(m, name);
+    m.TabCaseFile = paths.ModelPath;
+    m.TabGraphFile = paths.GraphPath;
+    QString message;
+    const FileResult written = WriteModelFile(m, m.TempModelFile, false);
+    bool saved = written.ok;
+    if (!saved)
+        message = written.message;
+    else
+        saved = CopyCaseFile(m.TempModelFile, paths.ModelPath, message)
+                && WriteGraphSettingsFile(m.TempGraphFile, m, &message)
+                && CopyCaseFile(m.TempGraphFile, paths.GraphPath, message);
+    if (!saved && tabs != nullptr && tabs->count() > 0) {
+        // The serial stays used: its files may be half made.
+        current.CaseSerial = m.CaseSerial;
+        current.CaseStep = m.CaseStep;
+        WriteModelFile(current, current.TempModelFile, true);
+        ShowCaseMessage(this, QStringLiteral("No new case was made.\n") + message);
+        return;
+    }
+    current = std::move(m);
+    if (!saved)
+        ShowCaseMessage(this, message);
+
+    caseShown = 0;
+    if (tabs != nullptr) {
+        {
+            const QSignalBlocker blocker(tabs);
+            const int index = tabs->addTab(name);
+            tabs->setTabData(index, current.TabCaseFileName);
+            tabs->setCurrentIndex(index);
+        }
+        tbsD_Click();
+    }
+    caseShown = 1;
+    // The pane takes the case's mode as it is: running the mode option's handler here would
+    // turn a data case of another type into an in vitro skin permeation case.
+    ShowModePane(Model().DataType != 0 ? 1 : 0);
+    qint16 step = CurrentCaseStep();
+    ShowWizardStep(step, caseShown);
+}
+
+bool frmSPACE::SaveCurrentCase(QString& message)
+{
+    ModelState& m = Model();
+    const qint16 step = CurrentCaseStep();
+    if (step == 0) {
+        // Choices made on the step-0 pane are kept even when the case is left before Next;
+        // the data pages then still show another case, so they are not collected.
+        ReadModeChoices();
+    } else if (m.CaseMode != 0) {
+        RunHook(Hooks().CollectAnalysisInputs);
+    } else if (step == 1) {
+        RunHook(Hooks().StoreParametersFromPages);
+        ClearResultArrays(m);
+    }
+    const TabFilePaths paths = MakeTabFilePaths(m, CaseName(m.CurrentCase));
+    const FileResult written = WriteModelFile(m, m.TempModelFile, true);
+    if (!written.ok) {
+        message = written.message;
+        return false;
+    }
+    if (!CopyCaseFile(m.TempModelFile, paths.ModelPath, message))
+        return false;
+    RunHook(Hooks().CollectCaseMaxima);
+    for (qint16 stage = 0; stage <= 1; ++stage) {
+        qint16 pass = stage;
+        RunHook(Hooks().PrepareGraphSeries, pass);
+    }
+    return WriteGraphSettingsFile(paths.GraphPath, Model(), &message);
+}
+
+void frmSPACE::tbsD_Click()
+{
+    ModelState& m = Model();
+    if (m.CaseNames.size() < std::size_t(m.CaseCount) + 1)
+        m.CaseNames.resize(std::size_t(m.CaseCount) + 1);
+    auto* tabs = Control<QTabBar>(QStringLiteral("tbsD"));
+    if (tabs == nullptr)
+        return;
+    const int previous = SelectedTabIndex - 1;
+    if (CaseShown == 1 && previous != tabs->currentIndex()) {
+        QString message;
+        if (!SaveCurrentCase(message)) {
+            if (previous >= 0 && previous < tabs->count()) {
+                const QSignalBlocker blocker(tabs);
+                tabs->setCurrentIndex(previous);
+            }
+            ShowCaseMessage(this, QStringLiteral("The case could not be saved, so it stays selected.\n") + message);
+            return;
+        }
+    }
+    LoadSelectedCase(previous);
+}
+
+bool frmSPACE::LoadSelectedCase(int previousIndex)
+{
+    const HourglassPointer busy;
+    auto* tabs = Control<QTabBar>(QStringLiteral("tbsD"));
+    const int index = tabs != nullptr ? tabs->currentIndex() : -1;
+    if (index < 0)
+        return false;
+    ModelState& m = Model();
+    const QString caption = tabs->tabText(index);
+    const TabFilePaths paths = MakeTabFilePaths(m, caption);
+    QString message;
+    bool loaded = CopyCaseFile(paths.ModelPath, m.TempModelFile, message);
+    if (loaded) {
+        // A case being built is read without results, any other case with them.
+        const FileResult read = ReadModelFile(m, m.TempModelFile, m.DataType, CaseShown == 0);
+        loaded = read.ok;
+        message = read.message;
+    }
+    if (!loaded) {
+        if (previousIndex >= 0 && previousIndex < tabs->count() && previousIndex != index) {
+            const QSignalBlocker blocker(tabs);
+            tabs->setCurrentIndex(previousIndex);
+            MakeTabFilePaths(m, tabs->tabText(previousIndex));
+            WriteModelFile(m, m.TempModelFile, true);
+        }
+        ShowCaseMessage(this, message);
+        return false;
+    }
+    SelectedTabIndex = qint16(index + 1);
+    if (m.CaseNames.size() < std::size_t(index) + 2)
+        m.CaseNames.resize(std::size_t(index) + 2);
+    m.CaseNames[std::size_t(index) + 1] = caption;
+    m.CurrentCase = CaseSerialOfName(caption);
+    m.TabCaseFile = paths.ModelPath;
+    m.TabGraphFile = paths.GraphPath;
+    ReadGraphSettingsFile(paths.GraphPath, m);
+    RunHook(Hooks().ShowParametersOnPages);
+    qint16 step = CurrentCaseStep();
+    ShowWizardStep(step, CaseShown);
+    return true;
+}
+
+void frmSPACE::cmdAdd_Click()
+{
+    QString message;
+    if (!SaveCurrentCase(message)) {
+        ShowCaseMessage(this, message);
+        return;
+    }
+    AddNewCase(CaseShown);
+}
+
+void frmSPACE::SaveAsCommand()
+{
+    QString message;
+    if (!SaveCurrentCase(message)) {
+        ShowCaseMessage(this, message);
+        return;
+    }
+    ShowForm(this, FileSaveForm());
+}
+
+void frmSPACE::ResetCommand()
+{
+    if (!AskCaseQuestion(this, QStringLiteral("Reset this window to initial state?")))
+        return;
+    const HourglassPointer busy;
+    ModelState& m = Model();
+    ResetCaseState(m);
+    SetModelDefaults(m, PrinterPage{m.StartupPaperSize, m.StartupOrientation});
+    RemoveAllCaseTabs();
+    CaseShown = 0;
+    SelectedTabIndex = 0;
+    AddNewCase(CaseShown);
+}
+
+void frmSPACE::DeleteCaseCommand()
+{
+    if (!AskCaseQuestion(this, QStringLiteral("Delete the selected data from this window?")))
+        return;
+    auto* tabs = Control<QTabBar>(QStringLiteral("tbsD"));
+    const int deleted = SelectedTabIndex - 1;
+    // The last case is never deleted; the command is offered only with several cases.
+    if (tabs == nullptr || tabs->count() < 2 || deleted < 0 || deleted >= tabs->count())
+        return;
+    {
+        const HourglassPointer busy;
+        ModelState& m = Model();
+        m.CaseCount = qint16(m.CaseCount - 1);
+        tabs->hide();
+        {
+            const QSignalBlocker blocker(tabs);
+            tabs->removeTab(deleted);
+            m.CaseNames.assign(std::size_t(tabs->count()) + 1, QString());
+            for (int i = 0; i < tabs->count(); ++i)
+                m.CaseNames[std::size_t(i) + 1] = tabs->tabText(i);
+            tabs->setCurrentIndex(tabs->count() - 1);
+        }
+        // The deleted case is not saved again; the last remaining case is loaded.
+        SelectedTabIndex = 0;
+        LoadSelectedCase(-1);
+        tabs->show();
+    }
+    RunHook(Hooks().CollectCaseMaxima);
+}
+
+bool frmSPACE::ShowOpenedCase(const QString& path, QString& message)
+{
+    ModelState& m = Model();
+    auto* tabs = Control<QTabBar>(QStringLiteral("tbsD"));
+    if (tabs == nullptr || tabs->currentIndex() < 0)
+        return true;
+    tabs->setTabData(tabs->currentIndex(), path);
+    setWindowTitle(CaseWindowCaption(path));
+    const int mode = m.DataType != 0 ? 1 : 0;
+    ShowModePane(mode);
+    ShowModeChoices(qint16(mode));
+    const FileResult written = WriteModelFile(m, m.TempModelFile, true);
+    if (!written.ok) {
+        message = written.message;
+        return false;
+    }
+    const TabFilePaths paths = MakeTabFilePaths(m, tabs->tabText(tabs->currentIndex()));
+    return CopyCaseFile(m.TempModelFile, paths.ModelPath, message);
+}

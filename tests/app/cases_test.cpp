@@ -1,0 +1,270 @@
+// Cases as tabs: adding, switching, deleting and resetting cases, with their files in the
+// temporary folder, and the case names.
+#include "CaseFixture.h"
+#include "modCASE.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QRadioButton>
+
+namespace {
+
+using CasesTest = CaseWindowTest;
+
+TEST(CaseNames, KeepEveryDigitOfTheSerial)
+{
+    const std::pair<int, const char*> rows[] = {
+        {1, "PMSD001"}, {7, "PMSD007"}, {42, "PMSD042"}, {999, "PMSD999"}, {1000, "PMSD1000"}, {32767, "PMSD32767"}};
+    for (const auto& [serial, name] : rows) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(CaseName(serial), QString::fromLatin1(name));
+        EXPECT_EQ(CaseSerialOfName(QString::fromLatin1(name)), serial);
+    }
+    EXPECT_EQ(CaseSerialOfName("case1"), 0);
+    EXPECT_EQ(CaseSerialOfName("PMSDabc"), 0);
+}
+
+TEST_F(CasesTest, AddSwitchDeleteTheMiddleAndTheNextIsPmsd004)
+{
+    EXPECT_EQ(TabCaptions(), QStringList({"PMSD001"}));
+    EXPECT_FALSE(HasSeveralCases());
+    Form().cmdAdd_Click();
+    Form().cmdAdd_Click();
+    EXPECT_EQ(TabCaptions(), QStringList({"PMSD001", "PMSD002", "PMSD003"}));
+    EXPECT_EQ(Model().CaseCount, 3);
+    EXPECT_EQ(Model().CaseSerial, 3);
+    EXPECT_EQ(Tabs()->currentIndex(), 2);
+    EXPECT_TRUE(HasSeveralCases());
+    for (const char* name : {"PMSD001", "PMSD002", "PMSD003"}) {
+        EXPECT_TRUE(QFile::exists(TempFile(QString::fromLatin1(name) + ".txt"))) << name;
+        EXPECT_TRUE(QFile::exists(TempFile(QString::fromLatin1(name) + "G.txt"))) << name;
+    }
+
+    Tabs()->setCurrentIndex(1);
+    EXPECT_EQ(Model().CurrentCase, 2);
+    EXPECT_EQ(Form().SelectedTabIndex, 2);
+    EXPECT_EQ(Form().windowTitle(), "PERM-SIM(R) Version 6.1 - PMSD002");
+    EXPECT_EQ(Model().CaseNames.at(2), "PMSD002");
+    EXPECT_EQ(FileBytes(Model().TempModelFile), FileBytes(TempFile("PMSD002.txt")));
+
+    MessageAnswerer yes(QMessageBox::Yes);
+    Form().DeleteCaseCommand();
+    EXPECT_EQ(yes.Texts(), QStringList({"Delete the selected data from this window?"}));
+    EXPECT_EQ(TabCaptions(), QStringList({"PMSD001", "PMSD003"}));
+    EXPECT_EQ(Model().CaseCount, 2);
+    EXPECT_EQ(Tabs()->currentIndex(), 1);
+    EXPECT_EQ(Model().CurrentCase, 3);
+    EXPECT_EQ(Model().CaseNames.at(1), "PMSD001");
+    EXPECT_EQ(Model().CaseNames.at(2), "PMSD003");
+    EXPECT_TRUE(Tabs()->isVisible());
+    EXPECT_TRUE(Form().MenuItem("ToolsDelete")->isEnabled());
+    Form().DeleteCaseCommand();
+    EXPECT_EQ(TabCaptions(), QStringList({"PMSD001"}));
+    EXPECT_FALSE(Form().MenuItem("ToolsDelete")->isEnabled());
+
+    Form().cmdAdd_Click();
+    EXPECT_EQ(TabCaptions(), QStringList({"PMSD001", "PMSD004"}));
+    EXPECT_EQ(Model().CurrentCase, 4);
+    EXPECT_EQ(Form().windowTitle(), "PERM-SIM(R) Version 6.1 - PMSD004");
+    EXPECT_TRUE(QFile::exists(TempFile("PMSD004.txt")));
+    EXPECT_TRUE(QFile::exists(TempFile("PMSD004G.txt")));
+}
+
+TEST_F(CasesTest, NoToDeleteAndNoToResetChangeNothing)
+{
+    Form().cmdAdd_Click();
+    Ctl<QLineEdit>("txtM")->setText("typed, not yet stored");
+    Model().CaseComment = "edited in the model state only";
+    const ModelState before = Model();
+    const QStringList tabsBefore = TabCaptions();
+    const QByteArray workBefore = FileBytes(Model().TempModelFile);
+
+    MessageAnswerer no(QMessageBox::No);
+    Form().DeleteCaseCommand();
+    Form().ResetCommand();
+    EXPECT_EQ(no.Texts(),
+              QStringList({"Delete the selected data from this window?", "Reset this window to initial state?"}));
+    EXPECT_TRUE(Model() == before);
+    EXPECT_EQ(TabCaptions(), tabsBefore);
+    EXPECT_EQ(FileBytes(Model().TempModelFile), workBefore);
+    EXPECT_EQ(Ctl<QLineEdit>("txtM")->text(), "typed, not yet stored");
+}
+
+TEST_F(CasesTest, ResetLeavesOneDefaultCaseAtStepZero)
+{
+    Ctl<QRadioButton>("optM0(3)")->click();
+    Form().cmdNext_Click();
+    Form().cmdAdd_Click();
+    Form().cmdAdd_Click();
+    ASSERT_EQ(Tabs()->count(), 3);
+
+    MessageAnswerer yes(QMessageBox::Yes);
+    Form().ResetCommand();
+    EXPECT_EQ(TabCaptions(), QStringList({"PMSD001"}));
+    EXPECT_EQ(Model().CaseCount, 1);
+    EXPECT_EQ(Model().CaseSerial, 1);
+    EXPECT_EQ(Model().CurrentCase, 1);
+    EXPECT_EQ(Model().CaseStep.at(1), 0);
+    EXPECT_EQ(Model().ModelChoice.Formulation, 0);
+    EXPECT_TRUE(Ctl<QRadioButton>("optM0(0)")->isChecked());
+    EXPECT_TRUE(Ctl("picM(0)")->isVisible());
+    EXPECT_EQ(Form().windowTitle(), "PERM-SIM(R) Version 6.1 - PMSD001");
+    // The case file of serial 1 was written again from the defaults.
+    EXPECT_EQ(FileBytes(TempFile("PMSD001.txt")), FileBytes(Model().TempModelFile));
+    Form().cmdAdd_Click();
+    EXPECT_EQ(TabCaptions(), QStringList({"PMSD001", "PMSD002"}));
+}
+
+TEST_F(CasesTest, NewCaseFromADataCaseKeepsItsModeAndDataType)
+{
+    Ctl<QRadioButton>("optMode(1)")->click();
+    Ctl<QRadioButton>("optM1(2)")->click();
+    Form().cmdNext_Click();
+    ASSERT_EQ(Model().CaseStep.at(1), 2);
+    Form().cmdAdd_Click();
+    EXPECT_EQ(Model().CurrentCase, 2);
+    EXPECT_EQ(Model().CaseStep.at(2), 0);
+    EXPECT_EQ(Model().DataType, 3);
+    EXPECT_EQ(Model().CaseMode, 1);
+    EXPECT_EQ(Model().DataCategory, 2);
+    EXPECT_TRUE(Ctl<QRadioButton>("optMode(1)")->isChecked());
+    EXPECT_TRUE(Ctl<QRadioButton>("optM1(2)")->isChecked());
+    EXPECT_TRUE(Ctl("fraM(1)")->isVisible());
+    EXPECT_TRUE(Ctl("fraM12(2)")->isVisible());
+    // The first case stays at its data pages.
+    Tabs()->setCurrentIndex(0);
+    EXPECT_TRUE(Ctl("picM(2)")->isVisible());
+    EXPECT_TRUE(Ctl("sstD(1)")->isVisible());
+}
+
+TEST_F(CasesTest, SwitchingSavesTheCaseLeftAndLoadsTheChosenOne)
+{
+    Ctl<QRadioButton>("optM0(1)")->click();
+    Form().cmdNext_Click();  // case 1 at step 1
+    Form().cmdAdd_Click();
+    Ctl<QRadioButton>("optM0(2)")->click();
+    Tabs()->setCurrentIndex(0);
+    EXPECT_EQ(Model().ModelChoice.Formulation, 1);
+    EXPECT_TRUE(Ctl("picM(1)")->isVisible());
+    Tabs()->setCurrentIndex(1);
+    EXPECT_EQ(Model().ModelChoice.Formulation, 2);
+    EXPECT_TRUE(Ctl("picM(0)")->isVisible());
+    EXPECT_TRUE(Ctl<QRadioButton>("optM0(2)")->isChecked());
+}
+
+TEST_F(CasesTest, TabSwitchWhoseSaveFailsKeepsTheCurrentTabAndSaysSo)
+{
+    Form().cmdAdd_Click();
+    Ctl<QRadioButton>("optM0(3)")->click();
+    // A folder where the case file should be: the save cannot replace it.
+    ASSERT_TRUE(QFile::remove(TempFile("PMSD002.txt")));
+    ASSERT_TRUE(QDir().mkdir(TempFile("PMSD002.txt")));
+    {
+        MessageAnswerer ok(QMessageBox::Ok);
+        Tabs()->setCurrentIndex(0);
+        ASSERT_EQ(ok.Texts().size(), 1);
+        EXPECT_TRUE(ok.Texts().first().startsWith("The case could not be saved, so it stays selected."));
+    }
+    EXPECT_EQ(Tabs()->currentIndex(), 1);
+    EXPECT_EQ(Model().CurrentCase, 2);
+    EXPECT_EQ(Model().ModelChoice.Formulation, 3);
+    EXPECT_EQ(Form().SelectedTabIndex, 2);
+
+    ASSERT_TRUE(QDir().rmdir(TempFile("PMSD002.txt")));
+    Tabs()->setCurrentIndex(0);
+    EXPECT_EQ(Model().CurrentCase, 1);
+    Tabs()->setCurrentIndex(1);
+    EXPECT_EQ(Model().ModelChoice.Formulation, 3);
+}
+
+TEST_F(CasesTest, NewCaseTakesOverTheCaseButNotItsResults)
+{
+    Ctl<QRadioButton>("optM0(3)")->click();
+    Ctl<QLineEdit>("txtM")->setText("base case");
+    Form().cmdNext_Click();
+    Form().cmdNext_Click();
+    Model().ParameterSource = 2;
+    Model().AucRange = {1, 2};
+    Model().FormulationParams.VehicleVolume = 2.5;
+    Form().cmdAdd_Click();
+    EXPECT_EQ(Model().CurrentCase, 2);
+    EXPECT_EQ(Model().CaseStep.at(2), 0);
+    EXPECT_EQ(Model().ModelChoice.Formulation, 3);
+    EXPECT_EQ(Model().CaseComment, "base case");
+    EXPECT_EQ(Model().FormulationParams.VehicleVolume, 2.5);
+    EXPECT_EQ(Model().ParameterSource, 0);
+    EXPECT_EQ(Model().AucRange, (std::array<qint16, 2>{0, 0}));
+    EXPECT_EQ(Model().LastTimeIndex, 0);
+    EXPECT_TRUE(Ctl<QRadioButton>("optM0(3)")->isChecked());
+}
+
+TEST_F(CasesTest, LeavingStepOneStoresThePagesAndDropsEarlierResults)
+{
+    int stored = 0;
+    Hooks().StoreParametersFromPages = [&] { ++stored; };
+    Form().cmdNext_Click();
+    Form().cmdAdd_Click();
+    Tabs()->setCurrentIndex(0);  // back to case 1, at step 1
+    Model().LastTimeIndex = 3;
+    Model().TimePoints.assign(4, 1.0);
+    stored = 0;
+    Tabs()->setCurrentIndex(1);
+    EXPECT_EQ(stored, 1);
+    Tabs()->setCurrentIndex(0);
+    EXPECT_EQ(Model().LastTimeIndex, 0);
+    EXPECT_TRUE(Ctl("picM(1)")->isVisible());
+}
+
+TEST_F(CasesTest, ResetKeepsTheCalculationOptionsAndTheLastFolder)
+{
+    Model().CalcOptions.IntervalIndex = 4;
+    Model().CalcOptions.FickTerms = 1;
+    Model().LastFolder = ProgramFolder();
+    MessageAnswerer yes(QMessageBox::Yes);
+    Form().ResetCommand();
+    EXPECT_EQ(Model().CalcOptions.IntervalIndex, 4);
+    EXPECT_EQ(Model().CalcOptions.FickTerms, 1);
+    EXPECT_EQ(Model().LastFolder, ProgramFolder());
+}
+
+TEST_F(CasesTest, AddDataThatCannotWriteTheNewCaseChangesNothing)
+{
+    Ctl<QRadioButton>("optM0(2)")->click();
+    Form().cmdNext_Click();
+    Model().ParameterSource = 1;
+    ASSERT_TRUE(QDir().mkdir(TempFile("PMSD002.txt")));
+    {
+        MessageAnswerer ok(QMessageBox::Ok);
+        Form().cmdAdd_Click();
+        ASSERT_EQ(ok.Texts().size(), 1);
+        EXPECT_TRUE(ok.Texts().first().startsWith("No new case was made."));
+    }
+    EXPECT_EQ(TabCaptions(), QStringList({"PMSD001"}));
+    EXPECT_EQ(Model().CaseCount, 1);
+    EXPECT_EQ(Model().CurrentCase, 1);
+    EXPECT_EQ(Model().ParameterSource, 1);
+    EXPECT_EQ(Model().ModelChoice.Formulation, 2);
+    EXPECT_TRUE(Ctl("picM(1)")->isVisible());
+    // The serial is not given out again.
+    ASSERT_TRUE(QDir().rmdir(TempFile("PMSD002.txt")));
+    Form().cmdAdd_Click();
+    EXPECT_EQ(TabCaptions(), QStringList({"PMSD001", "PMSD003"}));
+}
+
+TEST_F(CasesTest, CaseNamesGoOnPast999)
+{
+    Model().CaseSerial = 999;
+    Form().cmdAdd_Click();
+    EXPECT_EQ(TabCaptions(), QStringList({"PMSD001", "PMSD1000"}));
+    EXPECT_EQ(Model().CurrentCase, 1000);
+    EXPECT_TRUE(QFile::exists(TempFile("PMSD1000.txt")));
+    EXPECT_TRUE(QFile::exists(TempFile("PMSD1000G.txt")));
+    Ctl<QRadioButton>("optM0(1)")->click();
+    Tabs()->setCurrentIndex(0);
+    Tabs()->setCurrentIndex(1);
+    EXPECT_EQ(Model().CurrentCase, 1000);
+    EXPECT_EQ(Model().ModelChoice.Formulation, 1);
+    EXPECT_EQ(Form().windowTitle(), "PERM-SIM(R) Version 6.1 - PMSD1000");
+}
+
+}  // namespace

@@ -1,0 +1,434 @@
+// The Open and Save dialogs: saving and reopening cases, the preview and the purpose check,
+// the overwrite question, unreadable files, the imports and the remembered folder. Each
+// dialog is also rendered to a picture (PERMSIM_SHOT_DIR, else a temporary folder).
+#include "CaseFixture.h"
+#include "FileLists.h"
+#include "frmFOPEN.h"
+#include "frmFSAVE.h"
+#include "modFILE.h"
+
+#include "modelfile.h"
+#include "settingsfile.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+namespace {
+
+class FileDialogTest : public CaseWindowTest {
+protected:
+    void SetUp() override
+    {
+        CaseWindowTest::SetUp();
+        ASSERT_TRUE(m_files.isValid());
+    }
+
+    // The Save dialog of the current case, turned to the files folder.
+    frmFSAVE* OpenSaveDialog()
+    {
+        Form().SaveAsCommand();
+        frmFSAVE* dialog = FileSaveForm();
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_TRUE(dialog->findChild<FolderList*>("Dir1")->SetPath(m_files.path()));
+        return dialog;
+    }
+    void SaveAs(const QString& name)
+    {
+        frmFSAVE* dialog = OpenSaveDialog();
+        dialog->findChild<QLineEdit*>("txtFile")->setText(name);
+        dialog->cmdSave_Click();
+    }
+    // The Open dialog for `purpose`, turned to the files folder.
+    frmFOPEN* OpenOpenDialog(qint16 purpose)
+    {
+        Model().OpenDialogPurpose = purpose;
+        frmFOPEN* dialog = FileOpenForm();
+        dialog->show();
+        EXPECT_TRUE(dialog->findChild<FolderList*>("dirF")->SetPath(m_files.path()));
+        return dialog;
+    }
+    // Previews `fileName` in the Open dialog; false when it is not listed.
+    bool Preview(frmFOPEN* dialog, const QString& fileName)
+    {
+        return dialog->findChild<FileList*>("filF")->ClickFile(fileName);
+    }
+    QString FilePath(const QString& name) const { return m_files.filePath(name); }
+    // The preview with its lines joined by "\n", however the box keeps its line ends.
+    QString PreviewText(frmFOPEN* dialog)
+    {
+        return dialog->findChild<QPlainTextEdit*>("txtF")->toPlainText().replace("\r\n", "\n").replace('\r', '\n');
+    }
+    bool OpenEnabled(frmFOPEN* dialog) { return dialog->findChild<QPushButton*>("cmdOpen")->isEnabled(); }
+    QString CheckText(frmFOPEN* dialog) { return dialog->findChild<QLabel*>("lblO")->text(); }
+    void WriteBytes(const QString& name, const QByteArray& bytes)
+    {
+        QFile file(FilePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    // Writes a file of the current model state with `dataType`, leaving the state as it was.
+    void WriteCase(const QString& name, qint16 dataType, const std::function<void(ModelState&)>& edit = {})
+    {
+        ModelState state = Model();
+        state.DataType = dataType;
+        state.CaseMode = dataType == 0 ? 0 : 1;
+        state.DataCategory = dataType == 0 ? 0 : dataType <= 2 ? 1 : qint16(dataType - 1);
+        if (edit)
+            edit(state);
+        ASSERT_TRUE(WriteModelFile(state, FilePath(name), true).ok);
+    }
+
+    QTemporaryDir m_files;
+};
+
+void SaveShot(QWidget* dialog, const QString& name)
+{
+    QString folder = qEnvironmentVariable("PERMSIM_SHOT_DIR");
+    QTemporaryDir fallback;
+    if (folder.isEmpty())
+        folder = fallback.path();
+    QDir().mkpath(folder);
+    const QImage picture = dialog->grab().toImage();
+    EXPECT_FALSE(picture.isNull());
+    EXPECT_TRUE(picture.save(QDir(folder).filePath(name)));
+}
+
+TEST(OpenPurpose, AcceptsTheFilesEachPurposeCanUse)
+{
+    struct Row {
+        qint16 purpose, dataType, version;
+        bool accepted;
+    };
+    const Row rows[] = {
+        {0, 0, 610, true},  {1, 3, 410, true},  {2, 1, 610, true},  {2, 1, 500, true},  {2, 1, 410, false},
+        {2, 3, 610, false}, {3, 1, 610, false}, {3, 3, 610, true},  {3, 3, 600, true},  {3, 3, 520, true},
+        {3, 3, 410, false}, {4, 3, 510, true},  {4, 3, 500, true},  {4, 3, 530, false}, {4, 5, 610, false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(::testing::Message() << r.purpose << " " << r.dataType << " " << r.version);
+        EXPECT_EQ(OpenPurposeAccepts(r.purpose, r.dataType, r.version), r.accepted);
+    }
+    EXPECT_EQ(OpenFilePattern(0), "*.pmsd");
+    EXPECT_EQ(OpenFilePattern(3), "*.pmdt");
+}
+
+TEST_F(FileDialogTest, SimulationAndDataCasesReopenIdentical)
+{
+    struct Row {
+        const char* name;
+        bool data;
+        const char* extension;
+    };
+    const Row rows[] = {{"simulation", false, ".pmsd"}, {"skin distribution", true, ".pmdt"}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        if (r.data) {
+            Ctl<QRadioButton>("optMode(1)")->click();
+            Ctl<QRadioButton>("optM1(3)")->click();
+            Ctl<QComboBox>("cboM13(0)")->setCurrentIndex(1);
+        } else {
+            Ctl<QRadioButton>("optM0(2)")->click();
+            Ctl<QRadioButton>("optM02(1)")->click();
+        }
+        Ctl<QLineEdit>("txtM")->setText(QString::fromLatin1(r.name) + " case");
+        Form().cmdNext_Click();
+        SaveAs("first");
+        const QString first = FilePath(QStringLiteral("first") + r.extension);
+        ASSERT_TRUE(QFile::exists(first));
+        EXPECT_FALSE(FileSaveForm()->isVisible());
+
+        // Another case replaces it in the window; opening the file brings it back.
+        MessageAnswerer yes(QMessageBox::Yes);
+        Form().ResetCommand();
+        frmFOPEN* dialog = OpenOpenDialog(r.data ? 1 : 0);
+        ASSERT_TRUE(Preview(dialog, QStringLiteral("first") + r.extension));
+        ASSERT_TRUE(OpenEnabled(dialog));
+        dialog->cmdOpen_Click();
+        EXPECT_EQ(Model().CaseComment, QString::fromLatin1(r.name) + " case");
+        EXPECT_EQ(Model().DataType, r.data ? 4 : 0);
+        EXPECT_EQ(Form().windowTitle(), "PERM-SIM(R) Version 6.1 - " + first);
+        EXPECT_EQ(Tabs()->tabData(0).toString(), first);
+        EXPECT_EQ(Ctl<QRadioButton>(r.data ? "optM1(3)" : "optM0(2)")->isChecked(), true);
+        if (r.data)
+            EXPECT_EQ(Ctl<QComboBox>("cboM13(0)")->currentIndex(), 1);
+        else
+            EXPECT_TRUE(Ctl<QRadioButton>("optM02(1)")->isChecked());
+        EXPECT_EQ(Ctl<QLineEdit>("txtM")->text(), QString::fromLatin1(r.name) + " case");
+        // The opened case is the tab's case file too.
+        EXPECT_EQ(FileBytes(TempFile("PMSD001.txt")), FileBytes(Model().TempModelFile));
+
+        SaveAs("second");
+        EXPECT_EQ(FileBytes(FilePath(QStringLiteral("second") + r.extension)), FileBytes(first));
+        Form().ResetCommand();
+    }
+}
+
+TEST_F(FileDialogTest, PreviewShowsVersionTypeModelOptionsAndComment)
+{
+    WriteCase("binding.pmsd", 0, [](ModelState& s) {
+        s.ModelChoice = {3, 1, 1, 1, 0, 1, 0};
+        s.CaseComment = "binding and iontophoresis";
+    });
+    WriteCase("plain.pmsd", 0, [](ModelState& s) {
+        s.ModelChoice = {0, 0, 0, 0, 0, 0, 0};
+        s.CaseComment = "no options";
+    });
+    WriteCase("pk.pmdt", 3, [](ModelState& s) { s.CaseComment = "pk data"; });
+    const ModelState before = Model();
+
+    frmFOPEN* dialog = OpenOpenDialog(0);
+    EXPECT_EQ(dialog->findChild<FileList*>("filF")->count(), 2);  // only "*.pmsd"
+    ASSERT_TRUE(Preview(dialog, "binding.pmsd"));
+    const QStringList lines = PreviewText(dialog).split('\n');
+    ASSERT_EQ(lines.size(), 7) << lines.join('|').toStdString();
+    EXPECT_EQ(lines[0], "File Name: binding.pmsd");
+    EXPECT_TRUE(lines[1].startsWith("Created: ")) << lines[1].toStdString();
+    EXPECT_TRUE(lines[1].contains(" / Last Modified: "));
+    EXPECT_TRUE(lines[2].startsWith("File Version: "));
+    EXPECT_GT(lines[2].size(), QString("File Version: ").size());
+    EXPECT_EQ(lines[3], "Data Type: Simulation");
+    EXPECT_EQ(lines[4], "Model: Drug Dissolved Matrix/Skin 1-Layer Model");
+    EXPECT_EQ(lines[5], "Option: Skin Binding Iontophoresis ");
+    EXPECT_EQ(lines[6], "Comment: binding and iontophoresis");
+    EXPECT_TRUE(OpenEnabled(dialog));
+    EXPECT_EQ(QApplication::activeModalWidget(), dialog);
+    SaveShot(dialog, "frmFOPEN_preview.png");
+
+    ASSERT_TRUE(Preview(dialog, "plain.pmsd"));
+    EXPECT_FALSE(PreviewText(dialog).contains("Option: "));
+    EXPECT_TRUE(PreviewText(dialog).endsWith("Comment: no options"));
+    dialog->cmdCancel_Click();
+    // Previewing and cancelling leave the case as it was.
+    EXPECT_TRUE(Model() == before);
+
+    dialog = OpenOpenDialog(1);
+    ASSERT_TRUE(Preview(dialog, "pk.pmdt"));
+    EXPECT_TRUE(PreviewText(dialog).contains("Data Type: Pharmacokinetics\nComment: pk data"));
+    EXPECT_FALSE(PreviewText(dialog).contains("Model: "));
+    dialog->cmdCancel_Click();
+}
+
+TEST_F(FileDialogTest, EachImportTakesOnlyTheDataItCanUse)
+{
+    WriteCase("permeation.pmdt", 1);
+    WriteCase("pk.pmdt", 3);
+    struct Row {
+        qint16 purpose;
+        const char* file;
+        bool accepted;
+    };
+    const Row rows[] = {{2, "permeation.pmdt", true}, {2, "pk.pmdt", false}, {3, "permeation.pmdt", false},
+                        {3, "pk.pmdt", true},         {4, "pk.pmdt", true},  {4, "permeation.pmdt", false}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(::testing::Message() << r.purpose << " " << r.file);
+        frmFOPEN* dialog = OpenOpenDialog(r.purpose);
+        ASSERT_TRUE(Preview(dialog, r.file));
+        EXPECT_EQ(OpenEnabled(dialog), r.accepted);
+        EXPECT_EQ(CheckText(dialog), r.accepted ? QString() : QStringLiteral("Cannot import this data!"));
+        if (!r.accepted && r.purpose == 3)
+            SaveShot(dialog, "frmFOPEN_cannot_import.png");
+        dialog->cmdCancel_Click();
+    }
+}
+
+TEST_F(FileDialogTest, DeconvolutionImportConvertsWithTheCurrentCaseUnit)
+{
+    WriteCase("pk.pmdt", 3, [](ModelState& s) {
+        s.BloodConcUnit = 1;  // mcg/mL in the file
+        s.FitCoef = {2.0, 0.5, 3.0, 0.05, 4.0, 0.005, 0, 0, 0};
+        s.PkDose = 5000;  // mcg
+    });
+    Model().BloodConcUnit = 2;  // the current case shows ng/mL
+    frmFOPEN* dialog = OpenOpenDialog(4);
+    const ModelState before = Model();
+    ASSERT_TRUE(Preview(dialog, "pk.pmdt"));
+    Ctl<QLineEdit>("txt4E2(7)")->setText("9");
+    dialog->cmdOpen_Click();
+    const char* expected[] = {"2000.00000", "0.50000", "3000.00000", "0.05000", "4000.00000", "0.00500", "5.00000", "9"};
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(Ctl<QLineEdit>(frmSPACE::ElementName("txt4E2", i))->text(), expected[i]) << i;
+    EXPECT_TRUE(Model() == before);
+}
+
+TEST_F(FileDialogTest, InVitroAndPkImportsFillTheirBoxes)
+{
+    WriteCase("permeation.pmdt", 1, [](ModelState& s) {
+        s.EstimationData.ThicknessSC = 0.0015;
+        s.EstimationData.ThicknessWhole = 0.1;
+        s.EstimationData.FluxIntact = 2.5;
+        s.EstimationData.LagIntact = 1.25;
+        s.EstimationData.FluxStripped = 40;
+        s.EstimationData.LagStripped = 0.5;
+    });
+    WriteCase("pk.pmdt", 3, [](ModelState& s) {
+        s.PkRoute = 1;  // fitted parameters are kept for the i.v. and oral routes
+        s.PkModelParam = {1500, 0, 0, 2.5e-4, 0, 0, 0, 0, 0};
+    });
+
+    // The in vitro calculator's boxes, as that window names them.
+    QWidget calculator;
+    calculator.setObjectName("frmESPP1");
+    QList<QLineEdit*> boxes;
+    for (int i = 0; i < 9; ++i) {
+        boxes.append(new QLineEdit(&calculator));
+        boxes.last()->setObjectName(QStringLiteral("txtV(%1)").arg(i));
+    }
+    calculator.show();
+    frmFOPEN* dialog = OpenOpenDialog(2);
+    ASSERT_TRUE(Preview(dialog, "permeation.pmdt"));
+    dialog->cmdOpen_Click();
+    const char* expected[] = {" 0.0015", " 0.1", " 2.5", " 1.25", " 40", " 0.5", " 0.0015", " 2.5", " 1.25"};
+    for (int i = 0; i < 9; ++i)
+        EXPECT_EQ(boxes[i]->text(), expected[i]) << i;
+
+    dialog = OpenOpenDialog(3);
+    ASSERT_TRUE(Preview(dialog, "pk.pmdt"));
+    dialog->cmdOpen_Click();
+    EXPECT_EQ(Ctl<QComboBox>("cbo4P(0)")->currentIndex(), 1);
+    EXPECT_EQ(Ctl<QComboBox>("cbo4P(1)")->currentIndex(), 2);
+    EXPECT_EQ(Ctl<QLineEdit>("txt4P(0)")->text(), "1.50000E+03");
+    EXPECT_EQ(Ctl<QLineEdit>("txt4P(3)")->text(), "2.50000E-04");
+}
+
+TEST_F(FileDialogTest, UnreadableFileOpensNothingAndLeavesTheCaseIntact)
+{
+    Ctl<QLineEdit>("txtM")->setText("current case");
+    Form().cmdNext_Click();
+    WriteBytes("garbage.pmsd", "this is not a case file\r\n1,2,3\r\n");
+    WriteCase("whole.pmdt", 4);
+    // A data file cut short after its first lines: the header reads, the whole file does not.
+    QByteArray whole = FileBytes(FilePath("whole.pmdt"));
+    WriteBytes("cut.pmdt", whole.left(whole.indexOf("\r\n", whole.size() / 2)));
+    const QByteArray caseFile = FileBytes(TempFile("PMSD001.txt"));
+
+    frmFOPEN* dialog = OpenOpenDialog(0);
+    const ModelState before = Model();
+    ASSERT_TRUE(Preview(dialog, "garbage.pmsd"));
+    EXPECT_FALSE(OpenEnabled(dialog));
+    EXPECT_TRUE(PreviewText(dialog).startsWith("File Name: garbage.pmsd"));
+    EXPECT_TRUE(PreviewText(dialog).contains("could not be read"));
+    dialog->cmdOpen_Click();
+    EXPECT_TRUE(Model() == before);
+    dialog->cmdCancel_Click();
+
+    dialog = OpenOpenDialog(1);
+    ModelState expected = before;
+    expected.OpenDialogPurpose = 1;
+    ASSERT_TRUE(Preview(dialog, "cut.pmdt"));
+    {
+        MessageAnswerer ok(QMessageBox::Ok);
+        dialog->cmdOpen_Click();
+        if (OpenEnabled(dialog)) {
+            ASSERT_EQ(ok.Texts().size(), 1);
+            EXPECT_TRUE(ok.Texts().first().contains("could not be read"));
+        }
+    }
+    EXPECT_TRUE(Model() == expected);
+    EXPECT_EQ(FileBytes(TempFile("PMSD001.txt")), caseFile);
+    EXPECT_EQ(Form().windowTitle(), "PERM-SIM(R) Version 6.1 - PMSD001");
+    dialog->cmdCancel_Click();
+}
+
+TEST_F(FileDialogTest, OverwriteQuestionNoKeepsTheFileYesReplacesIt)
+{
+    Form().cmdNext_Click();
+    frmFSAVE* dialog = OpenSaveDialog();
+    EXPECT_EQ(dialog->findChild<QLineEdit*>("txtFile")->text(), "PMSD001");
+    EXPECT_EQ(dialog->findChild<QLabel*>("lblFile")->text(), ".pmsd");
+    EXPECT_TRUE(dialog->findChild<QPushButton*>("cmdSave")->isEnabled());
+    // While the dialog is open nothing else can change the case it will write.
+    EXPECT_EQ(QApplication::activeModalWidget(), dialog);
+    SaveShot(dialog, "frmFSAVE.png");
+    // Made after the dialog opened: the check asks the folder at save time.
+    WriteBytes("Case1.pmsd", "old");
+    dialog->findChild<QLineEdit*>("txtFile")->setText("case1");
+
+    MessageAnswerer answer(QMessageBox::No);
+    dialog->cmdSave_Click();
+    ASSERT_EQ(answer.Texts(), QStringList({"case1.pmsd\nFile already exists. Overwrite?"}));
+    EXPECT_EQ(FileBytes(FilePath("Case1.pmsd")), "old");
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->findChild<QLineEdit*>("txtFile")->text(), "case1");
+
+    answer.SetButton(QMessageBox::Yes);
+    dialog->cmdSave_Click();
+    EXPECT_EQ(answer.Texts().size(), 2);
+    EXPECT_EQ(FileBytes(FilePath("Case1.pmsd")), FileBytes(Model().TempModelFile));
+    EXPECT_FALSE(QFile::exists(FilePath("case1.pmsd")));
+    EXPECT_TRUE(FileSaveForm() != dialog);
+}
+
+TEST_F(FileDialogTest, FailedSaveIsReportedAndTheDialogStaysOpen)
+{
+    // A folder named like the file: the save cannot replace it.
+    ASSERT_TRUE(QDir(m_files.path()).mkdir("blocked.pmsd"));
+    frmFSAVE* dialog = OpenSaveDialog();
+    const QString before = Model().LastFolder;
+    dialog->findChild<QLineEdit*>("txtFile")->setText("blocked");
+    MessageAnswerer ok(QMessageBox::Ok);
+    dialog->cmdSave_Click();
+    ASSERT_EQ(ok.Texts().size(), 1);
+    EXPECT_TRUE(ok.Texts()[0].contains("blocked.pmsd")) << ok.Texts()[0].toStdString();
+    EXPECT_TRUE(QFileInfo(FilePath("blocked.pmsd")).isDir());
+    EXPECT_TRUE(dialog->isVisible());
+    QString message;
+    ASSERT_TRUE(ReadLastFolderSetting(Model(), message));
+    EXPECT_EQ(Model().LastFolder, before);
+    dialog->cmdCancel_Click();
+}
+
+TEST_F(FileDialogTest, NameBoxFollowsTypingAndTheFileList)
+{
+    WriteCase("PMSD007.pmsd", 0);
+    frmFSAVE* dialog = OpenSaveDialog();
+    auto* name = dialog->findChild<QLineEdit*>("txtFile");
+    auto* save = dialog->findChild<QPushButton*>("cmdSave");
+    name->clear();
+    EXPECT_FALSE(save->isEnabled());
+    name->setFocus();
+    QTest::keyClicks(name, "a:b?c\"d*e");
+    EXPECT_EQ(name->text(), "abcde");
+    EXPECT_TRUE(save->isEnabled());
+    EXPECT_EQ(StripFileNameCharacters("x\\y/z:*?<>|\"w"), "xyzw");
+    ASSERT_TRUE(dialog->findChild<FileList*>("File1")->ClickFile("PMSD007.pmsd"));
+    EXPECT_EQ(name->text(), "PMSD007");
+    dialog->cmdCancel_Click();
+
+    // A data case offers ".pmdt" and lists only data files.
+    WriteCase("data.pmdt", 3);
+    Ctl<QRadioButton>("optMode(1)")->click();
+    Ctl<QRadioButton>("optM1(3)")->click();
+    dialog = OpenSaveDialog();
+    EXPECT_EQ(dialog->findChild<QLabel*>("lblFile")->text(), ".pmdt");
+    auto* files = dialog->findChild<FileList*>("File1");
+    ASSERT_EQ(files->count(), 1);
+    EXPECT_EQ(files->item(0)->text(), "data.pmdt");
+    dialog->cmdCancel_Click();
+}
+
+TEST_F(FileDialogTest, TheFolderOfTheLastOpenOrSaveIsRemembered)
+{
+    const QString sub = FilePath("cases");
+    ASSERT_TRUE(QDir().mkpath(sub));
+    frmFSAVE* save = OpenSaveDialog();
+    ASSERT_TRUE(save->findChild<FolderList*>("Dir1")->SetPath(sub));
+    save->cmdSave_Click();
+    EXPECT_TRUE(QFile::exists(QDir(sub).filePath("PMSD001.pmsd")));
+
+    Model().OpenDialogPurpose = 0;
+    frmFOPEN* open = FileOpenForm();
+    EXPECT_EQ(open->findChild<FolderList*>("dirF")->Path(), QDir(sub).absolutePath());
+    EXPECT_EQ(open->findChild<FileList*>("filF")->count(), 1);
+    EXPECT_EQ(open->windowTitle(), "Open File");
+    open->cmdCancel_Click();
+    QString message;
+    ASSERT_TRUE(ReadLastFolderSetting(Model(), message));
+    EXPECT_EQ(QDir(Model().LastFolder).absolutePath(), QDir(sub).absolutePath());
+}
+
+}  // namespace

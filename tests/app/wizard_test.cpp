@@ -1,0 +1,342 @@
+// The wizard steps of a case: Next and Back in both modes, the panes and buttons of each
+// step, page enabling by the model choice, the step-0 option handlers and the sub-page switch.
+#include "CaseFixture.h"
+#include "FrameWidgets.h"
+
+#include <QAction>
+#include <QImage>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+
+using WizardTest = CaseWindowTest;
+
+// What the window shows at a step.
+struct StepView {
+    int step;
+    int pane;          // picM shown
+    bool nextShown;
+    bool nextEnabled;
+    bool backEnabled;
+    bool addShown;
+};
+
+void ExpectStep(frmSPACE& form, const StepView& v)
+{
+    EXPECT_EQ(Model().CaseStep.at(std::size_t(Model().CurrentCase)), v.step);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(form.Control(frmSPACE::ElementName("picM", i))->isVisible(), i == v.pane) << "picM " << i;
+    EXPECT_EQ(form.Control("cmdNext")->isVisible(), v.nextShown);
+    EXPECT_EQ(form.Control("cmdNext")->isEnabled(), v.nextEnabled);
+    EXPECT_EQ(form.Control("cmdBack")->isEnabled(), v.backEnabled);
+    EXPECT_EQ(form.Control("cmdAdd")->isVisible(), v.addShown);
+    EXPECT_EQ(form.Control("cmdAdd")->isEnabled(), v.addShown);
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("PERM-SIM(R) Version 6.1 - PMSD001"));
+}
+
+QList<bool> EnabledTabs(TabControl* tabs)
+{
+    QList<bool> enabled;
+    for (int i = 0; i < tabs->count(); ++i)
+        enabled.append(tabs->isTabEnabled(i));
+    return enabled;
+}
+
+TEST_F(WizardTest, SimulationGoesZeroOneTwoAndBack)
+{
+    const StepView step0{0, 0, true, true, false, false};
+    const StepView step1{1, 1, true, true, true, false};
+    const StepView step2{2, 2, false, false, true, true};
+    ExpectStep(Form(), step0);
+    EXPECT_TRUE(Ctl<QRadioButton>("optMode(0)")->isChecked());
+    EXPECT_TRUE(Ctl("fraM(0)")->isVisible());
+    EXPECT_FALSE(Ctl("fraM(1)")->isVisible());
+
+    const std::pair<void (frmSPACE::*)(), StepView> moves[] = {
+        {&frmSPACE::cmdNext_Click, step1}, {&frmSPACE::cmdNext_Click, step2},
+        {&frmSPACE::cmdBack_Click, step1}, {&frmSPACE::cmdBack_Click, step0}};
+    for (const auto& [move, view] : moves) {
+        SCOPED_TRACE(view.step);
+        (Form().*move)();
+        ExpectStep(Form(), view);
+        EXPECT_EQ(Ctl("sstP")->isVisible(), view.step == 1);
+        EXPECT_EQ(Ctl("sstD(0)")->isVisible(), view.step == 2);
+        EXPECT_FALSE(Ctl("sstD(1)")->isVisible());
+        EXPECT_TRUE(QFile::exists(TempFile("PMSD001.txt")));
+        EXPECT_TRUE(QFile::exists(TempFile("PMSD001G.txt")));
+    }
+}
+
+TEST_F(WizardTest, DataAnalysisGoesStraightToTheDataPagesAndBack)
+{
+    Model().LastTimeIndex = 4;
+    Ctl<QRadioButton>("optMode(1)")->click();
+    EXPECT_EQ(Model().DataType, 1);
+    EXPECT_EQ(Model().CaseMode, 1);
+    EXPECT_EQ(Model().DataCategory, 1);
+    EXPECT_EQ(Model().LastTimeIndex, 0);  // choosing the mode clears the results
+    EXPECT_TRUE(Ctl("fraM(1)")->isVisible());
+    EXPECT_FALSE(Ctl("fraM(0)")->isVisible());
+    EXPECT_TRUE(Ctl<QRadioButton>("optM1(0)")->isChecked());
+
+    Form().cmdNext_Click();
+    ExpectStep(Form(), {2, 2, false, false, true, true});
+    EXPECT_TRUE(Ctl("sstD(1)")->isVisible());
+    EXPECT_FALSE(Ctl("sstD(0)")->isVisible());
+    EXPECT_TRUE(Ctl("picD1(0)")->isVisible());
+    Form().cmdBack_Click();
+    ExpectStep(Form(), {0, 0, true, true, false, false});
+
+    Ctl<QRadioButton>("optMode(0)")->click();
+    EXPECT_EQ(Model().DataType, 0);
+    EXPECT_EQ(Model().CaseMode, 0);
+    EXPECT_EQ(Model().DataCategory, 0);
+    EXPECT_TRUE(Ctl("fraM(0)")->isVisible());
+}
+
+TEST_F(WizardTest, PagesAreEnabledByTheModelChoice)
+{
+    struct Row {
+        const char* name;
+        int formulation;
+        int condition;  // 0 in vivo, 1 in vitro
+        bool binding, metabolism, iontophoresis, pd;
+        QList<bool> parameterPages;
+        QList<bool> resultPages;
+    };
+    const Row rows[] = {
+        {"constant delivery in vivo", 0, 0, false, false, false, false,
+         {true, false, true, true, true, false, false, false, false, false},
+         {true, true, true, true, true, true, false, false}},
+        {"everything in vivo", 1, 0, true, true, true, true,
+         {true, true, true, true, true, true, true, true, true, true},
+         {true, true, true, true, true, true, true, true}},
+        {"in vitro with pharmacodynamics", 3, 1, false, false, false, true,
+         {true, true, true, true, false, false, false, false, false, false},
+         {true, true, true, false, true, true, false, false}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        Ctl<QRadioButton>(frmSPACE::ElementName("optM0", r.formulation))->click();
+        const bool flags[4] = {r.binding, r.metabolism, r.iontophoresis, r.pd};
+        for (int i = 0; i < 4; ++i)
+            Ctl<QCheckBox>(frmSPACE::ElementName("chkP", i))->setChecked(flags[i]);
+        Model().SkinParams.Condition = qint16(r.condition);
+        Form().cmdNext_Click();
+        EXPECT_EQ(EnabledTabs(Ctl<TabControl>("sstP")), r.parameterPages);
+        const QList<bool> sub7 = EnabledTabs(Ctl<TabControl>("sst7P"));
+        EXPECT_EQ(sub7, QList<bool>({true, r.condition == 0, r.binding}));
+        Form().cmdNext_Click();
+        // Entering step 2 writes the case, and an in vitro case is written without the
+        // pharmacodynamics option, so its effect pages stay off.
+        EXPECT_EQ(Model().ModelChoice.Pharmacodynamics, r.pd && r.condition == 0 ? 1 : 0);
+        EXPECT_EQ(EnabledTabs(Ctl<TabControl>("sstD(0)")), r.resultPages);
+        Form().cmdBack_Click();
+        Form().cmdBack_Click();
+    }
+}
+
+TEST_F(WizardTest, OptionsStoreTheirChoiceAndNextReadsTheRest)
+{
+    Ctl<QRadioButton>("optM0(2)")->click();
+    Ctl<QRadioButton>("optM02(1)")->click();
+    EXPECT_EQ(Model().ModelChoice.Formulation, 2);
+    EXPECT_EQ(Model().ModelChoice.SkinLayers, 1);
+    EXPECT_EQ(Model().ModelChoice.ModelType, 5);
+    EXPECT_TRUE(Ctl("picM01A(2)")->isVisible());
+    EXPECT_FALSE(Ctl("picM01A(0)")->isVisible());
+    EXPECT_TRUE(Ctl("picM01B(1)")->isVisible());
+    EXPECT_TRUE(IsOptionPaintedChosen(Ctl("optM0(2)")));
+    EXPECT_FALSE(IsOptionPaintedChosen(Ctl("optM0(0)")));
+
+    // Check boxes and the comment reach the model state when Next leaves step 0.
+    Ctl<QCheckBox>("chkP(2)")->setChecked(true);
+    Ctl<QLineEdit>("txtM")->setText("iontophoresis trial");
+    EXPECT_EQ(Model().ModelChoice.Iontophoresis, 0);
+    Form().cmdNext_Click();
+    EXPECT_EQ(Model().ModelChoice.Iontophoresis, 1);
+    EXPECT_EQ(Model().CaseComment, "iontophoresis trial");
+    EXPECT_EQ(Model().CaseCommentBackup, "iontophoresis trial");
+    Form().cmdBack_Click();
+
+    struct TypeRow {
+        int option;
+        qint16 dataType;
+        qint16 category;
+    };
+    const TypeRow types[] = {{0, 1, 1}, {1, 2, 1}, {2, 3, 2}, {3, 4, 3}, {4, 5, 4}};
+    Ctl<QRadioButton>("optMode(1)")->click();
+    for (const TypeRow& r : types) {
+        SCOPED_TRACE(r.option);
+        Ctl<QRadioButton>(frmSPACE::ElementName("optM1", r.option))->click();
+        EXPECT_EQ(Model().DataType, r.dataType);
+        EXPECT_EQ(Model().DataCategory, r.category);
+        EXPECT_TRUE(Ctl(frmSPACE::ElementName("fraM12", r.option))->isVisible());
+    }
+    // The unit lists of the chosen type are read by Next.
+    Ctl<QRadioButton>("optM1(3)")->click();
+    Ctl<QComboBox>("cboM13(0)")->setCurrentIndex(2);
+    Ctl<QComboBox>("cboM13(1)")->setCurrentIndex(1);
+    Form().cmdNext_Click();
+    EXPECT_EQ(Model().DepthUnit, 2);
+    EXPECT_EQ(Model().SkinConcUnit, 1);
+}
+
+TEST_F(WizardTest, ResultSubPagesSwitchPicturesGraphButtonsAndCaseFile)
+{
+    Form().cmdNext_Click();
+    Form().cmdNext_Click();
+    auto* results = Ctl<TabControl>("sstD(0)");
+    struct Row {
+        int page;
+        int graphButton;  // -1 none
+    };
+    const Row rows[] = {{2, 0}, {3, 1}, {5, 2}, {7, 3}, {1, -1}, {0, -1}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.page);
+        results->setCurrentIndex(r.page);
+        for (int b = 0; b < 4; ++b)
+            EXPECT_EQ(Ctl(frmSPACE::ElementName("cmdG", b))->isEnabled(), b == r.graphButton);
+        for (int p = 0; p < 8; ++p)
+            EXPECT_EQ(Ctl(frmSPACE::ElementName("picD0", p))->isVisible(), p == r.page);
+    }
+
+    // Leaving "&Calculated Data" copies the working file onto the case file; leaving another
+    // page does not.
+    const QString caseFile = TempFile("PMSD001.txt");
+    const QString workFile = Model().TempModelFile;
+    results->setCurrentIndex(1);
+    QFile work(workFile);
+    ASSERT_TRUE(work.open(QIODevice::Append));
+    work.write("extra\r\n");
+    work.close();
+    results->setCurrentIndex(2);
+    EXPECT_EQ(FileBytes(caseFile), FileBytes(workFile));
+    ASSERT_TRUE(work.open(QIODevice::Append));
+    work.write("more\r\n");
+    work.close();
+    results->setCurrentIndex(3);
+    EXPECT_NE(FileBytes(caseFile), FileBytes(workFile));
+}
+
+TEST_F(WizardTest, StepZeroChoicesSurviveATabSwitch)
+{
+    Form().cmdAdd_Click();  // step 0 shows no Add button, but the command works the same
+    ASSERT_EQ(Tabs()->count(), 2);
+    // Case 2 becomes a pharmacokinetics data case with its own comment, never leaving step 0.
+    Ctl<QRadioButton>("optMode(1)")->click();
+    Ctl<QRadioButton>("optM1(2)")->click();
+    Ctl<QComboBox>("cboM12")->setCurrentIndex(3);
+    Ctl<QLineEdit>("txtM")->setText("second case");
+
+    Tabs()->setCurrentIndex(0);
+    EXPECT_EQ(Model().CurrentCase, 1);
+    EXPECT_EQ(Model().DataType, 0);
+    EXPECT_TRUE(Ctl<QRadioButton>("optMode(0)")->isChecked());
+    EXPECT_TRUE(Ctl("fraM(0)")->isVisible());
+    EXPECT_FALSE(Ctl("fraM(1)")->isVisible());
+
+    Tabs()->setCurrentIndex(1);
+    EXPECT_EQ(Model().CurrentCase, 2);
+    EXPECT_EQ(Model().DataType, 3);
+    EXPECT_EQ(Model().BloodConcUnit, 3);
+    EXPECT_TRUE(Ctl<QRadioButton>("optMode(1)")->isChecked());
+    EXPECT_TRUE(Ctl<QRadioButton>("optM1(2)")->isChecked());
+    EXPECT_TRUE(Ctl("fraM(1)")->isVisible());
+    EXPECT_TRUE(Ctl("fraM12(2)")->isVisible());
+    EXPECT_EQ(Ctl<QComboBox>("cboM12")->currentIndex(), 3);
+    EXPECT_EQ(Ctl<QLineEdit>("txtM")->text(), "second case");
+}
+
+TEST_F(WizardTest, StepOneSetsUpThePagesInOrderAndValidatesUpToTheFirstInvalidPage)
+{
+    QStringList calls;
+    FrameHooks& h = Hooks();
+    h.ShowParametersOnPages = [&] { calls.append("show"); };
+    const std::pair<std::function<void()>*, const char*> setUps[] = {
+        {&h.SetupFormulationPage, "1"}, {&h.SetupSkinStructurePage, "2"}, {&h.SetupSkinPermeationPage, "3"},
+        {&h.SetupSkinBindingPage, "5"}, {&h.SetupSkinMetabolismPage, "6"}, {&h.SetupMetabolitesPage, "7"},
+        {&h.SetupIontophoresisPage, "8"}, {&h.SetupPharmacodynamicsPage, "9"}};
+    for (const auto& [hook, page] : setUps)
+        *hook = [&calls, name = QString::fromLatin1(page)] { calls.append("setup " + name); };
+    // Each validation enables Next and disables it for an invalid page, as the pages do.
+    int invalidPage = 3;
+    h.ValidateParameterPage = [&](qint16& page, qint16& result) {
+        calls.append(QStringLiteral("validate %1").arg(page));
+        auto* next = Form().Control("cmdNext");
+        next->setEnabled(page != invalidPage);
+        result = page == invalidPage ? 1 : 0;
+    };
+
+    Form().cmdNext_Click();
+    EXPECT_EQ(calls, QStringList({"show", "setup 1", "setup 2", "setup 3", "setup 5", "setup 6", "setup 7",
+                                  "setup 8", "setup 9", "validate 0", "validate 1", "validate 2", "validate 3"}));
+    EXPECT_FALSE(Ctl("cmdNext")->isEnabled());
+
+    // An invalid pharmacodynamics page alone leaves Next enabled: page 9 is not validated here.
+    Form().cmdBack_Click();
+    calls.clear();
+    invalidPage = 9;
+    Form().cmdNext_Click();
+    EXPECT_EQ(calls.filter("validate").size(), 9);
+    EXPECT_FALSE(calls.contains("validate 9"));
+    EXPECT_TRUE(Ctl("cmdNext")->isEnabled());
+}
+
+TEST_F(WizardTest, MenuStateFollowsTheStepAndTheNumberOfCases)
+{
+    struct Row {
+        int step;
+        bool several;
+    };
+    auto expectMenus = [this](const Row& r) {
+        SCOPED_TRACE(::testing::Message() << "step " << r.step << (r.several ? ", several cases" : ""));
+        EXPECT_EQ(Form().MenuItem("FileSave")->isEnabled(), r.step == 2);
+        EXPECT_EQ(Form().MenuItem("FilePrint")->isEnabled(), r.step == 2);
+        EXPECT_FALSE(Form().MenuItem("EditCopy")->isEnabled());
+        EXPECT_EQ(Form().MenuItem("ToolsDelete")->isEnabled(), r.several);
+        EXPECT_TRUE(Form().MenuItem("FileInit")->isEnabled());
+    };
+    expectMenus({0, false});
+    Form().cmdNext_Click();
+    expectMenus({1, false});
+    Form().cmdNext_Click();
+    expectMenus({2, false});
+    Form().cmdAdd_Click();
+    expectMenus({0, true});
+    Form().cmdNext_Click();
+    Form().cmdNext_Click();
+    expectMenus({2, true});
+}
+
+TEST_F(WizardTest, EveryStepRendersWithTheCaseTabs)
+{
+    QString folder = qEnvironmentVariable("PERMSIM_SHOT_DIR");
+    QTemporaryDir fallback;
+    if (folder.isEmpty())
+        folder = fallback.path();
+    Form().cmdAdd_Click();
+    Ctl<QRadioButton>("optMode(1)")->click();
+    Ctl<QRadioButton>("optM1(2)")->click();
+    const std::pair<const char*, void (frmSPACE::*)()> steps[] = {
+        {"cases_step0_data.png", nullptr}, {"cases_step2_data.png", &frmSPACE::cmdNext_Click}};
+    for (const auto& [file, move] : steps) {
+        if (move != nullptr)
+            (Form().*move)();
+        QApplication::processEvents();
+        const QImage picture = Form().grab().toImage();
+        ASSERT_FALSE(picture.isNull());
+        EXPECT_TRUE(picture.save(QDir(folder).filePath(file)));
+    }
+    Tabs()->setCurrentIndex(0);
+    Form().cmdNext_Click();
+    QApplication::processEvents();
+    EXPECT_TRUE(Form().grab().toImage().save(QDir(folder).filePath("cases_step1_simulation.png")));
+}
+
+}  // namespace
