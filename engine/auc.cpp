@@ -38,13 +38,7 @@ bool runCumulativeAuc(const std::filesystem::path& folder)
         return false;
     std::vector<double> t;
     std::vector<double> c;
-    for (int i = 0; i <= last && reader.ok(); ++i) {
-        double time = 0;
-        double conc = 0;
-        reader.readLine(time, conc);
-        t.push_back(time);
-        c.push_back(conc);
-    }
+    reader.readPairs(last, t, c);
     if (!reader.ok())
         return false;
     WorkFileAppender appender(path);

@@ -461,13 +461,7 @@ bool runCurveFit(const std::filesystem::path& folder)
     }
     if (!reader.ok() || last < 0)
         return false;
-    for (int i = 0; i <= last && reader.ok(); ++i) {
-        double x = 0;
-        double y = 0;
-        reader.readLine(x, y);
-        input.x.push_back(x);
-        input.y.push_back(y);
-    }
+    reader.readPairs(last, input.x, input.y);
     if (!reader.ok())
         return false;
 

@@ -111,13 +111,7 @@ bool runDeconvolution(const std::filesystem::path& folder)
     reader.readLine(last, input.unit);
     if (!reader.ok() || last < 0)
         return false;
-    for (int i = 0; i <= last && reader.ok(); ++i) {
-        double time = 0;
-        double conc = 0;
-        reader.readLine(time, conc);
-        input.t.push_back(time);
-        input.c.push_back(conc);
-    }
+    reader.readPairs(last, input.t, input.c);
     for (double& value : input.p)
         value = reader.readDouble();
     if (!reader.ok())

@@ -161,13 +161,7 @@ bool runSteadyStateRegression(const std::filesystem::path& folder, int mode)
         return false;
     std::vector<double> t;
     std::vector<double> q;
-    for (int i = 0; i <= last && reader.ok(); ++i) {
-        double time = 0;
-        double amount = 0;
-        reader.readLine(time, amount);
-        t.push_back(time);
-        q.push_back(amount);
-    }
+    reader.readPairs(last, t, q);
     if (!reader.ok())
         return false;
     const RegressionResult result =

@@ -165,6 +165,17 @@ std::string WorkFileReader::readTextLine()
     return line;
 }
 
+void WorkFileReader::readPairs(int last, std::vector<double>& first, std::vector<double>& second)
+{
+    for (int i = 0; i <= last && m_ok; ++i) {
+        double a = 0;
+        double b = 0;
+        readLine(a, b);
+        first.push_back(a);
+        second.push_back(b);
+    }
+}
+
 void appendDouble(std::string& out, double value)
 {
     char buffer[64];

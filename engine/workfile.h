@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 namespace pmsd {
 
@@ -30,6 +31,10 @@ public:
     void readSeparator();
     /// A text line: one non-blank character, then the rest of the line (at most 255 characters).
     std::string readTextLine();
+
+    /// Reads lines 0..`last` of two numbers each (a time and its value), appending them to
+    /// `first` and `second`; stops at the first failed read.
+    void readPairs(int last, std::vector<double>& first, std::vector<double>& second);
 
     /// Reads the items of one line, each into its variable, with a separator between items.
     template <typename... Items>

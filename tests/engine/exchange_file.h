@@ -87,7 +87,7 @@ public:
     {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         m_path = std::filesystem::temp_directory_path() /
-                 (std::string("pmsd_analysis_") + info->test_suite_name() + "_" + info->name() +
+                 (std::string("pmsd_") + info->test_suite_name() + "_" + info->name() +
                   "_" + std::to_string(::getpid()));
         std::filesystem::remove_all(m_path);
         std::filesystem::create_directories(m_path);

@@ -1,6 +1,6 @@
 // The drug-dispersed matrix, the dissolution-controlled matrix and metabolism with binding
 // in two layers, against closed forms and conservation.
-#include "modelfile_fixture.h"
+#include "simulation_fixture.h"
 
 #include "simulation.h"
 #include "stopword.h"
@@ -10,37 +10,13 @@
 #include <cmath>
 #include <filesystem>
 #include <numbers>
-#include <unistd.h>
 
 namespace {
 
 using fixture::ModelCase;
 using fixture::Results;
 
-class MatrixTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_folder = std::filesystem::temp_directory_path() /
-                   (std::string("pmsd_mat_") + info->name() + "_" + std::to_string(::getpid()));
-        std::filesystem::remove_all(m_folder);
-        std::filesystem::create_directories(m_folder);
-        pmsd::engineStopFlag = 0;
-    }
-    void TearDown() override { std::filesystem::remove_all(m_folder); }
-
-    Results simulate(const ModelCase& c)
-    {
-        fixture::writeModelFile(m_folder / "pmsdtemp.txt", c);
-        EXPECT_EQ(pmsd::runSimulation(m_folder, nullptr, nullptr), pmsd::RunOutcome::Finished);
-        Results r = fixture::readResults(m_folder / "pmsdtemp.txt", c);
-        EXPECT_TRUE(r.ok);
-        return r;
-    }
-
-    std::filesystem::path m_folder;
-};
+class MatrixTest : public fixture::SimulationRun {};
 
 // Release (mcg/cm²) from a semi-infinite matrix of loading a and solubility cs into a
 // perfect sink, with a dissolution front (Crank's exact solution of the moving boundary):

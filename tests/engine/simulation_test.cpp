@@ -1,4 +1,4 @@
-#include "modelfile_fixture.h"
+#include "simulation_fixture.h"
 
 #include "simulation.h"
 #include "skin.h"
@@ -9,7 +9,6 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <numbers>
 #include <vector>
 
@@ -17,57 +16,9 @@ namespace {
 
 using fixture::ModelCase;
 using fixture::Results;
+using fixture::membrane;
 
-class SimulationTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_folder = std::filesystem::temp_directory_path() /
-                   (std::string("pmsd_sim_") + info->test_suite_name() + "_" + info->name() + "_" +
-                    std::to_string(::getpid()));
-        std::filesystem::remove_all(m_folder);
-        std::filesystem::create_directories(m_folder);
-        pmsd::engineStopFlag = 0;
-    }
-    void TearDown() override { std::filesystem::remove_all(m_folder); }
-
-    std::filesystem::path file() const { return m_folder / "pmsdtemp.txt"; }
-
-    std::string fileBytes() const
-    {
-        std::ifstream in(file(), std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
-
-    pmsd::RunOutcome run(const ModelCase& c, pmsd::RunStatistics* stats = nullptr,
-                         PmsdProgressCallback progress = nullptr, PmsdTimeStepCallback step = nullptr)
-    {
-        fixture::writeModelFile(file(), c);
-        return pmsd::runSimulation(m_folder, progress, step, stats);
-    }
-
-    Results simulate(const ModelCase& c, pmsd::RunStatistics* stats = nullptr)
-    {
-        EXPECT_EQ(run(c, stats), pmsd::RunOutcome::Finished);
-        Results r = fixture::readResults(file(), c);
-        EXPECT_TRUE(r.ok);
-        return r;
-    }
-
-    std::filesystem::path m_folder;
-};
-
-// A one-layer membrane held at the surface concentration for the whole run.
-ModelCase membrane(int mesh, double hours)
-{
-    ModelCase c;
-    c.skinLayers = 1;
-    c.calcLength = hours;
-    c.doses = {{0, hours + 100, 20}};
-    c.meshCount = mesh;
-    return c;
-}
+class SimulationTest : public fixture::SimulationRun {};
 
 // Cumulative amount through a membrane of thickness L, diffusivity D, surface concentration
 // Cs, from zero initial concentration (Crank, series solution), in units of Cs·L.

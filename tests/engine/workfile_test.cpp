@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -116,6 +117,26 @@ TEST_F(WorkFileTest, FailedReadsStickAndYieldZero)
         EXPECT_FALSE(reader.ok());
         EXPECT_EQ(b, 0);
     }
+}
+
+TEST_F(WorkFileTest, PairsAreReadUpToTheLastIndexOrTheFirstFailure)
+{
+    write("1,0.5\r\n2,1.5e+000\r\n3,4.25\r\n9\r\n");
+    {
+        pmsd::WorkFileReader reader(m_path);
+        std::vector<double> t{-1}, q;
+        reader.readPairs(1, t, q);
+        EXPECT_TRUE(reader.ok());
+        EXPECT_EQ(t, (std::vector<double>{-1, 1, 2}));  // appended after what was there
+        EXPECT_EQ(q, (std::vector<double>{0.5, 1.5}));
+        EXPECT_EQ(reader.readInt(), 3);
+    }
+    pmsd::WorkFileReader reader(m_path);
+    std::vector<double> t, q;
+    reader.readPairs(9, t, q);  // the fourth line has no second number
+    EXPECT_FALSE(reader.ok());
+    EXPECT_EQ(t.size(), 4u);
+    EXPECT_EQ(q, (std::vector<double>{0.5, 1.5, 4.25, 0}));
 }
 
 TEST_F(WorkFileTest, MissingFileIsAFailedRead)
