@@ -9,11 +9,6 @@
 
 namespace {
 
-// Fitted curves always have 51 points.
-constexpr std::size_t kCurvePoints = 51;
-
-std::size_t Extent(qint16 lastIndex) { return std::size_t(std::max<int>(lastIndex, 0)) + 1; }
-
 std::string_view Trimmed(std::string_view text)
 {
     const std::size_t first = text.find_first_not_of(" \t");
@@ -115,6 +110,39 @@ bool ReadReplicateRows(ItemReader& in, std::vector<double>& times, Array2D<doubl
 }
 
 } // namespace
+
+void WriteFitResults(ItemWriter& out, ModelState& s, std::size_t rows, std::vector<double>& fitted,
+                     std::vector<double>& curve, double fit)
+{
+    WriteRows(out, {&fitted, &s.DataError2}, rows, rows);
+    WriteRows(out, {&s.DataTime2, &curve}, kCurvePoints, kCurvePoints);
+    out.Line(s.FitSS, s.FitAIC, fit);
+    out.Line(s.FitErrorFlag);
+}
+
+bool ReadFitResults(ItemReader& in, ModelState& s, std::size_t rows, std::vector<double>& fitted,
+                    std::vector<double>& curve, double& fit)
+{
+    if (!ReadRows(in, {&fitted, &s.DataError2}, rows, rows, "the fitted values")
+        || !ReadRows(in, {&s.DataTime2, &curve}, kCurvePoints, kCurvePoints, "the fitted curve"))
+        return false;
+    in.ReadDouble(s.FitSS);
+    in.ReadDouble(s.FitAIC);
+    in.ReadDouble(fit);
+    in.ReadInt16In(s.FitErrorFlag, 0, 1, "the fit error flag");
+    return in.Ok();
+}
+
+void ReadPkDoseSettings(ItemReader& in, ModelState& s)
+{
+    in.ReadInt16In(s.PkCompartments, 1, 3, "the compartment count");
+    in.ReadDouble(s.PkDose);
+    in.ReadInt16In(s.PkDoseUnit, 0, 1, "the dose unit");
+    in.ReadDouble(s.PkInfusionTime);
+    in.ReadInt16In(s.PkInfusionUnit, 0, 1, "the infusion time unit");
+    in.ReadDouble(s.PkBioavailability);
+    in.ReadInt16In(s.CaseWeightPk, 0, 2, "the fitting weight");
+}
 
 void WriteObservedDataTable(ItemWriter& out, ModelState& s)
 {
@@ -228,10 +256,7 @@ void WriteMatrixReleaseSection(ItemWriter& out, ModelState& s)
     WriteRows(out, {&s.TimePoints, &s.AmountA, &s.DataError}, n, n);
     out.Line(s.ResultMaxima.PermeationTime, s.ResultMaxima.AmountA);
     out.Line(s.MatrixDiffusivity);
-    WriteRows(out, {&s.AmountC, &s.DataError2}, n, n);
-    WriteRows(out, {&s.DataTime2, &s.AmountB}, kCurvePoints, kCurvePoints);
-    out.Line(s.FitSS, s.FitAIC, s.ResultMaxima.ReleaseFit);
-    out.Line(s.FitErrorFlag);
+    WriteFitResults(out, s, n, s.AmountC, s.AmountB, s.ResultMaxima.ReleaseFit);
 }
 
 bool ReadMatrixReleaseSection(ItemReader& in, ModelState& s)
@@ -246,15 +271,7 @@ bool ReadMatrixReleaseSection(ItemReader& in, ModelState& s)
     in.ReadDouble(s.ResultMaxima.PermeationTime);
     in.ReadDouble(s.ResultMaxima.AmountA);
     in.ReadDouble(s.MatrixDiffusivity);
-    if (!ReadRows(in, {&s.AmountC, &s.DataError2}, n, n, "the fitted values")
-        || !ReadRows(in, {&s.DataTime2, &s.AmountB}, kCurvePoints, kCurvePoints,
-                     "the fitted curve"))
-        return false;
-    in.ReadDouble(s.FitSS);
-    in.ReadDouble(s.FitAIC);
-    in.ReadDouble(s.ResultMaxima.ReleaseFit);
-    in.ReadInt16In(s.FitErrorFlag, 0, 1, "the fit error flag");
-    return in.Ok();
+    return ReadFitResults(in, s, n, s.AmountC, s.AmountB, s.ResultMaxima.ReleaseFit);
 }
 
 void WritePharmacokineticsSection(ItemWriter& out, ModelState& s)
@@ -271,10 +288,7 @@ void WritePharmacokineticsSection(ItemWriter& out, ModelState& s)
     if (s.PkRoute != 0) {
         for (double p : s.PkModelParam)
             out.Line(p);
-        WriteRows(out, {&s.BloodConcC, &s.DataError2}, n, n);
-        WriteRows(out, {&s.DataTime2, &s.BloodConcB}, kCurvePoints, kCurvePoints);
-        out.Line(s.FitSS, s.FitAIC, r.PkFit);
-        out.Line(s.FitErrorFlag);
+        WriteFitResults(out, s, n, s.BloodConcC, s.BloodConcB, r.PkFit);
         return;
     }
     WriteRows(out, {&s.CumAucA}, n, n);
@@ -289,13 +303,7 @@ bool ReadPharmacokineticsSection(ItemReader& in, ModelState& s)
 {
     in.ReadInt16In(s.PkRoute, 0, 3, "the route");
     in.ReadInt16In(s.BloodConcUnit, 0, 3, "the blood concentration unit");
-    in.ReadInt16In(s.PkCompartments, 1, 3, "the compartment count");
-    in.ReadDouble(s.PkDose);
-    in.ReadInt16In(s.PkDoseUnit, 0, 1, "the dose unit");
-    in.ReadDouble(s.PkInfusionTime);
-    in.ReadInt16In(s.PkInfusionUnit, 0, 1, "the infusion time unit");
-    in.ReadDouble(s.PkBioavailability);
-    in.ReadInt16In(s.CaseWeightPk, 0, 2, "the fitting weight");
+    ReadPkDoseSettings(in, s);
     const std::size_t n = Extent(s.LastTimeIndex);
     if (!ReadRows(in, {&s.TimePoints, &s.BloodConcA, &s.DataError}, n, n, "the mean table"))
         return false;
@@ -307,15 +315,7 @@ bool ReadPharmacokineticsSection(ItemReader& in, ModelState& s)
     if (s.PkRoute != 0) {
         for (double& p : s.PkModelParam)
             in.ReadDouble(p);
-        if (!ReadRows(in, {&s.BloodConcC, &s.DataError2}, n, n, "the fitted values")
-            || !ReadRows(in, {&s.DataTime2, &s.BloodConcB}, kCurvePoints, kCurvePoints,
-                         "the fitted curve"))
-            return false;
-        in.ReadDouble(s.FitSS);
-        in.ReadDouble(s.FitAIC);
-        in.ReadDouble(r.PkFit);
-        in.ReadInt16In(s.FitErrorFlag, 0, 1, "the fit error flag");
-        return in.Ok();
+        return ReadFitResults(in, s, n, s.BloodConcC, s.BloodConcB, r.PkFit);
     }
     if (!ReadRows(in, {&s.CumAucA}, n, n, "the cumulative AUC"))
         return false;
@@ -338,10 +338,7 @@ void WriteSkinDistributionSection(ItemWriter& out, ModelState& s)
     const ResultMaximaRecord& r = s.ResultMaxima;
     out.Line(r.DistributionDepth, r.DistributionConc, r.DistributionMinPositive);
     out.Line(s.FitCoef[0], s.FitCoef[1], s.FitCoef[2]);
-    WriteRows(out, {&s.BloodConcC, &s.DataError2}, n, n);
-    WriteRows(out, {&s.DataTime2, &s.BloodConcB}, kCurvePoints, kCurvePoints);
-    out.Line(s.FitSS, s.FitAIC, r.DistributionFit);
-    out.Line(s.FitErrorFlag);
+    WriteFitResults(out, s, n, s.BloodConcC, s.BloodConcB, r.DistributionFit);
 }
 
 bool ReadSkinDistributionSection(ItemReader& in, ModelState& s)
@@ -360,15 +357,7 @@ bool ReadSkinDistributionSection(ItemReader& in, ModelState& s)
     for (double* v : {&r.DistributionDepth, &r.DistributionConc, &r.DistributionMinPositive,
                       &s.FitCoef[0], &s.FitCoef[1], &s.FitCoef[2]})
         in.ReadDouble(*v);
-    if (!ReadRows(in, {&s.BloodConcC, &s.DataError2}, n, n, "the fitted values")
-        || !ReadRows(in, {&s.DataTime2, &s.BloodConcB}, kCurvePoints, kCurvePoints,
-                     "the fitted curve"))
-        return false;
-    in.ReadDouble(s.FitSS);
-    in.ReadDouble(s.FitAIC);
-    in.ReadDouble(r.DistributionFit);
-    in.ReadInt16In(s.FitErrorFlag, 0, 1, "the fit error flag");
-    return in.Ok();
+    return ReadFitResults(in, s, n, s.BloodConcC, s.BloodConcB, r.DistributionFit);
 }
 
 void WritePharmacodynamicsSection(ItemWriter& out, ModelState& s)

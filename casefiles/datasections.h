@@ -26,6 +26,19 @@ bool ReadPharmacokineticsSection(ItemReader& in, ModelState& state);
 bool ReadSkinDistributionSection(ItemReader& in, ModelState& state);
 bool ReadPharmacodynamicsSection(ItemReader& in, ModelState& state);
 
+/// The results of a curve fit: the `rows` fitted values with their errors (DataError2),
+/// the fitted curve (DataTime2 and `curve`), FitSS, FitAIC, the curve's maximum `fit`
+/// and the error flag.
+void WriteFitResults(ItemWriter& out, ModelState& state, std::size_t rows,
+                     std::vector<double>& fitted, std::vector<double>& curve, double fit);
+/// Reads what WriteFitResults wrote; false on the first fault.
+bool ReadFitResults(ItemReader& in, ModelState& state, std::size_t rows,
+                    std::vector<double>& fitted, std::vector<double>& curve, double& fit);
+
+/// The compartment count, dose, infusion time, bioavailability (with their units) and
+/// fitting weight of a pharmacokinetic case, checked against their ranges.
+void ReadPkDoseSettings(ItemReader& in, ModelState& state);
+
 /// Largest replicate column count and replicate table a file may carry: far beyond
 /// any experiment, small enough that a hostile count cannot exhaust memory.
 inline constexpr int kMaxReplicateColumns = 1000;

@@ -1,6 +1,7 @@
 #include "exchangefiles.h"
 
 #include "atomicsave.h"
+#include "datasections.h"
 #include "itemreader.h"
 #include "itemwriter.h"
 #include "tablerows.h"
@@ -14,9 +15,6 @@ namespace {
 
 // Exchange files hold at most 32768 rows of a few items each, plus 51 curve points.
 constexpr qint64 kMaxExchangeFileBytes = 64LL * 1024 * 1024;
-constexpr std::size_t kCurvePoints = 51;
-
-std::size_t Extent(qint16 lastIndex) { return std::size_t(std::max<int>(lastIndex, 0)) + 1; }
 
 FileResult Save(const ModelState& s, const char* name, const ItemWriter& out)
 {
@@ -185,13 +183,7 @@ FileResult ReadCurveFitExchange(ModelState& state)
         } else if (kind == 1) {
             in.ReadInt16In(s.PkRoute, 0, 3, "the route");
             in.ReadInt16In(last, 0, 32767, "the last row index");
-            in.ReadInt16In(s.PkCompartments, 1, 3, "the compartment count");
-            in.ReadDouble(s.PkDose);
-            in.ReadInt16In(s.PkDoseUnit, 0, 1, "the dose unit");
-            in.ReadDouble(s.PkInfusionTime);
-            in.ReadInt16In(s.PkInfusionUnit, 0, 1, "the infusion time unit");
-            in.ReadDouble(s.PkBioavailability);
-            in.ReadInt16In(s.CaseWeightPk, 0, 2, "the fitting weight");
+            ReadPkDoseSettings(in, s);
         } else {
             in.ReadInt16In(last, 0, 32767, "the last row index");
             in.ReadDouble(s.FickApplicationTime);
@@ -224,14 +216,7 @@ FileResult ReadCurveFitExchange(ModelState& state)
         double& curveMax = kind == 0   ? s.ResultMaxima.ReleaseFit
                            : kind == 1 ? s.ResultMaxima.PkFit
                                        : s.ResultMaxima.DistributionFit;
-        if (!ReadRows(in, {&fitted, &s.DataError2}, n, n, "the fitted values")
-            || !ReadRows(in, {&s.DataTime2, &curve}, kCurvePoints, kCurvePoints, "the fitted curve"))
-            return false;
-        in.ReadDouble(s.FitSS);
-        in.ReadDouble(s.FitAIC);
-        in.ReadDouble(curveMax);
-        in.ReadInt16In(s.FitErrorFlag, 0, 1, "the fit error flag");
-        return in.Ok();
+        return ReadFitResults(in, s, n, fitted, curve, curveMax);
     });
 }
 

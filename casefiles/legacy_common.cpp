@@ -165,6 +165,12 @@ bool ReadValueLine(ItemReader& in, double& value)
     return true;
 }
 
+void ReadValues(ItemReader& in, std::initializer_list<double*> fields)
+{
+    for (double* field : fields)
+        ReadValueLine(in, *field);
+}
+
 bool ReadValueLineInt16(ItemReader& in, qint16& value)
 {
     double parsed = 0.0;
@@ -462,4 +468,44 @@ bool CheckLegacyIndexes(ItemReader& in, const ModelState& s, qint16 dataType)
         return in.Fail(QStringLiteral("mode %1, data type %2 and category %3 do not belong together")
                            .arg(s.CaseMode).arg(dataType).arg(s.DataCategory));
     return true;
+}
+
+void ReadOldMetaboliteLines(ItemReader& in, ModelState& s)
+{
+    MetabolismParamsRecord& m = s.MetabolismParams;
+    MetaboliteParamsRecord& mp = s.MetaboliteParams;
+    m.Kinetics = 0;
+    double ratio = 0.0;
+    ReadValueLine(in, ratio);
+    mp.Dsc = {s.SkinParams.Dsc * ratio, s.SkinParams.Dsc * ratio};
+    mp.Dvs = {s.SkinParams.Dvs * ratio, s.SkinParams.Dvs * ratio};
+    ReadValueLine(in, mp.Ksc[0]);
+    mp.Ksc[1] = mp.Ksc[0];
+    ReadValues(in, {&mp.LangmuirPsc[0], &mp.LangmuirQsc[0]});
+    mp.LangmuirPsc[1] = mp.LangmuirQsc[1] = 0;
+    mp.LangmuirPvs = {0, 0};
+    mp.LangmuirQvs = {0, 0};
+    ReadValues(in, {&m.EnzymeDecay, &m.RateAB, &m.RateBC, &m.KmAB});
+    m.HasDrugC = m.RateBC != 0 ? 1 : 0;
+}
+
+void DeriveOldKinetics(MetabolismParamsRecord& m)
+{
+    m.KmBC = m.KmAB;
+    if (m.KmAB == 0)
+        m.Kinetics = 1;
+    m.EnzymeDistribution = 0;
+    m.VmaxAB = m.KmAB * m.RateAB;
+    m.VmaxBC = m.KmAB * m.RateBC;
+}
+
+void ShareDrugACompartments(ModelState& s)
+{
+    MetaboliteParamsRecord& mp = s.MetaboliteParams;
+    const PkParamsRecord& pk = s.PkParams;
+    mp.V1 = {pk.V1, pk.V1};
+    mp.V2 = {pk.V2, pk.V2};
+    mp.K10 = {pk.K10, pk.K10};
+    mp.K12 = {pk.K12, pk.K12};
+    mp.K21 = {pk.K21, pk.K21};
 }

@@ -6,6 +6,7 @@
 
 #include <QtGlobal>
 
+#include <initializer_list>
 #include <string_view>
 #include <vector>
 
@@ -31,6 +32,8 @@ bool LeadingNumber(std::string_view text, double& value);
 
 // One whole line converted by the leading-number rule.
 bool ReadValueLine(ItemReader& in, double& value);
+// Lines of one value each, by the leading-number rule, into `fields` in order.
+void ReadValues(ItemReader& in, std::initializer_list<double*> fields);
 // One whole line converted by the leading-number rule and rounded into an Int16.
 bool ReadValueLineInt16(ItemReader& in, qint16& value);
 // One item of any kind (number, quoted text, truth value), thrown away.
@@ -101,3 +104,14 @@ bool ReadOldProfilePasses(ItemReader& in, ModelState& s, int drugs, int lastTime
 void ScaleOldProfiles(ModelState& s);
 // Drugs whose profiles the file holds: 1 (A), 2 (A, B) or 3 (A, B, C).
 int OldProfileDrugs(const ModelState& s);
+
+// Metabolism of the layouts before 2.00, where both metabolites share one set of values.
+
+// The lines from the metabolites' diffusivity ratio to drug A through their partition and
+// Langmuir constants to the enzyme decay, the two rate constants and Km. Drug C exists
+// when its rate constant is not 0.
+void ReadOldMetaboliteLines(ItemReader& in, ModelState& s);
+// Km of B to C is Km of A to B; Km 0 means first-order kinetics; Vmax = Km x rate.
+void DeriveOldKinetics(MetabolismParamsRecord& m);
+// The metabolites' compartments are drug A's.
+void ShareDrugACompartments(ModelState& s);

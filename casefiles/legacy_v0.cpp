@@ -31,12 +31,6 @@ bool ReadWordLine(ItemReader& in, std::string& word)
     return true;
 }
 
-void ReadValues(ItemReader& in, std::initializer_list<double*> fields)
-{
-    for (double* field : fields)
-        ReadValueLine(in, *field);
-}
-
 void SkipLines(ItemReader& in, int count)
 {
     std::string skipped;
@@ -101,20 +95,7 @@ void ReadSkinBlockV0(ItemReader& in, ModelState& s)
 bool ReadMetabolismV0(ItemReader& in, ModelState& s, bool keywords)
 {
     MetabolismParamsRecord& m = s.MetabolismParams;
-    MetaboliteParamsRecord& mp = s.MetaboliteParams;
-    m.Kinetics = 0;
-    double ratio = 0.0;
-    ReadValueLine(in, ratio);
-    mp.Dsc = {s.SkinParams.Dsc * ratio, s.SkinParams.Dsc * ratio};
-    mp.Dvs = {s.SkinParams.Dvs * ratio, s.SkinParams.Dvs * ratio};
-    ReadValueLine(in, mp.Ksc[0]);
-    mp.Ksc[1] = mp.Ksc[0];
-    ReadValues(in, {&mp.LangmuirPsc[0], &mp.LangmuirQsc[0]});
-    mp.LangmuirPsc[1] = mp.LangmuirQsc[1] = 0;
-    mp.LangmuirPvs = {0, 0};
-    mp.LangmuirQvs = {0, 0};
-    ReadValues(in, {&m.EnzymeDecay, &m.RateAB, &m.RateBC, &m.KmAB});
-    m.HasDrugC = m.RateBC != 0 ? 1 : 0;
+    ReadOldMetaboliteLines(in, s);
     if (keywords) {
         // The keyword layout holds the rate constants per diffusion time of the first layer
         // (Dsc / h^2) and Km relative to the surface concentration.
@@ -126,12 +107,7 @@ bool ReadMetabolismV0(ItemReader& in, ModelState& s, bool keywords)
         m.RateBC *= perDiffusionTime;
         m.KmAB *= s.SkinParams.SurfaceConc;
     }
-    m.KmBC = m.KmAB;
-    if (m.KmAB == 0)
-        m.Kinetics = 1;
-    m.EnzymeDistribution = 0;
-    m.VmaxAB = m.KmAB * m.RateAB;
-    m.VmaxBC = m.KmAB * m.RateBC;
+    DeriveOldKinetics(m);
     if (keywords) {
         std::string word;
         ReadWordLine(in, word);
@@ -147,12 +123,7 @@ bool ReadMetabolismV0(ItemReader& in, ModelState& s, bool keywords)
         ReadValueLineInt16(in, m.Inhibition);
     }
     ReadValues(in, {&m.InhibitionConst, &m.InhibitorConc});
-    const PkParamsRecord& pk = s.PkParams;
-    mp.V1 = {pk.V1, pk.V1};
-    mp.V2 = {pk.V2, pk.V2};
-    mp.K10 = {pk.K10, pk.K10};
-    mp.K12 = {pk.K12, pk.K12};
-    mp.K21 = {pk.K21, pk.K21};
+    ShareDrugACompartments(s);
     return in.Ok();
 }
 

@@ -11,12 +11,6 @@
 
 namespace {
 
-void ReadValues(ItemReader& in, std::initializer_list<double*> fields)
-{
-    for (double* field : fields)
-        ReadValueLine(in, *field);
-}
-
 void ReadSkinBlockV1(ItemReader& in, ModelState& s)
 {
     SkinParamsRecord& k = s.SkinParams;
@@ -43,34 +37,11 @@ void ReadSkinBlockV1(ItemReader& in, ModelState& s)
 void ReadMetabolismV1(ItemReader& in, ModelState& s)
 {
     MetabolismParamsRecord& m = s.MetabolismParams;
-    MetaboliteParamsRecord& mp = s.MetaboliteParams;
-    m.Kinetics = 0;
-    double ratio = 0.0;
-    ReadValueLine(in, ratio);
-    mp.Dsc = {s.SkinParams.Dsc * ratio, s.SkinParams.Dsc * ratio};
-    mp.Dvs = {s.SkinParams.Dvs * ratio, s.SkinParams.Dvs * ratio};
-    ReadValueLine(in, mp.Ksc[0]);
-    mp.Ksc[1] = mp.Ksc[0];
-    ReadValues(in, {&mp.LangmuirPsc[0], &mp.LangmuirQsc[0]});
-    mp.LangmuirPsc[1] = mp.LangmuirQsc[1] = 0;
-    mp.LangmuirPvs = {0, 0};
-    mp.LangmuirQvs = {0, 0};
-    ReadValues(in, {&m.EnzymeDecay, &m.RateAB, &m.RateBC, &m.KmAB});
-    m.HasDrugC = m.RateBC != 0 ? 1 : 0;
-    if (m.KmAB == 0)
-        m.Kinetics = 1;
-    m.KmBC = m.KmAB;
-    m.VmaxAB = m.KmAB * m.RateAB;
-    m.VmaxBC = m.KmAB * m.RateBC;
-    m.EnzymeDistribution = 0;
+    ReadOldMetaboliteLines(in, s);
+    DeriveOldKinetics(m);
     ReadValueLineInt16(in, m.Inhibition);
     ReadValues(in, {&m.InhibitionConst, &m.InhibitorConc});
-    const PkParamsRecord& pk = s.PkParams;
-    mp.V1 = {pk.V1, pk.V1};
-    mp.V2 = {pk.V2, pk.V2};
-    mp.K10 = {pk.K10, pk.K10};
-    mp.K12 = {pk.K12, pk.K12};
-    mp.K21 = {pk.K21, pk.K21};
+    ShareDrugACompartments(s);
 }
 
 // The 1.00 table of two ratios per hour over at most 48 h, cut or extended to the

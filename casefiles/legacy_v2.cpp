@@ -10,12 +10,6 @@
 
 namespace {
 
-void ReadValues(ItemReader& in, std::initializer_list<double*> fields)
-{
-    for (double* field : fields)
-        ReadValueLine(in, *field);
-}
-
 bool ReadParametersV2(ItemReader& in, ModelState& s)
 {
     ScheduleRecord& sc = s.Schedule;

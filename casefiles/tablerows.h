@@ -4,11 +4,23 @@
 #include "itemreader.h"
 #include "itemwriter.h"
 
+#include <QtGlobal>
+
+#include <algorithm>
 #include <cstddef>
 #include <initializer_list>
 #include <vector>
 
 using Column = std::vector<double>*;
+
+/// Fitted curves always have 51 points.
+inline constexpr std::size_t kCurvePoints = 51;
+
+/// Elements 0..lastIndex; a negative index still gives one.
+inline std::size_t Extent(qint16 lastIndex)
+{
+    return std::size_t(std::max<int>(lastIndex, 0)) + 1;
+}
 
 /// Re-dimensions every column to `extent` (keeping values), then writes `rows`
 /// lines made of element i of each column (at most four columns).

@@ -80,6 +80,26 @@ ModelState SimulationCase(int hours, int mesh)
     return s;
 }
 
+namespace {
+
+// The results of a curve fit over the four observed times besides the fitted values:
+// `curveValues` is the type's array of the fitted curve, `fit` its maximum field.
+void SetFitResults(ModelState& s, std::vector<double>& curveValues, double& fit, double fitValue)
+{
+    std::vector<double> curve(51);
+    for (std::size_t k = 0; k < curve.size(); ++k)
+        curve[k] = k / 50.0 * 24;
+    s.DataError2 = {0, 1.5, -2.5, 0.125};
+    s.DataTime2 = curve;
+    curveValues = curve;
+    s.FitSS = 0.125;
+    s.FitAIC = -12.5;
+    fit = fitValue;
+    s.FitErrorFlag = 1;
+}
+
+} // namespace
+
 ModelState DataCase(qint16 dataType, qint16 pkRoute)
 {
     // Only the fields the type's file carries differ from the defaults, so a case
@@ -106,9 +126,6 @@ ModelState DataCase(qint16 dataType, qint16 pkRoute)
     s.LastTimeIndex = 3;
     s.TimePoints = {0, 0.5, 1.0 / 3, 24};
     s.DataError = {0, 0.1, 0.2, 1.0 / 3};
-    std::vector<double> curve(51);
-    for (std::size_t k = 0; k < curve.size(); ++k)
-        curve[k] = k / 50.0 * 24;
 
     switch (dataType) {
     case 1:
@@ -158,13 +175,7 @@ ModelState DataCase(qint16 dataType, qint16 pkRoute)
         s.ResultMaxima.AmountA = 40.0 / 3;
         s.MatrixDiffusivity = 2.5e-9;
         s.AmountC = {0, 1, 2, 3};
-        s.DataError2 = {0, 1.5, -2.5, 0.125};
-        s.DataTime2 = curve;
-        s.AmountB = curve;
-        s.FitSS = 0.125;
-        s.FitAIC = -12.5;
-        s.ResultMaxima.ReleaseFit = 0.7;
-        s.FitErrorFlag = 1;
+        SetFitResults(s, s.AmountB, s.ResultMaxima.ReleaseFit, 0.7);
         break;
     case 3:
         s.PkRoute = pkRoute;
@@ -184,13 +195,7 @@ ModelState DataCase(qint16 dataType, qint16 pkRoute)
         if (pkRoute != 0) {
             s.PkModelParam = {1, 2, 3, 4, 5, 6, 7, 8, 9.5};
             s.BloodConcC = {0, 0.1, 0.2, 0.3};
-            s.DataError2 = {0, 1.5, -2.5, 0.125};
-            s.DataTime2 = curve;
-            s.BloodConcB = curve;
-            s.FitSS = 0.125;
-            s.FitAIC = -12.5;
-            s.ResultMaxima.PkFit = 0.3;
-            s.FitErrorFlag = 1;
+            SetFitResults(s, s.BloodConcB, s.ResultMaxima.PkFit, 0.3);
         } else {
             s.CumAucA = {0, 0.1, 0.2, 1.0 / 3};
             s.DataCount2 = 2;
@@ -216,13 +221,7 @@ ModelState DataCase(qint16 dataType, qint16 pkRoute)
         s.FitCoef[1] = 2.0 / 3;
         s.FitCoef[2] = 3;
         s.BloodConcC = {0, 0.1, 0.2, 0.3};
-        s.DataError2 = {0, 1.5, -2.5, 0.125};
-        s.DataTime2 = curve;
-        s.BloodConcB = curve;
-        s.FitSS = 0.125;
-        s.FitAIC = -12.5;
-        s.ResultMaxima.DistributionFit = 7;
-        s.FitErrorFlag = 1;
+        SetFitResults(s, s.BloodConcB, s.ResultMaxima.DistributionFit, 7);
         break;
     case 5:
         s.EffectValues = {0, -3, -1, 2.0 / 3};
