@@ -88,6 +88,9 @@ bool CheckLegacyIndexes(ItemReader& in, const ModelState& s, qint16 dataType);
 
 // Pieces of the 2.00 layout that the 1.xx layouts share.
 
+// The data header: the category code line (the category less one) and the comment. Sets
+// the category and `dataType`, then runs the upgrade's stage 0; false for a code past 4.
+bool ReadOldDataHeader(ItemReader& in, ModelState& s, qint16& dataType);
 // Sizes the observed-data arrays to 0..LastTimeIndex and the replicate table to eleven
 // columns, all 0.
 bool SizeOldObservedData(ItemReader& in, ModelState& s);

@@ -221,14 +221,8 @@ bool ReadModelFileV1(ItemReader& in, ModelState& s, qint16& dataType, bool heade
         if (!ReadSimulationV1(in, s, is100, is112))
             return false;
     } else if (dataType == 1) {
-        qint16 code = 0;
-        ReadValueLineInt16(in, code);
-        in.ReadTextLine(s.CaseComment);
-        if (!CheckRange(in, code, 0, 4, "the data category code"))
+        if (!ReadOldDataHeader(in, s, dataType))
             return false;
-        s.DataCategory = qint16(code + 1);
-        dataType = s.DataCategory;
-        UpgradeLegacyModel(s, dataType, 0);
         if (headerOnly)
             return true;
         if (!ReadDataV1(in, s, is100, is112))

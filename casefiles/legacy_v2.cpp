@@ -117,6 +117,19 @@ bool ReadDataV2(ItemReader& in, ModelState& s)
 
 } // namespace
 
+bool ReadOldDataHeader(ItemReader& in, ModelState& s, qint16& dataType)
+{
+    qint16 code = 0;
+    ReadValueLineInt16(in, code);
+    in.ReadTextLine(s.CaseComment);
+    if (!CheckRange(in, code, 0, 4, "the data category code"))
+        return false;
+    s.DataCategory = qint16(code + 1);
+    dataType = s.DataCategory;
+    UpgradeLegacyModel(s, dataType, 0);
+    return true;
+}
+
 bool SizeOldObservedData(ItemReader& in, ModelState& s)
 {
     const int n = s.LastTimeIndex;
@@ -252,14 +265,8 @@ bool ReadModelFileV2(ItemReader& in, ModelState& s, qint16& dataType, bool heade
         ScaleOldProfiles(s);
         RecomputeProfileMaxima(s, s.MeshCount + 2, s.LastTimeIndex);
     } else if (dataType == 1) {
-        qint16 code = 0;
-        ReadValueLineInt16(in, code);
-        in.ReadTextLine(s.CaseComment);
-        if (!CheckRange(in, code, 0, 4, "the data category code"))
+        if (!ReadOldDataHeader(in, s, dataType))
             return false;
-        s.DataCategory = qint16(code + 1);
-        dataType = s.DataCategory;
-        UpgradeLegacyModel(s, dataType, 0);
         if (headerOnly)
             return true;
         if (!ReadDataV2(in, s))

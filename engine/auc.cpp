@@ -34,12 +34,9 @@ bool runCumulativeAuc(const std::filesystem::path& folder)
     const std::filesystem::path path = folder / "pkauc.txt";
     WorkFileReader reader(path);
     const int last = reader.readInt();
-    if (!reader.ok() || last < 0)
-        return false;
     std::vector<double> t;
     std::vector<double> c;
-    reader.readPairs(last, t, c);
-    if (!reader.ok())
+    if (!reader.readPairs(last, t, c))
         return false;
     WorkFileAppender appender(path);
     for (double value : computeCumulativeAuc(t, c))

@@ -95,12 +95,9 @@ bool runSurfaceProfile(const std::filesystem::path& folder)
     const std::filesystem::path path = folder / "skinperm3.txt";
     WorkFileReader reader(path);
     const int last = reader.readInt();
-    if (!reader.ok() || last < 0)
-        return false;
     std::vector<double> t;
     std::vector<double> q;
-    reader.readPairs(last, t, q);
-    if (!reader.ok())
+    if (!reader.readPairs(last, t, q))
         return false;
     const std::vector<SurfaceProfilePoint> profile = computeSurfaceProfile(t, q);
     WorkFileAppender appender(path);

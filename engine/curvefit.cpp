@@ -459,10 +459,7 @@ bool runCurveFit(const std::filesystem::path& folder)
     } else {
         return false;
     }
-    if (!reader.ok() || last < 0)
-        return false;
-    reader.readPairs(last, input.x, input.y);
-    if (!reader.ok())
+    if (!reader.readPairs(last, input.x, input.y))
         return false;
 
     const CurveFitResult result = computeCurveFit(input);

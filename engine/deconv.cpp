@@ -109,9 +109,8 @@ bool runDeconvolution(const std::filesystem::path& folder)
     int last = 0;
     DeconvolutionInput input;
     reader.readLine(last, input.unit);
-    if (!reader.ok() || last < 0)
+    if (!reader.readPairs(last, input.t, input.c))
         return false;
-    reader.readPairs(last, input.t, input.c);
     for (double& value : input.p)
         value = reader.readDouble();
     if (!reader.ok())

@@ -157,12 +157,9 @@ bool runSteadyStateRegression(const std::filesystem::path& folder, int mode)
     double thicknessSC = 0;
     double thicknessWhole = 0;
     reader.readLine(thicknessSC, thicknessWhole);
-    if (!reader.ok() || last < 0)
-        return false;
     std::vector<double> t;
     std::vector<double> q;
-    reader.readPairs(last, t, q);
-    if (!reader.ok())
+    if (!reader.readPairs(last, t, q))
         return false;
     const RegressionResult result =
         computeSteadyStateRegression(automatic != 0, points, thicknessSC, t, q);

@@ -165,7 +165,7 @@ std::string WorkFileReader::readTextLine()
     return line;
 }
 
-void WorkFileReader::readPairs(int last, std::vector<double>& first, std::vector<double>& second)
+bool WorkFileReader::readPairs(int last, std::vector<double>& first, std::vector<double>& second)
 {
     for (int i = 0; i <= last && m_ok; ++i) {
         double a = 0;
@@ -174,6 +174,7 @@ void WorkFileReader::readPairs(int last, std::vector<double>& first, std::vector
         first.push_back(a);
         second.push_back(b);
     }
+    return m_ok && last >= 0;
 }
 
 void appendDouble(std::string& out, double value)

@@ -33,8 +33,9 @@ public:
     std::string readTextLine();
 
     /// Reads lines 0..`last` of two numbers each (a time and its value), appending them to
-    /// `first` and `second`; stops at the first failed read.
-    void readPairs(int last, std::vector<double>& first, std::vector<double>& second);
+    /// `first` and `second`; stops at the first failed read. False when a read failed (this
+    /// one or an earlier one) or `last` is negative.
+    bool readPairs(int last, std::vector<double>& first, std::vector<double>& second);
 
     /// Reads the items of one line, each into its variable, with a separator between items.
     template <typename... Items>

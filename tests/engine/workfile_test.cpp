@@ -125,18 +125,22 @@ TEST_F(WorkFileTest, PairsAreReadUpToTheLastIndexOrTheFirstFailure)
     {
         pmsd::WorkFileReader reader(m_path);
         std::vector<double> t{-1}, q;
-        reader.readPairs(1, t, q);
-        EXPECT_TRUE(reader.ok());
+        EXPECT_TRUE(reader.readPairs(1, t, q));
         EXPECT_EQ(t, (std::vector<double>{-1, 1, 2}));  // appended after what was there
         EXPECT_EQ(q, (std::vector<double>{0.5, 1.5}));
         EXPECT_EQ(reader.readInt(), 3);
     }
     pmsd::WorkFileReader reader(m_path);
     std::vector<double> t, q;
-    reader.readPairs(9, t, q);  // the fourth line has no second number
-    EXPECT_FALSE(reader.ok());
+    EXPECT_FALSE(reader.readPairs(9, t, q));  // the fourth line has no second number
     EXPECT_EQ(t.size(), 4u);
     EXPECT_EQ(q, (std::vector<double>{0.5, 1.5, 4.25, 0}));
+
+    pmsd::WorkFileReader unread(m_path);
+    std::vector<double> none;
+    EXPECT_FALSE(unread.readPairs(-1, none, none));  // a negative last index is refused
+    EXPECT_TRUE(none.empty());
+    EXPECT_TRUE(unread.ok());
 }
 
 TEST_F(WorkFileTest, MissingFileIsAFailedRead)
