@@ -109,6 +109,15 @@ bool ReadReplicateRows(ItemReader& in, std::vector<double>& times, Array2D<doubl
     return true;
 }
 
+// A transdermal pharmacokinetic case keeps at least one deconvolution row, and a read makes
+// a stored count of 0 one; writing that count as 1 in the first place lets the file read
+// back to what it holds, so that saving again gives the same bytes.
+void KeepOneDeconvolutionRow(ModelState& s)
+{
+    if (s.DataType == 3 && s.PkRoute == 0)
+        s.DataCount2 = std::max<qint16>(s.DataCount2, 1);
+}
+
 } // namespace
 
 void WriteFitResults(ItemWriter& out, ModelState& s, std::size_t rows, std::vector<double>& fitted,
@@ -146,6 +155,7 @@ void ReadPkDoseSettings(ItemReader& in, ModelState& s)
 
 void WriteObservedDataTable(ItemWriter& out, ModelState& s)
 {
+    KeepOneDeconvolutionRow(s);
     out.Line(s.ObservedAsMeans, s.CaseErrorType, s.RepColumns, s.RepColumns2);
     out.Line(s.LastTimeIndex, s.DataCount2, s.RepCount, s.RepCount2);
     WriteReplicateRows(out, s.RepTime, s.RepValue, s.RepCount, s.RepColumns);
@@ -292,9 +302,9 @@ void WritePharmacokineticsSection(ItemWriter& out, ModelState& s)
         return;
     }
     WriteRows(out, {&s.CumAucA}, n, n);
-    // A deconvolution that gave no rows still keeps one (zero) row.
-    out.Line(s.DataCount2);
+    // No deconvolution rows are kept as one (zero) row, counted as such.
     s.DataCount2 = std::max<qint16>(s.DataCount2, 1);
+    out.Line(s.DataCount2);
     const std::size_t rows = std::size_t(s.DataCount2);
     WriteRows(out, {&s.DataTime2, &s.BloodConcB, &s.BloodConcC, &s.AmountA}, rows, rows + 1);
 }

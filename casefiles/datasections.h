@@ -7,7 +7,9 @@
 #include "modelstate.h"
 
 /// Writes D1, D2 and the replicate rows of data set 1. An empty cell is written
-/// as "-1", a measured -1 as "-1.0", so the two stay apart through a save.
+/// as "-1", a measured -1 as "-1.0", so the two stay apart through a save. A
+/// transdermal pharmacokinetic case without deconvolution rows is given its one
+/// zero row here already (DataCount2 = 1), as a read of the file would give it.
 void WriteObservedDataTable(ItemWriter& out, ModelState& state);
 /// The sections of data types 1..5. Writers re-dimension what they write; a
 /// pharmacokinetic section without deconvolution rows keeps one zero row.

@@ -32,6 +32,38 @@ std::array<Array2D<double>*, 7> Profiles(ModelState& s)
             &s.ViableProfileB,      &s.SkinProfileC, &s.ViableProfileC};
 }
 
+// The nine time courses in the order of an R1 line, then the three cumulative AUCs of R7.
+std::array<std::vector<double>*, 12> TimeCourses(ModelState& s)
+{
+    return {&s.TimePoints, &s.AmountA, &s.BloodConcA, &s.AmountB,        &s.BloodConcB, &s.AmountC,
+            &s.BloodConcC, &s.EffectSiteConc, &s.EffectValues, &s.CumAucA, &s.CumAucB, &s.CumAucC};
+}
+
+// The maxima of R3, R4 and R5 in their order.
+std::array<double*, 16> BlockMaxima(ModelState& s)
+{
+    ResultMaximaRecord& r = s.ResultMaxima;
+    return {&r.Time,        &r.AmountA,   &r.BloodConcA,  &r.AmountB,        &r.BloodConcB, &r.AmountC,
+            &r.BloodConcC,  &r.FormulationConcA, &r.SkinConcA, &r.ViableConcA, &r.SkinConcB,
+            &r.ViableConcB, &r.SkinConcC, &r.ViableConcC, &r.EffectSiteConc, &r.Effect};
+}
+
+// A file of one output time keeps no results: its reader stops after S45 and leaves one
+// zero output time. The case is given those zeros before the block is written, so that the
+// file reads back to what the case holds and saving it again gives the same bytes.
+void ClearOneOutputTime(ModelState& s, std::size_t nodes)
+{
+    for (std::vector<double>* v : TimeCourses(s))
+        v->assign(1, 0.0);
+    for (Array2D<double>* p : Profiles(s))
+        p->Resize(nodes, 1);
+    for (double* v : BlockMaxima(s))
+        *v = 0;
+    s.TmaxValues.fill(0);
+    s.CmaxValues.fill(0);
+    s.AucTotalValues.fill(0);
+}
+
 } // namespace
 
 void WriteSimulationSection(ItemWriter& out, ModelState& s, bool withResults)
@@ -132,9 +164,9 @@ void WriteSimulationSection(ItemWriter& out, ModelState& s, bool withResults)
 
     const std::size_t times = std::size_t(last) + 1;
     const std::size_t meshNodes = std::size_t(std::max<int>(mesh, 0)) + 3;
-    for (std::vector<double>* v :
-         {&s.TimePoints, &s.AmountA, &s.BloodConcA, &s.AmountB, &s.BloodConcB, &s.AmountC,
-          &s.BloodConcC, &s.EffectSiteConc, &s.EffectValues, &s.CumAucA, &s.CumAucB, &s.CumAucC})
+    if (last == 0)
+        ClearOneOutputTime(s, meshNodes);
+    for (std::vector<double>* v : TimeCourses(s))
         v->resize(times);
     const auto profiles = Profiles(s);
     for (Array2D<double>* p : profiles)
@@ -338,9 +370,7 @@ bool ReadSimulationSection(ItemReader& in, ModelState& s, bool headerOnly)
 
     const std::size_t times = std::size_t(last) + 1;
     const std::size_t nodes = std::size_t(mesh) + 3;
-    for (std::vector<double>* v :
-         {&s.TimePoints, &s.AmountA, &s.BloodConcA, &s.AmountB, &s.BloodConcB, &s.AmountC,
-          &s.BloodConcC, &s.EffectSiteConc, &s.EffectValues, &s.CumAucA, &s.CumAucB, &s.CumAucC})
+    for (std::vector<double>* v : TimeCourses(s))
         v->assign(times, 0.0);
     const auto profiles = Profiles(s);
     for (Array2D<double>* p : profiles)
@@ -359,11 +389,7 @@ bool ReadSimulationSection(ItemReader& in, ModelState& s, bool headerOnly)
         if (!in.Ok())
             return false;
     }
-    ResultMaximaRecord& r = s.ResultMaxima;
-    for (double* v : {&r.Time, &r.AmountA, &r.BloodConcA, &r.AmountB, &r.BloodConcB, &r.AmountC,
-                      &r.BloodConcC, &r.FormulationConcA, &r.SkinConcA, &r.ViableConcA,
-                      &r.SkinConcB, &r.ViableConcB, &r.SkinConcC, &r.ViableConcC,
-                      &r.EffectSiteConc, &r.Effect})
+    for (double* v : BlockMaxima(s))
         in.ReadDouble(*v);
     for (int d = 0; d < 3; ++d) {
         in.ReadDouble(s.TmaxValues[d]);

@@ -93,8 +93,9 @@ TEST(DataSections, PharmacokineticsWithoutDeconvolutionRowsKeepsOne)
     s.DataCount2 = 0;
     const QByteArray bytes = Bytes(s);
     EXPECT_EQ(s.DataCount2, 1);
-    // The count 0 is written, then one row.
-    EXPECT_TRUE(bytes.endsWith("\r\n0.3333333333333333\r\n0\r\n0,0.5,0.1,10\r\n"));
+    // The count is written as the 1 a read makes of 0, on D2 and before the one row.
+    EXPECT_TRUE(bytes.contains("\r\n0,1,3,0\r\n3,1,3,0\r\n"));
+    EXPECT_TRUE(bytes.endsWith("\r\n0.3333333333333333\r\n1\r\n0,0.5,0.1,10\r\n"));
     ModelState read = DefaultState();
     read.DataType = 0;
     ASSERT_TRUE(ReadModelBytes(read, View(bytes), read.DataType, false).ok);

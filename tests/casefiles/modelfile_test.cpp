@@ -38,9 +38,23 @@ struct RoundTripRow {
 const RoundTripRow kRoundTrips[] = {
     {"simulation 48 h, mesh 20", [] { return SimulationCase(48, 20); }},
     {"simulation 5 h, mesh 50", [] { return SimulationCase(5, 50); }},
+    {"simulation of one output time, effect maxima set",
+     [] {
+         ModelState s = SimulationCase(0, 10);
+         s.ResultMaxima.EffectSiteConc = 2.5;
+         return s;
+     }},
     {"skin permeation", [] { return DataCase(1); }},
     {"matrix release", [] { return DataCase(2); }},
     {"pharmacokinetics, transdermal", [] { return DataCase(3, 0); }},
+    {"pharmacokinetics, transdermal, no deconvolution rows",
+     [] {
+         ModelState s = DataCase(3, 0);
+         s.DataCount2 = 0;
+         for (std::vector<double>* v : {&s.DataTime2, &s.BloodConcB, &s.BloodConcC, &s.AmountA})
+             v->resize(1);
+         return s;
+     }},
     {"pharmacokinetics, i.v. infusion", [] { return DataCase(3, 2); }},
     {"drug distribution in skin", [] { return DataCase(4); }},
     {"pharmacodynamics", [] { return DataCase(5); }},
