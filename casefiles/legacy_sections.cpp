@@ -31,6 +31,16 @@ bool CheckSelected(ItemReader& in, qint16 selected, qint16 windows, const char* 
 
 } // namespace
 
+void ReadModelChoiceLines(ItemReader& in, ModelChoiceRecord& c)
+{
+    in.ReadInt16(c.ModelType);
+    in.ReadInt16(c.SkinLayers);
+    ReadFlag(in, c.Binding);
+    ReadFlag(in, c.Metabolism);
+    ReadFlag(in, c.Iontophoresis);
+    ReadFlag(in, c.Pharmacodynamics);
+}
+
 void ReadSkinLinesS8toS15(ItemReader& in, ModelState& s, bool withUnits)
 {
     SkinParamsRecord& k = s.SkinParams;

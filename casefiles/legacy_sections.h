@@ -7,6 +7,9 @@
 
 #include <vector>
 
+// S1 and S2 without the formulation: model type, skin model and the four option flags,
+// any non-zero flag counting as on.
+void ReadModelChoiceLines(ItemReader& in, ModelChoiceRecord& c);
 // S8 to S15: clearance, estimation data, skin constants and the surface-concentration
 // settings; `withUnits` for the 5.x lines that carry unit indexes.
 void ReadSkinLinesS8toS15(ItemReader& in, ModelState& s, bool withUnits);

@@ -15,13 +15,7 @@ bool ReadSimulationV4(ItemReader& in, ModelState& s, qint16& dataType, bool head
 {
     s.DataCategory = 0;
     dataType = 0;
-    ModelChoiceRecord& c = s.ModelChoice;
-    in.ReadInt16(c.ModelType);
-    in.ReadInt16(c.SkinLayers);
-    ReadFlag(in, c.Binding);
-    ReadFlag(in, c.Metabolism);
-    ReadFlag(in, c.Iontophoresis);
-    ReadFlag(in, c.Pharmacodynamics);
+    ReadModelChoiceLines(in, s.ModelChoice);
     if (!in.Ok())
         return false;
     UpgradeLegacyModel(s, dataType, 0);

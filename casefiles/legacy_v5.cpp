@@ -16,13 +16,7 @@ namespace {
 bool ReadSimulationV5(ItemReader& in, ModelState& s, qint16& dataType, bool headerOnly)
 {
     const bool has51 = s.FileVersionCode >= 510;
-    ModelChoiceRecord& c = s.ModelChoice;
-    in.ReadInt16(c.ModelType);
-    in.ReadInt16(c.SkinLayers);
-    ReadFlag(in, c.Binding);
-    ReadFlag(in, c.Metabolism);
-    ReadFlag(in, c.Iontophoresis);
-    ReadFlag(in, c.Pharmacodynamics);
+    ReadModelChoiceLines(in, s.ModelChoice);
 
     ScheduleRecord& sc = s.Schedule;
     in.ReadDouble(sc.CalcLength);

@@ -106,54 +106,75 @@ struct Exponential {
     }
 };
 
+// (a1, a2) in the fitter's one-based storage.
+pmsd::Vector pair(double a1, double a2)
+{
+    pmsd::Vector a = pmsd::allocVector(1, 2);
+    a[1] = a1;
+    a[2] = a2;
+    return a;
+}
+
+// Model 1 with both parameters fitted, and the storage its Marquardt steps work on.
+struct TwoParameterFit {
+    pmsd::FitState state;
+    pmsd::IntVector list = pmsd::allocIntVector(1, 2);
+    pmsd::Matrix covar = pmsd::allocMatrix(1, 2, 1, 2);
+    pmsd::Matrix alpha = pmsd::allocMatrix(1, 2, 1, 2);
+    double chisq = 0;
+    double lambda = -1;
+
+    TwoParameterFit()
+    {
+        list[1] = 1;
+        list[2] = 2;
+    }
+
+    void step(const pmsd::FitObservations& obs, pmsd::Vector& a) { step(obs, a, state); }
+    void step(const pmsd::FitObservations& obs, pmsd::Vector& a, pmsd::FitState& with)
+    {
+        pmsd::performMarquardtStep(1, obs, a, 2, list, 2, covar, alpha, chisq, pmsd::evaluateFitModel,
+                                   lambda, with);
+    }
+};
+
 TEST(MarquardtStep, LambdaAfterTheFirstStepAndRejectedSteps)
 {
     Exponential data;
     const pmsd::FitObservations obs{data.x, data.y, data.y, 4};
-    pmsd::FitState state;
-    pmsd::IntVector list = pmsd::allocIntVector(1, 2);
-    list[1] = 1;
-    list[2] = 2;
-    pmsd::Matrix covar = pmsd::allocMatrix(1, 2, 1, 2);
-    pmsd::Matrix alpha = pmsd::allocMatrix(1, 2, 1, 2);
+    TwoParameterFit fit;
 
     // Start near the solution: the first trial is accepted and lambda falls to 1e-4.
-    pmsd::Vector a = pmsd::allocVector(1, 2);
-    a[1] = 9;
-    a[2] = 0.45;
-    double chisq = 0;
-    double lambda = -1;
-    pmsd::performMarquardtStep(1, obs, a, 2, list, 2, covar, alpha, chisq, pmsd::evaluateFitModel, lambda, state);
-    EXPECT_DOUBLE_EQ(lambda, 0.0001);
-    EXPECT_LT(chisq, 1.0);
-    EXPECT_EQ(state.fitErrorFlag, 0);
+    pmsd::Vector a = pair(9, 0.45);
+    fit.step(obs, a);
+    EXPECT_DOUBLE_EQ(fit.lambda, 0.0001);
+    EXPECT_LT(fit.chisq, 1.0);
+    EXPECT_EQ(fit.state.fitErrorFlag, 0);
 
     // At the exact solution no trial can lower a zero chi-square: rejected, lambda tenfold,
     // chisq and a unchanged.
-    pmsd::Vector exact = pmsd::allocVector(1, 2);
-    exact[1] = 10;
-    exact[2] = 0.5;
-    lambda = -1;
-    pmsd::performMarquardtStep(1, obs, exact, 2, list, 2, covar, alpha, chisq, pmsd::evaluateFitModel, lambda, state);
-    const double best = chisq;
-    EXPECT_DOUBLE_EQ(lambda, 0.01);
-    pmsd::performMarquardtStep(1, obs, exact, 2, list, 2, covar, alpha, chisq, pmsd::evaluateFitModel, lambda, state);
-    EXPECT_DOUBLE_EQ(lambda, 0.1);
-    EXPECT_EQ(chisq, best);
+    pmsd::Vector exact = pair(10, 0.5);
+    fit.lambda = -1;
+    fit.step(obs, exact);
+    const double best = fit.chisq;
+    EXPECT_DOUBLE_EQ(fit.lambda, 0.01);
+    fit.step(obs, exact);
+    EXPECT_DOUBLE_EQ(fit.lambda, 0.1);
+    EXPECT_EQ(fit.chisq, best);
     EXPECT_EQ(exact[1], 10);
     EXPECT_EQ(exact[2], 0.5);
 
     // The closing step gives the inverse of the curvature and releases the storage.
-    const double a11 = alpha(1, 1);
-    const double a12 = alpha(1, 2);
-    const double a22 = alpha(2, 2);
-    lambda = 0;
-    pmsd::performMarquardtStep(1, obs, exact, 2, list, 2, covar, alpha, chisq, pmsd::evaluateFitModel, lambda, state);
+    const double a11 = fit.alpha(1, 1);
+    const double a12 = fit.alpha(1, 2);
+    const double a22 = fit.alpha(2, 2);
+    fit.lambda = 0;
+    fit.step(obs, exact);
     const double det = a11 * a22 - a12 * a12;
-    EXPECT_NEAR(covar(1, 1), a22 / det, 1e-9 * std::fabs(a22 / det));
-    EXPECT_NEAR(covar(1, 2), -a12 / det, 1e-9 * std::fabs(a12 / det));
-    EXPECT_FALSE(state.storageActive);
-    EXPECT_EQ(chisq, best);
+    EXPECT_NEAR(fit.covar(1, 1), a22 / det, 1e-9 * std::fabs(a22 / det));
+    EXPECT_NEAR(fit.covar(1, 2), -a12 / det, 1e-9 * std::fabs(a12 / det));
+    EXPECT_FALSE(fit.state.storageActive);
+    EXPECT_EQ(fit.chisq, best);
 }
 
 TEST(MarquardtStep, SingularDesignAndBadListsSetTheFlag)
@@ -167,31 +188,22 @@ TEST(MarquardtStep, SingularDesignAndBadListsSetTheFlag)
         y[i] = 3;
     }
     const pmsd::FitObservations obs{x, y, y, 3};
-    pmsd::FitState state;
-    pmsd::IntVector list = pmsd::allocIntVector(1, 2);
-    list[1] = 1;
-    list[2] = 2;
-    pmsd::Matrix covar = pmsd::allocMatrix(1, 2, 1, 2);
-    pmsd::Matrix alpha = pmsd::allocMatrix(1, 2, 1, 2);
-    pmsd::Vector a = pmsd::allocVector(1, 2);
-    a[1] = 1;
-    a[2] = 0.1;
-    double chisq = 0;
-    double lambda = -1;
-    state.weightKind = 0;
-    pmsd::performMarquardtStep(1, obs, a, 2, list, 2, covar, alpha, chisq, pmsd::evaluateFitModel, lambda, state);
-    EXPECT_EQ(state.fitErrorFlag, 1);
+    TwoParameterFit fit;
+    pmsd::Vector a = pair(1, 0.1);
+    fit.state.weightKind = 0;
+    fit.step(obs, a);
+    EXPECT_EQ(fit.state.fitErrorFlag, 1);
 
     pmsd::FitState duplicate;
-    list[1] = 1;
-    list[2] = 1;
-    lambda = -1;
-    pmsd::performMarquardtStep(1, obs, a, 2, list, 2, covar, alpha, chisq, pmsd::evaluateFitModel, lambda, duplicate);
+    fit.list[1] = 1;
+    fit.list[2] = 1;
+    fit.lambda = -1;
+    fit.step(obs, a, duplicate);
     EXPECT_EQ(duplicate.fitErrorFlag, 1);
 
     pmsd::FitState notStarted;
-    lambda = 0.01;
-    pmsd::performMarquardtStep(1, obs, a, 2, list, 2, covar, alpha, chisq, pmsd::evaluateFitModel, lambda, notStarted);
+    fit.lambda = 0.01;
+    fit.step(obs, a, notStarted);
     EXPECT_EQ(notStarted.fitErrorFlag, 1);
 }
 
@@ -209,9 +221,7 @@ TEST(FitCoefficients, ZeroObservationHasWeightOne)
     list[2] = 2;
     pmsd::Matrix alpha = pmsd::allocMatrix(1, 2, 1, 2);
     pmsd::Vector beta = pmsd::allocVector(1, 2);
-    pmsd::Vector a = pmsd::allocVector(1, 2);
-    a[1] = 3;
-    a[2] = 1;
+    pmsd::Vector a = pair(3, 1);
     double chisq = 0;
     pmsd::computeFitCoefficients(1, obs, a, 2, list, 2, alpha, beta, chisq, pmsd::evaluateFitModel, state);
     EXPECT_DOUBLE_EQ(chisq, 9);
