@@ -58,12 +58,7 @@ std::vector<SurfaceProfilePoint> computeSurfaceProfile(const std::vector<double>
     if (peak < last && highest > 0) {
         for (int i = peak + 1; i <= last; ++i)
             flux[i] /= highest;
-        double slope = 0;
-        double intercept = 0;
-        double r2 = 0;
-        fitLine(slope, intercept, peak, last, mid, flux, r2, true);
-        amplitude = std::exp(intercept);
-        decline = -slope;
+        exponentialLine(mid, flux, last, peak, last, amplitude, decline);
         declines = std::isfinite(amplitude) && std::isfinite(decline);
     }
 

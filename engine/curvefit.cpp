@@ -50,22 +50,6 @@ Data makeData(const std::vector<double>& x, const std::vector<double>& y, int co
     return data;
 }
 
-// ln y = slope x + intercept over lo..hi of (x, y): coefficient exp(intercept) and rate
-// -slope. False for a range outside 1..n.
-bool exponentialLine(const Vector& x, const Vector& y, int n, int lo, int hi, double& coefficient,
-                     double& rate)
-{
-    if (lo < 1 || hi > n || lo > hi)
-        return false;
-    double slope = 0;
-    double intercept = 0;
-    double r2 = 0;
-    fitLine(slope, intercept, lo, hi, x, y, r2, true);
-    coefficient = std::exp(intercept);
-    rate = -slope;
-    return true;
-}
-
 // First index of the largest positive observation; 0 when none is positive.
 int peakIndex(const Data& d)
 {

@@ -56,6 +56,20 @@ void fitLine(double& slope, double& intercept, int lo, int hi, const Vector& x, 
     r2 = sxy * sxy / (sxx * syy);
 }
 
+bool exponentialLine(const Vector& x, const Vector& y, int n, int lo, int hi, double& coefficient,
+                     double& rate)
+{
+    if (lo < 1 || hi > n || lo > hi)
+        return false;
+    double slope = 0;
+    double intercept = 0;
+    double r2 = 0;
+    fitLine(slope, intercept, lo, hi, x, y, r2, true);
+    coefficient = std::exp(intercept);
+    rate = -slope;
+    return true;
+}
+
 void buildSpline(const Vector& x, const Vector& y, int n, double yp1, double ypn, Vector& y2)
 {
     // Slopes above this mark a natural end, as the callers pass 1e30 for "no slope given".

@@ -69,6 +69,11 @@ Matrix allocMatrix(int rlo, int rhi, int clo, int chi);
 void fitLine(double& slope, double& intercept, int lo, int hi, const Vector& x, const Vector& y,
              double& r2, bool logMode);
 
+/// y = coefficient * exp(-rate * x) through points lo..hi, from the log-mode line of ln y:
+/// coefficient exp(intercept), rate -slope. False, with nothing set, for a range outside 1..n.
+bool exponentialLine(const Vector& x, const Vector& y, int n, int lo, int hi, double& coefficient,
+                     double& rate);
+
 /// Second derivatives y2[1..n] of the cubic spline through x[1..n] (strictly increasing),
 /// y[1..n]. An end slope above 9.9e29 makes that end natural (zero second derivative).
 void buildSpline(const Vector& x, const Vector& y, int n, double yp1, double ypn, Vector& y2);

@@ -87,6 +87,24 @@ TEST(FitLine, SubRangeAndDegenerateRange)
     EXPECT_FALSE(std::isfinite(slope));
 }
 
+TEST(ExponentialLine, CoefficientAndRateOfAnExactDecay)
+{
+    // y = 3 exp(-0.5 x) at x = 1..4; the point at x = 0 lies outside the range fitted.
+    const pmsd::Vector x = makeVector({0, 1, 2, 3, 4});
+    const pmsd::Vector y = makeVector({-1, 3 * std::exp(-0.5), 3 * std::exp(-1.0),
+                                       3 * std::exp(-1.5), 3 * std::exp(-2.0)});
+    double coefficient = 0, rate = 0;
+    ASSERT_TRUE(pmsd::exponentialLine(x, y, 5, 2, 5, coefficient, rate));
+    EXPECT_NEAR(coefficient, 3.0, 1e-12);
+    EXPECT_NEAR(rate, 0.5, 1e-12);
+    coefficient = rate = 7;
+    EXPECT_FALSE(pmsd::exponentialLine(x, y, 4, 2, 5, coefficient, rate));  // past n
+    EXPECT_FALSE(pmsd::exponentialLine(x, y, 5, 0, 3, coefficient, rate));  // below 1
+    EXPECT_FALSE(pmsd::exponentialLine(x, y, 5, 4, 3, coefficient, rate));  // empty
+    EXPECT_EQ(coefficient, 7);
+    EXPECT_EQ(rate, 7);
+}
+
 TEST(Spline, ReproducesACubicWithExactEndSlopes)
 {
     // f(x) = x³ - 2x: a clamped spline with the true end slopes reproduces it exactly.
