@@ -48,6 +48,17 @@ QString SaveFailure(const ModelState& state, const QString& reason)
 
 // Loads the file for a change of some keys; a file that exists but cannot be
 // read is not overwritten, since that would drop its other lines.
+// Loads the settings file to read from it; false, with `message` saying why, when the file
+// exists but cannot be read.
+bool LoadForReading(const ModelState& state, IniFile& ini, QString& message)
+{
+    QString reason;
+    const bool ok = ini.Load(state.SettingsFilePath, reason);
+    if (!ok)
+        message = ReadFailure(state, reason);
+    return ok;
+}
+
 bool LoadForChange(const ModelState& state, IniFile& ini, QString& message)
 {
     QString reason;
@@ -85,10 +96,7 @@ std::optional<qint16> SettingInt16(const std::optional<QString>& value, QStringV
 bool ReadCalcOptionsSettings(ModelState& state, QString& message)
 {
     IniFile ini;
-    QString reason;
-    const bool ok = ini.Load(state.SettingsFilePath, reason);
-    if (!ok)
-        message = ReadFailure(state, reason);
+    const bool ok = LoadForReading(state, ini, message);
     for (const CalcKey& entry : kReadOrder) {
         if (const std::optional<qint16> number = SettingInt16(ini.Value(kCalculation, entry.key), entry.defaultText))
             state.CalcOptions.*entry.field = *number;
@@ -109,10 +117,7 @@ bool SaveCalcOptionsSettings(const ModelState& state, QString& message)
 bool ReadLastFolderSetting(ModelState& state, QString& message)
 {
     IniFile ini;
-    QString reason;
-    const bool ok = ini.Load(state.SettingsFilePath, reason);
-    if (!ok)
-        message = ReadFailure(state, reason);
+    const bool ok = LoadForReading(state, ini, message);
     state.LastFolder = ini.Value(kFile, kPath).value_or(QString());
     if (state.LastFolder.isEmpty())
         state.LastFolder = state.AppFolder + QStringLiteral("samples");
