@@ -35,7 +35,7 @@ std::array<Array2D<double>*, 7> Profiles(ModelState& s)
 // The nine time courses in the order of an R1 line, then the three cumulative AUCs of R7.
 std::array<std::vector<double>*, 12> TimeCourses(ModelState& s)
 {
-    return {&s.TimePoints, &s.AmountA, &s.BloodConcA, &s.AmountB,        &s.BloodConcB, &s.AmountC,
+    return {&s.TimePoints, &s.AmountA, &s.BloodConcA, &s.AmountB, &s.BloodConcB, &s.AmountC,
             &s.BloodConcC, &s.EffectSiteConc, &s.EffectValues, &s.CumAucA, &s.CumAucB, &s.CumAucC};
 }
 
@@ -43,8 +43,8 @@ std::array<std::vector<double>*, 12> TimeCourses(ModelState& s)
 std::array<double*, 16> BlockMaxima(ModelState& s)
 {
     ResultMaximaRecord& r = s.ResultMaxima;
-    return {&r.Time,        &r.AmountA,   &r.BloodConcA,  &r.AmountB,        &r.BloodConcB, &r.AmountC,
-            &r.BloodConcC,  &r.FormulationConcA, &r.SkinConcA, &r.ViableConcA, &r.SkinConcB,
+    return {&r.Time, &r.AmountA, &r.BloodConcA, &r.AmountB, &r.BloodConcB, &r.AmountC,
+            &r.BloodConcC, &r.FormulationConcA, &r.SkinConcA, &r.ViableConcA, &r.SkinConcB,
             &r.ViableConcB, &r.SkinConcC, &r.ViableConcC, &r.EffectSiteConc, &r.Effect};
 }
 
