@@ -211,6 +211,34 @@ TEST_F(FrameSetUp, ContainersArePlacedBorderlessAndOutOfTheTabOrder)
     }
 }
 
+TEST_F(FrameSetUp, TurningAParameterTabShowsThatPageAlone)
+{
+    auto sstP = form->Control<TabControl>("sstP");
+    const QList<QWidget*> pages = form->ControlArray<QWidget>("picP1");
+    for (const int tab : {6, 2, 9, 0}) {
+        SCOPED_TRACE(tab);
+        sstP->setCurrentIndex(tab);
+        for (int p = 0; p < pages.size(); ++p)
+            EXPECT_EQ(pages[p]->isHidden(), p != tab) << p;
+    }
+}
+
+// All sub-pages of the metabolism and metabolite pages stay visible; the one of the selected
+// first sub-tab must be the one in view.
+TEST_F(FrameSetUp, TheFirstSubPageLiesOnTopOfItsSiblings)
+{
+    for (const char* name : {"sst6P", "sst7P"}) {
+        SCOPED_TRACE(name);
+        auto tabs = form->Control<TabControl>(name);
+        ASSERT_EQ(tabs->currentIndex(), 0);
+        const QString base = QString(name) == "sst6P" ? "pic6P" : "pic7P";
+        QWidget* first = form->Control(frmSPACE::ElementName(base, 0));
+        const QWidget* seen = tabs->childAt(first->geometry().center());
+        ASSERT_NE(seen, nullptr);
+        EXPECT_TRUE(seen == first || first->isAncestorOf(seen)) << seen->objectName().toStdString();
+    }
+}
+
 TEST_F(FrameSetUp, ScheduleGridHasOneRowPerDoseBelowItsHeading)
 {
     auto grid = form->Control<FlexGrid>("msg0P");
