@@ -33,7 +33,8 @@ constexpr int kTabControlHeight = 5760;
 constexpr int kPageWidth = 11280;
 constexpr int kPageHeight = 4920;
 constexpr int kGraphButtonWidth = 3300;
-const char* const kGraphButtonCaption = "Gra&ph for All Data (Preview)...";
+// Its access key is free on every page that shows it (P, G and A belong to tabs and buttons).
+const char* const kGraphButtonCaption = "Graph for All Data (Pre&view)...";
 
 QString At(const QString& base, int index) { return FormDesign::At(base, index); }
 

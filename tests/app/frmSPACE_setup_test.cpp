@@ -5,10 +5,12 @@
 #include "Twips.h"
 
 #include <QComboBox>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 
 #include <gtest/gtest.h>
@@ -236,6 +238,24 @@ TEST_F(FrameSetUp, TheFirstSubPageLiesOnTopOfItsSiblings)
         const QWidget* seen = tabs->childAt(first->geometry().center());
         ASSERT_NE(seen, nullptr);
         EXPECT_TRUE(seen == first || first->isAncestorOf(seen)) << seen->objectName().toStdString();
+    }
+}
+
+// A graph button shares its page with the tabs of its tab control and the window buttons; an
+// access key used twice there selects neither.
+TEST_F(FrameSetUp, GraphButtonsHaveAnAccessKeyOfTheirOwn)
+{
+    const QStringList windowButtons = {"cmdExit", "cmdReset", "cmdBack", "cmdNext", "cmdAdd"};
+    for (int g = 0; g < 6; ++g) {
+        SCOPED_TRACE(g);
+        const auto button = form->Control<QPushButton>(frmSPACE::ElementName("cmdG", g));
+        const QKeySequence key = QKeySequence::mnemonic(button->text());
+        ASSERT_FALSE(key.isEmpty());
+        auto tabs = form->Control<TabControl>(g < 4 ? "sstD(0)" : "sstD(1)");
+        for (int t = 0; t < tabs->count(); ++t)
+            EXPECT_NE(QKeySequence::mnemonic(tabs->tabText(t)), key) << tabs->tabText(t).toStdString();
+        for (const QString& name : windowButtons)
+            EXPECT_NE(QKeySequence::mnemonic(form->Control<QPushButton>(name)->text()), key) << name.toStdString();
     }
 }
 
