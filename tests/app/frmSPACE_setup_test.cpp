@@ -241,6 +241,27 @@ TEST_F(FrameSetUp, TheFirstSubPageLiesOnTopOfItsSiblings)
     }
 }
 
+// The sub-page in front covers the ones behind it: the page area looks the same whether the
+// others are shown or hidden.
+TEST_F(FrameSetUp, TheSubPageInFrontHidesTheOnesBehindIt)
+{
+    for (const char* base : {"pic6P", "pic7P"}) {
+        SCOPED_TRACE(base);
+        const QList<QWidget*> subPages = form->ControlArray<QWidget>(base);
+        ASSERT_EQ(subPages.size(), 3);
+        QWidget* tabs = subPages[0]->parentWidget();
+        form->Control<TabControl>("sstP")->setCurrentIndex(QString(base) == "pic6P" ? 6 : 7);
+        subPages[0]->raise();
+        const QImage stacked = tabs->grab(subPages[0]->geometry()).toImage();
+        subPages[1]->hide();
+        subPages[2]->hide();
+        const QImage alone = tabs->grab(subPages[0]->geometry()).toImage();
+        subPages[1]->show();
+        subPages[2]->show();
+        EXPECT_TRUE(stacked == alone);
+    }
+}
+
 // A graph button shares its page with the tabs of its tab control and the window buttons; an
 // access key used twice there selects neither.
 TEST_F(FrameSetUp, GraphButtonsHaveAnAccessKeyOfTheirOwn)
