@@ -600,7 +600,7 @@ void frmSPACE::DesignDataPages()
 
     QGroupBox* fick = d.Frame(page[1], "fra1E(4)", "Curve Fitting to Fick's Second Law", frameLeft, 600, frameWidth,
                               frameHeight);
-    const char* const fickBoxes[] = {"Application Time, t [h]:", "Skin Thickncess, L [cm]:",
+    const char* const fickBoxes[] = {"Application Time, t [h]:", "Skin Thickness, L [cm]:",
                                      "Vehicle Conc., Cveh [mcg/mL]:"};
     const char* const fickResults[] = {"Diffusion Coefficient, D [cm2/s]:", "Partition Coefficient, K [-]:",
                                        "Amount in Skin, M [mcg/cm2]:"};
