@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QImage>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QMouseEvent>
@@ -17,11 +18,35 @@
 namespace {
 const QColor kChosenColor(255, 255, 0);
 constexpr int kTabHeight = 22;  // pixels; two rows fit above a page placed 720 twips down
+
+// The colour the style fills a tab body with: the middle of a small body drawn off screen.
+QColor TabBodyColor(const QWidget* tabs)
+{
+    QImage probe(32, 32, QImage::Format_ARGB32_Premultiplied);
+    probe.fill(tabs->palette().color(QPalette::Window));
+    QPainter painter(&probe);
+    QStyleOptionTabWidgetFrame frame;
+    frame.initFrom(tabs);
+    frame.rect = probe.rect();
+    frame.shape = QTabBar::RoundedNorth;
+    tabs->style()->drawPrimitive(QStyle::PE_FrameTabWidget, &frame, &painter, tabs);
+    painter.end();
+    return probe.pixelColor(probe.width() / 2, probe.height() / 2);
+}
 }
 
 PictureBox::PictureBox(QWidget* parent) : QFrame(parent)
 {
     setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    // The pages of a tab control lie on top of each other and may all be visible (the
+    // metabolism sub-pages are): they are opaque in the colour of the tab body, so that only
+    // the page in front is seen. Their controls inherit that colour.
+    if (const auto tabs = qobject_cast<const TabControl*>(parent)) {
+        QPalette body = palette();
+        body.setColor(QPalette::Window, TabBodyColor(tabs));
+        setPalette(body);
+        setAutoFillBackground(true);
+    }
 }
 
 void PictureBox::SetBorderless(bool borderless)

@@ -33,7 +33,8 @@ constexpr int kTabControlHeight = 5760;
 constexpr int kPageWidth = 11280;
 constexpr int kPageHeight = 4920;
 constexpr int kGraphButtonWidth = 3300;
-const char* const kGraphButtonCaption = "Gra&ph for All Data (Preview)...";
+// Its access key is free on every page that shows it (P, G and A belong to tabs and buttons).
+const char* const kGraphButtonCaption = "Graph for All Data (Pre&view)...";
 
 QString At(const QString& base, int index) { return FormDesign::At(base, index); }
 
@@ -172,6 +173,12 @@ void frmSPACE::DesignParameterPages()
     QWidget* page[10];
     for (int p = 0; p < 10; ++p)
         page[p] = d.Picture(sstP, At("picP1", p), 120, 720, kPageWidth, kPageHeight);
+    // Turning a tab shows that tab's page and hides the others.
+    connect(sstP, &TabControl::tabClicked, this, [this, sstP](int) {
+        const QList<QWidget*> pages = ControlArray<QWidget>("picP1");
+        for (int p = 0; p < pages.size(); ++p)
+            pages[p]->setVisible(p == sstP->currentIndex());
+    });
 
     // Page 0: calculation length and the application schedule.
     d.Label(page[0], "lbl0P2(0)", "Duration for Medication (Total Calculation Length) [h]:", 120, 120, 5280);
@@ -306,6 +313,8 @@ void frmSPACE::DesignParameterPages()
     QWidget* sub6[3];
     for (int i = 0; i < 3; ++i)
         sub6[i] = d.Picture(sst6P, At("pic6P", i), 120, 480, 10800, 4080);
+    // The sub-pages stay visible on top of each other; the first sub-tab starts selected.
+    sub6[0]->raise();
     const FormDesign::Row metRow{120, 4560, 0, 4620, 1800};
     d.Option(sub6[0], "opt6P(0)", "Michaelis-Menten Kinetics", 120, 120, 4200);
     d.Option(sub6[0], "opt6P(1)", "First-Order Reaction Kinetics", 4560, 120, 4200);
@@ -335,6 +344,7 @@ void frmSPACE::DesignParameterPages()
     QWidget* sub7[3];
     for (int i = 0; i < 3; ++i)
         sub7[i] = d.Picture(sst7P, At("pic7P", i), 120, 480, 10800, 4080);
+    sub7[0]->raise();
     const char* const metPerm[] = {"Diffusion Coefficient in Stratum Corneum [cm2/s]:",
                                    "Diffusion Coefficient in Viable Skin [cm2/s]:",
                                    "Stratum Corneum/Viable Skin Partition Coefficient [-]:",
@@ -590,7 +600,7 @@ void frmSPACE::DesignDataPages()
 
     QGroupBox* fick = d.Frame(page[1], "fra1E(4)", "Curve Fitting to Fick's Second Law", frameLeft, 600, frameWidth,
                               frameHeight);
-    const char* const fickBoxes[] = {"Application Time, t [h]:", "Skin Thickncess, L [cm]:",
+    const char* const fickBoxes[] = {"Application Time, t [h]:", "Skin Thickness, L [cm]:",
                                      "Vehicle Conc., Cveh [mcg/mL]:"};
     const char* const fickResults[] = {"Diffusion Coefficient, D [cm2/s]:", "Partition Coefficient, K [-]:",
                                        "Amount in Skin, M [mcg/cm2]:"};

@@ -5,10 +5,12 @@
 #include "Twips.h"
 
 #include <QComboBox>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 
 #include <gtest/gtest.h>
@@ -208,6 +210,73 @@ TEST_F(FrameSetUp, ContainersArePlacedBorderlessAndOutOfTheTabOrder)
     for (const char* base : {"pic6P", "pic7P"}) {
         for (QWidget* page : form->ControlArray<QWidget>(base))
             EXPECT_FALSE(page->isHidden()) << page->objectName().toStdString();
+    }
+}
+
+TEST_F(FrameSetUp, TurningAParameterTabShowsThatPageAlone)
+{
+    auto sstP = form->Control<TabControl>("sstP");
+    const QList<QWidget*> pages = form->ControlArray<QWidget>("picP1");
+    for (const int tab : {6, 2, 9, 0}) {
+        SCOPED_TRACE(tab);
+        sstP->setCurrentIndex(tab);
+        for (int p = 0; p < pages.size(); ++p)
+            EXPECT_EQ(pages[p]->isHidden(), p != tab) << p;
+    }
+}
+
+// All sub-pages of the metabolism and metabolite pages stay visible; the one of the selected
+// first sub-tab must be the one in view.
+TEST_F(FrameSetUp, TheFirstSubPageLiesOnTopOfItsSiblings)
+{
+    for (const char* name : {"sst6P", "sst7P"}) {
+        SCOPED_TRACE(name);
+        auto tabs = form->Control<TabControl>(name);
+        ASSERT_EQ(tabs->currentIndex(), 0);
+        const QString base = QString(name) == "sst6P" ? "pic6P" : "pic7P";
+        QWidget* first = form->Control(frmSPACE::ElementName(base, 0));
+        const QWidget* seen = tabs->childAt(first->geometry().center());
+        ASSERT_NE(seen, nullptr);
+        EXPECT_TRUE(seen == first || first->isAncestorOf(seen)) << seen->objectName().toStdString();
+    }
+}
+
+// The sub-page in front covers the ones behind it: the page area looks the same whether the
+// others are shown or hidden.
+TEST_F(FrameSetUp, TheSubPageInFrontHidesTheOnesBehindIt)
+{
+    for (const char* base : {"pic6P", "pic7P"}) {
+        SCOPED_TRACE(base);
+        const QList<QWidget*> subPages = form->ControlArray<QWidget>(base);
+        ASSERT_EQ(subPages.size(), 3);
+        QWidget* tabs = subPages[0]->parentWidget();
+        form->Control<TabControl>("sstP")->setCurrentIndex(QString(base) == "pic6P" ? 6 : 7);
+        subPages[0]->raise();
+        const QImage stacked = tabs->grab(subPages[0]->geometry()).toImage();
+        subPages[1]->hide();
+        subPages[2]->hide();
+        const QImage alone = tabs->grab(subPages[0]->geometry()).toImage();
+        subPages[1]->show();
+        subPages[2]->show();
+        EXPECT_TRUE(stacked == alone);
+    }
+}
+
+// A graph button shares its page with the tabs of its tab control and the window buttons; an
+// access key used twice there selects neither.
+TEST_F(FrameSetUp, GraphButtonsHaveAnAccessKeyOfTheirOwn)
+{
+    const QStringList windowButtons = {"cmdExit", "cmdReset", "cmdBack", "cmdNext", "cmdAdd"};
+    for (int g = 0; g < 6; ++g) {
+        SCOPED_TRACE(g);
+        const auto button = form->Control<QPushButton>(frmSPACE::ElementName("cmdG", g));
+        const QKeySequence key = QKeySequence::mnemonic(button->text());
+        ASSERT_FALSE(key.isEmpty());
+        auto tabs = form->Control<TabControl>(g < 4 ? "sstD(0)" : "sstD(1)");
+        for (int t = 0; t < tabs->count(); ++t)
+            EXPECT_NE(QKeySequence::mnemonic(tabs->tabText(t)), key) << tabs->tabText(t).toStdString();
+        for (const QString& name : windowButtons)
+            EXPECT_NE(QKeySequence::mnemonic(form->Control<QPushButton>(name)->text()), key) << name.toStdString();
     }
 }
 
