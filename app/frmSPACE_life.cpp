@@ -35,28 +35,10 @@ void frmSPACE::Form_Load()
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().topLeft());
 
-    InitMainPanes();
-    InitModePane();
-    InitModelPictures();
-    InitDataTypePane();
-    InitSchedulePageControls();
-    InitFormulationPageControls();
-    InitSkinStructurePageControls();
-    InitSkinPermeationPageControls();
-    InitPharmacokineticsPageControls();
-    InitBindingPageControls();
-    InitMetabolismPageControls();
-    InitMetabolitePageControls();
-    InitIontophoresisPageControls();
-    InitPharmacodynamicsPageControls();
+    InitPanesAndParameterPages();
     if (Hooks().ShowParametersOnPages)
         Hooks().ShowParametersOnPages();
-    InitResultPageControls();
-    InitAnalysisPanes();
-    InitRegressionControls();
-    InitMatrixReleaseFitControls();
-    InitPkAnalysisControls();
-    InitFickFitControls();
+    InitResultAndDataPages();
 
     if (auto* tabs = Control<QTabBar>(QStringLiteral("tbsD"))) {
         while (tabs->count() > 0)

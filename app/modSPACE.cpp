@@ -588,3 +588,31 @@ void EnableMainButtons(bool enabled)
     for (const char* button : {"cmdExit", "cmdReset", "cmdBack", "cmdNext", "cmdAdd"})
         Ctl(button)->setEnabled(enabled);
 }
+
+void InitPanesAndParameterPages()
+{
+    InitMainPanes();
+    InitModePane();
+    InitModelPictures();
+    InitDataTypePane();
+    InitSchedulePageControls();
+    InitFormulationPageControls();
+    InitSkinStructurePageControls();
+    InitSkinPermeationPageControls();
+    InitPharmacokineticsPageControls();
+    InitBindingPageControls();
+    InitMetabolismPageControls();
+    InitMetabolitePageControls();
+    InitIontophoresisPageControls();
+    InitPharmacodynamicsPageControls();
+}
+
+void InitResultAndDataPages()
+{
+    InitResultPageControls();
+    InitAnalysisPanes();
+    InitRegressionControls();
+    InitMatrixReleaseFitControls();
+    InitPkAnalysisControls();
+    InitFickFitControls();
+}

@@ -37,6 +37,11 @@ void InitMatrixReleaseFitControls();
 void InitPkAnalysisControls();
 void InitFickFitControls();
 
+// The one-time set-up of the window's load, in its order: the panes, step-0 choices and ten
+// parameter pages; then, after the pages are filled from the case, the result and data pages.
+void InitPanesAndParameterPages();
+void InitResultAndDataPages();
+
 // Places every pane and control from the window's inner size, redraws the previews and
 // refreshes the data pages of the current observed-data type.
 void LayoutMainWindow();

@@ -12,26 +12,8 @@
 // Runs the set-up routines in the order of the window's load (before the first case).
 inline void RunFrameSetUp()
 {
-    InitMainPanes();
-    InitModePane();
-    InitModelPictures();
-    InitDataTypePane();
-    InitSchedulePageControls();
-    InitFormulationPageControls();
-    InitSkinStructurePageControls();
-    InitSkinPermeationPageControls();
-    InitPharmacokineticsPageControls();
-    InitBindingPageControls();
-    InitMetabolismPageControls();
-    InitMetabolitePageControls();
-    InitIontophoresisPageControls();
-    InitPharmacodynamicsPageControls();
-    InitResultPageControls();
-    InitAnalysisPanes();
-    InitRegressionControls();
-    InitMatrixReleaseFitControls();
-    InitPkAnalysisControls();
-    InitFickFitControls();
+    InitPanesAndParameterPages();
+    InitResultAndDataPages();
 }
 
 // A fresh window with the model defaults, set up and laid out at 12000 by 8400 twips.
