@@ -169,10 +169,12 @@ TEST_F(Layout, EachDataTypeRefreshesAllSixTabsWithItsRoutine)
             EXPECT_EQ(r.dataType, dataType);
             EXPECT_EQ(r.previous, 0);
             EXPECT_EQ(r.tab, i);
-            if (dataType == 3)
+            if (dataType == 3) {
                 EXPECT_EQ(r.fitCurve, 1);  // whatever the form's fit-curve flag holds
-            if (dataType == 3 || dataType == 4)
+            }
+            if (dataType == 3 || dataType == 4) {
                 EXPECT_EQ(r.logPlot, dataType == 4 ? 1 : 0);
+            }
         }
     }
     Model().DataType = 0;

@@ -70,8 +70,8 @@ TEST(MenuBar, HoldsTheMenusAndItemsInOrder)
         EXPECT_EQ(menu->title(), expected[m].caption);
         const QList<QAction*> items = menu->actions();
         ASSERT_EQ(items.size(), int(expected[m].items.size()));
-        for (size_t i = 0; i < items.size(); ++i) {
-            const ItemRow& row = expected[m].items[i];
+        for (qsizetype i = 0; i < items.size(); ++i) {
+            const ItemRow& row = expected[m].items[static_cast<size_t>(i)];
             SCOPED_TRACE(row.name);
             EXPECT_EQ(items[int(i)]->objectName(), row.name);
             EXPECT_EQ(items[int(i)]->isSeparator(), QString(row.caption).isEmpty());

@@ -247,8 +247,9 @@ TEST(ExchangeAgreement, DeconvolutionRecoversAConstantInput)
         // Per cent of the dose. The spline leaves out the point at 0 h, so the first
         // 2 h rest on extrapolated concentrations; its flat last end costs 1.4 % at 24 h.
         const double absorbed = rate * t * 100 / 1200;
-        if (i >= 6)
+        if (i >= 6) {
             EXPECT_NEAR(s.AmountA[i], absorbed, 0.02 * absorbed) << i;
+        }
     }
     EXPECT_EQ(s.AmountA[0], 0.0);
     EXPECT_EQ(s.AmountA[73], 0.0);

@@ -340,8 +340,9 @@ TEST(SimulationAgreement, FormulationsKeepTheirDrugAccountedFor)
         for (const std::size_t j : {std::size_t(0), std::size_t(6), std::size_t(48)}) {
             SCOPED_TRACE(j);
             const double surface = r.FormulationProfileA(mesh, j);  // the skin side
-            if (j > 0)  // at 0 h only a vehicle shows its surface (the record of time 0)
+            if (j > 0) {  // at 0 h only a vehicle shows its surface (the record of time 0)
                 EXPECT_NEAR(r.SkinProfileA(0, j), surface / f.Partition, 1e-5 * surface);
+            }
             const double gained = skinStep * NodeSum(r.SkinProfileA, 1, mesh - 1, j) + r.AmountA[j];
             const double lost = formulation == 1
                                     ? matrixStep * ((mesh + 1) * initial - NodeSum(r.FormulationProfileA, 0, mesh, j))
