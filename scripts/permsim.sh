@@ -14,7 +14,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libqt6printsupport6 libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libfuzzer-14-dev libclang-rt-14-dev
-  fonts-dejavu-core xdg-utils
+  fonts-dejavu-core xdg-utils poppler-utils
 )
 
 install_missing() {

@@ -1,0 +1,31 @@
+// The engine library libpmsd600.so, loaded from the program's folder and bound export by export
+// on first use. Nothing else in the program opens the library.
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+
+namespace EngineLibrary {
+
+using ProgressCallback = int32_t (*)(int32_t percent);
+using TimeStepCallback = int32_t (*)(double stepSeconds);
+
+// Each call binds its export on first use. False, with `message` naming the library or the
+// export that could not be found, when the call could not be made; the engine's own result
+// (where it has one) comes back through `result`.
+bool Calc(ProgressCallback progress, TimeStepCallback timeStep, int32_t& result, QString& message);
+bool Stop(int16_t stopWord, QString& message);
+bool CurveFit(QString& message);
+bool PkAuc(QString& message);
+bool Regression(int16_t mode, QString& message);
+bool InVitroParameters(QString& message);
+bool Deconvolution(QString& message);
+bool SurfaceProfile(QString& message);
+
+// The library file the program loads: AppFolder + "libpmsd600.so". Tests may point it
+// elsewhere; the bound exports are then forgotten.
+QString LibraryPath();
+void SetLibraryPath(const QString& path);
+
+} // namespace EngineLibrary
