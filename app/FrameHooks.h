@@ -48,16 +48,6 @@ struct FrameHooks {
     std::function<void()> SetupIontophoresisPage;
     std::function<void()> SetupPharmacodynamicsPage;
 
-    // Result pages of a simulation case.
-    std::function<void()> SetupCalculatedDataUnits;
-    std::function<void()> SetupAucTable;
-    std::function<void()> SetupSkinDistributionTable;
-    std::function<void()> SetupDistributionGraphLists;
-    std::function<void()> SetupPdGraphAxes;
-    std::function<void()> ShowParameterList;
-    std::function<void()> ShowTimeCourseTable;
-    std::function<void()> ShowEffectTable;
-
     // Graph series over all cases: the maxima of every case file, and the series styles,
     // visibility and note texts by stage (0, 1, 2).
     std::function<void()> CollectCaseMaxima;

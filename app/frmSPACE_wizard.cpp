@@ -7,6 +7,7 @@
 #include "frmSPACE.h"
 #include "modCASE.h"
 #include "modSPACE.h"
+#include "modRES.h"
 
 #include "defaults.h"
 #include "graphsettings.h"
@@ -355,15 +356,15 @@ void frmSPACE::ShowResultStep(qint16& caseShown)
         const FileResult written = WriteModelFile(m, m.TempModelFile, true);
         if (!written.ok)
             ShowCaseMessage(this, written.message);
-        RunHook(h.SetupCalculatedDataUnits);
-        RunHook(h.SetupAucTable);
-        RunHook(h.SetupSkinDistributionTable);
-        RunHook(h.SetupDistributionGraphLists);
-        RunHook(h.SetupPdGraphAxes);
-        RunHook(h.ShowParameterList);
-        RunHook(h.ShowTimeCourseTable);
+        SetupCalculatedDataUnits();
+        SetupAucTable();
+        SetupSkinDistributionTable();
+        SetupDistributionGraphLists();
+        SetupPdGraphAxes();
+        ShowParameterList();
+        ShowTimeCourseTable();
         if (m.ModelChoice.Pharmacodynamics == 1)
-            RunHook(h.ShowEffectTable);
+            ShowEffectTable();
         RunHook(h.DrawAmountPreview);
         RunHook(h.DrawBloodConcPreview);
         RunHook(h.DrawEffectPreview);

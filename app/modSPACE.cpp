@@ -7,6 +7,7 @@
 #include "captions.h"
 #include "frmSPACE.h"
 #include "modelstate.h"
+#include "modRES.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -354,6 +355,7 @@ void InitResultPageControls()
     FillList(Ctl<QComboBox>("cbo4S(1)"), Items(LengthUnitName));
     m.SkinConcUnit = 2;
     FillList(Ctl<QComboBox>("cbo4S(2)"), Items(ConcUnitNameCm3));
+    ConnectResultPageControls();
 }
 
 void InitAnalysisPanes()
