@@ -51,7 +51,8 @@ ResultTableModels& ResultTables();
 
 // Re-creates Model().ResultTextTable (columns 0..8, rows 0..N + 1, all empty) and fills it from
 // the time-course grid and, for a case with pharmacodynamics, the effect grid, as they show now.
-// The print job calls it before it prints the calculated data.
+// The print job of a simulation case calls it before it prints the calculated data: the grids
+// format their cells only when drawn, so the copy of a long run is made only when printed.
 void WriteResultPrintCopy();
 // Re-creates Model().DistributionTextTable from the distribution grid as it shows now: rows
 // 0..Rows and columns 0..Cols of the grid, the last row and column empty.

@@ -3,6 +3,8 @@
 // the graph choice lists, and the AUC of the pharmacokinetic data page.
 #include "ResultWindowFixture.h"
 
+#include "../app/CaseFixture.h"
+
 #include "modRES.h"
 #include "resulttables.h"
 
@@ -130,6 +132,18 @@ TEST_F(ResultPagesTest, AUnitChangeRescalesStaysWithTheCaseAndReachesThePrintCop
     EXPECT_EQ(m.AmountUnit, 2);
     EXPECT_EQ(grid->TextMatrix(0, 1), QStringLiteral("Q [ng/cm2]"));
     EXPECT_EQ(FileBytes(m.TempModelFile), file);
+}
+
+TEST_F(ResultPagesTest, AUnitThatCannotBeSavedIsReported)
+{
+    RunSimulation();
+    ShowResults();
+    Model().TempModelFile = Model().TempFolder + QStringLiteral("/no such folder/pmsdtemp.txt");
+    MessageAnswerer answerer(QMessageBox::Ok);
+    Ctl<QComboBox>(QStringLiteral("cbo1S(1)"))->setCurrentIndex(0);
+    ASSERT_EQ(answerer.Texts().size(), 1);
+    EXPECT_EQ(Model().BloodConcUnit, 0);
+    EXPECT_EQ(Ctl<GridView>(QStringLiteral("msg1S"))->TextMatrix(0, 2), QStringLiteral("Cp [mg/mL]"));
 }
 
 TEST_F(ResultPagesTest, TmaxCmaxAndTheRangeAucComeFromTheBloodCurve)
