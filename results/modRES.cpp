@@ -5,6 +5,7 @@
 #include "FrameWidgets.h"
 #include "frmSPACE.h"
 #include "modCASE.h"
+#include "modSPACE.h"
 
 #include "captions.h"
 #include "graphchoices.h"
@@ -60,11 +61,10 @@ int Chosen(const char* base, int index)
 // Fills `list` with `entries` and chooses entry 0, without raising its selection event.
 void FillQuietly(QComboBox* list, const QStringList& entries)
 {
+    FillList(list, entries);
     if (list == nullptr)
         return;
     const QSignalBlocker quiet(list);
-    list->clear();
-    list->addItems(entries);
     list->setCurrentIndex(0);
 }
 

@@ -190,25 +190,33 @@ struct BindingValues {
     double FreundlichKsc, FreundlichExpSc, FreundlichKvs, FreundlichExpVs;
 };
 
+// The binding-constant lines by scheme (0 Langmuir, 1 Freundlich) and layers, in their order.
+struct BindingLine {
+    qint16 Scheme;
+    bool TwoLayers;
+    const char* Label;
+    double BindingValues::*Value;
+};
+constexpr BindingLine kBindingLines[] = {
+    {0, true, "Binding Constant to Stratum Corneum, p(sc) [-]", &BindingValues::LangmuirPsc},
+    {0, true, "Binding Constant to Stratum Corneum, q(sc) [mL/mcg]", &BindingValues::LangmuirQsc},
+    {0, true, "Binding Constant to Viable Skin, p(vs) [-]", &BindingValues::LangmuirPvs},
+    {0, true, "Binding Constant to Viable Skin, q(vs) [mL/mcg]", &BindingValues::LangmuirQvs},
+    {0, false, "Binding Constant to Skin, p [-]", &BindingValues::LangmuirPsc},
+    {0, false, "Binding Constant to Skin, q [mL/mcg]", &BindingValues::LangmuirQsc},
+    {1, true, "Binding Constant to Stratum Corneum, K(sc) [-]", &BindingValues::FreundlichKsc},
+    {1, true, "Binding Constant to Stratum Corneum, n(sc) [-]", &BindingValues::FreundlichExpSc},
+    {1, true, "Binding Constant to Viable Skin, K(vs) [-]", &BindingValues::FreundlichKvs},
+    {1, true, "Binding Constant to Viable Skin, n(vs) [-]", &BindingValues::FreundlichExpVs},
+    {1, false, "Binding Constant to Skin, K [-]", &BindingValues::FreundlichKsc},
+    {1, false, "Binding Constant to Skin, n [-]", &BindingValues::FreundlichExpSc},
+};
+
 void WriteBindingConstants(ListWriter& w, bool twoLayers, const BindingValues& b)
 {
-    if (b.Scheme == 0 && twoLayers) {
-        w.Line("Binding Constant to Stratum Corneum, p(sc) [-]", F5(b.LangmuirPsc));
-        w.Line("Binding Constant to Stratum Corneum, q(sc) [mL/mcg]", F5(b.LangmuirQsc));
-        w.Line("Binding Constant to Viable Skin, p(vs) [-]", F5(b.LangmuirPvs));
-        w.Line("Binding Constant to Viable Skin, q(vs) [mL/mcg]", F5(b.LangmuirQvs));
-    } else if (b.Scheme == 0) {
-        w.Line("Binding Constant to Skin, p [-]", F5(b.LangmuirPsc));
-        w.Line("Binding Constant to Skin, q [mL/mcg]", F5(b.LangmuirQsc));
-    } else if (b.Scheme == 1 && twoLayers) {
-        w.Line("Binding Constant to Stratum Corneum, K(sc) [-]", F5(b.FreundlichKsc));
-        w.Line("Binding Constant to Stratum Corneum, n(sc) [-]", F5(b.FreundlichExpSc));
-        w.Line("Binding Constant to Viable Skin, K(vs) [-]", F5(b.FreundlichKvs));
-        w.Line("Binding Constant to Viable Skin, n(vs) [-]", F5(b.FreundlichExpVs));
-    } else if (b.Scheme == 1) {
-        w.Line("Binding Constant to Skin, K [-]", F5(b.FreundlichKsc));
-        w.Line("Binding Constant to Skin, n [-]", F5(b.FreundlichExpSc));
-    }
+    for (const BindingLine& line : kBindingLines)
+        if (line.Scheme == b.Scheme && line.TwoLayers == twoLayers)
+            w.Line(line.Label, F5(b.*line.Value));
 }
 
 void WriteBindingBlock(ListWriter& w, const ModelState& s)
