@@ -97,6 +97,12 @@ void ConnectLists(const char* base, int count, void (*handler)(int))
 
 void ConnectResultPageControls()
 {
+    // The set-up may run again on the same window; its handlers are connected once.
+    frmSPACE* form = MainWindow();
+    const char* const connected = "resultPagesConnected";
+    if (form == nullptr || form->property(connected).toBool())
+        return;
+    form->setProperty(connected, true);
     ResultTableModels& tables = ResultTables();
     const std::pair<const char*, QAbstractItemModel*> grids[] = {
         {"msg0S", &tables.ParameterList}, {"msg1S", &tables.TimeCourse}, {"msg3S", &tables.PeakAuc},
@@ -122,11 +128,9 @@ void ConnectResultPageControls()
     ConnectLists("cbo7S", 2, cbo7S_Click);
     if (auto* replace = Ctl<QPushButton>(QStringLiteral("cmd4S")))
         QObject::connect(replace, &QPushButton::clicked, replace, [] { cmd4S_Click(); });
-    if (frmSPACE* form = MainWindow()) {
-        const QList<QWidget*> pictures = form->ControlArray<QWidget>(QStringLiteral("picG"));
-        for (int i = 0; i < pictures.size(); ++i)
-            InstallPictureEditTarget(pictures[i], i);
-    }
+    const QList<QWidget*> pictures = form->ControlArray<QWidget>(QStringLiteral("picG"));
+    for (int i = 0; i < pictures.size(); ++i)
+        InstallPictureEditTarget(pictures[i], i);
 }
 
 void ShowParameterList()

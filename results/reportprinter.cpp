@@ -35,8 +35,12 @@ void PainterReportPrinter::PrintText(float x, float y, const QString& text)
     if (text.isEmpty())
         return;
     const QFontMetricsF metrics(m_font, &m_device);
+    // Whatever scale the painter was left in, positions are millimetres of the device.
+    m_painter.save();
+    m_painter.resetTransform();
     m_painter.setFont(m_font);
     m_painter.drawText(QPointF(x * PixelsPerMmX(), y * PixelsPerMmY() + metrics.ascent()), text);
+    m_painter.restore();
 }
 
 void PainterReportPrinter::NewPage()

@@ -14,8 +14,8 @@ class QPainter;
 /// @brief The printed page of report lines: text placed in millimetres on a paged device.
 class PainterReportPrinter : public ReportPrinter {
 public:
-    // `painter` must be active on `device` for the object's lifetime; the painter's own
-    // transformation is left alone (positions are converted to device pixels here).
+    // `painter` must be active on `device` for the object's lifetime. Text is placed in device
+    // pixels converted from millimetres, whatever transformation the painter carries.
     PainterReportPrinter(QPainter& painter, QPagedPaintDevice& device);
 
     // The font of the following lines, with its size in points on paper.

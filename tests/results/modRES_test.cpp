@@ -225,6 +225,7 @@ TEST_F(ResultPagesTest, MetabolitesAndTheEffectCompartmentFillEveryColumn)
     auto* xAxis = Ctl<QComboBox>(QStringLiteral("cbo7S(0)"));
     EXPECT_EQ(xAxis->count(), 3);
     EXPECT_EQ(Ctl<QComboBox>(QStringLiteral("cbo7S(1)"))->count(), 2);
+    ConnectResultPageControls();  // the set-up again: the handlers stay connected once
     const int drawn = effectDrawn;
     xAxis->setCurrentIndex(2);
     EXPECT_EQ(m.PdGraphXChoice, 2);
