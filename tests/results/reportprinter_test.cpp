@@ -147,4 +147,31 @@ TEST_F(PrintedListTest, PageBreaksFallWhereTheFitRulePutsThem)
     EXPECT_NEAR(pitch, h * pointsPerMm, 0.05);
 }
 
+TEST_F(PrintedListTest, LinesKeepTheirPlaceWhateverThePainterScale)
+{
+    const QString pdf = folder.filePath(QStringLiteral("scaled.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    {
+        QPainter painter(&printer);
+        painter.scale(3, 3);  // a scale left by a graph page
+        PainterReportPrinter page(painter, printer);
+        page.SetFont(QFont(QStringLiteral("Tahoma"), 9));
+        Model().PrintPageHeight = page.PageHeight();
+        ReportPrinterBinding bound(&page);
+        qint16 row = -1;
+        WriteReportLine(kReportToPrinter, row, "Placed", "Value");
+    }
+    const QRectF paint = printer.pageLayout().paintRect(QPageLayout::Millimeter);
+    const double pointsPerMm = 72 / 25.4;
+    const std::vector<QPointF> label = WordCorners(pdf, 1, QStringLiteral("Placed"));
+    const std::vector<QPointF> value = WordCorners(pdf, 1, QStringLiteral("Value"));
+    ASSERT_EQ(label.size(), 1u);
+    ASSERT_EQ(value.size(), 1u);
+    EXPECT_NEAR(label[0].x(), (paint.left() + 9) * pointsPerMm, 0.5 * pointsPerMm);
+    EXPECT_NEAR(value[0].x(), (paint.left() + 119) * pointsPerMm, 0.5 * pointsPerMm);
+    EXPECT_NEAR(label[0].y(), (paint.top() + 10) * pointsPerMm, 1.5 * pointsPerMm);
+}
+
 }  // namespace
