@@ -111,8 +111,10 @@ void WriteScheduleRows(FlexGrid* grid, const std::vector<std::vector<BoxEntry>>&
         }
     }
     // The first dose is applied at time 0: its applying time is locked.
-    if (QTableWidgetItem* locked = grid->item(1, 2))
+    if (QTableWidgetItem* locked = grid->item(1, 2)) {
         locked->setBackground(QApplication::palette().brush(QPalette::Button));
+        locked->setFlags(locked->flags() & ~Qt::ItemIsEditable);
+    }
     // Every heading is read whole.
     grid->resizeColumnsToContents();
     grid->show();

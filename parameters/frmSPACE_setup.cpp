@@ -43,6 +43,15 @@ void ShowSelectedPage(const QString& tabsName, const QString& pagesName)
         pages[tabs->currentIndex()]->raise();
 }
 
+// The main window with page `page` selected (its set-up acts there), or null.
+frmSPACE* PageInView(int page)
+{
+    frmSPACE* form = PagesForm();
+    if (form != nullptr)
+        TurnTab(*form, QStringLiteral("sstP"), page);
+    return form;
+}
+
 void SetTabEnabled(frmSPACE& form, const QString& name, int tab, bool enabled)
 {
     if (auto* tabs = form.Control<TabControl>(name))
@@ -248,10 +257,9 @@ void ApplyPkPdModelChoice(qint16 list)
 
 void SetupFormulationPage()
 {
-    frmSPACE* form = PagesForm();
+    frmSPACE* form = PageInView(1);
     if (form == nullptr)
         return;
-    TurnTab(*form, QStringLiteral("sstP"), 1);
     const PageRecords records = CurrentPageRecords(*form);
     ApplySwitch(*form, 1, Switch::Formulation, records);
     ApplySwitch(*form, 1, Switch::Dissolution, records);
@@ -259,19 +267,17 @@ void SetupFormulationPage()
 
 void SetupSkinStructurePage()
 {
-    frmSPACE* form = PagesForm();
+    frmSPACE* form = PageInView(2);
     if (form == nullptr)
         return;
-    TurnTab(*form, QStringLiteral("sstP"), 2);
     ApplySwitch(*form, 2, Switch::Layers, CurrentPageRecords(*form));
 }
 
 void SetupSkinPermeationPage()
 {
-    frmSPACE* form = PagesForm();
+    frmSPACE* form = PageInView(3);
     if (form == nullptr)
         return;
-    TurnTab(*form, QStringLiteral("sstP"), 3);
     const PageRecords records = CurrentPageRecords(*form);
     ApplySwitch(*form, 3, Switch::Layers, records);
     if (auto* cs = form->Control<QLineEdit>(QStringLiteral("txt3P(4)"))) {
@@ -285,20 +291,18 @@ void SetupSkinPermeationPage()
 
 void SetupSkinBindingPage()
 {
-    frmSPACE* form = PagesForm();
+    frmSPACE* form = PageInView(5);
     if (form == nullptr)
         return;
-    TurnTab(*form, QStringLiteral("sstP"), 5);
     ApplySwitch(*form, 5, Switch::Layers, CurrentPageRecords(*form));
     ApplyBindingScheme(Model().BindingParams.Scheme);
 }
 
 void SetupSkinMetabolismPage()
 {
-    frmSPACE* form = PagesForm();
+    frmSPACE* form = PageInView(6);
     if (form == nullptr)
         return;
-    TurnTab(*form, QStringLiteral("sstP"), 6);
     const MetabolismParamsRecord& m = Model().MetabolismParams;
     SelectOptionOf(*form, QStringLiteral("opt6P3"), m.Inhibition);
     SelectOptionOf(*form, QStringLiteral("opt6P2"), m.EnzymeDistribution);
@@ -308,10 +312,9 @@ void SetupSkinMetabolismPage()
 
 void SetupMetabolitesPage()
 {
-    frmSPACE* form = PagesForm();
+    frmSPACE* form = PageInView(7);
     if (form == nullptr)
         return;
-    TurnTab(*form, QStringLiteral("sstP"), 7);
     TurnTab(*form, QStringLiteral("sst7P"), 0);
     ApplySwitch(*form, 7, Switch::Layers, CurrentPageRecords(*form));
     TurnTab(*form, QStringLiteral("sst7P"), 1);
@@ -324,19 +327,17 @@ void SetupMetabolitesPage()
 
 void SetupIontophoresisPage()
 {
-    frmSPACE* form = PagesForm();
+    frmSPACE* form = PageInView(8);
     if (form == nullptr)
         return;
-    TurnTab(*form, QStringLiteral("sstP"), 8);
     ApplySwitch(*form, 8, Switch::Layers, CurrentPageRecords(*form));
 }
 
 void SetupPharmacodynamicsPage()
 {
-    frmSPACE* form = PagesForm();
+    frmSPACE* form = PageInView(9);
     if (form == nullptr)
         return;
-    TurnTab(*form, QStringLiteral("sstP"), 9);
     if (auto* drugs = form->Control<QComboBox>(QStringLiteral("cbo9P(0)"))) {
         const QSignalBlocker quiet(drugs);
         drugs->clear();
