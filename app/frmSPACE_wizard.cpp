@@ -357,6 +357,9 @@ void frmSPACE::ShowResultStep(qint16& caseShown)
         RunHook(h.ShowTimeCourseTable);
         if (m.ModelChoice.Pharmacodynamics == 1)
             RunHook(h.ShowEffectTable);
+        // A case whose pages are not all valid cannot be calculated.
+        if (auto* start = Control<QPushButton>(QStringLiteral("cmdCalc")))
+            start->setEnabled(ParameterPagesValid());
         RunHook(h.DrawAmountPreview);
         RunHook(h.DrawBloodConcPreview);
         RunHook(h.DrawEffectPreview);

@@ -424,12 +424,15 @@ bool ValidateParameterPages()
     frmSPACE* form = PagesForm();
     if (form == nullptr)
         return true;
-    const PageValues values = ReadPageValues(*form);
-    PageRecords records = PageRecordsOf(Model());
     // Drug C follows the metabolism page whether or not metabolism is in use.
-    records.MetabolismParams.HasDrugC = ValidatePage(6, values, records).HasDrugC;
-    Model().MetabolismParams.HasDrugC = records.MetabolismParams.HasDrugC;
-    const bool valid = PagesValid(values, records);
+    Model().MetabolismParams.HasDrugC = ValidatePage(6, ReadPageValues(*form), PageRecordsOf(Model())).HasDrugC;
+    const bool valid = ParameterPagesValid();
     SetNextEnabled(*form, valid);
     return valid;
+}
+
+bool ParameterPagesValid()
+{
+    const frmSPACE* form = PagesForm();
+    return form == nullptr || PagesValid(ReadPageValues(*form), PageRecordsOf(Model()));
 }

@@ -31,6 +31,9 @@ bool ValidateParameterPage(int page);
 /// Validates every page in use (page 6 always, for drug C) and sets "&Next >"; true when all
 /// are valid.
 bool ValidateParameterPages();
+/// True when every page in use is valid, judged with the drug C the metabolism page holds;
+/// changes nothing.
+bool ParameterPagesValid();
 
 // Page set-up for the model choice, one routine per page with variants.
 void SetupFormulationPage();

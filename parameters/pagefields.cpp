@@ -162,7 +162,7 @@ void AddSchedulePage(std::vector<PageField>& rows)
 
 void AddFormulationPage(std::vector<PageField>& rows)
 {
-    struct Spec {
+    struct BoxRow {
         int box;
         qint16 formulation;
         NumberRef number;
@@ -172,7 +172,7 @@ void AddFormulationPage(std::vector<PageField>& rows)
     const auto G = DisplayForm::General;
     const auto E = DisplayForm::Exponent;
     const auto P = BoxRule::Positive;
-    const Spec boxes[] = {
+    const BoxRow boxes[] = {
         {0, 1, NUMBER(FormulationParams.Thickness), G, P},
         {1, 1, NUMBER(FormulationParams.Diffusivity), E, P},
         {2, 1, NUMBER(FormulationParams.Partition), E, P},
@@ -186,7 +186,7 @@ void AddFormulationPage(std::vector<PageField>& rows)
         {11, 3, NUMBER(FormulationParams.VehicleVolume), E, P},
         {12, 3, NUMBER(FormulationParams.Partition), E, P},
     };
-    for (const Spec& b : boxes) {
+    for (const BoxRow& b : boxes) {
         Row row = Box(At("txt1P", b.box), 1);
         row.Number(b.number, b.form)
             .Stored(Formulation(b.formulation), true)
@@ -500,7 +500,7 @@ void AddPharmacodynamicsPage(std::vector<PageField>& rows)
     rows.push_back(List("cbo9P(2)", 9, INDEX(PdParams.Equation))
                        .Stored(Pharmacodynamics)
                        .Items([](const PageRecords& r) { return PdEquationItems(r.PdParams.PkPdModel); }));
-    struct Spec {
+    struct BoxRow {
         NumberRef number;
         DisplayForm form;
         RecordTest used;  // the model and equation use the box
@@ -508,7 +508,7 @@ void AddPharmacodynamicsPage(std::vector<PageField>& rows)
     const auto G = DisplayForm::General;
     const auto E = DisplayForm::Exponent;
     const RecordTest emax = [](const PageRecords& r) { return EmaxEquation(r) && (DirectOrEffect(r) || Indirect(r)); };
-    const Spec boxes[] = {
+    const BoxRow boxes[] = {
         {NUMBER(PdParams.Slope), G, [](const PageRecords& r) { return DirectOrEffect(r) && LinearEquation(r); }},
         {NUMBER(PdParams.E0), G, Always},
         {NUMBER(PdParams.Emax), G, emax},

@@ -31,6 +31,21 @@ TEST_F(PagesTest, DefaultCaseEntersStepOneWithNextEnabledAndV1DecidesIt)
     EXPECT_TRUE(next->isEnabled());
 }
 
+// Calculation Start follows the pages too: a case that reaches its results with an invalid
+// page (here Next is run although it is disabled) cannot be calculated.
+TEST_F(PagesTest, CalculationStartNeedsEveryPageInUseValid)
+{
+    Form().cmdNext_Click();
+    Form().cmdNext_Click();
+    ASSERT_EQ(Model().CaseStep.at(1), 2);
+    EXPECT_TRUE(Ctl("cmdCalc")->isEnabled());
+    Form().cmdBack_Click();
+    Ctl<QLineEdit>("txt4P(0)")->setText("0");
+    Form().cmdNext_Click();
+    ASSERT_EQ(Model().CaseStep.at(1), 2);
+    EXPECT_FALSE(Ctl("cmdCalc")->isEnabled());
+}
+
 // Through the real controls: every model type and option shows its case and stores it back;
 // the fields in use keep every bit and those not in use become 0.
 TEST_F(PagesTest, ShowThenStoreThroughTheControlsKeepsEveryFieldInUse)

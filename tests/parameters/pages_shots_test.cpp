@@ -155,4 +155,16 @@ TEST_F(PageShots, EveryOption)
     }
 }
 
+// In vitro, with the vehicle compartment: the diffusion cell, no clearance, no pharmacokinetics.
+TEST_F(PageShots, InVitroVehicle)
+{
+    QTemporaryDir fallback;
+    ChooseModel(pagecases::Choice(3, 0, 0, 1, 0, 0));
+    Model().SkinParams.Condition = 1;
+    Form().cmdNext_Click();
+    ShootPages(ShotFolder(fallback), "params_invitro");
+    Ctl<TabControl>("sstP")->setCurrentIndex(2);
+    EXPECT_EQ(VisibleMembers("pic2P"), QList<int>{2});
+}
+
 }  // namespace
