@@ -168,21 +168,26 @@ void AddFormulationPage(std::vector<PageField>& rows)
         NumberRef number;
         DisplayForm form;
         BoxRule rule;
+        UnitKind unit = UnitKind::None;
+        const char* unitList = "";
+        IndexRef unitIndex = {};
     };
     const auto G = DisplayForm::General;
     const auto E = DisplayForm::Exponent;
     const auto P = BoxRule::Positive;
+    const auto Length = UnitKind::Length;
+    const auto Conc = UnitKind::Concentration;
     const BoxRow boxes[] = {
-        {0, 1, NUMBER(FormulationParams.Thickness), G, P},
+        {0, 1, NUMBER(FormulationParams.Thickness), G, P, Length, "cbo1P(0)", INDEX(FormulationParams.ThicknessUnit)},
         {1, 1, NUMBER(FormulationParams.Diffusivity), E, P},
         {2, 1, NUMBER(FormulationParams.Partition), E, P},
-        {3, 1, NUMBER(FormulationParams.InitialConc), E, P},
-        {4, 2, NUMBER(FormulationParams.Thickness), G, P},
+        {3, 1, NUMBER(FormulationParams.InitialConc), E, P, Conc, "cbo1P(1)", INDEX(FormulationParams.InitialConcUnit)},
+        {4, 2, NUMBER(FormulationParams.Thickness), G, P, Length, "cbo1P(2)", INDEX(FormulationParams.ThicknessUnit)},
         {5, 2, NUMBER(FormulationParams.Diffusivity), E, P},
         {6, 2, NUMBER(FormulationParams.Partition), E, P},
-        {7, 2, NUMBER(FormulationParams.Solubility), E, P},
+        {7, 2, NUMBER(FormulationParams.Solubility), E, P, Conc, "cbo1P(3)", INDEX(FormulationParams.SolubilityUnit)},
         {8, 2, NUMBER(FormulationParams.LoadingRatio), G, BoxRule::AtLeastOne},
-        {10, 3, NUMBER(FormulationParams.InitialConc), E, P},
+        {10, 3, NUMBER(FormulationParams.InitialConc), E, P, Conc, "cbo1P(4)", INDEX(FormulationParams.InitialConcUnit)},
         {11, 3, NUMBER(FormulationParams.VehicleVolume), E, P},
         {12, 3, NUMBER(FormulationParams.Partition), E, P},
     };
@@ -192,25 +197,8 @@ void AddFormulationPage(std::vector<PageField>& rows)
             .Stored(Formulation(b.formulation), true)
             .Check(b.rule, Formulation(b.formulation))
             .Enable(Switch::Formulation, Formulation(b.formulation));
-        switch (b.box) {
-        case 0:
-            row.Unit(UnitKind::Length, "cbo1P(0)", INDEX(FormulationParams.ThicknessUnit));
-            break;
-        case 3:
-            row.Unit(UnitKind::Concentration, "cbo1P(1)", INDEX(FormulationParams.InitialConcUnit));
-            break;
-        case 4:
-            row.Unit(UnitKind::Length, "cbo1P(2)", INDEX(FormulationParams.ThicknessUnit));
-            break;
-        case 7:
-            row.Unit(UnitKind::Concentration, "cbo1P(3)", INDEX(FormulationParams.SolubilityUnit));
-            break;
-        case 10:
-            row.Unit(UnitKind::Concentration, "cbo1P(4)", INDEX(FormulationParams.InitialConcUnit));
-            break;
-        default:
-            break;
-        }
+        if (b.unitIndex)
+            row.Unit(b.unit, b.unitList, b.unitIndex);
         rows.push_back(row);
         if (b.box == 8) {
             // The dissolution rate counts only with the dissolution-controlled mechanism.

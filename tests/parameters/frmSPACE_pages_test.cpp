@@ -10,12 +10,56 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QRadioButton>
 #include <QTest>
 
 namespace {
 
 using PagesTest = PagesWindowTest;
+
+// The field map and the designed window name the same controls: every row has its control,
+// and every box of the ten pages has its row.
+TEST_F(PagesTest, EveryRowOfTheFieldMapHasItsControlAndEveryBoxItsRow)
+{
+    QSet<QString> mapped;
+    for (const PageField& field : PageFields()) {
+        SCOPED_TRACE(field.Name.toStdString());
+        switch (field.Control) {
+        case FieldControl::Box:
+        case FieldControl::FreeText:
+            EXPECT_NE(Form().Control<QLineEdit>(field.Name), nullptr);
+            mapped.insert(field.Name);
+            break;
+        case FieldControl::OptionGroup:
+            EXPECT_GE(Form().ControlArray<QRadioButton>(field.Name).size(), 2);
+            break;
+        case FieldControl::ChoiceList:
+            EXPECT_NE(Form().Control<QComboBox>(field.Name), nullptr);
+            break;
+        case FieldControl::Check:
+            EXPECT_NE(Form().Control<QCheckBox>(field.Name), nullptr);
+            break;
+        case FieldControl::DoseCount:
+            EXPECT_NE(Form().Control<QLabel>(field.Name), nullptr);
+            break;
+        case FieldControl::Schedule:
+            EXPECT_NE(Form().Control<FlexGrid>(field.Name), nullptr);
+            break;
+        case FieldControl::DrugCStep:
+            break;
+        }
+        if (!field.UnitList.isEmpty()) {
+            const auto* list = Form().Control<QComboBox>(field.UnitList);
+            ASSERT_NE(list, nullptr);
+            EXPECT_GE(list->count(), 2);
+        }
+    }
+    for (QWidget* page : Form().ControlArray<QWidget>("picP1")) {
+        for (const QLineEdit* box : page->findChildren<QLineEdit*>())
+            EXPECT_TRUE(mapped.contains(box->objectName())) << box->objectName().toStdString();
+    }
+}
 
 TEST_F(PagesTest, DefaultCaseEntersStepOneWithNextEnabledAndV1DecidesIt)
 {
