@@ -396,7 +396,10 @@ bool StoreParametersFromPages()
             TurnToControl(*form, control);
         if (auto* grid = qobject_cast<FlexGrid*>(control); grid != nullptr && stored.Row >= 0)
             grid->setCurrentCell(stored.Row, stored.Column);
+        // The warning is read with the normal pointer, also under a command's hourglass.
+        QApplication::setOverrideCursor(Qt::ArrowCursor);
         WarnInvalidValue(form, stored.Message, control);
+        QApplication::restoreOverrideCursor();
         return false;
     }
     CommitPageRecords(records, m);
