@@ -35,6 +35,12 @@ constexpr int kShownTextRole = Qt::UserRole + 1;
 // Longest calculation length that can be typed, in characters.
 constexpr int kCalcLengthDigits = 4;
 
+// Entry `index` of `list`, the nearest one when the list is shorter; -1 for an empty list.
+int NearestEntry(const QComboBox& list, int index)
+{
+    return list.count() == 0 ? -1 : qBound(0, index, list.count() - 1);
+}
+
 void SetShownEntry(QObject* control, const BoxEntry& entry)
 {
     control->setProperty(kShownValue, entry.ShownValue ? QVariant(*entry.ShownValue) : QVariant());
@@ -180,7 +186,7 @@ void SelectListEntry(QComboBox* list, int index)
     if (list == nullptr)
         return;
     const QSignalBlocker quiet(list);
-    list->setCurrentIndex(list->count() == 0 ? -1 : qBound(0, index, list->count() - 1));
+    list->setCurrentIndex(NearestEntry(*list, index));
 }
 
 void SelectOptionOf(frmSPACE& form, const QString& base, int index)
@@ -265,8 +271,7 @@ void WritePageValues(frmSPACE& form, const PageValues& values)
                 SetShownEntry(box, entry);
             }
             if (auto* list = form.Control<QComboBox>(field.UnitList)) {
-                const int unit = values.Choice(field.UnitList);
-                list->setCurrentIndex(list->count() == 0 ? -1 : qBound(0, unit, list->count() - 1));
+                list->setCurrentIndex(NearestEntry(*list, values.Choice(field.UnitList)));
             }
             break;
         case FieldControl::OptionGroup:
@@ -282,7 +287,7 @@ void WritePageValues(frmSPACE& form, const PageValues& values)
                 if (ChoiceHandlers().contains(field.Name))
                     SelectChoiceOf(form, field.Name, values.Choice(field.Name));
                 else
-                    list->setCurrentIndex(list->count() == 0 ? -1 : qBound(0, values.Choice(field.Name), list->count() - 1));
+                    list->setCurrentIndex(NearestEntry(*list, values.Choice(field.Name)));
             }
             break;
         case FieldControl::Check:
@@ -341,7 +346,9 @@ void ConnectParameterPages(frmSPACE* form)
             break;
         }
         case FieldControl::ChoiceList:
-            if (auto* list = form->Control<QComboBox>(field.Name); list != nullptr && ChoiceHandlers().contains(field.Name)) {
+            if (auto* list = form->Control<QComboBox>(field.Name)) {
+                if (!ChoiceHandlers().contains(field.Name))
+                    break;
                 const QString name = field.Name;
                 QObject::connect(list, &QComboBox::currentIndexChanged, form, [name](int index) {
                     RunChoiceHandler(name, index);

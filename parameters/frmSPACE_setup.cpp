@@ -320,8 +320,10 @@ void SetupMetabolitesPage()
     TurnTab(*form, QStringLiteral("sst7P"), 1);
     TurnTab(*form, QStringLiteral("sst7P"), 2);
     const MetaboliteParamsRecord& m = Model().MetaboliteParams;
-    for (int drug = 0; drug < 2; ++drug)
-        SelectChoiceOf(*form, frmSPACE::ElementName(QStringLiteral("cbo7P2"), drug), m.BindingScheme[std::size_t(drug)]);
+    for (int drug = 0; drug < 2; ++drug) {
+        const QString list = frmSPACE::ElementName(QStringLiteral("cbo7P2"), drug);
+        SelectChoiceOf(*form, list, m.BindingScheme[std::size_t(drug)]);
+    }
     TurnTab(*form, QStringLiteral("sst7P"), 0);
 }
 

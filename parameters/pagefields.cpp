@@ -187,7 +187,8 @@ void AddFormulationPage(std::vector<PageField>& rows)
         {6, 2, NUMBER(FormulationParams.Partition), E, P},
         {7, 2, NUMBER(FormulationParams.Solubility), E, P, Conc, "cbo1P(3)", INDEX(FormulationParams.SolubilityUnit)},
         {8, 2, NUMBER(FormulationParams.LoadingRatio), G, BoxRule::AtLeastOne},
-        {10, 3, NUMBER(FormulationParams.InitialConc), E, P, Conc, "cbo1P(4)", INDEX(FormulationParams.InitialConcUnit)},
+        {10, 3, NUMBER(FormulationParams.InitialConc), E, P, Conc, "cbo1P(4)",
+         INDEX(FormulationParams.InitialConcUnit)},
         {11, 3, NUMBER(FormulationParams.VehicleVolume), E, P},
         {12, 3, NUMBER(FormulationParams.Partition), E, P},
     };
@@ -339,10 +340,12 @@ void AddSkinBindingPage(std::vector<PageField>& rows)
     rows.push_back(Options("opt5P", 5, INDEX(BindingParams.Scheme)).Stored(Binding));
     int box = 0;
     for (const BindingSet& set : kBindingSets) {
-        const RecordTest inUse = BindingSetInUse(set.scheme, set.layers, [](const PageRecords& r) { return r.BindingParams.Scheme; });
+        const RecordTest inUse =
+            BindingSetInUse(set.scheme, set.layers, [](const PageRecords& r) { return r.BindingParams.Scheme; });
         for (const int position : set.positions) {
+            const NumberRef number = set.scheme == 0 ? langmuir[position] : freundlich[position];
             rows.push_back(Box(At("txt5P", box++), 5)
-                               .Number(set.scheme == 0 ? langmuir[position] : freundlich[position], DisplayForm::Exponent)
+                               .Number(number, DisplayForm::Exponent)
                                .Stored(And(Binding, inUse), true)
                                .Check(BoxRule::NonNegative, And(Binding, inUse))
                                .Enable(Switch::BindingScheme, inUse));
@@ -439,9 +442,10 @@ void AddMetabolitesPage(std::vector<PageField>& rows)
             }));
             int box = set.scheme * 12 + set.layers * 8 + drug;
             for (const int position : set.positions) {
+                const NumberRef number =
+                    Metabolite(set.scheme == 0 ? langmuir[position] : freundlich[position], drug);
                 rows.push_back(Box(At("txt7P3", box), 7)
-                                   .Number(Metabolite(set.scheme == 0 ? langmuir[position] : freundlich[position], drug),
-                                           DisplayForm::Exponent)
+                                   .Number(number, DisplayForm::Exponent)
                                    .Stored(And(inUse, DrugExists(drug)), true)
                                    .Check(BoxRule::NonNegative, inUse));
                 box += 2;
@@ -483,7 +487,8 @@ void AddIontophoresisPage(std::vector<PageField>& rows)
 
 void AddPharmacodynamicsPage(std::vector<PageField>& rows)
 {
-    rows.push_back(List("cbo9P(0)", 9, INDEX(PdParams.EffectiveDrug)).Stored(Pharmacodynamics).Items(EffectiveDrugItems));
+    rows.push_back(
+        List("cbo9P(0)", 9, INDEX(PdParams.EffectiveDrug)).Stored(Pharmacodynamics).Items(EffectiveDrugItems));
     rows.push_back(List("cbo9P(1)", 9, INDEX(PdParams.PkPdModel)).Stored(Pharmacodynamics));
     rows.push_back(List("cbo9P(2)", 9, INDEX(PdParams.Equation))
                        .Stored(Pharmacodynamics)

@@ -19,7 +19,8 @@ std::vector<PageFrame> BuildPageFrames()
         frames.push_back({At("fra1P", k), 1, Switch::Formulation,
                           [k](const PageRecords& r) { return r.ModelChoice.Formulation == k + 1; }});
     AddLayerFrames(frames, "fra2P", 2);
-    frames.push_back({"fra2P2", 2, Switch::Condition, [](const PageRecords& r) { return r.SkinParams.Condition == 0; }});
+    frames.push_back(
+        {"fra2P2", 2, Switch::Condition, [](const PageRecords& r) { return r.SkinParams.Condition == 0; }});
     // In vivo the picture of the clearance, in vitro the diffusion cell.
     for (int k = 0; k < 3; ++k)
         frames.push_back({At("pic2P", k), 2, Switch::SkinPicture, [k](const PageRecords& r) {
