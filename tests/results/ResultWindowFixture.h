@@ -1,12 +1,14 @@
 // The main window loaded in the test program's own folder (beside the engine library), and a
 // simulation run as the Calculation Start command makes it: the working model file written by
-// the program's writer, the engine library run on it, the file read back by the reader.
+// the program's writer, the engine library run on it, the file read back by the reader and
+// shown on the parameter pages.
 #pragma once
 
 #include "EngineLibrary.h"
 #include "FrameHooks.h"
 #include "FrameWidgets.h"
 #include "frmSPACE.h"
+#include "frmSPACE_pages.h"
 #include "modSPACE.h"
 #include "modSTART.h"
 
@@ -67,6 +69,8 @@ protected:
         qint16 dataType = -1;
         const FileResult read = ReadModelFile(m, m.TempModelFile, dataType, false);
         ASSERT_TRUE(read.ok) << read.message.toStdString();
+        // The pages show the case read, as after a run; the result step stores them again.
+        ShowParametersOnPages();
     }
 
     // The result step of the wizard for the current case, as Next from the parameters does.
