@@ -1,5 +1,6 @@
 #include "ControlUtils.h"
 
+#include "RunState.h"
 #include "modelstate.h"
 #include "numberformat.h"
 
@@ -156,7 +157,7 @@ void SetCellText(QAbstractItemView* grid, int row, int column, const QString& te
 
 void ShowForm(QWidget* /*caller*/, QWidget* form)
 {
-    if (!form)
+    if (!form || SimulationRunning())
         return;
     BusyCursor busy;
     if (!form->isVisible())

@@ -1,7 +1,9 @@
 #include "frmSPACE.h"
 
 #include "Twips.h"
+#include "RunState.h"
 #include "frmSPACE_pages.h"
+#include "frmSPACE_run.h"
 
 #include <QCloseEvent>
 #include <QResizeEvent>
@@ -34,6 +36,7 @@ frmSPACE::frmSPACE(QWidget* parent) : QMainWindow(parent)
 
     DesignWindow();
     ConnectParameterPages(this);
+    ConnectSimulationRun(this);
 }
 
 frmSPACE::~frmSPACE()
@@ -69,6 +72,11 @@ void frmSPACE::ScheduleLayout()
 
 void frmSPACE::closeEvent(QCloseEvent* event)
 {
+    // A run in progress is stopped first; the window closes once the run has ended.
+    if (StopRunBeforeClosing()) {
+        event->ignore();
+        return;
+    }
     Form_Unload();
     event->accept();
 }

@@ -4,6 +4,7 @@
 #include "ControlUtils.h"
 #include "FrameHooks.h"
 #include "FrameWidgets.h"
+#include "RunState.h"
 #include "frmFSAVE.h"
 #include "frmSPACE.h"
 #include "frmSPACE_pages.h"
@@ -192,6 +193,12 @@ void frmSPACE::tbsD_Click()
     if (tabs == nullptr)
         return;
     const int previous = SelectedTabIndex - 1;
+    if (SimulationRunning()) {
+        // The case in use by the engine stays selected.
+        const QSignalBlocker blocker(tabs);
+        tabs->setCurrentIndex(previous);
+        return;
+    }
     if (CaseShown == 1 && previous != tabs->currentIndex()) {
         QString message;
         if (!SaveCurrentCase(message)) {
@@ -250,6 +257,8 @@ bool frmSPACE::LoadSelectedCase(int previousIndex)
 
 void frmSPACE::cmdAdd_Click()
 {
+    if (SimulationRunning())
+        return;
     QString message;
     if (!SaveCurrentCase(message)) {
         ShowCaseMessage(this, message);
@@ -260,6 +269,8 @@ void frmSPACE::cmdAdd_Click()
 
 void frmSPACE::SaveAsCommand()
 {
+    if (SimulationRunning())
+        return;
     QString message;
     if (!SaveCurrentCase(message)) {
         ShowCaseMessage(this, message);
@@ -270,6 +281,8 @@ void frmSPACE::SaveAsCommand()
 
 void frmSPACE::ResetCommand()
 {
+    if (SimulationRunning())
+        return;
     if (!AskCaseQuestion(this, QStringLiteral("Reset this window to initial state?")))
         return;
     const HourglassPointer busy;
@@ -284,6 +297,8 @@ void frmSPACE::ResetCommand()
 
 void frmSPACE::DeleteCaseCommand()
 {
+    if (SimulationRunning())
+        return;
     if (!AskCaseQuestion(this, QStringLiteral("Delete the selected data from this window?")))
         return;
     auto* tabs = Control<QTabBar>(QStringLiteral("tbsD"));

@@ -3,6 +3,7 @@
 #include "ControlUtils.h"
 #include "FrameHooks.h"
 #include "FrameWidgets.h"
+#include "RunState.h"
 #include "frmFOPEN.h"
 #include "frmSPACE.h"
 #include "frmSPACE_pages.h"
@@ -84,6 +85,8 @@ qint16& frmSPACE::CurrentCaseStep()
 
 void frmSPACE::cmdNext_Click()
 {
+    if (SimulationRunning())
+        return;
     const HourglassPointer busy;
     qint16& step = CurrentCaseStep();
     if (step == 0)
@@ -98,6 +101,8 @@ void frmSPACE::cmdNext_Click()
 
 void frmSPACE::cmdBack_Click()
 {
+    if (SimulationRunning())
+        return;
     const HourglassPointer busy;
     qint16& step = CurrentCaseStep();
     if (step == 1 && !StoreParametersFromPages())
@@ -230,6 +235,8 @@ void frmSPACE::optM1_Click(int index)
 
 void frmSPACE::cmdOpen_Click(int index)
 {
+    if (SimulationRunning())
+        return;
     Model().OpenDialogPurpose = qint16(index);
     ShowForm(this, FileOpenForm());
 }
@@ -389,7 +396,7 @@ void frmSPACE::ShowResultStep(qint16& caseShown)
 
 void frmSPACE::sstD_Click(int control, int previousTab)
 {
-    if (CaseShown == 0)
+    if (CaseShown == 0 || SimulationRunning())
         return;
     const HourglassPointer busy;
     auto* tabs = Control<TabControl>(ElementName(QStringLiteral("sstD"), control));

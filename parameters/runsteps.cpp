@@ -1,0 +1,88 @@
+#include "runsteps.h"
+
+#include "defaults.h"
+#include "modelfile.h"
+#include "numberformat.h"
+
+#include <QFileInfo>
+
+#include <cmath>
+#include <limits>
+
+std::optional<qint16> OutputStepCount(double calcLengthHours, double outputIntervalSeconds)
+{
+    const double steps = std::floor(calcLengthHours * 3600.0 / outputIntervalSeconds);
+    if (!std::isfinite(steps) || steps < 0 || steps > std::numeric_limits<qint16>::max())
+        return std::nullopt;
+    return qint16(steps);
+}
+
+QString OutputStepCountMessage(double calcLengthHours, double outputIntervalSeconds, QChar decimalSeparator)
+{
+    const double steps = std::floor(calcLengthHours * 3600.0 / outputIntervalSeconds);
+    if (!std::isfinite(steps) || steps < 0)
+        return QStringLiteral("The calculation length gives no output times.");
+    return QStringLiteral("A calculation of %1 h with an output every %2 min has %3 output intervals; "
+                          "at most %4 can be calculated. Shorten the calculation or choose a longer "
+                          "output interval in Tools > Options.")
+        .arg(FormatGeneralDouble(calcLengthHours, decimalSeparator),
+             FormatGeneralDouble(outputIntervalSeconds / 60.0, decimalSeparator),
+             FormatGeneralDouble(steps, decimalSeparator))
+        .arg(std::numeric_limits<qint16>::max());
+}
+
+QString TimeStepText(double stepSeconds, QChar decimalSeparator)
+{
+    const QStringView pattern = stepSeconds >= 0.01 ? kFmtFixed2 : QStringView(u"0.00E+00");
+    return FormatLocaleDouble(stepSeconds, pattern, decimalSeparator);
+}
+
+std::optional<RunSettings> RunSettingsOf(const ModelState& state, QString& message)
+{
+    // The options are applied to a state of their own: the case keeps its derived settings
+    // until the run's results replace them.
+    ModelState derived;
+    derived.CalcOptions = state.CalcOptions;
+    ApplyCalcOptions(derived);
+    const std::optional<qint16> last = OutputStepCount(state.Schedule.CalcLength, derived.OutputInterval);
+    if (!last) {
+        message = OutputStepCountMessage(state.Schedule.CalcLength, derived.OutputInterval,
+                                         state.DecimalComma == 1 ? QLatin1Char(',') : QLatin1Char('.'));
+        return std::nullopt;
+    }
+    return RunSettings{derived.OutputInterval, derived.MeshCount, *last};
+}
+
+FileResult WriteRunInput(ModelState& state, const RunSettings& settings, qint64& bytesWritten)
+{
+    const RunSettings kept{state.OutputInterval, state.MeshCount, state.LastTimeIndex};
+    ApplyCalcOptions(state);
+    state.OutputInterval = settings.OutputInterval;
+    state.MeshCount = settings.MeshCount;
+    state.LastTimeIndex = settings.LastTimeIndex;
+    const FileResult written = WriteModelFile(state, state.TempModelFile, false);
+    state.OutputInterval = kept.OutputInterval;
+    state.MeshCount = kept.MeshCount;
+    state.LastTimeIndex = kept.LastTimeIndex;
+    bytesWritten = written.ok ? QFileInfo(state.TempModelFile).size() : 0;
+    return written;
+}
+
+FileResult ReadRunResults(const ModelState& state, const RunSettings& settings, qint64 bytesWritten,
+                          ModelState& result)
+{
+    const QFileInfo file(state.TempModelFile);
+    if (!file.exists() || file.size() <= bytesWritten)
+        return FileResult::Failure(QStringLiteral("The calculation gave no results."));
+    ModelState scratch = state;
+    qint16 dataType = 0;
+    const FileResult read = ReadModelFile(scratch, state.TempModelFile, dataType, false);
+    if (!read.ok)
+        return read;
+    const std::size_t times = std::size_t(settings.LastTimeIndex) + 1;
+    if (scratch.LastTimeIndex != settings.LastTimeIndex || scratch.MeshCount != settings.MeshCount
+        || scratch.TimePoints.size() != times)
+        return FileResult::Failure(QStringLiteral("The results of the calculation do not match its output times."));
+    result = std::move(scratch);
+    return {};
+}
