@@ -5,18 +5,10 @@
 #include <QtGlobal>
 #include <functional>
 
-class QWidget;
-
 struct FrameHooks {
     // Copies the model state into the ten parameter pages (the window's load runs it once
     // after the page set-ups).
     std::function<void()> ShowParametersOnPages;
-
-    // Preview graphs of the result pages, drawn at the picture's current size.
-    std::function<void()> DrawAmountPreview;
-    std::function<void()> DrawBloodConcPreview;
-    std::function<void(QWidget* picture)> DrawSkinProfilePreview;
-    std::function<void()> DrawEffectPreview;
 
     // Data page refresh by data type: previous tab and tab by reference, as the data pages take them.
     std::function<void(qint16& previousTab, qint16& tab)> RefreshSkinPermeationTab;

@@ -3,6 +3,7 @@
 #include "ControlUtils.h"
 #include "FrameHooks.h"
 #include "FrameWidgets.h"
+#include "PreviewPictures.h"
 #include "frmFOPEN.h"
 #include "frmSPACE.h"
 #include "modCASE.h"
@@ -364,9 +365,9 @@ void frmSPACE::ShowResultStep(qint16& caseShown)
         RunHook(h.ShowTimeCourseTable);
         if (m.ModelChoice.Pharmacodynamics == 1)
             RunHook(h.ShowEffectTable);
-        RunHook(h.DrawAmountPreview);
-        RunHook(h.DrawBloodConcPreview);
-        RunHook(h.DrawEffectPreview);
+        DrawAmountPreview();
+        DrawBloodConcPreview();
+        DrawEffectPreview();
         ShowOnlyPage(ControlArray<QWidget>(QStringLiteral("picD0")), 0);
         if (results != nullptr) {
             results->setCurrentIndex(0);
