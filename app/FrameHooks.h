@@ -50,11 +50,6 @@ struct FrameHooks {
     std::function<void()> ShowTimeCourseTable;
     std::function<void()> ShowEffectTable;
 
-    // Graph series over all cases: the maxima of every case file, and the series styles,
-    // visibility and note texts by stage (0, 1, 2).
-    std::function<void()> CollectCaseMaxima;
-    std::function<void(qint16& stage)> PrepareGraphSeries;
-
     // Data pages of a data-analysis case by data type 1..5, and the collection of their inputs.
     std::function<void()> SetupSkinPermeationDataPages;
     std::function<void()> SetupMatrixReleaseDataPages;

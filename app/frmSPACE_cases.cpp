@@ -7,6 +7,7 @@
 #include "frmFSAVE.h"
 #include "frmSPACE.h"
 #include "modCASE.h"
+#include "seriesprep.h"
 
 #include "defaults.h"
 #include "graphsettings.h"
@@ -171,11 +172,9 @@ bool frmSPACE::SaveCurrentCase(QString& message)
     }
     if (!CopyCaseFile(m.TempModelFile, paths.ModelPath, message))
         return false;
-    RunHook(Hooks().CollectCaseMaxima);
-    for (qint16 stage = 0; stage <= 1; ++stage) {
-        qint16 pass = stage;
-        RunHook(Hooks().PrepareGraphSeries, pass);
-    }
+    CollectCaseMaxima(Model(), GraphRun());
+    for (int step = 0; step <= 1; ++step)
+        PrepareGraphSeries(Model(), GraphRun(), step);
     return WriteGraphSettingsFile(paths.GraphPath, Model(), &message);
 }
 
@@ -237,7 +236,7 @@ bool frmSPACE::LoadSelectedCase(int previousIndex)
     m.CurrentCase = CaseSerialOfName(caption);
     m.TabCaseFile = paths.ModelPath;
     m.TabGraphFile = paths.GraphPath;
-    ReadGraphSettingsFile(paths.GraphPath, m);
+    ReadCaseGraphSettings(m, paths.GraphPath);
     RunHook(Hooks().ShowParametersOnPages);
     qint16 step = CurrentCaseStep();
     ShowWizardStep(step, CaseShown);
@@ -305,7 +304,7 @@ void frmSPACE::DeleteCaseCommand()
         LoadSelectedCase(-1);
         tabs->show();
     }
-    RunHook(Hooks().CollectCaseMaxima);
+    CollectCaseMaxima(Model(), GraphRun());
 }
 
 bool frmSPACE::ShowOpenedCase(const QString& path, QString& message)

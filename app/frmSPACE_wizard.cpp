@@ -4,6 +4,7 @@
 #include "FrameHooks.h"
 #include "FrameWidgets.h"
 #include "PreviewPictures.h"
+#include "seriesprep.h"
 #include "frmFOPEN.h"
 #include "frmSPACE.h"
 #include "modCASE.h"
@@ -380,11 +381,9 @@ void frmSPACE::ShowResultStep(qint16& caseShown)
         }
     }
     caseShown = 1;
-    RunHook(h.CollectCaseMaxima);
-    for (qint16 stage = 0; stage <= 2; ++stage) {
-        qint16 pass = stage;
-        RunHook(h.PrepareGraphSeries, pass);
-    }
+    CollectCaseMaxima(m, GraphRun());
+    for (int step = 0; step <= 2; ++step)
+        PrepareGraphSeries(m, GraphRun(), step);
     QString why;
     if (!WriteGraphSettingsFile(MakeTabFilePaths(m, CaseName(m.CurrentCase)).GraphPath, m, &why))
         ShowCaseMessage(this, why);
