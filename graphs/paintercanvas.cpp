@@ -161,7 +161,7 @@ void PainterCanvas::Circle(QPointF centre, double radius, qint32 outline, qint32
     const double r = std::abs(radius) * DeviceScale();
     if (!Finite(c) || !std::isfinite(r) || !m_painter->isActive())
         return;
-    m_painter->setRenderHint(QPainter::Antialiasing, true);
+    m_painter->setRenderHint(QPainter::Antialiasing, false);
     m_painter->setPen(OutlinePen(outline));
     SetFillBrush(fill, fillStyle);
     m_painter->drawEllipse(c, r, r);
