@@ -17,9 +17,10 @@ PictureBox* PreviewPicture(int index)
                            : nullptr;
 }
 
-// Runs `draw` on a canvas over the picture's drawing area and leaves the result in the
-// picture. `adding` draws over the picture's present drawing instead of a fresh one. A
-// widget that is not a picture box gets a scratch drawing, which is dropped.
+// Runs `draw` on a canvas over the picture's drawing area and, when it drew (returned
+// true), leaves the result in the picture. `adding` draws over the picture's present drawing
+// instead of a fresh one. A widget that is not a picture box gets a scratch drawing, which is
+// dropped.
 template <class Draw>
 void DrawOnPicture(QWidget* widget, bool adding, Draw draw)
 {
@@ -27,11 +28,12 @@ void DrawOnPicture(QWidget* widget, bool adding, Draw draw)
     const QSize size = box != nullptr ? box->contentsRect().size() : QSize(1, 1);
     const qreal ratio = box != nullptr ? box->devicePixelRatioF() : 1.0;
     QImage image = adding && box != nullptr && !box->Picture().isNull() ? box->Picture() : MakePictureImage(size, ratio);
+    bool drawn = false;
     {
         PainterCanvas canvas(image);
-        draw(canvas);
+        drawn = draw(canvas);
     }
-    if (box != nullptr)
+    if (drawn && box != nullptr)
         box->SetPicture(image);
 }
 
@@ -39,29 +41,35 @@ void DrawOnPicture(QWidget* widget, bool adding, Draw draw)
 
 void DrawAmountPreview()
 {
-    DrawOnPicture(PreviewPicture(0), false,
-                  [](Canvas& canvas) { GraphRun().PreviewPlot = DrawAmountPreview(canvas, Model()); });
+    DrawOnPicture(PreviewPicture(0), false, [](Canvas& canvas) {
+        GraphRun().PreviewPlot = DrawAmountPreview(canvas, Model());
+        return true;
+    });
 }
 
 void DrawBloodConcPreview()
 {
-    DrawOnPicture(PreviewPicture(1), false,
-                  [](Canvas& canvas) { GraphRun().PreviewPlot = DrawBloodConcPreview(canvas, Model()); });
+    DrawOnPicture(PreviewPicture(1), false, [](Canvas& canvas) {
+        GraphRun().PreviewPlot = DrawBloodConcPreview(canvas, Model());
+        return true;
+    });
 }
 
 void DrawSkinProfilePreview(QWidget* picture)
 {
-    DrawOnPicture(picture, false, [](Canvas& canvas) { DrawSkinProfilePreview(canvas, Model()); });
+    DrawOnPicture(picture, false, [](Canvas& canvas) {
+        DrawSkinProfilePreview(canvas, Model());
+        return true;
+    });
 }
 
 void DrawEffectPreview()
 {
-    const ModelState& state = Model();
-    if (state.PdGraphXChoice < 0 || state.PdGraphXChoice > 2 || state.PdGraphYChoice < 0 || state.PdGraphYChoice > 1)
-        return;
-    DrawOnPicture(PreviewPicture(3), false, [&](Canvas& canvas) {
-        if (const auto plot = DrawEffectPreview(canvas, state))
+    DrawOnPicture(PreviewPicture(3), false, [](Canvas& canvas) {
+        const auto plot = DrawEffectPreview(canvas, Model());
+        if (plot)
             GraphRun().PreviewPlot = *plot;
+        return plot.has_value();
     });
 }
 
@@ -71,18 +79,19 @@ void DrawAnalysisPreview(int code, int arg, double ymax, double ymin)
     if (picture < 0)
         return;
     DrawOnPicture(PreviewPicture(picture), AnalysisPreviewAdds(code), [&](Canvas& canvas) {
-        DrawAnalysisPreview(canvas, Model(), code, arg, ymax, ymin, GraphRun().PreviewPlot);
+        return DrawAnalysisPreview(canvas, Model(), code, arg, ymax, ymin, GraphRun().PreviewPlot);
     });
 }
 
 std::optional<PreviewPlotRecord> DrawPreviewOnPicture(QWidget* picture, int code, const PreviewPoints& points,
                                                       double xmax, double ymax, bool logY, double ymin)
 {
-    if (qobject_cast<PictureBox*>(picture) == nullptr || !PreviewAxesOf(code, Model()))
+    if (qobject_cast<PictureBox*>(picture) == nullptr)
         return std::nullopt;
     std::optional<PreviewPlotRecord> plot;
     DrawOnPicture(picture, false, [&](Canvas& canvas) {
         plot = DrawPreviewGraph(canvas, Model(), code, points, xmax, ymax, logY, ymin);
+        return plot.has_value();
     });
     return plot;
 }

@@ -46,6 +46,22 @@ std::span<const double> Points(const std::vector<double>& values) { return value
 
 }  // namespace
 
+PreviewMeasures MeasurePreviewFonts(Canvas& canvas, const ModelState& s)
+{
+    PreviewMeasures m;
+    ApplyItemFont(canvas, s.PreviewNumberFont);
+    m.W0 = canvas.TextWidth(QStringLiteral("0"));
+    m.WE = canvas.TextWidth(QStringLiteral("0.00E+00"));
+    SelectVerticalFont(canvas, s.PreviewLabelFont);
+    m.HR = canvas.TextHeight(QStringLiteral("0"));
+    ApplyItemFont(canvas, s.PreviewNumberFont);
+    m.HN = canvas.TextHeight(QStringLiteral("0"));
+    ApplyItemFont(canvas, s.PreviewLabelFont);
+    m.HL = canvas.TextHeight(QStringLiteral("0"));
+    ApplyItemFont(canvas, s.PreviewNumberFont);
+    return m;
+}
+
 std::optional<PreviewAxes> PreviewAxesOf(int code, const ModelState& s)
 {
     const QString time = QStringLiteral("Time [h]");
@@ -105,18 +121,13 @@ std::optional<PreviewPlotRecord> DrawPreviewGraph(Canvas& canvas, const ModelSta
     canvas.Clear();
     canvas.SetScaleUnit(ScaleUnit::Pixels);
     const QRectF area = canvas.ScaleArea();
-
-    ApplyItemFont(canvas, s.PreviewNumberFont);
-    const double w0 = canvas.TextWidth(QStringLiteral("0"));
-    const double wE = canvas.TextWidth(QStringLiteral("0.00E+00"));
+    const PreviewMeasures measures = MeasurePreviewFonts(canvas, s);
+    const double w0 = measures.W0;
+    const double wE = measures.WE;
+    const double hR = measures.HR;
+    const double hN = measures.HN;
+    const double hL = measures.HL;
     const double wX = canvas.TextWidth(FormatGraphNumber(s, xmax, kPreviewYFormat));
-    SelectVerticalFont(canvas, s.PreviewLabelFont);
-    const double hR = canvas.TextHeight(QStringLiteral("0"));
-    ApplyItemFont(canvas, s.PreviewNumberFont);
-    const double hN = canvas.TextHeight(QStringLiteral("0"));
-    ApplyItemFont(canvas, s.PreviewLabelFont);
-    const double hL = canvas.TextHeight(QStringLiteral("0"));
-    ApplyItemFont(canvas, s.PreviewNumberFont);
 
     PreviewPlotRecord p;
     p.Left = float(area.left() + 2 * w0 + 2 * hR + wE);
@@ -276,43 +287,39 @@ PreviewPlotRecord DrawBloodConcPreview(Canvas& canvas, ModelState& s)
     return DrawDrugPreview(canvas, s, 1, s.BloodConcA, s.BloodConcB, s.BloodConcC, rm.BloodConc);
 }
 
-std::optional<PreviewPlotRecord> DrawEffectPreview(Canvas& canvas, const ModelState& s)
+namespace {
+
+// An axis of the effect preview: the time course it shows and that course's maximum.
+struct EffectAxis {
+    const std::vector<double>* Values;
+    double Max;
+};
+
+// The X axis of choice 0 time, 1 blood concentration of drug A, 2 effect-site concentration;
+// the Y axis of choice 0 effect, 1 effect-site concentration. Empty for another choice.
+std::optional<EffectAxis> EffectAxisOf(const ModelState& s, int choice, bool yAxis)
 {
     const ResultMaximaRecord& rm = s.ResultMaxima;
+    const EffectAxis site{&s.EffectSiteConc, rm.EffectSiteConc};
+    const EffectAxis xAxes[] = {{&s.TimePoints, rm.Time}, {&s.BloodConcA, rm.BloodConcA}, site};
+    const EffectAxis yAxes[] = {{&s.EffectValues, rm.Effect}, site};
+    const int count = yAxis ? 2 : 3;
+    if (choice < 0 || choice >= count)
+        return std::nullopt;
+    return yAxis ? yAxes[choice] : xAxes[choice];
+}
+
+}  // namespace
+
+std::optional<PreviewPlotRecord> DrawEffectPreview(Canvas& canvas, const ModelState& s)
+{
+    const std::optional<EffectAxis> x = EffectAxisOf(s, s.PdGraphXChoice, false);
+    const std::optional<EffectAxis> y = EffectAxisOf(s, s.PdGraphYChoice, true);
+    if (!x || !y)
+        return std::nullopt;
     const int code = 100 * s.PdGraphYChoice + s.PdGraphXChoice + 3;
-    const std::vector<double>* x = nullptr;
-    double xmax = 0;
-    switch (s.PdGraphXChoice) {
-    case 0:
-        x = &s.TimePoints;
-        xmax = rm.Time;
-        break;
-    case 1:
-        x = &s.BloodConcA;
-        xmax = rm.BloodConcA;
-        break;
-    case 2:
-        x = &s.EffectSiteConc;
-        xmax = rm.EffectSiteConc;
-        break;
-    default:
-        return std::nullopt;
-    }
-    const std::vector<double>* y = nullptr;
-    double ymax = 0;
-    switch (s.PdGraphYChoice) {
-    case 0:
-        y = &s.EffectValues;
-        ymax = rm.Effect;
-        break;
-    case 1:
-        y = &s.EffectSiteConc;
-        ymax = rm.EffectSiteConc;
-        break;
-    default:
-        return std::nullopt;
-    }
-    return DrawPreviewGraph(canvas, s, code, {Points(*x), Points(*y), {}, s.LastTimeIndex}, xmax, ymax, false, 0);
+    return DrawPreviewGraph(canvas, s, code, {Points(*x->Values), Points(*y->Values), {}, s.LastTimeIndex}, x->Max,
+                            y->Max, false, 0);
 }
 
 int AnalysisPreviewPicture(int code)

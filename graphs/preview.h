@@ -31,6 +31,18 @@ struct PreviewPoints {
     int LastIndex = 0;
 };
 
+/// @brief Measures of the preview fonts that place the frame of a preview, in pixels.
+struct PreviewMeasures {
+    double W0 = 0;  // width of "0" in the number font
+    double WE = 0;  // width of "0.00E+00" in the number font
+    double HR = 0;  // height of the rotated caption font
+    double HN = 0;  // height of the number font
+    double HL = 0;  // height of the upright caption font
+};
+
+/// Measures the preview fonts of `state` on `canvas`; the number font stays applied.
+PreviewMeasures MeasurePreviewFonts(Canvas& canvas, const ModelState& state);
+
 /// @brief Captions, X number pattern and display factors of one graph code.
 struct PreviewAxes {
     QString XCaption;

@@ -120,16 +120,12 @@ void DrawSkinProfilePreview(Canvas& canvas, ModelState& s)
     const QRectF area = canvas.ScaleArea();
     const double cf = std::pow(10.0, 3 * s.SkinConcUnit - 6);
 
-    ApplyItemFont(canvas, s.PreviewNumberFont);
-    const double w0 = canvas.TextWidth(QStringLiteral("0"));
-    const double wE = canvas.TextWidth(QStringLiteral("0.00E+00"));
-    SelectVerticalFont(canvas, s.PreviewLabelFont);
-    const double hR = canvas.TextHeight(QStringLiteral("0"));
-    ApplyItemFont(canvas, s.PreviewNumberFont);
-    const double hN = canvas.TextHeight(QStringLiteral("0"));
-    ApplyItemFont(canvas, s.PreviewLabelFont);
-    const double hL = canvas.TextHeight(QStringLiteral("0"));
-    ApplyItemFont(canvas, s.PreviewNumberFont);
+    const PreviewMeasures measures = MeasurePreviewFonts(canvas, s);
+    const double w0 = measures.W0;
+    const double wE = measures.WE;
+    const double hR = measures.HR;
+    const double hN = measures.HN;
+    const double hL = measures.HL;
 
     const int n = s.LastTimeIndex;
     const int m = s.MeshCount;

@@ -45,7 +45,7 @@ inline ModelState DefaultState()
 }
 
 // The measures every preview frame is built from, taken from the fonts themselves.
-struct PreviewMeasures {
+struct FontMeasures {
     double w0;  // width of "0", number font
     double wE;  // width of "0.00E+00", number font
     double hR;  // height of the rotated caption font (12 pixels at 96 dots per inch)
@@ -53,7 +53,7 @@ struct PreviewMeasures {
     double hL;  // height of the caption font
 };
 
-inline PreviewMeasures MeasuresOf(const ModelState& s)
+inline FontMeasures MeasuresOf(const ModelState& s)
 {
     QFont rotated = ItemFont(s.PreviewLabelFont);
     rotated.setPixelSize(12);

@@ -29,7 +29,7 @@ class PreviewTest : public ::testing::Test {
 protected:
     ModelState s = graphtest::DefaultState();
     RecordingCanvas canvas{QSizeF(480, 320)};
-    graphtest::PreviewMeasures m = graphtest::MeasuresOf(s);
+    graphtest::FontMeasures m = graphtest::MeasuresOf(s);
 
     PreviewPlotRecord Draw(int code, const std::vector<double>& x, const std::vector<double>& y,
                            const std::vector<double>& e, double xmax, double ymax, bool logY = false, double ymin = 0)

@@ -69,7 +69,7 @@ class SkinPreview : public ::testing::Test {
 protected:
     ModelState s = graphtest::DefaultState();
     RecordingCanvas canvas{QSizeF(480, 320)};
-    graphtest::PreviewMeasures m = graphtest::MeasuresOf(s);
+    graphtest::FontMeasures m = graphtest::MeasuresOf(s);
     // The frame of a 480 x 320 picture.
     double left = 2 * m.w0 + 2 * m.hR + m.wE;
     double right = 480 - m.w0;
