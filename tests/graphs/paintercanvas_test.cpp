@@ -3,7 +3,12 @@
 
 #include "graphs_fixture.h"
 
+#include <QPageLayout>
 #include <QPainter>
+#include <QPdfWriter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -173,6 +178,34 @@ TEST(PainterCanvas, APainterOfTheCallerDrawsInsideItsArea)
     }
     EXPECT_TRUE(IsColour(image, 45, 50, Qt::red));
     EXPECT_EQ(CountColour(image, Qt::red), 10);
+}
+
+TEST(PainterCanvas, PrintsOnPaperInMillimetres)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath("page.pdf");
+    {
+        QPdfWriter pdf(path);
+        pdf.setResolution(600);
+        pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
+        QPainter painter(&pdf);
+        PainterCanvas canvas(painter, QRectF(QPointF(0, 0), QSizeF(pdf.width(), pdf.height())));
+        canvas.SetScaleUnit(ScaleUnit::Millimetres);
+        EXPECT_NEAR(canvas.ScaleArea().width(), 210, 0.5);
+        canvas.SetFont({QFont(graphtest::kFixedFace, 12), 0, false});
+        canvas.Text(QPointF(40, 60), QStringLiteral("Placed"));
+    }
+    // The word's box on the page, in points from the top-left corner: 40 mm is 113.4 points.
+    QProcess pdftotext;
+    pdftotext.start("pdftotext", {"-bbox", path, "-"});
+    ASSERT_TRUE(pdftotext.waitForFinished(60000));
+    const QString html = QString::fromUtf8(pdftotext.readAllStandardOutput());
+    const QRegularExpressionMatch word =
+        QRegularExpression(R"re(xMin="([0-9.]+)" yMin="([0-9.]+)"[^>]*>Placed<)re").match(html);
+    ASSERT_TRUE(word.hasMatch()) << html.toStdString();
+    EXPECT_NEAR(word.captured(1).toDouble(), 40 / 25.4 * 72, 1.5);
+    EXPECT_NEAR(word.captured(2).toDouble(), 60 / 25.4 * 72, 1.5);
 }
 
 }  // namespace
