@@ -80,7 +80,7 @@ void BM_SkinProfilePreview(benchmark::State& state)
         DrawSkinProfilePreview(canvas, s);
     }
 }
-BENCHMARK(BM_SkinProfilePreview)->Arg(48)->Arg(2880)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SkinProfilePreview)->Arg(48)->Arg(2880)->Arg(32767)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -226,8 +227,17 @@ void DrawSkinProfilePreview(Canvas& canvas, ModelState& s)
     if (m <= 0 || n < 0)
         return;
 
+    // Output times closer together than half a pixel draw over one another: a long run draws
+    // every stride-th time and the last, which looks the same and keeps a redraw quick.
+    const int stride = dt > 0 && dt < 0.5 ? int(std::ceil(0.5 / dt)) : 1;
+    std::vector<int> times;
+    for (int j = 0; j <= n; j += stride)
+        times.push_back(j);
+    if (times.back() != n)
+        times.push_back(n);
+
     // Depth profiles: one line per node interval of every layer at every output time.
-    for (int j = 0; j <= n; ++j) {
+    for (const int j : times) {
         for (int layer = 0; layer < layers; ++layer) {
             const SkinProfileLayer& shown = layout.Layers[std::size_t(layer)];
             const WorkingProfile& profile = profiles[int(shown.Profile)];
@@ -244,8 +254,11 @@ void DrawSkinProfilePreview(Canvas& canvas, ModelState& s)
             const SkinProfileLayer& shown = layout.Layers[std::size_t(layer)];
             const WorkingProfile& profile = profiles[int(shown.Profile)];
             const int p = layer * m + i;
-            for (int j = 0; j < n; ++j)
-                line(x(p, j), y(p, j, profile.At(i, j)), x(p, j + 1), y(p, j + 1, profile.At(i, j + 1)), shown.Color);
+            for (std::size_t t = 0; t + 1 < times.size(); ++t) {
+                const int j = times[t];
+                const int next = times[t + 1];
+                line(x(p, j), y(p, j, profile.At(i, j)), x(p, next), y(p, next, profile.At(i, next)), shown.Color);
+            }
         }
     }
 }

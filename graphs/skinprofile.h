@@ -39,5 +39,6 @@ SkinProfileLayout SkinProfileLayoutOf(int modelType, int layerChoice);
 double SkinProfileScaleMax(int code, double formulationMax, double skinMax, double viableMax);
 
 /// Draws the preview of the case's ProfileDrugChoice and ProfileLayerChoice on the cleared
-/// canvas (pixels) and stores the layout code in SkinProfileLayout.
+/// canvas (pixels) and stores the layout code in SkinProfileLayout. Of output times less
+/// than half a pixel apart only every few are drawn, always the first and the last.
 void DrawSkinProfilePreview(Canvas& canvas, ModelState& state);

@@ -255,6 +255,24 @@ TEST_F(SkinPreview, OneOutputTimeDrawsTheDepthProfilesOnly)
     EXPECT_EQ(canvas.LinesIn(kPreviewRed).size(), 4u);
 }
 
+TEST_F(SkinPreview, ALongRunDrawsAboutTwoOutputTimesAPixelFromFirstToLast)
+{
+    s.ModelChoice.ModelType = 1;
+    const int times = 6000;  // far more output times than the time axis has pixels
+    SetProfiles(2, times, [](int, int time) { return 1.0 + (time % 2); });
+    s.ResultMaxima.SkinConcA = 2;
+    DrawSkinProfilePreview(canvas, s);
+    const double pixels = mid - left;  // length of the time axis in x
+    const std::vector<DrawnLine> red = canvas.LinesIn(kPreviewRed);
+    // Depth lines of the drawn times (2 each) and time courses between them (3 each).
+    const double drawn = (double(red.size()) + 3) / 5;
+    EXPECT_LE(drawn, 2 * pixels + 2);
+    EXPECT_GE(drawn, pixels);
+    // The time courses still reach the last output time (value 1 of 2) at full depth.
+    EXPECT_NEAR(red.back().To.x(), mid, kTolerance);
+    EXPECT_NEAR(red.back().To.y(), top + 8 * m.hN + (b2 - t2) / 2, kTolerance);
+}
+
 TEST_F(SkinPreview, ProfilesShorterThanTheCaseDrawWhatTheyHold)
 {
     s.ModelChoice.ModelType = 1;
