@@ -23,16 +23,6 @@ struct FrameHooks {
     // Opens the print dialog for the text sections of the current case.
     std::function<void()> OpenPrintDialog;
 
-    // Result pages of a simulation case.
-    std::function<void()> SetupCalculatedDataUnits;
-    std::function<void()> SetupAucTable;
-    std::function<void()> SetupSkinDistributionTable;
-    std::function<void()> SetupDistributionGraphLists;
-    std::function<void()> SetupPdGraphAxes;
-    std::function<void()> ShowParameterList;
-    std::function<void()> ShowTimeCourseTable;
-    std::function<void()> ShowEffectTable;
-
     // Data pages of a data-analysis case by data type 1..5, and the collection of their inputs.
     std::function<void()> SetupSkinPermeationDataPages;
     std::function<void()> SetupMatrixReleaseDataPages;
