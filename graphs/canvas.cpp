@@ -2,7 +2,7 @@
 
 #include <QFontMetricsF>
 
-#include <cmath>
+#include <algorithm>
 
 double UnitsPerInch(ScaleUnit unit)
 {

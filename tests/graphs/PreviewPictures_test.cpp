@@ -115,7 +115,10 @@ protected:
             EXPECT_TRUE(frame.contains(drawn)) << drawn.x() << "," << drawn.y() << " " << drawn.width() << "x"
                                                << drawn.height();
         }
-        EXPECT_TRUE(Picture(index)->grab().save(QDir(ShotFolder()).filePath(file)));
+        // A result page with the picture and its tools, as the user sees it; the tools of the
+        // data pages belong to the data type shown, so there the picture alone.
+        QWidget* shown = index <= 3 ? Picture(index)->parentWidget() : Picture(index);
+        EXPECT_TRUE(shown->grab().save(QDir(ShotFolder()).filePath(file)));
     }
 
     std::unique_ptr<frmSPACE> form;
@@ -174,7 +177,7 @@ TEST_F(PreviewPictures, SkinProfileOfThreeLayers)
     const QImage image = Picture(2)->Picture();
     for (const QColor& colour : {QColor(Qt::magenta), QColor(Qt::blue), QColor(Qt::red)})
         EXPECT_FALSE(PixelsOf(image, colour).isEmpty()) << colour.name().toStdString();
-    EXPECT_TRUE(Picture(2)->grab().save(QDir(ShotFolder()).filePath("preview_skin.png")));
+    EXPECT_TRUE(Picture(2)->parentWidget()->grab().save(QDir(ShotFolder()).filePath("preview_skin.png")));
     // The layout is set also when there is no picture to draw on.
     Model().ProfileLayerChoice = 2;
     DrawSkinProfilePreview(nullptr);
