@@ -27,7 +27,8 @@ void DrawOnPicture(QWidget* widget, bool adding, Draw draw)
     auto* box = qobject_cast<PictureBox*>(widget);
     const QSize size = box != nullptr ? box->contentsRect().size() : QSize(1, 1);
     const qreal ratio = box != nullptr ? box->devicePixelRatioF() : 1.0;
-    QImage image = adding && box != nullptr && !box->Picture().isNull() ? box->Picture() : MakePictureImage(size, ratio);
+    QImage image =
+        adding && box != nullptr && !box->Picture().isNull() ? box->Picture() : MakePictureImage(size, ratio);
     bool drawn = false;
     {
         PainterCanvas canvas(image);

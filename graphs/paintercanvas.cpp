@@ -59,7 +59,8 @@ Qt::BrushStyle FillPattern(int fillStyle)
 QImage MakePictureImage(QSize size, qreal devicePixelRatio)
 {
     const qreal ratio = devicePixelRatio > 0 ? devicePixelRatio : 1.0;
-    const QSize pixels(std::max(1, int(std::ceil(size.width() * ratio))), std::max(1, int(std::ceil(size.height() * ratio))));
+    const QSize pixels(std::max(1, int(std::ceil(size.width() * ratio))),
+                       std::max(1, int(std::ceil(size.height() * ratio))));
     QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(ratio);
     image.setDotsPerMeterX(kDotsPerMetreAt96);

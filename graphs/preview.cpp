@@ -33,7 +33,8 @@ int LastDrawable(const PreviewPoints& points, bool withErrors)
 // y of value `v` (internal units) on the logarithmic axis of `plot`.
 double LogPosition(const PreviewPlotRecord& plot, double v)
 {
-    return plot.Bottom - plot.Height * (SafeLog10(v * plot.YUnitFactor) - plot.LogBottom) / (plot.LogTop - plot.LogBottom);
+    return plot.Bottom
+           - plot.Height * (SafeLog10(v * plot.YUnitFactor) - plot.LogBottom) / (plot.LogTop - plot.LogBottom);
 }
 
 // A black axis line or tick, one pixel wide.
@@ -261,8 +262,8 @@ namespace {
 PreviewPlotRecord DrawDrugPreview(Canvas& canvas, ModelState& s, int code, const std::vector<double>& a,
                                   const std::vector<double>& b, const std::vector<double>& c, double ymax)
 {
-    const PreviewPlotRecord plot = *DrawPreviewGraph(canvas, s, code, {Points(s.TimePoints), Points(a), {}, s.LastTimeIndex},
-                                                     s.ResultMaxima.Time, ymax, false, 0);
+    const PreviewPlotRecord plot = *DrawPreviewGraph(
+        canvas, s, code, {Points(s.TimePoints), Points(a), {}, s.LastTimeIndex}, s.ResultMaxima.Time, ymax, false, 0);
     if (s.ModelChoice.Metabolism == 1) {
         DrawPreviewOverlay(canvas, plot, {Points(s.TimePoints), Points(b), {}, s.LastTimeIndex}, kPreviewBlue);
         if (s.MetabolismParams.HasDrugC == 1)
@@ -357,7 +358,8 @@ bool DrawAnalysisPreview(Canvas& canvas, const ModelState& s, int code, int arg,
     std::optional<PreviewPlotRecord> drawn;
     switch (code) {
     case 10:
-        drawn = DrawPreviewGraph(canvas, s, 10, {Points(s.TimePoints), Points(s.AmountA), Points(s.DataError), s.LastTimeIndex},
+        drawn = DrawPreviewGraph(canvas, s, 10,
+                                 {Points(s.TimePoints), Points(s.AmountA), Points(s.DataError), s.LastTimeIndex},
                                  rm.PermeationTime, rm.AmountA, false, 0);
         break;
     case 11:
@@ -365,7 +367,8 @@ bool DrawAnalysisPreview(Canvas& canvas, const ModelState& s, int code, int arg,
                            rm.AmountA);
         return true;
     case 12:
-        drawn = DrawPreviewGraph(canvas, s, 11, {Points(s.DataTime2), Points(s.AmountB), Points(s.DataError2), s.DataCount2},
+        drawn = DrawPreviewGraph(canvas, s, 11,
+                                 {Points(s.DataTime2), Points(s.AmountB), Points(s.DataError2), s.DataCount2},
                                  rm.PermeationTime2, rm.AmountB, false, 0);
         break;
     case 13:
@@ -381,7 +384,8 @@ bool DrawAnalysisPreview(Canvas& canvas, const ModelState& s, int code, int arg,
                                  rm.PkTime, ymax, logY, ymin);
         break;
     case 21:
-        DrawPreviewCurve(canvas, plot, {Points(s.DataTime2), Points(s.BloodConcB), {}, kFitLast}, logY, rm.PkMinPositive);
+        DrawPreviewCurve(canvas, plot, {Points(s.DataTime2), Points(s.BloodConcB), {}, kFitLast}, logY,
+                         rm.PkMinPositive);
         return true;
     case 30:
         drawn = DrawPreviewGraph(canvas, s, 30 + s.DepthUnit,

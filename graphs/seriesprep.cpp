@@ -300,7 +300,8 @@ void WriteNotes(ModelState& s, int k)
         if (dk == kSkinPermeation && s.AnalysisLayers == 1) {
             text[0] = Line(QStringLiteral("Steady-State Flux Across Intact Skin [mcg/cm2/h]"),
                            FormatGraphNumber(s, e.FluxIntact, kFmtFixed5));
-            text[1] = Line(QStringLiteral("Time Lag Across Intact Skin [h]"), FormatGraphNumber(s, e.LagIntact, kFmtFixed5));
+            text[1] =
+                Line(QStringLiteral("Time Lag Across Intact Skin [h]"), FormatGraphNumber(s, e.LagIntact, kFmtFixed5));
             text[2] = Line(QStringLiteral("Steady-State Flux Across Stripped Skin [mcg/cm2/h]"),
                            FormatGraphNumber(s, e.FluxStripped, kFmtFixed5));
             text[3] = Line(QStringLiteral("Time Lag Across Stripped Skin [h]"),
@@ -348,7 +349,8 @@ void WriteNotes(ModelState& s, int k)
     case 4:
         note.Visible = 1;
         if (dk == kSkinDistribution) {
-            text[0] = QStringLiteral("Application Time [h] = ") + FormatGraphNumber(s, s.FickApplicationTime, kFmtFixed2);
+            text[0] =
+                QStringLiteral("Application Time [h] = ") + FormatGraphNumber(s, s.FickApplicationTime, kFmtFixed2);
             text[1] = QStringLiteral("Thickness of Skin [cm] = ") + GeneralGraphNumber(s, e.ThicknessSC);
             text[2] = QStringLiteral("Donor Concentration [mcg/mL] = ")
                       + FormatGraphNumber(s, s.FickVehicleConc, kFmtExponent);

@@ -128,7 +128,8 @@ TEST_F(PreviewPictures, AmountOfDrugsABAndC)
 {
     DrawAmountPreview();
     const ModelState& s = Model();
-    EXPECT_EQ(s.ResultMaxima.Amount, std::max({s.ResultMaxima.AmountA, s.ResultMaxima.AmountB, s.ResultMaxima.AmountC}));
+    EXPECT_EQ(s.ResultMaxima.Amount,
+              std::max({s.ResultMaxima.AmountA, s.ResultMaxima.AmountB, s.ResultMaxima.AmountC}));
     ExpectInsideFrame(0, GraphRun().PreviewPlot, {Qt::red, Qt::blue, QColor(0, 128, 0)}, "preview_amount.png");
 }
 

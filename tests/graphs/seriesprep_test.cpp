@@ -35,7 +35,8 @@ TEST(UnitFactors, DisplayFactorsOfEachGraphKind)
     };
     ModelState s;
     for (const Row& r : rows) {
-        SCOPED_TRACE(::testing::Message() << "kind " << r.kind << " units " << r.amount << r.blood << r.depth << r.skin);
+        SCOPED_TRACE(::testing::Message()
+                     << "kind " << r.kind << " units " << r.amount << r.blood << r.depth << r.skin);
         s.CurrentGraph = r.kind;
         s.AmountUnit = r.amount;
         s.BloodConcUnit = r.blood;
@@ -72,7 +73,8 @@ protected:
         std::string shown;
         for (int k = 0; k < kGraphKindCount; ++k) {
             const std::size_t i = std::size_t(k);
-            for (const GraphItem* item : {&s.SeriesStyleA[i], &s.SeriesStyleB[i], &s.SeriesStyleC[i], &s.ErrorBarStyle[i]})
+            for (const GraphItem* item :
+                 {&s.SeriesStyleA[i], &s.SeriesStyleB[i], &s.SeriesStyleC[i], &s.ErrorBarStyle[i]})
                 shown += char('0' + item->Visible);
             shown += k < kGraphKindCount - 1 ? " " : "";
         }
@@ -153,14 +155,16 @@ TEST_F(SeriesPreparation, StepOneShowsTheSeriesOfEachDataType)
          },
          "1110 0110 0000 1000 0000"},
         {"skin permeation, two data sets", 1, [](ModelState& s) { s.AnalysisLayers = 1; }, "1101 0000 0000 0000 0000"},
-        {"matrix release with a fit", 2, [](ModelState& s) { s.ResultMaxima.ReleaseFit = 5; }, "1101 0000 0000 0000 0000"},
+        {"matrix release with a fit", 2, [](ModelState& s) { s.ResultMaxima.ReleaseFit = 5; },
+         "1101 0000 0000 0000 0000"},
         {"matrix release whose fit failed", 2,
          [](ModelState& s) {
              s.ResultMaxima.ReleaseFit = 5;
              s.FitErrorFlag = 1;
          },
          "1001 0000 0000 0000 0000"},
-        {"transdermal pharmacokinetics", 3, [](ModelState& s) { s.ResultMaxima.PkFit = 5; }, "0000 1001 0000 0000 0000"},
+        {"transdermal pharmacokinetics", 3, [](ModelState& s) { s.ResultMaxima.PkFit = 5; },
+         "0000 1001 0000 0000 0000"},
         {"intravenous pharmacokinetics with a fit", 3,
          [](ModelState& s) {
              s.PkRoute = 1;
