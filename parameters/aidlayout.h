@@ -1,0 +1,26 @@
+// Building blocks of the aid windows' layouts: named controls, caption-and-box rows, and the
+// bordered result labels with dark blue text.
+#pragma once
+
+#include <QString>
+
+class QGridLayout;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+
+// A numeric input box: right-aligned, keys filtered for a real number, whole text selected on
+// focus, at least `widthTwips` wide.
+QLineEdit* NewInputBox(const QString& name, int widthTwips);
+// A read-only box of a reference browser.
+QLineEdit* NewReadOnlyBox(const QString& name, Qt::Alignment alignment);
+// A result label: sunken border, right-aligned, dark blue text, at least `widthTwips` wide.
+QLabel* NewResultLabel(const QString& name, int widthTwips);
+QLabel* NewCaption(const QString& name, const QString& text);
+QPushButton* NewButton(const QString& name, const QString& caption);
+QGroupBox* NewFrame(const QString& name, const QString& caption);
+
+// Adds a caption in column 0 and `field` in column 1 of the next row of `grid`.
+void AddRow(QGridLayout* grid, QLabel* caption, QWidget* field);
