@@ -71,7 +71,8 @@ QGroupBox* NewFrame(const QString& name, const QString& caption)
 
 void AddRow(QGridLayout* grid, QLabel* caption, QWidget* field)
 {
-    const int row = grid->rowCount();
+    // An empty grid counts one row already.
+    const int row = grid->count() == 0 ? 0 : grid->rowCount();
     grid->addWidget(caption, row, 0);
     grid->addWidget(field, row, 1);
     if (caption != nullptr)

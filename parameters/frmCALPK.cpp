@@ -131,6 +131,7 @@ frmCALPK::frmCALPK(QWidget* parent) : AidWindow(QStringLiteral("frmCALPK"), pare
     calculate->addWidget(cmdCalc);
     inner->addLayout(calculate);
     inner->addWidget(results);
+    inner->addStretch(1);
 
     cmdOK = NewButton(QStringLiteral("cmdOK"), QStringLiteral("&OK"));
     cmdOK->setDefault(true);

@@ -20,6 +20,7 @@
 #include <QTextDocument>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -93,29 +94,34 @@ frmESPP2::frmESPP2(QWidget* parent) : AidWindow(QStringLiteral("frmESPP2"), pare
         auto* inputs = new QGridLayout;
         for (int i : kRowInputs[r])
             AddRow(inputs, lblE[i], txtE[i]);
-        inputs->setColumnStretch(0, 1);
-        auto* result = new QGridLayout;
-        AddRow(result, lblP[r], txtP[r]);
+        auto* result = new QHBoxLayout;
+        result->addWidget(lblP[r]);
+        result->addWidget(txtP[r]);
         auto* line = new QHBoxLayout(fraP[r]);
-        line->addLayout(inputs, 1);
+        line->addLayout(inputs);
         line->addSpacing(8);
         line->addWidget(cmdCalcP[r], 0, Qt::AlignTop);
-        line->addSpacing(8);
+        line->addStretch(1);
         line->addLayout(result);
+        line->setAlignment(result, Qt::AlignTop);
         line->addWidget(chkP[r], 0, Qt::AlignTop);
         rows->addWidget(fraP[r]);
     }
-    // The result columns line up across the rows: every row's input column is as wide.
-    int captionWidth = 0;
-    for (const QLabel* label : lblE)
-        captionWidth = std::max(captionWidth, label->sizeHint().width());
-    for (QLabel* label : lblE)
-        label->setMinimumWidth(captionWidth);
-    int buttonWidth = 0;
-    for (const QPushButton* button : cmdCalcP)
-        buttonWidth = std::max(buttonWidth, button->sizeHint().width());
-    for (QPushButton* button : cmdCalcP)
-        button->setMinimumWidth(buttonWidth);
+    // The columns line up across the rows: each kind of control is as wide in every row.
+    const auto sameWidth = [](const auto& controls) {
+        int width = 0;
+        for (const QWidget* control : controls)
+            width = std::max(width, control->sizeHint().width());
+        for (QWidget* control : controls)
+            control->setFixedWidth(width);
+    };
+    sameWidth(lblE);
+    sameWidth(cmdCalcP);
+    sameWidth(lblP);
+    for (QLineEdit* box : txtE)
+        box->setFixedWidth(TwipsToPixels(1300));
+    for (QLineEdit* box : txtP)
+        box->setFixedWidth(TwipsToPixels(1500));
 
     picP = new QLabel;
     picP->setObjectName(QStringLiteral("picP"));
