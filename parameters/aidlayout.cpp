@@ -62,6 +62,15 @@ QPushButton* NewButton(const QString& name, const QString& caption)
     return button;
 }
 
+CloseButtons NewCloseButtons(const QString& okCaption, const QString& cancelCaption)
+{
+    CloseButtons buttons{NewButton(QStringLiteral("cmdOK"), okCaption), NewButton(QStringLiteral("cmdCancel"), cancelCaption)};
+    buttons.ok->setDefault(true);
+    for (QPushButton* button : {buttons.ok, buttons.cancel})
+        button->setMinimumWidth(TwipsToPixels(1215));
+    return buttons;
+}
+
 QGroupBox* NewFrame(const QString& name, const QString& caption)
 {
     auto* frame = new QGroupBox(caption);

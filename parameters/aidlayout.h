@@ -22,5 +22,14 @@ QLabel* NewCaption(const QString& name, const QString& text);
 QPushButton* NewButton(const QString& name, const QString& caption);
 QGroupBox* NewFrame(const QString& name, const QString& caption);
 
+// @brief The two command buttons that close a dialog: OK (the default button) and Cancel.
+struct CloseButtons {
+    QPushButton* ok = nullptr;
+    QPushButton* cancel = nullptr;
+};
+// Makes "cmdOK" and "cmdCancel" with the given captions, at least 1215 twips wide.
+CloseButtons NewCloseButtons(const QString& okCaption = QStringLiteral("&OK"),
+                             const QString& cancelCaption = QStringLiteral("&Cancel"));
+
 // Adds a caption in column 0 and `field` in column 1 of the next row of `grid`.
 void AddRow(QGridLayout* grid, QLabel* caption, QWidget* field);

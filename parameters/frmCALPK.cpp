@@ -36,10 +36,6 @@ QComboBox* NewList(const QString& name, const QStringList& items)
 
 }  // namespace
 
-frmCALPK* frmCALPK::Instance() { return AidInstance<frmCALPK>(); }
-
-frmCALPK* frmCALPK::OpenDialog() { return OpenAid<frmCALPK>(); }
-
 frmCALPK::frmCALPK(QWidget* parent) : AidWindow(QStringLiteral("frmCALPK"), parent)
 {
     cboP[0] = NewList(QStringLiteral("cboP(0)"), kConcUnits);
@@ -133,11 +129,9 @@ frmCALPK::frmCALPK(QWidget* parent) : AidWindow(QStringLiteral("frmCALPK"), pare
     inner->addWidget(results);
     inner->addStretch(1);
 
-    cmdOK = NewButton(QStringLiteral("cmdOK"), QStringLiteral("&OK"));
-    cmdOK->setDefault(true);
-    cmdCancel = NewButton(QStringLiteral("cmdCancel"), QStringLiteral("&Cancel"));
-    for (QPushButton* button : {cmdOK, cmdCancel})
-        button->setMinimumWidth(TwipsToPixels(1215));
+    const CloseButtons closers = NewCloseButtons();
+    cmdOK = closers.ok;
+    cmdCancel = closers.cancel;
     connect(cmdOK, &QPushButton::clicked, this, &frmCALPK::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmCALPK::cmdCancel_Click);
     auto* buttons = new QHBoxLayout;

@@ -22,8 +22,8 @@ class QRadioButton;
 class frmCALPK : public AidWindow {
     Q_OBJECT
 public:
-    static frmCALPK* Instance();
-    static frmCALPK* OpenDialog();
+    // Opened through AidInstance, so that it exists once.
+    explicit frmCALPK(QWidget* parent);
 
     std::array<QComboBox*, 3> cboP{};
     std::array<QLineEdit*, 9> txtP{};
@@ -43,9 +43,6 @@ public:
     // Group 0 (exponential inputs) or 1 (moment inputs) on or off, and the result labels the
     // group's model computes.
     void EnableInputGroup(int group, bool enabled);
-
-    // Use Instance(); AidInstance creates the dialog through this.
-    explicit frmCALPK(QWidget* parent);
 
 private:
     void Form_Load();

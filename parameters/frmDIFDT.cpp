@@ -18,31 +18,21 @@ const BrowserDesign kDesign = {
 
 }  // namespace
 
-frmDIFDT* frmDIFDT::Instance() { return AidInstance<frmDIFDT>(); }
-
-frmDIFDT* frmDIFDT::OpenDialog() { return OpenAid<frmDIFDT>(); }
-
-frmDIFDT::frmDIFDT(QWidget* parent) : RefBrowser(kDesign, parent) { Form_Load(); }
-
-bool frmDIFDT::ReadEntries(QStringList& listTexts, QString& message)
-{
-    return ReadBrowserFile(&ReadDiffusivityFile, kDiffusivityFile, &DiffusivityEntry::Drug, m_entries, listTexts, message);
-}
+frmDIFDT::frmDIFDT(QWidget* parent)
+    : EntryBrowser(kDesign, &ReadDiffusivityFile, kDiffusivityFile, &DiffusivityEntry::Drug, parent) { Form_Load(); }
 
 QStringList frmDIFDT::EntryTexts(int position) const
 {
-    const DiffusivityEntry& e = m_entries[std::size_t(position)];
+    const DiffusivityEntry& e = EntryAt(position);
     const QChar point = DecimalSeparator();
     return {e.Drug, e.Medium, FormatLocaleDouble(e.Diffusivity, u"0.0##E+0#", point), QString(), QString(),
             FormatGeneralDouble(e.MolecularWeight, point)};
 }
 
-qint16 frmDIFDT::EntryReference(int position) const { return m_entries[std::size_t(position)].ReferenceNumber; }
-
 void frmDIFDT::InputEntry(int position)
 {
     // The coefficient as the file holds it, not the shorter text shown.
-    const double diffusivity = m_entries[std::size_t(position)].Diffusivity;
+    const double diffusivity = EntryAt(position).Diffusivity;
     switch (Model().ModelChoice.ModelType) {
     case 2:
     case 3:

@@ -48,10 +48,6 @@ constexpr int kResultCount[2] = {4, 2};
 
 }  // namespace
 
-frmESPP1* frmESPP1::Instance() { return AidInstance<frmESPP1>(); }
-
-frmESPP1* frmESPP1::OpenDialog() { return OpenAid<frmESPP1>(); }
-
 frmESPP1::frmESPP1(QWidget* parent) : AidWindow(QStringLiteral("frmESPP1"), parent)
 {
     auto* inputs = new QVBoxLayout;
@@ -84,11 +80,9 @@ frmESPP1::frmESPP1(QWidget* parent) : AidWindow(QStringLiteral("frmESPP1"), pare
 
     cmdCalc = NewButton(QStringLiteral("cmdCalc"), QStringLiteral("Calculate &Parameters"));
     cmdImport = NewButton(QStringLiteral("cmdImport"), QStringLiteral("&Import [In Vitro Skin Permeation] Data..."));
-    cmdOK = NewButton(QStringLiteral("cmdOK"), QStringLiteral("&OK"));
-    cmdOK->setDefault(true);
-    cmdCancel = NewButton(QStringLiteral("cmdCancel"), QStringLiteral("&Cancel"));
-    for (QPushButton* button : {cmdOK, cmdCancel})
-        button->setMinimumWidth(TwipsToPixels(1215));
+    const CloseButtons closers = NewCloseButtons();
+    cmdOK = closers.ok;
+    cmdCancel = closers.cancel;
     connect(cmdCalc, &QPushButton::clicked, this, &frmESPP1::cmdCalc_Click);
     connect(cmdImport, &QPushButton::clicked, this, &frmESPP1::cmdImport_Click);
     connect(cmdOK, &QPushButton::clicked, this, &frmESPP1::cmdOK_Click);

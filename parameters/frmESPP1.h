@@ -20,10 +20,8 @@ class QPushButton;
 class frmESPP1 : public AidWindow {
     Q_OBJECT
 public:
-    // The dialog, created and loaded on first use.
-    static frmESPP1* Instance();
-    // The open dialog, or null.
-    static frmESPP1* OpenDialog();
+    // Opened through AidInstance, so that it exists once.
+    explicit frmESPP1(QWidget* parent);
 
     std::array<QGroupBox*, 2> fraV{};
     std::array<QGroupBox*, 2> fraP{};
@@ -42,9 +40,6 @@ public:
     void cmdCancel_Click();
     // Any change of an input box: the Calculate gate, and OK only for the inputs calculated.
     void txtV_Change();
-
-    // Use Instance(); AidInstance creates the dialog through this.
-    explicit frmESPP1(QWidget* parent);
 
 private:
     void Form_Load();

@@ -55,10 +55,6 @@ const QString kBasis = QStringLiteral("Basis: empirical relations of the diffusi
 
 }  // namespace
 
-frmESPP2* frmESPP2::Instance() { return AidInstance<frmESPP2>(); }
-
-frmESPP2* frmESPP2::OpenDialog() { return OpenAid<frmESPP2>(); }
-
 frmESPP2::frmESPP2(QWidget* parent) : AidWindow(QStringLiteral("frmESPP2"), parent)
 {
     txtC = new QPlainTextEdit;
@@ -128,11 +124,9 @@ frmESPP2::frmESPP2(QWidget* parent) : AidWindow(QStringLiteral("frmESPP2"), pare
     picP->setPixmap(DrawPredictiveModelPicture());
     picP->setAlignment(Qt::AlignCenter);
 
-    cmdOK = NewButton(QStringLiteral("cmdOK"), QStringLiteral("&OK"));
-    cmdOK->setDefault(true);
-    cmdCancel = NewButton(QStringLiteral("cmdCancel"), QStringLiteral("&Cancel"));
-    for (QPushButton* button : {cmdOK, cmdCancel})
-        button->setMinimumWidth(TwipsToPixels(1215));
+    const CloseButtons closers = NewCloseButtons();
+    cmdOK = closers.ok;
+    cmdCancel = closers.cancel;
     connect(cmdOK, &QPushButton::clicked, this, &frmESPP2::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmESPP2::cmdCancel_Click);
 

@@ -20,8 +20,8 @@ class QPushButton;
 class frmESPP2 : public AidWindow {
     Q_OBJECT
 public:
-    static frmESPP2* Instance();
-    static frmESPP2* OpenDialog();
+    // Opened through AidInstance, so that it exists once.
+    explicit frmESPP2(QWidget* parent);
 
     QPlainTextEdit* txtC = nullptr;
     std::array<QGroupBox*, 4> fraP{};
@@ -41,9 +41,6 @@ public:
     void cmdCancel_Click();
     // The Calculate buttons and OK from the boxes.
     void UpdateEstimateButtons();
-
-    // Use Instance(); AidInstance creates the dialog through this.
-    explicit frmESPP2(QWidget* parent);
 
 private:
     void Form_Load();

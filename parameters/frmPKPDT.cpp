@@ -28,31 +28,21 @@ std::array<double, 8> Parameters(const PkDataEntry& e) { return {e.V1, e.V2, e.V
 
 }  // namespace
 
-frmPKPDT* frmPKPDT::Instance() { return AidInstance<frmPKPDT>(); }
-
-frmPKPDT* frmPKPDT::OpenDialog() { return OpenAid<frmPKPDT>(); }
-
-frmPKPDT::frmPKPDT(QWidget* parent) : RefBrowser(kDesign, parent) { Form_Load(); }
-
-bool frmPKPDT::ReadEntries(QStringList& listTexts, QString& message)
-{
-    return ReadBrowserFile(&ReadPkDataFile, kPkDataFile, &PkDataEntry::Drug, m_entries, listTexts, message);
-}
+frmPKPDT::frmPKPDT(QWidget* parent)
+    : EntryBrowser(kDesign, &ReadPkDataFile, kPkDataFile, &PkDataEntry::Drug, parent) { Form_Load(); }
 
 QStringList frmPKPDT::EntryTexts(int position) const
 {
-    const PkDataEntry& e = m_entries[std::size_t(position)];
+    const PkDataEntry& e = EntryAt(position);
     QStringList texts = {e.Drug, e.Subject, e.Administration};
     for (double value : Parameters(e))
         texts.append(FormatLocaleDouble(value, kFmtFixed5, DecimalSeparator()));
     return texts;
 }
 
-qint16 frmPKPDT::EntryReference(int position) const { return m_entries[std::size_t(position)].ReferenceNumber; }
-
 void frmPKPDT::InputEntry(int position)
 {
-    const std::array<double, 8> values = Parameters(m_entries[std::size_t(position)]);
+    const std::array<double, 8> values = Parameters(EntryAt(position));
     // Each unit list before the values it governs: volumes in L, rate constants in 1/min.
     SelectPageUnit(QStringLiteral("cbo4P(0)"), 0);
     for (int i = 0; i < 3; ++i)

@@ -23,20 +23,12 @@ const BrowserDesign kDesign = {
 
 }  // namespace
 
-frmSPMDT* frmSPMDT::Instance() { return AidInstance<frmSPMDT>(); }
-
-frmSPMDT* frmSPMDT::OpenDialog() { return OpenAid<frmSPMDT>(); }
-
-frmSPMDT::frmSPMDT(QWidget* parent) : RefBrowser(kDesign, parent) { Form_Load(); }
-
-bool frmSPMDT::ReadEntries(QStringList& listTexts, QString& message)
-{
-    return ReadBrowserFile(&ReadSkinPermeationFile, kSkinPermeationFile, &SkinPermeationEntry::Drug, m_entries, listTexts, message);
-}
+frmSPMDT::frmSPMDT(QWidget* parent)
+    : EntryBrowser(kDesign, &ReadSkinPermeationFile, kSkinPermeationFile, &SkinPermeationEntry::Drug, parent) { Form_Load(); }
 
 QStringList frmSPMDT::EntryTexts(int position) const
 {
-    const SkinPermeationEntry& e = m_entries[std::size_t(position)];
+    const SkinPermeationEntry& e = EntryAt(position);
     const QChar point = DecimalSeparator();
     return {e.Drug,
             e.Skin,
@@ -51,11 +43,9 @@ QStringList frmSPMDT::EntryTexts(int position) const
             PartitionText(e.PartitionOW)};
 }
 
-qint16 frmSPMDT::EntryReference(int position) const { return m_entries[std::size_t(position)].ReferenceNumber; }
-
 void frmSPMDT::InputEntry(int position)
 {
-    const SkinPermeationEntry& e = m_entries[std::size_t(position)];
+    const SkinPermeationEntry& e = EntryAt(position);
     if (Model().ModelChoice.SkinLayers == 0) {
         WritePageValue(QStringLiteral("txt3P(0)"), e.Dsc);
         if (e.Dvs > 0)

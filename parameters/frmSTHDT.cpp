@@ -19,26 +19,16 @@ const BrowserDesign kDesign = {
 
 }  // namespace
 
-frmSTHDT* frmSTHDT::Instance() { return AidInstance<frmSTHDT>(); }
-
-frmSTHDT* frmSTHDT::OpenDialog() { return OpenAid<frmSTHDT>(); }
-
-frmSTHDT::frmSTHDT(QWidget* parent) : RefBrowser(kDesign, parent)
+frmSTHDT::frmSTHDT(QWidget* parent)
+    : EntryBrowser(kDesign, &ReadSkinThicknessFile, kSkinThicknessFile, &SkinThicknessEntry::Species, parent)
 {
     Form_Load();
     List()->setFocus();
 }
 
-bool frmSTHDT::ReadEntries(QStringList& listTexts, QString& message)
-{
-    return ReadBrowserFile(&ReadSkinThicknessFile, kSkinThicknessFile, &SkinThicknessEntry::Species, m_entries, listTexts, message);
-}
-
 QStringList frmSTHDT::EntryTexts(int position) const
 {
-    const SkinThicknessEntry& e = m_entries[std::size_t(position)];
+    const SkinThicknessEntry& e = EntryAt(position);
     return {e.Species, e.SpeciesInfo, ThicknessText(e.StratumCorneum), ThicknessText(e.Epidermis),
             ThicknessText(e.WholeSkin)};
 }
-
-qint16 frmSTHDT::EntryReference(int position) const { return m_entries[std::size_t(position)].ReferenceNumber; }

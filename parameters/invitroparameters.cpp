@@ -52,8 +52,8 @@ bool CalculateInVitroParameters(qint16 skinModel)
 {
     ModelState& m = Model();
     InVitroSource source;
-    if (m.DataType == 0 && frmESPP1::OpenDialog() != nullptr)
-        source = DialogSource(frmESPP1::OpenDialog(), skinModel);
+    if (m.DataType == 0 && OpenAid<frmESPP1>() != nullptr)
+        source = DialogSource(OpenAid<frmESPP1>(), skinModel);
     else if (m.DataType == 1 && MainWindow() != nullptr)
         source = DataPageSource(MainWindow(), skinModel);
     const int count = InVitroInputCount(skinModel);

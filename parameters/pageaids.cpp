@@ -74,7 +74,7 @@ void ConnectPageAidButtons(frmSPACE& form)
 void cmd1P_Click(int index)
 {
     if (index == 0 || index == 1)
-        OpenAidWindow(frmDIFDT::Instance());
+        OpenAidWindow(AidInstance<frmDIFDT>());
 }
 
 void cmd1P2_Click(int index)
@@ -83,19 +83,19 @@ void cmd1P2_Click(int index)
         ComputePartitionOrCs(index, kComputePartition);
 }
 
-void cmd2P_Click() { OpenAidWindow(frmSTHDT::Instance()); }
+void cmd2P_Click() { OpenAidWindow(AidInstance<frmSTHDT>()); }
 
 void cmd3P_Click(int index)
 {
     switch (index) {
     case 0:
-        OpenAidWindow(frmESPP1::Instance());
+        OpenAidWindow(AidInstance<frmESPP1>());
         break;
     case 1:
-        OpenAidWindow(frmESPP2::Instance());
+        OpenAidWindow(AidInstance<frmESPP2>());
         break;
     case 3:
-        OpenAidWindow(frmSPMDT::Instance());
+        OpenAidWindow(AidInstance<frmSPMDT>());
         break;
     case 4:
         ComputePartitionOrCs(0, kComputeSurfaceConc);
@@ -113,10 +113,10 @@ void cmd4P_Click(int index)
         OpenAidWindow(FileOpenForm());
         break;
     case 1:
-        OpenAidWindow(frmCALPK::Instance());
+        OpenAidWindow(AidInstance<frmCALPK>());
         break;
     case 2:
-        OpenAidWindow(frmPKPDT::Instance());
+        OpenAidWindow(AidInstance<frmPKPDT>());
         break;
     default:
         break;

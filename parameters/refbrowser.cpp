@@ -68,23 +68,18 @@ RefBrowser::RefBrowser(const BrowserDesign& design, QWidget* parent)
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     if (design.hasInput) {
-        cmdOK = new QPushButton(QStringLiteral("&Input"));
-        cmdOK->setObjectName(QStringLiteral("cmdOK"));
-        cmdOK->setDefault(true);
+        const CloseButtons closers = NewCloseButtons(QStringLiteral("&Input"));
+        cmdOK = closers.ok;
+        cmdCancel = closers.cancel;
         connect(cmdOK, &QPushButton::clicked, this, &RefBrowser::cmdOK_Click);
         buttons->addWidget(cmdOK);
-        cmdCancel = new QPushButton(QStringLiteral("&Cancel"));
-        cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
     } else {
-        cmdCancel = new QPushButton(QStringLiteral("&Close"));
-        cmdCancel->setObjectName(QStringLiteral("cmdClose"));
+        cmdCancel = NewButton(QStringLiteral("cmdClose"), QStringLiteral("&Close"));
+        cmdCancel->setDefault(true);
+        cmdCancel->setMinimumWidth(TwipsToPixels(1215));
     }
     connect(cmdCancel, &QPushButton::clicked, this, &RefBrowser::cmdCancel_Click);
     buttons->addWidget(cmdCancel);
-    for (QPushButton* button : {cmdOK, cmdCancel}) {
-        if (button != nullptr)
-            button->setMinimumWidth(TwipsToPixels(1215));
-    }
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(frame, 1);

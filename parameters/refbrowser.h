@@ -88,16 +88,35 @@ private:
 // The path of reference file `baseName` in the program's "samples" folder.
 QString SamplesFilePath(const char* baseName);
 
-// Reads reference file `baseName` with `read` into `entries` and their list texts (the field
-// `listText` of each); false, with the reason in `message`, when the file could not be read.
-template <class Entry>
-bool ReadBrowserFile(ReferenceList<Entry> (*read)(const QString&), const char* baseName, QString Entry::*listText,
-                     std::vector<Entry>& entries, QStringList& listTexts, QString& message)
-{
-    ReferenceList<Entry> list = read(SamplesFilePath(baseName));
-    entries = std::move(list.entries);
-    for (const Entry& entry : entries)
-        listTexts.append(entry.*listText);
-    message = list.message;
-    return list.ok;
-}
+// @brief A browser over the entries of one reference file, read at load and kept while the
+// window is open.
+template <class Entry> class EntryBrowser : public RefBrowser {
+protected:
+    using Reader = ReferenceList<Entry> (*)(const QString&);
+    // `listText` is the field of an entry that its list shows.
+    EntryBrowser(const BrowserDesign& design, Reader read, const char* baseName, QString Entry::*listText,
+                 QWidget* parent)
+        : RefBrowser(design, parent), m_read(read), m_baseName(baseName), m_listText(listText)
+    {
+    }
+
+    const Entry& EntryAt(int position) const { return m_entries[std::size_t(position)]; }
+
+    bool ReadEntries(QStringList& listTexts, QString& message) override
+    {
+        ReferenceList<Entry> list = m_read(SamplesFilePath(m_baseName));
+        m_entries = std::move(list.entries);
+        for (const Entry& entry : m_entries)
+            listTexts.append(entry.*m_listText);
+        message = list.message;
+        return list.ok;
+    }
+
+    qint16 EntryReference(int position) const override { return EntryAt(position).ReferenceNumber; }
+
+private:
+    Reader m_read;
+    const char* m_baseName;
+    QString Entry::*m_listText;
+    std::vector<Entry> m_entries;
+};

@@ -1,5 +1,5 @@
-// A loaded main window in the test program's own folder (engine library and "samples" beside
-// it), with helpers to reach the page controls and the aid windows.
+// A loaded main window that runs from the test program's own folder (engine library and
+// "samples" beside it), with helpers to reach the page controls and the aid windows.
 #pragma once
 
 #include "CaseFixture.h"
@@ -8,42 +8,23 @@
 #include "aidwindows.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 
-class AidWindowTest : public ::testing::Test {
+class AidWindowTest : public CaseWindowTest {
 protected:
-    void SetUp() override
-    {
-        m_programFolder = Model().AppFolder;
-        Model() = ModelState{};
-        Model().AppFolder = m_programFolder;
-        ASSERT_TRUE(InitializeApplication(Model()));
-        m_form = std::make_unique<frmSPACE>();
-        m_form->Form_Load();
-        m_form->show();
-        QApplication::processEvents();
-    }
+    QString ProgramFolder() const override { return QCoreApplication::applicationDirPath(); }
 
     void TearDown() override
     {
         CloseParameterAids();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        m_form.reset();
-        Hooks() = FrameHooks{};
         EngineLibrary::SetLibraryPath(QString());
-        Model() = ModelState{};
-        Model().AppFolder = m_programFolder;
+        CaseWindowTest::TearDown();
     }
 
-    frmSPACE& Form() { return *m_form; }
-    template <class T = QWidget> T* Ctl(const QString& name)
-    {
-        T* control = m_form->Control<T>(name);
-        EXPECT_NE(control, nullptr) << name.toStdString();
-        return control;
-    }
     QString Text(const QString& box) { return Ctl<QLineEdit>(box)->text(); }
     int Unit(const QString& list) { return Ctl<QComboBox>(list)->currentIndex(); }
     void Click(const QString& button) { Ctl<QPushButton>(button)->click(); }
@@ -58,6 +39,15 @@ protected:
         ASSERT_EQ(Model().CaseStep[std::size_t(Model().CurrentCase)], 1);
     }
 
+    // Clicks page button `button` and returns the aid of class T that it opened.
+    template <class T> T* OpenWith(const QString& button)
+    {
+        Click(button);
+        T* aid = OpenAid<T>();
+        EXPECT_NE(aid, nullptr) << button.toStdString();
+        return aid;
+    }
+
     // A child control of an aid window by its name.
     template <class T> static T* Child(QWidget* window, const QString& name)
     {
@@ -65,7 +55,4 @@ protected:
         EXPECT_NE(control, nullptr) << name.toStdString();
         return control;
     }
-
-    QString m_programFolder;
-    std::unique_ptr<frmSPACE> m_form;
 };

@@ -87,8 +87,7 @@ TEST_F(AidPictures, CalculatorsShowTheirCaptionsWhole)
     Model().EstimationData.PartitionOW = 100;
     Model().EstimationData.FluxForCs = 10;
     ToParameterStep(0, 0);
-    Click(QStringLiteral("cmd3P(0)"));
-    frmESPP1* inVitro = frmESPP1::OpenDialog();
+    frmESPP1* inVitro = OpenWith<frmESPP1>(QStringLiteral("cmd3P(0)"));
     const char* inputs[6] = {"0.001", "0.011", "3.6", "0.0618192", "183.6", "0.00462963"};
     for (int i = 0; i < 6; ++i)
         inVitro->txtV[std::size_t(i)]->setText(QLatin1String(inputs[i]));
@@ -96,15 +95,13 @@ TEST_F(AidPictures, CalculatorsShowTheirCaptionsWhole)
     Shoot(inVitro, QStringLiteral("aid_invitro_two_layer"));
     inVitro->close();
 
-    Click(QStringLiteral("cmd3P(1)"));
-    frmESPP2* predictive = frmESPP2::OpenDialog();
+    frmESPP2* predictive = OpenWith<frmESPP2>(QStringLiteral("cmd3P(1)"));
     for (QPushButton* calculate : predictive->cmdCalcP)
         calculate->click();
     Shoot(predictive, QStringLiteral("aid_predictive_two_layer"));
     predictive->close();
 
-    Click(QStringLiteral("cmd4P(1)"));
-    frmCALPK* pk = frmCALPK::OpenDialog();
+    frmCALPK* pk = OpenWith<frmCALPK>(QStringLiteral("cmd4P(1)"));
     const char* pkInputs[7] = {"10", "6", "3", "1", "5", "1", "0.1"};
     for (int i = 0; i < 7; ++i)
         pk->txtP[std::size_t(i)]->setText(QLatin1String(pkInputs[i]));
@@ -114,10 +111,8 @@ TEST_F(AidPictures, CalculatorsShowTheirCaptionsWhole)
 
     Form().cmdBack_Click();
     ToParameterStep(0, 1);
-    Click(QStringLiteral("cmd3P(0)"));
-    Shoot(frmESPP1::OpenDialog(), QStringLiteral("aid_invitro_one_layer"));
-    Click(QStringLiteral("cmd3P(1)"));
-    Shoot(frmESPP2::OpenDialog(), QStringLiteral("aid_predictive_one_layer"));
+    Shoot(OpenWith<frmESPP1>(QStringLiteral("cmd3P(0)")), QStringLiteral("aid_invitro_one_layer"));
+    Shoot(OpenWith<frmESPP2>(QStringLiteral("cmd3P(1)")), QStringLiteral("aid_predictive_one_layer"));
 }
 
 TEST_F(AidPictures, BrowsersShowTheShippedData)

@@ -12,10 +12,7 @@ protected:
     frmCALPK* Open()
     {
         ToParameterStep(0, 0);
-        Click(QStringLiteral("cmd4P(1)"));
-        frmCALPK* dialog = frmCALPK::OpenDialog();
-        EXPECT_NE(dialog, nullptr);
-        return dialog;
+        return OpenWith<frmCALPK>(QStringLiteral("cmd4P(1)"));
     }
 };
 
@@ -41,7 +38,7 @@ TEST_F(PkCalculatorDialog, TwoCompartmentsIntoPageFourInMillilitresAndTheTimeUni
     EXPECT_EQ(d->lblPP[3]->text(), QStringLiteral("5.00000E-01"));
     ASSERT_TRUE(d->cmdOK->isEnabled());
     d->cmdOK->click();
-    EXPECT_EQ(frmCALPK::OpenDialog(), nullptr);
+    EXPECT_EQ(OpenAid<frmCALPK>(), nullptr);
     EXPECT_EQ(Unit(QStringLiteral("cbo4P(0)")), 1);  // [mL]
     EXPECT_EQ(Unit(QStringLiteral("cbo4P(1)")), 0);  // [1/h], the calculator's time unit
     const char* expected[8] = {"6.66667E+04", "7.50000E+04", "0.00000E+00", "5.00000E-01",

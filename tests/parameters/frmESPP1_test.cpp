@@ -13,10 +13,7 @@ protected:
     frmESPP1* Open(int skinLayers)
     {
         ToParameterStep(0, skinLayers);
-        Click(QStringLiteral("cmd3P(0)"));
-        frmESPP1* dialog = frmESPP1::OpenDialog();
-        EXPECT_NE(dialog, nullptr);
-        return dialog;
+        return OpenWith<frmESPP1>(QStringLiteral("cmd3P(0)"));
     }
     static void Type(frmESPP1* dialog, int first, const QStringList& texts)
     {
@@ -40,7 +37,7 @@ TEST_F(InVitroCalculator, OneLayerOkWritesPageThreeInItsUnits)
     ASSERT_TRUE(dialog->cmdOK->isEnabled());
     const QPointer<frmESPP1> open(dialog);
     dialog->cmdOK->click();
-    EXPECT_EQ(frmESPP1::OpenDialog(), nullptr);
+    EXPECT_EQ(OpenAid<frmESPP1>(), nullptr);
     EXPECT_EQ(Text(QStringLiteral("txt3P(3)")), QStringLiteral("1.00000E-08"));
     EXPECT_EQ(Text(QStringLiteral("txt3P(0)")), QStringLiteral("1.00000E-08"));
     EXPECT_EQ(Text(QStringLiteral("txt3P(1)")), QStringLiteral("0.00000E+00"));
@@ -114,13 +111,12 @@ TEST_F(InVitroCalculator, CancelKeepsTheEstimatesAndChangesNoPage)
     const QString pageDsc = Text(QStringLiteral("txt3P(3)"));
     const SkinParamsRecord skin = Model().SkinParams;
     dialog->cmdCancel->click();
-    EXPECT_EQ(frmESPP1::OpenDialog(), nullptr);
+    EXPECT_EQ(OpenAid<frmESPP1>(), nullptr);
     EXPECT_EQ(Text(QStringLiteral("txt3P(3)")), pageDsc);
     EXPECT_EQ(Model().SkinParams, skin);
     EXPECT_NEAR(Model().EstimationData.Dsc, 1e-8, 1e-14);
     // Opened again: the inputs, but no results and OK off.
-    Click(QStringLiteral("cmd3P(0)"));
-    dialog = frmESPP1::OpenDialog();
+    dialog = OpenWith<frmESPP1>(QStringLiteral("cmd3P(0)"));
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->txtV[6]->text(), QStringLiteral("0.01"));
     EXPECT_TRUE(dialog->lblP[4]->text().isEmpty());

@@ -14,10 +14,7 @@ protected:
     frmESPP2* Open(int skinLayers)
     {
         ToParameterStep(0, skinLayers);
-        Click(QStringLiteral("cmd3P(1)"));
-        frmESPP2* dialog = frmESPP2::OpenDialog();
-        EXPECT_NE(dialog, nullptr);
-        return dialog;
+        return OpenWith<frmESPP2>(QStringLiteral("cmd3P(1)"));
     }
 };
 
@@ -45,7 +42,7 @@ TEST_F(PredictiveEstimation, RowsComputeTheModelAndOkWritesPageThree)
     EXPECT_EQ(d->txtP[3]->text(), QStringLiteral("1.93015E+05"));
     ASSERT_TRUE(d->cmdOK->isEnabled());
     d->cmdOK->click();
-    EXPECT_EQ(frmESPP2::OpenDialog(), nullptr);
+    EXPECT_EQ(OpenAid<frmESPP2>(), nullptr);
     EXPECT_EQ(Text(QStringLiteral("txt3P(0)")), QStringLiteral("3.10773E-11"));
     EXPECT_EQ(Text(QStringLiteral("txt3P(3)")), QStringLiteral("3.10773E-11"));
     EXPECT_EQ(Text(QStringLiteral("txt3P(1)")), QStringLiteral("3.10773E-08"));
@@ -74,8 +71,7 @@ TEST_F(PredictiveEstimation, OkAppliesWhatTheBoxesShowAndMarksOnlyWhatItApplied)
 
     // Nothing ticked: OK changes nothing, the source included.
     Model().ParameterSource = 0;
-    Click(QStringLiteral("cmd3P(1)"));
-    d = frmESPP2::OpenDialog();
+    d = OpenWith<frmESPP2>(QStringLiteral("cmd3P(1)"));
     ASSERT_NE(d, nullptr);
     for (QCheckBox* apply : d->chkP)
         EXPECT_FALSE(apply->isChecked());

@@ -73,10 +73,10 @@ TEST_F(PageAids, ButtonsOpenTheirWindowsOnce)
         std::function<QWidget*()> open;
     };
     const Row rows[] = {
-        {"cmd1P(0)", [] { return frmDIFDT::OpenDialog(); }}, {"cmd1P(1)", [] { return frmDIFDT::OpenDialog(); }},
-        {"cmd2P", [] { return frmSTHDT::OpenDialog(); }},    {"cmd3P(0)", [] { return frmESPP1::OpenDialog(); }},
-        {"cmd3P(1)", [] { return frmESPP2::OpenDialog(); }}, {"cmd3P(3)", [] { return frmSPMDT::OpenDialog(); }},
-        {"cmd4P(1)", [] { return frmCALPK::OpenDialog(); }}, {"cmd4P(2)", [] { return frmPKPDT::OpenDialog(); }},
+        {"cmd1P(0)", [] { return OpenAid<frmDIFDT>(); }}, {"cmd1P(1)", [] { return OpenAid<frmDIFDT>(); }},
+        {"cmd2P", [] { return OpenAid<frmSTHDT>(); }},    {"cmd3P(0)", [] { return OpenAid<frmESPP1>(); }},
+        {"cmd3P(1)", [] { return OpenAid<frmESPP2>(); }}, {"cmd3P(3)", [] { return OpenAid<frmSPMDT>(); }},
+        {"cmd4P(1)", [] { return OpenAid<frmCALPK>(); }}, {"cmd4P(2)", [] { return OpenAid<frmPKPDT>(); }},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.button);
@@ -140,7 +140,7 @@ TEST_F(PageAids, LeavingTheCaseOrTheStepClosesEveryAid)
         openAids();
         leave();
         EXPECT_TRUE(OpenAidWindows().isEmpty());
-        EXPECT_EQ(frmESPP1::OpenDialog(), nullptr);
+        EXPECT_EQ(OpenAid<frmESPP1>(), nullptr);
     }
 }
 
