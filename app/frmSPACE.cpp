@@ -1,6 +1,7 @@
 #include "frmSPACE.h"
 
 #include "Twips.h"
+#include "frmSPACE_pages.h"
 #include "pageaids.h"
 
 #include <QCloseEvent>
@@ -33,6 +34,7 @@ frmSPACE::frmSPACE(QWidget* parent) : QMainWindow(parent)
     connect(m_layoutTimer, &QTimer::timeout, this, &frmSPACE::Form_Resize);
 
     DesignWindow();
+    ConnectParameterPages(this);
     ConnectPageAidButtons(*this);
 }
 

@@ -181,13 +181,10 @@ TEST_F(ReferenceBrowsers, BoxesShowTheFileAsSpecified)
 
 TEST_F(ReferenceBrowsers, WizardButtonsComeBackAsValidationAllows)
 {
-    // Page 3 is invalid: Next must stay off when the browsers are gone.
-    bool pageThreeValid = false;
-    Hooks().ValidateParameterPage = [this, &pageThreeValid](qint16& page, qint16& result) {
-        result = page == 3 && !pageThreeValid ? 1 : 0;
-        Ctl<QPushButton>(QStringLiteral("cmdNext"))->setEnabled(result == 0);
-    };
     ToParameterStep(0, 0);
+    // Page 3 is invalid: Next must stay off when the browsers are gone.
+    Ctl<QLineEdit>(QStringLiteral("txt3P(0)"))->clear();
+    ASSERT_FALSE(Ctl(QStringLiteral("cmdNext"))->isEnabled());
     RefBrowser* first = Open("cmd3P(3)");
     RefBrowser* second = Open("cmd4P(2)");
     ASSERT_TRUE(first != nullptr && second != nullptr);
@@ -202,8 +199,11 @@ TEST_F(ReferenceBrowsers, WizardButtonsComeBackAsValidationAllows)
     EXPECT_FALSE(Ctl(QStringLiteral("cmdAdd"))->isEnabled());
     EXPECT_FALSE(Ctl(QStringLiteral("cmdNext"))->isEnabled());
 
-    pageThreeValid = true;
-    Open("cmd2P")->close();
+    // Page 3 made valid while a browser is open: Next comes back when it closes.
+    RefBrowser* third = Open("cmd2P");
+    ASSERT_NE(third, nullptr);
+    Ctl<QLineEdit>(QStringLiteral("txt3P(0)"))->setText(QStringLiteral("1.00000E-10"));
+    third->close();
     EXPECT_TRUE(Ctl(QStringLiteral("cmdNext"))->isEnabled());
 }
 
