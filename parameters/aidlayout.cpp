@@ -64,7 +64,8 @@ QPushButton* NewButton(const QString& name, const QString& caption)
 
 CloseButtons NewCloseButtons(const QString& okCaption, const QString& cancelCaption)
 {
-    CloseButtons buttons{NewButton(QStringLiteral("cmdOK"), okCaption), NewButton(QStringLiteral("cmdCancel"), cancelCaption)};
+    CloseButtons buttons{NewButton(QStringLiteral("cmdOK"), okCaption),
+                         NewButton(QStringLiteral("cmdCancel"), cancelCaption)};
     buttons.ok->setDefault(true);
     for (QPushButton* button : {buttons.ok, buttons.cancel})
         button->setMinimumWidth(TwipsToPixels(1215));

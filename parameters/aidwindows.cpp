@@ -3,7 +3,6 @@
 #include "ControlUtils.h"
 #include "frmSPACE.h"
 #include "modCASE.h"
-#include "modelstate.h"
 #include "numberformat.h"
 
 #include <QCloseEvent>

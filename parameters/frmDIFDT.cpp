@@ -19,7 +19,10 @@ const BrowserDesign kDesign = {
 }  // namespace
 
 frmDIFDT::frmDIFDT(QWidget* parent)
-    : EntryBrowser(kDesign, &ReadDiffusivityFile, kDiffusivityFile, &DiffusivityEntry::Drug, parent) { Form_Load(); }
+    : EntryBrowser(kDesign, &ReadDiffusivityFile, kDiffusivityFile, &DiffusivityEntry::Drug, parent)
+{
+    Form_Load();
+}
 
 QStringList frmDIFDT::EntryTexts(int position) const
 {

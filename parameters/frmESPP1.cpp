@@ -8,7 +8,6 @@
 #include "invitroparameters.h"
 #include "modFILE.h"
 #include "modelstate.h"
-#include "numberformat.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

@@ -78,7 +78,8 @@ frmESPP2::frmESPP2(QWidget* parent) : AidWindow(QStringLiteral("frmESPP2"), pare
     auto* rows = new QVBoxLayout;
     for (int r = 0; r < 4; ++r) {
         fraP[r] = NewFrame(frmSPACE::ElementName(QStringLiteral("fraP"), r), QLatin1String(kRowCaptions[r]));
-        cmdCalcP[r] = NewButton(frmSPACE::ElementName(QStringLiteral("cmdCalcP"), r), QLatin1String(kButtonCaptions[r]));
+        cmdCalcP[r] =
+            NewButton(frmSPACE::ElementName(QStringLiteral("cmdCalcP"), r), QLatin1String(kButtonCaptions[r]));
         txtP[r] = NewInputBox(frmSPACE::ElementName(QStringLiteral("txtP"), r), 1500);
         lblP[r] = NewCaption(frmSPACE::ElementName(QStringLiteral("lblP"), r), QLatin1String(kResultCaptions[r]));
         chkP[r] = new QCheckBox(QStringLiteral("Apply"));
@@ -325,7 +326,8 @@ QPixmap DrawPredictiveModelPicture()
         "<table cellspacing='3'>"
         "<tr><td><i>D</i><sub>sc</sub></td><td>=</td><td>0.00209 &times; <i>MW</i><sup>&minus;3.16</sup></td></tr>"
         "<tr><td><i>D</i><sub>vs</sub></td><td>=</td><td><i>r</i><sub>D</sub> &times; <i>D</i><sub>sc</sub></td></tr>"
-        "<tr><td><i>K</i><sub>sc/vs</sub></td><td>=</td><td>0.46 &times; <i>K</i><sub>o/w</sub><sup>0.48</sup></td></tr>"
+        "<tr><td><i>K</i><sub>sc/vs</sub></td><td>=</td>"
+        "<td>0.46 &times; <i>K</i><sub>o/w</sub><sup>0.48</sup></td></tr>"
         "<tr><td><i>C</i><sub>s</sub></td><td>=</td><td>(<i>J</i> / 3600) &times; "
         "[ (<i>H</i> &minus; <i>h</i>) &times; <i>K</i><sub>sc/vs</sub> / <i>D</i><sub>vs</sub> + "
         "<i>h</i> / <i>D</i><sub>sc</sub> ] &nbsp;&nbsp;(skin 2-layer model)</td></tr>"

@@ -29,7 +29,10 @@ std::array<double, 8> Parameters(const PkDataEntry& e) { return {e.V1, e.V2, e.V
 }  // namespace
 
 frmPKPDT::frmPKPDT(QWidget* parent)
-    : EntryBrowser(kDesign, &ReadPkDataFile, kPkDataFile, &PkDataEntry::Drug, parent) { Form_Load(); }
+    : EntryBrowser(kDesign, &ReadPkDataFile, kPkDataFile, &PkDataEntry::Drug, parent)
+{
+    Form_Load();
+}
 
 QStringList frmPKPDT::EntryTexts(int position) const
 {

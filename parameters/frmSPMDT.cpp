@@ -24,7 +24,10 @@ const BrowserDesign kDesign = {
 }  // namespace
 
 frmSPMDT::frmSPMDT(QWidget* parent)
-    : EntryBrowser(kDesign, &ReadSkinPermeationFile, kSkinPermeationFile, &SkinPermeationEntry::Drug, parent) { Form_Load(); }
+    : EntryBrowser(kDesign, &ReadSkinPermeationFile, kSkinPermeationFile, &SkinPermeationEntry::Drug, parent)
+{
+    Form_Load();
+}
 
 QStringList frmSPMDT::EntryTexts(int position) const
 {

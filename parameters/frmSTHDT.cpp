@@ -1,7 +1,5 @@
 #include "frmSTHDT.h"
 
-#include "modelstate.h"
-
 #include <QListWidget>
 
 namespace {

@@ -25,6 +25,8 @@ protected:
 TEST_F(InVitroCalculator, OneLayerOkWritesPageThreeInItsUnits)
 {
     Ctl<QComboBox>(QStringLiteral("cbo3P(0)"))->setCurrentIndex(0);
+    Model().EstimationData.MolecularWeight = 300;
+    Model().EstimationData.FluxForCs = 10;
     frmESPP1* dialog = Open(1);
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Parameters Calculator from In Vitro Data"));
     EXPECT_FALSE(dialog->fraV[0]->isVisible());
@@ -34,6 +36,9 @@ TEST_F(InVitroCalculator, OneLayerOkWritesPageThreeInItsUnits)
     dialog->cmdCalc->click();
     EXPECT_EQ(dialog->lblP[4]->text(), QStringLiteral("1.00000E-08"));
     EXPECT_EQ(dialog->lblP[5]->text(), QStringLiteral("1.00000E+03"));
+    // The predictive model's inputs are the user's and stay.
+    EXPECT_EQ(Model().EstimationData.MolecularWeight, 300);
+    EXPECT_EQ(Model().EstimationData.FluxForCs, 10);
     ASSERT_TRUE(dialog->cmdOK->isEnabled());
     const QPointer<frmESPP1> open(dialog);
     dialog->cmdOK->click();

@@ -74,7 +74,8 @@ TEST_F(ReferenceBrowsers, EachListsItsShippedFile)
                                  : QLatin1String(row.window) == QLatin1String("frmSPMDT") ? 7
                                                                                             : 11;
         EXPECT_TRUE(browser->BoxText(referenceBox).startsWith(QStringLiteral("Example ")));
-        EXPECT_TRUE(browser->BoxText(referenceBox + 1).contains(QStringLiteral("illustrative and not literature data")));
+        EXPECT_TRUE(
+            browser->BoxText(referenceBox + 1).contains(QStringLiteral("illustrative and not literature data")));
         browser->cmdCancel->click();
     }
 }
