@@ -2,6 +2,7 @@
 // holds the current case; every case lives in its model file and its graph settings file in
 // the temporary folder.
 #include "ControlUtils.h"
+#include "aidwindows.h"
 #include "FrameHooks.h"
 #include "FrameWidgets.h"
 #include "frmFSAVE.h"
@@ -94,6 +95,8 @@ void frmSPACE::RemoveAllCaseTabs()
 
 void frmSPACE::AddNewCase(qint16& caseShown)
 {
+    // The aids act on the case that was current when they opened.
+    CloseParameterAids();
     auto* tabs = Control<QTabBar>(QStringLiteral("tbsD"));
     ModelState& current = Model();
     // The new case is made in a copy and takes over only once its files are written, so a
@@ -184,6 +187,7 @@ bool frmSPACE::SaveCurrentCase(QString& message)
 
 void frmSPACE::tbsD_Click()
 {
+    CloseParameterAids();
     ModelState& m = Model();
     if (m.CaseNames.size() < std::size_t(m.CaseCount) + 1)
         m.CaseNames.resize(std::size_t(m.CaseCount) + 1);
@@ -271,6 +275,7 @@ void frmSPACE::ResetCommand()
 {
     if (!AskCaseQuestion(this, QStringLiteral("Reset this window to initial state?")))
         return;
+    CloseParameterAids();
     const HourglassPointer busy;
     ModelState& m = Model();
     ResetCaseState(m);
@@ -285,6 +290,7 @@ void frmSPACE::DeleteCaseCommand()
 {
     if (!AskCaseQuestion(this, QStringLiteral("Delete the selected data from this window?")))
         return;
+    CloseParameterAids();
     auto* tabs = Control<QTabBar>(QStringLiteral("tbsD"));
     const int deleted = SelectedTabIndex - 1;
     // The last case is never deleted; the command is offered only with several cases.
