@@ -3,6 +3,7 @@
 #include "Twips.h"
 #include "RunState.h"
 #include "frmSPACE_pages.h"
+#include "pageaids.h"
 #include "frmSPACE_run.h"
 
 #include <QCloseEvent>
@@ -37,6 +38,7 @@ frmSPACE::frmSPACE(QWidget* parent) : QMainWindow(parent)
     DesignWindow();
     ConnectParameterPages(this);
     ConnectSimulationRun(this);
+    ConnectPageAidButtons(*this);
 }
 
 frmSPACE::~frmSPACE()

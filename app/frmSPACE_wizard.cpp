@@ -1,9 +1,11 @@
 // The wizard steps of a case: the step-0 choices, Next and Back, the building of a step on
 // screen and the switch between the sub-pages of the result and data panes.
 #include "ControlUtils.h"
+#include "aidwindows.h"
 #include "FrameHooks.h"
 #include "FrameWidgets.h"
 #include "RunState.h"
+#include "PreviewPictures.h"
 #include "frmFOPEN.h"
 #include "frmSPACE.h"
 #include "frmSPACE_pages.h"
@@ -11,6 +13,7 @@
 #include "modCASE.h"
 #include "modSPACE.h"
 #include "modRES.h"
+#include "seriesprep.h"
 
 #include "defaults.h"
 #include "graphsettings.h"
@@ -87,6 +90,7 @@ void frmSPACE::cmdNext_Click()
 {
     if (SimulationRunning())
         return;
+    CloseParameterAids();
     const HourglassPointer busy;
     qint16& step = CurrentCaseStep();
     if (step == 0)
@@ -103,6 +107,7 @@ void frmSPACE::cmdBack_Click()
 {
     if (SimulationRunning())
         return;
+    CloseParameterAids();
     const HourglassPointer busy;
     qint16& step = CurrentCaseStep();
     if (step == 1 && !StoreParametersFromPages())
@@ -316,6 +321,17 @@ void frmSPACE::ShowParameterStep()
         ShowOnlyPage(ControlArray<QWidget>(QStringLiteral("picP1")), 0);
         sstP->show();
     }
+    RestoreParameterStepButtons();
+}
+
+void frmSPACE::RestoreParameterStepButtons()
+{
+    for (const char* name : {"cmdExit", "cmdReset"}) {
+        if (auto* button = Control<QPushButton>(QLatin1String(name)))
+            button->setEnabled(true);
+    }
+    if (Model().CaseMode != 0 || CurrentCaseStep() != 1)
+        return;
     SetWizardButtons(false, true, true);
     // Next stays enabled only while every page the model uses is valid.
     ValidateParameterPages();
@@ -368,9 +384,9 @@ void frmSPACE::ShowResultStep(qint16& caseShown)
         // A case whose pages are not all valid cannot be calculated.
         if (auto* start = Control<QPushButton>(QStringLiteral("cmdCalc")))
             start->setEnabled(ParameterPagesValid());
-        RunHook(h.DrawAmountPreview);
-        RunHook(h.DrawBloodConcPreview);
-        RunHook(h.DrawEffectPreview);
+        DrawAmountPreview();
+        DrawBloodConcPreview();
+        DrawEffectPreview();
         ShowOnlyPage(ControlArray<QWidget>(QStringLiteral("picD0")), 0);
         if (results != nullptr) {
             results->setCurrentIndex(0);
@@ -383,11 +399,9 @@ void frmSPACE::ShowResultStep(qint16& caseShown)
         }
     }
     caseShown = 1;
-    RunHook(h.CollectCaseMaxima);
-    for (qint16 stage = 0; stage <= 2; ++stage) {
-        qint16 pass = stage;
-        RunHook(h.PrepareGraphSeries, pass);
-    }
+    CollectCaseMaxima(m, GraphRun());
+    for (int step = 0; step <= 2; ++step)
+        PrepareGraphSeries(m, GraphRun(), step);
     QString why;
     if (!WriteGraphSettingsFile(MakeTabFilePaths(m, CaseName(m.CurrentCase)).GraphPath, m, &why))
         ShowCaseMessage(this, why);

@@ -1,7 +1,7 @@
 #include "frmSPACE_run.h"
 
 #include "EngineLibrary.h"
-#include "FrameHooks.h"
+#include "PreviewPictures.h"
 #include "RunState.h"
 #include "frmCPGRS.h"
 #include "frmSPACE.h"
@@ -9,6 +9,7 @@
 #include "modCASE.h"
 #include "modRES.h"
 #include "runsteps.h"
+#include "seriesprep.h"
 
 #include "graphsettings.h"
 #include "modelfile.h"
@@ -100,7 +101,6 @@ RunEnd RunEngine(frmCPGRS& progress, QString& failure)
 void ShowRunResults()
 {
     ModelState& m = Model();
-    const FrameHooks& hooks = Hooks();
     const bool effect = m.ModelChoice.Pharmacodynamics == 1;
     ShowParameterList();
     ShowTimeCourseTable();
@@ -108,15 +108,15 @@ void ShowRunResults()
     ShowDistributionTableAfterRun();
     if (effect)
         ShowEffectTable();
-    RunHook(hooks.DrawAmountPreview);
-    RunHook(hooks.DrawBloodConcPreview);
+    DrawAmountPreview();
+    DrawBloodConcPreview();
     if (frmSPACE* form = MainWindow())
-        RunHook(hooks.DrawSkinProfilePreview, form->Control(QStringLiteral("picG(2)")));
+        DrawSkinProfilePreview(form->Control(QStringLiteral("picG(2)")));
     if (effect)
-        RunHook(hooks.DrawEffectPreview);
-    RunHook(hooks.CollectCaseMaxima);
-    for (qint16 step : {qint16(1), qint16(2)})
-        RunHook(hooks.PrepareGraphSeries, step);
+        DrawEffectPreview();
+    CollectCaseMaxima(m, GraphRun());
+    PrepareGraphSeries(m, GraphRun(), 1);
+    PrepareGraphSeries(m, GraphRun(), 2);
 
     QString why;
     const bool saved = WriteGraphSettingsFile(m.TabGraphFile, m, &why) && CopyCaseFile(m.TabGraphFile, m.TempGraphFile, why)

@@ -209,6 +209,10 @@ protected:
 TEST_F(RunWindowTest, TheDefaultCaseRunsFromStartToItsPagesAndFiles)
 {
     NextToResults();
+    const auto picture = [this](int k) {
+        return Ctl<PictureBox>(frmSPACE::ElementName(QStringLiteral("picG"), k))->Picture();
+    };
+    const QImage before[4] = {picture(0), picture(1), picture(2), picture(3)};
     bool commandsRested = false;
     QString stepShown;
     DuringRun watch([&](frmCPGRS& progress, int percent) {
@@ -258,6 +262,16 @@ TEST_F(RunWindowTest, TheDefaultCaseRunsFromStartToItsPagesAndFiles)
         EXPECT_EQ(back.AmountA, m.AmountA);
         EXPECT_EQ(back.TimePoints[48], 48.0);
     }
+
+    // The previews show the run; without pharmacodynamics the effect preview is left alone.
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_FALSE(picture(k).isNull()) << k;
+        EXPECT_NE(picture(k), before[k]) << k;
+    }
+    EXPECT_EQ(picture(3), before[3]);
+    // The case's graph settings are written and read back as the working ones.
+    EXPECT_FALSE(FileBytes(m.TabGraphFile).isEmpty());
+    EXPECT_EQ(FileBytes(m.TempGraphFile), FileBytes(m.TabGraphFile));
 
     // Steady flux through the two layers into the sink: J = Cs / (L/Dsc + Ksc (H - L)/Dvs).
     const SkinParamsRecord& s = m.SkinParams;
