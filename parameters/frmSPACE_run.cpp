@@ -51,10 +51,10 @@ void StopEngine()
     EngineLibrary::Stop(m.StopFlag, unused);
 }
 
-// The engine runs on the working model file; the results it appends are read into a scratch
-// state, which becomes the case only once the case file holds them too. Until then the case,
-// its results and its files are those of before the run. `failure` says what went wrong.
-RunEnd RunEngine(frmCPGRS& progress, QString& failure)
+// The engine runs on the working model file; the case file takes the file it leaves, and the
+// case takes its results only once that file reads back whole. `failure` says what went wrong;
+// `caseFileReplaced` tells the failure path that the case file no longer holds the case.
+RunEnd RunEngine(frmCPGRS& progress, QString& failure, bool& caseFileReplaced)
 {
     ModelState& m = Model();
     const std::optional<RunSettings> settings = RunSettingsOf(m, failure);
@@ -84,16 +84,18 @@ RunEnd RunEngine(frmCPGRS& progress, QString& failure)
         return RunEnd::Failed;
     if (m.StopFlag == 1)
         return RunEnd::Stopped;
-    ModelState back;
-    FileResult read = result == 0 ? ReadRunResults(m, *settings, inputBytes, back)
-                                  : FileResult::Failure(QStringLiteral("The calculation gave no results."));
-    if (!read.ok) {
-        failure = read.message;
+    if (result != 0 || !EngineAppended(m.TempModelFile, inputBytes)) {
+        failure = QStringLiteral("The calculation gave no results.");
         return RunEnd::Failed;
     }
     if (!CopyCaseFile(m.TempModelFile, m.TabCaseFile, failure))
         return RunEnd::Failed;
-    m = std::move(back);
+    caseFileReplaced = true;
+    const FileResult read = ReadRunResults(m);
+    if (!read.ok) {
+        failure = read.message;
+        return RunEnd::Failed;
+    }
     return RunEnd::Finished;
 }
 
@@ -152,7 +154,8 @@ void cmdCalc_Click()
     EnableStart(false);
     frmCPGRS progress(form, StopEngine);
     QString failure;
-    const RunEnd end = RunEngine(progress, failure);
+    bool caseFileReplaced = false;
+    const RunEnd end = RunEngine(progress, failure, caseFileReplaced);
     if (end == RunEnd::Finished)
         ShowRunResults();
     progress.Form_Unload();
@@ -160,8 +163,11 @@ void cmdCalc_Click()
     EnableStart(true);
     if (end == RunEnd::Finished)
         return;
-    // The working file is the case's again, with the results the pages show.
-    WriteModelFile(m, m.TempModelFile, true);
+    // The working file, and the case file when it was replaced, hold the case again with the
+    // results the pages show.
+    QString unused;
+    if (WriteModelFile(m, m.TempModelFile, true).ok && caseFileReplaced)
+        CopyCaseFile(m.TempModelFile, m.TabCaseFile, unused);
     if (end == RunEnd::Failed)
         ShowCalculationError(failure);
 }

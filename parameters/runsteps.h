@@ -42,9 +42,10 @@ std::optional<RunSettings> RunSettingsOf(const ModelState& state, QString& messa
 /// the state holds. `bytesWritten` receives the file's size.
 FileResult WriteRunInput(ModelState& state, const RunSettings& settings, qint64& bytesWritten);
 
-/// Reads the working model file back after the engine has run on it: `state` with the
-/// parameters and results of the file lands in `result`. Failure when the engine appended
-/// nothing to the `bytesWritten` of WriteRunInput, when the block it appended cannot be read,
-/// or when it holds other output times than `settings`.
-FileResult ReadRunResults(const ModelState& state, const RunSettings& settings, qint64 bytesWritten,
-                          ModelState& result);
+/// True when the engine appended to the working model file `path` after WriteRunInput wrote
+/// its `bytesWritten`.
+bool EngineAppended(const QString& path, qint64 bytesWritten);
+
+/// Reads the working model file back into `state` after the engine has appended its results:
+/// parameters and results. On failure (a block that cannot be read) `state` is unchanged.
+FileResult ReadRunResults(ModelState& state);

@@ -162,43 +162,41 @@ TEST_F(RunFilesTest, TooManyOutputTimesGiveNoSettings)
     EXPECT_EQ(settings->OutputInterval, 60);
 }
 
-TEST_F(RunFilesTest, OnlyAWholeBlockOfTheRunsOutputTimesIsRead)
+TEST_F(RunFilesTest, OnlyAWholeAppendedBlockIsRead)
 {
     const RunSettings settings = Settings();
+    m_state.SkinProfileA.Resize(23, 4);
+    m_state.SkinProfileA(22, 3) = 7.5;
     qint64 inputBytes = 0;
     ASSERT_TRUE(WriteRunInput(m_state, settings, inputBytes).ok);
-    ModelState result;
-    result.CaseComment = QStringLiteral("untouched");
+    EXPECT_FALSE(EngineAppended(m_state.TempModelFile, inputBytes));
+    EXPECT_FALSE(EngineAppended(m_folder.filePath(QStringLiteral("none.txt")), -1));
 
-    // The engine appended nothing.
-    FileResult read = ReadRunResults(m_state, settings, inputBytes, result);
-    EXPECT_FALSE(read.ok);
-    EXPECT_TRUE(read.message.contains(QStringLiteral("no results"))) << read.message.toStdString();
-    EXPECT_EQ(result.CaseComment, QStringLiteral("untouched"));
-
-    // A write that broke off in the middle of the block.
+    // A write that broke off in the middle of the block: nothing of the case changes.
     AppendBlock(settings);
     const qint64 whole = QFile(m_state.TempModelFile).size();
     AppendBlock(settings, (inputBytes + whole) / 2);
-    EXPECT_FALSE(ReadRunResults(m_state, settings, inputBytes, result).ok);
-    EXPECT_EQ(result.CaseComment, QStringLiteral("untouched"));
-
-    // A block of other output times than the run's.
-    RunSettings other = settings;
-    other.LastTimeIndex = 24;
-    AppendBlock(settings);
-    EXPECT_FALSE(ReadRunResults(m_state, other, inputBytes, result).ok);
-
-    read = ReadRunResults(m_state, settings, inputBytes, result);
-    ASSERT_TRUE(read.ok) << read.message.toStdString();
-    EXPECT_EQ(result.LastTimeIndex, 48);
-    EXPECT_EQ(result.OutputInterval, 3600);
-    ASSERT_EQ(result.AmountA.size(), 49u);
-    EXPECT_EQ(result.AmountA[48], 5.0 * 48);
-    EXPECT_EQ(result.TimePoints[48], 48.0);
-    // The state the run started from is not changed.
+    EXPECT_TRUE(EngineAppended(m_state.TempModelFile, inputBytes));
+    const ModelState before = m_state;
+    const FileResult broken = ReadRunResults(m_state);
+    EXPECT_FALSE(broken.ok);
+    EXPECT_TRUE(broken.message.contains(QStringLiteral("could not be read"))) << broken.message.toStdString();
     EXPECT_EQ(m_state.LastTimeIndex, 3);
-    EXPECT_EQ(m_state.AmountA[3], 3.0);
+    EXPECT_EQ(m_state.AmountA, before.AmountA);
+    EXPECT_EQ(m_state.SkinProfileA, before.SkinProfileA);
+    EXPECT_EQ(m_state.OutputInterval, 1800);
+
+    AppendBlock(settings);
+    const FileResult read = ReadRunResults(m_state);
+    ASSERT_TRUE(read.ok) << read.message.toStdString();
+    EXPECT_EQ(m_state.LastTimeIndex, 48);
+    EXPECT_EQ(m_state.OutputInterval, 3600);
+    EXPECT_EQ(m_state.MeshCount, 10);
+    ASSERT_EQ(m_state.AmountA.size(), 49u);
+    EXPECT_EQ(m_state.AmountA[48], 5.0 * 48);
+    EXPECT_EQ(m_state.TimePoints[48], 48.0);
+    EXPECT_EQ(m_state.SkinProfileA.Extent0(), 13u);
+    EXPECT_EQ(m_state.SkinProfileA.Extent1(), 49u);
 }
 
 }  // namespace
