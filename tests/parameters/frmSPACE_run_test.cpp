@@ -10,6 +10,7 @@
 #include "FrameWidgets.h"
 #include "RunState.h"
 #include "frmCPGRS.h"
+#include "frmOPTN.h"
 #include "frmSPACE.h"
 #include "modSPACE.h"
 #include "modSTART.h"
@@ -217,6 +218,11 @@ TEST_F(RunWindowTest, TheDefaultCaseRunsFromStartToItsPagesAndFiles)
     QString stepShown;
     DuringRun watch([&](frmCPGRS& progress, int percent) {
         if (percent == 50) {
+            const QString keep = qEnvironmentVariable("PERMSIM_SHOT_DIR");
+            if (!keep.isEmpty()) {
+                m_form->grab().save(keep + QStringLiteral("/run_main.png"));
+                progress.grab().save(keep + QStringLiteral("/run_progress.png"));
+            }
             commandsRested = SimulationRunning() && progress.isVisible()
                              && !Ctl<QPushButton>(QStringLiteral("cmdCalc"))->isEnabled()
                              && !m_form->centralWidget()->isEnabled();
@@ -335,6 +341,10 @@ TEST_F(RunWindowTest, WhileTheEngineRunsTheCaseCommandsDoNothing)
     ASSERT_EQ(tabs->count(), 2);
     ASSERT_EQ(tabs->currentIndex(), 1);
     const qint16 runningCase = Model().CurrentCase;
+    // A dialog open before the run rests with the main window.
+    m_form->ToolsOptions_Click();
+    QWidget* options = frmOPTN::Instance();
+    ASSERT_TRUE(options->isVisible());
     bool checked = false;
     DuringRun watch([&](frmCPGRS&, int percent) {
         if (percent != 5)
@@ -357,9 +367,11 @@ TEST_F(RunWindowTest, WhileTheEngineRunsTheCaseCommandsDoNothing)
         m_form->SaveAsCommand();
         m_form->ResetCommand();
         m_form->DeleteCaseCommand();
+        EXPECT_FALSE(options->isEnabled());
         for (QWidget* top : QApplication::topLevelWidgets()) {
             if (top->isVisible() && top != m_form.get()) {
-                EXPECT_TRUE(qobject_cast<frmCPGRS*>(top) != nullptr) << top->objectName().toStdString();
+                EXPECT_TRUE(qobject_cast<frmCPGRS*>(top) != nullptr || !top->isEnabled())
+                    << top->objectName().toStdString();
             }
         }
         m_form->cmdBack_Click();
@@ -379,6 +391,27 @@ TEST_F(RunWindowTest, WhileTheEngineRunsTheCaseCommandsDoNothing)
     EXPECT_EQ(Model().LastTimeIndex, 48);
     for (const char* name : {"tbsD", "cmdBack", "cmdAdd", "cbo1S(0)"})
         EXPECT_TRUE(Ctl(QString::fromLatin1(name))->isEnabled()) << name;
+    EXPECT_TRUE(options->isEnabled());
+    options->close();
+}
+
+TEST_F(RunWindowTest, WithPharmacodynamicsTheEffectGridAndPreviewFollowTheRun)
+{
+    Ctl<QAbstractButton>(QStringLiteral("chkP(3)"))->setChecked(true);
+    NextToResults();
+    ASSERT_EQ(Model().ModelChoice.Pharmacodynamics, 1);
+    const QImage before = Ctl<PictureBox>(QStringLiteral("picG(3)"))->Picture();
+    Start();
+    ExpectIdle();
+    const ModelState& m = Model();
+    ASSERT_EQ(m.LastTimeIndex, 48);
+    auto* grid = Ctl<GridView>(QStringLiteral("msg6S"));
+    ASSERT_EQ(grid->Rows(), 50);
+    EXPECT_EQ(grid->TextMatrix(49, 0), QStringLiteral("48.00"));
+    const std::optional<double> last = ParseLocaleDouble(grid->TextMatrix(49, grid->Cols() - 1), QLatin1Char('.'));
+    ASSERT_TRUE(last.has_value());
+    EXPECT_NEAR(*last, m.EffectValues[48], std::fabs(m.EffectValues[48]) * 1e-5);
+    EXPECT_NE(Ctl<PictureBox>(QStringLiteral("picG(3)"))->Picture(), before);
 }
 
 TEST_F(RunWindowTest, TooManyOutputTimesAreACalculationErrorAndTheProgramGoesOn)
