@@ -3,6 +3,7 @@
 #include "numutil.h"
 #include "workfile.h"
 
+#include <array>
 #include <cmath>
 
 namespace pmsd {
@@ -49,9 +50,50 @@ bool isEligible(const RegressionRow& row)
            std::isfinite(row.intercept);
 }
 
+// The membrane series sum over k = 1..1000 of cos(kπ)·(1 − exp(−a·k²))/k². Once exp(−a·k²)
+// no longer changes 1 − exp(−a·k²), every later term is cos(kπ)/k² whatever a is: those tails
+// are summed once, so each point needs only the terms whose exponential still counts.
+class MembraneSeries {
+public:
+    MembraneSeries()
+    {
+        for (int k = 1; k <= kSeriesTerms; ++k)
+            m_sign[static_cast<std::size_t>(k)] = std::cos(k * kPi);
+        // From the smallest term up, for the least rounding.
+        for (int k = kSeriesTerms; k >= 1; --k) {
+            const double kk = double(k) * k;
+            m_tail[static_cast<std::size_t>(k)] =
+                m_tail[static_cast<std::size_t>(k + 1)] + m_sign[static_cast<std::size_t>(k)] / kk;
+        }
+    }
+
+    // The series at time t [h] for diffusivity d [cm2/s] and thickness h [cm].
+    double sum(double d, double t, double h) const
+    {
+        double series = 0;
+        for (int k = 1; k <= kSeriesTerms; ++k) {
+            const double kk = double(k) * k;
+            const double decay = std::exp(-kPiSquared * 3600.0 * kk * d * t / (h * h));
+            if (std::isnan(decay))
+                return decay;
+            if (d * t == 0.0)  // every term is 0
+                return series;
+            if (1.0 - decay == 1.0)
+                return series + m_tail[static_cast<std::size_t>(k)];
+            series += m_sign[static_cast<std::size_t>(k)] * (1.0 - decay) / kk;
+        }
+        return series;
+    }
+
+private:
+    std::array<double, kSeriesTerms + 2> m_sign{};
+    std::array<double, kSeriesTerms + 2> m_tail{};  // sum of the terms k..1000 without decay
+};
+
 // Squared relative deviations of the data up to the window's last point from the
 // time-lag curve of a membrane whose steady-state line is the window's own line.
-double scoreWindow(const Window& window, double thickness, const Vector& t, const Vector& q)
+double scoreWindow(const MembraneSeries& membrane, const Window& window, double thickness,
+                   const Vector& t, const Vector& q)
 {
     const double h = thickness;
     const double d = h * h / (kSixHoursInSeconds * window.row.lagTime);
@@ -60,12 +102,7 @@ double scoreWindow(const Window& window, double thickness, const Vector& t, cons
     for (int j = 0; j <= window.start + window.length - 1; ++j) {
         if (!(q[j] > 0))
             continue;
-        double series = 0;
-        for (int k = 1; k <= kSeriesTerms; ++k) {
-            const double kk = double(k) * k;
-            series += std::cos(k * kPi) *
-                      (1.0 - std::exp(-kPiSquared * 3600.0 * kk * d * t[j] / (h * h))) / kk;
-        }
+        const double series = membrane.sum(d, t[j], h);
         const double modelled = d * kc * 3600.0 * t[j] / h + kc * h * kTwoOverPiSquared * series;
         const double relative = (modelled - q[j]) / q[j];
         score += relative * relative;
@@ -108,12 +145,13 @@ RegressionResult automaticRegression(int points, double thickness, const Vector&
     double threshold = kFirstThreshold;
     while (!(bestRSquared > threshold))
         threshold -= kThresholdStep;
+    static const MembraneSeries membrane;
     double bestScore = 0;
     const Window* chosen = nullptr;
     for (const Window& window : windows) {
         if (!isEligible(window.row) || !(window.row.rSquared > threshold))
             continue;
-        const double score = scoreWindow(window, thickness, t, q);
+        const double score = scoreWindow(membrane, window, thickness, t, q);
         // A score that is not a number never counts as greater; on a tie the later wins.
         if (!(score > bestScore) || bestScore == 0) {
             chosen = &window;

@@ -86,8 +86,10 @@ void recordProfiles(const SimulationState& st, int time, SimulationOutput& out)
         return;
     }
     // Moving front: kf whole intervals of the matrix are dissolved; behind the front lies
-    // the loading, the dissolved nodes are spread over the dissolved part.
-    const double covered = std::floor(n * st.frontPosition * st.l / st.lm);
+    // the loading, the dissolved nodes are spread over the dissolved part. A front at the
+    // back covers all N intervals, which N·s·L/Lm can miss by rounding (Lm 0.004, L 0.003).
+    const bool atBack = st.frontPosition >= st.lm / st.l;
+    const double covered = atBack ? n : std::floor(n * st.frontPosition * st.l / st.lm);
     const int kf = static_cast<int>(std::clamp(covered, 0.0, static_cast<double>(n)));
     if (kf < n) {
         for (int v = 0; v <= n - kf - 1; ++v)

@@ -219,7 +219,7 @@ TEST_F(MatrixTest, TwoLayerMetabolismSteadyFluxesAndConservation)
     const Row rows[] = {
         {"uniform first order, Langmuir binding", 1, 0, 0, 1, k},
         {"convex first order", 1, 1, 0, 0, 0.0},
-        {"Michaelis-Menten far below Km, inhibitor at its constant", 0, 0, 2, 0, k / 2},
+        {"Michaelis-Menten far below Km, competitive inhibitor at its constant", 0, 0, 1, 0, k / 2},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
