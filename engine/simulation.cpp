@@ -247,6 +247,8 @@ PassResult Run::application(int k, double progressDone, int& lastPercent)
         st.frontPosition = st.lm / st.l;
         st.frontMesh = st.hm;
     }
+    if (st.formulation == 1 || st.formulation == 2)
+        settleMatrixSurface(st, st.formulation == 2 ? st.frontMesh : st.hm);
     st.applicationDuration = dose.removeTime - dose.applyTime;
     st.applicationArea = dose.size;
     const double offset = std::trunc(dose.applyTime * 3600.0 / in.outputInterval);

@@ -123,9 +123,15 @@ void updateIontophoresis(SimulationState& st, double t)
     }
 }
 
-// The end nodes of the formulation stand for half an interval each, so that the nodes
-// together hold exactly the matrix thickness: with a full interval at both ends the matrix
-// would release (N + 1)/N of its load.
+// Matrix and skin share the surface node: half an interval of matrix and half an interval of
+// skin, kept in partition equilibrium (skin = matrix/Kds). The back node holds half an
+// interval too. So the nodes together hold exactly the matrix's drug, and what leaves the
+// matrix is what the skin takes up.
+double surfaceCapacity(const SimulationState& st, double hf)
+{
+    return hf / 2.0 + st.h1 / (2.0 * st.in.matrixPartition);
+}
+
 void setMatrixRates(SimulationState& st, double hf, const double* c)
 {
     const int n = st.n;
@@ -133,7 +139,7 @@ void setMatrixRates(SimulationState& st, double hf, const double* c)
     double* rm = st.matrix.rate.data();
     const double dm = st.matrixDiffRatio;
     const double invH2 = 1.0 / (hf * hf);
-    rm[1] = 2.0 * ((m[2] - m[1]) * dm * invH2 - (c[1] - c[2]) / (hf * st.h1));
+    rm[1] = ((m[2] - m[1]) * dm / hf - (c[1] - c[2]) / st.h1) / surfaceCapacity(st, hf);
     setDiffusion(m, rm, n, dm, invH2);
     rm[n + 1] = 2.0 * (m[n] - m[n + 1]) * dm * invH2;
 }
@@ -147,12 +153,14 @@ void addDissolution(SimulationState& st)
     const double* total = st.matrixTotal.value.data();
     double* rm = st.matrix.rate.data();
     double* rt = st.matrixTotal.rate.data();
+    // What dissolves in the surface node's half interval of matrix is shared with the skin.
+    const double surfaceShare = st.hm / 2.0 / surfaceCapacity(st, st.hm);
     for (int i = 1; i <= n + 1; ++i) {
         double d = 0.0;
         // A loading at or below the solubility leaves nothing undissolved to dissolve.
         if (total[i] > cs && cl > cs)
             d = std::pow((total[i] - cs) / (cl - cs), 2.0 / 3.0) * (cs - m[i]) * st.dissolutionRate;
-        rm[i] += d;
+        rm[i] += i == 1 ? d * surfaceShare : d;
         rt[i] = -d;
     }
 }
@@ -321,7 +329,6 @@ void carryMatrixToFront(SimulationState& st, double oldFront)
         return;
     const int n = st.n;
     std::vector<double>& m = st.matrix.value;
-    const double surfaceBefore = m[1];
     std::vector<double> carried(m.size(), 0.0);
     {
         const MatrixCells cells(m, n, oldFront, st.in.solubility / st.cs);
@@ -332,10 +339,21 @@ void carryMatrixToFront(SimulationState& st, double oldFront)
             carried[static_cast<std::size_t>(i)] = cells.mean(a, b);
         }
     }
-    for (int i = 1; i <= n + 1; ++i)
+    for (int i = 2; i <= n + 1; ++i)
         m[static_cast<std::size_t>(i)] = carried[static_cast<std::size_t>(i)];
-    // The skin surface stays in partition equilibrium with the matrix beside it.
-    st.layer1[0].value[1] += (m[1] - surfaceBefore) / st.in.matrixPartition;
+    // The surface node keeps its skin half interval: matrix and skin share it anew.
+    double& skin = st.layer1[0].value[1];
+    const double held = front / n / 2.0 * carried[1] + st.h1 / 2.0 * skin;
+    m[1] = held / surfaceCapacity(st, front / n);
+    skin = m[1] / st.in.matrixPartition;
+}
+
+void settleMatrixSurface(SimulationState& st, double hf)
+{
+    // At the start the surface node holds the matrix's half interval alone.
+    double& m1 = st.matrix.value[1];
+    m1 = hf / 2.0 * m1 / surfaceCapacity(st, hf);
+    st.layer1[0].value[1] = m1 / st.in.matrixPartition;
 }
 
 double surfaceRatioAt(const SimulationInput& in, double hours, double previous)
