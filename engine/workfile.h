@@ -66,6 +66,10 @@ private:
     bool m_ok = true;
 };
 
+/// Written in place of every value of an AUC or surface profile whose data cannot be
+/// analysed: neither analysis ever gives a negative area or ratio.
+inline constexpr double kNotAnalysed = -1.0;
+
 /// Appends `value` in the engine's number form: six significant digits, trailing zeros
 /// dropped, exponent form below 1e-4 or from 1e6 on, with at least three exponent digits
 /// ("1.23457e-005").
