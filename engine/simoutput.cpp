@@ -29,7 +29,10 @@ void startOutput(const SimulationState& st, int count, SimulationOutput& out)
     out.effectSiteConc.assign(size, 0.0);
     out.effectValues.assign(size, st.in.e0);
     out.effectDeviation.assign(size, 0.0);
-    out.profiles.assign(size * static_cast<std::size_t>(out.nodes) * ProfileCount, 0.0);
+    out.profiles.reset(new double[size * static_cast<std::size_t>(out.nodes) * ProfileCount]);
+    std::fill_n(out.profiles.get(), static_cast<std::size_t>(out.nodes) * ProfileCount, 0.0);
+    out.profileRows = 1;
+    out.profilesFinite = true;
     out.maxTime = 0;
     out.maxAmount = {};
     out.maxBlood = {};
@@ -57,10 +60,18 @@ void startOutput(const SimulationState& st, int count, SimulationOutput& out)
     out.maxProfile[SkinA] = out.profile(0, 0, SkinA);
 }
 
-void recordProfiles(const SimulationState& st, int time, SimulationOutput& out)
+namespace {
+
+// The depth profiles of output time `time`, its maxima included.
+void fillProfiles(const SimulationState& st, int time, SimulationOutput& out)
 {
     const int n = st.n;
     const double cs = st.cs;
+    const std::size_t rowSize = static_cast<std::size_t>(out.nodes) * ProfileCount;
+    // Records come in order; a row skipped on the way stays all zeros.
+    for (int row = out.profileRows; row < time; ++row)
+        std::fill_n(&out.profile(row, 0, 0), rowSize, 0.0);
+    out.profileRows = std::max(out.profileRows, time + 1);
     for (int v = 0; v <= n; ++v) {
         const std::size_t inner = static_cast<std::size_t>(v + 1);
         const std::size_t outer = static_cast<std::size_t>(n + 1 - v);
@@ -73,9 +84,10 @@ void recordProfiles(const SimulationState& st, int time, SimulationOutput& out)
         out.profile(time, v, ViableC) = viable ? cs * st.layer2[2].value[outer] : 0.0;
         out.profile(time, v, FormulationA) = cs * st.matrix.value[outer];
     }
-    for (int v = 0; v <= n; ++v)
+    const double* row = &out.profile(time, 0, 0);
+    for (int v = 0; v <= n; ++v, row += ProfileCount)
         for (int p = 0; p < ProfileCount; ++p)
-            raiseMaximum(out.maxProfile[static_cast<std::size_t>(p)], out.profile(time, v, p));
+            raiseMaximum(out.maxProfile[static_cast<std::size_t>(p)], row[p]);
 
     if (st.formulation != 2)
         return;
@@ -103,6 +115,18 @@ void recordProfiles(const SimulationState& st, int time, SimulationOutput& out)
     out.profile(time, n, FormulationA) = cs * st.matrix.value[1];
 }
 
+}  // namespace
+
+void recordProfiles(const SimulationState& st, int time, SimulationOutput& out)
+{
+    fillProfiles(st, time, out);
+    const std::size_t rowSize = static_cast<std::size_t>(out.nodes) * ProfileCount;
+    const double* row = &out.profile(time, 0, 0);
+    out.profilesFinite = out.profilesFinite && std::all_of(row, row + rowSize, [](double v) {
+        return std::isfinite(v);
+    });
+}
+
 void computeAuc(SimulationOutput& out)
 {
     for (int d = 0; d < 3; ++d) {
@@ -120,7 +144,7 @@ void computeAuc(SimulationOutput& out)
 bool outputIsFinite(const SimulationOutput& out)
 {
     if (!allFinite(out.timePoints) || !allFinite(out.effectSiteConc) ||
-        !allFinite(out.effectValues) || !allFinite(out.profiles))
+        !allFinite(out.effectValues) || !out.profilesFinite)
         return false;
     for (int d = 0; d < 3; ++d) {
         const std::size_t u = static_cast<std::size_t>(d);
@@ -145,9 +169,11 @@ bool appendResults(const std::filesystem::path& path, const SimulationOutput& ou
         file.writeLine(out.timePoints[u], out.amount[0][u], out.bloodConc[0][u], out.amount[1][u],
                        out.bloodConc[1][u], out.amount[2][u], out.bloodConc[2][u],
                        out.effectSiteConc[u], out.effectValues[u]);
+        static constexpr double kZeros[ProfileCount] = {};
         for (int v = 0; v < out.nodes; ++v) {
-            const double* row = &out.profiles[(u * static_cast<std::size_t>(out.nodes) +
-                                               static_cast<std::size_t>(v)) * ProfileCount];
+            const std::size_t at =
+                (u * static_cast<std::size_t>(out.nodes) + static_cast<std::size_t>(v)) * ProfileCount;
+            const double* row = j < out.profileRows ? &out.profiles[at] : kZeros;
             file.writeValues({row, ProfileCount});
         }
     }

@@ -70,9 +70,15 @@ private:
 /// analysed: neither analysis ever gives a negative area or ratio.
 inline constexpr double kNotAnalysed = -1.0;
 
-/// Appends `value` in the engine's number form: six significant digits, trailing zeros
-/// dropped, exponent form below 1e-4 or from 1e6 on, with at least three exponent digits
-/// ("1.23457e-005").
+/// The longest number form writeDouble gives ("-1.23457e-308", "-nan"), with room to spare.
+inline constexpr std::size_t kMaxNumberLength = 24;
+
+/// Writes `value` at `out` in the engine's number form: six significant digits, trailing
+/// zeros dropped, exponent form below 1e-4 or from 1e6 on, with at least three exponent
+/// digits ("1.23457e-005"). Returns the end of what was written.
+char* writeDouble(char* out, double value);
+
+/// Appends writeDouble's form of `value`.
 void appendDouble(std::string& out, double value);
 
 /// The engine's number form of `value` as a string.
