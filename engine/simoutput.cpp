@@ -72,22 +72,28 @@ void fillProfiles(const SimulationState& st, int time, SimulationOutput& out)
     for (int row = out.profileRows; row < time; ++row)
         std::fill_n(&out.profile(row, 0, 0), rowSize, 0.0);
     out.profileRows = std::max(out.profileRows, time + 1);
-    for (int v = 0; v <= n; ++v) {
+    const bool viable = !st.oneLayer;
+    std::array<double, ProfileCount> highest = out.maxProfile;
+    double* row = &out.profile(time, 0, 0);
+    bool finite = true;
+    for (int v = 0; v <= n; ++v, row += ProfileCount) {
         const std::size_t inner = static_cast<std::size_t>(v + 1);
         const std::size_t outer = static_cast<std::size_t>(n + 1 - v);
-        out.profile(time, v, SkinA) = cs * st.layer1[0].value[inner];
-        out.profile(time, v, SkinB) = cs * st.layer1[1].value[inner];
-        out.profile(time, v, SkinC) = cs * st.layer1[2].value[inner];
-        const bool viable = !st.oneLayer;
-        out.profile(time, v, ViableA) = viable ? cs * st.layer2[0].value[outer] : 0.0;
-        out.profile(time, v, ViableB) = viable ? cs * st.layer2[1].value[outer] : 0.0;
-        out.profile(time, v, ViableC) = viable ? cs * st.layer2[2].value[outer] : 0.0;
-        out.profile(time, v, FormulationA) = cs * st.matrix.value[outer];
+        row[SkinA] = cs * st.layer1[0].value[inner];
+        row[SkinB] = cs * st.layer1[1].value[inner];
+        row[SkinC] = cs * st.layer1[2].value[inner];
+        row[ViableA] = viable ? cs * st.layer2[0].value[outer] : 0.0;
+        row[ViableB] = viable ? cs * st.layer2[1].value[outer] : 0.0;
+        row[ViableC] = viable ? cs * st.layer2[2].value[outer] : 0.0;
+        row[FormulationA] = cs * st.matrix.value[outer];
+        for (std::size_t p = 0; p < ProfileCount; ++p) {
+            // A value that is not a number raises no maximum.
+            highest[p] = row[p] >= highest[p] ? row[p] : highest[p];
+            finite = finite && std::isfinite(row[p]);
+        }
     }
-    const double* row = &out.profile(time, 0, 0);
-    for (int v = 0; v <= n; ++v, row += ProfileCount)
-        for (int p = 0; p < ProfileCount; ++p)
-            raiseMaximum(out.maxProfile[static_cast<std::size_t>(p)], row[p]);
+    out.maxProfile = highest;
+    out.profilesFinite = out.profilesFinite && finite;
 
     if (st.formulation != 2)
         return;
@@ -120,11 +126,9 @@ void fillProfiles(const SimulationState& st, int time, SimulationOutput& out)
 void recordProfiles(const SimulationState& st, int time, SimulationOutput& out)
 {
     fillProfiles(st, time, out);
-    const std::size_t rowSize = static_cast<std::size_t>(out.nodes) * ProfileCount;
-    const double* row = &out.profile(time, 0, 0);
-    out.profilesFinite = out.profilesFinite && std::all_of(row, row + rowSize, [](double v) {
-        return std::isfinite(v);
-    });
+    // The formulation column may be replaced after the maxima were taken.
+    for (int v = 0; v < out.nodes; ++v)
+        out.profilesFinite = out.profilesFinite && std::isfinite(out.profile(time, v, FormulationA));
 }
 
 void computeAuc(SimulationOutput& out)

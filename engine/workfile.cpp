@@ -24,8 +24,9 @@ bool isDigit(char c)
 }
 
 // Buffered output is written in pieces of this size, so a large results block never
-// sits whole in memory.
+// sits whole in memory; a line being written may run past it by kLineRoom.
 constexpr std::size_t kFlushSize = 1 << 20;
+constexpr std::size_t kLineRoom = 16 * (kMaxNumberLength + 1) + 2;
 
 }  // namespace
 
@@ -347,9 +348,9 @@ std::string formatDouble(double value)
 }
 
 WorkFileAppender::WorkFileAppender(const std::filesystem::path& path)
+    : m_data(new char[kFlushSize + kLineRoom])
 {
     m_file = std::fopen(path.c_str(), "ab");
-    m_buffer.reserve(kFlushSize + 4096);
 }
 
 WorkFileAppender::~WorkFileAppender()
@@ -357,36 +358,45 @@ WorkFileAppender::~WorkFileAppender()
     close();
 }
 
+char* WorkFileAppender::room(std::size_t bytes)
+{
+    if (m_used + bytes > kFlushSize + kLineRoom)
+        flush();
+    return m_data.get() + m_used;
+}
+
 void WorkFileAppender::writeValues(std::span<const double> values)
 {
-    // A line is formatted whole and appended at once.
-    char line[16 * (kMaxNumberLength + 1)];
-    for (std::size_t from = 0; from < values.size(); from += 16) {
-        char* p = line;
-        for (std::size_t i = from; i < std::min(values.size(), from + 16); ++i) {
+    constexpr std::size_t kChunk = 16;
+    for (std::size_t from = 0; from < values.size(); from += kChunk) {
+        char* p = room(kChunk * (kMaxNumberLength + 1));
+        for (std::size_t i = from; i < std::min(values.size(), from + kChunk); ++i) {
             if (i > 0)
                 *p++ = ',';
             p = writeDouble(p, values[i]);
         }
-        m_buffer.append(line, static_cast<std::size_t>(p - line));
+        m_used = static_cast<std::size_t>(p - m_data.get());
     }
     endLine();
 }
 
 void WorkFileAppender::endLine()
 {
-    m_buffer += "\r\n";
-    if (m_buffer.size() >= kFlushSize)
+    char* p = room(2);
+    p[0] = '\r';
+    p[1] = '\n';
+    m_used += 2;
+    if (m_used >= kFlushSize)
         flush();
 }
 
 void WorkFileAppender::flush()
 {
-    if (m_file && !m_buffer.empty()) {
-        if (std::fwrite(m_buffer.data(), 1, m_buffer.size(), m_file) != m_buffer.size())
+    if (m_file && m_used > 0) {
+        if (std::fwrite(m_data.get(), 1, m_used, m_file) != m_used)
             m_ok = false;
     }
-    m_buffer.clear();
+    m_used = 0;
 }
 
 bool WorkFileAppender::close()
