@@ -6,6 +6,7 @@
 #include "FrameWidgets.h"
 #include "frmFSAVE.h"
 #include "frmSPACE.h"
+#include "frmSPACE_pages.h"
 #include "modCASE.h"
 
 #include "defaults.h"
@@ -160,7 +161,10 @@ bool frmSPACE::SaveCurrentCase(QString& message)
     } else if (m.CaseMode != 0) {
         RunHook(Hooks().CollectAnalysisInputs);
     } else if (step == 1) {
-        RunHook(Hooks().StoreParametersFromPages);
+        if (!StoreParametersFromPages()) {
+            message = QStringLiteral("A value on the parameter pages cannot be read.");
+            return false;
+        }
         ClearResultArrays(m);
     }
     const TabFilePaths paths = MakeTabFilePaths(m, CaseName(m.CurrentCase));
@@ -238,7 +242,7 @@ bool frmSPACE::LoadSelectedCase(int previousIndex)
     m.TabCaseFile = paths.ModelPath;
     m.TabGraphFile = paths.GraphPath;
     ReadGraphSettingsFile(paths.GraphPath, m);
-    RunHook(Hooks().ShowParametersOnPages);
+    ShowParametersOnPages();
     qint16 step = CurrentCaseStep();
     ShowWizardStep(step, CaseShown);
     return true;
