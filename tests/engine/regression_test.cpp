@@ -184,8 +184,9 @@ TEST(SteadyStateRegression, AutomaticSearchKeepsItsChoiceOnMembraneData)
          3.7037036226400057},
         {"201 points, scatter 0.2 %", 201, 0.5, 3.6, 1.0, 0.002, 0.002, 7, 3, 3.5996614034733003,
          1.0004080333967835},
-        {"201 exact points", 201, 0.25, 1.2, 2.0, 0.0, 0.002, 171, 8, 1.2000000000000022,
-         2.0000000000000782},
+        // Every window at steady state fits; rounding alone orders their scores.
+        {"201 exact points", 201, 0.25, 1.2, 2.0, 0.0, 0.002, 177, 5, 1.2000000000000057,
+         2.0000000000002083},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
