@@ -50,45 +50,39 @@ double released(const Results& r, const ModelCase& c, int j)
     return r.amountA(j) + skin;
 }
 
+// What the matrix cases below differ in.
+struct MatrixSetting {
+    double hours;
+    double thickness, diffusivity, partition, loadingRatio;  // matrix: cm, cm²/s, Kds, -
+    double skin, dsc;                                        // one-layer skin: cm, cm²/s
+    double outputInterval;                                   // s
+};
+
 // A skin that takes up the drug as fast as the matrix gives it (its resistance equals 1e-7 cm
 // of matrix) but is slow enough for the 6 s step: a perfect sink in front of the matrix.
-ModelCase matrixOnPerfectSink(int formulation, int mesh)
-{
-    ModelCase c;
-    c.formulation = formulation;
-    c.skinLayers = 1;
-    c.calcLength = 12;
-    c.doses = {{0, 100, 1}};
-    c.matrixThickness = 0.005;
-    c.matrixDiffusivity = 1e-9;
-    c.matrixPartition = 0.01;
-    c.solubility = 10000;
-    c.initialConc = 10000;
-    c.loadingRatio = 5;
-    c.thickness1 = 0.3;
-    c.dsc = 2.25e-5;
-    c.meshCount = mesh;
-    c.outputInterval = 600;
-    return c;
-}
+constexpr MatrixSetting kOnPerfectSink{12, 0.005, 1e-9, 0.01, 5, 0.3, 2.25e-5, 600};
+// A matrix and a skin of comparable resistance, run until the matrix is empty; the
+// dispersed matrix and its skin have the thickness pair whose N·s·L/Lm falls short of N.
+constexpr MatrixSetting kDispersedUntilEmpty{120, 0.004, 5e-10, 1, 2, 0.003, 2e-9, 3600};
+constexpr MatrixSetting kDissolvedUntilEmpty{120, 0.002, 5e-10, 1, 2, 0.004, 2e-9, 3600};
 
-// A matrix and a skin of comparable resistance, run until the matrix is empty.
-ModelCase matrixUntilEmpty(int formulation, int mesh)
+ModelCase matrixCase(int formulation, int mesh, const MatrixSetting& m)
 {
     ModelCase c;
     c.formulation = formulation;
     c.skinLayers = 1;
-    c.calcLength = 120;
-    c.doses = {{0, 200, 1}};
-    c.matrixThickness = formulation == 2 ? 0.004 : 0.002;
-    c.matrixDiffusivity = 5e-10;
-    c.matrixPartition = 1;
+    c.calcLength = m.hours;
+    c.doses = {{0, m.hours + 100, 1}};
+    c.matrixThickness = m.thickness;
+    c.matrixDiffusivity = m.diffusivity;
+    c.matrixPartition = m.partition;
     c.solubility = 10000;
     c.initialConc = 10000;
-    c.loadingRatio = 2;
-    c.thickness1 = formulation == 2 ? 0.003 : 0.004;
-    c.dsc = 2e-9;
+    c.loadingRatio = m.loadingRatio;
+    c.thickness1 = m.skin;
+    c.dsc = m.dsc;
     c.meshCount = mesh;
+    c.outputInterval = m.outputInterval;
     return c;
 }
 
@@ -104,7 +98,7 @@ TEST_F(MatrixTest, DispersedMatrixReleasesAsTheExactRecedingFront)
 {
     for (int mesh : {10, 20}) {
         SCOPED_TRACE(mesh);
-        const ModelCase c = matrixOnPerfectSink(2, mesh);
+        const ModelCase c = matrixCase(2, mesh, kOnPerfectSink);
         pmsd::RunStatistics stats;
         const Results r = simulate(c, &stats);
         ASSERT_TRUE(r.ok);
@@ -125,7 +119,7 @@ TEST_F(MatrixTest, DispersedMatrixReleasesItsWholeLoad)
 {
     for (int mesh : {10, 20}) {
         SCOPED_TRACE(mesh);
-        const ModelCase c = matrixUntilEmpty(2, mesh);
+        const ModelCase c = matrixCase(2, mesh, kDispersedUntilEmpty);
         const Results r = simulate(c);
         ASSERT_TRUE(r.ok);
         const int last = static_cast<int>(r.timeCourse.size()) - 1;
@@ -143,7 +137,7 @@ TEST_F(MatrixTest, DissolvedMatrixReleasesItsWholeLoad)
 {
     for (int mesh : {10, 20}) {
         SCOPED_TRACE(mesh);
-        const ModelCase c = matrixUntilEmpty(1, mesh);
+        const ModelCase c = matrixCase(1, mesh, kDissolvedUntilEmpty);
         const Results r = simulate(c);
         ASSERT_TRUE(r.ok);
         const double interval = c.matrixThickness / c.meshCount;
@@ -170,7 +164,7 @@ TEST_F(MatrixTest, DissolutionFollowsTheCubeRootLaw)
 {
     for (int mesh : {10, 20}) {
         SCOPED_TRACE(mesh);
-        ModelCase c = matrixOnPerfectSink(2, mesh);
+        ModelCase c = matrixCase(2, mesh, kOnPerfectSink);
         c.dissolutionControlled = 1;
         c.dissolutionRate = 1e-5;
         c.loadingRatio = 2;
@@ -196,7 +190,7 @@ TEST_F(MatrixTest, DissolutionFollowsTheCubeRootLaw)
 // solved exactly by Crank.
 TEST_F(MatrixTest, FastDissolutionReleasesAsTheExactMovingBoundary)
 {
-    ModelCase c = matrixOnPerfectSink(2, 40);
+    ModelCase c = matrixCase(2, 40, kOnPerfectSink);
     c.dissolutionControlled = 1;
     c.dissolutionRate = 0.05;
     c.outputInterval = 3600;
