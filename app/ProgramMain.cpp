@@ -1,12 +1,14 @@
 #include "ProgramMain.h"
 
 #include "InstanceLock.h"
+#include "frmSPACE.h"
 #include "modSTART.h"
 #include "modelstate.h"
 #include "paths.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QTimer>
 
 namespace {
 
@@ -38,6 +40,19 @@ StartResult Main(const StartOptions& options)
     }
     title->show();
     return StartResult::Started;
+}
+
+void QuitFromSignal()
+{
+    if (frmSPACE* window = MainWindow()) {
+        window->ExitWithoutQuestion();
+        return;
+    }
+    // The title window waits for its timer; the main window never opens.
+    if (frmTITLE* title = TitleWindow())
+        title->tmrShow->stop();
+    CleanUpOnExit(Model());
+    EndProgram();
 }
 
 void EndProgram()

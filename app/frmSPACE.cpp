@@ -67,6 +67,11 @@ void frmSPACE::ScheduleLayout()
 
 void frmSPACE::closeEvent(QCloseEvent* event)
 {
-    Form_Unload();
+    if (!m_unloaded && !ConfirmLeaving()) {
+        event->ignore();
+        return;
+    }
+    if (!m_unloaded)
+        Form_Unload();
     event->accept();
 }

@@ -1,10 +1,13 @@
 #include "ProgramMain.h"
+#include "QuitSignals.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
+    // Logout and Ctrl+C end the program as its Exit command does, leaving no working folder.
+    InstallQuitSignalHandler(&app, QuitFromSignal);
     switch (Main()) {
     case StartResult::Started:
         return app.exec();

@@ -1,12 +1,14 @@
 // Case names, case file copies and the questions and messages of the case commands.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QtGlobal>
 
 #include <utility>
 
 class QWidget;
+struct ModelState;
 
 // Runs a service of another subsystem (a FrameHooks member) when it is installed.
 template <class Hook, class... Args> void RunHook(const Hook& hook, Args&&... args)
@@ -47,3 +49,16 @@ bool AskCaseQuestion(QWidget* parent, const QString& text);
 
 // Tells `text` in a "PERM-SIM" box with the warning icon and OK.
 void ShowCaseMessage(QWidget* parent, const QString& text);
+
+// @brief What leaving the program compares of a case: digests of the file that saving it
+// would write, whole and with its results emptied. Both empty when it cannot be saved.
+struct CaseDigest {
+    QByteArray inputs;  // parameters, choices, comment and observed data
+    QByteArray whole;   // the same with the results
+};
+CaseDigest DigestCase(const ModelState& state);
+
+// True when a case of digest `now` holds work that the file of digest `saved` lacks: other
+// inputs, or results that differ. A case whose results were emptied since has lost nothing
+// that the file lacks. A digest that could not be made counts as changed.
+bool CaseChangedSince(const CaseDigest& now, const CaseDigest& saved);

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <functional>
+
 class frmSPACE;
 class QAction;
 class QTableWidget;
@@ -57,3 +59,8 @@ QAction* ToolbarButton(int index);
 void ClearGridBody(QTableWidget* grid);
 // The help start page for the program folder and the system country.
 QString HelpPagePath(const QString& appFolder, const QString& uiCountry);
+// How Online Help shows a page: opens the file `page` in a web browser and calls `failed`,
+// at once or later, when no program could show it.
+using HelpPageOpener = std::function<void(const QString& page, const std::function<void()>& failed)>;
+// Replaces the opener (tests need no browser); an empty one restores the desktop's.
+void SetHelpPageOpener(HelpPageOpener opener);
