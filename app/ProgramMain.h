@@ -27,6 +27,10 @@ StartResult Main(const StartOptions& options = {});
 // cleaned up the same way.
 void QuitFromSignal();
 
+// True once EndProgram has run since the start: the program has ended before its event loop
+// began (a quit signal handled while the title window first showed), which must not begin then.
+bool ProgramHasEnded();
+
 // Ends the program after the main window has unloaded: every other window closes, the
 // program folder is free for the next start and the event loop ends.
 void EndProgram();

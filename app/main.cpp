@@ -10,7 +10,7 @@ int main(int argc, char* argv[])
     InstallQuitSignalHandler(&app, QuitFromSignal);
     switch (Main()) {
     case StartResult::Started:
-        return app.exec();
+        return ProgramHasEnded() ? 0 : app.exec();
     case StartResult::AlreadyRunning:
         return 0;
     case StartResult::CannotRun:

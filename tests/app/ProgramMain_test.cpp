@@ -99,6 +99,23 @@ TEST_F(ProgramRun, TitleWindowComesFirstThenTheMainWindow)
     EXPECT_TRUE(QDir(TempPath()).exists());
 }
 
+// A quit signal handled while the title window is up, even before the event loop has begun
+// (showing the title window dispatches pending events): the start is cleaned up and the
+// event loop is never entered.
+TEST_F(ProgramRun, QuitBeforeTheMainWindowCleansUpAndEnds)
+{
+    ASSERT_EQ(Main({m_folder.path(), kHeldTitleMs}), StartResult::Started);
+    ASSERT_TRUE(QDir(TempPath()).exists());
+    EXPECT_FALSE(ProgramHasEnded());
+    QuitFromSignal();
+    EXPECT_TRUE(ProgramHasEnded());
+    EXPECT_FALSE(QDir(TempPath()).exists());
+    InstanceLock lock;
+    EXPECT_EQ(lock.Acquire(m_folder.path()), InstanceLock::Result::Acquired);
+    QTRY_VERIFY_WITH_TIMEOUT(TitleWindow() == nullptr, kProcessStepMs);
+    EXPECT_EQ(MainWindow(), nullptr);
+}
+
 TEST_F(ProgramRun, StaleTemporaryFolderIsReplacedByAnEmptyOne)
 {
     ASSERT_TRUE(QDir(m_folder.path()).mkpath(QStringLiteral("ps6tmp/sub")));
