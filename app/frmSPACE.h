@@ -154,8 +154,8 @@ private:
     void RemoveAllCaseTabs();
     qint16& CurrentCaseStep();
     // Brings what the current step's controls hold into the model state, as saving the case
-    // does.
-    void CollectCurrentCase();
+    // does. False when a page value cannot be read (the user has been told which).
+    bool CollectCurrentCase();
     // The three steps as ShowWizardStep builds them; the caller shows the step's pane.
     void ShowModeStep();
     void ShowParameterStep();
@@ -168,7 +168,7 @@ private:
     QToolBar* m_tlbMenu = nullptr;
     QTimer* m_layoutTimer = nullptr;
     // Each case as it last matched a file of the user's (or as it was made), by serial.
-    QHash<qint16, CaseDigest> m_savedCases;
+    QHash<qint16, SavedCase> m_savedCases;
     bool m_exitWithoutQuestion = false;
     bool m_unloaded = false;
     QPointer<QMessageBox> m_leaveQuestion;  // the question about changed cases while it is up

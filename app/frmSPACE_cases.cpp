@@ -6,6 +6,7 @@
 #include "FrameWidgets.h"
 #include "frmFSAVE.h"
 #include "frmSPACE.h"
+#include "frmSPACE_pages.h"
 #include "modCASE.h"
 
 #include "defaults.h"
@@ -152,8 +153,8 @@ void frmSPACE::AddNewCase(qint16& caseShown)
 
 void frmSPACE::NoteCaseSaved()
 {
-    CollectCurrentCase();
-    m_savedCases.insert(Model().CurrentCase, DigestCase(Model()));
+    // Pages that cannot be read match no file: the case counts as changed.
+    m_savedCases.insert(Model().CurrentCase, CollectCurrentCase() ? DigestSavedCase(Model()) : SavedCase{});
 }
 
 QStringList frmSPACE::ChangedCaseNames()
@@ -167,8 +168,8 @@ QStringList frmSPACE::ChangedCaseNames()
         const QString caption = tabs->tabText(i);
         CaseDigest now;
         if (i == tabs->currentIndex()) {
-            CollectCurrentCase();
-            now = DigestCase(m);
+            if (CollectCurrentCase())
+                now = DigestCase(m);
         } else {
             // Every other case was written into its case file when it was left.
             ModelState other = m;
@@ -183,7 +184,7 @@ QStringList frmSPACE::ChangedCaseNames()
     return changed;
 }
 
-void frmSPACE::CollectCurrentCase()
+bool frmSPACE::CollectCurrentCase()
 {
     const qint16 step = CurrentCaseStep();
     if (step == 0) {
@@ -193,14 +194,18 @@ void frmSPACE::CollectCurrentCase()
     } else if (Model().CaseMode != 0) {
         RunHook(Hooks().CollectAnalysisInputs);
     } else if (step == 1) {
-        RunHook(Hooks().StoreParametersFromPages);
+        return StoreParametersFromPages();
     }
+    return true;
 }
 
 bool frmSPACE::SaveCurrentCase(QString& message)
 {
     ModelState& m = Model();
-    CollectCurrentCase();
+    if (!CollectCurrentCase()) {
+        message = QStringLiteral("A value on the parameter pages cannot be read.");
+        return false;
+    }
     // A simulation case saved at step 1 keeps no results: its pages may no longer match them.
     if (CurrentCaseStep() == 1 && m.CaseMode == 0)
         ClearResultArrays(m);
@@ -279,7 +284,7 @@ bool frmSPACE::LoadSelectedCase(int previousIndex)
     m.TabCaseFile = paths.ModelPath;
     m.TabGraphFile = paths.GraphPath;
     ReadGraphSettingsFile(paths.GraphPath, m);
-    RunHook(Hooks().ShowParametersOnPages);
+    ShowParametersOnPages();
     qint16 step = CurrentCaseStep();
     ShowWizardStep(step, CaseShown);
     return true;

@@ -4,6 +4,7 @@
 #include "defaults.h"
 #include "modelfile.h"
 #include "modelstate.h"
+#include "pagestore.h"
 #include "paths.h"
 
 #include <QApplication>
@@ -99,4 +100,25 @@ bool CaseChangedSince(const CaseDigest& now, const CaseDigest& saved)
         return true;
     const bool holdsResults = now.whole != now.inputs;
     return holdsResults && now.whole != saved.whole;
+}
+
+SavedCase DigestSavedCase(const ModelState& state)
+{
+    SavedCase saved;
+    saved.asSaved = DigestCase(state);
+    saved.asPagesGiveItBack = saved.asSaved;
+    if (state.CaseMode == 0) {
+        PageRecords records = PageRecordsOf(state);
+        if (StorePageValues(ShowPageValues(records, QLatin1Char('.')), records).Ok) {
+            ModelState shown = state;
+            CommitPageRecords(records, shown);
+            saved.asPagesGiveItBack = DigestCase(shown);
+        }
+    }
+    return saved;
+}
+
+bool CaseChangedSince(const CaseDigest& now, const SavedCase& saved)
+{
+    return CaseChangedSince(now, saved.asSaved) && CaseChangedSince(now, saved.asPagesGiveItBack);
 }

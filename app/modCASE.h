@@ -58,7 +58,17 @@ struct CaseDigest {
 };
 CaseDigest DigestCase(const ModelState& state);
 
+// @brief A case when it matched a file of the user's: as it was, and as the parameter pages
+// give it back once shown and left without an edit (they empty the parts of the model that
+// are not in use), so that looking at the pages changes nothing.
+struct SavedCase {
+    CaseDigest asSaved;
+    CaseDigest asPagesGiveItBack;
+};
+SavedCase DigestSavedCase(const ModelState& state);
+
 // True when a case of digest `now` holds work that the file of digest `saved` lacks: other
 // inputs, or results that differ. A case whose results were emptied since has lost nothing
 // that the file lacks. A digest that could not be made counts as changed.
 bool CaseChangedSince(const CaseDigest& now, const CaseDigest& saved);
+bool CaseChangedSince(const CaseDigest& now, const SavedCase& saved);
