@@ -2,13 +2,15 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 #include <functional>
 
 class frmSPACE;
 class QAction;
-class QTableWidget;
+class QAbstractItemView;
+class QComboBox;
 
 // Panes, mode and step-0 choices.
 void InitMainPanes();
@@ -55,8 +57,10 @@ void EnableMainButtons(bool enabled);
 void SetMenuState(qint16 save, qint16 print, qint16 cut, qint16 copy, qint16 paste, qint16 clearAll, qint16 del);
 // Toolbar button by 1-based index (separators count), or null.
 QAction* ToolbarButton(int index);
+// Empties and fills a list and leaves it without a selected position, so no handler runs.
+void FillList(QComboBox* list, const QStringList& items);
 // Empties every cell of the grid except the heading row 0 and column 0.
-void ClearGridBody(QTableWidget* grid);
+void ClearGridBody(QAbstractItemView* grid);
 // The help start page for the program folder and the system country.
 QString HelpPagePath(const QString& appFolder, const QString& uiCountry);
 // How Online Help shows a page: opens the file `page` in a web browser and calls `failed`,
