@@ -69,11 +69,15 @@ void frmSPACE::ScheduleLayout()
 
 void frmSPACE::closeEvent(QCloseEvent* event)
 {
-    if (!m_unloaded && !ConfirmLeaving()) {
-        event->ignore();
-        return;
-    }
-    if (!m_unloaded)
+    if (!m_unloaded) {
+        m_closing = true;
+        const bool leave = ConfirmLeaving();
+        m_closing = false;
+        if (!leave) {
+            event->ignore();
+            return;
+        }
         Form_Unload();
+    }
     event->accept();
 }

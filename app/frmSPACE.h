@@ -6,13 +6,11 @@
 #include <QHash>
 #include <QList>
 #include <QMainWindow>
-#include <QPointer>
 #include <QString>
 #include <QStringList>
 
 class QAction;
 class QMenu;
-class QMessageBox;
 class QTimer;
 class QToolBar;
 class QWidget;
@@ -171,8 +169,8 @@ private:
     // Each case as it last matched a file of the user's (or as it was made), by serial.
     QHash<qint16, SavedCase> m_savedCases;
     bool m_exitWithoutQuestion = false;
+    bool m_closing = false;  // while the close asks whether it may go on
     bool m_unloaded = false;
-    QPointer<QMessageBox> m_leaveQuestion;  // the question about changed cases while it is up
 };
 
 // The one main window instance, or null before it loads and after it unloads.

@@ -73,10 +73,11 @@ void frmSPACE::FileExit_Click() { close(); }
 void frmSPACE::ExitWithoutQuestion()
 {
     m_exitWithoutQuestion = true;
-    // While the question about changed cases is up, the window is closing already: the
-    // question goes away and the close goes on.
-    if (m_leaveQuestion) {
-        m_leaveQuestion->reject();
+    // While the window is closing already, a question or warning of the close is up: it goes
+    // away and the close goes on without asking.
+    if (m_closing) {
+        if (QWidget* box = QApplication::activeModalWidget())
+            box->close();
         return;
     }
     close();
@@ -87,7 +88,7 @@ bool frmSPACE::ConfirmLeaving()
     if (m_exitWithoutQuestion)
         return true;
     const QStringList changed = ChangedCaseNames();
-    if (changed.isEmpty())
+    if (changed.isEmpty() || m_exitWithoutQuestion)
         return true;
     const QString text =
         (changed.size() == 1
@@ -101,11 +102,9 @@ bool frmSPACE::ConfirmLeaving()
     question.setObjectName(QStringLiteral("msgLeaveUnsaved"));
     question.setDefaultButton(QMessageBox::Cancel);
     question.setEscapeButton(QMessageBox::Cancel);
-    m_leaveQuestion = &question;
     // The question is answered with the normal pointer even under the hourglass.
     QApplication::setOverrideCursor(Qt::ArrowCursor);
     const int answer = question.exec();
     QApplication::restoreOverrideCursor();
-    m_leaveQuestion = nullptr;
     return m_exitWithoutQuestion || answer == QMessageBox::Yes;
 }

@@ -34,8 +34,9 @@ bool ReadCalcOptionsSettings(ModelState& state, QString& message);
 bool SaveCalcOptionsSettings(const ModelState& state, QString& message);
 
 /// Sets `state.LastFolder` from [File] Path; a missing or empty value (or a
-/// missing file), or the temporary folder, gives `state.AppFolder` + "samples". False: the file exists
-/// but cannot be read (LastFolder then is the samples folder); `message` says why.
+/// missing file), or the temporary folder, gives `state.AppFolder` + "samples".
+/// False: the file exists but cannot be read (LastFolder then is the samples
+/// folder); `message` says why.
 bool ReadLastFolderSetting(ModelState& state, QString& message);
 
 /// Writes `folder` as [File] Path, keeping every other line of the file; the

@@ -321,8 +321,9 @@ TEST_F(WizardTest, TabReachesEveryStepZeroControlInReadingOrder)
         SCOPED_TRACE(type.option);
         Ctl<QRadioButton>(frmSPACE::ElementName("optM1", type.option))->click();
         Ctl("tbsD")->setFocus(Qt::TabFocusReason);
-        const QStringList expected = QStringList({"tbsD", "optMode(1)", "txtM", frmSPACE::ElementName("optM1", type.option)})
-                                     + type.controls + QStringList({"cmdOpen(1)", "cmdExit", "cmdReset", "cmdNext"});
+        const QStringList expected =
+            QStringList({"tbsD", "optMode(1)", "txtM", frmSPACE::ElementName("optM1", type.option)}) + type.controls
+            + QStringList({"cmdOpen(1)", "cmdExit", "cmdReset", "cmdNext"});
         EXPECT_EQ(TabChain(int(expected.size())), expected);
     }
     // Shift+Tab walks the chain back.
