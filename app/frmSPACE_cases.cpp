@@ -8,6 +8,7 @@
 #include "frmSPACE.h"
 #include "frmSPACE_pages.h"
 #include "modCASE.h"
+#include "seriesprep.h"
 
 #include "defaults.h"
 #include "graphsettings.h"
@@ -217,11 +218,9 @@ bool frmSPACE::SaveCurrentCase(QString& message)
     }
     if (!CopyCaseFile(m.TempModelFile, paths.ModelPath, message))
         return false;
-    RunHook(Hooks().CollectCaseMaxima);
-    for (qint16 stage = 0; stage <= 1; ++stage) {
-        qint16 pass = stage;
-        RunHook(Hooks().PrepareGraphSeries, pass);
-    }
+    CollectCaseMaxima(Model(), GraphRun());
+    for (int step = 0; step <= 1; ++step)
+        PrepareGraphSeries(Model(), GraphRun(), step);
     return WriteGraphSettingsFile(paths.GraphPath, Model(), &message);
 }
 
@@ -283,7 +282,7 @@ bool frmSPACE::LoadSelectedCase(int previousIndex)
     m.CurrentCase = CaseSerialOfName(caption);
     m.TabCaseFile = paths.ModelPath;
     m.TabGraphFile = paths.GraphPath;
-    ReadGraphSettingsFile(paths.GraphPath, m);
+    ReadCaseGraphSettings(m, paths.GraphPath);
     ShowParametersOnPages();
     qint16 step = CurrentCaseStep();
     ShowWizardStep(step, CaseShown);
@@ -352,7 +351,7 @@ void frmSPACE::DeleteCaseCommand()
         LoadSelectedCase(-1);
         tabs->show();
     }
-    RunHook(Hooks().CollectCaseMaxima);
+    CollectCaseMaxima(Model(), GraphRun());
 }
 
 bool frmSPACE::ShowOpenedCase(const QString& path, QString& message)

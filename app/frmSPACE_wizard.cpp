@@ -3,6 +3,7 @@
 #include "ControlUtils.h"
 #include "FrameHooks.h"
 #include "FrameWidgets.h"
+#include "PreviewPictures.h"
 #include "frmFOPEN.h"
 #include "frmSPACE.h"
 #include "frmSPACE_pages.h"
@@ -10,6 +11,7 @@
 #include "modCASE.h"
 #include "modSPACE.h"
 #include "modRES.h"
+#include "seriesprep.h"
 
 #include "defaults.h"
 #include "graphsettings.h"
@@ -364,9 +366,9 @@ void frmSPACE::ShowResultStep(qint16& caseShown)
         // A case whose pages are not all valid cannot be calculated.
         if (auto* start = Control<QPushButton>(QStringLiteral("cmdCalc")))
             start->setEnabled(ParameterPagesValid());
-        RunHook(h.DrawAmountPreview);
-        RunHook(h.DrawBloodConcPreview);
-        RunHook(h.DrawEffectPreview);
+        DrawAmountPreview();
+        DrawBloodConcPreview();
+        DrawEffectPreview();
         ShowOnlyPage(ControlArray<QWidget>(QStringLiteral("picD0")), 0);
         if (results != nullptr) {
             results->setCurrentIndex(0);
@@ -379,11 +381,9 @@ void frmSPACE::ShowResultStep(qint16& caseShown)
         }
     }
     caseShown = 1;
-    RunHook(h.CollectCaseMaxima);
-    for (qint16 stage = 0; stage <= 2; ++stage) {
-        qint16 pass = stage;
-        RunHook(h.PrepareGraphSeries, pass);
-    }
+    CollectCaseMaxima(m, GraphRun());
+    for (int step = 0; step <= 2; ++step)
+        PrepareGraphSeries(m, GraphRun(), step);
     QString why;
     if (!WriteGraphSettingsFile(MakeTabFilePaths(m, CaseName(m.CurrentCase)).GraphPath, m, &why))
         ShowCaseMessage(this, why);

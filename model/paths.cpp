@@ -33,6 +33,8 @@ QString StripTxtExtension(const QString& name)
     return name.endsWith(QStringLiteral(".txt")) ? name.chopped(4) : name;
 }
 
+QString CaseName(int serial) { return QStringLiteral("PMSD%1").arg(serial, 3, 10, QLatin1Char('0')); }
+
 bool IsInTempFolder(const ModelState& state, const QString& path)
 {
     if (state.TempFolder.isEmpty() || path.isEmpty())

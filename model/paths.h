@@ -13,6 +13,10 @@ QString AddTrailingBackslash(const QString& path);
 /// name, "data.txt.bak" included, is returned unchanged. Letter case counts.
 QString StripTxtExtension(const QString& name);
 
+/// Name of the case with `serial`: "PMSD" and the serial with at least three digits
+/// ("PMSD007", "PMSD1000"), so names stay distinct past 999.
+QString CaseName(int serial);
+
 /// True when `path` names the temporary folder of `state` or lies inside it (symbolic
 /// links and "." or ".." resolved; letter case counts). The folder is deleted when the
 /// program ends, so nothing of the user's may be kept there. False while no temporary
