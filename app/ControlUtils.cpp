@@ -14,7 +14,9 @@
 #include <QPalette>
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QTableWidget>
+#include <QAbstractItemView>
+#include <QItemSelectionModel>
+#include <QMetaObject>
 #include <QTimer>
 
 #include <algorithm>
@@ -107,26 +109,28 @@ private:
 
 // The block a grid command acts on: the selection's bounding block, else the current cell.
 // Returns false when the grid has neither.
-bool SelectedBlock(const QTableWidget* grid, int& top, int& left, int& bottom, int& right)
+bool SelectedBlock(const QAbstractItemView* grid, int& top, int& left, int& bottom, int& right)
 {
-    const QList<QTableWidgetSelectionRange> ranges = grid->selectedRanges();
+    const QItemSelectionModel* selection = grid->selectionModel();
+    const QItemSelection ranges = selection ? selection->selection() : QItemSelection();
     if (!ranges.isEmpty()) {
-        top = ranges.first().topRow();
-        left = ranges.first().leftColumn();
-        bottom = ranges.first().bottomRow();
-        right = ranges.first().rightColumn();
-        for (const QTableWidgetSelectionRange& range : ranges) {
-            top = std::min(top, range.topRow());
-            left = std::min(left, range.leftColumn());
-            bottom = std::max(bottom, range.bottomRow());
-            right = std::max(right, range.rightColumn());
+        top = ranges.first().top();
+        left = ranges.first().left();
+        bottom = ranges.first().bottom();
+        right = ranges.first().right();
+        for (const QItemSelectionRange& range : ranges) {
+            top = std::min(top, range.top());
+            left = std::min(left, range.left());
+            bottom = std::max(bottom, range.bottom());
+            right = std::max(right, range.right());
         }
         return true;
     }
-    if (grid->currentRow() < 0 || grid->currentColumn() < 0)
+    const QModelIndex current = grid->currentIndex();
+    if (!current.isValid())
         return false;
-    top = bottom = grid->currentRow();
-    left = right = grid->currentColumn();
+    top = bottom = current.row();
+    left = right = current.column();
     return true;
 }
 
@@ -139,18 +143,53 @@ qint16 FloorToInt16(double value)
 }
 
 // Heading cells (fixed rows and columns) cannot be selected; the Edit commands leave them alone.
-bool IsDataCell(const QTableWidget* grid, int row, int column)
+bool IsDataCell(const QAbstractItemModel* model, int row, int column)
 {
-    const QTableWidgetItem* item = grid->item(row, column);
-    return !item || item->flags().testFlag(Qt::ItemIsSelectable);
+    return model->flags(model->index(row, column)).testFlag(Qt::ItemIsSelectable);
 }
 
-void SetCellText(QTableWidget* grid, int row, int column, const QString& text)
+// A model that takes a block of texts whole or refuses it offers this method; it returns the
+// reason of a refusal, or an empty text when it took the block.
+constexpr const char* kTextBlockMethod = "SetTextBlock(int,int,QList<QStringList>)";
+
+bool TakesTextBlocks(const QAbstractItemModel* model)
 {
-    if (QTableWidgetItem* item = grid->item(row, column))
-        item->setText(text);
-    else
-        grid->setItem(row, column, new QTableWidgetItem(text));
+    return model->metaObject()->indexOfMethod(kTextBlockMethod) >= 0;
+}
+
+// Writes `cells` (rows of texts) from (top, left) on, as far as the model reaches. A block
+// model is given the whole block; any other model is written cell by cell, headings skipped.
+// False, after telling the user why, when the model refused the block.
+bool WriteTextBlock(QAbstractItemView* grid, int top, int left, const QList<QStringList>& cells)
+{
+    QAbstractItemModel* model = grid->model();
+    if (TakesTextBlocks(model)) {
+        QString refusal;
+        QMetaObject::invokeMethod(model, "SetTextBlock", Q_RETURN_ARG(QString, refusal), Q_ARG(int, top),
+                                  Q_ARG(int, left), Q_ARG(QList<QStringList>, cells));
+        if (refusal.isEmpty())
+            return true;
+        QMessageBox box(QMessageBox::Warning, QStringLiteral("PERM-SIM"), refusal, QMessageBox::Ok, grid->window());
+        box.setObjectName(QStringLiteral("msgGridRefused"));
+        box.exec();
+        return false;
+    }
+    for (int i = 0; i < cells.size() && top + i < model->rowCount(); ++i) {
+        for (int j = 0; j < cells.at(i).size() && left + j < model->columnCount(); ++j) {
+            if (IsDataCell(model, top + i, left + j))
+                model->setData(model->index(top + i, left + j), cells.at(i).at(j), Qt::EditRole);
+        }
+    }
+    return true;
+}
+
+// A block of empty texts, rows by columns.
+QList<QStringList> EmptyBlock(int rows, int columns)
+{
+    QStringList row;
+    for (int j = 0; j < columns; ++j)
+        row.append(QString());
+    return QList<QStringList>(rows, row);
 }
 
 }  // namespace
@@ -320,21 +359,20 @@ bool ClipboardHasText()
     return data && data->hasText() && !data->text().isEmpty();
 }
 
-QString GridBlockText(const QTableWidget* grid, int top, int left, int bottom, int right)
+QString GridBlockText(const QAbstractItemView* grid, int top, int left, int bottom, int right)
 {
+    const QAbstractItemModel* model = grid->model();
     QStringList rows;
     for (int row = top; row <= bottom; ++row) {
         QStringList cells;
-        for (int column = left; column <= right; ++column) {
-            const QTableWidgetItem* item = grid->item(row, column);
-            cells << (item ? item->text() : QString());
-        }
+        for (int column = left; column <= right; ++column)
+            cells << model->data(model->index(row, column), Qt::DisplayRole).toString();
         rows << cells.join(u'\t');
     }
     return rows.join(u'\n');
 }
 
-void CutGridSelection(QTableWidget* grid)
+void CutGridSelection(QAbstractItemView* grid)
 {
     QClipboard* clipboard = QGuiApplication::clipboard();
     clipboard->clear();
@@ -342,13 +380,10 @@ void CutGridSelection(QTableWidget* grid)
     if (!grid || !SelectedBlock(grid, top, left, bottom, right))
         return;
     clipboard->setText(GridBlockText(grid, top, left, bottom, right));
-    for (int row = top; row <= bottom; ++row)
-        for (int column = left; column <= right; ++column)
-            if (grid->item(row, column) && IsDataCell(grid, row, column))
-                grid->item(row, column)->setText(QString());
+    WriteTextBlock(grid, top, left, EmptyBlock(bottom - top + 1, right - left + 1));
 }
 
-void CopySelection(qint16 copySource, QTableWidget* grid, QWidget* picture)
+void CopySelection(qint16 copySource, QAbstractItemView* grid, QWidget* picture)
 {
     QClipboard* clipboard = QGuiApplication::clipboard();
     clipboard->clear();
@@ -375,9 +410,9 @@ PasteBlock SplitPasteText(const QString& text)
     return block;
 }
 
-void PasteIntoGrid(QTableWidget* grid)
+void PasteIntoGrid(QAbstractItemView* grid)
 {
-    if (!grid)
+    if (!grid || !grid->model())
         return;
     const QString text = QGuiApplication::clipboard()->text();
     if (text.isEmpty())
@@ -386,16 +421,20 @@ void PasteIntoGrid(QTableWidget* grid)
     if (!SelectedBlock(grid, top, left, bottom, right))
         return;
     const PasteBlock block = SplitPasteText(text);
-    const int lastRow = std::min(top + block.Rows - 1, grid->rowCount() - 1);
-    const int lastColumn = std::min(left + block.Columns - 1, grid->columnCount() - 1);
-    for (int i = 0; top + i <= lastRow; ++i) {
-        const QStringList& cells = block.Cells.at(i);
-        for (int j = 0; j < cells.size() && left + j <= lastColumn; ++j) {
-            if (IsDataCell(grid, top + i, left + j))
-                SetCellText(grid, top + i, left + j, cells.at(j));
-        }
-    }
-    grid->clearSelection();
-    grid->setCurrentCell(top, left, QItemSelectionModel::NoUpdate);
-    grid->setRangeSelected(QTableWidgetSelectionRange(top, left, lastRow, lastColumn), true);
+    if (!WriteTextBlock(grid, top, left, block.Cells))
+        return;
+    const QAbstractItemModel* model = grid->model();
+    const int lastRow = std::min(top + block.Rows - 1, model->rowCount() - 1);
+    const int lastColumn = std::min(left + block.Columns - 1, model->columnCount() - 1);
+    grid->selectionModel()->setCurrentIndex(model->index(top, left), QItemSelectionModel::NoUpdate);
+    grid->selectionModel()->select(QItemSelection(model->index(top, left), model->index(lastRow, lastColumn)),
+                                   QItemSelectionModel::ClearAndSelect);
+}
+
+void ClearGridBody(QAbstractItemView* grid)
+{
+    if (!grid || !grid->model())
+        return;
+    const QAbstractItemModel* model = grid->model();
+    WriteTextBlock(grid, 0, 0, EmptyBlock(model->rowCount(), model->columnCount()));
 }

@@ -12,7 +12,7 @@
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
-class QTableWidget;
+class QAbstractItemView;
 class QWidget;
 
 // Window geometry is specified in twips; the screen shows 15 twips per logical pixel.
@@ -107,19 +107,27 @@ void DisableImeForJapan(QWidget* box);
 // True when the clipboard holds plain text that is not empty.
 bool ClipboardHasText();
 
+// The Edit commands work on any item view. A cell is a heading when it cannot be selected;
+// the commands never change headings. A model that must take a block of cells whole (or
+// refuse it, say because a text is not a number) offers the invokable method
+//     QString SetTextBlock(int top, int left, const QList<QStringList>& cells)
+// returning the reason of a refusal, or an empty text when it took the block; the commands
+// then hand it whole blocks (Cut and Clear All as blocks of empty texts) and show a refusal
+// in a "PERM-SIM" message box. Other models are written cell by cell.
+
 // The cells from row `top`, column `left` to row `bottom`, column `right` as text: cells
 // separated by tabs, rows by line feeds, no line end after the last row.
-QString GridBlockText(const QTableWidget* grid, int top, int left, int bottom, int right);
+QString GridBlockText(const QAbstractItemView* grid, int top, int left, int bottom, int right);
 
 // The Edit commands act on the selected block, or on the current cell when nothing is
-// selected. Heading cells (items that cannot be selected) are never changed.
+// selected.
 
 // Edit > Cut: the selected block goes to the clipboard and its cells are emptied.
-void CutGridSelection(QTableWidget* grid);
+void CutGridSelection(QAbstractItemView* grid);
 
 // Edit > Copy: `copySource` 0 puts the selected block of `grid` on the clipboard as text,
 // 1 puts the picture of `picture`; any other value leaves the clipboard empty.
-void CopySelection(qint16 copySource, QTableWidget* grid, QWidget* picture);
+void CopySelection(qint16 copySource, QAbstractItemView* grid, QWidget* picture);
 
 // The rows and cells of a pasted text. Rows end with CR LF, LF or CR; one line end at the
 // very end adds no row.
@@ -133,4 +141,7 @@ PasteBlock SplitPasteText(const QString& text);
 // Edit > Paste: the clipboard text fills `grid` from the top-left cell of the selection (or
 // the current cell) on, as far as the grid reaches; cells the text does not reach keep their
 // contents; the pasted block is left selected. An empty clipboard pastes nothing.
-void PasteIntoGrid(QTableWidget* grid);
+void PasteIntoGrid(QAbstractItemView* grid);
+
+// Edit > Clear All: empties every cell of the grid but its headings.
+void ClearGridBody(QAbstractItemView* grid);

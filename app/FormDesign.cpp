@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QTableView>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -102,6 +103,13 @@ FlexGrid* FormDesign::Grid(QWidget* parent, const QString& name, int left, int t
     auto grid = Named(new FlexGrid(parent), name);
     PlaceTwips(grid, left, top, width, height);
     return grid;
+}
+
+QTableView* FormDesign::Table(QWidget* parent, const QString& name, int left, int top, int width, int height)
+{
+    auto table = Named(new QTableView(parent), name);
+    PlaceTwips(table, left, top, width, height);
+    return table;
 }
 
 QListWidget* FormDesign::ListBox(QWidget* parent, const QString& name, int left, int top, int width, int height)

@@ -16,6 +16,7 @@ class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
+class QTableView;
 class QRadioButton;
 class QWidget;
 class TabControl;
@@ -45,6 +46,8 @@ public:
                          int width, int height = kButtonHeight);
     PictureBox* Picture(QWidget* parent, const QString& name, int left, int top, int width, int height);
     FlexGrid* Grid(QWidget* parent, const QString& name, int left, int top, int width, int height);
+    // A grid over a model of its own (the subsystem that owns the grid sets the model).
+    QTableView* Table(QWidget* parent, const QString& name, int left, int top, int width, int height);
     QListWidget* ListBox(QWidget* parent, const QString& name, int left, int top, int width, int height);
     QPlainTextEdit* TextArea(QWidget* parent, const QString& name, int left, int top, int width, int height);
     UpDown* Spin(QWidget* parent, const QString& name, int left, int top);

@@ -18,13 +18,12 @@ struct FrameHooks {
     std::function<void(QWidget* picture)> DrawSkinProfilePreview;
     std::function<void()> DrawEffectPreview;
 
-    // Data page refresh by data type: previous tab and tab by reference, as the data pages take them.
-    std::function<void(qint16& previousTab, qint16& tab)> RefreshSkinPermeationTab;
+    // Data page refresh of the fitted data types: previous tab and tab by reference, as the data
+    // pages take them (pharmacokinetics: the compartment-fit routes 1 to 3).
     std::function<void(qint16& previousTab, qint16& tab)> RefreshMatrixReleaseTab;
     std::function<void(qint16& previousTab, qint16& tab, qint16& fitCurveShown, qint16& logPlot)>
         RefreshPharmacokineticsTab;
     std::function<void(qint16& previousTab, qint16& tab, qint16& logPlot)> RefreshSkinDistributionTab;
-    std::function<void(qint16& previousTab, qint16& tab)> RefreshPharmacodynamicsTab;
 
     // Case commands of the menus: save then the Save dialog, Reset, Delete Selected Data.
     std::function<void()> FileSave;
@@ -63,13 +62,13 @@ struct FrameHooks {
     std::function<void()> CollectCaseMaxima;
     std::function<void(qint16& stage)> PrepareGraphSeries;
 
-    // Data pages of a data-analysis case by data type 1..5, and the collection of their inputs.
-    std::function<void()> SetupSkinPermeationDataPages;
-    std::function<void()> SetupMatrixReleaseDataPages;
-    std::function<void()> SetupPharmacokineticDataPages;
-    std::function<void()> SetupSkinDistributionDataPages;
-    std::function<void()> SetupPharmacodynamicDataPages;
-    std::function<void()> CollectAnalysisInputs;
+    // Services the data pages call: the data-page previews (code, its argument, y maximum and
+    // minimum), the fraction-absorbed preview of the deconvolution, the AUC of the chosen
+    // interval, and the in vitro calculation (layers 1 one layer, 0 two layers).
+    std::function<void(qint16 code, qint16& arg, double& yMax, double& yMin)> DrawAnalysisPreview;
+    std::function<void()> DrawFractionAbsorbedPreview;
+    std::function<void()> ShowObservedAuc;
+    std::function<void(qint16 layers)> CalculateInVitroParameters;
 };
 
 // The one set of hooks of the program.

@@ -2,6 +2,7 @@
 // holds the current case; every case lives in its model file and its graph settings file in
 // the temporary folder.
 #include "ControlUtils.h"
+#include "DataPages.h"
 #include "FrameHooks.h"
 #include "FrameWidgets.h"
 #include "frmFSAVE.h"
@@ -158,7 +159,8 @@ bool frmSPACE::SaveCurrentCase(QString& message)
         // the data pages then still show another case, so they are not collected.
         ReadModeChoices();
     } else if (m.CaseMode != 0) {
-        RunHook(Hooks().CollectAnalysisInputs);
+        if (!CollectAnalysisInputs(message))
+            return false;
     } else if (step == 1) {
         RunHook(Hooks().StoreParametersFromPages);
         ClearResultArrays(m);

@@ -16,7 +16,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QAbstractItemView>
 #include <QToolBar>
 #include <QUrl>
 
@@ -141,7 +141,7 @@ QIcon ToolIcon(const QString& key)
     return QIcon(pixmap);
 }
 
-QTableWidget* ActiveGridWidget() { return qobject_cast<QTableWidget*>(Windows().ActiveGrid.data()); }
+QAbstractItemView* ActiveGridWidget() { return qobject_cast<QAbstractItemView*>(Windows().ActiveGrid.data()); }
 
 }  // namespace
 
@@ -228,19 +228,6 @@ void SetMenuState(qint16 save, qint16 print, qint16 cut, qint16 copy, qint16 pas
     for (const char* always : {"FileInit", "FileExit", "ToolsOptions", "HelpHelp", "HelpVer"})
         enable(always, true);
     enableButton(10, true);
-}
-
-void ClearGridBody(QTableWidget* grid)
-{
-    if (grid == nullptr)
-        return;
-    // Row 0 and column 0 hold the headings and stay.
-    for (int r = 1; r < grid->rowCount(); ++r) {
-        for (int c = 1; c < grid->columnCount(); ++c) {
-            if (QTableWidgetItem* cell = grid->item(r, c))
-                cell->setText(QString());
-        }
-    }
 }
 
 QString HelpPagePath(const QString& appFolder, const QString& uiCountry)

@@ -6,7 +6,6 @@
 
 class frmSPACE;
 class QAction;
-class QTableWidget;
 
 // Panes, mode and step-0 choices.
 void InitMainPanes();
@@ -53,7 +52,5 @@ void EnableMainButtons(bool enabled);
 void SetMenuState(qint16 save, qint16 print, qint16 cut, qint16 copy, qint16 paste, qint16 clearAll, qint16 del);
 // Toolbar button by 1-based index (separators count), or null.
 QAction* ToolbarButton(int index);
-// Empties every cell of the grid except the heading row 0 and column 0.
-void ClearGridBody(QTableWidget* grid);
 // The help start page for the program folder and the system country.
 QString HelpPagePath(const QString& appFolder, const QString& uiCountry);

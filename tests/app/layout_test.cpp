@@ -31,6 +31,7 @@ struct HookLog {
         int logPlot;
     };
     QList<Refresh> refreshes;
+    QList<std::pair<int, int>> previews;  // data-page preview code and argument
 };
 
 class Layout : public ::testing::Test {
@@ -43,7 +44,6 @@ protected:
         h.DrawBloodConcPreview = [this] { ++log.blood; };
         h.DrawEffectPreview = [this] { ++log.effect; };
         h.DrawSkinProfilePreview = [this](QWidget* picture) { log.profilePictures.append(picture); };
-        h.RefreshSkinPermeationTab = [this](qint16& p, qint16& t) { log.refreshes.append({1, p, t, -1, -1}); };
         h.RefreshMatrixReleaseTab = [this](qint16& p, qint16& t) { log.refreshes.append({2, p, t, -1, -1}); };
         h.RefreshPharmacokineticsTab = [this](qint16& p, qint16& t, qint16& fit, qint16& logPlot) {
             log.refreshes.append({3, p, t, fit, logPlot});
@@ -51,7 +51,9 @@ protected:
         h.RefreshSkinDistributionTab = [this](qint16& p, qint16& t, qint16& logPlot) {
             log.refreshes.append({4, p, t, -1, logPlot});
         };
-        h.RefreshPharmacodynamicsTab = [this](qint16& p, qint16& t) { log.refreshes.append({5, p, t, -1, -1}); };
+        h.DrawAnalysisPreview = [this](qint16 code, qint16& arg, double&, double&) {
+            log.previews.append({code, arg});
+        };
     }
     void TearDown() override { Hooks() = FrameHooks(); }
 
@@ -155,29 +157,58 @@ TEST_F(Layout, SimulationRefreshesNoDataPage)
     EXPECT_TRUE(log.refreshes.isEmpty());
 }
 
-TEST_F(Layout, EachDataTypeRefreshesAllSixTabsWithItsRoutine)
+TEST_F(Layout, EachFittedDataTypeRefreshesAllSixTabsWithItsRoutine)
 {
-    for (int dataType = 1; dataType <= 5; ++dataType) {
-        SCOPED_TRACE(dataType);
+    struct Row { int dataType, route; };
+    for (const Row r : {Row{2, 0}, Row{3, 1}, Row{4, 0}}) {
+        SCOPED_TRACE(r.dataType);
         log.refreshes.clear();
-        Model().DataType = qint16(dataType);
-        form->Control<QCheckBox>("chk1E")->setChecked(dataType == 4);
+        Model().DataType = qint16(r.dataType);
+        Model().PkRoute = qint16(r.route);
+        form->Control<QCheckBox>("chk1E")->setChecked(r.dataType == 4);
         LayoutMainWindow();
         ASSERT_EQ(log.refreshes.size(), 6);
         for (int i = 0; i < 6; ++i) {
-            const HookLog::Refresh& r = log.refreshes[i];
-            EXPECT_EQ(r.dataType, dataType);
-            EXPECT_EQ(r.previous, 0);
-            EXPECT_EQ(r.tab, i);
-            if (dataType == 3) {
-                EXPECT_EQ(r.fitCurve, 1);  // whatever the form's fit-curve flag holds
+            const HookLog::Refresh& refresh = log.refreshes[i];
+            EXPECT_EQ(refresh.dataType, r.dataType);
+            EXPECT_EQ(refresh.previous, 0);
+            EXPECT_EQ(refresh.tab, i);
+            if (r.dataType == 3) {
+                EXPECT_EQ(refresh.fitCurve, 1);  // whatever the form's fit-curve flag holds
             }
-            if (dataType == 3 || dataType == 4) {
-                EXPECT_EQ(r.logPlot, dataType == 4 ? 1 : 0);
+            if (r.dataType == 3 || r.dataType == 4) {
+                EXPECT_EQ(refresh.logPlot, r.dataType == 4 ? 1 : 0);
             }
         }
     }
     Model().DataType = 0;
+    Model().PkRoute = 0;
+}
+
+TEST_F(Layout, OtherDataTypesOnlyRedrawTheirPreviews)
+{
+    struct Row { int dataType, layers; QList<std::pair<int, int>> previews; };
+    const Row rows[] = {
+        {1, 0, {{10, 0}}},
+        {1, 1, {{10, 0}, {12, 0}}},
+        {3, 0, {{20, 1}}},  // with the Log Plot box
+        {5, 0, {{40, 0}}},
+    };
+    form->CaseShown = 1;
+    Model().CaseMode = 1;
+    form->Control<QCheckBox>("chk1E")->setChecked(true);
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.dataType * 10 + r.layers);
+        log.refreshes.clear();
+        log.previews.clear();
+        Model().DataType = qint16(r.dataType);
+        Model().AnalysisLayers = qint16(r.layers);
+        LayoutMainWindow();
+        EXPECT_TRUE(log.refreshes.isEmpty());
+        EXPECT_EQ(log.previews, r.previews);
+    }
+    Model().DataType = 0;
+    Model().CaseMode = 0;
 }
 
 TEST_F(Layout, AResizeBurstLaysTheWindowOutOnce)

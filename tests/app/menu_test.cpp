@@ -159,7 +159,8 @@ protected:
         Hooks().FileInit = [this] { calls.append("reset"); };
         Hooks().ToolsDelete = [this] { calls.append("delete"); };
         QDesktopServices::setUrlHandler("file", &urls, "Open");
-        grid = form->Control<FlexGrid>("msgE(0)");
+        // A grid with a heading row and column of its own, on the data pages.
+        grid = new FlexGrid(form->Control("picD1(5)"));
         grid->SetCols(3);
         grid->SetRows(3);
         grid->SetFixedRows(1);
