@@ -124,7 +124,7 @@ private:
             ShowRefusal(m_view, m_observed->FinishEdit());
         // A pop-up menu (the Edit menu opened on the grid) leaves the grid's commands on.
         if (event->reason() != Qt::PopupFocusReason)
-            SetMenuState(1, 1, 0, 0, 0, 0, HasSeveralCases() ? 1 : 0);
+            SetMenuState(1, 1, 0, 0, 0, 0, Typed() && HasSeveralCases() ? 1 : 0);
         m_view->viewport()->update();
     }
 

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -151,6 +152,31 @@ TEST_F(DataPageTest, TheCurrentCellIsYellowWhileTheGridHasTheFocus)
     EXPECT_NE(image.pixelColor(cell.left() + 3, cell.center().y() + cell.height()), QColor(255, 255, 0));
     EXPECT_EQ(Windows().ActiveGrid.data(), grid);
     EXPECT_TRUE(Form().MenuItem("EditCut")->isEnabled());
+}
+
+TEST_F(DataPageTest, TheEditMenuCutsCopiesAndClearsTheGridWithItsMeans)
+{
+    OpenDataCase({0, 0});
+    Paste("msgE(0)", 0, kX, QStringLiteral("0\t1\t3\n1\t2\t4\n"));
+    QTableView* grid = Grid("msgE(0)");
+    Model().CopySource = 1;
+    QTest::mouseClick(grid->viewport(), Qt::RightButton, {}, grid->visualRect(grid->model()->index(1, kFirst)).center());
+    EXPECT_EQ(Model().CopySource, 0);
+    QTRY_VERIFY_WITH_TIMEOUT(Form().mnuEdit()->isVisible(), 10000);
+    Form().mnuEdit()->close();
+
+    grid->setCurrentIndex(grid->model()->index(1, kFirst));
+    grid->selectionModel()->select(QItemSelection(grid->model()->index(1, kFirst), grid->model()->index(1, kFirst + 1)),
+                                   QItemSelectionModel::ClearAndSelect);
+    Windows().ActiveGrid = grid;
+    Form().EditCut_Click();
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("2.00000E+00\t4.00000E+00"));
+    EXPECT_FALSE(Observed("msgE2(0)")->Value(1, kFirst).has_value());  // the emptied row loses its mean
+    Paste("msgE(0)", 3, kX, QStringLiteral("3\t") + QApplication::clipboard()->text());
+    EXPECT_EQ(Observed("msgE2(0)")->Value(3, kFirst), 3.0);
+    Form().EditClear_Click();
+    EXPECT_FALSE(Observed("msgE(0)")->Value(0, kX).has_value());
+    EXPECT_FALSE(Observed("msgE2(0)")->Value(3, kFirst).has_value());
 }
 
 // Cumulative amount through a membrane at constant surface concentration (Crank's series):
