@@ -42,26 +42,19 @@ protected:
         s.CaseMode = 1;
     }
 
-    // Data set 1 of in vitro skin permeation from (t, q) pairs.
-    void SetPermeation(const std::vector<double>& t, const std::vector<double>& q)
+    // Data set 1 of in vitro skin permeation, or transdermal blood concentrations, from pairs.
+    void SetData(qint16 type, const std::vector<double>& t, const std::vector<double>& y)
     {
-        s.DataType = 1;
-        s.DataCategory = 1;
-        s.LastTimeIndex = qint16(t.size() - 1);
-        s.TimePoints = t;
-        s.AmountA = q;
-        s.DataError.assign(t.size(), 0.0);
-    }
-    void SetBloodConc(const std::vector<double>& t, const std::vector<double>& c)
-    {
-        s.DataType = 3;
-        s.DataCategory = 2;
+        s.DataType = type;
+        s.DataCategory = type == 1 ? 1 : 2;
         s.PkRoute = 0;
         s.LastTimeIndex = qint16(t.size() - 1);
         s.TimePoints = t;
-        s.BloodConcA = c;
+        (type == 1 ? s.AmountA : s.BloodConcA) = y;
         s.DataError.assign(t.size(), 0.0);
     }
+    void SetPermeation(const std::vector<double>& t, const std::vector<double>& q) { SetData(1, t, q); }
+    void SetBloodConc(const std::vector<double>& t, const std::vector<double>& c) { SetData(3, t, c); }
 
     ModelState s;
     int engineCalls = 0;

@@ -15,6 +15,17 @@ namespace {
 constexpr int kX = ObservedTableModel::kXColumn;
 constexpr int kFirst = ObservedTableModel::kFirstValueColumn;
 
+// A data-analysis state of data type `type` (category `category`) with the model defaults.
+ModelState DataState(qint16 type, qint16 category)
+{
+    ModelState s;
+    SetModelDefaults(s, PrinterPage{});
+    s.CaseMode = 1;
+    s.DataType = type;
+    s.DataCategory = category;
+    return s;
+}
+
 DataSheet* NewSheet(const ModelState& s)
 {
     auto* sheet = new DataSheet([] { return qint16(0); });
@@ -72,11 +83,7 @@ TEST(ReadMeanErrorTable, ExtremesAndRowsThatCannotBeRead)
 
 TEST(ObservedData, AnEmptyGridHasNoPointsBeforeOrAfterASave)
 {
-    ModelState s;
-    SetModelDefaults(s, PrinterPage{});
-    s.DataType = 3;
-    s.DataCategory = 2;
-    s.CaseMode = 1;
+    ModelState s = DataState(3, 2);
     std::unique_ptr<DataSheet> sheet(NewSheet(s));
     QString message;
     ASSERT_TRUE(ReadDataSet(s, 0, *sheet, message));
@@ -98,10 +105,7 @@ TEST(ObservedData, AnEmptyGridHasNoPointsBeforeOrAfterASave)
 
 TEST(ObservedData, FillingShowsWhatTheArraysHold)
 {
-    ModelState s;
-    SetModelDefaults(s, PrinterPage{});
-    s.DataType = 1;
-    s.DataCategory = 1;
+    ModelState s = DataState(1, 1);
     s.AmountUnit = 1;
     s.LastTimeIndex = 1;
     s.TimePoints = {0.5, 1};
@@ -126,10 +130,7 @@ TEST(ObservedData, FillingShowsWhatTheArraysHold)
 
 TEST(ObservedData, ACaseClearedOfItsDataShowsNoRow)
 {
-    ModelState s;
-    SetModelDefaults(s, PrinterPage{});
-    s.DataType = 5;
-    s.DataCategory = 4;
+    ModelState s = DataState(5, 4);
     s.RepCount = 1;
     s.RepColumns = 3;
     s.RepTime = {0, 1};
@@ -153,11 +154,7 @@ TEST(ObservedData, EveryDataTypeComesBackIdenticalAfterSaveAndReopen)
     QTemporaryDir folder;
     for (const Row& r : rows) {
         SCOPED_TRACE(r.type * 10 + r.layers);
-        ModelState s;
-        SetModelDefaults(s, PrinterPage{});
-        s.CaseMode = 1;
-        s.DataType = r.type;
-        s.DataCategory = r.category;
+        ModelState s = DataState(r.type, r.category);
         s.AnalysisLayers = r.layers;
         s.AmountUnit = 2;
         s.BloodConcUnit = 2;
