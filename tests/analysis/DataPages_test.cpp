@@ -174,6 +174,14 @@ TEST_F(DataPageTest, TheEditMenuCutsCopiesAndClearsTheGridWithItsMeans)
     EXPECT_FALSE(Observed("msgE2(0)")->Value(1, kFirst).has_value());  // the emptied row loses its mean
     Paste("msgE(0)", 3, kX, QStringLiteral("3\t") + QApplication::clipboard()->text());
     EXPECT_EQ(Observed("msgE2(0)")->Value(3, kFirst), 3.0);
+    // The Edit menu's shortcut pastes into the grid that has the focus.
+    QApplication::clipboard()->setText(QStringLiteral("6\t2"));
+    Grid("msgE2(0)")->setFocus();
+    grid->setFocus();
+    grid->clearSelection();
+    grid->setCurrentIndex(grid->model()->index(5, kX));
+    QTest::keyClick(grid, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(Observed("msgE(0)")->Value(5, kFirst), 2.0);
     Form().EditClear_Click();
     EXPECT_FALSE(Observed("msgE(0)")->Value(0, kX).has_value());
     EXPECT_FALSE(Observed("msgE2(0)")->Value(3, kFirst).has_value());
@@ -328,6 +336,23 @@ TEST_F(DataPageTest, SavingGathersTheInputsInTheirUnits)
     EXPECT_FALSE(Form().SaveCurrentCase(message));
     EXPECT_EQ(message, QStringLiteral("Point 4, \"Time [h]\": the row holds values but no x."));
     EXPECT_EQ(Model().LastTimeIndex, 1);
+}
+
+TEST_F(DataPageTest, StoredAnalysisResultsSurviveASaveOfTheReopenedCase)
+{
+    OpenDataCase({0, 0});
+    EstimationDataRecord& e = Model().EstimationData;
+    e.FluxIntact = 3.6;
+    e.LagIntact = 1;
+    e.Dsc = 1.8518518518e-10;
+    e.Cs = 10800.000001;
+    SetupSkinPermeationDataPages();  // as when the case is shown again
+    EXPECT_EQ(Ctl<QLabel>("lbl4E0(0)")->text(), QStringLiteral("1.85185E-10"));
+    QString message;
+    ASSERT_TRUE(Form().SaveCurrentCase(message)) << message.toStdString();
+    EXPECT_EQ(Model().EstimationData.Dsc, 1.8518518518e-10);  // every digit kept
+    EXPECT_EQ(Model().EstimationData.Cs, 10800.000001);
+    EXPECT_EQ(Model().EstimationData.FluxIntact, 3.6);
 }
 
 TEST_F(DataPageTest, ASkinThicknessRaisedToTheLargestDepthShowsInItsBox)
