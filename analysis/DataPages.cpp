@@ -9,7 +9,6 @@
 #include "ControlUtils.h"
 #include "FrameWidgets.h"
 #include "modCASE.h"
-#include "modSPACE.h"
 
 #include "captions.h"
 #include "defaults.h"
@@ -29,8 +28,8 @@
 #include <QSignalBlocker>
 #include <QTableView>
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <initializer_list>
 
 namespace datapages {
@@ -122,7 +121,6 @@ void ShowControl(const QString& name, bool shown)
         control->setVisible(shown);
 }
 
-void SetTitle(const QString& label, const QString& title) { SetText(label, title); }
 
 void FinishTyping(DataSheet& sheet, QString& message)
 {
@@ -244,7 +242,7 @@ void SetupSkinPermeationDataPages()
     ShowControl(QStringLiteral("fra1E(0)"), true);
     const EstimationDataRecord& e = m.EstimationData;
     if (m.AnalysisLayers == 0) {
-        SetTitle(QStringLiteral("lbl0E"), QStringLiteral("In Vitro Skin Permeation"));
+        SetText(QStringLiteral("lbl0E"), QStringLiteral("In Vitro Skin Permeation"));
         FillSet(0);
         ShowControl(QStringLiteral("fra4E(0)"), true);
         SetText(QStringLiteral("txt4E0(0)"), General(e.ThicknessSC));
@@ -253,9 +251,9 @@ void SetupSkinPermeationDataPages()
         SetText(QStringLiteral("lbl4E0(0)"), ResultText(e.Dsc));
         SetText(QStringLiteral("lbl4E0(1)"), ResultText(e.Cs));
     } else if (twoLayers) {
-        SetTitle(QStringLiteral("lbl0E"), QStringLiteral("In Vitro Skin Permeation - Intact Skin Data"));
+        SetText(QStringLiteral("lbl0E"), QStringLiteral("In Vitro Skin Permeation - Intact Skin Data"));
         FillSet(0);
-        SetTitle(QStringLiteral("lbl2E"), QStringLiteral("In Vitro Skin Permeation - Stripped Skin Data"));
+        SetText(QStringLiteral("lbl2E"), QStringLiteral("In Vitro Skin Permeation - Stripped Skin Data"));
         FillSet(1);
         ShowControl(QStringLiteral("fra4E(1)"), true);
         SetText(QStringLiteral("txt4E1(0)"), General(e.ThicknessSC));
@@ -273,7 +271,7 @@ void SetupMatrixReleaseDataPages()
 {
     const ModelState& m = Model();
     EnableDataTabs({0, 1, 5});
-    SetTitle(QStringLiteral("lbl0E"), QStringLiteral("In Vitro Matrix Release"));
+    SetText(QStringLiteral("lbl0E"), QStringLiteral("In Vitro Matrix Release"));
     FillSet(0);
     ShowControl(QStringLiteral("chk1E"), false);
     ShowControl(QStringLiteral("fra1E(1)"), true);
@@ -287,7 +285,7 @@ void SetupPharmacokineticDataPages()
     ShowControl(QStringLiteral("chk1E"), true);
     if (m.PkRoute == 0) {
         EnableDataTabs({0, 1, 4, 5});
-        SetTitle(QStringLiteral("lbl0E"), QStringLiteral("Pharmacokinetics (Transdermal Delivery)"));
+        SetText(QStringLiteral("lbl0E"), QStringLiteral("Pharmacokinetics (Transdermal Delivery)"));
         FillSet(0);
         ShowControl(QStringLiteral("fra1E(2)"), true);
         m.AucRange = {0, m.LastTimeIndex};
@@ -320,7 +318,7 @@ void SetupPharmacokineticDataPages()
                                           "Pharmacokinetics (Oral Administration)"};
     if (m.PkRoute < 1 || m.PkRoute > 3)
         return;
-    SetTitle(QStringLiteral("lbl0E"), QString::fromLatin1(kTitles[m.PkRoute - 1]));
+    SetText(QStringLiteral("lbl0E"), QString::fromLatin1(kTitles[m.PkRoute - 1]));
     const bool infusion = m.PkRoute == 2;
     const bool oral = m.PkRoute == 3;
     if (QWidget* timeUnit = Ctl(QStringLiteral("cbo1E3(1)")))
@@ -335,7 +333,7 @@ void SetupSkinDistributionDataPages()
 {
     const ModelState& m = Model();
     EnableDataTabs({0, 1, 5});
-    SetTitle(QStringLiteral("lbl0E"), QStringLiteral("Drug Distribution in Skin"));
+    SetText(QStringLiteral("lbl0E"), QStringLiteral("Drug Distribution in Skin"));
     FillSet(0);
     ShowControl(QStringLiteral("chk1E"), true);
     ShowControl(QStringLiteral("fra1E(4)"), true);
@@ -347,7 +345,7 @@ void SetupSkinDistributionDataPages()
 void SetupPharmacodynamicDataPages()
 {
     EnableDataTabs({0, 1});
-    SetTitle(QStringLiteral("lbl0E"), QStringLiteral("Pharmacologic Effect"));
+    SetText(QStringLiteral("lbl0E"), QStringLiteral("Pharmacologic Effect"));
     FillSet(0);
     ShowControl(QStringLiteral("chk1E"), false);
 }
