@@ -8,10 +8,6 @@
 class QWidget;
 
 struct FrameHooks {
-    // Copies the model state into the ten parameter pages (the window's load runs it once
-    // after the page set-ups).
-    std::function<void()> ShowParametersOnPages;
-
     // Preview graphs of the result pages, drawn at the picture's current size.
     std::function<void()> DrawAmountPreview;
     std::function<void()> DrawBloodConcPreview;
@@ -33,19 +29,6 @@ struct FrameHooks {
     std::function<bool()> HasSeveralCases;
     // Opens the print dialog for the text sections of the current case.
     std::function<void()> OpenPrintDialog;
-
-    // Parameter pages: store into the model state, validate one page (page 0..9 in, result 1
-    // when invalid), and set up the pages by the model choice.
-    std::function<void()> StoreParametersFromPages;
-    std::function<void(qint16& page, qint16& result)> ValidateParameterPage;
-    std::function<void()> SetupFormulationPage;
-    std::function<void()> SetupSkinStructurePage;
-    std::function<void()> SetupSkinPermeationPage;
-    std::function<void()> SetupSkinBindingPage;
-    std::function<void()> SetupSkinMetabolismPage;
-    std::function<void()> SetupMetabolitesPage;
-    std::function<void()> SetupIontophoresisPage;
-    std::function<void()> SetupPharmacodynamicsPage;
 
     // Result pages of a simulation case.
     std::function<void()> SetupCalculatedDataUnits;

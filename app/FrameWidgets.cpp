@@ -277,6 +277,30 @@ void FlexGrid::SetTextMatrix(int row, int col, const QString& text)
     cell->setText(text);
 }
 
+void FlexGrid::SetFormatString(const QString& format)
+{
+    const QStringList columns = format.split(u'|');
+    SetCols(int(columns.size()));
+    if (rowCount() == 0)
+        SetRows(1);
+    for (int c = 0; c < columns.size(); ++c) {
+        QString heading = columns[c];
+        Qt::Alignment alignment = Qt::AlignLeft;
+        if (heading.startsWith(u'>') || heading.startsWith(u'<')) {
+            alignment = heading.startsWith(u'>') ? Qt::AlignRight : Qt::AlignLeft;
+            heading.remove(0, 1);
+        }
+        SetTextMatrix(0, c, heading);
+        item(0, c)->setTextAlignment(alignment | Qt::AlignVCenter);
+        // The cells below follow the column's alignment.
+        for (int r = 1; r < rowCount(); ++r) {
+            if (item(r, c) == nullptr)
+                setItem(r, c, new QTableWidgetItem);
+            item(r, c)->setTextAlignment(alignment | Qt::AlignVCenter);
+        }
+    }
+}
+
 void FlexGrid::MarkFixedCells()
 {
     const QBrush face = palette().brush(QPalette::Button);

@@ -102,6 +102,10 @@ public:
     void SetCols(int cols);
     QString TextMatrix(int row, int col) const;
     void SetTextMatrix(int row, int col, const QString& text);
+    // Writes the heading row 0 from a column format string: "|" separates the columns, a
+    // leading ">" right-aligns a column and "<" left-aligns it, the rest is the heading. The
+    // grid takes as many columns as the string has.
+    void SetFormatString(const QString& format);
 
 private:
     void MarkFixedCells();

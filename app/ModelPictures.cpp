@@ -1,5 +1,6 @@
 #include "ModelPictures.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRandomGenerator>
@@ -295,8 +296,14 @@ void DrawEquation(QPainter& p, const QRectF& r, PictureKind kind)
         p.setFont(bold);
         Caption(p, QRectF(text.left(), text.top(), text.width(), text.height() * 0.4), e.title,
                 Qt::AlignLeft | Qt::AlignVCenter);
+        // The formula stays on one line: a long one takes a smaller face.
         QFont formula = p.font();
         formula.setBold(false);
+        for (qreal size = formula.pointSizeF(); size > 5.0; size -= 0.5) {
+            formula.setPointSizeF(size);
+            if (QFontMetricsF(formula).horizontalAdvance(e.formula) <= text.width())
+                break;
+        }
         p.setFont(formula);
         Caption(p, QRectF(text.left(), text.top() + text.height() * 0.4, text.width(), text.height() * 0.6),
                 e.formula, Qt::AlignLeft | Qt::AlignVCenter);

@@ -1,6 +1,7 @@
 #include "frmSPACE.h"
 
 #include "Twips.h"
+#include "frmSPACE_pages.h"
 
 #include <QCloseEvent>
 #include <QResizeEvent>
@@ -32,6 +33,7 @@ frmSPACE::frmSPACE(QWidget* parent) : QMainWindow(parent)
     connect(m_layoutTimer, &QTimer::timeout, this, &frmSPACE::Form_Resize);
 
     DesignWindow();
+    ConnectParameterPages(this);
 }
 
 frmSPACE::~frmSPACE()

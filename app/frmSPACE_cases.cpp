@@ -7,6 +7,7 @@
 #include "FrameWidgets.h"
 #include "frmFSAVE.h"
 #include "frmSPACE.h"
+#include "frmSPACE_pages.h"
 #include "modCASE.h"
 
 #include "defaults.h"
@@ -162,7 +163,10 @@ bool frmSPACE::SaveCurrentCase(QString& message)
         if (!CollectAnalysisInputs(message))
             return false;
     } else if (step == 1) {
-        RunHook(Hooks().StoreParametersFromPages);
+        if (!StoreParametersFromPages()) {
+            message = QStringLiteral("A value on the parameter pages cannot be read.");
+            return false;
+        }
         ClearResultArrays(m);
     }
     const TabFilePaths paths = MakeTabFilePaths(m, CaseName(m.CurrentCase));
@@ -240,7 +244,7 @@ bool frmSPACE::LoadSelectedCase(int previousIndex)
     m.TabCaseFile = paths.ModelPath;
     m.TabGraphFile = paths.GraphPath;
     ReadGraphSettingsFile(paths.GraphPath, m);
-    RunHook(Hooks().ShowParametersOnPages);
+    ShowParametersOnPages();
     qint16 step = CurrentCaseStep();
     ShowWizardStep(step, CaseShown);
     return true;

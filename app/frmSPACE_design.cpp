@@ -173,12 +173,6 @@ void frmSPACE::DesignParameterPages()
     QWidget* page[10];
     for (int p = 0; p < 10; ++p)
         page[p] = d.Picture(sstP, At("picP1", p), 120, 720, kPageWidth, kPageHeight);
-    // Turning a tab shows that tab's page and hides the others.
-    connect(sstP, &TabControl::tabClicked, this, [this, sstP](int) {
-        const QList<QWidget*> pages = ControlArray<QWidget>("picP1");
-        for (int p = 0; p < pages.size(); ++p)
-            pages[p]->setVisible(p == sstP->currentIndex());
-    });
 
     // Page 0: calculation length and the application schedule.
     d.Label(page[0], "lbl0P2(0)", "Duration for Medication (Total Calculation Length) [h]:", 120, 120, 5280);

@@ -1,9 +1,9 @@
 // Load, resize and unload of the main window, and the two Exit commands.
 #include "ControlUtils.h"
-#include "FrameHooks.h"
 #include "ProgramMain.h"
 #include "defaults.h"
 #include "frmSPACE.h"
+#include "frmSPACE_pages.h"
 #include "modSPACE.h"
 #include "modSTART.h"
 #include "modelstate.h"
@@ -36,8 +36,7 @@ void frmSPACE::Form_Load()
         move(screen->availableGeometry().topLeft());
 
     InitPanesAndParameterPages();
-    if (Hooks().ShowParametersOnPages)
-        Hooks().ShowParametersOnPages();
+    ShowParametersOnPages();
     InitResultAndDataPages();
 
     if (auto* tabs = Control<QTabBar>(QStringLiteral("tbsD"))) {

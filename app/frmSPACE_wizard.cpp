@@ -6,6 +6,8 @@
 #include "FrameWidgets.h"
 #include "frmFOPEN.h"
 #include "frmSPACE.h"
+#include "frmSPACE_pages.h"
+#include "pagesetup.h"
 #include "modCASE.h"
 #include "modSPACE.h"
 
@@ -86,6 +88,9 @@ void frmSPACE::cmdNext_Click()
     qint16& step = CurrentCaseStep();
     if (step == 0)
         ReadModeChoices();
+    // A page value that cannot be read keeps the case on its pages.
+    if (step == 1 && Model().DataCategory == 0 && !StoreParametersFromPages())
+        return;
     step = qint16(qMin(2, step + (Model().DataCategory != 0 ? 2 : 1)));
     qint16 shown = step;
     ShowWizardStep(shown, CaseShown);
@@ -95,8 +100,8 @@ void frmSPACE::cmdBack_Click()
 {
     const HourglassPointer busy;
     qint16& step = CurrentCaseStep();
-    if (step == 1)
-        RunHook(Hooks().StoreParametersFromPages);
+    if (step == 1 && !StoreParametersFromPages())
+        return;
     step = qint16(qMax(0, step - (Model().DataCategory > 0 ? 2 : 1)));
     qint16 shown = step;
     ShowWizardStep(shown, CaseShown);
@@ -276,49 +281,37 @@ void frmSPACE::ShowModeStep()
 
 void frmSPACE::ShowParameterStep()
 {
-    const ModelState& m = Model();
-    const FrameHooks& h = Hooks();
     auto* sstP = Control<TabControl>(QStringLiteral("sstP"));
     if (sstP != nullptr)
         sstP->hide();
     SetMenuState(0, 0, 0, 0, 0, 0, HasSeveralCases() ? 1 : 0);
-    RunHook(h.ShowParametersOnPages);
+    ShowParametersOnPages();
 
-    const bool inVivo = m.SkinParams.Condition == 0;
-    const ModelChoiceRecord& c = m.ModelChoice;
-    const bool pageOn[10] = {true,          c.Formulation != 0, true,           true,
-                             inVivo,        c.Binding != 0,     c.Metabolism != 0, c.Metabolism != 0,
-                             c.Iontophoresis != 0, c.Pharmacodynamics != 0 && inVivo};
+    const PageRecords records = PageRecordsOf(Model());
     if (sstP != nullptr) {
-        for (int p = 0; p < 10 && p < sstP->count(); ++p)
-            sstP->setTabEnabled(p, pageOn[p]);
+        for (int p = 0; p < sstP->count(); ++p)
+            sstP->setTabEnabled(p, PageInUse(p, records));
     }
     if (auto* sst7P = Control<TabControl>(QStringLiteral("sst7P"))) {
-        sst7P->setTabEnabled(1, inVivo);
-        sst7P->setTabEnabled(2, c.Binding != 0);
+        for (int sub = 1; sub < sst7P->count(); ++sub)
+            sst7P->setTabEnabled(sub, MetaboliteSubPageInUse(sub, records));
     }
-    RunHook(h.SetupFormulationPage);
-    RunHook(h.SetupSkinStructurePage);
-    RunHook(h.SetupSkinPermeationPage);
-    RunHook(h.SetupSkinBindingPage);
-    RunHook(h.SetupSkinMetabolismPage);
-    RunHook(h.SetupMetabolitesPage);
-    RunHook(h.SetupIontophoresisPage);
-    RunHook(h.SetupPharmacodynamicsPage);
+    SetupFormulationPage();
+    SetupSkinStructurePage();
+    SetupSkinPermeationPage();
+    SetupSkinBindingPage();
+    SetupSkinMetabolismPage();
+    SetupMetabolitesPage();
+    SetupIontophoresisPage();
+    SetupPharmacodynamicsPage();
     if (sstP != nullptr) {
         sstP->setCurrentIndex(0);
         ShowOnlyPage(ControlArray<QWidget>(QStringLiteral("picP1")), 0);
         sstP->show();
     }
     SetWizardButtons(false, true, true);
-    // Next ends disabled exactly when one of pages 0 to 8 is invalid; page 9 validates itself
-    // as its boxes change.
-    for (qint16 page = 0; page <= 8 && h.ValidateParameterPage; ++page) {
-        qint16 invalid = 0;
-        h.ValidateParameterPage(page, invalid);
-        if (invalid == 1)
-            break;
-    }
+    // Next stays enabled only while every page the model uses is valid.
+    ValidateParameterPages();
 }
 
 void frmSPACE::ShowResultStep(qint16& caseShown)
@@ -348,7 +341,7 @@ void frmSPACE::ShowResultStep(qint16& caseShown)
             dataPages->show();
         }
     } else {
-        RunHook(h.StoreParametersFromPages);
+        StoreParametersFromPages();
         const FileResult written = WriteModelFile(m, m.TempModelFile, true);
         if (!written.ok)
             ShowCaseMessage(this, written.message);
@@ -361,6 +354,9 @@ void frmSPACE::ShowResultStep(qint16& caseShown)
         RunHook(h.ShowTimeCourseTable);
         if (m.ModelChoice.Pharmacodynamics == 1)
             RunHook(h.ShowEffectTable);
+        // A case whose pages are not all valid cannot be calculated.
+        if (auto* start = Control<QPushButton>(QStringLiteral("cmdCalc")))
+            start->setEnabled(ParameterPagesValid());
         RunHook(h.DrawAmountPreview);
         RunHook(h.DrawBloodConcPreview);
         RunHook(h.DrawEffectPreview);

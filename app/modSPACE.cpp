@@ -210,7 +210,7 @@ void frmSPACE::optM12_Click(int index)
 
 void InitSchedulePageControls()
 {
-    ResetLabel(Ctl<QLabel>("lbl0P"), Qt::AlignRight);
+    ResetLabel(Ctl<QLabel>("lbl0P"), Qt::AlignRight | Qt::AlignVCenter);
     ResetTextBox(Ctl<QLineEdit>("txt0P"), Qt::AlignRight);
     FillList(Ctl<QComboBox>("cbo0P"), TimeList());
     auto grid = Ctl<FlexGrid>("msg0P");

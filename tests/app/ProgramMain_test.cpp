@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
 #include <QScreen>
@@ -253,26 +254,17 @@ TEST_F(ProgramRun, LoadEndsWithTheFirstCase)
     EXPECT_EQ(MainWindow()->pos(), QGuiApplication::primaryScreen()->availableGeometry().topLeft());
 }
 
-// The parameter pages are filled from the model state once their lists exist and before the
-// result pages are set up.
-TEST_F(ProgramRun, LoadFillsTheParameterPagesBetweenTheirSetUpAndTheResultPages)
+// The parameter pages are filled from the first case once their lists exist, so a box shows
+// its value and the unit list beside it the stored unit.
+TEST_F(ProgramRun, LoadFillsTheParameterPagesFromTheFirstCase)
 {
-    int calls = 0;
-    int parameterItems = -1;
-    int resultItems = -1;
-    Hooks().ShowParametersOnPages = [&] {
-        // The first call is the load's; the first case's tab switch makes the second.
-        if (++calls > 1)
-            return;
-        const frmSPACE* window = MainWindow();
-        if (const auto* list = window->findChild<QComboBox*>(QStringLiteral("cbo4P(0)")))
-            parameterItems = list->count();
-        if (const auto* list = window->findChild<QComboBox*>(QStringLiteral("cbo1S(0)")))
-            resultItems = list->count();
-    };
     StartToMainWindow();
-    Hooks().ShowParametersOnPages = nullptr;
-    EXPECT_EQ(calls, 2);
-    EXPECT_GT(parameterItems, 0);
-    EXPECT_EQ(resultItems, 0);
+    const frmSPACE* window = MainWindow();
+    const auto* v1 = window->Control<QLineEdit>(QStringLiteral("txt4P(0)"));
+    const auto* volumeUnit = window->Control<QComboBox>(QStringLiteral("cbo4P(0)"));
+    ASSERT_NE(v1, nullptr);
+    ASSERT_NE(volumeUnit, nullptr);
+    EXPECT_EQ(v1->text(), QStringLiteral("1.00000E+05"));
+    EXPECT_EQ(volumeUnit->currentText(), QStringLiteral("[mL]"));
+    EXPECT_EQ(window->Control<QLineEdit>(QStringLiteral("txt0P"))->text(), QStringLiteral("48"));
 }

@@ -200,19 +200,48 @@ TEST_F(CasesTest, NewCaseTakesOverTheCaseButNotItsResults)
 
 TEST_F(CasesTest, LeavingStepOneStoresThePagesAndDropsEarlierResults)
 {
-    int stored = 0;
-    Hooks().StoreParametersFromPages = [&] { ++stored; };
     Form().cmdNext_Click();
+    Ctl<QLineEdit>("txt0P")->setText("72");
     Form().cmdAdd_Click();
+    EXPECT_EQ(Model().CurrentCase, 2);
     Tabs()->setCurrentIndex(0);  // back to case 1, at step 1
+    EXPECT_EQ(Ctl<QLineEdit>("txt0P")->text(), "72");
+    EXPECT_EQ(Model().Schedule.CalcLength, 72);
     Model().LastTimeIndex = 3;
     Model().TimePoints.assign(4, 1.0);
-    stored = 0;
+    Ctl<QLineEdit>("txt0P")->setText("96");
     Tabs()->setCurrentIndex(1);
-    EXPECT_EQ(stored, 1);
     Tabs()->setCurrentIndex(0);
+    EXPECT_EQ(Ctl<QLineEdit>("txt0P")->text(), "96");
     EXPECT_EQ(Model().LastTimeIndex, 0);
     EXPECT_TRUE(Ctl("picM(1)")->isVisible());
+}
+
+// A page value that cannot be read keeps the case where it is: the user is told, and neither
+// Back nor a tab switch leaves the pages.
+TEST_F(CasesTest, AnUnreadablePageValueKeepsTheCaseOnItsPages)
+{
+    Form().cmdNext_Click();
+    Form().cmdAdd_Click();
+    Tabs()->setCurrentIndex(0);
+    ASSERT_EQ(Model().CaseStep.at(1), 1);
+    Ctl<QLineEdit>("txt4P(0)")->setText("1e999");
+    {
+        MessageAnswerer ok(QMessageBox::Ok);
+        Tabs()->setCurrentIndex(1);
+        ASSERT_EQ(ok.Texts().size(), 2);
+        EXPECT_TRUE(ok.Texts().at(0).contains("1e999"));
+        EXPECT_TRUE(ok.Texts().at(1).startsWith("The case could not be saved"));
+    }
+    EXPECT_EQ(Tabs()->currentIndex(), 0);
+    EXPECT_EQ(Model().CurrentCase, 1);
+    {
+        MessageAnswerer ok(QMessageBox::Ok);
+        Form().cmdBack_Click();
+        EXPECT_EQ(ok.Texts().size(), 1);
+    }
+    EXPECT_EQ(Model().CaseStep.at(1), 1);
+    EXPECT_EQ(Model().PkParams.V1, 100000);
 }
 
 TEST_F(CasesTest, ResetKeepsTheCalculationOptionsAndTheLastFolder)

@@ -253,38 +253,26 @@ TEST_F(WizardTest, StepZeroChoicesSurviveATabSwitch)
     EXPECT_EQ(Ctl<QLineEdit>("txtM")->text(), "second case");
 }
 
-TEST_F(WizardTest, StepOneSetsUpThePagesInOrderAndValidatesUpToTheFirstInvalidPage)
+// Entering step 1 fills and sets up the pages, then enables Next only while every page the
+// model uses is valid: an invalid page 3 disables it, and so does an invalid page 9.
+TEST_F(WizardTest, StepOneEnablesNextOnlyWhileEveryPageInUseIsValid)
 {
-    QStringList calls;
-    FrameHooks& h = Hooks();
-    h.ShowParametersOnPages = [&] { calls.append("show"); };
-    const std::pair<std::function<void()>*, const char*> setUps[] = {
-        {&h.SetupFormulationPage, "1"}, {&h.SetupSkinStructurePage, "2"}, {&h.SetupSkinPermeationPage, "3"},
-        {&h.SetupSkinBindingPage, "5"}, {&h.SetupSkinMetabolismPage, "6"}, {&h.SetupMetabolitesPage, "7"},
-        {&h.SetupIontophoresisPage, "8"}, {&h.SetupPharmacodynamicsPage, "9"}};
-    for (const auto& [hook, page] : setUps)
-        *hook = [&calls, name = QString::fromLatin1(page)] { calls.append("setup " + name); };
-    // Each validation enables Next and disables it for an invalid page, as the pages do.
-    int invalidPage = 3;
-    h.ValidateParameterPage = [&](qint16& page, qint16& result) {
-        calls.append(QStringLiteral("validate %1").arg(page));
-        auto* next = Form().Control("cmdNext");
-        next->setEnabled(page != invalidPage);
-        result = page == invalidPage ? 1 : 0;
-    };
-
     Form().cmdNext_Click();
-    EXPECT_EQ(calls, QStringList({"show", "setup 1", "setup 2", "setup 3", "setup 5", "setup 6", "setup 7",
-                                  "setup 8", "setup 9", "validate 0", "validate 1", "validate 2", "validate 3"}));
+    EXPECT_TRUE(Ctl("cmdNext")->isEnabled());
+    EXPECT_EQ(Ctl<QLineEdit>("txt3P(4)")->text(), "1.00000E+04");
+
+    Form().cmdBack_Click();
+    Model().SkinParams.SurfaceConc = 0;
+    Form().cmdNext_Click();
     EXPECT_FALSE(Ctl("cmdNext")->isEnabled());
 
-    // An invalid pharmacodynamics page alone leaves Next enabled: page 9 is not validated here.
     Form().cmdBack_Click();
-    calls.clear();
-    invalidPage = 9;
+    Model().SkinParams.SurfaceConc = 10000;
+    Ctl<QCheckBox>("chkP(3)")->setChecked(true);
+    Model().PdParams.E0 = -1;
     Form().cmdNext_Click();
-    EXPECT_EQ(calls.filter("validate").size(), 9);
-    EXPECT_FALSE(calls.contains("validate 9"));
+    EXPECT_FALSE(Ctl("cmdNext")->isEnabled());
+    Ctl<QLineEdit>("txt9P(1)")->setText("0");
     EXPECT_TRUE(Ctl("cmdNext")->isEnabled());
 }
 

@@ -1,0 +1,448 @@
+// Showing, storing and validating the parameter pages on the main window, and the handlers of
+// their boxes.
+#include "frmSPACE_pages.h"
+
+#include "ControlUtils.h"
+#include "FrameWidgets.h"
+#include "frmSPACE.h"
+#include "pagecontrols.h"
+#include "pagestore.h"
+#include "pagevalidate.h"
+
+#include "captions.h"
+#include "modelstate.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+
+#include <functional>
+
+namespace {
+
+// A shown number travels with its control, so that a text left as shown reads back exactly.
+const char* const kShownValue = "permsimShownValue";
+const char* const kShownText = "permsimShownText";
+constexpr int kShownValueRole = Qt::UserRole;
+constexpr int kShownTextRole = Qt::UserRole + 1;
+
+// Longest calculation length that can be typed, in characters.
+constexpr int kCalcLengthDigits = 4;
+
+// Entry `index` of `list`, the nearest one when the list is shorter; -1 for an empty list.
+int NearestEntry(const QComboBox& list, int index)
+{
+    return list.count() == 0 ? -1 : qBound(0, index, list.count() - 1);
+}
+
+void SetShownEntry(QObject* control, const BoxEntry& entry)
+{
+    control->setProperty(kShownValue, entry.ShownValue ? QVariant(*entry.ShownValue) : QVariant());
+    control->setProperty(kShownText, entry.ShownText);
+}
+
+BoxEntry EntryOf(const QObject* control, const QString& text)
+{
+    BoxEntry entry{text, {}, control->property(kShownText).toString()};
+    const QVariant shown = control->property(kShownValue);
+    if (shown.isValid())
+        entry.ShownValue = shown.toDouble();
+    return entry;
+}
+
+BoxEntry EntryOf(const QTableWidgetItem* cell)
+{
+    if (cell == nullptr)
+        return {};
+    BoxEntry entry{cell->text(), {}, cell->data(kShownTextRole).toString()};
+    const QVariant shown = cell->data(kShownValueRole);
+    if (shown.isValid())
+        entry.ShownValue = shown.toDouble();
+    return entry;
+}
+
+// The typed calculation length has at most four characters; a length shown from a case is
+// never cut.
+class CalcLengthLimit : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* box = qobject_cast<QLineEdit*>(watched);
+        if (box == nullptr || event->type() != QEvent::KeyPress)
+            return false;
+        const QString typed = static_cast<QKeyEvent*>(event)->text();
+        if (typed.size() != 1 || !typed.at(0).isDigit())
+            return false;
+        return box->text().size() - box->selectedText().size() >= kCalcLengthDigits;
+    }
+};
+
+std::vector<std::vector<BoxEntry>> ReadScheduleRows(const FlexGrid* grid)
+{
+    std::vector<std::vector<BoxEntry>> rows;
+    if (grid == nullptr)
+        return rows;
+    for (int r = 1; r < grid->rowCount(); ++r) {
+        std::vector<BoxEntry> cells;
+        for (int c = 0; c < grid->columnCount(); ++c)
+            cells.push_back(EntryOf(grid->item(r, c)));
+        rows.push_back(std::move(cells));
+    }
+    return rows;
+}
+
+void WriteScheduleRows(FlexGrid* grid, const std::vector<std::vector<BoxEntry>>& rows, int timeUnit)
+{
+    if (grid == nullptr)
+        return;
+    grid->hide();
+    grid->SetRows(int(rows.size()) + 1);
+    grid->SetFormatString(BuildScheduleHeader(TimeUnitName[timeUnit]));
+    for (int r = 0; r < int(rows.size()); ++r) {
+        for (int c = 0; c < int(rows[std::size_t(r)].size()); ++c) {
+            const BoxEntry& entry = rows[std::size_t(r)][std::size_t(c)];
+            grid->SetTextMatrix(r + 1, c, entry.Text);
+            QTableWidgetItem* cell = grid->item(r + 1, c);
+            cell->setData(kShownValueRole, entry.ShownValue ? QVariant(*entry.ShownValue) : QVariant());
+            cell->setData(kShownTextRole, entry.ShownText);
+        }
+    }
+    // The first dose is applied at time 0: its applying time is locked.
+    if (QTableWidgetItem* locked = grid->item(1, 2)) {
+        locked->setBackground(QApplication::palette().brush(QPalette::Button));
+        locked->setFlags(locked->flags() & ~Qt::ItemIsEditable);
+    }
+    // Every heading is read whole.
+    grid->resizeColumnsToContents();
+    grid->show();
+}
+
+// Handler of each choice control by name (option groups by their base).
+const QHash<QString, std::function<void(int)>>& ChoiceHandlers()
+{
+    static const QHash<QString, std::function<void(int)>> handlers = {
+        {"opt2P2", opt2P2_Click},
+        {"opt2P", opt2P_Click},
+        {"opt5P", opt5P_Click},
+        {"opt6P", opt6P_Click},
+        {"opt6P2", opt6P2_Click},
+        {"opt6P3", opt6P3_Click},
+        {"chk1P", [](int) { chk1P_Click(); }},
+        {"cbo7P2(0)", [](int) { cbo7P2_Click(0); }},
+        {"cbo7P2(1)", [](int) { cbo7P2_Click(1); }},
+        {"cbo9P(0)", [](int) { cbo9P_Click(0); }},
+        {"cbo9P(1)", [](int) { cbo9P_Click(1); }},
+        {"cbo9P(2)", [](int) { cbo9P_Click(2); }},
+    };
+    return handlers;
+}
+
+void RunChoiceHandler(const QString& name, int index)
+{
+    const auto handler = ChoiceHandlers().constFind(name);
+    if (handler != ChoiceHandlers().constEnd())
+        (*handler)(index);
+}
+
+void SetNextEnabled(frmSPACE& form, bool enabled)
+{
+    if (auto* next = form.Control<QPushButton>(QStringLiteral("cmdNext")))
+        next->setEnabled(enabled);
+}
+
+// Brings the page and sub-page of `control` into view, so that it can take the focus.
+void TurnToControl(frmSPACE& form, QWidget* control)
+{
+    const std::pair<const char*, const char*> tabsOfPages[] = {
+        {"picP1", "sstP"}, {"pic6P", "sst6P"}, {"pic7P", "sst7P"}};
+    std::vector<std::pair<QString, int>> turns;
+    for (QWidget* w = control; w != nullptr; w = w->parentWidget()) {
+        for (const auto& [pages, tabs] : tabsOfPages) {
+            const QList<QWidget*> elements = form.ControlArray<QWidget>(QString::fromLatin1(pages));
+            const int k = int(elements.indexOf(w));
+            if (k >= 0)
+                turns.insert(turns.begin(), {QString::fromLatin1(tabs), k});
+        }
+    }
+    for (const auto& [tabs, k] : turns)
+        TurnTab(form, tabs, k);
+}
+
+}  // namespace
+
+frmSPACE* PagesForm() { return MainWindow(); }
+
+void SelectListEntry(QComboBox* list, int index)
+{
+    if (list == nullptr)
+        return;
+    const QSignalBlocker quiet(list);
+    list->setCurrentIndex(NearestEntry(*list, index));
+}
+
+void SelectOptionOf(frmSPACE& form, const QString& base, int index)
+{
+    const QList<QAbstractButton*> options = form.ControlArray<QAbstractButton>(base);
+    if (options.isEmpty())
+        return;
+    const int chosen = qBound(0, index, int(options.size()) - 1);
+    {
+        const QSignalBlocker quiet(options[chosen]);
+        options[chosen]->setChecked(true);
+    }
+    RunChoiceHandler(base, chosen);
+}
+
+void SelectChoiceOf(frmSPACE& form, const QString& name, int index)
+{
+    SelectListEntry(form.Control<QComboBox>(name), index);
+    RunChoiceHandler(name, index);
+}
+
+PageValues ReadPageValues(const frmSPACE& form)
+{
+    PageValues values;
+    values.DecimalSeparator = DecimalSeparator();
+    for (const PageField& field : PageFields()) {
+        switch (field.Control) {
+        case FieldControl::Box:
+            if (const auto* box = form.Control<QLineEdit>(field.Name))
+                values.Boxes.insert(field.Name, EntryOf(box, box->text()));
+            if (const auto* list = form.Control<QComboBox>(field.UnitList))
+                values.Choices.insert(field.UnitList, list->currentIndex());
+            break;
+        case FieldControl::OptionGroup: {
+            const QList<QAbstractButton*> options = form.ControlArray<QAbstractButton>(field.Name);
+            int chosen = -1;
+            for (int i = 0; i < options.size() && chosen < 0; ++i) {
+                if (options[i]->isChecked())
+                    chosen = i;
+            }
+            values.Choices.insert(field.Name, chosen);
+            break;
+        }
+        case FieldControl::ChoiceList:
+            if (const auto* list = form.Control<QComboBox>(field.Name))
+                values.Choices.insert(field.Name, list->currentIndex());
+            break;
+        case FieldControl::Check:
+            if (const auto* check = form.Control<QCheckBox>(field.Name))
+                values.Choices.insert(field.Name, check->isChecked() ? 1 : 0);
+            break;
+        case FieldControl::DoseCount:
+            if (const auto* label = form.Control<QLabel>(field.Name))
+                values.Boxes.insert(field.Name, EntryOf(label, label->text()));
+            break;
+        case FieldControl::Schedule:
+            values.ScheduleRows = ReadScheduleRows(form.Control<FlexGrid>(field.Name));
+            break;
+        case FieldControl::FreeText:
+            if (const auto* box = form.Control<QLineEdit>(field.Name))
+                values.Texts.insert(field.Name, box->text());
+            break;
+        case FieldControl::DrugCStep:
+            break;
+        }
+    }
+    return values;
+}
+
+void WritePageValues(frmSPACE& form, const PageValues& values)
+{
+    for (const PageField& field : PageFields()) {
+        switch (field.Control) {
+        case FieldControl::Box:
+            if (auto* box = form.Control<QLineEdit>(field.Name)) {
+                const BoxEntry entry = values.Boxes.value(field.Name);
+                {
+                    // The pages are validated once they are all written.
+                    const QSignalBlocker quiet(box);
+                    box->setText(entry.Text);
+                }
+                SetShownEntry(box, entry);
+            }
+            if (auto* list = form.Control<QComboBox>(field.UnitList)) {
+                list->setCurrentIndex(NearestEntry(*list, values.Choice(field.UnitList)));
+            }
+            break;
+        case FieldControl::OptionGroup:
+            SelectOptionOf(form, field.Name, values.Choice(field.Name));
+            break;
+        case FieldControl::ChoiceList:
+            if (auto* list = form.Control<QComboBox>(field.Name)) {
+                if (field.Items) {
+                    const QSignalBlocker quiet(list);
+                    list->clear();
+                    list->addItems(field.Items(CurrentPageRecords(form)));
+                }
+                if (ChoiceHandlers().contains(field.Name))
+                    SelectChoiceOf(form, field.Name, values.Choice(field.Name));
+                else
+                    list->setCurrentIndex(NearestEntry(*list, values.Choice(field.Name)));
+            }
+            break;
+        case FieldControl::Check:
+            if (auto* check = form.Control<QCheckBox>(field.Name)) {
+                {
+                    const QSignalBlocker quiet(check);
+                    check->setChecked(values.Choice(field.Name) != 0);
+                }
+                RunChoiceHandler(field.Name, 0);
+            }
+            break;
+        case FieldControl::DoseCount:
+            if (auto* label = form.Control<QLabel>(field.Name)) {
+                const BoxEntry entry = values.Boxes.value(field.Name);
+                label->setText(entry.Text);
+                SetShownEntry(label, entry);
+            }
+            break;
+        case FieldControl::Schedule:
+            WriteScheduleRows(form.Control<FlexGrid>(field.Name), values.ScheduleRows,
+                              qMax(0, values.Choice(QStringLiteral("cbo0P"))));
+            break;
+        case FieldControl::FreeText:
+            if (auto* box = form.Control<QLineEdit>(field.Name))
+                box->setText(values.Texts.value(field.Name));
+            break;
+        case FieldControl::DrugCStep:
+            break;
+        }
+    }
+}
+
+void ConnectParameterPages(frmSPACE* form)
+{
+    for (const PageField& field : PageFields()) {
+        switch (field.Control) {
+        case FieldControl::Box:
+            if (auto* box = form->Control<QLineEdit>(field.Name)) {
+                const int page = field.Page;
+                QObject::connect(box, &QLineEdit::textChanged, form, [page] { ValidateParameterPage(page); });
+                const bool whole = field.Rule == BoxRule::PositiveWhole;
+                InstallNumericBoxHandlers(box, whole ? kWholeNumber : kRealNumber);
+                if (whole)
+                    box->installEventFilter(new CalcLengthLimit(box));
+            }
+            break;
+        case FieldControl::OptionGroup: {
+            const QList<QAbstractButton*> options = form->ControlArray<QAbstractButton>(field.Name);
+            const QString base = field.Name;
+            for (int i = 0; i < options.size(); ++i) {
+                QObject::connect(options[i], &QAbstractButton::toggled, form, [base, i](bool on) {
+                    if (on)
+                        RunChoiceHandler(base, i);
+                });
+            }
+            break;
+        }
+        case FieldControl::ChoiceList:
+            if (auto* list = form->Control<QComboBox>(field.Name)) {
+                if (!ChoiceHandlers().contains(field.Name))
+                    break;
+                const QString name = field.Name;
+                QObject::connect(list, &QComboBox::currentIndexChanged, form, [name](int index) {
+                    RunChoiceHandler(name, index);
+                });
+            }
+            break;
+        case FieldControl::Check:
+            if (auto* check = form->Control<QCheckBox>(field.Name))
+                QObject::connect(check, &QCheckBox::toggled, form, [] { chk1P_Click(); });
+            break;
+        case FieldControl::FreeText:
+            if (auto* box = form->Control<QLineEdit>(field.Name))
+                InstallSelectAllOnFocus(box);
+            break;
+        default:
+            break;
+        }
+    }
+    const std::pair<const char*, void (*)()> tabs[] = {
+        {"sstP", sstP_Click}, {"sst6P", sst6P_Click}, {"sst7P", sst7P_Click}};
+    for (const auto& [name, handler] : tabs) {
+        if (auto* control = form->Control<TabControl>(QString::fromLatin1(name)))
+            QObject::connect(control, &TabControl::tabClicked, form, [handler = handler] { handler(); });
+    }
+}
+
+void ShowParametersOnPages()
+{
+    frmSPACE* form = PagesForm();
+    ModelState& m = Model();
+    if (form == nullptr || m.DataCategory != 0)
+        return;
+    ScheduleRecord& schedule = m.Schedule;
+    const std::size_t doses = std::size_t(std::max<int>(1, schedule.DoseCount));
+    for (std::vector<double>* times : {&schedule.ApplyTime, &schedule.RemoveTime, &schedule.Size})
+        times->resize(doses, 0.0);
+    WritePageValues(*form, ShowPageValues(PageRecordsOf(m), DecimalSeparator()));
+    ValidateParameterPages();
+}
+
+bool StoreParametersFromPages()
+{
+    frmSPACE* form = PagesForm();
+    ModelState& m = Model();
+    if (form == nullptr || m.DataCategory != 0)
+        return true;
+    PageRecords records = PageRecordsOf(m);
+    const StoreResult stored = StorePageValues(ReadPageValues(*form), records);
+    if (!stored.Ok) {
+        QWidget* control = form->Control(stored.Control);
+        if (control != nullptr)
+            TurnToControl(*form, control);
+        if (auto* grid = qobject_cast<FlexGrid*>(control); grid != nullptr && stored.Row >= 0)
+            grid->setCurrentCell(stored.Row, stored.Column);
+        // The warning is read with the normal pointer, also under a command's hourglass.
+        QApplication::setOverrideCursor(Qt::ArrowCursor);
+        WarnInvalidValue(form, stored.Message, control);
+        QApplication::restoreOverrideCursor();
+        return false;
+    }
+    CommitPageRecords(records, m);
+    return true;
+}
+
+bool ValidateParameterPage(int page)
+{
+    frmSPACE* form = PagesForm();
+    if (form == nullptr)
+        return true;
+    const PageValues values = ReadPageValues(*form);
+    PageRecords records = PageRecordsOf(Model());
+    const PageCheck check = ValidatePage(page, values, records);
+    if (page == 6) {
+        Model().MetabolismParams.HasDrugC = check.HasDrugC;
+        records.MetabolismParams.HasDrugC = check.HasDrugC;
+    }
+    SetNextEnabled(*form, PagesValid(values, records));
+    return check.Valid;
+}
+
+bool ValidateParameterPages()
+{
+    frmSPACE* form = PagesForm();
+    if (form == nullptr)
+        return true;
+    // Drug C follows the metabolism page whether or not metabolism is in use.
+    Model().MetabolismParams.HasDrugC = ValidatePage(6, ReadPageValues(*form), PageRecordsOf(Model())).HasDrugC;
+    const bool valid = ParameterPagesValid();
+    SetNextEnabled(*form, valid);
+    return valid;
+}
+
+bool ParameterPagesValid()
+{
+    const frmSPACE* form = PagesForm();
+    return form == nullptr || PagesValid(ReadPageValues(*form), PageRecordsOf(Model()));
+}

@@ -1,0 +1,67 @@
+#pragma once
+// The ten parameter pages on the main window: showing the case on them, storing them into the
+// case, validating them, setting them up for the model choice and the handlers of their
+// controls. Everything acts on the one main window, MainWindow().
+
+#include "pagefields.h"
+
+class frmSPACE;
+
+/// Connects the handlers of every page control of `form`: the change, focus and key handlers
+/// of the boxes, the choice handlers and the three tab handlers. Runs once, when the window is
+/// designed.
+void ConnectParameterPages(frmSPACE* form);
+
+/// The controls of the pages as page values (the decimal separator is the program's).
+PageValues ReadPageValues(const frmSPACE& form);
+/// Writes page values into the controls in field-map order; a choice runs its handler as a
+/// click would, also when it was already selected. A stored index outside its list or group
+/// selects the nearest entry.
+void WritePageValues(frmSPACE& form, const PageValues& values);
+
+/// Writes the model state into the pages. A data-analysis case leaves them as they were.
+void ShowParametersOnPages();
+/// Stores the pages into the model state. False when a box or schedule cell does not hold a
+/// number: the user is told which, it gets the focus, and the model state is unchanged.
+bool StoreParametersFromPages();
+
+/// Validates page `page` (0..9) and enables "&Next >" exactly when every page in use is valid.
+/// True when page `page` is valid. Page 6 derives MetabolismParams.HasDrugC anew.
+bool ValidateParameterPage(int page);
+/// Validates every page in use (page 6 always, for drug C) and sets "&Next >"; true when all
+/// are valid.
+bool ValidateParameterPages();
+/// True when every page in use is valid, judged with the drug C the metabolism page holds;
+/// changes nothing.
+bool ParameterPagesValid();
+
+// Page set-up for the model choice, one routine per page with variants.
+void SetupFormulationPage();
+void SetupSkinStructurePage();
+void SetupSkinPermeationPage();
+void SetupSkinBindingPage();
+void SetupSkinMetabolismPage();
+void SetupMetabolitesPage();
+void SetupIontophoresisPage();
+void SetupPharmacodynamicsPage();
+
+// Tab handlers: the page or sub-page of the selected tab is the one shown.
+void sstP_Click();
+void sst6P_Click();
+void sst7P_Click();
+
+// Choice handlers; `index` is the member of the option group or list array that was clicked.
+void opt2P2_Click(int index);
+void opt2P_Click(int index);
+void chk1P_Click();
+void opt5P_Click(int index);
+void opt6P_Click(int index);
+void opt6P2_Click(int index);
+void opt6P3_Click(int index);
+void cbo7P2_Click(int index);
+void cbo9P_Click(int index);
+
+void ApplyBindingScheme(qint16 scheme);
+void ApplyMetabolismKinetics(qint16 kinetics);
+void ApplyMetaboliteBindingScheme(qint16 list);
+void ApplyPkPdModelChoice(qint16 list);

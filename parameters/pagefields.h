@@ -1,0 +1,170 @@
+#pragma once
+// The field map of the ten parameter pages: one row per control that holds a value of the
+// case, read alike by the show, store, validation and set-up routines. Rows are in the order
+// the store reads them (a choice before the boxes it governs).
+
+#include "modelstate.h"
+#include "units.h"
+
+#include <QHash>
+#include <QString>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+/// @brief The parts of the model state that the parameter pages hold, with the model choice
+/// they depend on. The store fills a copy and commits it only when every control was read.
+struct PageRecords {
+    ModelChoiceRecord ModelChoice;
+    ScheduleRecord Schedule;
+    FormulationParamsRecord FormulationParams;
+    SkinParamsRecord SkinParams;
+    PkParamsRecord PkParams;
+    BindingParamsRecord BindingParams;
+    MetabolismParamsRecord MetabolismParams;
+    MetaboliteParamsRecord MetaboliteParams;
+    IontoParamsRecord IontoParams;
+    PdParamsRecord PdParams;
+    QString EffectUnitText;
+    bool operator==(const PageRecords&) const = default;
+};
+
+/// The page records of `state`.
+PageRecords PageRecordsOf(const ModelState& state);
+/// Writes `records` back into `state`; the model choice is the step-0 pane's and stays.
+void CommitPageRecords(const PageRecords& records, ModelState& state);
+
+/// @brief The text of a box or grid cell, with the exact value it was shown with: a text left
+/// as it was shown reads back as that value, so showing and storing never rounds a number.
+struct BoxEntry {
+    QString Text;
+    std::optional<double> ShownValue;
+    QString ShownText;
+};
+
+/// Value of `entry`: the shown value while the text is unchanged, else the number the text
+/// begins with (0 for none). Empty: a number beyond the range of a double, or one written
+/// with the other decimal mark.
+std::optional<double> ReadBoxEntry(const BoxEntry& entry, QChar decimalSeparator);
+/// Value of a grid cell: the shown value while the text is unchanged, else the whole text as
+/// a number (0 when empty). Empty: the text is not a number.
+std::optional<double> ReadCellEntry(const BoxEntry& entry, QChar decimalSeparator);
+
+/// @brief What the ten pages hold, control by control, as the show routine writes it and the
+/// store and validation read it.
+struct PageValues {
+    QChar DecimalSeparator = QLatin1Char('.');
+    QHash<QString, BoxEntry> Boxes;   // text boxes and the dose-count label, by control name
+    QHash<QString, int> Choices;      // lists, option groups (by base name) and the check box;
+                                      // -1 when nothing is selected
+    QHash<QString, QString> Texts;    // free texts (the effect unit)
+    std::vector<std::vector<BoxEntry>> ScheduleRows;  // schedule grid rows 1.., columns 0..4
+
+    /// Value of box `name`; a box not in the record reads as an empty box.
+    std::optional<double> Box(const QString& name) const;
+    /// Selection of choice `name`, or -1.
+    int Choice(const QString& name) const { return Choices.value(name, -1); }
+};
+
+/// What a field row is on the page.
+enum class FieldControl {
+    Box,          // numeric text box with an optional unit list
+    OptionGroup,  // option buttons base(0), base(1), ...
+    ChoiceList,   // drop-down list of choices
+    Check,        // check box, 0 or 1
+    DoseCount,    // the label that shows the number of doses
+    Schedule,     // the application schedule grid
+    FreeText,     // a text kept as typed
+    DrugCStep,    // no control: the point where drug C is derived from the kinetics boxes
+};
+
+/// How the show routine writes a number: the general text form or "0.00000E+00".
+enum class DisplayForm { General, Exponent };
+
+/// The test a box's value must pass for its page to be valid.
+enum class BoxRule {
+    None,
+    Positive,      // > 0
+    NonNegative,   // >= 0 (an empty box passes)
+    AtLeastOne,    // >= 1
+    PositiveWhole, // its whole part > 0 and within 16 bits
+};
+
+/// The choice whose handler enables a box or shows a frame.
+enum class Switch {
+    None,
+    Formulation,
+    Dissolution,
+    Layers,
+    Condition,
+    Clearance,
+    SkinPicture,
+    BindingScheme,
+    Kinetics,
+    Enzyme,
+    Inhibition,
+    MetaboliteScheme,
+    PdEquation,
+};
+
+using RecordTest = std::function<bool(const PageRecords&)>;
+using NumberRef = std::function<double&(PageRecords&)>;
+using IndexRef = std::function<qint16&(PageRecords&)>;
+
+class PageReading;
+
+/// @brief One control of the pages and everything the routines need to know of it.
+struct PageField {
+    FieldControl Control = FieldControl::Box;
+    QString Name;               // control name; an option group by its base name
+    int Page = 0;
+    NumberRef Number;           // boxes
+    IndexRef Index;             // choices, the check box and the dose count
+    std::function<QString&(PageRecords&)> Text;  // free texts
+    DisplayForm Form = DisplayForm::Exponent;
+    UnitKind Unit = UnitKind::None;
+    QString UnitList;           // the unit list beside the box, if any
+    IndexRef UnitIndex;
+    RecordTest StoredWhen;      // null: the store never reads the control
+    bool ZeroFirst = false;     // the store sets the field to 0 before reading the pages
+    BoxRule Rule = BoxRule::None;
+    RecordTest CheckedWhen;     // when the page's validation tests the box
+    // A test of the box against other boxes of its page, run when its own rule passed.
+    std::function<bool(const PageReading&)> AlsoRequires;
+    Switch EnabledBy = Switch::None;  // the choice whose handler enables the box (and list)
+    RecordTest EnabledWhen;
+    // Choice lists whose items depend on the case: the items to fill in before selecting.
+    std::function<QStringList(const PageRecords&)> Items;
+};
+
+/// The field map, page by page in store order.
+const std::vector<PageField>& PageFields();
+/// The row of control `name` (a box, a list or an option group's base), or null.
+const PageField* FindPageField(const QString& name);
+
+/// @brief The boxes and choices of the pages as validation reads them, with the model state.
+class PageReading {
+public:
+    PageReading(const PageValues& values, const PageRecords& records) : m_values(values), m_records(records) {}
+    std::optional<double> Box(const QString& name) const { return m_values.Box(name); }
+    /// Value of box `name` in the base unit of its unit list (the list's selection, or the
+    /// stored unit when nothing is selected). Empty when the box cannot be read.
+    std::optional<double> BoxInBaseUnit(const QString& name) const;
+    const PageRecords& Records() const { return m_records; }
+
+private:
+    const PageValues& m_values;
+    const PageRecords& m_records;
+};
+
+/// Drug C exists when its formation has non-zero constants: Michaelis-Menten (kinetics 0) when
+/// both Vmax and Km of B -> C are not 0, first order (kinetics 1) when the B -> C rate is not 0.
+/// Another kinetics value gives `otherwise`.
+qint16 DeriveHasDrugC(qint16 kinetics, double vmaxBC, double kmBC, double rateBC, qint16 otherwise);
+
+/// Items of the effective-drug list: drug A; drug B with metabolism; drug C when it exists.
+QStringList EffectiveDrugItems(const PageRecords& records);
+/// Items of the PD equation list of PK/PD model `model`: the four equations of the direct and
+/// effect-compartment models, the four indirect-response models, or none.
+QStringList PdEquationItems(qint16 model);

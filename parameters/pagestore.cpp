@@ -1,0 +1,207 @@
+#include "pagestore.h"
+
+#include "captions.h"
+#include "numberformat.h"
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+constexpr int kScheduleColumns = 5;
+
+QString NumberText(double value, DisplayForm form, QChar separator)
+{
+    return form == DisplayForm::General ? FormatGeneralDouble(value, separator)
+                                     : FormatLocaleDouble(value, kFmtExponent, separator);
+}
+
+BoxEntry Shown(double value, const QString& text) { return BoxEntry{text, value, text}; }
+
+double ElementOr0(const std::vector<double>& values, std::size_t i) { return i < values.size() ? values[i] : 0.0; }
+
+std::vector<std::vector<BoxEntry>> ScheduleRows(const ScheduleRecord& schedule, QChar separator)
+{
+    std::vector<std::vector<BoxEntry>> rows;
+    const int doses = std::max<int>(1, schedule.DoseCount);
+    for (int i = 0; i < doses; ++i) {
+        const std::size_t k = std::size_t(i);
+        const double apply = ElementOr0(schedule.ApplyTime, k);
+        const double remove = ElementOr0(schedule.RemoveTime, k);
+        const double size = ElementOr0(schedule.Size, k);
+        rows.push_back({BoxEntry{QString::number(i + 1), {}, {}},
+                        BoxEntry{FormatGeneralDouble(remove - apply, separator), {}, {}},
+                        Shown(apply, FormatGeneralDouble(apply, separator)),
+                        Shown(remove, FormatGeneralDouble(remove, separator)),
+                        Shown(size, FormatGeneralDouble(size, separator))});
+    }
+    return rows;
+}
+
+QString CellName(int column)
+{
+    switch (column) {
+    case 2:
+        return QStringLiteral("Applying Time");
+    case 3:
+        return QStringLiteral("Removal Time");
+    default:
+        return QStringLiteral("Size");
+    }
+}
+
+StoreResult BoxFailure(const QString& name, const QString& text)
+{
+    StoreResult failed;
+    failed.Ok = false;
+    failed.Control = name;
+    failed.Message = QStringLiteral("\"%1\" is not a number this box can hold.").arg(text);
+    return failed;
+}
+
+void ZeroField(const PageField& field, PageRecords& records)
+{
+    if (field.Number)
+        field.Number(records) = 0;
+    else if (field.Index)
+        field.Index(records) = 0;
+    else if (field.Text)
+        field.Text(records).clear();
+}
+
+// Reads the schedule grid: one row per dose, the old arrays discarded.
+StoreResult StoreSchedule(const PageValues& values, ScheduleRecord& schedule)
+{
+    const std::size_t doses = std::size_t(schedule.DoseCount);
+    std::vector<double>* arrays[] = {&schedule.ApplyTime, &schedule.RemoveTime, &schedule.Size};
+    std::vector<double> read[3];
+    for (std::size_t i = 0; i < doses; ++i) {
+        for (int column = 2; column < kScheduleColumns; ++column) {
+            BoxEntry cell;
+            if (i < values.ScheduleRows.size() && values.ScheduleRows[i].size() > std::size_t(column))
+                cell = values.ScheduleRows[i][std::size_t(column)];
+            const std::optional<double> value = ReadCellEntry(cell, values.DecimalSeparator);
+            if (!value) {
+                StoreResult failed;
+                failed.Ok = false;
+                failed.Control = QStringLiteral("msg0P");
+                failed.Row = int(i) + 1;
+                failed.Column = column;
+                failed.Message = QStringLiteral("Dose %1, %2: \"%3\" is not a number.")
+                                     .arg(i + 1)
+                                     .arg(CellName(column), cell.Text);
+                return failed;
+            }
+            read[column - 2].push_back(*value);
+        }
+    }
+    for (int k = 0; k < 3; ++k)
+        *arrays[k] = std::move(read[k]);
+    return {};
+}
+
+}  // namespace
+
+QString BuildScheduleHeader(const QString& unitText)
+{
+    return QStringLiteral(">Dose No.|>Duration of Application ") + unitText + QStringLiteral("|>Applying Time ")
+           + unitText + QStringLiteral("|>Removal Time ") + unitText + QStringLiteral("|>Size [cm2]");
+}
+
+PageValues ShowPageValues(PageRecords records, QChar decimalSeparator)
+{
+    PageValues values;
+    values.DecimalSeparator = decimalSeparator;
+    for (const PageField& field : PageFields()) {
+        switch (field.Control) {
+        case FieldControl::Box: {
+            const double value = field.Number(records);
+            values.Boxes.insert(field.Name, Shown(value, NumberText(value, field.Form, decimalSeparator)));
+            if (!field.UnitList.isEmpty())
+                values.Choices.insert(field.UnitList, field.UnitIndex(records));
+            break;
+        }
+        case FieldControl::OptionGroup:
+        case FieldControl::ChoiceList:
+        case FieldControl::Check:
+            values.Choices.insert(field.Name, field.Index(records));
+            break;
+        case FieldControl::DoseCount: {
+            const int doses = std::max<int>(1, field.Index(records));
+            values.Boxes.insert(field.Name, Shown(doses, QString::number(doses)));
+            break;
+        }
+        case FieldControl::Schedule:
+            values.ScheduleRows = ScheduleRows(records.Schedule, decimalSeparator);
+            break;
+        case FieldControl::FreeText:
+            values.Texts.insert(field.Name, field.Text(records));
+            break;
+        case FieldControl::DrugCStep:
+            break;
+        }
+    }
+    return values;
+}
+
+StoreResult StorePageValues(const PageValues& values, PageRecords& records)
+{
+    PageRecords scratch = records;
+    for (const PageField& field : PageFields()) {
+        if (field.ZeroFirst)
+            ZeroField(field, scratch);
+    }
+    for (const PageField& field : PageFields()) {
+        if (field.Control == FieldControl::DrugCStep) {
+            MetabolismParamsRecord& m = scratch.MetabolismParams;
+            if (scratch.ModelChoice.Metabolism != 1)
+                continue;
+            m.HasDrugC = DeriveHasDrugC(m.Kinetics, m.VmaxBC, m.KmBC, m.RateBC, m.HasDrugC);
+            // Without a second step its Michaelis-Menten constants mean nothing.
+            if (m.Kinetics == 0 && m.HasDrugC == 0)
+                m.VmaxBC = m.KmBC = 0;
+            continue;
+        }
+        if (!field.StoredWhen || !field.StoredWhen(scratch))
+            continue;
+        switch (field.Control) {
+        case FieldControl::Box: {
+            const std::optional<double> value = values.Box(field.Name);
+            if (!value)
+                return BoxFailure(field.Name, values.Boxes.value(field.Name).Text);
+            field.Number(scratch) = *value;
+            if (!field.UnitList.isEmpty() && values.Choice(field.UnitList) >= 0)
+                field.UnitIndex(scratch) = qint16(values.Choice(field.UnitList));
+            break;
+        }
+        case FieldControl::OptionGroup:
+        case FieldControl::ChoiceList:
+            if (values.Choice(field.Name) >= 0)
+                field.Index(scratch) = qint16(values.Choice(field.Name));
+            break;
+        case FieldControl::Check:
+            if (values.Choice(field.Name) >= 0)
+                field.Index(scratch) = values.Choice(field.Name) != 0 ? 1 : 0;
+            break;
+        case FieldControl::DoseCount: {
+            const std::optional<double> value = values.Box(field.Name);
+            const double doses = value ? std::floor(*value) : 0;
+            if (!(doses >= 1 && doses <= std::numeric_limits<qint16>::max()))
+                return BoxFailure(field.Name, values.Boxes.value(field.Name).Text);
+            field.Index(scratch) = qint16(doses);
+            break;
+        }
+        case FieldControl::Schedule:
+            if (StoreResult schedule = StoreSchedule(values, scratch.Schedule); !schedule.Ok)
+                return schedule;
+            break;
+        case FieldControl::FreeText:
+            field.Text(scratch) = values.Texts.value(field.Name);
+            break;
+        case FieldControl::DrugCStep:
+            break;
+        }
+    }
+    records = std::move(scratch);
+    return {};
+}

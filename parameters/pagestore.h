@@ -1,0 +1,29 @@
+#pragma once
+// Showing the model state on the parameter pages and storing the pages into it, as two plain
+// functions over the page values; the window writes and reads its controls through them.
+
+#include "pagefields.h"
+
+/// The grid header of the application schedule: dose number, duration, applying and removal
+/// times in `unitText` ("[h]" or "[min]") and size, as a column format string.
+QString BuildScheduleHeader(const QString& unitText);
+
+/// What the pages show for `records`: every box of every page in its display form with
+/// `decimalSeparator`, every list and option at its stored index, the schedule grid with one
+/// row per dose (times and sizes past the stored arrays show 0), at least one dose.
+PageValues ShowPageValues(PageRecords records, QChar decimalSeparator);
+
+/// @brief Outcome of a store: ok, or the control (and grid cell) whose text is not a number.
+struct StoreResult {
+    bool Ok = true;
+    QString Control;   // box, label or grid name
+    int Row = -1;      // grid row of a schedule cell
+    int Column = -1;
+    QString Message;   // says what could not be read
+};
+
+/// Stores `values` into `records` by the field map: the fields of every part of the model that
+/// is not in use become 0 first, the controls in use are read, and drug C is derived from the
+/// kinetics boxes. A list or option group without a selection keeps the stored index. When a
+/// value cannot be read nothing is changed and the result names the control.
+StoreResult StorePageValues(const PageValues& values, PageRecords& records);

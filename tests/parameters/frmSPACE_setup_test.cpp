@@ -1,0 +1,247 @@
+// The page set-up for the model and the choice handlers on the main window: frames, pictures,
+// captions, enabled boxes, tabs, and that no box out of view can take the focus.
+#include "PagesFixture.h"
+#include "FrameWidgets.h"
+#include "frmSPACE_pages.h"
+#include "pagecases.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+namespace {
+
+class SetupTest : public PagesWindowTest {
+protected:
+    // Every box that can take the focus is the control seen at its place: no box hidden under
+    // another frame or sub-page, none on a page out of view.
+    void ExpectFocusOnlyForSeenBoxes(int page)
+    {
+        QWidget* pageWidget = Form().Control(frmSPACE::ElementName("picP1", page));
+        for (QLineEdit* box : pageWidget->findChildren<QLineEdit*>()) {
+            if (!box->isVisible() || !box->isEnabled() || !(box->focusPolicy() & Qt::TabFocus))
+                continue;
+            const QPoint center = box->mapTo(pageWidget, box->rect().center());
+            QWidget* seen = pageWidget->childAt(center);
+            EXPECT_TRUE(seen == box || box->isAncestorOf(seen)) << box->objectName().toStdString();
+        }
+    }
+
+    // Turns every page and sub-page of the model into view and checks what takes the focus.
+    void ExpectFocusOnEveryPage()
+    {
+        auto* pages = Ctl<TabControl>("sstP");
+        for (int p = 0; p < 10; ++p) {
+            if (!pages->isTabEnabled(p))
+                continue;
+            SCOPED_TRACE(::testing::Message() << "page " << p);
+            pages->setCurrentIndex(p);
+            const char* subTabs = p == 6 ? "sst6P" : p == 7 ? "sst7P" : nullptr;
+            if (subTabs == nullptr) {
+                ExpectFocusOnlyForSeenBoxes(p);
+                continue;
+            }
+            auto* sub = Ctl<TabControl>(subTabs);
+            for (int s = 0; s < sub->count(); ++s) {
+                if (!sub->isTabEnabled(s))
+                    continue;
+                sub->setCurrentIndex(s);
+                ExpectFocusOnlyForSeenBoxes(p);
+            }
+            sub->setCurrentIndex(0);
+        }
+    }
+};
+
+TEST_F(SetupTest, TheDefaultModelShowsItsVariantsAndNothingHiddenTakesTheFocus)
+{
+    Form().cmdNext_Click();
+    EXPECT_EQ(VisibleMembers("picP1"), QList<int>{0});
+    Ctl<TabControl>("sstP")->setCurrentIndex(2);
+    EXPECT_EQ(VisibleMembers("fra2P"), QList<int>{0});
+    EXPECT_EQ(VisibleMembers("pic2P"), QList<int>{0});
+    EXPECT_TRUE(Ctl("fra2P2")->isVisible());
+    EXPECT_FALSE(Editable("txt2P2(0)"));
+    ExpectFocusOnEveryPage();
+}
+
+TEST_F(SetupTest, AModelWithEveryOptionShowsOneVariantPerPage)
+{
+    for (int layers = 0; layers < 2; ++layers) {
+        SCOPED_TRACE(::testing::Message() << "layers " << layers);
+        ChooseModel(pagecases::Choice(2, layers, 1, 1, 1, 1));
+        Model().MetaboliteParams.BindingScheme = {1, 0};
+        Form().cmdNext_Click();
+        auto* pages = Ctl<TabControl>("sstP");
+        pages->setCurrentIndex(1);
+        EXPECT_EQ(VisibleMembers("fra1P"), QList<int>{1});
+        pages->setCurrentIndex(3);
+        EXPECT_EQ(VisibleMembers("fra3P"), QList<int>{layers});
+        pages->setCurrentIndex(5);
+        EXPECT_EQ(VisibleMembers("fra5P"), (QList<int>{layers, layers + 2}));
+        pages->setCurrentIndex(7);
+        Ctl<TabControl>("sst7P")->setCurrentIndex(2);
+        EXPECT_EQ(VisibleMembers("pic7P"), QList<int>{2});
+        EXPECT_EQ(VisibleMembers("fra7P3"), (QList<int>{2 * layers + 1, 4 + 2 * layers}));
+        Ctl<TabControl>("sst7P")->setCurrentIndex(0);
+        EXPECT_EQ(VisibleMembers("fra7P"), QList<int>{layers});
+        EXPECT_EQ(Editable("txt7P(6)"), layers == 1);
+        EXPECT_EQ(Editable("txt7P(0)"), layers == 0);
+        pages->setCurrentIndex(8);
+        EXPECT_EQ(VisibleMembers("fra8P2"), QList<int>{layers});
+        ExpectFocusOnEveryPage();
+        Form().cmdBack_Click();
+    }
+}
+
+// The sub-tabs of the metabolism and metabolite pages show their own sub-page, by mouse too.
+TEST_F(SetupTest, SubTabsSwitchTheirSubPages)
+{
+    ChooseModel(pagecases::Choice(0, 0, 1, 1, 0, 0));
+    Form().cmdNext_Click();
+    for (const auto& [page, tabs, pages] : {std::tuple{6, "sst6P", "pic6P"}, std::tuple{7, "sst7P", "pic7P"}}) {
+        SCOPED_TRACE(tabs);
+        Ctl<TabControl>("sstP")->setCurrentIndex(page);
+        auto* sub = Ctl<TabControl>(tabs);
+        EXPECT_EQ(VisibleMembers(pages), QList<int>{0});
+        for (const int s : {2, 1, 0}) {
+            QTest::mouseClick(sub, Qt::LeftButton, {}, sub->TabRect(s).center());
+            EXPECT_EQ(sub->currentIndex(), s);
+            EXPECT_EQ(VisibleMembers(pages), QList<int>{s});
+        }
+    }
+}
+
+TEST_F(SetupTest, TheConditionSetsCaptionsPictureTabsAndItsColour)
+{
+    ChooseModel(pagecases::Choice(0, 0, 0, 1, 0, 0));
+    Form().cmdNext_Click();
+    Ctl<TabControl>("sstP")->setCurrentIndex(2);
+    Ctl<QRadioButton>("opt2P2(1)")->click();
+    EXPECT_EQ(Model().SkinParams.Condition, 1);
+    EXPECT_EQ(Ctl<QGroupBox>("fra2P(0)")->title(), "Skin Thickness for 2-Layer Model - In Vitro Condition");
+    EXPECT_EQ(Ctl<QLabel>("lbl2P(1)")->text(), "Thickness of Whole Skin");
+    EXPECT_EQ(VisibleMembers("pic2P"), QList<int>{2});
+    EXPECT_FALSE(Ctl("fra2P2")->isVisible());
+    EXPECT_FALSE(Ctl<TabControl>("sstP")->isTabEnabled(4));
+    EXPECT_FALSE(Ctl<TabControl>("sst7P")->isTabEnabled(1));
+    EXPECT_TRUE(IsOptionPaintedChosen(Ctl("opt2P2(1)")));
+    EXPECT_FALSE(IsOptionPaintedChosen(Ctl("opt2P2(0)")));
+
+    Ctl<QRadioButton>("opt2P2(0)")->click();
+    Ctl<QRadioButton>("opt2P(1)")->click();
+    EXPECT_EQ(VisibleMembers("pic2P"), QList<int>{1});
+    EXPECT_EQ(Ctl<QLabel>("lbl2P(1)")->text(), "Distance to Dermal Microcirculation");
+    EXPECT_TRUE(Ctl<TabControl>("sstP")->isTabEnabled(4));
+    EXPECT_TRUE(Ctl<TabControl>("sst7P")->isTabEnabled(1));
+}
+
+// The clearance option validates its page again: the default subcutaneous distance equals the
+// dermal depth, which subcutaneous migration cannot use.
+TEST_F(SetupTest, TheClearanceEnablesItsBoxesAndValidatesItsPage)
+{
+    Form().cmdNext_Click();
+    auto* next = Ctl<QPushButton>("cmdNext");
+    ASSERT_TRUE(next->isEnabled());
+    Ctl<QRadioButton>("opt2P(1)")->click();
+    EXPECT_TRUE(Editable("txt2P2(0)"));
+    EXPECT_TRUE(Ctl<QComboBox>("cbo2P2")->isEnabled());
+    EXPECT_FALSE(next->isEnabled());
+    Ctl<QLineEdit>("txt2P2(1)")->setText("0.05");
+    EXPECT_TRUE(next->isEnabled());
+    Ctl<QLineEdit>("txt2P2(1)")->setText("0");
+    Ctl<QRadioButton>("opt2P(0)")->click();
+    EXPECT_FALSE(Editable("txt2P2(1)"));
+    EXPECT_FALSE(Ctl<QComboBox>("cbo2P2")->isEnabled());
+    EXPECT_TRUE(next->isEnabled());
+}
+
+TEST_F(SetupTest, PharmacodynamicChoicesSetTheEquationListBoxesAndPicture)
+{
+    ChooseModel(pagecases::Choice(0, 0, 0, 0, 0, 1));
+    Model().PdParams.PkPdModel = 0;
+    Model().PdParams.Equation = 2;
+    Form().cmdNext_Click();
+    Ctl<TabControl>("sstP")->setCurrentIndex(9);
+    EXPECT_EQ(VisibleMembers("pic9P"), QList<int>{2});
+    auto* model = Ctl<QComboBox>("cbo9P(1)");
+    auto* equation = Ctl<QComboBox>("cbo9P(2)");
+    model->setCurrentIndex(2);
+    EXPECT_EQ(equation->currentText(), "Jusko Model III: Stimulation-k(in)");
+    equation->setCurrentIndex(3);
+    EXPECT_EQ(Model().PdParams.Equation, 3);
+    EXPECT_EQ(VisibleMembers("pic9P"), QList<int>{7});
+    QStringList editable;
+    for (int i = 0; i < 10; ++i) {
+        if (Editable(frmSPACE::ElementName("txt9P", i)))
+            editable.append(QString::number(i));
+    }
+    EXPECT_EQ(editable, (QStringList{"1", "2", "3", "7", "8"}));  // E0, Emax, EC50, k(in), k(out)
+    EXPECT_EQ(Ctl<QComboBox>("cbo9P(0)")->count(), 1);
+}
+
+TEST_F(SetupTest, MetabolismChoicesEnableTheirBoxes)
+{
+    ChooseModel(pagecases::Choice(0, 0, 0, 1, 0, 0));
+    Form().cmdNext_Click();
+    Ctl<QRadioButton>("opt6P(1)")->click();
+    EXPECT_EQ(Model().MetabolismParams.Kinetics, 1);
+    EXPECT_TRUE(Editable("txt6P(4)"));
+    EXPECT_FALSE(Editable("txt6P(0)"));
+    Ctl<QLineEdit>("txt6P(5)")->setText("1e-4");
+    EXPECT_EQ(Model().MetabolismParams.HasDrugC, 1);
+    Ctl<QRadioButton>("opt6P3(0)")->click();
+    EXPECT_FALSE(Editable("txt6P(8)"));
+    Ctl<QRadioButton>("opt6P3(2)")->click();
+    EXPECT_EQ(Model().MetabolismParams.Inhibition, 2);
+    EXPECT_TRUE(Editable("txt6P(9)"));
+    Ctl<QLineEdit>("txt6P(7)")->setText("0");
+    Ctl<QRadioButton>("opt6P2(1)")->click();
+    EXPECT_FALSE(Ctl<QPushButton>("cmdNext")->isEnabled());
+    Ctl<TabControl>("sstP")->setCurrentIndex(6);
+    Ctl<TabControl>("sst6P")->setCurrentIndex(1);
+    EXPECT_EQ(VisibleMembers("pic6P2"), QList<int>{1});
+}
+
+TEST_F(SetupTest, DissolutionCheckBoxEnablesTheRateBox)
+{
+    ChooseModel(pagecases::Choice(2, 0, 0, 0, 0, 0));
+    Model().FormulationParams.DissolutionControlled = 0;
+    Form().cmdNext_Click();
+    for (int i = 4; i <= 8; ++i)
+        EXPECT_TRUE(Editable(frmSPACE::ElementName("txt1P", i))) << i;
+    EXPECT_FALSE(Editable("txt1P(9)"));
+    EXPECT_FALSE(Editable("txt1P(0)"));
+    Ctl<QCheckBox>("chk1P")->click();
+    EXPECT_TRUE(Editable("txt1P(9)"));
+}
+
+// With constant delivery and a time profile of Cs the Cs box is yellow and the profile can be
+// edited; a matrix shows a white box and no profile.
+TEST_F(SetupTest, SurfaceConcentrationBoxFollowsItsProfile)
+{
+    Model().SkinParams.SurfaceConcVaries = 1;
+    Form().cmdNext_Click();
+    EXPECT_EQ(Ctl("txt3P(4)")->palette().color(QPalette::Base), QColor(255, 255, 0));
+    EXPECT_TRUE(Ctl("cmd3P(2)")->isEnabled());
+    Form().cmdBack_Click();
+    ChooseModel(pagecases::Choice(1, 0, 0, 0, 0, 0));
+    Form().cmdNext_Click();
+    EXPECT_EQ(Ctl("txt3P(4)")->palette().color(QPalette::Base), QColor(Qt::white));
+    EXPECT_FALSE(Ctl("cmd3P(2)")->isEnabled());
+}
+
+TEST_F(SetupTest, EffectiveDrugsFollowTheMetabolites)
+{
+    ChooseModel(pagecases::Choice(0, 0, 0, 1, 0, 1));
+    Model().MetabolismParams.VmaxBC = 0;
+    Form().cmdNext_Click();
+    EXPECT_EQ(Ctl<QComboBox>("cbo9P(0)")->count(), 2);
+}
+
+}  // namespace

@@ -1,0 +1,245 @@
+// The validation rules of the pages as one table of (model, page, box, text, valid?) rows,
+// starting from the default case as the pages show it.
+#include "pagecases.h"
+#include "pagestore.h"
+#include "pagevalidate.h"
+
+#include "defaults.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+PageRecords DefaultRecords()
+{
+    ModelState state;
+    SetModelDefaults(state, PrinterPage{});
+    return PageRecordsOf(state);
+}
+
+// The default case with `change` applied to the model choice and stored choices, shown.
+struct Setting {
+    PageRecords records;
+    PageValues values;
+};
+
+Setting Shown(const std::function<void(PageRecords&)>& change)
+{
+    Setting s{DefaultRecords(), {}};
+    if (change)
+        change(s.records);
+    s.values = ShowPageValues(s.records, QLatin1Char('.'));
+    return s;
+}
+
+void Choose(PageRecords& r, int formulation, int layers, int binding, int metabolism, int ionto, int pd)
+{
+    r.ModelChoice = pagecases::Choice(formulation, layers, binding, metabolism, ionto, pd);
+}
+
+struct Row {
+    const char* what;
+    std::function<void(PageRecords&)> model;
+    int page;
+    std::vector<std::pair<const char*, const char*>> boxes;  // texts typed into the boxes
+    bool valid;
+};
+
+const std::vector<Row>& Rows()
+{
+    const auto dispersed = [](PageRecords& r) { Choose(r, 2, 0, 0, 0, 0, 0); };
+    const auto subcut = [](PageRecords& r) { r.SkinParams.Clearance = 1; };
+    const auto inVitroSubcut = [](PageRecords& r) {
+        r.SkinParams.Clearance = 1;
+        r.SkinParams.Condition = 1;
+    };
+    const auto metabolism = [](PageRecords& r) { Choose(r, 0, 0, 0, 1, 0, 0); };
+    const auto firstOrder = [](PageRecords& r) {
+        Choose(r, 0, 0, 0, 1, 0, 0);
+        r.MetabolismParams.Kinetics = 1;
+    };
+    const auto convex = [](PageRecords& r) {
+        Choose(r, 0, 0, 0, 1, 0, 0);
+        r.MetabolismParams.EnzymeDistribution = 1;
+    };
+    const auto withoutC = [](PageRecords& r) {
+        Choose(r, 0, 0, 1, 1, 0, 0);
+        r.MetabolismParams.HasDrugC = 0;
+    };
+    const auto pd = [](PageRecords& r) { Choose(r, 0, 0, 0, 0, 0, 1); };
+    const auto oneLayer = [](PageRecords& r) { Choose(r, 0, 1, 0, 0, 0, 0); };
+    const auto ionto = [](PageRecords& r) { Choose(r, 0, 1, 0, 0, 1, 0); };
+    const auto freundlich = [](PageRecords& r) {
+        Choose(r, 0, 1, 1, 0, 0, 0);
+        r.BindingParams.Scheme = 1;
+    };
+    static const std::vector<Row> rows = {
+        {"default case", nullptr, 0, {}, true},
+        {"calculation length 0", nullptr, 0, {{"txt0P", "0"}}, false},
+        {"calculation length 1", nullptr, 0, {{"txt0P", "1"}}, true},
+        {"calculation length below one hour", nullptr, 0, {{"txt0P", "0.5"}}, false},
+        {"calculation length beyond 16 bits", nullptr, 0, {{"txt0P", "40000"}}, false},
+        {"constant delivery: page 1 not read", nullptr, 1, {{"txt1P(0)", "-5"}}, true},
+        {"dissolved matrix thickness 0", [](PageRecords& r) { Choose(r, 1, 0, 0, 0, 0, 0); }, 1, {{"txt1P(0)", "0"}}, false},
+        {"loading ratio exactly 1", dispersed, 1, {{"txt1P(8)", "1"}}, true},
+        {"loading ratio 0.99", dispersed, 1, {{"txt1P(8)", "0.99"}}, false},
+        {"dissolution rate 0 unticked", dispersed, 1, {{"txt1P(9)", "0"}}, true},
+        {"dissolution rate negative unticked", dispersed, 1, {{"txt1P(9)", "-1"}}, false},
+        {"vehicle volume 0", [](PageRecords& r) { Choose(r, 3, 0, 0, 0, 0, 0); }, 1, {{"txt1P(11)", "0"}}, false},
+        {"stratum corneum thickness empty", nullptr, 2, {{"txt2P(0)", ""}}, false},
+        {"sink: subcutaneous boxes not read", nullptr, 2, {{"txt2P2(1)", "0"}}, true},
+        {"in vitro: subcutaneous boxes not read", inVitroSubcut, 2, {{"txt2P2(1)", "0"}}, true},
+        {"in vivo, subcutaneous: absorption rate 0", subcut, 2, {{"txt2P2(0)", "0"}, {"txt2P2(1)", "0.05"}}, true},
+        // The defaults put the subcutaneous tissue at the dermal depth itself.
+        {"in vivo, subcutaneous: the default depths", subcut, 2, {}, false},
+        {"in vivo, subcutaneous: distance 0", subcut, 2, {{"txt2P2(1)", "0"}}, false},
+        // The dermal depth lies below the stratum corneum, compared in one unit.
+        {"dermal depth above the stratum corneum", nullptr, 2, {{"txt2P(1)", "0.001"}}, false},
+        {"dermal depth equal to the stratum corneum", nullptr, 2, {{"txt2P(1)", "0.002"}}, false},
+        {"dermal depth 0.3 mm under 0.002 cm", nullptr, 2, {{"txt2P(1)", "0.3"}, {"cbo2P(1)", "1"}}, true},
+        {"dermal depth 10 mcm under 0.002 cm", nullptr, 2, {{"txt2P(1)", "10"}, {"cbo2P(1)", "2"}}, false},
+        {"stratum corneum 15 mcm over 0.002 cm", nullptr, 2, {{"txt2P(0)", "15"}, {"cbo2P(0)", "2"}, {"txt2P(1)", "0.002"}}, true},
+        {"subcutaneous tissue above the dermal depth", subcut, 2, {{"txt2P2(1)", "0.01"}}, false},
+        {"subcutaneous tissue 1 mm under 0.02 cm", subcut, 2, {{"txt2P2(1)", "1"}, {"cbo2P2", "1"}}, true},
+        {"one layer: subcutaneous under the skin thickness", [](PageRecords& r) {
+             Choose(r, 0, 1, 0, 0, 0, 0);
+             r.SkinParams.Clearance = 1;
+         }, 2, {{"txt2P(2)", "0.03"}, {"txt2P2(1)", "0.02"}}, false},
+        {"one layer: dermal box not read", oneLayer, 2, {{"txt2P(1)", "0"}}, true},
+        {"Cs 0 with a matrix", dispersed, 3, {{"txt3P(4)", "0"}}, false},
+        {"initial skin concentration empty", nullptr, 3, {{"txt3P(5)", ""}}, true},
+        {"one layer: Dvs not read", oneLayer, 3, {{"txt3P(1)", "0"}}, true},
+        {"one layer: D in skin 0", oneLayer, 3, {{"txt3P(3)", "0"}}, false},
+        {"in vivo V1 0", nullptr, 4, {{"txt4P(0)", "0"}}, false},
+        {"in vitro V1 0", [](PageRecords& r) { r.SkinParams.Condition = 1; }, 4, {{"txt4P(0)", "0"}}, true},
+        {"absent second and third compartments", nullptr, 4, {{"txt4P(1)", "0"}, {"txt4P(2)", "0"}}, true},
+        // An exchange rate with a compartment of no volume would lose drug.
+        {"k12 without V2", nullptr, 4, {{"txt4P(4)", "1e-4"}}, false},
+        {"k21 without V2", nullptr, 4, {{"txt4P(5)", "1e-4"}}, false},
+        {"k12 and k21 with V2", nullptr, 4, {{"txt4P(1)", "5000"}, {"txt4P(4)", "1e-4"}, {"txt4P(5)", "1e-4"}}, true},
+        {"k31 without V3", nullptr, 4, {{"txt4P(7)", "1e-4"}}, false},
+        {"negative k10", nullptr, 4, {{"txt4P(3)", "-1e-5"}}, false},
+        {"binding off: page 5 not read", nullptr, 5, {{"txt5P(0)", "-1"}}, true},
+        {"Freundlich one layer: Langmuir box not read", freundlich, 5, {{"txt5P(4)", "-1"}}, true},
+        {"Freundlich one layer: n negative", freundlich, 5, {{"txt5P(11)", "-1"}}, false},
+        {"metabolism off", nullptr, 6, {{"txt6P(0)", "-1"}}, true},
+        {"Michaelis-Menten: negative Vmax", metabolism, 6, {{"txt6P(0)", "-1"}}, false},
+        {"first order: Michaelis-Menten boxes not read", firstOrder, 6, {{"txt6P(0)", "-1"}}, true},
+        {"convex: distance 0", convex, 6, {{"txt6P(7)", "0"}}, false},
+        {"uniform: distance not read", metabolism, 6, {{"txt6P(7)", "0"}}, true},
+        {"inhibition constant negative without inhibition", metabolism, 6, {{"txt6P(9)", "-1"}}, false},
+        {"without drug C: its permeation not read", withoutC, 7, {{"txt7P(1)", "0"}}, true},
+        {"without drug C: its binding still read", withoutC, 7, {{"txt7P3(1)", "-1"}}, false},
+        {"drug B V1 0", withoutC, 7, {{"txt7P2(0)", "0"}}, false},
+        {"drug B k12 without V2", withoutC, 7, {{"txt7P2(8)", "1e-4"}}, false},
+        {"in vitro: metabolite pharmacokinetics not read", [](PageRecords& r) {
+             Choose(r, 0, 0, 0, 1, 0, 0);
+             r.SkinParams.Condition = 1;
+         }, 7, {{"txt7P2(0)", "0"}}, true},
+        {"iontophoresis one layer: 2-layer Peclet not read", ionto, 8, {{"txt8P(5)", "-1"}}, true},
+        {"iontophoresis one layer: Peclet negative", ionto, 8, {{"txt8P(7)", "-1"}}, false},
+        {"pharmacodynamics: a negative value in a disabled box", pd, 9, {{"txt9P(9)", "-1"}}, false},
+        {"pharmacodynamics off", nullptr, 9, {{"txt9P(9)", "-1"}}, true},
+        {"a number beyond a double", nullptr, 3, {{"txt3P(5)", "1e999"}}, false},
+        {"a page outside 0..9", nullptr, 12, {{"txt3P(4)", "0"}}, true},
+    };
+    return rows;
+}
+
+TEST(PageValidation, EachRuleOfTheTable)
+{
+    for (const Row& r : Rows()) {
+        SCOPED_TRACE(r.what);
+        Setting s = Shown(r.model);
+        for (const auto& [name, text] : r.boxes) {
+            if (QString(name).startsWith("cbo"))
+                s.values.Choices[name] = QString(text).toInt();
+            else
+                s.values.Boxes[name].Text = text;
+        }
+        EXPECT_EQ(ValidatePage(r.page, s.values, s.records).Valid, r.valid);
+    }
+}
+
+// Page 6 derives drug C as it checks, and a failure in the kinetics boxes leaves no drug C.
+TEST(PageValidation, TheMetabolismPageDerivesDrugC)
+{
+    struct DrugCRow {
+        const char* what;
+        int kinetics;
+        std::vector<std::pair<const char*, const char*>> boxes;
+        bool valid;
+        qint16 hasDrugC;
+    };
+    const DrugCRow rows[] = {
+        {"Vmax B->C 5, Km B->C 0", 0, {{"txt6P(2)", "5"}, {"txt6P(3)", "0"}}, true, 0},
+        {"both B->C constants", 0, {{"txt6P(2)", "5"}, {"txt6P(3)", "2"}}, true, 1},
+        {"first order, B->C rate", 1, {{"txt6P(5)", "1e-4"}}, true, 1},
+        {"first order, no B->C rate", 1, {{"txt6P(5)", "0"}}, true, 0},
+        {"negative Vmax A->B stops before drug C", 0, {{"txt6P(0)", "-1"}, {"txt6P(2)", "5"}, {"txt6P(3)", "2"}}, false, 0},
+        {"a later failure keeps the drug C found", 0, {{"txt6P(2)", "5"}, {"txt6P(3)", "2"}, {"txt6P(6)", "-1"}}, false, 1},
+    };
+    for (const DrugCRow& r : rows) {
+        SCOPED_TRACE(r.what);
+        Setting s = Shown([&](PageRecords& rec) {
+            Choose(rec, 0, 0, 0, 1, 0, 0);
+            rec.MetabolismParams.Kinetics = qint16(r.kinetics);
+            rec.MetabolismParams.HasDrugC = 1 - r.hasDrugC;
+        });
+        for (const auto& [name, text] : r.boxes)
+            s.values.Boxes[name].Text = text;
+        const PageCheck check = ValidatePage(6, s.values, s.records);
+        EXPECT_EQ(check.Valid, r.valid);
+        EXPECT_EQ(check.HasDrugC, r.hasDrugC);
+    }
+    // With metabolism off the page is valid and there is no drug C.
+    Setting off = Shown([](PageRecords& rec) { rec.MetabolismParams.HasDrugC = 1; });
+    EXPECT_EQ(ValidatePage(6, off.values, off.records).HasDrugC, 0);
+}
+
+TEST(PageValidation, TheCheckNamesTheFirstFailingBox)
+{
+    Setting s = Shown([](PageRecords& r) { Choose(r, 1, 0, 0, 0, 0, 0); });
+    s.values.Boxes["txt1P(1)"].Text = "0";
+    s.values.Boxes["txt1P(3)"].Text = "0";
+    EXPECT_EQ(ValidatePage(1, s.values, s.records).FailedBox, "txt1P(1)");
+}
+
+// Next needs every page the model uses: page 9 counts too, a page not in use does not.
+TEST(PageValidation, AllPagesInUseMustBeValid)
+{
+    struct AllRow {
+        const char* what;
+        std::function<void(PageRecords&)> model;
+        std::vector<std::pair<const char*, const char*>> boxes;
+        bool valid;
+        const char* failed;
+    };
+    const AllRow rows[] = {
+        {"default case", nullptr, {}, true, ""},
+        {"invalid page 9 with pharmacodynamics in vivo", [](PageRecords& r) { Choose(r, 0, 0, 0, 0, 0, 1); },
+         {{"txt9P(1)", "-1"}}, false, "txt9P(1)"},
+        {"invalid page 9 in vitro is not in use", [](PageRecords& r) {
+             Choose(r, 0, 0, 0, 0, 0, 1);
+             r.SkinParams.Condition = 1;
+         }, {{"txt9P(1)", "-1"}}, true, ""},
+        {"invalid binding page without binding", nullptr, {{"txt5P(0)", "-1"}}, true, ""},
+        {"first invalid page of several", nullptr, {{"txt3P(4)", "0"}, {"txt0P", "0"}}, false, "txt0P"},
+        // Drug C of page 7 follows what page 6 holds now, not what the case held before.
+        {"drug C appears on page 6", [](PageRecords& r) {
+             Choose(r, 0, 0, 0, 1, 0, 0);
+             r.MetabolismParams.HasDrugC = 0;
+         }, {{"txt6P(2)", "5"}, {"txt6P(3)", "2"}, {"txt7P(1)", "0"}}, false, "txt7P(1)"},
+    };
+    for (const AllRow& r : rows) {
+        SCOPED_TRACE(r.what);
+        Setting s = Shown(r.model);
+        for (const auto& [name, text] : r.boxes)
+            s.values.Boxes[name].Text = text;
+        QString failed;
+        EXPECT_EQ(PagesValid(s.values, s.records, &failed), r.valid);
+        EXPECT_EQ(failed.toStdString(), r.failed);
+    }
+}
+
+}  // namespace
