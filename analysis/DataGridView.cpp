@@ -3,6 +3,7 @@
 #include "observedtable.h"
 
 #include "ControlUtils.h"
+#include "FrameWidgets.h"
 #include "frmSPACE.h"
 #include "modCASE.h"
 #include "modSPACE.h"
@@ -196,15 +197,12 @@ private:
 
 }  // namespace
 
-void InstallDataGrid(QTableView* view, QAbstractItemModel* model, GridEditing editing)
+void InstallDataGrid(GridView* view, QAbstractItemModel* model, GridEditing editing)
 {
     view->setModel(model);
-    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    view->setSelectionMode(QAbstractItemView::ContiguousSelection);
-    view->setWordWrap(false);
-    view->verticalHeader()->hide();
-    view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 6);
-    view->horizontalHeader()->setHighlightSections(false);
+    // The header line; a typed grid's point numbers are its row headings.
+    view->SetFixedRows(1);
+    view->SetFixedCols(editing == GridEditing::Typed ? 1 : 0);
     if (editing == GridEditing::Typed)
         view->setItemDelegate(new CurrentCellDelegate(view));
     new DataGridBehaviour(view, editing);
@@ -231,7 +229,7 @@ void SizeColumnsToHeaders(QTableView* view)
                         + margin;
     for (int column = 0; column < model->columnCount(); ++column) {
         const int text = header.horizontalAdvance(model->headerData(column, Qt::Horizontal).toString()) + margin;
-        const int values = column == 0 ? 0 : column == ObservedTableModel::kXColumn && observed ? x : number;
+        const int values = column == ObservedTableModel::kXColumn && observed != nullptr ? x : number;
         view->setColumnWidth(column, std::max(text, values));
     }
 }

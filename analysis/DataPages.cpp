@@ -207,8 +207,8 @@ void InitDataPages()
         return Model().CaseErrorType;
     };
     for (int set = 0; set < 2; ++set) {
-        auto* replicates = Ctl<QTableView>(At(QStringLiteral("msgE"), set));
-        auto* means = Ctl<QTableView>(At(QStringLiteral("msgE2"), set));
+        auto* replicates = Ctl<GridView>(At(QStringLiteral("msgE"), set));
+        auto* means = Ctl<GridView>(At(QStringLiteral("msgE2"), set));
         if (replicates == nullptr || means == nullptr)
             continue;
         auto* sheet = new DataSheet(errorType, replicates);
@@ -218,7 +218,7 @@ void InitDataPages()
         if (auto* command = Ctl<QPushButton>(set == 0 ? QStringLiteral("cmd0E") : QStringLiteral("cmd2E")))
             QObject::connect(command, &QPushButton::clicked, command, [set] { ComputeMeanErrorGrid(set); });
     }
-    if (auto* calculated = Ctl<QTableView>(QStringLiteral("msgE3"))) {
+    if (auto* calculated = Ctl<GridView>(QStringLiteral("msgE3"))) {
         auto* table = new TextTableModel(calculated);
         Grids().Calculated = table;
         InstallDataGrid(calculated, table, GridEditing::ReadOnly);

@@ -64,7 +64,7 @@ DataGridUnits DataGridUnitsOf(const ModelState& state)
 
 QStringList ReplicateGridHeaders(const DataGridUnits& units, int replicates)
 {
-    QStringList headers{QStringLiteral("Point"), units.XHeader};
+    QStringList headers{units.XHeader};
     for (int i = 1; i <= replicates; ++i)
         headers.append(QString::number(i) + QLatin1Char(' ') + units.YCaption);
     return headers;
@@ -72,6 +72,5 @@ QStringList ReplicateGridHeaders(const DataGridUnits& units, int replicates)
 
 QStringList MeanErrorGridHeaders(const DataGridUnits& units, qint16 errorType)
 {
-    return {QStringLiteral("Point"), units.XHeader, QStringLiteral("Mean ") + units.YCaption,
-            ErrorTypeName[errorType] + units.YCaption};
+    return {units.XHeader, QStringLiteral("Mean ") + units.YCaption, ErrorTypeName[errorType] + units.YCaption};
 }

@@ -36,10 +36,10 @@ DataSetUnitIndices DataSetUnits(const ModelState& state);
 /// The units the state's data sets are shown in (DataCategory with DataSetUnits).
 DataGridUnits DataGridUnitsOf(const ModelState& state);
 
-/// Header texts of the replicate grid: "Point", the x header, then "1 " + y caption to
-/// `replicates` + " " + y caption.
+/// Column headers of the replicate grid (its row headings are the point numbers): the x
+/// header, then "1 " + y caption to `replicates` + " " + y caption.
 QStringList ReplicateGridHeaders(const DataGridUnits& units, int replicates);
 
-/// Header texts of the mean-and-error grid: "Point", the x header, "Mean " + y caption and
-/// the error name ("S.D. " or "S.E. " by `errorType`) + y caption.
+/// Column headers of the mean-and-error grid: the x header, "Mean " + y caption and the error
+/// name ("S.D. " or "S.E. " by `errorType`) + y caption.
 QStringList MeanErrorGridHeaders(const DataGridUnits& units, qint16 errorType);

@@ -4,10 +4,6 @@
 #include "numberformat.h"
 #include "replicatecell.h"
 
-#include <QBrush>
-#include <QGuiApplication>
-#include <QPalette>
-
 #include <cmath>
 
 ObservedTableModel::ObservedTableModel(int valueColumns, QObject* parent)
@@ -26,7 +22,7 @@ int ObservedTableModel::columnCount(const QModelIndex& parent) const
 
 std::size_t ObservedTableModel::Slot(int row, int column) const
 {
-    return std::size_t(row) * std::size_t(m_valueColumns + 1) + std::size_t(column - kXColumn);
+    return std::size_t(row) * std::size_t(m_valueColumns + 1) + std::size_t(column);
 }
 
 QVariant ObservedTableModel::data(const QModelIndex& index, int role) const
@@ -36,14 +32,9 @@ QVariant ObservedTableModel::data(const QModelIndex& index, int role) const
     switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole:
-        return index.column() == 0 ? QString::number(index.row() + 1) : CellText(index.row(), index.column());
+        return CellText(index.row(), index.column());
     case Qt::TextAlignmentRole:
-        return QVariant::fromValue(Qt::Alignment((index.column() == 0 ? Qt::AlignHCenter : Qt::AlignRight)
-                                                 | Qt::AlignVCenter));
-    case Qt::BackgroundRole:
-        if (index.column() == 0)
-            return QGuiApplication::palette().brush(QPalette::Button);
-        return {};
+        return QVariant::fromValue(Qt::Alignment(Qt::AlignRight | Qt::AlignVCenter));
     default:
         return {};
     }
@@ -51,21 +42,18 @@ QVariant ObservedTableModel::data(const QModelIndex& index, int role) const
 
 QVariant ObservedTableModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation != Qt::Horizontal)
-        return QAbstractTableModel::headerData(section, orientation, role);
     if (role == Qt::DisplayRole)
-        return m_headers.value(section);
+        return orientation == Qt::Horizontal ? QVariant(m_headers.value(section)) : QVariant(QString::number(section + 1));
     if (role == Qt::TextAlignmentRole)
-        return QVariant::fromValue(Qt::Alignment((section == 0 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter));
+        return QVariant::fromValue(
+            Qt::Alignment((orientation == Qt::Horizontal ? Qt::AlignRight : Qt::AlignHCenter) | Qt::AlignVCenter));
     return {};
 }
 
 Qt::ItemFlags ObservedTableModel::flags(const QModelIndex& index) const
 {
-    if (!index.isValid())
-        return Qt::NoItemFlags;
-    // The point numbers are headings: they can be neither selected nor changed.
-    return index.column() == 0 ? Qt::ItemIsEnabled : Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    // Cells are typed by the key protocol of the data grids, never by an item editor.
+    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
 }
 
 void ObservedTableModel::SetUnits(const DataGridUnits& units, const QStringList& headers, QChar separator)
@@ -84,7 +72,7 @@ double ObservedTableModel::DisplayFactor(int column) const
 
 std::optional<double> ObservedTableModel::Value(int row, int column) const
 {
-    if (row < 0 || row >= kPoints || column < kXColumn || column >= columnCount())
+    if (row < 0 || row >= kPoints || column < 0 || column >= columnCount())
         return std::nullopt;
     const double value = m_values[Slot(row, column)];
     if (IsEmptyReplicate(value))
@@ -94,7 +82,7 @@ std::optional<double> ObservedTableModel::Value(int row, int column) const
 
 void ObservedTableModel::SetValue(int row, int column, std::optional<double> value)
 {
-    if (row < 0 || row >= kPoints || column < kXColumn || column >= columnCount())
+    if (row < 0 || row >= kPoints || column < 0 || column >= columnCount())
         return;
     m_values[Slot(row, column)] = value.value_or(kEmptyReplicate);
     TellChanged(row, column, row, column);
@@ -106,7 +94,7 @@ void ObservedTableModel::SetTable(const std::function<std::optional<double>(int 
     m_editRow = m_editColumn = -1;
     m_editText.clear();
     for (int row = 0; row < kPoints; ++row)
-        for (int column = kXColumn; column < columnCount(); ++column)
+        for (int column = 0; column < columnCount(); ++column)
             m_values[Slot(row, column)] = cell(row, column).value_or(kEmptyReplicate);
     endResetModel();
 }
@@ -124,7 +112,7 @@ QString ObservedTableModel::CellText(int row, int column) const
 
 bool ObservedTableModel::RowHasValues(int row, int firstColumn) const
 {
-    for (int column = std::max(firstColumn, int(kXColumn)); column < columnCount(); ++column)
+    for (int column = std::max(firstColumn, 0); column < columnCount(); ++column)
         if (!IsEmptyReplicate(m_values[Slot(row, column)]))
             return true;
     return false;
@@ -153,7 +141,7 @@ std::optional<double> ObservedTableModel::ParseCell(int row, int column, const Q
 
 void ObservedTableModel::SetEditText(int row, int column, const QString& text)
 {
-    if (row < 0 || row >= kPoints || column < kXColumn || column >= columnCount())
+    if (row < 0 || row >= kPoints || column < 0 || column >= columnCount())
         return;
     if (row != m_editRow || column != m_editColumn) {
         m_editRow = row;
@@ -211,9 +199,9 @@ QString ObservedTableModel::SetTextBlock(int top, int left, const QList<QStringL
                 return QStringLiteral("The pasted data reach beyond the grid, which holds %1 points and %2 "
                                       "columns of values; nothing was pasted.")
                     .arg(kPoints)
-                    .arg(columnCount() - kXColumn);
+                    .arg(columnCount());
             }
-            if (row < 0 || column < kXColumn)
+            if (row < 0 || column < 0)
                 continue;
             double value = kEmptyReplicate;
             if (!text.trimmed().isEmpty()) {
@@ -232,7 +220,7 @@ QString ObservedTableModel::SetTextBlock(int top, int left, const QList<QStringL
         return {};
     for (const auto& [slot, value] : writes)
         m_values[slot] = value;
-    TellChanged(top, std::max(left, int(kXColumn)), bottom, right);
+    TellChanged(top, std::max(left, 0), bottom, right);
     return {};
 }
 

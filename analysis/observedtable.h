@@ -14,8 +14,8 @@
 #include <optional>
 #include <vector>
 
-/// @brief One observed-data grid: 256 points, each a row of a point number (column 0, a
-/// heading), x (column 1) and value columns (2 on). A cell is a number or empty. Values are
+/// @brief One observed-data grid: 256 points, each a row of x (column 0) and value columns
+/// (1 on); the point numbers are the row headings. A cell is a number or empty. Values are
 /// held in internal units and turned into display units and text only when drawn, so a unit
 /// change or a redraw never alters them.
 class ObservedTableModel : public QAbstractTableModel {
@@ -23,8 +23,8 @@ class ObservedTableModel : public QAbstractTableModel {
 public:
     static constexpr int kPoints = 256;
     static constexpr int kReplicates = 256;
-    static constexpr int kXColumn = 1;
-    static constexpr int kFirstValueColumn = 2;
+    static constexpr int kXColumn = 0;
+    static constexpr int kFirstValueColumn = 1;
 
     /// A replicate grid has 256 value columns; a mean-and-error grid has two (mean, error).
     ObservedTableModel(int valueColumns, QObject* parent = nullptr);
@@ -40,17 +40,16 @@ public:
     const DataGridUnits& Units() const { return m_units; }
     QString Header(int column) const { return m_headers.value(column); }
 
-    /// The value of a cell in internal units; empty for an empty cell or a heading.
+    /// The value of a cell in internal units; empty for an empty cell.
     std::optional<double> Value(int row, int column) const;
     /// Sets one cell (internal units; empty empties it) and tells the views.
     void SetValue(int row, int column, std::optional<double> value);
-    /// Replaces every cell at once: `cell`(row, column) for columns 1 on gives the internal
-    /// value, or empty.
+    /// Replaces every cell at once: `cell`(row, column) gives the internal value, or empty.
     void SetTable(const std::function<std::optional<double>(int row, int column)>& cell);
     /// The text a cell shows: the number in display units (x in the x pattern, values in
     /// "0.00000E+00"), or the text being typed into it.
     QString CellText(int row, int column) const;
-    /// True when any cell of the row from column 1 on holds a value.
+    /// True when any cell of the row from `firstColumn` on holds a value.
     bool RowHasValues(int row, int firstColumn = kXColumn) const;
 
     /// Typing: the text shown in the cell being typed into. A text that reads as an allowed
@@ -64,8 +63,8 @@ public:
 
     /// Writes texts from (top, left) on: the block is checked whole and either taken or
     /// refused, with the reason (the cell and why) returned; an empty return means taken.
-    /// An empty text empties a cell; heading cells are skipped. Texts that would land
-    /// outside the grid refuse the block, so nothing pasted is silently dropped.
+    /// An empty text empties a cell. Texts that would land outside the grid refuse the
+    /// block, so nothing pasted is silently dropped.
     Q_INVOKABLE QString SetTextBlock(int top, int left, const QList<QStringList>& cells);
 
 signals:

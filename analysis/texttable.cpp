@@ -1,9 +1,5 @@
 #include "texttable.h"
 
-#include <QBrush>
-#include <QGuiApplication>
-#include <QPalette>
-
 TextTableModel::TextTableModel(QObject* parent) : QAbstractTableModel(parent) {}
 
 int TextTableModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(m_rows.size()); }
@@ -27,10 +23,6 @@ QVariant TextTableModel::data(const QModelIndex& index, int role) const
         return Text(index.row(), index.column());
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(Qt::Alignment(Qt::AlignRight | Qt::AlignVCenter));
-    case Qt::BackgroundRole:
-        if (index.column() < m_fixedColumns)
-            return QGuiApplication::palette().brush(QPalette::Button);
-        return {};
     default:
         return {};
     }
@@ -49,16 +41,13 @@ QVariant TextTableModel::headerData(int section, Qt::Orientation orientation, in
 
 Qt::ItemFlags TextTableModel::flags(const QModelIndex& index) const
 {
-    if (!index.isValid())
-        return Qt::NoItemFlags;
-    return index.column() < m_fixedColumns ? Qt::ItemIsEnabled : Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
 }
 
-void TextTableModel::SetTable(const QStringList& headers, const QList<QStringList>& rows, int fixedColumns)
+void TextTableModel::SetTable(const QStringList& headers, const QList<QStringList>& rows)
 {
     beginResetModel();
     m_headers = headers;
     m_rows = rows;
-    m_fixedColumns = fixedColumns;
     endResetModel();
 }

@@ -5,8 +5,8 @@
 #include <QList>
 #include <QStringList>
 
-/// @brief Rows of texts under a header line, every column right-aligned. Fixed columns (at
-/// the left) are headings: drawn in the button face and never selected.
+/// @brief Rows of texts under a header line, every column right-aligned; the row headings
+/// are the row numbers from 1.
 class TextTableModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -19,12 +19,11 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
     /// Replaces the whole table; rows shorter than the header leave their last cells empty.
-    void SetTable(const QStringList& headers, const QList<QStringList>& rows, int fixedColumns = 0);
+    void SetTable(const QStringList& headers, const QList<QStringList>& rows);
     QString Text(int row, int column) const;
     const QStringList& Headers() const { return m_headers; }
 
 private:
     QStringList m_headers;
     QList<QStringList> m_rows;
-    int m_fixedColumns = 0;
 };

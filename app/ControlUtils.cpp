@@ -108,7 +108,7 @@ private:
 };
 
 // The block a grid command acts on: the selection's bounding block, else the current cell.
-// Returns false when the grid has neither.
+// Returns false when the grid has neither. Rows and columns are those of the grid's model.
 bool SelectedBlock(const QAbstractItemView* grid, int& top, int& left, int& bottom, int& right)
 {
     const QItemSelectionModel* selection = grid->selectionModel();
@@ -366,7 +366,7 @@ QString GridBlockText(const QAbstractItemView* grid, int top, int left, int bott
     for (int row = top; row <= bottom; ++row) {
         QStringList cells;
         for (int column = left; column <= right; ++column)
-            cells << model->data(model->index(row, column), Qt::DisplayRole).toString();
+            cells << model->index(row, column).data(Qt::DisplayRole).toString();
         rows << cells.join(u'\t');
     }
     return rows.join(u'\n');
@@ -377,7 +377,7 @@ void CutGridSelection(QAbstractItemView* grid)
     QClipboard* clipboard = QGuiApplication::clipboard();
     clipboard->clear();
     int top, left, bottom, right;
-    if (!grid || !SelectedBlock(grid, top, left, bottom, right))
+    if (!grid || !grid->model() || !SelectedBlock(grid, top, left, bottom, right))
         return;
     clipboard->setText(GridBlockText(grid, top, left, bottom, right));
     WriteTextBlock(grid, top, left, EmptyBlock(bottom - top + 1, right - left + 1));
@@ -388,7 +388,7 @@ void CopySelection(qint16 copySource, QAbstractItemView* grid, QWidget* picture)
     QClipboard* clipboard = QGuiApplication::clipboard();
     clipboard->clear();
     int top, left, bottom, right;
-    if (copySource == 0 && grid && SelectedBlock(grid, top, left, bottom, right))
+    if (copySource == 0 && grid && grid->model() && SelectedBlock(grid, top, left, bottom, right))
         clipboard->setText(GridBlockText(grid, top, left, bottom, right));
     else if (copySource == 1 && picture)
         clipboard->setPixmap(picture->grab());
@@ -420,10 +420,10 @@ void PasteIntoGrid(QAbstractItemView* grid)
     int top, left, bottom, right;
     if (!SelectedBlock(grid, top, left, bottom, right))
         return;
+    const QAbstractItemModel* model = grid->model();
     const PasteBlock block = SplitPasteText(text);
     if (!WriteTextBlock(grid, top, left, block.Cells))
         return;
-    const QAbstractItemModel* model = grid->model();
     const int lastRow = std::min(top + block.Rows - 1, model->rowCount() - 1);
     const int lastColumn = std::min(left + block.Columns - 1, model->columnCount() - 1);
     grid->selectionModel()->setCurrentIndex(model->index(top, left), QItemSelectionModel::NoUpdate);

@@ -113,7 +113,8 @@ bool ClipboardHasText();
 //     QString SetTextBlock(int top, int left, const QList<QStringList>& cells)
 // returning the reason of a refusal, or an empty text when it took the block; the commands
 // then hand it whole blocks (Cut and Clear All as blocks of empty texts) and show a refusal
-// in a "PERM-SIM" message box. Other models are written cell by cell.
+// in a "PERM-SIM" message box. Other models are written cell by cell (a read-only model
+// keeps its cells). Rows and columns are those of the view's model.
 
 // The cells from row `top`, column `left` to row `bottom`, column `right` as text: cells
 // separated by tabs, rows by line feeds, no line end after the last row.

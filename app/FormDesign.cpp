@@ -105,11 +105,11 @@ FlexGrid* FormDesign::Grid(QWidget* parent, const QString& name, int left, int t
     return grid;
 }
 
-QTableView* FormDesign::Table(QWidget* parent, const QString& name, int left, int top, int width, int height)
+GridView* FormDesign::View(QWidget* parent, const QString& name, int left, int top, int width, int height)
 {
-    auto table = Named(new QTableView(parent), name);
-    PlaceTwips(table, left, top, width, height);
-    return table;
+    auto view = Named(new GridView(parent), name);
+    PlaceTwips(view, left, top, width, height);
+    return view;
 }
 
 QListWidget* FormDesign::ListBox(QWidget* parent, const QString& name, int left, int top, int width, int height)

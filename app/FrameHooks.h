@@ -30,16 +30,6 @@ struct FrameHooks {
     // Opens the print dialog for the text sections of the current case.
     std::function<void()> OpenPrintDialog;
 
-    // Result pages of a simulation case.
-    std::function<void()> SetupCalculatedDataUnits;
-    std::function<void()> SetupAucTable;
-    std::function<void()> SetupSkinDistributionTable;
-    std::function<void()> SetupDistributionGraphLists;
-    std::function<void()> SetupPdGraphAxes;
-    std::function<void()> ShowParameterList;
-    std::function<void()> ShowTimeCourseTable;
-    std::function<void()> ShowEffectTable;
-
     // Graph series over all cases: the maxima of every case file, and the series styles,
     // visibility and note texts by stage (0, 1, 2).
     std::function<void()> CollectCaseMaxima;

@@ -24,6 +24,7 @@ public:
     qint16 PkFitCurveShown = 0;
     qint16 LogPlot = 0;
     qint16 CellKeyCount = 0;
+    qint16 DistributionDrug = 0;   // drug of the distribution table: 0 A, 1 B, 2 C
     QString ThicknessFrameCaption[2];
     QString ConditionCaption[2];
     QString DermalDistanceCaption[2];

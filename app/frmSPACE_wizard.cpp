@@ -10,6 +10,7 @@
 #include "pagesetup.h"
 #include "modCASE.h"
 #include "modSPACE.h"
+#include "modRES.h"
 
 #include "defaults.h"
 #include "graphsettings.h"
@@ -345,15 +346,15 @@ void frmSPACE::ShowResultStep(qint16& caseShown)
         const FileResult written = WriteModelFile(m, m.TempModelFile, true);
         if (!written.ok)
             ShowCaseMessage(this, written.message);
-        RunHook(h.SetupCalculatedDataUnits);
-        RunHook(h.SetupAucTable);
-        RunHook(h.SetupSkinDistributionTable);
-        RunHook(h.SetupDistributionGraphLists);
-        RunHook(h.SetupPdGraphAxes);
-        RunHook(h.ShowParameterList);
-        RunHook(h.ShowTimeCourseTable);
+        SetupCalculatedDataUnits();
+        SetupAucTable();
+        SetupSkinDistributionTable();
+        SetupDistributionGraphLists();
+        SetupPdGraphAxes();
+        ShowParameterList();
+        ShowTimeCourseTable();
         if (m.ModelChoice.Pharmacodynamics == 1)
-            RunHook(h.ShowEffectTable);
+            ShowEffectTable();
         // A case whose pages are not all valid cannot be calculated.
         if (auto* start = Control<QPushButton>(QStringLiteral("cmdCalc")))
             start->setEnabled(ParameterPagesValid());

@@ -9,6 +9,7 @@
 #include "captions.h"
 #include "frmSPACE.h"
 #include "modelstate.h"
+#include "modRES.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -59,16 +60,6 @@ const QStringList& TimeList() { static const QStringList l = Items(TimeUnitName)
 const QStringList kBindingSchemes = {"Langmuir", "Freundlich"};
 const QStringList kPotentialModes = {"Constant", "Decline with Time"};
 
-// Empties and fills a list and leaves it without a selected position, so no handler runs.
-void FillList(QComboBox* list, const QStringList& items)
-{
-    if (list == nullptr)
-        return;
-    const QSignalBlocker quiet(list);
-    list->clear();
-    list->addItems(items);
-    list->setCurrentIndex(-1);
-}
 
 // Selects `index` when the list has it, else nothing, so a stray stored index never
 // leaves a wrong unit on screen.
@@ -122,6 +113,17 @@ void MoveAll(const QString& base, int left, int top)
 }
 
 }  // namespace
+
+// Empties and fills a list and leaves it without a selected position, so no handler runs.
+void FillList(QComboBox* list, const QStringList& items)
+{
+    if (list == nullptr)
+        return;
+    const QSignalBlocker quiet(list);
+    list->clear();
+    list->addItems(items);
+    list->setCurrentIndex(-1);
+}
 
 void InitMainPanes()
 {
@@ -356,6 +358,7 @@ void InitResultPageControls()
     FillList(Ctl<QComboBox>("cbo4S(1)"), Items(LengthUnitName));
     m.SkinConcUnit = 2;
     FillList(Ctl<QComboBox>("cbo4S(2)"), Items(ConcUnitNameCm3));
+    ConnectResultPageControls();
 }
 
 void InitAnalysisPanes()

@@ -2,10 +2,12 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 class frmSPACE;
 class QAction;
+class QComboBox;
 
 // Panes, mode and step-0 choices.
 void InitMainPanes();
@@ -52,5 +54,7 @@ void EnableMainButtons(bool enabled);
 void SetMenuState(qint16 save, qint16 print, qint16 cut, qint16 copy, qint16 paste, qint16 clearAll, qint16 del);
 // Toolbar button by 1-based index (separators count), or null.
 QAction* ToolbarButton(int index);
+// Empties and fills a list and leaves it without a selected position, so no handler runs.
+void FillList(QComboBox* list, const QStringList& items);
 // The help start page for the program folder and the system country.
 QString HelpPagePath(const QString& appFolder, const QString& uiCountry);

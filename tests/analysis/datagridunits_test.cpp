@@ -67,14 +67,12 @@ TEST(DataGridUnits, HeaderLinesOfBothGrids)
 {
     const DataGridUnits u = GetDataGridUnits(1, 0, 1, QString());
     const QStringList replicates = ReplicateGridHeaders(u, 256);
-    ASSERT_EQ(replicates.size(), 258);
-    EXPECT_EQ(replicates.at(0), QStringLiteral("Point"));
-    EXPECT_EQ(replicates.at(1), QStringLiteral("Time [h]"));
-    EXPECT_EQ(replicates.at(2), QStringLiteral("1 [mcg/cm2]"));
-    EXPECT_EQ(replicates.at(257), QStringLiteral("256 [mcg/cm2]"));
-    EXPECT_EQ(MeanErrorGridHeaders(u, 0),
-              QStringList({"Point", "Time [h]", "Mean [mcg/cm2]", "S.D. [mcg/cm2]"}));
-    EXPECT_EQ(MeanErrorGridHeaders(u, 1).at(3), QStringLiteral("S.E. [mcg/cm2]"));
+    ASSERT_EQ(replicates.size(), 257);
+    EXPECT_EQ(replicates.at(0), QStringLiteral("Time [h]"));
+    EXPECT_EQ(replicates.at(1), QStringLiteral("1 [mcg/cm2]"));
+    EXPECT_EQ(replicates.at(256), QStringLiteral("256 [mcg/cm2]"));
+    EXPECT_EQ(MeanErrorGridHeaders(u, 0), QStringList({"Time [h]", "Mean [mcg/cm2]", "S.D. [mcg/cm2]"}));
+    EXPECT_EQ(MeanErrorGridHeaders(u, 1).at(2), QStringLiteral("S.E. [mcg/cm2]"));
 }
 
 }  // namespace

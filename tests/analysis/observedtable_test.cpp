@@ -50,7 +50,7 @@ TEST_F(Sheet, TypingAReplicateUpdatesItsRowAtOnce)
     r.SetEditText(0, kFirst + 3, QStringLiteral("2.5"));
     EXPECT_TRUE(r.FinishEdit().isEmpty());
     EXPECT_EQ(ErrorText(0), QStringLiteral("4.08248E-01"));  // S.D. 0.816497 / 2
-    EXPECT_EQ(sheet.Means().Header(3), QStringLiteral("S.E. [mcg/cm2]"));
+    EXPECT_EQ(sheet.Means().Header(kFirst + 1), QStringLiteral("S.E. [mcg/cm2]"));
 }
 
 TEST_F(Sheet, ATextThatIsNoAllowedNumberIsRefusedAndTheCellKeepsItsValue)
@@ -107,10 +107,7 @@ TEST_F(Sheet, ABlockIsTakenWholeOrNotAtAll)
     EXPECT_EQ(sheet.Replicates().Value(255, kX), 1.0);
     QStringList wide(ObservedTableModel::kReplicates + 2, QStringLiteral("1"));
     EXPECT_FALSE(Paste(3, kX, {wide}).isEmpty());
-    // The point numbers are headings: a block starting on them leaves them alone.
-    EXPECT_TRUE(Paste(4, 0, {{"99", "3", "8"}}).isEmpty());
-    EXPECT_EQ(sheet.Replicates().data(sheet.Replicates().index(4, 0)).toString(), QStringLiteral("5"));
-    EXPECT_EQ(sheet.Replicates().Value(4, kX), 3.0);
+    EXPECT_FALSE(sheet.Replicates().Value(3, kX).has_value());
 }
 
 TEST_F(Sheet, AFullGridPastesAndEveryRowIsComputed)
@@ -176,9 +173,8 @@ TEST(ObservedTableModel, PointNumbersAreHeadingsAndValuesAreRightAligned)
 {
     ObservedTableModel grid(ObservedTableModel::kReplicates);
     EXPECT_EQ(grid.rowCount(), 256);
-    EXPECT_EQ(grid.columnCount(), 258);
-    EXPECT_EQ(grid.data(grid.index(255, 0)).toString(), QStringLiteral("256"));
-    EXPECT_FALSE(grid.flags(grid.index(0, 0)).testFlag(Qt::ItemIsSelectable));
+    EXPECT_EQ(grid.columnCount(), 257);
+    EXPECT_EQ(grid.headerData(255, Qt::Vertical).toString(), QStringLiteral("256"));
     EXPECT_TRUE(grid.flags(grid.index(0, kX)).testFlag(Qt::ItemIsSelectable));
     EXPECT_FALSE(grid.flags(grid.index(0, kX)).testFlag(Qt::ItemIsEditable));  // typed by the key protocol
     const auto align = grid.data(grid.index(0, kFirst), Qt::TextAlignmentRole).value<Qt::Alignment>();
