@@ -5,15 +5,7 @@
 #include <QtGlobal>
 #include <functional>
 
-class QWidget;
-
 struct FrameHooks {
-    // Preview graphs of the result pages, drawn at the picture's current size.
-    std::function<void()> DrawAmountPreview;
-    std::function<void()> DrawBloodConcPreview;
-    std::function<void(QWidget* picture)> DrawSkinProfilePreview;
-    std::function<void()> DrawEffectPreview;
-
     // Data page refresh of the fitted data types: previous tab and tab by reference, as the data
     // pages take them (pharmacokinetics: the compartment-fit routes 1 to 3).
     std::function<void(qint16& previousTab, qint16& tab)> RefreshMatrixReleaseTab;
@@ -30,17 +22,8 @@ struct FrameHooks {
     // Opens the print dialog for the text sections of the current case.
     std::function<void()> OpenPrintDialog;
 
-    // Graph series over all cases: the maxima of every case file, and the series styles,
-    // visibility and note texts by stage (0, 1, 2).
-    std::function<void()> CollectCaseMaxima;
-    std::function<void(qint16& stage)> PrepareGraphSeries;
-
-    // Services the data pages call: the data-page previews (code, its argument, y maximum and
-    // minimum), the fraction-absorbed preview of the deconvolution, the AUC of the chosen
-    // interval, and the in vitro calculation (layers 1 one layer, 0 two layers).
-    std::function<void(qint16 code, qint16& arg, double& yMax, double& yMin)> DrawAnalysisPreview;
-    std::function<void()> DrawFractionAbsorbedPreview;
-    std::function<void()> ShowObservedAuc;
+    // The in vitro calculation of the data page's Calculate Parameters commands (layers 1 one
+    // layer, 0 two layers).
     std::function<void(qint16 layers)> CalculateInVitroParameters;
 };
 

@@ -58,6 +58,22 @@ void PictureBox::SetBorderless(bool borderless)
 
 bool PictureBox::IsBorderless() const { return frameShape() == QFrame::NoFrame; }
 
+void PictureBox::SetPicture(const QImage& picture)
+{
+    m_picture = picture;
+    update();
+}
+
+void PictureBox::paintEvent(QPaintEvent* event)
+{
+    QFrame::paintEvent(event);
+    if (m_picture.isNull())
+        return;
+    QPainter painter(this);
+    painter.setClipRect(contentsRect());
+    painter.drawImage(contentsRect().topLeft(), m_picture);
+}
+
 TabControl::TabControl(int tabsPerRow, QWidget* parent) : QWidget(parent), m_tabsPerRow(std::max(1, tabsPerRow))
 {
     setFocusPolicy(Qt::TabFocus);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QFrame>
+#include <QImage>
 #include <QString>
 #include <QStringList>
 #include <QTableView>
@@ -20,6 +21,16 @@ public:
     explicit PictureBox(QWidget* parent = nullptr);
     void SetBorderless(bool borderless);
     bool IsBorderless() const;
+    // The drawing the box keeps and shows between repaints (a preview graph), placed at the
+    // top-left corner inside the border; a null image shows the plain box.
+    void SetPicture(const QImage& picture);
+    const QImage& Picture() const { return m_picture; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QImage m_picture;
 };
 
 // A tab control that draws its tabs in rows above a framed body and leaves its pages to the

@@ -9,6 +9,7 @@
 #include "frmSPACE.h"
 #include "frmSPACE_pages.h"
 #include "modCASE.h"
+#include "seriesprep.h"
 
 #include "defaults.h"
 #include "graphsettings.h"
@@ -177,11 +178,9 @@ bool frmSPACE::SaveCurrentCase(QString& message)
     }
     if (!CopyCaseFile(m.TempModelFile, paths.ModelPath, message))
         return false;
-    RunHook(Hooks().CollectCaseMaxima);
-    for (qint16 stage = 0; stage <= 1; ++stage) {
-        qint16 pass = stage;
-        RunHook(Hooks().PrepareGraphSeries, pass);
-    }
+    CollectCaseMaxima(Model(), GraphRun());
+    for (int step = 0; step <= 1; ++step)
+        PrepareGraphSeries(Model(), GraphRun(), step);
     return WriteGraphSettingsFile(paths.GraphPath, Model(), &message);
 }
 
@@ -243,7 +242,7 @@ bool frmSPACE::LoadSelectedCase(int previousIndex)
     m.CurrentCase = CaseSerialOfName(caption);
     m.TabCaseFile = paths.ModelPath;
     m.TabGraphFile = paths.GraphPath;
-    ReadGraphSettingsFile(paths.GraphPath, m);
+    ReadCaseGraphSettings(m, paths.GraphPath);
     ShowParametersOnPages();
     qint16 step = CurrentCaseStep();
     ShowWizardStep(step, CaseShown);
@@ -311,7 +310,7 @@ void frmSPACE::DeleteCaseCommand()
         LoadSelectedCase(-1);
         tabs->show();
     }
-    RunHook(Hooks().CollectCaseMaxima);
+    CollectCaseMaxima(Model(), GraphRun());
 }
 
 bool frmSPACE::ShowOpenedCase(const QString& path, QString& message)

@@ -4,6 +4,7 @@
 #include "DataPages.h"
 #include "FrameHooks.h"
 #include "FrameWidgets.h"
+#include "PreviewPictures.h"
 #include "frmFOPEN.h"
 #include "frmSPACE.h"
 #include "frmSPACE_pages.h"
@@ -11,6 +12,7 @@
 #include "modCASE.h"
 #include "modSPACE.h"
 #include "modRES.h"
+#include "seriesprep.h"
 
 #include "defaults.h"
 #include "graphsettings.h"
@@ -318,7 +320,6 @@ void frmSPACE::ShowParameterStep()
 void frmSPACE::ShowResultStep(qint16& caseShown)
 {
     ModelState& m = Model();
-    const FrameHooks& h = Hooks();
     SetMenuState(1, 1, 0, 0, 0, 0, HasSeveralCases() ? 1 : 0);
     auto* results = Control<TabControl>(QStringLiteral("sstD(0)"));
     auto* dataPages = Control<TabControl>(QStringLiteral("sstD(1)"));
@@ -358,9 +359,9 @@ void frmSPACE::ShowResultStep(qint16& caseShown)
         // A case whose pages are not all valid cannot be calculated.
         if (auto* start = Control<QPushButton>(QStringLiteral("cmdCalc")))
             start->setEnabled(ParameterPagesValid());
-        RunHook(h.DrawAmountPreview);
-        RunHook(h.DrawBloodConcPreview);
-        RunHook(h.DrawEffectPreview);
+        DrawAmountPreview();
+        DrawBloodConcPreview();
+        DrawEffectPreview();
         ShowOnlyPage(ControlArray<QWidget>(QStringLiteral("picD0")), 0);
         if (results != nullptr) {
             results->setCurrentIndex(0);
@@ -373,11 +374,9 @@ void frmSPACE::ShowResultStep(qint16& caseShown)
         }
     }
     caseShown = 1;
-    RunHook(h.CollectCaseMaxima);
-    for (qint16 stage = 0; stage <= 2; ++stage) {
-        qint16 pass = stage;
-        RunHook(h.PrepareGraphSeries, pass);
-    }
+    CollectCaseMaxima(m, GraphRun());
+    for (int step = 0; step <= 2; ++step)
+        PrepareGraphSeries(m, GraphRun(), step);
     QString why;
     if (!WriteGraphSettingsFile(MakeTabFilePaths(m, CaseName(m.CurrentCase)).GraphPath, m, &why))
         ShowCaseMessage(this, why);

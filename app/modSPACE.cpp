@@ -5,6 +5,7 @@
 #include "FrameHooks.h"
 #include "FrameWidgets.h"
 #include "modCASE.h"
+#include "PreviewPictures.h"
 #include "Twips.h"
 #include "captions.h"
 #include "frmSPACE.h"
@@ -535,13 +536,10 @@ void LayoutMainWindow()
     MoveTwips(pic1S, IW(d1) - WidthTwips(pic1S), 120);
     PlaceTwips(Ctl("msg1S"), 0, 0, LeftTwips(pic1S) - 120, IH(d1) - 120);
 
-    FrameHooks& hooks = Hooks();
     LayoutPreviewPage(Ctl("picD0(2)"), Ctl("pic2S"), Ctl("picG(0)"));
-    if (hooks.DrawAmountPreview)
-        hooks.DrawAmountPreview();
+    DrawAmountPreview();
     LayoutPreviewPage(Ctl("picD0(3)"), Ctl("pic3S"), Ctl("picG(1)"));
-    if (hooks.DrawBloodConcPreview)
-        hooks.DrawBloodConcPreview();
+    DrawBloodConcPreview();
 
     QWidget* d4 = Ctl("picD0(4)");
     QWidget* pic4S = Ctl("pic4S");
@@ -551,15 +549,13 @@ void LayoutMainWindow()
     MoveTwips(Ctl("cmd4S"), 0, TopTwips(msg4S) + HeightTwips(msg4S) + 120);
 
     LayoutPreviewPage(Ctl("picD0(5)"), Ctl("pic5S"), Ctl("picG(2)"));
-    if (hooks.DrawSkinProfilePreview)
-        hooks.DrawSkinProfilePreview(Ctl("picG(2)"));
+    DrawSkinProfilePreview(Ctl("picG(2)"));
 
     QWidget* d6 = Ctl("picD0(6)");
     PlaceTwips(Ctl("msg6S"), 0, 0, IW(d6) - 60, IH(d6) - 60);
 
     LayoutPreviewPage(Ctl("picD0(7)"), Ctl("pic7S"), Ctl("picG(3)"));
-    if (hooks.DrawEffectPreview)
-        hooks.DrawEffectPreview();
+    DrawEffectPreview();
 
     QWidget* sstD1 = Ctl("sstD(1)");
     for (QWidget* page : Array<QWidget>("picD1"))

@@ -3,6 +3,7 @@
 #include "EditTargets.h"
 #include "FrameHooks.h"
 #include "FrameWidgets.h"
+#include "PreviewPictures.h"
 #include "frmSPACE.h"
 #include "modCASE.h"
 #include "modSPACE.h"
@@ -15,6 +16,7 @@
 #include "reportline.h"
 #include "resultformat.h"
 #include "resulttables.h"
+#include "seriesprep.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -68,7 +70,7 @@ void FillQuietly(QComboBox* list, const QStringList& entries)
     list->setCurrentIndex(0);
 }
 
-void RedrawSkinProfilePreview() { RunHook(Hooks().DrawSkinProfilePreview, Ctl(QStringLiteral("picG(2)"))); }
+void RedrawSkinProfilePreview() { DrawSkinProfilePreview(Ctl(QStringLiteral("picG(2)"))); }
 
 // msg1S and msg6S: one heading row, a narrow time column and wider value columns. The model's
 // reset makes the columns anew, so the time column is widened after it.
@@ -170,17 +172,16 @@ void cbo1S_Click(int index)
         return;
     HourglassPointer busy;
     ModelState& m = Model();
-    const FrameHooks& hooks = Hooks();
     const bool effect = m.ModelChoice.Pharmacodynamics == 1;
     if (index == 0) {
         m.AmountUnit = qint16(unit);
-        RunHook(hooks.DrawAmountPreview);
+        DrawAmountPreview();
     } else {
         m.BloodConcUnit = qint16(unit);
         ShowPeakAucTable();
-        RunHook(hooks.DrawBloodConcPreview);
+        DrawBloodConcPreview();
         if (effect)
-            RunHook(hooks.DrawEffectPreview);
+            DrawEffectPreview();
     }
     ShowTimeCourseTable();
     if (effect)
@@ -367,8 +368,7 @@ void cbo5S_Click(int index)
     else
         return;
     RedrawSkinProfilePreview();
-    qint16 step = 1;
-    RunHook(Hooks().PrepareGraphSeries, step);
+    PrepareGraphSeries(m, GraphRun(), 1);
 }
 
 void ShowEffectTable() { ShowTimeSeries("msg6S", ResultTables().Effect, EffectColumns(Model())); }
@@ -395,5 +395,5 @@ void cbo7S_Click(int index)
         m.PdGraphYChoice = qint16(chosen);
     else
         return;
-    RunHook(Hooks().DrawEffectPreview);
+    DrawEffectPreview();
 }

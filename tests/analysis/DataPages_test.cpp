@@ -376,11 +376,11 @@ TEST_F(DataPageTest, AResizeRedrawsWithoutReadingTheGridsOrWritingFiles)
     const QDateTime aucTime = QFileInfo(auc).lastModified();
     ASSERT_FALSE(working.isEmpty());
     Paste("msgE(0)", 4, kX, QStringLiteral("5\t1\n"));  // not read until a Graph tab is chosen
-    qint16 drawnCode = 0;
-    Hooks().DrawAnalysisPreview = [&](qint16 code, qint16&, double&, double&) { drawnCode = code; };
+    auto* preview = Ctl<PictureBox>("picG(4)");
+    preview->SetPicture(QImage());
     Form().resize(Form().width() + 40, Form().height() + 30);
     LayoutMainWindow();
-    EXPECT_EQ(drawnCode, 20);
+    EXPECT_EQ(preview->Picture().deviceIndependentSize().toSize(), preview->contentsRect().size());
     EXPECT_EQ(Model().LastTimeIndex, 3);
     EXPECT_EQ(Bytes(Model().TempModelFile), working);
     EXPECT_EQ(QFileInfo(auc).lastModified(), aucTime);

@@ -17,12 +17,8 @@ QRect InWindow(const frmSPACE& form, const QWidget* control)
     return QRect(control->mapTo(&form, QPoint(0, 0)), control->size());
 }
 
-// Counts the preview and refresh calls the layout makes.
+// Counts the data-page refresh calls the layout makes.
 struct HookLog {
-    int amount = 0;
-    int blood = 0;
-    int effect = 0;
-    QList<QWidget*> profilePictures;
     struct Refresh {
         int dataType;
         int previous;
@@ -31,7 +27,6 @@ struct HookLog {
         int logPlot;
     };
     QList<Refresh> refreshes;
-    QList<std::pair<int, int>> previews;  // data-page preview code and argument
 };
 
 class Layout : public ::testing::Test {
@@ -40,19 +35,12 @@ protected:
     {
         form = SetUpMainWindow();
         FrameHooks& h = Hooks();
-        h.DrawAmountPreview = [this] { ++log.amount; };
-        h.DrawBloodConcPreview = [this] { ++log.blood; };
-        h.DrawEffectPreview = [this] { ++log.effect; };
-        h.DrawSkinProfilePreview = [this](QWidget* picture) { log.profilePictures.append(picture); };
         h.RefreshMatrixReleaseTab = [this](qint16& p, qint16& t) { log.refreshes.append({2, p, t, -1, -1}); };
         h.RefreshPharmacokineticsTab = [this](qint16& p, qint16& t, qint16& fit, qint16& logPlot) {
             log.refreshes.append({3, p, t, fit, logPlot});
         };
         h.RefreshSkinDistributionTab = [this](qint16& p, qint16& t, qint16& logPlot) {
             log.refreshes.append({4, p, t, -1, logPlot});
-        };
-        h.DrawAnalysisPreview = [this](qint16 code, qint16& arg, double&, double&) {
-            log.previews.append({code, arg});
         };
     }
     void TearDown() override { Hooks() = FrameHooks(); }
@@ -140,14 +128,16 @@ TEST_F(Layout, EnlargingTheWindowMovesTheButtonsAndStretchesThePanes)
     EXPECT_EQ(form->Control("pic4S")->pos(), before["pic4S"].topLeft() + QPoint(dx, dy));
 }
 
-TEST_F(Layout, EveryLayoutRedrawsTheFourPreviewsOnce)
+TEST_F(Layout, EveryLayoutRedrawsTheFourPreviewsAtTheirNewSize)
 {
+    form->resize(form->width() + 90, form->height() + 60);
     LayoutMainWindow();
-    EXPECT_EQ(log.amount, 1);
-    EXPECT_EQ(log.blood, 1);
-    EXPECT_EQ(log.effect, 1);
-    ASSERT_EQ(log.profilePictures.size(), 1);
-    EXPECT_EQ(log.profilePictures[0], form->Control("picG(2)"));
+    for (const char* name : {"picG(0)", "picG(1)", "picG(2)", "picG(3)"}) {
+        SCOPED_TRACE(name);
+        const auto* picture = form->Control<PictureBox>(name);
+        ASSERT_NE(picture, nullptr);
+        EXPECT_EQ(picture->Picture().deviceIndependentSize().toSize(), picture->contentsRect().size());
+    }
 }
 
 TEST_F(Layout, SimulationRefreshesNoDataPage)
@@ -185,27 +175,32 @@ TEST_F(Layout, EachFittedDataTypeRefreshesAllSixTabsWithItsRoutine)
     Model().PkRoute = 0;
 }
 
-TEST_F(Layout, OtherDataTypesOnlyRedrawTheirPreviews)
+TEST_F(Layout, OtherDataTypesOnlyRedrawTheirPreviewsAtTheNewSize)
 {
-    struct Row { int dataType, layers; QList<std::pair<int, int>> previews; };
+    struct Row { int dataType, layers; std::vector<const char*> drawn, left; };
     const Row rows[] = {
-        {1, 0, {{10, 0}}},
-        {1, 1, {{10, 0}, {12, 0}}},
-        {3, 0, {{20, 1}}},  // with the Log Plot box
-        {5, 0, {{40, 0}}},
+        {1, 0, {"picG(4)"}, {"picG(5)", "picG(6)"}},
+        {1, 1, {"picG(4)", "picG(5)"}, {"picG(6)"}},
+        {3, 0, {"picG(4)", "picG(6)"}, {"picG(5)"}},
+        {5, 0, {"picG(4)"}, {"picG(5)", "picG(6)"}},
     };
     form->CaseShown = 1;
     Model().CaseMode = 1;
-    form->Control<QCheckBox>("chk1E")->setChecked(true);
     for (const Row& r : rows) {
         SCOPED_TRACE(r.dataType * 10 + r.layers);
+        for (const char* name : {"picG(4)", "picG(5)", "picG(6)"})
+            form->Control<PictureBox>(name)->SetPicture(QImage());
         log.refreshes.clear();
-        log.previews.clear();
         Model().DataType = qint16(r.dataType);
         Model().AnalysisLayers = qint16(r.layers);
         LayoutMainWindow();
         EXPECT_TRUE(log.refreshes.isEmpty());
-        EXPECT_EQ(log.previews, r.previews);
+        for (const char* name : r.drawn) {
+            const auto* picture = form->Control<PictureBox>(name);
+            EXPECT_EQ(picture->Picture().deviceIndependentSize().toSize(), picture->contentsRect().size()) << name;
+        }
+        for (const char* name : r.left)
+            EXPECT_TRUE(form->Control<PictureBox>(name)->Picture().isNull()) << name;
     }
     Model().DataType = 0;
     Model().CaseMode = 0;
@@ -213,12 +208,14 @@ TEST_F(Layout, OtherDataTypesOnlyRedrawTheirPreviews)
 
 TEST_F(Layout, AResizeBurstLaysTheWindowOutOnce)
 {
+    Model().DataType = 2;  // a fitted data type: its six tabs are refreshed on every layout
     QApplication::processEvents();
     log = HookLog();
     for (int step = 1; step <= 5; ++step)
         form->resize(form->width() + 10, form->height() + 6);
     QApplication::processEvents();
-    EXPECT_EQ(log.amount, 1);
+    Model().DataType = 0;
+    EXPECT_EQ(log.refreshes.size(), 6);  // one layout refreshes the six data tabs once
     EXPECT_EQ(form->Control("cmdNext")->geometry().bottom() + 1,
               form->centralWidget()->height() - TwipsToPixels(120));
 }

@@ -5,6 +5,7 @@
 
 #include "../app/CaseFixture.h"
 
+#include "FrameWidgets.h"
 #include "modRES.h"
 #include "resulttables.h"
 
@@ -191,8 +192,6 @@ TEST_F(ResultPagesTest, TmaxCmaxAndTheRangeAucComeFromTheBloodCurve)
 
 TEST_F(ResultPagesTest, MetabolitesAndTheEffectCompartmentFillEveryColumn)
 {
-    int effectDrawn = 0;
-    Hooks().DrawEffectPreview = [&effectDrawn] { ++effectDrawn; };
     RunSimulation(MetabolitesAndEffect);
     ShowResults();
     ModelState& m = Model();
@@ -226,16 +225,15 @@ TEST_F(ResultPagesTest, MetabolitesAndTheEffectCompartmentFillEveryColumn)
     EXPECT_EQ(xAxis->count(), 3);
     EXPECT_EQ(Ctl<QComboBox>(QStringLiteral("cbo7S(1)"))->count(), 2);
     ConnectResultPageControls();  // the set-up again: the handlers stay connected once
-    const int drawn = effectDrawn;
+    const auto* effectPreview = Ctl<PictureBox>(QStringLiteral("picG(3)"));
+    const qint64 drawn = effectPreview->Picture().cacheKey();
     xAxis->setCurrentIndex(2);
     EXPECT_EQ(m.PdGraphXChoice, 2);
-    EXPECT_EQ(effectDrawn, drawn + 1);
+    EXPECT_NE(effectPreview->Picture().cacheKey(), drawn);  // the preview was drawn anew
 }
 
 TEST_F(ResultPagesTest, TheDistributionTableFollowsItsListsAndTheReplaceButton)
 {
-    QList<QWidget*> profileDrawn;
-    Hooks().DrawSkinProfilePreview = [&profileDrawn](QWidget* picture) { profileDrawn.append(picture); };
     RunSimulation(MetabolitesAndEffect);
     ShowResults();
     ModelState& m = Model();
@@ -264,13 +262,13 @@ TEST_F(ResultPagesTest, TheDistributionTableFollowsItsListsAndTheReplaceButton)
     EXPECT_EQ(drugs->currentIndex(), 1);
     EXPECT_EQ(ResultTables().Distribution.Drug(), 1);
 
-    const int drawn = int(profileDrawn.size());
+    const auto* profilePreview = Ctl<PictureBox>(QStringLiteral("picG(2)"));
+    const qint64 drawn = profilePreview->Picture().cacheKey();
     Ctl<QComboBox>(QStringLiteral("cbo4S(1)"))->setCurrentIndex(2);
     EXPECT_EQ(grid->TextMatrix(0, 1), QStringLiteral("x [mcm]/Time [h]"));
-    EXPECT_EQ(int(profileDrawn.size()), drawn);  // the depth unit does not redraw the preview
+    EXPECT_EQ(profilePreview->Picture().cacheKey(), drawn);  // the depth unit does not redraw the preview
     Ctl<QComboBox>(QStringLiteral("cbo4S(2)"))->setCurrentIndex(1);
-    ASSERT_EQ(int(profileDrawn.size()), drawn + 1);
-    EXPECT_EQ(profileDrawn.back(), Ctl(QStringLiteral("picG(2)")));
+    EXPECT_NE(profilePreview->Picture().cacheKey(), drawn);
     ExpectShown(grid->TextMatrix(6, 2 + last), m.SkinProfileB(5, last) * 1e-3);
 
     Ctl<QPushButton>(QStringLiteral("cmd4S"))->click();
@@ -301,10 +299,6 @@ TEST_F(ResultPagesTest, TheDistributionTableFollowsItsListsAndTheReplaceButton)
 
 TEST_F(ResultPagesTest, TheDistributionGraphListsStoreTheirChoices)
 {
-    int drawn = 0;
-    QList<qint16> steps;
-    Hooks().DrawSkinProfilePreview = [&drawn](QWidget*) { ++drawn; };
-    Hooks().PrepareGraphSeries = [&steps](qint16& step) { steps.append(step); };
     RunSimulation([](ModelState& m) {
         m.ModelChoice.Formulation = 1;
         m.ModelChoice.Metabolism = 1;
@@ -319,14 +313,14 @@ TEST_F(ResultPagesTest, TheDistributionGraphListsStoreTheirChoices)
     EXPECT_EQ(layers->itemText(2), QStringLiteral("Matrix"));
     EXPECT_EQ(Ctl<QComboBox>(QStringLiteral("cbo5S(1)"))->count(), 2);
     EXPECT_EQ(m.ProfileLayerChoice, 0);
-    drawn = 0;
-    steps.clear();
     layers->setCurrentIndex(4);
     EXPECT_EQ(m.ProfileLayerChoice, 4);
+    // The preview shows the viable skin alone and the skin profile graph takes its maximum.
+    EXPECT_EQ(m.SkinProfileLayout, 8);
+    EXPECT_EQ(m.GraphYAxis[2].AxisMax, m.ResultMaxima.ViableConcA);
     Ctl<QComboBox>(QStringLiteral("cbo5S(1)"))->setCurrentIndex(1);
     EXPECT_EQ(m.ProfileDrugChoice, 1);
-    EXPECT_EQ(drawn, 2);
-    EXPECT_EQ(steps, (QList<qint16>{1, 1}));
+    EXPECT_EQ(m.GraphYAxis[2].AxisMax, m.ResultMaxima.ViableConcB);
     // The matrix block of drug A: nodes from 0 to the matrix thickness.
     auto* grid = Ctl<GridView>(QStringLiteral("msg4S"));
     EXPECT_EQ(grid->Rows(), 34);
