@@ -118,6 +118,24 @@ TEST_F(DataPageTest, ACommaLocaleTypesAndReadsTheComma)
     EXPECT_EQ(Observed("msgE2(0)")->Value(0, kFirst), 1.5);
 }
 
+TEST_F(DataPageTest, AUnitChangeRescalesTheGridsOnly)
+{
+    OpenDataCase({2, 0});  // blood concentrations in [mcg/mL]
+    Paste("msgE(0)", 0, kX, QStringLiteral("1\t2.5\t3.5\n"));
+    QString message;
+    ASSERT_TRUE(Form().SaveCurrentCase(message)) << message.toStdString();
+    const std::vector<double> means = Model().BloodConcA;
+    Form().cmdBack_Click();
+    Ctl<QComboBox>("cboM12")->setCurrentIndex(2);  // [ng/mL]
+    Form().cmdNext_Click();
+    EXPECT_EQ(Observed("msgE(0)")->CellText(0, kFirst), QStringLiteral("2.50000E+03"));
+    EXPECT_EQ(Observed("msgE2(0)")->CellText(0, kFirst), QStringLiteral("3.00000E+03"));
+    EXPECT_EQ(Observed("msgE2(0)")->Header(kFirst), QStringLiteral("Mean [ng/mL]"));
+    EXPECT_EQ(Model().BloodConcA, means);
+    ASSERT_TRUE(Form().SaveCurrentCase(message)) << message.toStdString();
+    EXPECT_EQ(Model().BloodConcA, means);
+}
+
 TEST_F(DataPageTest, TextThatIsNoAllowedNumberIsRefusedNamingItsCell)
 {
     OpenDataCase({0, 0});
