@@ -1,9 +1,8 @@
 // The services of the graph, result and parameter subsystems that the data pages call.
 #include "DataPageControls.h"
 
-#include "FrameHooks.h"
 #include "PreviewPictures.h"
-#include "modCASE.h"
+#include "invitroparameters.h"
 #include "modRES.h"
 
 #include "modelstate.h"
@@ -31,6 +30,6 @@ void DrawFractionAbsorbedPreview()
 
 void ShowAucOfRange() { ShowObservedAuc(); }
 
-void CalculateInVitro(qint16 layers) { RunHook(Hooks().CalculateInVitroParameters, layers); }
+void CalculateInVitro(qint16 layers) { CalculateInVitroParameters(layers); }
 
 }  // namespace datapages

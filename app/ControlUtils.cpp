@@ -36,11 +36,6 @@ public:
 
 bool IsJapan() { return Model().UiCountry == QLatin1String("JAPAN"); }
 
-QFont TextBoxFont()
-{
-    return IsJapan() ? QFont(QStringLiteral("MS UI Gothic"), 10) : QFont(QStringLiteral("Tahoma"), 9);
-}
-
 // Longest text a text box takes, in characters.
 constexpr int kTextBoxMaxLength = 256;
 
@@ -332,6 +327,11 @@ void ResetLabel(QLabel* label, Qt::Alignment alignment)
 {
     label->setAlignment(alignment);
     label->clear();
+}
+
+QFont TextBoxFont()
+{
+    return IsJapan() ? QFont(QStringLiteral("MS UI Gothic"), 10) : QFont(QStringLiteral("Tahoma"), 9);
 }
 
 void ApplyTextBoxFont(QLineEdit* box)

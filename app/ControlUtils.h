@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <Qt>
 
+class QFont;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -93,6 +94,9 @@ void WarnInvalidValue(QWidget* form, const QString& message, QWidget* box);
 void ResetTextBox(QLineEdit* box, Qt::Alignment alignment);
 // Sets the alignment and empties the caption.
 void ResetLabel(QLabel* label, Qt::Alignment alignment);
+
+// The text-box and dialog font by country: "MS UI Gothic" 10 pt for "JAPAN", else "Tahoma" 9 pt.
+QFont TextBoxFont();
 
 // The text-box font by country: "MS UI Gothic" 10 pt for "JAPAN", else "Tahoma" 9 pt; then
 // at most 256 characters and DisableImeForJapan.

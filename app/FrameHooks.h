@@ -21,10 +21,6 @@ struct FrameHooks {
     std::function<bool()> HasSeveralCases;
     // Opens the print dialog for the text sections of the current case.
     std::function<void()> OpenPrintDialog;
-
-    // The in vitro calculation of the data page's Calculate Parameters commands (layers 1 one
-    // layer, 0 two layers).
-    std::function<void(qint16 layers)> CalculateInVitroParameters;
 };
 
 // The one set of hooks of the program.

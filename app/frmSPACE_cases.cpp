@@ -3,6 +3,7 @@
 // the temporary folder.
 #include "ControlUtils.h"
 #include "DataPages.h"
+#include "aidwindows.h"
 #include "FrameHooks.h"
 #include "FrameWidgets.h"
 #include "frmFSAVE.h"
@@ -95,6 +96,8 @@ void frmSPACE::RemoveAllCaseTabs()
 
 void frmSPACE::AddNewCase(qint16& caseShown)
 {
+    // The aids act on the case that was current when they opened.
+    CloseParameterAids();
     auto* tabs = Control<QTabBar>(QStringLiteral("tbsD"));
     ModelState& current = Model();
     // The new case is made in a copy and takes over only once its files are written, so a
@@ -186,6 +189,7 @@ bool frmSPACE::SaveCurrentCase(QString& message)
 
 void frmSPACE::tbsD_Click()
 {
+    CloseParameterAids();
     ModelState& m = Model();
     if (m.CaseNames.size() < std::size_t(m.CaseCount) + 1)
         m.CaseNames.resize(std::size_t(m.CaseCount) + 1);
@@ -273,6 +277,7 @@ void frmSPACE::ResetCommand()
 {
     if (!AskCaseQuestion(this, QStringLiteral("Reset this window to initial state?")))
         return;
+    CloseParameterAids();
     const HourglassPointer busy;
     ModelState& m = Model();
     ResetCaseState(m);
@@ -287,6 +292,7 @@ void frmSPACE::DeleteCaseCommand()
 {
     if (!AskCaseQuestion(this, QStringLiteral("Delete the selected data from this window?")))
         return;
+    CloseParameterAids();
     auto* tabs = Control<QTabBar>(QStringLiteral("tbsD"));
     const int deleted = SelectedTabIndex - 1;
     // The last case is never deleted; the command is offered only with several cases.

@@ -2,6 +2,7 @@
 // screen and the switch between the sub-pages of the result and data panes.
 #include "ControlUtils.h"
 #include "DataPages.h"
+#include "aidwindows.h"
 #include "FrameHooks.h"
 #include "FrameWidgets.h"
 #include "PreviewPictures.h"
@@ -87,6 +88,7 @@ qint16& frmSPACE::CurrentCaseStep()
 
 void frmSPACE::cmdNext_Click()
 {
+    CloseParameterAids();
     const HourglassPointer busy;
     qint16& step = CurrentCaseStep();
     if (step == 0)
@@ -101,6 +103,7 @@ void frmSPACE::cmdNext_Click()
 
 void frmSPACE::cmdBack_Click()
 {
+    CloseParameterAids();
     const HourglassPointer busy;
     qint16& step = CurrentCaseStep();
     if (step == 1 && !StoreParametersFromPages())
@@ -312,6 +315,17 @@ void frmSPACE::ShowParameterStep()
         ShowOnlyPage(ControlArray<QWidget>(QStringLiteral("picP1")), 0);
         sstP->show();
     }
+    RestoreParameterStepButtons();
+}
+
+void frmSPACE::RestoreParameterStepButtons()
+{
+    for (const char* name : {"cmdExit", "cmdReset"}) {
+        if (auto* button = Control<QPushButton>(QLatin1String(name)))
+            button->setEnabled(true);
+    }
+    if (Model().CaseMode != 0 || CurrentCaseStep() != 1)
+        return;
     SetWizardButtons(false, true, true);
     // Next stays enabled only while every page the model uses is valid.
     ValidateParameterPages();

@@ -252,6 +252,10 @@ TEST_F(DataPageTest, CrankDataGiveFluxAndLagTimeInTheAnalysisBoxes)
     EXPECT_NEAR(ReadTextBoxDouble(Ctl<QLineEdit>("txt4E0(1)")), 3.6, 0.036);
     EXPECT_NEAR(ReadTextBoxDouble(Ctl<QLineEdit>("txt4E0(2)")), 1.0, 0.01);
     EXPECT_TRUE(Ctl<QLabel>("lbl4E0(0)")->text().isEmpty());
+    // The one-layer calculation from the boxes gives back D and Cs.
+    Ctl<QPushButton>("cmd4E0")->click();
+    EXPECT_NEAR(ReadLabelDouble(Ctl<QLabel>("lbl4E0(0)")) / 1.851852e-10, 1.0, 0.01);
+    EXPECT_NEAR(ReadLabelDouble(Ctl<QLabel>("lbl4E0(1)")) / 10800, 1.0, 0.01);
 }
 
 TEST_F(DataPageTest, ManualWindowsAndThePointCount)
