@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QtGlobal>
 
+#include <functional>
+
 class frmSPACE;
 class QAction;
 class QComboBox;
@@ -58,3 +60,8 @@ QAction* ToolbarButton(int index);
 void FillList(QComboBox* list, const QStringList& items);
 // The help start page for the program folder and the system country.
 QString HelpPagePath(const QString& appFolder, const QString& uiCountry);
+// How Online Help shows a page: opens the file `page` in a web browser and calls `failed`,
+// at once or later, when no program could show it.
+using HelpPageOpener = std::function<void(const QString& page, const std::function<void()>& failed)>;
+// Replaces the opener (tests need no browser); an empty one restores the desktop's.
+void SetHelpPageOpener(HelpPageOpener opener);
