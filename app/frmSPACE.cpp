@@ -79,6 +79,15 @@ void frmSPACE::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
-    Form_Unload();
+    if (!m_unloaded) {
+        m_closing = true;
+        const bool leave = ConfirmLeaving();
+        m_closing = false;
+        if (!leave) {
+            event->ignore();
+            return;
+        }
+        Form_Unload();
+    }
     event->accept();
 }

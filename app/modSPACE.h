@@ -5,9 +5,10 @@
 #include <QStringList>
 #include <QtGlobal>
 
+#include <functional>
+
 class frmSPACE;
 class QAction;
-class QAbstractItemView;
 class QComboBox;
 
 // Panes, mode and step-0 choices.
@@ -57,7 +58,10 @@ void SetMenuState(qint16 save, qint16 print, qint16 cut, qint16 copy, qint16 pas
 QAction* ToolbarButton(int index);
 // Empties and fills a list and leaves it without a selected position, so no handler runs.
 void FillList(QComboBox* list, const QStringList& items);
-// Empties every cell of the grid except the heading row 0 and column 0.
-void ClearGridBody(QAbstractItemView* grid);
 // The help start page for the program folder and the system country.
 QString HelpPagePath(const QString& appFolder, const QString& uiCountry);
+// How Online Help shows a page: opens the file `page` in a web browser and calls `failed`,
+// at once or later, when no program could show it.
+using HelpPageOpener = std::function<void(const QString& page, const std::function<void()>& failed)>;
+// Replaces the opener (tests need no browser); an empty one restores the desktop's.
+void SetHelpPageOpener(HelpPageOpener opener);
