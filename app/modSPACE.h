@@ -6,6 +6,7 @@
 
 class frmSPACE;
 class QAction;
+class QIcon;
 class QTableWidget;
 
 // Panes, mode and step-0 choices.
@@ -55,5 +56,9 @@ void SetMenuState(qint16 save, qint16 print, qint16 cut, qint16 copy, qint16 pas
 QAction* ToolbarButton(int index);
 // Empties every cell of the grid except the heading row 0 and column 0.
 void ClearGridBody(QTableWidget* grid);
-// The help start page for the program folder and the system country.
-QString HelpPagePath(const QString& appFolder, const QString& uiCountry);
+// Help page `page` for the program folder and the system country (the start page by default).
+QString HelpPagePath(const QString& appFolder, const QString& uiCountry,
+                     const QString& page = QStringLiteral("index.html"));
+// The toolbar picture of command `key` ("save", "print", "cut", "copy", "paste", "help"),
+// drawn in one style on a 24-pixel grid; other keys give an empty picture.
+QIcon ToolIcon(const QString& key);
