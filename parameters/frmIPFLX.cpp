@@ -207,8 +207,6 @@ bool frmIPFLX::Form_Load()
 {
     frmSPACE* form = MainWindow();
     LongestApplication = 0;
-    m_applyTimes.clear();
-    m_removeTimes.clear();
     if (form != nullptr) {
         const int doses = ReadLabelInteger(form->Control<QLabel>(QStringLiteral("lbl0P")));
         const auto* schedule = form->Control<FlexGrid>(QStringLiteral("msg0P"));
@@ -219,8 +217,6 @@ bool frmIPFLX::Form_Load()
                 ReadCellEntry(CellEntryOf(schedule->item(k, kScheduleApplyColumn)), separator).value_or(0);
             const double remove =
                 ReadCellEntry(CellEntryOf(schedule->item(k, kScheduleRemoveColumn)), separator).value_or(0);
-            m_applyTimes.push_back(apply);
-            m_removeTimes.push_back(remove);
             LongestApplication = std::max(LongestApplication, remove - apply);
         }
         if (const auto* unit = form->Control<QComboBox>(QStringLiteral("cbo0P")))
@@ -414,8 +410,6 @@ void frmIPFLX::Form_Unload()
     if (m_unloaded)
         return;
     m_unloaded = true;
-    m_applyTimes.clear();
-    m_removeTimes.clear();
     BringFormToFront(MainWindow());
     Editor() = nullptr;
 }

@@ -78,8 +78,6 @@ private:
     double m_sourceInterval = 0;
     std::vector<double> m_filled;
     int m_shownIndex = -1;
-    std::vector<double> m_applyTimes;
-    std::vector<double> m_removeTimes;
 
     QToolBar* tlbMenu = nullptr;
     QPlainTextEdit* txtF = nullptr;

@@ -408,10 +408,10 @@ void ShowParametersOnPages()
 {
     frmSPACE* form = PagesForm();
     ModelState& m = Model();
-    if (form == nullptr || m.DataCategory != 0)
-        return;
     // The profile editor belongs to the case the pages showed until now.
     CloseSurfaceConcProfileEditor();
+    if (form == nullptr || m.DataCategory != 0)
+        return;
     ScheduleRecord& schedule = m.Schedule;
     const std::size_t doses = std::size_t(std::max<int>(1, schedule.DoseCount));
     for (std::vector<double>* times : {&schedule.ApplyTime, &schedule.RemoveTime, &schedule.Size})

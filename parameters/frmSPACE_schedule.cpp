@@ -82,7 +82,7 @@ protected:
         case QEvent::KeyPress: {
             const GridKey key = KeyIntoCurrentCell(m_grid, static_cast<QKeyEvent*>(event), form->CellKeyCount,
                                                    IsScheduleCell(row, column));
-            if (key == GridKey::Changed && (column == kScheduleApplyColumn || column == kScheduleRemoveColumn))
+            if (key == GridKey::Typed && (column == kScheduleApplyColumn || column == kScheduleRemoveColumn))
                 UpdateDuration(m_grid, row);
             return key != GridKey::Pass;
         }
@@ -138,10 +138,9 @@ GridKey KeyIntoCurrentCell(QTableWidget* grid, const QKeyEvent* event, qint16& k
     QChar typed;
     switch (event->key()) {
     case Qt::Key_Delete:
-        if (!cellEditable || cell == nullptr || cell->text().isEmpty())
-            return GridKey::Consumed;
-        cell->setText(QString());
-        return GridKey::Changed;
+        if (cellEditable && cell != nullptr)
+            cell->setText(QString());
+        return GridKey::Consumed;
     case Qt::Key_Return:
     case Qt::Key_Enter:
         if (cellEditable && row + 1 < grid->rowCount())
@@ -159,11 +158,10 @@ GridKey KeyIntoCurrentCell(QTableWidget* grid, const QKeyEvent* event, qint16& k
     if (!cellEditable || cell == nullptr)
         return GridKey::Consumed;
     QString text = cell->text();
-    TypeIntoCell(text, keyCount, typed, DecimalSeparator());
-    if (text == cell->text())
-        return GridKey::Consumed;
-    cell->setText(text);
-    return GridKey::Changed;
+    const CellKeyEffect effect = TypeIntoCell(text, keyCount, typed, DecimalSeparator());
+    if (text != cell->text())
+        cell->setText(text);
+    return effect == CellKeyEffect::Changed ? GridKey::Typed : GridKey::Consumed;
 }
 
 void lbl0P_Change()

@@ -61,8 +61,8 @@ void MarkSurfaceConcBox(frmSPACE& form, bool marked);
 /// What a key pressed in a grid did.
 enum class GridKey {
     Pass,      // not a key for the cell (navigation, shortcuts): the grid handles it
-    Consumed,  // taken, the cell unchanged
-    Changed,   // the current cell's text changed
+    Consumed,  // taken: nothing typed (a dropped first key may have emptied the cell)
+    Typed,     // a character was appended to the current cell or removed from it
 };
 /// Key-by-key editing of the current cell of `grid`, counted in `keyCount`: digits and the
 /// characters of a number are typed by TypeIntoCell, Backspace removes the last character,

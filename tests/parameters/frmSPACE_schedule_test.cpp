@@ -106,6 +106,11 @@ TEST_F(ScheduleTest, CellsAreTypedKeyByKey)
     Grid()->setCurrentCell(2, 3);
     QTest::keyClicks(Grid(), "9");
     EXPECT_EQ(Row(2), (QStringList{"2", "-15", "24", "9", ""}));
+    // Delete empties a time and leaves the duration to the next key.
+    QTest::keyClick(Grid(), Qt::Key_Delete);
+    EXPECT_EQ(Row(2), (QStringList{"2", "-15", "24", "", ""}));
+    QTest::keyClicks(Grid(), "3");
+    EXPECT_EQ(Row(2), (QStringList{"2", "-21", "24", "3", ""}));
 }
 
 // The applying time of the first dose is 0 for good: it never turns yellow and takes no key.

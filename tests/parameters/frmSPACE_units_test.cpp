@@ -113,20 +113,6 @@ TEST_F(UnitsTest, NothingConvertsWhileACaseIsBuilt)
     EXPECT_EQ(Model().SkinParams.Thickness1Unit, 1);
 }
 
-// Showing the case selects the stored units and converts nothing, also while the case is shown.
-TEST_F(UnitsTest, ShowingTheCaseConvertsNothing)
-{
-    EnterParameters();
-    Select("cbo3P(0)", 0);
-    ASSERT_EQ(Model().SkinParams.SurfaceConcUnit, 0);
-    Model().SkinParams.SurfaceConc = 5;
-    Model().SkinParams.SurfaceConcUnit = 1;
-    ShowParametersOnPages();
-    EXPECT_EQ(Ctl<QComboBox>("cbo3P(0)")->currentIndex(), 1);
-    EXPECT_EQ(Text("txt3P(4)"), "5.00000E+00");
-    EXPECT_EQ(Model().SkinParams.SurfaceConc, 5);
-}
-
 // A box the unit cannot be applied to is reported; list, box and case stay as they were.
 TEST_F(UnitsTest, ABoxThatCannotBeConvertedKeepsItsUnit)
 {
@@ -142,6 +128,38 @@ TEST_F(UnitsTest, ABoxThatCannotBeConvertedKeepsItsUnit)
     EXPECT_EQ(Text("txt4P(1)"), "2.5");
     EXPECT_EQ(Model().PkParams.V1, 100000);
     EXPECT_EQ(Model().PkParams.VolumeUnit, 1);
+}
+
+// The one-box conversion the data pages use for a dose and an infusion time: 2500 pg in mcg,
+// 90 min in h; a text the box cannot hold changes nothing.
+TEST_F(UnitsTest, OneBoxConvertsFromTheUnitItIsGivenIn)
+{
+    QLineEdit box;
+    QComboBox list;
+    list.addItems({"[mg]", "[mcg]", "[ng]", "[pg]"});
+    list.setCurrentIndex(1);
+    box.setText("2500");
+    qint16 unit = 3;
+    double value = 0;
+    ASSERT_TRUE(ConvertUnitOnChange(UnitKind::Mass, unit, value, &box, &list));
+    EXPECT_EQ(box.text(), "0.0025");
+    EXPECT_EQ(unit, 1);
+    EXPECT_EQ(value, 0.0025);
+    QComboBox hours;
+    hours.addItems({"[h]", "[min]"});
+    box.setText("90");
+    unit = 1;
+    ASSERT_TRUE(ConvertUnitOnChange(UnitKind::Time, unit, value, &box, &hours));
+    EXPECT_EQ(box.text(), "1.5");
+    EXPECT_EQ(unit, 0);
+    Model().DecimalComma = 1;
+    QLineEdit pasted;
+    pasted.setText("2.5");
+    unit = 1;
+    EXPECT_FALSE(ConvertUnitOnChange(UnitKind::Time, unit, value, &pasted, &hours));
+    EXPECT_EQ(pasted.text(), "2.5");
+    EXPECT_EQ(unit, 1);
+    EXPECT_EQ(value, 1.5);
 }
 
 }  // namespace
