@@ -14,7 +14,8 @@
 #include <QPalette>
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QTableWidget>
+#include <QAbstractItemView>
+#include <QItemSelectionModel>
 #include <QTimer>
 
 #include <algorithm>
@@ -33,11 +34,6 @@ public:
 };
 
 bool IsJapan() { return Model().UiCountry == QLatin1String("JAPAN"); }
-
-QFont TextBoxFont()
-{
-    return IsJapan() ? QFont(QStringLiteral("MS UI Gothic"), 10) : QFont(QStringLiteral("Tahoma"), 9);
-}
 
 // Longest text a text box takes, in characters.
 constexpr int kTextBoxMaxLength = 256;
@@ -106,27 +102,29 @@ private:
 };
 
 // The block a grid command acts on: the selection's bounding block, else the current cell.
-// Returns false when the grid has neither.
-bool SelectedBlock(const QTableWidget* grid, int& top, int& left, int& bottom, int& right)
+// Returns false when the grid has neither. Rows and columns are those of the grid's model.
+bool SelectedBlock(const QAbstractItemView* grid, int& top, int& left, int& bottom, int& right)
 {
-    const QList<QTableWidgetSelectionRange> ranges = grid->selectedRanges();
+    const QItemSelectionModel* selection = grid->selectionModel();
+    const QItemSelection ranges = selection ? selection->selection() : QItemSelection();
     if (!ranges.isEmpty()) {
-        top = ranges.first().topRow();
-        left = ranges.first().leftColumn();
-        bottom = ranges.first().bottomRow();
-        right = ranges.first().rightColumn();
-        for (const QTableWidgetSelectionRange& range : ranges) {
-            top = std::min(top, range.topRow());
-            left = std::min(left, range.leftColumn());
-            bottom = std::max(bottom, range.bottomRow());
-            right = std::max(right, range.rightColumn());
+        top = ranges.first().top();
+        left = ranges.first().left();
+        bottom = ranges.first().bottom();
+        right = ranges.first().right();
+        for (const QItemSelectionRange& range : ranges) {
+            top = std::min(top, range.top());
+            left = std::min(left, range.left());
+            bottom = std::max(bottom, range.bottom());
+            right = std::max(right, range.right());
         }
         return true;
     }
-    if (grid->currentRow() < 0 || grid->currentColumn() < 0)
+    const QModelIndex current = grid->currentIndex();
+    if (!current.isValid())
         return false;
-    top = bottom = grid->currentRow();
-    left = right = grid->currentColumn();
+    top = bottom = current.row();
+    left = right = current.column();
     return true;
 }
 
@@ -139,18 +137,14 @@ qint16 FloorToInt16(double value)
 }
 
 // Heading cells (fixed rows and columns) cannot be selected; the Edit commands leave them alone.
-bool IsDataCell(const QTableWidget* grid, int row, int column)
+bool IsDataCell(const QAbstractItemView* grid, int row, int column)
 {
-    const QTableWidgetItem* item = grid->item(row, column);
-    return !item || item->flags().testFlag(Qt::ItemIsSelectable);
+    return grid->model()->flags(grid->model()->index(row, column)).testFlag(Qt::ItemIsSelectable);
 }
 
-void SetCellText(QTableWidget* grid, int row, int column, const QString& text)
+void SetCellText(QAbstractItemView* grid, int row, int column, const QString& text)
 {
-    if (QTableWidgetItem* item = grid->item(row, column))
-        item->setText(text);
-    else
-        grid->setItem(row, column, new QTableWidgetItem(text));
+    grid->model()->setData(grid->model()->index(row, column), text, Qt::EditRole);
 }
 
 }  // namespace
@@ -295,6 +289,11 @@ void ResetLabel(QLabel* label, Qt::Alignment alignment)
     label->clear();
 }
 
+QFont TextBoxFont()
+{
+    return IsJapan() ? QFont(QStringLiteral("MS UI Gothic"), 10) : QFont(QStringLiteral("Tahoma"), 9);
+}
+
 void ApplyTextBoxFont(QLineEdit* box)
 {
     box->setFont(TextBoxFont());
@@ -320,40 +319,39 @@ bool ClipboardHasText()
     return data && data->hasText() && !data->text().isEmpty();
 }
 
-QString GridBlockText(const QTableWidget* grid, int top, int left, int bottom, int right)
+QString GridBlockText(const QAbstractItemView* grid, int top, int left, int bottom, int right)
 {
+    const QAbstractItemModel* model = grid->model();
     QStringList rows;
     for (int row = top; row <= bottom; ++row) {
         QStringList cells;
-        for (int column = left; column <= right; ++column) {
-            const QTableWidgetItem* item = grid->item(row, column);
-            cells << (item ? item->text() : QString());
-        }
+        for (int column = left; column <= right; ++column)
+            cells << model->index(row, column).data(Qt::DisplayRole).toString();
         rows << cells.join(u'\t');
     }
     return rows.join(u'\n');
 }
 
-void CutGridSelection(QTableWidget* grid)
+void CutGridSelection(QAbstractItemView* grid)
 {
     QClipboard* clipboard = QGuiApplication::clipboard();
     clipboard->clear();
     int top, left, bottom, right;
-    if (!grid || !SelectedBlock(grid, top, left, bottom, right))
+    if (!grid || !grid->model() || !SelectedBlock(grid, top, left, bottom, right))
         return;
     clipboard->setText(GridBlockText(grid, top, left, bottom, right));
     for (int row = top; row <= bottom; ++row)
         for (int column = left; column <= right; ++column)
-            if (grid->item(row, column) && IsDataCell(grid, row, column))
-                grid->item(row, column)->setText(QString());
+            if (IsDataCell(grid, row, column) && !grid->model()->index(row, column).data().toString().isEmpty())
+                SetCellText(grid, row, column, QString());
 }
 
-void CopySelection(qint16 copySource, QTableWidget* grid, QWidget* picture)
+void CopySelection(qint16 copySource, QAbstractItemView* grid, QWidget* picture)
 {
     QClipboard* clipboard = QGuiApplication::clipboard();
     clipboard->clear();
     int top, left, bottom, right;
-    if (copySource == 0 && grid && SelectedBlock(grid, top, left, bottom, right))
+    if (copySource == 0 && grid && grid->model() && SelectedBlock(grid, top, left, bottom, right))
         clipboard->setText(GridBlockText(grid, top, left, bottom, right));
     else if (copySource == 1 && picture)
         clipboard->setPixmap(picture->grab());
@@ -375,9 +373,9 @@ PasteBlock SplitPasteText(const QString& text)
     return block;
 }
 
-void PasteIntoGrid(QTableWidget* grid)
+void PasteIntoGrid(QAbstractItemView* grid)
 {
-    if (!grid)
+    if (!grid || !grid->model())
         return;
     const QString text = QGuiApplication::clipboard()->text();
     if (text.isEmpty())
@@ -385,9 +383,10 @@ void PasteIntoGrid(QTableWidget* grid)
     int top, left, bottom, right;
     if (!SelectedBlock(grid, top, left, bottom, right))
         return;
+    const QAbstractItemModel* model = grid->model();
     const PasteBlock block = SplitPasteText(text);
-    const int lastRow = std::min(top + block.Rows - 1, grid->rowCount() - 1);
-    const int lastColumn = std::min(left + block.Columns - 1, grid->columnCount() - 1);
+    const int lastRow = std::min(top + block.Rows - 1, model->rowCount() - 1);
+    const int lastColumn = std::min(left + block.Columns - 1, model->columnCount() - 1);
     for (int i = 0; top + i <= lastRow; ++i) {
         const QStringList& cells = block.Cells.at(i);
         for (int j = 0; j < cells.size() && left + j <= lastColumn; ++j) {
@@ -395,7 +394,8 @@ void PasteIntoGrid(QTableWidget* grid)
                 SetCellText(grid, top + i, left + j, cells.at(j));
         }
     }
-    grid->clearSelection();
-    grid->setCurrentCell(top, left, QItemSelectionModel::NoUpdate);
-    grid->setRangeSelected(QTableWidgetSelectionRange(top, left, lastRow, lastColumn), true);
+    QItemSelectionModel* selection = grid->selectionModel();
+    selection->setCurrentIndex(model->index(top, left), QItemSelectionModel::NoUpdate);
+    selection->select(QItemSelection(model->index(top, left), model->index(lastRow, lastColumn)),
+                      QItemSelectionModel::ClearAndSelect);
 }

@@ -9,10 +9,11 @@
 #include <QStringList>
 #include <Qt>
 
+class QFont;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
-class QTableWidget;
+class QAbstractItemView;
 class QWidget;
 
 // Window geometry is specified in twips; the screen shows 15 twips per logical pixel.
@@ -94,6 +95,9 @@ void ResetTextBox(QLineEdit* box, Qt::Alignment alignment);
 // Sets the alignment and empties the caption.
 void ResetLabel(QLabel* label, Qt::Alignment alignment);
 
+// The text-box and dialog font by country: "MS UI Gothic" 10 pt for "JAPAN", else "Tahoma" 9 pt.
+QFont TextBoxFont();
+
 // The text-box font by country: "MS UI Gothic" 10 pt for "JAPAN", else "Tahoma" 9 pt; then
 // at most 256 characters and DisableImeForJapan.
 void ApplyTextBoxFont(QLineEdit* box);
@@ -107,19 +111,23 @@ void DisableImeForJapan(QWidget* box);
 // True when the clipboard holds plain text that is not empty.
 bool ClipboardHasText();
 
+// The grid commands work on any item view (a QTableWidget or a view over a model); rows and
+// columns are those of the view's model, cell texts its display texts, and a cell is written
+// through the model (a read-only model keeps its cells).
+
 // The cells from row `top`, column `left` to row `bottom`, column `right` as text: cells
 // separated by tabs, rows by line feeds, no line end after the last row.
-QString GridBlockText(const QTableWidget* grid, int top, int left, int bottom, int right);
+QString GridBlockText(const QAbstractItemView* grid, int top, int left, int bottom, int right);
 
 // The Edit commands act on the selected block, or on the current cell when nothing is
 // selected. Heading cells (items that cannot be selected) are never changed.
 
 // Edit > Cut: the selected block goes to the clipboard and its cells are emptied.
-void CutGridSelection(QTableWidget* grid);
+void CutGridSelection(QAbstractItemView* grid);
 
 // Edit > Copy: `copySource` 0 puts the selected block of `grid` on the clipboard as text,
 // 1 puts the picture of `picture`; any other value leaves the clipboard empty.
-void CopySelection(qint16 copySource, QTableWidget* grid, QWidget* picture);
+void CopySelection(qint16 copySource, QAbstractItemView* grid, QWidget* picture);
 
 // The rows and cells of a pasted text. Rows end with CR LF, LF or CR; one line end at the
 // very end adds no row.
@@ -133,4 +141,4 @@ PasteBlock SplitPasteText(const QString& text);
 // Edit > Paste: the clipboard text fills `grid` from the top-left cell of the selection (or
 // the current cell) on, as far as the grid reaches; cells the text does not reach keep their
 // contents; the pasted block is left selected. An empty clipboard pastes nothing.
-void PasteIntoGrid(QTableWidget* grid);
+void PasteIntoGrid(QAbstractItemView* grid);

@@ -104,6 +104,13 @@ FlexGrid* FormDesign::Grid(QWidget* parent, const QString& name, int left, int t
     return grid;
 }
 
+GridView* FormDesign::View(QWidget* parent, const QString& name, int left, int top, int width, int height)
+{
+    auto view = Named(new GridView(parent), name);
+    PlaceTwips(view, left, top, width, height);
+    return view;
+}
+
 QListWidget* FormDesign::ListBox(QWidget* parent, const QString& name, int left, int top, int width, int height)
 {
     auto list = Named(new QListWidget(parent), name);

@@ -7,6 +7,7 @@
 
 class frmSPACE;
 class FlexGrid;
+class GridView;
 class PictureBox;
 class QCheckBox;
 class QComboBox;
@@ -45,6 +46,8 @@ public:
                          int width, int height = kButtonHeight);
     PictureBox* Picture(QWidget* parent, const QString& name, int left, int top, int width, int height);
     FlexGrid* Grid(QWidget* parent, const QString& name, int left, int top, int width, int height);
+    // A grid over a model (result grids of many rows).
+    GridView* View(QWidget* parent, const QString& name, int left, int top, int width, int height);
     QListWidget* ListBox(QWidget* parent, const QString& name, int left, int top, int width, int height);
     QPlainTextEdit* TextArea(QWidget* parent, const QString& name, int left, int top, int width, int height);
     UpDown* Spin(QWidget* parent, const QString& name, int left, int top);

@@ -5,15 +5,7 @@
 #include <QtGlobal>
 #include <functional>
 
-class QWidget;
-
 struct FrameHooks {
-    // Preview graphs of the result pages, drawn at the picture's current size.
-    std::function<void()> DrawAmountPreview;
-    std::function<void()> DrawBloodConcPreview;
-    std::function<void(QWidget* picture)> DrawSkinProfilePreview;
-    std::function<void()> DrawEffectPreview;
-
     // Data page refresh by data type: previous tab and tab by reference, as the data pages take them.
     std::function<void(qint16& previousTab, qint16& tab)> RefreshSkinPermeationTab;
     std::function<void(qint16& previousTab, qint16& tab)> RefreshMatrixReleaseTab;
@@ -30,21 +22,6 @@ struct FrameHooks {
     std::function<bool()> HasSeveralCases;
     // Opens the print dialog for the text sections of the current case.
     std::function<void()> OpenPrintDialog;
-
-    // Result pages of a simulation case.
-    std::function<void()> SetupCalculatedDataUnits;
-    std::function<void()> SetupAucTable;
-    std::function<void()> SetupSkinDistributionTable;
-    std::function<void()> SetupDistributionGraphLists;
-    std::function<void()> SetupPdGraphAxes;
-    std::function<void()> ShowParameterList;
-    std::function<void()> ShowTimeCourseTable;
-    std::function<void()> ShowEffectTable;
-
-    // Graph series over all cases: the maxima of every case file, and the series styles,
-    // visibility and note texts by stage (0, 1, 2).
-    std::function<void()> CollectCaseMaxima;
-    std::function<void(qint16& stage)> PrepareGraphSeries;
 
     // Data pages of a data-analysis case by data type 1..5, and the collection of their inputs.
     std::function<void()> SetupSkinPermeationDataPages;

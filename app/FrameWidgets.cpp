@@ -1,5 +1,7 @@
 #include "FrameWidgets.h"
 
+#include "ControlUtils.h"
+
 #include <QApplication>
 #include <QHeaderView>
 #include <QImage>
@@ -55,6 +57,22 @@ void PictureBox::SetBorderless(bool borderless)
 }
 
 bool PictureBox::IsBorderless() const { return frameShape() == QFrame::NoFrame; }
+
+void PictureBox::SetPicture(const QImage& picture)
+{
+    m_picture = picture;
+    update();
+}
+
+void PictureBox::paintEvent(QPaintEvent* event)
+{
+    QFrame::paintEvent(event);
+    if (m_picture.isNull())
+        return;
+    QPainter painter(this);
+    painter.setClipRect(contentsRect());
+    painter.drawImage(contentsRect().topLeft(), m_picture);
+}
 
 TabControl::TabControl(int tabsPerRow, QWidget* parent) : QWidget(parent), m_tabsPerRow(std::max(1, tabsPerRow))
 {
@@ -320,6 +338,78 @@ void FlexGrid::MarkFixedCells()
     for (int r = m_fixedRows; r < rowCount(); ++r)
         for (int c = 0; c < std::min(m_fixedCols, columnCount()); ++c)
             mark(r, c);
+}
+
+GridView::GridView(QWidget* parent) : QTableView(parent)
+{
+    horizontalHeader()->hide();
+    verticalHeader()->hide();
+    // Every row has the one height, so a long grid never measures its rows.
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(20);
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    horizontalHeader()->setHighlightSections(false);
+    verticalHeader()->setHighlightSections(false);
+    setSelectionMode(QAbstractItemView::ContiguousSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setWordWrap(false);
+}
+
+void GridView::SetFixedRows(int rows)
+{
+    m_fixedRows = std::clamp(rows, 0, 1);
+    horizontalHeader()->setVisible(m_fixedRows == 1);
+}
+
+void GridView::SetFixedCols(int cols)
+{
+    m_fixedCols = std::clamp(cols, 0, 1);
+    verticalHeader()->setVisible(m_fixedCols == 1);
+}
+
+int GridView::Rows() const { return (model() ? model()->rowCount() : 0) + m_fixedRows; }
+
+int GridView::Cols() const { return (model() ? model()->columnCount() : 0) + m_fixedCols; }
+
+QString GridView::TextMatrix(int row, int col) const
+{
+    if (model() == nullptr || row < 0 || col < 0 || row >= Rows() || col >= Cols())
+        return QString();
+    if (row < m_fixedRows && col < m_fixedCols)
+        return QString();  // the corner above the heading column
+    if (row < m_fixedRows)
+        return model()->headerData(col - m_fixedCols, Qt::Horizontal).toString();
+    if (col < m_fixedCols)
+        return model()->headerData(row - m_fixedRows, Qt::Vertical).toString();
+    return model()->index(row - m_fixedRows, col - m_fixedCols).data().toString();
+}
+
+void GridView::SetColWidth(int col, int twips)
+{
+    const int pixels = TwipsToPixels(twips);
+    if (col < m_fixedCols) {
+        m_headingWidth = twips;
+        verticalHeader()->setFixedWidth(pixels);
+    } else
+        horizontalHeader()->resizeSection(col - m_fixedCols, pixels);
+}
+
+void GridView::SetDefaultColWidth(int twips) { horizontalHeader()->setDefaultSectionSize(TwipsToPixels(twips)); }
+
+int GridView::ColWidth(int col) const
+{
+    if (col < m_fixedCols)
+        return m_headingWidth;
+    return horizontalHeader()->sectionSize(col - m_fixedCols) * kTwipsPerPixel;
+}
+
+void GridView::SetCurrentCell(int row, int col)
+{
+    if (model() == nullptr || row < m_fixedRows || col < m_fixedCols)
+        return;
+    const QModelIndex cell = model()->index(row - m_fixedRows, col - m_fixedCols);
+    if (cell.isValid())
+        selectionModel()->setCurrentIndex(cell, QItemSelectionModel::NoUpdate);
 }
 
 void PaintOptionChosen(QWidget* option, bool chosen)

@@ -4,8 +4,10 @@
 #pragma once
 
 #include <QFrame>
+#include <QImage>
 #include <QString>
 #include <QStringList>
+#include <QTableView>
 #include <QTableWidget>
 #include <QVector>
 
@@ -19,6 +21,16 @@ public:
     explicit PictureBox(QWidget* parent = nullptr);
     void SetBorderless(bool borderless);
     bool IsBorderless() const;
+    // The drawing the box keeps and shows between repaints (a preview graph), placed at the
+    // top-left corner inside the border; a null image shows the plain box.
+    void SetPicture(const QImage& picture);
+    const QImage& Picture() const { return m_picture; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QImage m_picture;
 };
 
 // A tab control that draws its tabs in rows above a framed body and leaves its pages to the
@@ -111,6 +123,42 @@ private:
     void MarkFixedCells();
     int m_fixedRows = 0;
     int m_fixedCols = 0;
+};
+
+// A grid over a table model, for grids too long to hold an item per cell: the model formats a
+// cell when it is drawn. Its heading row and heading column (at most one of each) are the
+// model's header texts, shown as the view's headers so that they stay in view when the grid
+// scrolls. Grid addresses (TextMatrix, column widths) count the heading row and column, as
+// FlexGrid's do; the model's rows and columns are the cells below and right of them.
+class GridView : public QTableView {
+    Q_OBJECT
+public:
+    explicit GridView(QWidget* parent = nullptr);
+    // 0 or 1 heading rows (columns); larger counts are taken as 1.
+    void SetFixedRows(int rows);
+    void SetFixedCols(int cols);
+    int FixedRows() const { return m_fixedRows; }
+    int FixedCols() const { return m_fixedCols; }
+    // Rows and columns of the grid, the heading row and column included.
+    int Rows() const;
+    int Cols() const;
+    // The text of a grid cell: a header text in the heading row or column, else the model's
+    // display text; empty outside the grid.
+    QString TextMatrix(int row, int col) const;
+    // Width in twips of grid column `col` (the heading column included), and of every column
+    // not given one; set the default before a long model arrives, so that its columns need
+    // no width of their own.
+    void SetColWidth(int col, int twips);
+    void SetDefaultColWidth(int twips);
+    int ColWidth(int col) const;
+    // Makes grid cell (row, col) the current cell without selecting it; heading cells are
+    // not cells of the model and are ignored.
+    void SetCurrentCell(int row, int col);
+
+private:
+    int m_fixedRows = 0;
+    int m_fixedCols = 0;
+    int m_headingWidth = 0;  // twips
 };
 
 // The colour of a chosen option (yellow) or of an unchosen one (button face).

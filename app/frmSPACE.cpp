@@ -2,6 +2,7 @@
 
 #include "Twips.h"
 #include "frmSPACE_pages.h"
+#include "pageaids.h"
 
 #include <QCloseEvent>
 #include <QResizeEvent>
@@ -34,6 +35,7 @@ frmSPACE::frmSPACE(QWidget* parent) : QMainWindow(parent)
 
     DesignWindow();
     ConnectParameterPages(this);
+    ConnectPageAidButtons(*this);
 }
 
 frmSPACE::~frmSPACE()

@@ -24,6 +24,7 @@ public:
     qint16 PkFitCurveShown = 0;
     qint16 LogPlot = 0;
     qint16 CellKeyCount = 0;
+    qint16 DistributionDrug = 0;   // drug of the distribution table: 0 A, 1 B, 2 C
     QString ThicknessFrameCaption[2];
     QString ConditionCaption[2];
     QString DermalDistanceCaption[2];
@@ -95,6 +96,9 @@ public:
     bool ShowOpenedCase(const QString& path, QString& message);
 
     void ShowWizardStep(qint16& step, qint16& caseShown);
+    // Exit and Reset on; on the parameter step also Back on, Add off and Next as the
+    // validation of pages 0 to 8 allows (after a window that switched them off closes).
+    void RestoreParameterStepButtons();
     void ShowModeChoices(qint16 mode);
     void ReadModeChoices();
     void cmdNext_Click();

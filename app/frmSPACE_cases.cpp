@@ -2,12 +2,14 @@
 // holds the current case; every case lives in its model file and its graph settings file in
 // the temporary folder.
 #include "ControlUtils.h"
+#include "aidwindows.h"
 #include "FrameHooks.h"
 #include "FrameWidgets.h"
 #include "frmFSAVE.h"
 #include "frmSPACE.h"
 #include "frmSPACE_pages.h"
 #include "modCASE.h"
+#include "seriesprep.h"
 
 #include "defaults.h"
 #include "graphsettings.h"
@@ -93,6 +95,8 @@ void frmSPACE::RemoveAllCaseTabs()
 
 void frmSPACE::AddNewCase(qint16& caseShown)
 {
+    // The aids act on the case that was current when they opened.
+    CloseParameterAids();
     auto* tabs = Control<QTabBar>(QStringLiteral("tbsD"));
     ModelState& current = Model();
     // The new case is made in a copy and takes over only once its files are written, so a
@@ -175,16 +179,15 @@ bool frmSPACE::SaveCurrentCase(QString& message)
     }
     if (!CopyCaseFile(m.TempModelFile, paths.ModelPath, message))
         return false;
-    RunHook(Hooks().CollectCaseMaxima);
-    for (qint16 stage = 0; stage <= 1; ++stage) {
-        qint16 pass = stage;
-        RunHook(Hooks().PrepareGraphSeries, pass);
-    }
+    CollectCaseMaxima(Model(), GraphRun());
+    for (int step = 0; step <= 1; ++step)
+        PrepareGraphSeries(Model(), GraphRun(), step);
     return WriteGraphSettingsFile(paths.GraphPath, Model(), &message);
 }
 
 void frmSPACE::tbsD_Click()
 {
+    CloseParameterAids();
     ModelState& m = Model();
     if (m.CaseNames.size() < std::size_t(m.CaseCount) + 1)
         m.CaseNames.resize(std::size_t(m.CaseCount) + 1);
@@ -241,7 +244,7 @@ bool frmSPACE::LoadSelectedCase(int previousIndex)
     m.CurrentCase = CaseSerialOfName(caption);
     m.TabCaseFile = paths.ModelPath;
     m.TabGraphFile = paths.GraphPath;
-    ReadGraphSettingsFile(paths.GraphPath, m);
+    ReadCaseGraphSettings(m, paths.GraphPath);
     ShowParametersOnPages();
     qint16 step = CurrentCaseStep();
     ShowWizardStep(step, CaseShown);
@@ -272,6 +275,7 @@ void frmSPACE::ResetCommand()
 {
     if (!AskCaseQuestion(this, QStringLiteral("Reset this window to initial state?")))
         return;
+    CloseParameterAids();
     const HourglassPointer busy;
     ModelState& m = Model();
     ResetCaseState(m);
@@ -286,6 +290,7 @@ void frmSPACE::DeleteCaseCommand()
 {
     if (!AskCaseQuestion(this, QStringLiteral("Delete the selected data from this window?")))
         return;
+    CloseParameterAids();
     auto* tabs = Control<QTabBar>(QStringLiteral("tbsD"));
     const int deleted = SelectedTabIndex - 1;
     // The last case is never deleted; the command is offered only with several cases.
@@ -309,7 +314,7 @@ void frmSPACE::DeleteCaseCommand()
         LoadSelectedCase(-1);
         tabs->show();
     }
-    RunHook(Hooks().CollectCaseMaxima);
+    CollectCaseMaxima(Model(), GraphRun());
 }
 
 bool frmSPACE::ShowOpenedCase(const QString& path, QString& message)

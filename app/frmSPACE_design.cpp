@@ -454,7 +454,7 @@ void frmSPACE::DesignResultPages()
 
     d.Command(page[0], "cmdCalc", "Calculation &Start", 0, 120, 2400, 420);
     d.Label(page[0], "lbl0S(0)", "Input Parameters List", 0, 720, 4800);
-    d.Grid(page[0], "msg0S", 0, 1080, 11160, 2880);
+    d.View(page[0], "msg0S", 0, 1080, 11160, 2880);
     QWidget* comment = d.Picture(page[0], "pic0S", 0, 4080, 11160, 450);
     d.Label(comment, "lbl0S(1)", "Comment:", 60, 60, 1020);
     d.Box(comment, "txt0S", 1140, 60, 9900);
@@ -464,32 +464,33 @@ void frmSPACE::DesignResultPages()
     d.List(units, "cbo1S(0)", 120, 480, 3360);
     d.Label(units, "lbl1S(1)", "Measure of Blood Concentration:", 120, 1020, 3480);
     d.List(units, "cbo1S(1)", 120, 1380, 3360);
-    d.Grid(page[1], "msg1S", 0, 0, 7440, 4800);
+    d.View(page[1], "msg1S", 0, 0, 7440, 4800);
 
     QWidget* amountTools = d.Picture(page[2], "pic2S", kPageWidth - kGraphButtonWidth - 240, 120,
                                      kGraphButtonWidth + 240, 660);
     d.Command(amountTools, "cmdG(0)", kGraphButtonCaption, 120, 120, kGraphButtonWidth);
     d.Picture(page[2], "picG(0)", 0, 0, 7680, kPageHeight);
 
-    QWidget* aucTools = d.Picture(page[3], "pic3S", kPageWidth - 3900, 120, 3900, 4680);
+    // Wide enough for the Tmax, Cmax and AUC columns with their unit headings on one line.
+    QWidget* aucTools = d.Picture(page[3], "pic3S", kPageWidth - 5520, 120, 5520, 4680);
     d.Command(aucTools, "cmdG(1)", kGraphButtonCaption, 120, 120, 3600);
-    d.Label(aucTools, "lbl3S(0)", "AUC from", 120, 660, 1080);
+    d.Label(aucTools, "lbl3S(0)", "(AUC from", 120, 660, 1080);
     d.List(aucTools, "cbo3S(0)", 1200, 660, 1500);
-    d.Label(aucTools, "lbl3S(1)", "[h]", 2760, 660, 600);
-    d.Label(aucTools, "lbl3S(2)", "to", 120, 1080, 1080);
-    d.List(aucTools, "cbo3S(1)", 1200, 1080, 1500);
-    d.Label(aucTools, "lbl3S(3)", "[h]", 2760, 1080, 600);
-    d.Grid(aucTools, "msg3S", 120, 1560, 3600, 2940);
+    d.Label(aucTools, "lbl3S(1)", "h to", 2760, 660, 540);
+    d.List(aucTools, "cbo3S(1)", 3300, 660, 1500);
+    d.Label(aucTools, "lbl3S(2)", "h)", 4860, 660, 420);
+    d.View(aucTools, "msg3S", 120, 1140, 5280, 1500);
     d.Picture(page[3], "picG(1)", 0, 0, 7320, kPageHeight);
 
-    QWidget* distTools = d.Picture(page[4], "pic4S", kPageWidth - 9300, kPageHeight - 570, 9300, 450);
+    // Two rows: the drug, then the depth and concentration units with their full captions.
+    QWidget* distTools = d.Picture(page[4], "pic4S", kPageWidth - 9300, kPageHeight - 990, 9300, 870);
     d.Label(distTools, "lbl4S(0)", "Drug:", 60, 60, 660);
     d.List(distTools, "cbo4S(0)", 720, 60, 2580);
-    d.Label(distTools, "lbl4S(1)", "Depth:", 3420, 60, 720);
-    d.List(distTools, "cbo4S(1)", 4140, 60, 1200);
-    d.Label(distTools, "lbl4S(2)", "Concentration:", 5460, 60, 1380);
-    d.List(distTools, "cbo4S(2)", 6900, 60, 2340);
-    d.Grid(page[4], "msg4S", 0, 0, 11160, 4110);
+    d.Label(distTools, "lbl4S(1)", "Measure of Skin Depth:", 60, 480, 2400);
+    d.List(distTools, "cbo4S(1)", 2460, 480, 1200);
+    d.Label(distTools, "lbl4S(2)", "Measure of Concentration:", 3780, 480, 2700);
+    d.List(distTools, "cbo4S(2)", 6480, 480, 2760);
+    d.View(page[4], "msg4S", 0, 0, 11160, 4110);
     d.Command(page[4], "cmd4S", "Rep&lace", 0, 4230, 1500);
 
     QWidget* layerTools = d.Picture(page[5], "pic5S", kPageWidth - 3660, 120, 3660, 1680);
@@ -500,7 +501,7 @@ void frmSPACE::DesignResultPages()
     d.List(layerTools, "cbo5S(1)", 900, 1080, 2580);
     d.Picture(page[5], "picG(2)", 0, 0, 7560, kPageHeight);
 
-    d.Grid(page[6], "msg6S", 0, 0, 11220, 4860);
+    d.View(page[6], "msg6S", 0, 0, 11220, 4860);
 
     QWidget* axisTools = d.Picture(page[7], "pic7S", kPageWidth - 3660, 120, 3660, 1680);
     d.Command(axisTools, "cmdG(3)", kGraphButtonCaption, 120, 120, 3360);

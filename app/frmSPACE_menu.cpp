@@ -16,7 +16,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QAbstractItemView>
 #include <QToolBar>
 #include <QUrl>
 
@@ -144,7 +144,7 @@ QIcon ToolIcon(const QString& key)
 
 namespace {
 
-QTableWidget* ActiveGridWidget() { return qobject_cast<QTableWidget*>(Windows().ActiveGrid.data()); }
+QAbstractItemView* ActiveGridWidget() { return qobject_cast<QAbstractItemView*>(Windows().ActiveGrid.data()); }
 
 }  // namespace
 
@@ -233,15 +233,17 @@ void SetMenuState(qint16 save, qint16 print, qint16 cut, qint16 copy, qint16 pas
     enableButton(10, true);
 }
 
-void ClearGridBody(QTableWidget* grid)
+void ClearGridBody(QAbstractItemView* grid)
 {
-    if (grid == nullptr)
+    if (grid == nullptr || grid->model() == nullptr)
         return;
-    // Row 0 and column 0 hold the headings and stay.
-    for (int r = 1; r < grid->rowCount(); ++r) {
-        for (int c = 1; c < grid->columnCount(); ++c) {
-            if (QTableWidgetItem* cell = grid->item(r, c))
-                cell->setText(QString());
+    // Row 0 and column 0 hold the headings and stay; a read-only model keeps its cells.
+    QAbstractItemModel* model = grid->model();
+    for (int r = 1; r < model->rowCount(); ++r) {
+        for (int c = 1; c < model->columnCount(); ++c) {
+            const QModelIndex cell = model->index(r, c);
+            if (!cell.data().toString().isEmpty())
+                model->setData(cell, QString(), Qt::EditRole);
         }
     }
 }

@@ -1,14 +1,18 @@
 // The wizard steps of a case: the step-0 choices, Next and Back, the building of a step on
 // screen and the switch between the sub-pages of the result and data panes.
 #include "ControlUtils.h"
+#include "aidwindows.h"
 #include "FrameHooks.h"
 #include "FrameWidgets.h"
+#include "PreviewPictures.h"
 #include "frmFOPEN.h"
 #include "frmSPACE.h"
 #include "frmSPACE_pages.h"
 #include "pagesetup.h"
 #include "modCASE.h"
 #include "modSPACE.h"
+#include "modRES.h"
+#include "seriesprep.h"
 
 #include "defaults.h"
 #include "graphsettings.h"
@@ -83,6 +87,7 @@ qint16& frmSPACE::CurrentCaseStep()
 
 void frmSPACE::cmdNext_Click()
 {
+    CloseParameterAids();
     const HourglassPointer busy;
     qint16& step = CurrentCaseStep();
     if (step == 0)
@@ -97,6 +102,7 @@ void frmSPACE::cmdNext_Click()
 
 void frmSPACE::cmdBack_Click()
 {
+    CloseParameterAids();
     const HourglassPointer busy;
     qint16& step = CurrentCaseStep();
     if (step == 1 && !StoreParametersFromPages())
@@ -308,6 +314,17 @@ void frmSPACE::ShowParameterStep()
         ShowOnlyPage(ControlArray<QWidget>(QStringLiteral("picP1")), 0);
         sstP->show();
     }
+    RestoreParameterStepButtons();
+}
+
+void frmSPACE::RestoreParameterStepButtons()
+{
+    for (const char* name : {"cmdExit", "cmdReset"}) {
+        if (auto* button = Control<QPushButton>(QLatin1String(name)))
+            button->setEnabled(true);
+    }
+    if (Model().CaseMode != 0 || CurrentCaseStep() != 1)
+        return;
     SetWizardButtons(false, true, true);
     // Next stays enabled only while every page the model uses is valid.
     ValidateParameterPages();
@@ -348,21 +365,21 @@ void frmSPACE::ShowResultStep(qint16& caseShown)
         const FileResult written = WriteModelFile(m, m.TempModelFile, true);
         if (!written.ok)
             ShowCaseMessage(this, written.message);
-        RunHook(h.SetupCalculatedDataUnits);
-        RunHook(h.SetupAucTable);
-        RunHook(h.SetupSkinDistributionTable);
-        RunHook(h.SetupDistributionGraphLists);
-        RunHook(h.SetupPdGraphAxes);
-        RunHook(h.ShowParameterList);
-        RunHook(h.ShowTimeCourseTable);
+        SetupCalculatedDataUnits();
+        SetupAucTable();
+        SetupSkinDistributionTable();
+        SetupDistributionGraphLists();
+        SetupPdGraphAxes();
+        ShowParameterList();
+        ShowTimeCourseTable();
         if (m.ModelChoice.Pharmacodynamics == 1)
-            RunHook(h.ShowEffectTable);
+            ShowEffectTable();
         // A case whose pages are not all valid cannot be calculated.
         if (auto* start = Control<QPushButton>(QStringLiteral("cmdCalc")))
             start->setEnabled(ParameterPagesValid());
-        RunHook(h.DrawAmountPreview);
-        RunHook(h.DrawBloodConcPreview);
-        RunHook(h.DrawEffectPreview);
+        DrawAmountPreview();
+        DrawBloodConcPreview();
+        DrawEffectPreview();
         ShowOnlyPage(ControlArray<QWidget>(QStringLiteral("picD0")), 0);
         if (results != nullptr) {
             results->setCurrentIndex(0);
@@ -375,11 +392,9 @@ void frmSPACE::ShowResultStep(qint16& caseShown)
         }
     }
     caseShown = 1;
-    RunHook(h.CollectCaseMaxima);
-    for (qint16 stage = 0; stage <= 2; ++stage) {
-        qint16 pass = stage;
-        RunHook(h.PrepareGraphSeries, pass);
-    }
+    CollectCaseMaxima(m, GraphRun());
+    for (int step = 0; step <= 2; ++step)
+        PrepareGraphSeries(m, GraphRun(), step);
     QString why;
     if (!WriteGraphSettingsFile(MakeTabFilePaths(m, CaseName(m.CurrentCase)).GraphPath, m, &why))
         ShowCaseMessage(this, why);

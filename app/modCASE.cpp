@@ -19,8 +19,6 @@ HourglassPointer::HourglassPointer() { QApplication::setOverrideCursor(Qt::WaitC
 
 HourglassPointer::~HourglassPointer() { QApplication::restoreOverrideCursor(); }
 
-QString CaseName(int serial) { return kCasePrefix + QStringLiteral("%1").arg(serial, 3, 10, QLatin1Char('0')); }
-
 QString CaseWindowCaption(const QString& tag)
 {
     return QStringLiteral("PERM-SIM(R) Version 6.1 - ") + StripTxtExtension(tag);

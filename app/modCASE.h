@@ -1,6 +1,8 @@
 // Case names, case file copies and the questions and messages of the case commands.
 #pragma once
 
+#include "paths.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -23,10 +25,6 @@ public:
     HourglassPointer(const HourglassPointer&) = delete;
     HourglassPointer& operator=(const HourglassPointer&) = delete;
 };
-
-// Name of the case with `serial`: "PMSD" and the serial with at least three digits
-// ("PMSD007", "PMSD1000"), so names stay distinct past 999.
-QString CaseName(int serial);
 
 // The main window's caption for a case whose tab carries `tag` (a case file name or the
 // path of the file opened into it): "PERM-SIM(R) Version 6.1 - " and the tag without ".txt".

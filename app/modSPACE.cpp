@@ -3,10 +3,12 @@
 #include "ControlUtils.h"
 #include "FrameHooks.h"
 #include "FrameWidgets.h"
+#include "PreviewPictures.h"
 #include "Twips.h"
 #include "captions.h"
 #include "frmSPACE.h"
 #include "modelstate.h"
+#include "modRES.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -57,16 +59,6 @@ const QStringList& TimeList() { static const QStringList l = Items(TimeUnitName)
 const QStringList kBindingSchemes = {"Langmuir", "Freundlich"};
 const QStringList kPotentialModes = {"Constant", "Decline with Time"};
 
-// Empties and fills a list and leaves it without a selected position, so no handler runs.
-void FillList(QComboBox* list, const QStringList& items)
-{
-    if (list == nullptr)
-        return;
-    const QSignalBlocker quiet(list);
-    list->clear();
-    list->addItems(items);
-    list->setCurrentIndex(-1);
-}
 
 // Selects `index` when the list has it, else nothing, so a stray stored index never
 // leaves a wrong unit on screen.
@@ -120,6 +112,17 @@ void MoveAll(const QString& base, int left, int top)
 }
 
 }  // namespace
+
+// Empties and fills a list and leaves it without a selected position, so no handler runs.
+void FillList(QComboBox* list, const QStringList& items)
+{
+    if (list == nullptr)
+        return;
+    const QSignalBlocker quiet(list);
+    list->clear();
+    list->addItems(items);
+    list->setCurrentIndex(-1);
+}
 
 void InitMainPanes()
 {
@@ -354,6 +357,7 @@ void InitResultPageControls()
     FillList(Ctl<QComboBox>("cbo4S(1)"), Items(LengthUnitName));
     m.SkinConcUnit = 2;
     FillList(Ctl<QComboBox>("cbo4S(2)"), Items(ConcUnitNameCm3));
+    ConnectResultPageControls();
 }
 
 void InitAnalysisPanes()
@@ -535,13 +539,10 @@ void LayoutMainWindow()
     MoveTwips(pic1S, IW(d1) - WidthTwips(pic1S), 120);
     PlaceTwips(Ctl("msg1S"), 0, 0, LeftTwips(pic1S) - 120, IH(d1) - 120);
 
-    FrameHooks& hooks = Hooks();
     LayoutPreviewPage(Ctl("picD0(2)"), Ctl("pic2S"), Ctl("picG(0)"));
-    if (hooks.DrawAmountPreview)
-        hooks.DrawAmountPreview();
+    DrawAmountPreview();
     LayoutPreviewPage(Ctl("picD0(3)"), Ctl("pic3S"), Ctl("picG(1)"));
-    if (hooks.DrawBloodConcPreview)
-        hooks.DrawBloodConcPreview();
+    DrawBloodConcPreview();
 
     QWidget* d4 = Ctl("picD0(4)");
     QWidget* pic4S = Ctl("pic4S");
@@ -551,15 +552,13 @@ void LayoutMainWindow()
     MoveTwips(Ctl("cmd4S"), 0, TopTwips(msg4S) + HeightTwips(msg4S) + 120);
 
     LayoutPreviewPage(Ctl("picD0(5)"), Ctl("pic5S"), Ctl("picG(2)"));
-    if (hooks.DrawSkinProfilePreview)
-        hooks.DrawSkinProfilePreview(Ctl("picG(2)"));
+    DrawSkinProfilePreview(Ctl("picG(2)"));
 
     QWidget* d6 = Ctl("picD0(6)");
     PlaceTwips(Ctl("msg6S"), 0, 0, IW(d6) - 60, IH(d6) - 60);
 
     LayoutPreviewPage(Ctl("picD0(7)"), Ctl("pic7S"), Ctl("picG(3)"));
-    if (hooks.DrawEffectPreview)
-        hooks.DrawEffectPreview();
+    DrawEffectPreview();
 
     QWidget* sstD1 = Ctl("sstD(1)");
     for (QWidget* page : Array<QWidget>("picD1"))

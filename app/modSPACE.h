@@ -2,12 +2,14 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 class frmSPACE;
 class QAction;
+class QAbstractItemView;
+class QComboBox;
 class QIcon;
-class QTableWidget;
 
 // Panes, mode and step-0 choices.
 void InitMainPanes();
@@ -54,8 +56,10 @@ void EnableMainButtons(bool enabled);
 void SetMenuState(qint16 save, qint16 print, qint16 cut, qint16 copy, qint16 paste, qint16 clearAll, qint16 del);
 // Toolbar button by 1-based index (separators count), or null.
 QAction* ToolbarButton(int index);
+// Empties and fills a list and leaves it without a selected position, so no handler runs.
+void FillList(QComboBox* list, const QStringList& items);
 // Empties every cell of the grid except the heading row 0 and column 0.
-void ClearGridBody(QTableWidget* grid);
+void ClearGridBody(QAbstractItemView* grid);
 // Help page `page` for the program folder and the system country (the start page by default).
 QString HelpPagePath(const QString& appFolder, const QString& uiCountry,
                      const QString& page = QStringLiteral("index.html"));

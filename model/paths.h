@@ -13,6 +13,10 @@ QString AddTrailingBackslash(const QString& path);
 /// name, "data.txt.bak" included, is returned unchanged. Letter case counts.
 QString StripTxtExtension(const QString& name);
 
+/// Name of the case with `serial`: "PMSD" and the serial with at least three digits
+/// ("PMSD007", "PMSD1000"), so names stay distinct past 999.
+QString CaseName(int serial);
+
 /// @brief The two files of one case in the temporary folder.
 struct TabFilePaths {
     QString ModelPath;  // TempFolder/caption.txt: the case's model or data file

@@ -15,7 +15,6 @@
 
 #include <QAction>
 #include <QClipboard>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -23,10 +22,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QToolBar>
 #include <QUrl>
@@ -34,15 +31,12 @@
 
 namespace {
 
-// The designed window and its client area below the menu bar, in twips.
+// The designed window and its area below the menu bar, in twips.
 constexpr int kWindowWidth = 6000;
 constexpr int kWindowHeight = 7800;
 constexpr int kClientWidth = 5895;
 constexpr int kClientHeight = 7095;
 constexpr int kRatioColumnWidth = 1800;
-
-const QColor kEditedCell(255, 255, 0);
-const QColor kLeftCell(Qt::white);
 
 const QString kRatioHeader = QStringLiteral(">Time Range [min]|>Ratio of Cs [-]");
 const QStringList kIntervalEntries = {QStringLiteral("   1"), QStringLiteral("  10"), QStringLiteral("  30"),
@@ -56,44 +50,18 @@ struct ToolButtonDesign {
 const ToolButtonDesign kToolButtons[] = {{"", ""},          {"cut", "Cut"}, {"copy", "Copy"},
                                          {"paste", "Paste"}, {"", ""},       {"help", "Help"}};
 
-QPointer<frmIPFLX>& Editor()
-{
-    static QPointer<frmIPFLX> editor;
-    return editor;
-}
-
 QString RatioText(double ratio) { return FormatLocaleDouble(ratio, kFmtFixed5, DecimalSeparator()); }
-
-QWidget* ParameterPane()
-{
-    frmSPACE* form = MainWindow();
-    return form != nullptr ? form->Control(frmSPACE::ElementName(QStringLiteral("picM"), 1)) : nullptr;
-}
 
 }  // namespace
 
-frmIPFLX::frmIPFLX(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
-                          | Qt::MSWindowsFixedSizeDialogHint)
+frmIPFLX::frmIPFLX(QWidget* parent) : AidWindow(QStringLiteral("frmIPFLX"), parent)
 {
-    setObjectName(QStringLiteral("frmIPFLX"));
-    setAttribute(Qt::WA_DeleteOnClose);
     DesignWindow();
     m_loaded = Form_Load();
-    Editor() = this;
 }
-
-frmIPFLX::~frmIPFLX()
-{
-    if (Editor() == this)
-        Editor() = nullptr;
-}
-
-frmIPFLX* frmIPFLX::Current() { return Editor(); }
 
 void frmIPFLX::DesignWindow()
 {
-    setFont(QFont(QStringLiteral("Tahoma"), 9));
     auto* menus = new QMenuBar(this);
     QMenu* mnuFile = menus->addMenu(QStringLiteral("&File"));
     mnuFile->setObjectName(QStringLiteral("mnuFile"));
@@ -176,7 +144,7 @@ void frmIPFLX::DesignWindow()
     msgF->setTabKeyNavigation(false);
     QPalette grid = msgF->palette();
     // A selected block shows in the colour of the cell being edited.
-    grid.setColor(QPalette::Highlight, kEditedCell);
+    grid.setColor(QPalette::Highlight, kEditedCellColour);
     grid.setColor(QPalette::HighlightedText, Qt::black);
     msgF->setPalette(grid);
     PlaceTwips(msgF, 120, 2400, 4095, 4575);
@@ -221,10 +189,9 @@ bool frmIPFLX::Form_Load()
         }
         if (const auto* unit = form->Control<QComboBox>(QStringLiteral("cbo0P")))
             ScheduleTimeUnit = qint16(std::max(0, unit->currentIndex()));
-        move(form->pos() + QPoint(TwipsToPixels(500), TwipsToPixels(500)));
     }
     setWindowTitle(QStringLiteral("Change in Skin Surface Concentration with Time"));
-    setFixedSize(QSize(TwipsToPixels(kWindowWidth), TwipsToPixels(kWindowHeight)).expandedTo(sizeHint()));
+    PlaceBesideMainWindow(kWindowWidth, kWindowHeight);
     txtF->setPlainText(QStringLiteral("This feature can be used to manually set changing rate of skin surface "
                                       "concentration when it changes with time.\n"
                                       "Input '1' into the below table when skin surface concentration is "
@@ -285,7 +252,7 @@ void frmIPFLX::FillRatioGrid(qint16 rows, double interval, const std::vector<dou
             const double ratio = std::size_t(k) <= ratios.size() ? ratios[std::size_t(k) - 1] : 1.0;
             const QString text = RatioText(ratio);
             SetCellEntry(msgF->item(k, 1), BoxEntry{text, ratio, text});
-            msgF->item(k, 1)->setBackground(kLeftCell);
+            msgF->item(k, 1)->setBackground(kLeftCellColour);
         }
     }
     msgF->setCurrentCell(1, 1);
@@ -325,9 +292,8 @@ void frmIPFLX::cboFlux_Click(int index)
     };
     if (!rows) {
         refuse();
-        QMessageBox::warning(this, QStringLiteral("PERM-SIM"),
-                             QStringLiteral("The application is too long for a table of %1-minute "
-                                            "intervals. Choose a longer interval.")
+        ShowAidMessage(this, QStringLiteral("The application is too long for a table of %1-minute intervals. "
+                                            "Choose a longer interval.")
                                  .arg(interval));
         return;
     }
@@ -399,36 +365,15 @@ void frmIPFLX::tlbMenu_ButtonClick(const QString& key)
         HelpHelp_Click();
 }
 
-void frmIPFLX::closeEvent(QCloseEvent* event)
-{
-    Form_Unload();
-    QDialog::closeEvent(event);
-}
-
-void frmIPFLX::Form_Unload()
-{
-    if (m_unloaded)
-        return;
-    m_unloaded = true;
-    BringFormToFront(MainWindow());
-    Editor() = nullptr;
-}
-
 bool frmIPFLX::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == ParameterPane()) {
-        // Leaving the parameter step leaves the case the editor belongs to.
-        if (event->type() == QEvent::Hide && !event->spontaneous())
-            close();
-        return false;
-    }
     if (watched == msgF->viewport()) {
         if (event->type() == QEvent::MouseButtonRelease)
             msgF_MouseUp(static_cast<QMouseEvent*>(event));
         return false;
     }
     if (watched != msgF)
-        return QDialog::eventFilter(watched, event);
+        return AidWindow::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::FocusIn:
         msgF_GotFocus();
@@ -463,7 +408,7 @@ void frmIPFLX::msgF_CurrentCellChanged(int row, int column, int previousRow, int
                 const QString text = RatioText(*ratio);
                 SetCellEntry(cell, BoxEntry{text, *ratio, text});
             }
-            cell->setBackground(kLeftCell);
+            cell->setBackground(kLeftCellColour);
         }
     }
     if (row < 0 || column < 0)
@@ -474,13 +419,13 @@ void frmIPFLX::msgF_CurrentCellChanged(int row, int column, int previousRow, int
     }
     CellKeyCount = 0;
     if (msgF->hasFocus())
-        PaintCurrentCell(kEditedCell);
+        PaintCurrentCell(kEditedCellColour);
 }
 
 void frmIPFLX::msgF_GotFocus()
 {
     Windows().ActiveGrid = msgF;
-    PaintCurrentCell(kEditedCell);
+    PaintCurrentCell(kEditedCellColour);
     SetEditMenuState(1, 1, ClipboardHasText() ? 1 : 0);
 }
 
@@ -489,7 +434,7 @@ void frmIPFLX::msgF_LostFocus(Qt::FocusReason reason)
     // Opening a menu leaves the Edit commands on the grid.
     if (reason == Qt::PopupFocusReason || reason == Qt::MenuBarFocusReason)
         return;
-    PaintCurrentCell(kLeftCell);
+    PaintCurrentCell(kLeftCellColour);
     msgF->clearSelection();
     SetEditMenuState(0, 0, 0);
 }
@@ -505,24 +450,15 @@ void frmIPFLX::msgF_MouseUp(const QMouseEvent* event)
 void OpenSurfaceConcProfileEditor()
 {
     frmSPACE* form = MainWindow();
-    if (frmIPFLX* open = frmIPFLX::Current()) {
+    if (frmIPFLX* open = OpenAid<frmIPFLX>()) {
         ShowForm(form, open);
         return;
     }
-    auto* editor = new frmIPFLX(form);
+    auto* editor = new frmIPFLX(AidParent());
     if (!editor->Loaded()) {
-        delete editor;
-        QMessageBox::warning(form, QStringLiteral("PERM-SIM"),
-                             QStringLiteral("The longest application is too long for a table of ratios."));
+        editor->close();
+        ShowAidMessage(form, QStringLiteral("The longest application is too long for a table of ratios."));
         return;
     }
-    if (QWidget* pane = ParameterPane())
-        pane->installEventFilter(editor);
     ShowForm(form, editor);
-}
-
-void CloseSurfaceConcProfileEditor()
-{
-    if (frmIPFLX* open = frmIPFLX::Current())
-        open->close();
 }

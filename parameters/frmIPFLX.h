@@ -1,7 +1,7 @@
 // The editor of the time profile of the skin surface concentration.
 #pragma once
 
-#include <QDialog>
+#include "aidwindows.h"
 
 #include <optional>
 #include <vector>
@@ -18,18 +18,14 @@ class QToolBar;
 // @brief "Change in Skin Surface Concentration with Time": a modeless dialog that edits the
 // ratios of Cs to its base value, one per interval of 1 to 240 minutes, over the longest
 // application of the schedule grid. OK stores the table into the case's SkinParams, records
-// whether Cs varies and colours the Cs box; Cancel and Close store nothing. The dialog acts on
-// the case whose pages were shown when it opened and closes when they are shown again or
-// their step is left.
-class frmIPFLX : public QDialog {
+// whether Cs varies and colours the Cs box; Cancel and Close store nothing. Like every aid it
+// acts on the case that was current when it opened.
+class frmIPFLX : public AidWindow {
     Q_OBJECT
 public:
     // Reads the schedule and loads the dialog; Loaded() tells whether it can be shown.
     explicit frmIPFLX(QWidget* parent = nullptr);
-    ~frmIPFLX() override;
 
-    // The open editor, or null.
-    static frmIPFLX* Current();
     // False when the longest application is too long for a table at any interval.
     bool Loaded() const { return m_loaded; }
 
@@ -54,12 +50,10 @@ public:
     void tlbMenu_ButtonClick(const QString& key);
 
 protected:
-    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     bool Form_Load();
-    void Form_Unload();
     void DesignWindow();
     void msgF_CurrentCellChanged(int row, int column, int previousRow, int previousColumn);
     void msgF_GotFocus();
@@ -71,7 +65,6 @@ private:
     std::optional<std::vector<double>> ReadRatios();
 
     bool m_loaded = false;
-    bool m_unloaded = false;
     // The table the grid was last filled from (its real rows and interval), what it was
     // filled with, and its interval index; -1 before the first fill.
     std::vector<double> m_source;
@@ -94,7 +87,6 @@ private:
     QAction* HelpHelp = nullptr;
 };
 
-// Opens the profile editor for the case shown on the pages (page 3's "&Changing Rate...").
+// Opens the profile editor for the current case (page 3's "&Changing Rate..."), or brings the
+// open one forward. A schedule too long for any table is reported instead.
 void OpenSurfaceConcProfileEditor();
-// Closes the profile editor without storing anything, when it is open.
-void CloseSurfaceConcProfileEditor();

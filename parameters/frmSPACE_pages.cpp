@@ -4,7 +4,6 @@
 
 #include "ControlUtils.h"
 #include "FrameWidgets.h"
-#include "frmIPFLX.h"
 #include "frmSPACE.h"
 #include "pagecontrols.h"
 #include "pagestore.h"
@@ -400,16 +399,12 @@ void ConnectParameterPages(frmSPACE* form)
     }
     ConnectUnitLists(form);
     ConnectScheduleGrid(form);
-    if (auto* changingRate = form->Control<QPushButton>(QStringLiteral("cmd3P(2)")))
-        QObject::connect(changingRate, &QPushButton::clicked, form, [] { OpenSurfaceConcProfileEditor(); });
 }
 
 void ShowParametersOnPages()
 {
     frmSPACE* form = PagesForm();
     ModelState& m = Model();
-    // The profile editor belongs to the case the pages showed until now.
-    CloseSurfaceConcProfileEditor();
     if (form == nullptr || m.DataCategory != 0)
         return;
     ScheduleRecord& schedule = m.Schedule;

@@ -25,10 +25,6 @@ namespace {
 // Doses the stepper offers.
 constexpr int kMostDoses = 99;
 
-// The cell being typed into is yellow; a cell that is left is white again.
-const QColor kEditedCell(255, 255, 0);
-const QColor kLeftCell(Qt::white);
-
 FlexGrid* ScheduleGrid()
 {
     frmSPACE* form = PagesForm();
@@ -74,10 +70,10 @@ protected:
         switch (event->type()) {
         case QEvent::FocusIn:
             form->CellKeyCount = 0;
-            PaintCell(m_grid, row, column, kEditedCell);
+            PaintCell(m_grid, row, column, kEditedCellColour);
             return false;
         case QEvent::FocusOut:
-            PaintCell(m_grid, row, column, kLeftCell);
+            PaintCell(m_grid, row, column, kLeftCellColour);
             return false;
         case QEvent::KeyPress: {
             const GridKey key = KeyIntoCurrentCell(m_grid, static_cast<QKeyEvent*>(event), form->CellKeyCount,
@@ -104,7 +100,7 @@ void msg0P_CurrentCellChanged(FlexGrid* grid, int row, int column, int previousR
         return;
     if (previousRow >= 0 && previousColumn >= 0) {
         form->CellKeyCount = 0;
-        PaintCell(grid, previousRow, previousColumn, kLeftCell);
+        PaintCell(grid, previousRow, previousColumn, kLeftCellColour);
     }
     if (row < 0 || column < 0)
         return;
@@ -113,7 +109,7 @@ void msg0P_CurrentCellChanged(FlexGrid* grid, int row, int column, int previousR
         return;
     }
     if (grid->hasFocus())
-        PaintCell(grid, row, column, kEditedCell);
+        PaintCell(grid, row, column, kEditedCellColour);
 }
 
 void upd0P_Change(int doses)

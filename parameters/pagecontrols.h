@@ -4,6 +4,7 @@
 
 #include "pagefields.h"
 
+#include <QColor>
 #include <QString>
 
 #include <vector>
@@ -57,6 +58,10 @@ void WriteScheduleRows(FlexGrid* grid, const std::vector<std::vector<BoxEntry>>&
 
 /// Paints the Cs box of page 3 yellow when its value follows a time profile, else white.
 void MarkSurfaceConcBox(frmSPACE& form, bool marked);
+
+/// The grid cell being typed into is yellow; a cell that is left is white again.
+inline const QColor kEditedCellColour(255, 255, 0);
+inline const QColor kLeftCellColour(Qt::white);
 
 /// What a key pressed in a grid did.
 enum class GridKey {

@@ -62,7 +62,7 @@ protected:
     {
         ASSERT_TRUE(m_folder.isValid());
         Model() = ModelState{};
-        Model().AppFolder = QDir(m_folder.path()).absolutePath() + QLatin1Char('/');
+        Model().AppFolder = QDir(ProgramFolder()).absolutePath() + QLatin1Char('/');
         ASSERT_TRUE(InitializeApplication(Model()));
         m_form = std::make_unique<frmSPACE>();
         m_form->Form_Load();
@@ -99,7 +99,9 @@ protected:
         QFile file(path);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
-    QString ProgramFolder() const { return m_folder.path(); }
+    // The folder the program runs from: a fresh one of the test's own unless a fixture
+    // gives another.
+    virtual QString ProgramFolder() const { return m_folder.path(); }
 
     QTemporaryDir m_folder;
     std::unique_ptr<frmSPACE> m_form;

@@ -9,6 +9,8 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QStandardItemModel>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -479,3 +481,54 @@ TEST(GridClipboard, HeadingCellsAreNeverOverwritten)
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("0,1"));
     EXPECT_EQ(Cell(grid, 0, 1), QStringLiteral("0,1"));
 }
+
+namespace {
+
+// Cells "r,c" that can be selected but not written.
+class ReadOnlyTable : public QAbstractTableModel {
+public:
+    int rowCount(const QModelIndex& = QModelIndex()) const override { return 3; }
+    int columnCount(const QModelIndex& = QModelIndex()) const override { return 3; }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        return role == Qt::DisplayRole ? QVariant(QString("%1,%2").arg(index.row()).arg(index.column())) : QVariant();
+    }
+    Qt::ItemFlags flags(const QModelIndex&) const override { return Qt::ItemIsEnabled | Qt::ItemIsSelectable; }
+};
+
+TEST(GridClipboard, CommandsWorkOnAViewOverAModel)
+{
+    QStandardItemModel model(3, 3);
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            model.setItem(r, c, new QStandardItem(QString("%1,%2").arg(r).arg(c)));
+    QTableView view;
+    view.setModel(&model);
+    view.selectionModel()->select(QItemSelection(model.index(0, 1), model.index(1, 2)), QItemSelectionModel::Select);
+    CopySelection(0, &view, nullptr);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("0,1\t0,2\n1,1\t1,2"));
+    CutGridSelection(&view);
+    EXPECT_TRUE(model.item(1, 2)->text().isEmpty());
+    EXPECT_EQ(model.item(2, 2)->text(), QStringLiteral("2,2"));
+
+    view.clearSelection();
+    view.setCurrentIndex(model.index(1, 1));
+    view.selectionModel()->clearSelection();
+    QGuiApplication::clipboard()->setText(QStringLiteral("a\tb\tc\nd\te\tf\n"));
+    PasteIntoGrid(&view);
+    EXPECT_EQ(model.item(1, 1)->text(), QStringLiteral("a"));
+    EXPECT_EQ(model.item(2, 2)->text(), QStringLiteral("e"));
+    EXPECT_EQ(GridBlockText(&view, 1, 1, 2, 2), QStringLiteral("a\tb\nd\te"));
+    const QModelIndexList selected = view.selectionModel()->selectedIndexes();
+    EXPECT_EQ(selected.size(), 4);  // the pasted block, clipped to the grid
+
+    ReadOnlyTable readOnly;
+    view.setModel(&readOnly);
+    view.setCurrentIndex(readOnly.index(2, 0));
+    CutGridSelection(&view);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("2,0"));
+    PasteIntoGrid(&view);
+    EXPECT_EQ(readOnly.index(2, 0).data().toString(), QStringLiteral("2,0"));
+}
+
+}  // namespace

@@ -2,7 +2,9 @@
 // chosen-option colour.
 #include "FrameWidgets.h"
 
+#include <QHeaderView>
 #include <QSignalSpy>
+#include <QStandardItemModel>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -86,6 +88,54 @@ TEST(FlexGrid, HeadingCellsAreFixedAndAddressedLikeOtherCells)
     }
     grid.SetRows(5);  // new rows get their heading column
     EXPECT_FALSE(grid.item(4, 1)->flags() & Qt::ItemIsSelectable);
+}
+
+TEST(GridView, HeadingsAreTheModelsHeadersAndAddressedLikeOtherCells)
+{
+    // A model of 3 body rows and 2 body columns, with header texts of its own.
+    QStandardItemModel model(3, 2);
+    for (int r = 0; r < 3; ++r) {
+        model.setVerticalHeaderItem(r, new QStandardItem(QString("row %1").arg(r)));
+        for (int c = 0; c < 2; ++c)
+            model.setItem(r, c, new QStandardItem(QString("%1,%2").arg(r).arg(c)));
+    }
+    model.setHorizontalHeaderItem(0, new QStandardItem("first"));
+    model.setHorizontalHeaderItem(1, new QStandardItem("second"));
+    GridView grid;
+    grid.setModel(&model);
+    struct Row {
+        int fixedRows, fixedCols, rows, cols;
+        int row, col;
+        const char* text;
+    };
+    const Row rows[] = {
+        {0, 0, 3, 2, 0, 0, "0,0"},   {1, 0, 4, 2, 0, 1, "second"}, {1, 0, 4, 2, 3, 1, "2,1"},
+        {0, 1, 3, 3, 2, 0, "row 2"}, {0, 1, 3, 3, 2, 2, "2,1"},    {1, 1, 4, 3, 0, 0, ""},
+        {1, 1, 4, 3, 0, 2, "second"}, {1, 1, 4, 3, 1, 0, "row 0"}, {1, 1, 4, 3, 4, 1, ""},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(QString("%1 %2 %3,%4").arg(r.fixedRows).arg(r.fixedCols).arg(r.row).arg(r.col).toStdString());
+        grid.SetFixedRows(r.fixedRows);
+        grid.SetFixedCols(r.fixedCols);
+        EXPECT_EQ(grid.Rows(), r.rows);
+        EXPECT_EQ(grid.Cols(), r.cols);
+        EXPECT_EQ(grid.TextMatrix(r.row, r.col), QString::fromLatin1(r.text));
+        EXPECT_EQ(grid.horizontalHeader()->isHidden(), r.fixedRows == 0);
+        EXPECT_EQ(grid.verticalHeader()->isHidden(), r.fixedCols == 0);
+    }
+    // Widths in twips; the heading column's width is the vertical header's.
+    grid.SetDefaultColWidth(1560);
+    grid.SetColWidth(0, 600);
+    grid.SetColWidth(1, 1680);
+    EXPECT_EQ(grid.ColWidth(0), 600);
+    EXPECT_EQ(grid.ColWidth(1), 1680);
+    EXPECT_EQ(grid.ColWidth(2), 1560);
+    EXPECT_EQ(grid.verticalHeader()->maximumWidth(), 40);
+    grid.SetCurrentCell(2, 2);
+    EXPECT_EQ(grid.currentIndex(), model.index(1, 1));
+    EXPECT_TRUE(grid.selectionModel()->selectedIndexes().isEmpty());
+    grid.SetCurrentCell(0, 2);  // a heading cell is no cell of the model
+    EXPECT_EQ(grid.currentIndex(), model.index(1, 1));
 }
 
 TEST(OptionColour, ChosenIsYellowAndUnchosenIsButtonFace)

@@ -17,12 +17,8 @@ QRect InWindow(const frmSPACE& form, const QWidget* control)
     return QRect(control->mapTo(&form, QPoint(0, 0)), control->size());
 }
 
-// Counts the preview and refresh calls the layout makes.
+// Counts the data-page refresh calls the layout makes.
 struct HookLog {
-    int amount = 0;
-    int blood = 0;
-    int effect = 0;
-    QList<QWidget*> profilePictures;
     struct Refresh {
         int dataType;
         int previous;
@@ -39,10 +35,6 @@ protected:
     {
         form = SetUpMainWindow();
         FrameHooks& h = Hooks();
-        h.DrawAmountPreview = [this] { ++log.amount; };
-        h.DrawBloodConcPreview = [this] { ++log.blood; };
-        h.DrawEffectPreview = [this] { ++log.effect; };
-        h.DrawSkinProfilePreview = [this](QWidget* picture) { log.profilePictures.append(picture); };
         h.RefreshSkinPermeationTab = [this](qint16& p, qint16& t) { log.refreshes.append({1, p, t, -1, -1}); };
         h.RefreshMatrixReleaseTab = [this](qint16& p, qint16& t) { log.refreshes.append({2, p, t, -1, -1}); };
         h.RefreshPharmacokineticsTab = [this](qint16& p, qint16& t, qint16& fit, qint16& logPlot) {
@@ -138,14 +130,16 @@ TEST_F(Layout, EnlargingTheWindowMovesTheButtonsAndStretchesThePanes)
     EXPECT_EQ(form->Control("pic4S")->pos(), before["pic4S"].topLeft() + QPoint(dx, dy));
 }
 
-TEST_F(Layout, EveryLayoutRedrawsTheFourPreviewsOnce)
+TEST_F(Layout, EveryLayoutRedrawsTheFourPreviewsAtTheirNewSize)
 {
+    form->resize(form->width() + 90, form->height() + 60);
     LayoutMainWindow();
-    EXPECT_EQ(log.amount, 1);
-    EXPECT_EQ(log.blood, 1);
-    EXPECT_EQ(log.effect, 1);
-    ASSERT_EQ(log.profilePictures.size(), 1);
-    EXPECT_EQ(log.profilePictures[0], form->Control("picG(2)"));
+    for (const char* name : {"picG(0)", "picG(1)", "picG(2)", "picG(3)"}) {
+        SCOPED_TRACE(name);
+        const auto* picture = form->Control<PictureBox>(name);
+        ASSERT_NE(picture, nullptr);
+        EXPECT_EQ(picture->Picture().deviceIndependentSize().toSize(), picture->contentsRect().size());
+    }
 }
 
 TEST_F(Layout, SimulationRefreshesNoDataPage)
@@ -182,12 +176,14 @@ TEST_F(Layout, EachDataTypeRefreshesAllSixTabsWithItsRoutine)
 
 TEST_F(Layout, AResizeBurstLaysTheWindowOutOnce)
 {
+    Model().DataType = 1;
     QApplication::processEvents();
     log = HookLog();
     for (int step = 1; step <= 5; ++step)
         form->resize(form->width() + 10, form->height() + 6);
     QApplication::processEvents();
-    EXPECT_EQ(log.amount, 1);
+    Model().DataType = 0;
+    EXPECT_EQ(log.refreshes.size(), 6);  // one layout refreshes the six data tabs once
     EXPECT_EQ(form->Control("cmdNext")->geometry().bottom() + 1,
               form->centralWidget()->height() - TwipsToPixels(120));
 }

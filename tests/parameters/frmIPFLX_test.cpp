@@ -33,7 +33,7 @@ class ProfileTest : public PagesWindowTest {
 protected:
     void TearDown() override
     {
-        CloseSurfaceConcProfileEditor();
+        CloseParameterAids();
         QApplication::processEvents();
         PagesWindowTest::TearDown();
     }
@@ -48,7 +48,7 @@ protected:
         auto* button = Ctl<QPushButton>("cmd3P(2)");
         EXPECT_TRUE(button->isEnabled());
         button->click();
-        frmIPFLX* editor = frmIPFLX::Current();
+        frmIPFLX* editor = OpenAid<frmIPFLX>();
         EXPECT_NE(editor, nullptr);
         if (editor != nullptr) {
             EXPECT_TRUE(QTest::qWaitForWindowExposed(editor));
@@ -57,7 +57,7 @@ protected:
     }
     template <class T = QWidget> T* Part(const char* name)
     {
-        T* control = frmIPFLX::Current()->findChild<T*>(QString::fromLatin1(name));
+        T* control = OpenAid<frmIPFLX>()->findChild<T*>(QString::fromLatin1(name));
         EXPECT_NE(control, nullptr) << name;
         return control;
     }
@@ -126,7 +126,7 @@ TEST_F(ProfileTest, TheDefaultCaseShowsFortyEightRowsOfThirtyMinutes)
     EXPECT_TRUE(editor->grab().save(QDir(layoutcheck::ShotFolder(fallback)).filePath("profile_editor.png")));
 
     PressOK();
-    EXPECT_EQ(frmIPFLX::Current(), nullptr);
+    EXPECT_EQ(OpenAid<frmIPFLX>(), nullptr);
     const SkinParamsRecord& skin = Model().SkinParams;
     EXPECT_EQ(skin.SurfaceConcVaries, 0);
     EXPECT_EQ(skin.SurfaceConcStep, 30);
@@ -151,7 +151,7 @@ TEST_F(ProfileTest, AnotherIntervalShowsTheStoredTableRegridded)
         EXPECT_EQ(Grid()->TextMatrix(k, 1), QString::number(0.02 * (k - 1), 'f', 5)) << k;
     Part<QPushButton>("cmdCancel")->click();
     QApplication::processEvents();
-    ASSERT_EQ(frmIPFLX::Current(), nullptr);
+    ASSERT_EQ(OpenAid<frmIPFLX>(), nullptr);
     EXPECT_EQ(skin.SurfaceConcStepIndex, 3);
     EXPECT_EQ(skin.SurfaceConcStep, 30);
 
@@ -210,7 +210,7 @@ TEST_F(ProfileTest, TheRowCountRoundsHalvesToEven)
     ChooseInterval(5);
     ASSERT_EQ(Grid()->rowCount(), 2);
     EXPECT_EQ(Grid()->TextMatrix(1, 0), "0 - 240");
-    CloseSurfaceConcProfileEditor();
+    CloseParameterAids();
     Form().cmdBack_Click();
     ScheduleInMinutes(150);
     ASSERT_NE(Open(), nullptr);
@@ -293,7 +293,7 @@ TEST_F(ProfileTest, AnEmptyOrUnreadableRatioIsRefused)
     ASSERT_EQ(ok.Texts().size(), 1);
     EXPECT_EQ(ok.Texts().last(),
               "Time range 30 - 60 min: \"\" is not a ratio of 0 or more. Enter the valid value (> 0).");
-    ASSERT_NE(frmIPFLX::Current(), nullptr);
+    ASSERT_NE(OpenAid<frmIPFLX>(), nullptr);
     EXPECT_EQ(Grid()->currentRow(), 2);
     EXPECT_EQ(Model().SkinParams, before);
     // Another interval is refused as well, and the grid stays as it is.
@@ -325,7 +325,7 @@ TEST_F(ProfileTest, ATableBeyondSixteenBitRowsIsRefused)
     EXPECT_EQ(Grid()->rowCount(), 1201);
     EXPECT_EQ(Model().SkinParams.SurfaceConcStepIndex, 2);
     // A stored interval that no longer fits opens at the next one that does.
-    CloseSurfaceConcProfileEditor();
+    CloseParameterAids();
     Model().SkinParams.SurfaceConcStepIndex = 0;
     Form().cmdBack_Click();
     ASSERT_NE(Open(), nullptr);
@@ -382,8 +382,8 @@ TEST_F(ProfileTest, TheEditCommandsAndHelpActOnTheGrid)
     }
 }
 
-// The editor belongs to the case it opened on: leaving the step or showing the pages of
-// another case closes it without storing.
+// The editor belongs to the case it opened on: leaving the step or adding a case closes it
+// without storing.
 TEST_F(ProfileTest, LeavingTheCaseClosesTheEditor)
 {
     ASSERT_NE(Open(), nullptr);
@@ -391,14 +391,28 @@ TEST_F(ProfileTest, LeavingTheCaseClosesTheEditor)
     const SkinParamsRecord before = Model().SkinParams;
     Form().cmdNext_Click();
     QApplication::processEvents();
-    EXPECT_EQ(frmIPFLX::Current(), nullptr);
+    EXPECT_EQ(OpenAid<frmIPFLX>(), nullptr);
     Form().cmdBack_Click();
     ASSERT_NE(Open(), nullptr);
-    ShowParametersOnPages();
+    Form().cmdAdd_Click();
     QApplication::processEvents();
-    EXPECT_EQ(frmIPFLX::Current(), nullptr);
+    EXPECT_EQ(OpenAid<frmIPFLX>(), nullptr);
     EXPECT_EQ(Model().SkinParams.SurfaceConcVaries, before.SurfaceConcVaries);
     EXPECT_EQ(Model().SkinParams.SurfaceConcRatio, before.SurfaceConcRatio);
+}
+
+// A schedule too long for a table at any interval is reported, and no editor opens.
+TEST_F(ProfileTest, AScheduleTooLongForAnyTableIsReported)
+{
+    Model().Schedule.RemoveTime = {1e9};
+    Model().Schedule.CalcLength = 9999;
+    Form().cmdNext_Click();
+    MessageAnswerer ok(QMessageBox::Ok);
+    OpenSurfaceConcProfileEditor();
+    QApplication::processEvents();
+    EXPECT_EQ(OpenAid<frmIPFLX>(), nullptr);
+    ASSERT_EQ(ok.Texts().size(), 1);
+    EXPECT_EQ(ok.Texts().first(), "The longest application is too long for a table of ratios.");
 }
 
 }  // namespace

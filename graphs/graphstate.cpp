@@ -1,0 +1,7 @@
+#include "graphstate.h"
+
+GraphRunState& GraphRun()
+{
+    static GraphRunState state;
+    return state;
+}

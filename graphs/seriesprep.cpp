@@ -1,0 +1,496 @@
+#include "seriesprep.h"
+
+#include "colorcode.h"
+#include "graphtext.h"
+#include "primitives.h"
+#include "skinprofile.h"
+
+#include "captions.h"
+#include "graphsettings.h"
+#include "modelfile.h"
+#include "modelstate.h"
+#include "paths.h"
+
+#include <cmath>
+
+namespace {
+
+// Data types of a case, as the series' DataKind holds them.
+enum DataKind { kSimulation = 0, kSkinPermeation, kMatrixRelease, kPharmacokinetics, kSkinDistribution,
+                kPharmacodynamics };
+
+constexpr int kDivisions = 5;
+constexpr int kProfileDivisions = 10;
+
+double Power10(int exponent) { return std::pow(10.0, exponent); }
+
+// Element `i` of `values`, 0 when the case does not hold it.
+double ValueAt(const std::vector<double>& values, int i)
+{
+    return i >= 0 && std::size_t(i) < values.size() ? values[std::size_t(i)] : 0.0;
+}
+
+// True when the series, error bars and note of graph kind `k` already belong to the current
+// case (series ids of its serial) and to its data type.
+bool SeriesBelongToCase(const ModelState& s, int k)
+{
+    const auto id = [&](int category) { return qint16(category * 1000 + s.CurrentCase); };
+    const std::size_t kind = std::size_t(k);
+    return s.SeriesStyleA[kind].SeriesId == id(1) && s.SeriesStyleB[kind].SeriesId == id(2)
+           && s.SeriesStyleC[kind].SeriesId == id(3) && s.SeriesStyleA[kind].DataKind == s.DataType
+           && s.SeriesStyleB[kind].DataKind == s.DataType && s.SeriesStyleC[kind].DataKind == s.DataType
+           && s.ErrorBarStyle[kind].DataKind == s.DataType && s.GraphNote[kind].DataKind == s.DataType;
+}
+
+// The default styles of the current case's series, error bars and note kind in graph kind `k`.
+void SetSeriesDefaults(ModelState& s, int k)
+{
+    const std::size_t kind = std::size_t(k);
+    const QString name = CaseName(s.CurrentCase);
+    const qint32 color = SeriesColor(s.CurrentCase - 1);
+    const bool simulation = s.DataType == kSimulation;
+    GraphItem& a = s.SeriesStyleA[kind];
+    GraphItem& b = s.SeriesStyleB[kind];
+    GraphItem& c = s.SeriesStyleC[kind];
+    GraphItem& bars = s.ErrorBarStyle[kind];
+    for (GraphItem* series : {&a, &b, &c}) {
+        series->DataKind = s.DataType;
+        series->LineColor = color;
+        series->MarkerForeColor = color;
+        series->MarkerBackColor = 0xFFFFFF;
+    }
+    a.Text[0] = name;
+    b.Text[0] = name + QLatin1Char('B');
+    c.Text[0] = name + QLatin1Char('C');
+    a.SeriesId = qint16(1000 + s.CurrentCase);
+    b.SeriesId = qint16(2000 + s.CurrentCase);
+    c.SeriesId = qint16(3000 + s.CurrentCase);
+    a.LineStyle = 1;
+    b.LineStyle = 3;
+    c.LineStyle = 1;
+    a.LineWidth = simulation ? 1 : 0;
+    c.LineWidth = 2;
+    a.MarkerStyle = 1;
+    b.MarkerStyle = 2;
+    c.MarkerStyle = 1;
+    a.MarkerSize = simulation ? 0 : 3;
+    c.MarkerSize = 0;
+    bars.DataKind = s.DataType;
+    bars.LineStyle = 1;
+    bars.LineWidth = simulation ? 0 : 1;
+    bars.LineColor = kButtonShadowColor;
+    bars.MarkerStyle = 1;
+    bars.BarStyle = 1;
+    s.GraphNote[kind].DataKind = s.DataType;
+}
+
+// Visible of a fitted curve: shown unless the fit failed, once the fit has a maximum.
+qint16 FitShown(const ModelState& s, double fitMaximum)
+{
+    return fitMaximum > 0 ? qint16(1 - s.FitErrorFlag) : qint16(0);
+}
+
+// Line and marker of series B: a drawn curve (drug B or a fit), or the points of data set 2.
+void SeriesBAsCurve(GraphItem& b)
+{
+    b.LineWidth = 1;
+    b.MarkerSize = 0;
+}
+
+void SeriesBAsPoints(GraphItem& b)
+{
+    b.LineWidth = 0;
+    b.MarkerSize = 3;
+}
+
+void ShowSeries(ModelState& s, int k)
+{
+    const std::size_t kind = std::size_t(k);
+    GraphItem& a = s.SeriesStyleA[kind];
+    GraphItem& b = s.SeriesStyleB[kind];
+    GraphItem& c = s.SeriesStyleC[kind];
+    GraphItem& bars = s.ErrorBarStyle[kind];
+    const ResultMaximaRecord& rm = s.ResultMaxima;
+    a.Visible = 0;
+    b.Visible = 0;
+    c.Visible = 0;
+    bars.Visible = 0;
+    switch (k) {
+    case 0:
+        if (a.DataKind == kSimulation || a.DataKind == kSkinPermeation || a.DataKind == kMatrixRelease)
+            a.Visible = 1;
+        if (b.DataKind == kSimulation) {
+            b.Visible = s.ModelChoice.Metabolism;
+            SeriesBAsCurve(b);
+        } else if (b.DataKind == kSkinPermeation) {
+            b.Visible = s.AnalysisLayers;
+            SeriesBAsPoints(b);
+        } else if (b.DataKind == kMatrixRelease) {
+            b.Visible = FitShown(s, rm.ReleaseFit);
+            SeriesBAsCurve(b);
+        }
+        if (c.DataKind == kSimulation)
+            c.Visible = s.MetabolismParams.HasDrugC;
+        if (bars.DataKind == kSkinPermeation || bars.DataKind == kMatrixRelease)
+            bars.Visible = 1;
+        break;
+    case 1:
+        if (a.DataKind == kSimulation)
+            a.Visible = qint16(1 - s.SkinParams.Condition);
+        else if (a.DataKind == kPharmacokinetics)
+            a.Visible = 1;
+        if (b.DataKind == kSimulation) {
+            b.Visible = s.ModelChoice.Metabolism;
+            SeriesBAsCurve(b);
+        } else if (b.DataKind == kPharmacokinetics && s.PkRoute > 0) {
+            b.Visible = FitShown(s, rm.PkFit);
+            SeriesBAsCurve(b);
+        }
+        if (c.DataKind == kSimulation)
+            c.Visible = s.MetabolismParams.HasDrugC;
+        if (bars.DataKind == kPharmacokinetics)
+            bars.Visible = 1;
+        break;
+    case 3:
+        if (a.DataKind == kSimulation)
+            a.Visible = s.ModelChoice.Pharmacodynamics;
+        else if (a.DataKind == kPharmacodynamics)
+            a.Visible = 1;
+        if (bars.DataKind == kPharmacodynamics)
+            bars.Visible = 1;
+        break;
+    case 4:
+        if (a.DataKind == kSkinDistribution)
+            a.Visible = 1;
+        if (b.DataKind == kSkinDistribution) {
+            b.Visible = FitShown(s, rm.DistributionFit);
+            SeriesBAsCurve(b);
+        }
+        if (bars.DataKind == kSkinDistribution)
+            bars.Visible = 1;
+        break;
+    default:
+        break;
+    }
+}
+
+// The concentration maximum of the skin profile graph for the chosen drug and layout.
+double ProfileAxisMaximum(const ModelState& s, ProfileMaximaRecord& p)
+{
+    const ResultMaximaRecord& rm = s.ResultMaxima;
+    switch (s.ProfileDrugChoice) {
+    case 0:
+        p = {rm.SkinConcA, rm.ViableConcA, rm.FormulationConcA};
+        break;
+    case 1:
+        p = {rm.SkinConcB, rm.ViableConcB, 1.0};
+        break;
+    case 2:
+        p = {rm.SkinConcC, rm.ViableConcC, 1.0};
+        break;
+    default:
+        break;  // the maxima of the previous preparation stay
+    }
+    switch (s.SkinProfileLayout) {
+    case 0:
+    case 5:
+        if (p.ProfileViableMax > p.ProfileAxisMax)
+            p.ProfileAxisMax = p.ProfileViableMax;
+        break;
+    case 2:
+    case 8:
+        p.ProfileAxisMax = p.ProfileViableMax;
+        break;
+    case 4:
+    case 9:
+        if (p.ProfileFormulationMax > p.ProfileAxisMax)
+            p.ProfileAxisMax = p.ProfileFormulationMax;
+        break;
+    case 6:
+    case 10:
+        p.ProfileAxisMax = p.ProfileFormulationMax;
+        break;
+    default:
+        break;
+    }
+    return p.ProfileAxisMax;
+}
+
+void SetAxes(ModelState& s, GraphRunState& g, int k)
+{
+    const std::size_t kind = std::size_t(k);
+    const OverallMaximaRecord& o = g.OverallMaxima;
+    GraphItem& x = s.GraphXAxis[kind];
+    GraphItem& y = s.GraphYAxis[kind];
+    x.AxisMin = 0;
+    x.Divisions = kDivisions;
+    y.AxisMin = 0;
+    y.AxisLogMin = 0;
+    y.Divisions = k == 2 ? kProfileDivisions : kDivisions;
+    switch (k) {
+    case 0:
+        x.AxisMax = std::max(o.Time, o.PermeationTime);
+        y.AxisMax = o.Amount;
+        break;
+    case 1:
+        // The logarithmic floor stays 0: the renderer then takes its own lower end.
+        x.AxisMax = std::max(o.Time, o.PkTime);
+        y.AxisMax = o.BloodConc;
+        break;
+    case 2:
+        x.AxisMax = o.Time;
+        y.AxisMax = ProfileAxisMaximum(s, g.ProfileMaxima);
+        break;
+    case 3:
+        switch (s.PdGraphXChoice) {
+        case 0:
+            x.AxisMax = std::max(o.Time, o.PdTime);
+            break;
+        case 1:
+            x.AxisMax = o.BloodConc;
+            break;
+        case 2:
+            x.AxisMax = o.EffectSiteConc;
+            break;
+        default:
+            break;
+        }
+        if (s.PdGraphYChoice == 0)
+            y.AxisMax = o.Effect;
+        else if (s.PdGraphYChoice == 1)
+            y.AxisMax = o.EffectSiteConc;
+        x.NumberStyle = s.PdGraphXChoice == 0 ? 1 : 2;
+        x.Decimals = s.PdGraphXChoice == 0 ? 1 : 2;
+        break;
+    case 4:
+        x.AxisMax = o.DistributionDepth;
+        y.AxisMax = o.DistributionConc;
+        y.AxisLogMin = std::max(o.DistributionMinPositive, s.ResultMaxima.DistributionMinPositive);
+        break;
+    default:
+        break;
+    }
+}
+
+// "label = value" note lines.
+QString Line(const QString& label, const QString& value) { return label + QStringLiteral(" = ") + value; }
+
+// The AUC line of drug `drug` (0 A, 1 B, 2 C) with display factor `f`.
+QString AucLine(const ModelState& s, int drug, double f)
+{
+    const std::vector<double>& cumulative = drug == 0 ? s.CumAucA : drug == 1 ? s.CumAucB : s.CumAucC;
+    const int from = s.AucRange[0];
+    const int to = s.AucRange[1];
+    return QStringLiteral("AUC (") + FormatGraphNumber(s, ValueAt(s.TimePoints, from), kFmtFixed2)
+           + QStringLiteral(" - ") + FormatGraphNumber(s, ValueAt(s.TimePoints, to), kFmtFixed2)
+           + QStringLiteral(" h) ") + AucUnitName[s.BloodConcUnit] + QStringLiteral(" = ")
+           + FormatGraphNumber(s, f * (ValueAt(cumulative, to) - ValueAt(cumulative, from)), kFmtFixed5);
+}
+
+void WriteNotes(ModelState& s, int k)
+{
+    GraphItem& note = s.GraphNote[std::size_t(k)];
+    auto& text = note.Text;
+    const int dk = note.DataKind;
+    const double f = Power10(3 * s.BloodConcUnit - 3);
+    const EstimationDataRecord& e = s.EstimationData;
+    switch (k) {
+    case 0:
+        note.Visible = dk > 0 ? 1 : 0;
+        if (dk == kSkinPermeation && s.AnalysisLayers == 1) {
+            text[0] = Line(QStringLiteral("Steady-State Flux Across Intact Skin [mcg/cm2/h]"),
+                           FormatGraphNumber(s, e.FluxIntact, kFmtFixed5));
+            text[1] =
+                Line(QStringLiteral("Time Lag Across Intact Skin [h]"), FormatGraphNumber(s, e.LagIntact, kFmtFixed5));
+            text[2] = Line(QStringLiteral("Steady-State Flux Across Stripped Skin [mcg/cm2/h]"),
+                           FormatGraphNumber(s, e.FluxStripped, kFmtFixed5));
+            text[3] = Line(QStringLiteral("Time Lag Across Stripped Skin [h]"),
+                           FormatGraphNumber(s, e.LagStripped, kFmtFixed5));
+        } else if (dk == kSkinPermeation && s.AnalysisLayers == 0) {
+            text[0] = Line(QStringLiteral("Steady-State Flux Across Skin [mcg/cm2/h]"),
+                           FormatGraphNumber(s, e.FluxIntact, kFmtFixed5));
+            text[1] = Line(QStringLiteral("Time Lag Across Skin [h]"), FormatGraphNumber(s, e.LagIntact, kFmtFixed5));
+        } else if (dk == kMatrixRelease) {
+            text[0] = QStringLiteral("Thickness of Matrix [cm] = ") + GeneralGraphNumber(s, s.MatrixThickness);
+            text[1] = QStringLiteral("Loading Amount [mcg/cm2] = ") + GeneralGraphNumber(s, s.MatrixLoading);
+            text[2] = Line(QStringLiteral("Diffusion Coefficient in Matrix [cm2/s]"),
+                           FormatGraphNumber(s, s.MatrixDiffusivity, kFmtExponent));
+        }
+        break;
+    case 1:
+        if (dk == kSimulation) {
+            note.Visible = qint16(1 - s.SkinParams.Condition);
+            for (int d = 0; d < 3; ++d) {
+                text[std::size_t(3 * d)] =
+                    QStringLiteral("Tmax [h] = ") + FormatGraphNumber(s, s.TmaxValues[std::size_t(d)], kFmtFixed2);
+                text[std::size_t(3 * d + 1)] =
+                    QStringLiteral("Cmax ") + BloodConcUnitName[s.BloodConcUnit] + QStringLiteral(" = ")
+                    + FormatGraphNumber(s, s.CmaxValues[std::size_t(d)] * f, kFmtFixed5);
+                text[std::size_t(3 * d + 2)] = AucLine(s, d, f);
+            }
+        } else if (dk == kPharmacokinetics) {
+            note.Visible = 1;
+            if (s.PkRoute != 0) {
+                text[0] = QStringLiteral("Dose ") + AmountUnitName[s.PkDoseUnit] + QStringLiteral(" = ")
+                          + GeneralGraphNumber(s, s.PkDose * Power10(3 * (s.PkDoseUnit - 1)));
+                const int equation = s.PkCompartments - 1;
+                text[1] = equation >= 0 && std::size_t(equation) < s.FitEquationText.size()
+                              ? s.FitEquationText[std::size_t(equation)]
+                              : QString();
+            } else {
+                text[0] = AucLine(s, 0, f);
+            }
+        }
+        break;
+    case 2:
+    case 3:
+        note.Visible = 0;
+        break;
+    case 4:
+        note.Visible = 1;
+        if (dk == kSkinDistribution) {
+            text[0] =
+                QStringLiteral("Application Time [h] = ") + FormatGraphNumber(s, s.FickApplicationTime, kFmtFixed2);
+            text[1] = QStringLiteral("Thickness of Skin [cm] = ") + GeneralGraphNumber(s, e.ThicknessSC);
+            text[2] = QStringLiteral("Donor Concentration [mcg/mL] = ")
+                      + FormatGraphNumber(s, s.FickVehicleConc, kFmtExponent);
+            text[3] = Line(QStringLiteral("Diffusion Coefficient in Skin [cm2/s]"),
+                           FormatGraphNumber(s, s.FitCoef[0], kFmtExponent));
+            text[4] = QStringLiteral("Skin/Donor Partition Coefficient [-] = ")
+                      + FormatGraphNumber(s, s.FitCoef[1], kFmtExponent);
+            text[5] = QStringLiteral("Amount of Drug in Skin [mcg/cm2] = ")
+                      + FormatGraphNumber(s, s.FitCoef[2], kFmtExponent);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+// A copy of the settings a case file is read with, without the current case's arrays.
+ModelState ScratchFor(const ModelState& s)
+{
+    ModelState scratch;
+    scratch.AppFolder = s.AppFolder;
+    scratch.TempFolder = s.TempFolder;
+    scratch.DecimalComma = s.DecimalComma;
+    scratch.CalcOptions = s.CalcOptions;
+    scratch.OutputInterval = s.OutputInterval;
+    scratch.MeshCount = s.MeshCount;
+    return scratch;
+}
+
+void Widen(OverallMaximaRecord& o, const ModelState& c)
+{
+    const ResultMaximaRecord& r = c.ResultMaxima;
+    o.Time = MaxOfTwo(o.Time, r.Time);
+    o.PermeationTime = MaxOfThree(o.PermeationTime, r.PermeationTime, r.PermeationTime2);
+    o.PkTime = MaxOfTwo(o.PkTime, r.PkTime);
+    o.DistributionDepth = MaxOfThree(o.DistributionDepth, r.DistributionDepth, c.EstimationData.ThicknessSC);
+    o.PdTime = MaxOfTwo(o.PdTime, r.PdTime);
+    o.Amount = MaxOfTwo(o.Amount, MaxOfThree(r.AmountA, r.AmountB, r.AmountC));
+    o.BloodConc = MaxOfTwo(o.BloodConc, MaxOfThree(r.BloodConcA, r.BloodConcB, r.BloodConcC));
+    o.EffectSiteConc = MaxOfTwo(o.EffectSiteConc, r.EffectSiteConc);
+    o.Effect = MaxOfTwo(o.Effect, r.Effect);
+    o.DistributionConc = MaxOfThree(o.DistributionConc, r.DistributionConc, r.DistributionFit);
+    o.PkMinPositive = MaxOfTwo(o.PkMinPositive, r.PkMinPositive);
+    o.DistributionMinPositive = MaxOfTwo(o.DistributionMinPositive, r.DistributionMinPositive);
+}
+
+}  // namespace
+
+double GetXUnitFactor(const ModelState& s) { return s.CurrentGraph == 4 ? Power10(s.DepthUnit * s.DepthUnit) : 1.0; }
+
+double GetYUnitFactor(const ModelState& s)
+{
+    switch (s.CurrentGraph) {
+    case 0:
+        return Power10(3 * s.AmountUnit - 3);
+    case 1:
+        return Power10(3 * s.BloodConcUnit - 3);
+    case 2:
+    case 4:
+        return Power10(3 * s.SkinConcUnit - 6);
+    case 3:
+        return 1.0;
+    default:
+        return 0.0;
+    }
+}
+
+double GetXUnitFactorInverse(const ModelState& s)
+{
+    return s.CurrentGraph == 4 ? Power10(-(s.DepthUnit * s.DepthUnit)) : 1.0;
+}
+
+double GetYUnitFactorInverse(const ModelState& s)
+{
+    switch (s.CurrentGraph) {
+    case 0:
+        return Power10(3 * (1 - s.AmountUnit));
+    case 1:
+        return Power10(3 * (1 - s.BloodConcUnit));
+    case 2:
+    case 4:
+        return Power10(3 * (2 - s.SkinConcUnit));
+    case 3:
+        return 1.0;
+    default:
+        return 0.0;
+    }
+}
+
+void CollectCaseMaxima(const ModelState& s, GraphRunState& g)
+{
+    const int count = std::max<int>(s.CaseCount, 0);
+    g.CaseModelPaths.assign(std::size_t(count) + 1, QString());
+    g.OverallMaxima = {};
+    const QString current = CaseName(s.CurrentCase);
+    ModelState folder;
+    folder.TempFolder = s.TempFolder;
+    for (int i = 1; i <= count; ++i) {
+        const QString name = std::size_t(i) < s.CaseNames.size() ? s.CaseNames[std::size_t(i)] : QString();
+        if (name.isEmpty())
+            continue;
+        const QString path = MakeTabFilePaths(folder, name).ModelPath;
+        g.CaseModelPaths[std::size_t(i)] = path;
+        if (name == current) {
+            Widen(g.OverallMaxima, s);
+            continue;
+        }
+        ModelState snapshot = ScratchFor(s);
+        qint16 dataType = 0;
+        if (ReadModelFile(snapshot, path, dataType, false).ok)
+            Widen(g.OverallMaxima, snapshot);
+    }
+}
+
+void PrepareGraphSeries(ModelState& s, GraphRunState& g, int step)
+{
+    for (int k = 0; k < kGraphKindCount; ++k) {
+        switch (step) {
+        case 0:
+            if (!SeriesBelongToCase(s, k))
+                SetSeriesDefaults(s, k);
+            break;
+        case 1:
+            ShowSeries(s, k);
+            SetAxes(s, g, k);
+            break;
+        case 2:
+            WriteNotes(s, k);
+            break;
+        default:
+            return;
+        }
+    }
+}
+
+bool ReadCaseGraphSettings(ModelState& s, const QString& path, QString* error)
+{
+    for (int k = 0; k < kGraphKindCount; ++k) {
+        SetSeriesDefaults(s, k);
+        s.GraphNote[std::size_t(k)].Text = {};
+    }
+    return ReadGraphSettingsFile(path, s, error);
+}

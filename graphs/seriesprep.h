@@ -1,0 +1,42 @@
+// The automatic part of the graph settings: the display factors of the axes of each graph
+// kind, the maxima over all open cases, and the series of the current case in three steps
+// (default styles; what is shown and the axis ranges; the note lines).
+//
+// Series A, B and C of a case follow its data type: for a simulation drugs A, B and C; for
+// observed data the data (A) and the second data set or the fitted curve (B).
+#pragma once
+
+#include "graphstate.h"
+
+#include <QString>
+
+struct ModelState;
+
+/// Display factor of the X axis of graph kind CurrentGraph: display value = internal value x
+/// factor (kind 4: 10^(DepthUnit^2); other kinds 1).
+double GetXUnitFactor(const ModelState& state);
+/// Display factor of the Y axis of graph kind CurrentGraph; 0 for a kind outside 0..4.
+double GetYUnitFactor(const ModelState& state);
+/// Inverse of GetXUnitFactor: internal value = typed display value x inverse.
+double GetXUnitFactorInverse(const ModelState& state);
+/// Inverse of GetYUnitFactor; 0 for a kind outside 0..4.
+double GetYUnitFactorInverse(const ModelState& state);
+
+/// Rebuilds `graphs.OverallMaxima` from every open case (CaseNames 1..CaseCount) and fills
+/// `graphs.CaseModelPaths`. The current case counts as `state` holds it; every other case is
+/// read from its model file into a scratch copy, so `state` is never changed. A case whose
+/// file cannot be read adds nothing.
+void CollectCaseMaxima(const ModelState& state, GraphRunState& graphs);
+
+/// Step 0: default names, colours and styles of the current case's series, error bars and
+/// note data kind, for each graph kind whose series do not already belong to this case and
+/// its data type (so the user's styles survive a tab switch). Step 1: which series, error
+/// bars and notes are shown in which graph kind, and the automatic axis ranges. Step 2: the
+/// note lines of the current case. Any other step does nothing.
+void PrepareGraphSeries(ModelState& state, GraphRunState& graphs, int step);
+
+/// Reads the case's graph settings file after giving the case's series, error bars and
+/// notes their defaults, so a file that cannot be read leaves this case's defaults, never
+/// the styles of the case shown before. False, with the reason in `error`, when the file
+/// was not read.
+bool ReadCaseGraphSettings(ModelState& state, const QString& path, QString* error = nullptr);

@@ -1,0 +1,121 @@
+#include "aidwindows.h"
+
+#include "ControlUtils.h"
+#include "frmSPACE.h"
+#include "modCASE.h"
+#include "numberformat.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QList>
+#include <QPointer>
+
+namespace {
+
+// The open aids, in the order they opened.
+QList<QPointer<AidWindow>>& OpenAids()
+{
+    static QList<QPointer<AidWindow>> aids;
+    return aids;
+}
+
+void ForgetAid(AidWindow* aid)
+{
+    OpenAids().removeIf([aid](const QPointer<AidWindow>& open) { return open.isNull() || open == aid; });
+}
+
+}  // namespace
+
+AidWindow::AidWindow(const QString& name, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+{
+    setObjectName(name);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFont(TextBoxFont());
+    OpenAids().append(this);
+}
+
+void AidWindow::reject() { close(); }
+
+void AidWindow::closeEvent(QCloseEvent* event)
+{
+    event->accept();
+    if (m_unloaded)
+        return;
+    m_unloaded = true;
+    ForgetAid(this);
+    Form_Unload();
+}
+
+void AidWindow::Form_Unload() { BringFormToFront(MainWindow()); }
+
+void AidWindow::PlaceBesideMainWindow(int widthTwips, int heightTwips)
+{
+    const QSize designed(TwipsToPixels(widthTwips), TwipsToPixels(heightTwips));
+    setFixedSize(designed.expandedTo(sizeHint()));
+    if (const frmSPACE* main = MainWindow())
+        move(main->pos() + QPoint(TwipsToPixels(500), TwipsToPixels(500)));
+}
+
+QList<AidWindow*> OpenAidWindows()
+{
+    QList<AidWindow*> open;
+    for (const QPointer<AidWindow>& aid : OpenAids()) {
+        if (aid)
+            open.append(aid);
+    }
+    return open;
+}
+
+QWidget* AidParent() { return MainWindow(); }
+
+void CloseParameterAids()
+{
+    // Closing changes the list; each aid is closed from a copy.
+    const QList<QPointer<AidWindow>> open = OpenAids();
+    for (const QPointer<AidWindow>& aid : open) {
+        if (aid)
+            aid->close();
+    }
+}
+
+bool ReferenceBrowserOpen()
+{
+    for (const QPointer<AidWindow>& aid : OpenAids()) {
+        if (aid && aid->property("referenceBrowser").toBool())
+            return true;
+    }
+    return false;
+}
+
+QLineEdit* PageBox(const QString& name)
+{
+    const frmSPACE* main = MainWindow();
+    return main != nullptr ? main->Control<QLineEdit>(name) : nullptr;
+}
+
+QComboBox* PageList(const QString& name)
+{
+    const frmSPACE* main = MainWindow();
+    return main != nullptr ? main->Control<QComboBox>(name) : nullptr;
+}
+
+void WritePageValue(const QString& boxName, double value)
+{
+    if (QLineEdit* box = PageBox(boxName))
+        box->setText(ExponentText(value));
+}
+
+void SelectPageUnit(const QString& listName, int index)
+{
+    QComboBox* list = PageList(listName);
+    if (list != nullptr && index >= 0 && index < list->count())
+        list->setCurrentIndex(index);
+}
+
+QString InputText(double value) { return FormatGeneralDouble(value, DecimalSeparator()); }
+
+QString ExponentText(double value) { return FormatLocaleDouble(value, kFmtExponent, DecimalSeparator()); }
+
+void ShowAidMessage(QWidget* parent, const QString& text) { ShowCaseMessage(parent, text); }

@@ -1,0 +1,210 @@
+#include "frmESPP1.h"
+
+#include "ControlUtils.h"
+#include "aidlayout.h"
+#include "frmFOPEN.h"
+#include "frmSPACE.h"
+#include "invitrocalc.h"
+#include "invitroparameters.h"
+#include "modFILE.h"
+#include "modelstate.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const char* const kInputCaptions[9] = {
+    "Thickness of Stratum Corneum [cm]:",
+    "Thickness of Whole Skin [cm]:",
+    "Steady-State Flux Across Intact Skin [mcg/cm2/h]:",
+    "Time Lag Across Intact Skin [h]:",
+    "Steady-State Flux Across Stripped Skin [mcg/cm2/h]:",
+    "Time Lag Across Stripped Skin [h]:",
+    "Thickness of Skin [cm]:",
+    "Steady-State Flux Across Skin [mcg/cm2/h]:",
+    "Time Lag Across Skin [h]:",
+};
+
+const char* const kResultCaptions[6] = {
+    "Diffusion Coefficient in Stratum Corneum [cm2/s]:",
+    "Diffusion Coefficient in Viable Skin [cm2/s]:",
+    "Stratum Corneum/Viable Skin Partition Coefficient [-]:",
+    "Skin Surface Concentration [mcg/mL]:",
+    "Diffusion Coefficient in Skin [cm2/s]:",
+    "Skin Surface Concentration [mcg/mL]:",
+};
+
+// The boxes of the two frames: two-layer 0..5, one-layer 6..8; results 0..3 and 4..5.
+constexpr int kFirstBox[2] = {0, 6};
+constexpr int kFirstResult[2] = {0, 4};
+constexpr int kResultCount[2] = {4, 2};
+
+}  // namespace
+
+frmESPP1::frmESPP1(QWidget* parent) : AidWindow(QStringLiteral("frmESPP1"), parent)
+{
+    auto* inputs = new QVBoxLayout;
+    auto* results = new QVBoxLayout;
+    for (int model = 0; model < 2; ++model) {
+        fraV[model] = NewFrame(frmSPACE::ElementName(QStringLiteral("fraV"), model),
+                               model == 0 ? QStringLiteral("In Vitro Data for Skin 2-Layer Model")
+                                          : QStringLiteral("In Vitro Data for Skin 1-Layer Model"));
+        auto* grid = new QGridLayout(fraV[model]);
+        const int count = model == 0 ? 6 : 3;
+        for (int i = kFirstBox[model]; i < kFirstBox[model] + count; ++i) {
+            txtV[i] = NewInputBox(frmSPACE::ElementName(QStringLiteral("txtV"), i), 1500);
+            lblV[i] = NewCaption(frmSPACE::ElementName(QStringLiteral("lblV"), i), QLatin1String(kInputCaptions[i]));
+            AddRow(grid, lblV[i], txtV[i]);
+            connect(txtV[i], &QLineEdit::textChanged, this, [this] { txtV_Change(); });
+        }
+        grid->setRowStretch(grid->rowCount(), 1);
+        inputs->addWidget(fraV[model], 1);
+
+        fraP[model] = NewFrame(frmSPACE::ElementName(QStringLiteral("fraP"), model), QString());
+        auto* resultGrid = new QGridLayout(fraP[model]);
+        for (int i = kFirstResult[model]; i < kFirstResult[model] + kResultCount[model]; ++i) {
+            lblP[i] = NewResultLabel(frmSPACE::ElementName(QStringLiteral("lblP"), i), 1500);
+            lblP2[i] = NewCaption(frmSPACE::ElementName(QStringLiteral("lblP2"), i), QLatin1String(kResultCaptions[i]));
+            AddRow(resultGrid, lblP2[i], lblP[i]);
+        }
+        resultGrid->setRowStretch(resultGrid->rowCount(), 1);
+        results->addWidget(fraP[model], 1);
+    }
+
+    cmdCalc = NewButton(QStringLiteral("cmdCalc"), QStringLiteral("Calculate &Parameters"));
+    cmdImport = NewButton(QStringLiteral("cmdImport"), QStringLiteral("&Import [In Vitro Skin Permeation] Data..."));
+    const CloseButtons closers = NewCloseButtons();
+    cmdOK = closers.ok;
+    cmdCancel = closers.cancel;
+    connect(cmdCalc, &QPushButton::clicked, this, &frmESPP1::cmdCalc_Click);
+    connect(cmdImport, &QPushButton::clicked, this, &frmESPP1::cmdImport_Click);
+    connect(cmdOK, &QPushButton::clicked, this, &frmESPP1::cmdOK_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &frmESPP1::cmdCancel_Click);
+
+    auto* calculate = new QHBoxLayout;
+    calculate->addWidget(cmdCalc);
+    calculate->addStretch();
+    results->insertLayout(0, calculate);
+    auto* panes = new QHBoxLayout;
+    panes->addLayout(inputs);
+    panes->addLayout(results);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(cmdImport);
+    buttons->addStretch();
+    buttons->addWidget(cmdOK);
+    buttons->addWidget(cmdCancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(panes, 1);
+    layout->addLayout(buttons);
+
+    Form_Load();
+}
+
+void frmESPP1::Form_Load()
+{
+    setWindowTitle(QStringLiteral("Parameters Calculator from In Vitro Data"));
+    const ModelState& m = Model();
+    m_skinModel = m.ModelChoice.SkinLayers == kOneLayerSkin ? kOneLayerSkin : kTwoLayerSkin;
+    const EstimationDataRecord& e = m.EstimationData;
+    const double values[9] = {e.ThicknessSC, e.ThicknessWhole, e.FluxIntact, e.LagIntact, e.FluxStripped,
+                              e.LagStripped, e.ThicknessSC,    e.FluxIntact, e.LagIntact};
+    for (int i = 0; i < 9; ++i) {
+        const QSignalBlocker quiet(txtV[i]);
+        ResetTextBox(txtV[i], Qt::AlignRight);
+        txtV[i]->setText(InputText(values[i]));
+    }
+    for (QLabel* label : lblP)
+        ResetLabel(label, Qt::AlignRight | Qt::AlignVCenter);
+    for (int model = 0; model < 2; ++model) {
+        fraV[model]->setVisible(model == m_skinModel);
+        fraP[model]->setVisible(model == m_skinModel);
+    }
+    m_calculatedInputs.clear();
+    txtV_Change();
+    PlaceBesideMainWindow(11400, 5040);
+}
+
+QList<QLineEdit*> frmESPP1::ModelBoxes() const
+{
+    QList<QLineEdit*> boxes;
+    for (int i = 0; i < InVitroInputCount(m_skinModel); ++i)
+        boxes.append(txtV[std::size_t(kFirstBox[m_skinModel] + i)]);
+    return boxes;
+}
+
+QStringList frmESPP1::ModelBoxTexts() const
+{
+    QStringList texts;
+    for (const QLineEdit* box : ModelBoxes())
+        texts.append(box->text());
+    return texts;
+}
+
+void frmESPP1::txtV_Change()
+{
+    bool allPositive = true;
+    for (const QLineEdit* box : ModelBoxes())
+        allPositive = allPositive && ReadTextBoxDouble(box) > 0;
+    cmdCalc->setEnabled(allPositive);
+    cmdOK->setEnabled(!m_calculatedInputs.isEmpty() && m_calculatedInputs == ModelBoxTexts());
+}
+
+void frmESPP1::ShowEstimates()
+{
+    const EstimationDataRecord& e = Model().EstimationData;
+    const double shown[6] = {e.Dsc, e.Dvs, e.Kscvs, e.Cs, e.Dsc, e.Cs};
+    const int first = kFirstResult[m_skinModel];
+    for (int i = first; i < first + kResultCount[m_skinModel]; ++i)
+        lblP[i]->setText(ExponentText(shown[i]));
+}
+
+void frmESPP1::cmdCalc_Click()
+{
+    if (CalculateInVitroParameters(m_skinModel)) {
+        m_calculatedInputs = ModelBoxTexts();
+        m_estimates = Model().EstimationData;
+        ShowEstimates();
+    } else {
+        // Refused or failed: nothing shown belongs to these inputs, and OK stays off.
+        m_calculatedInputs.clear();
+        for (QLabel* label : lblP)
+            label->clear();
+    }
+    txtV_Change();
+}
+
+void frmESPP1::cmdImport_Click()
+{
+    Model().OpenDialogPurpose = kImportInVitroData;
+    ShowForm(this, FileOpenForm());
+}
+
+void frmESPP1::cmdOK_Click()
+{
+    if (!cmdOK->isEnabled())
+        return;
+    // The estimates of the Calculate that OK belongs to, even when another aid has changed
+    // EstimationData since.
+    ModelState& m = Model();
+    const EstimationDataRecord& e = m_estimates;
+    m.SkinParams.Dsc = e.Dsc;
+    m.SkinParams.Dvs = e.Dvs;
+    m.SkinParams.Ksc = e.Kscvs;
+    m.SkinParams.SurfaceConc = e.Cs;
+    // The unit is set before the list changes, so its conversion leaves Cs in mcg/mL.
+    m.SkinParams.SurfaceConcUnit = 2;
+    const double values[5] = {e.Dsc, e.Dvs, e.Kscvs, e.Dsc, e.Cs};
+    for (int i = 0; i < 5; ++i)
+        WritePageValue(frmSPACE::ElementName(QStringLiteral("txt3P"), i), values[i]);
+    SelectPageUnit(QStringLiteral("cbo3P(0)"), 2);
+    m.ParameterSource = 1;
+    close();
+}
+
+void frmESPP1::cmdCancel_Click() { close(); }

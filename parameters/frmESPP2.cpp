@@ -1,0 +1,345 @@
+#include "frmESPP2.h"
+
+#include "ControlUtils.h"
+#include "aidlayout.h"
+#include "frmSPACE.h"
+#include "invitrocalc.h"
+#include "modCASE.h"
+#include "modelstate.h"
+#include "predictive.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextDocument>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <optional>
+
+namespace {
+
+constexpr QRgb kHeadingTextColor = 0x000080;
+
+const char* const kInputCaptions[6] = {
+    "Molecular Weight, MW [-]:",
+    "Ratio of Diffusion Coefficient (Dvs/Dsc), rD [-]:",
+    "Octanol-Water Partition Coefficient, Ko/w [-]:",
+    "Thickness of Stratum Corneum, h [cm]:",
+    "Thickness of Whole Skin (In Vitro), H [cm]:",
+    "Steady-State Flux, J [mcg/cm2/h]:",
+};
+const char* const kRowCaptions[4] = {
+    "Dsc: Diffusion Coefficient in Stratum Corneum",
+    "Dvs: Diffusion Coefficient in Viable Skin",
+    "Ksc/vs: Stratum Corneum/Viable Skin Partition Coefficient",
+    "Cs: Skin Surface Concentration",
+};
+const char* const kButtonCaptions[4] = {"Calculate &Dsc >>", "Calculate D&vs >>", "Calculate &Ksc/vs >>",
+                                        "Calculate C&s >>"};
+const char* const kResultCaptions[4] = {"Dsc [cm2/s]:", "Dvs [cm2/s]:", "Ksc/vs [-]:", "Cs [mcg/mL]:"};
+// The input boxes of each row.
+const std::vector<int> kRowInputs[4] = {{0}, {1}, {2}, {3, 4, 5}};
+
+const QString kHeading = QStringLiteral("Prediction of Diffusion and Partition Parameters ")
+                         + QStringLiteral("from Drug Properties.");
+const QString kBasis = QStringLiteral("Basis: empirical relations of the diffusion coefficient to the molecular "
+                                      "weight and of the partition coefficient to Ko/w; Cs from the steady-state "
+                                      "flux through the skin layers in series.");
+
+}  // namespace
+
+frmESPP2::frmESPP2(QWidget* parent) : AidWindow(QStringLiteral("frmESPP2"), parent)
+{
+    txtC = new QPlainTextEdit;
+    txtC->setObjectName(QStringLiteral("txtC"));
+    txtC->setFrameStyle(QFrame::NoFrame);
+    txtC->setReadOnly(true);
+    txtC->setFocusPolicy(Qt::NoFocus);
+    txtC->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    txtC->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QPalette heading = txtC->palette();
+    heading.setColor(QPalette::Base, heading.color(QPalette::Window));
+    heading.setColor(QPalette::Text, QColor(kHeadingTextColor));
+    txtC->setPalette(heading);
+    txtC->setFixedHeight(QFontMetrics(font()).lineSpacing() * 3 + 8);
+
+    for (int i = 0; i < 6; ++i) {
+        txtE[i] = NewInputBox(frmSPACE::ElementName(QStringLiteral("txtE"), i), 1300);
+        lblE[i] = NewCaption(frmSPACE::ElementName(QStringLiteral("lblE"), i), QLatin1String(kInputCaptions[i]));
+        connect(txtE[i], &QLineEdit::textChanged, this, &frmESPP2::UpdateEstimateButtons);
+    }
+    auto* rows = new QVBoxLayout;
+    for (int r = 0; r < 4; ++r) {
+        fraP[r] = NewFrame(frmSPACE::ElementName(QStringLiteral("fraP"), r), QLatin1String(kRowCaptions[r]));
+        cmdCalcP[r] =
+            NewButton(frmSPACE::ElementName(QStringLiteral("cmdCalcP"), r), QLatin1String(kButtonCaptions[r]));
+        txtP[r] = NewInputBox(frmSPACE::ElementName(QStringLiteral("txtP"), r), 1500);
+        lblP[r] = NewCaption(frmSPACE::ElementName(QStringLiteral("lblP"), r), QLatin1String(kResultCaptions[r]));
+        chkP[r] = new QCheckBox(QStringLiteral("Apply"));
+        chkP[r]->setObjectName(frmSPACE::ElementName(QStringLiteral("chkP"), r));
+        connect(cmdCalcP[r], &QPushButton::clicked, this, [this, r] { cmdCalcP_Click(r); });
+        connect(txtP[r], &QLineEdit::textChanged, this, &frmESPP2::UpdateEstimateButtons);
+        connect(chkP[r], &QCheckBox::toggled, this, &frmESPP2::chkP_Click);
+
+        auto* inputs = new QGridLayout;
+        for (int i : kRowInputs[r])
+            AddRow(inputs, lblE[i], txtE[i]);
+        auto* result = new QHBoxLayout;
+        result->addWidget(lblP[r]);
+        result->addWidget(txtP[r]);
+        auto* line = new QHBoxLayout(fraP[r]);
+        line->addLayout(inputs);
+        line->addSpacing(8);
+        line->addWidget(cmdCalcP[r], 0, Qt::AlignTop);
+        line->addStretch(1);
+        line->addLayout(result);
+        line->setAlignment(result, Qt::AlignTop);
+        line->addWidget(chkP[r], 0, Qt::AlignTop);
+        rows->addWidget(fraP[r]);
+    }
+    // The columns line up across the rows: each kind of control is as wide in every row.
+    const auto sameWidth = [](const auto& controls) {
+        int width = 0;
+        for (const QWidget* control : controls)
+            width = std::max(width, control->sizeHint().width());
+        for (QWidget* control : controls)
+            control->setFixedWidth(width);
+    };
+    sameWidth(lblE);
+    sameWidth(cmdCalcP);
+    sameWidth(lblP);
+    for (QLineEdit* box : txtE)
+        box->setFixedWidth(TwipsToPixels(1300));
+    for (QLineEdit* box : txtP)
+        box->setFixedWidth(TwipsToPixels(1500));
+
+    picP = new QLabel;
+    picP->setObjectName(QStringLiteral("picP"));
+    picP->setPixmap(DrawPredictiveModelPicture());
+    picP->setAlignment(Qt::AlignCenter);
+
+    const CloseButtons closers = NewCloseButtons();
+    cmdOK = closers.ok;
+    cmdCancel = closers.cancel;
+    connect(cmdOK, &QPushButton::clicked, this, &frmESPP2::cmdOK_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &frmESPP2::cmdCancel_Click);
+
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(picP, 1);
+    auto* buttons = new QVBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdOK);
+    buttons->addWidget(cmdCancel);
+    bottom->addLayout(buttons);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(txtC);
+    layout->addLayout(rows);
+    layout->addLayout(bottom, 1);
+
+    Form_Load();
+}
+
+bool frmESPP2::TwoLayers() const { return m_skinModel == kTwoLayerSkin; }
+
+void frmESPP2::Form_Load()
+{
+    setWindowTitle(QStringLiteral("Parameters Estimation from Predictive Model"));
+    txtC->setPlainText(kHeading + QLatin1Char('\n') + kBasis);
+    const ModelState& m = Model();
+    m_skinModel = m.ModelChoice.SkinLayers == kOneLayerSkin ? kOneLayerSkin : kTwoLayerSkin;
+    for (QLineEdit* box : txtE)
+        ResetTextBox(box, Qt::AlignRight);
+    for (QLineEdit* box : txtP)
+        ResetTextBox(box, Qt::AlignRight);
+    for (QLineEdit* box : {txtE[1], txtE[2], txtE[4], txtP[1], txtP[2]})
+        SetTextBoxEnabled(box, TwoLayers());
+    for (int r : {1, 2}) {
+        chkP[r]->setEnabled(TwoLayers());
+        cmdCalcP[r]->setEnabled(TwoLayers());
+    }
+    const EstimationDataRecord& e = m.EstimationData;
+    const double inputs[6] = {e.MolecularWeight, e.DiffusivityRatio, e.PartitionOW,
+                              e.ThicknessSC,     e.ThicknessWhole,   e.FluxForCs};
+    for (int i = 0; i < 6; ++i)
+        txtE[i]->setText(InputText(inputs[i]));
+    const double estimates[4] = {e.Dsc, e.Dvs, e.Kscvs, e.Cs};
+    for (int r = 0; r < 4; ++r)
+        txtP[r]->setText(ExponentText(estimates[r]));
+    UpdateEstimateButtons();
+    PlaceBesideMainWindow(11760, 7800);
+}
+
+void frmESPP2::UpdateEstimateButtons()
+{
+    double e[6];
+    double p[4];
+    for (int i = 0; i < 6; ++i)
+        e[i] = ReadTextBoxDouble(txtE[i]);
+    for (int r = 0; r < 4; ++r)
+        p[r] = ReadTextBoxDouble(txtP[r]);
+    cmdCalcP[0]->setEnabled(e[0] > 0);
+    cmdCalcP[1]->setEnabled(TwoLayers() && e[1] > 0 && p[0] > 0);
+    cmdCalcP[2]->setEnabled(TwoLayers() && e[2] > 0);
+    if (TwoLayers())
+        cmdCalcP[3]->setEnabled(p[0] > 0 && p[1] > 0 && p[2] > 0 && e[3] > 0 && e[4] > 0 && e[5] > 0);
+    else
+        cmdCalcP[3]->setEnabled(p[0] > 0 && e[3] > 0 && e[5] > 0);
+    ApplyOkGate();
+}
+
+void frmESPP2::ApplyOkGate()
+{
+    bool ok = true;
+    for (int r = 0; r < 4; ++r) {
+        if (chkP[r]->isChecked() && !(ReadTextBoxDouble(txtP[r]) > 0))
+            ok = false;
+    }
+    cmdOK->setEnabled(ok);
+}
+
+void frmESPP2::chkP_Click() { ApplyOkGate(); }
+
+void frmESPP2::cmdCalcP_Click(int index)
+{
+    if (index < 0 || index > 3 || !cmdCalcP[index]->isEnabled())
+        return;
+    EstimationDataRecord& e = Model().EstimationData;
+    const auto box = [this](int i) { return ReadTextBoxDouble(txtE[std::size_t(i)]); };
+    const auto result = [this](int r) { return ReadTextBoxDouble(txtP[std::size_t(r)]); };
+    double estimate = 0;
+    switch (index) {
+    case 0:
+        e.MolecularWeight = box(0);
+        estimate = PredictDsc(e.MolecularWeight);
+        break;
+    case 1:
+        e.DiffusivityRatio = box(1);
+        estimate = PredictDvs(e.DiffusivityRatio, result(0));
+        break;
+    case 2:
+        e.PartitionOW = box(2);
+        estimate = PredictKscvs(e.PartitionOW);
+        break;
+    default:
+        e.ThicknessSC = box(3);
+        e.FluxForCs = box(5);
+        if (TwoLayers()) {
+            e.ThicknessWhole = box(4);
+            estimate = PredictCsTwoLayer(e.ThicknessSC, e.ThicknessWhole, e.FluxForCs, result(0), result(1),
+                                         result(2));
+        } else {
+            estimate = PredictCsOneLayer(e.ThicknessSC, e.FluxForCs, result(0));
+        }
+        break;
+    }
+    const std::optional<double> usable = UsableEstimate(estimate);
+    if (!usable) {
+        // An overflow, an underflow to 0 or a negative Cs (whole skin not thicker than its
+        // stratum corneum) is no estimate; the previous one stays.
+        ShowAidMessage(this, QStringLiteral("%1 cannot be estimated from these values: the result is not a "
+                                            "finite number above 0. Check the input values.")
+                                 .arg(QString::fromLatin1(kResultCaptions[index]).section(QLatin1Char(' '), 0, 0)));
+        return;
+    }
+    // The values a later Calculate reads are the ones its boxes show, typed or computed.
+    switch (index) {
+    case 0:
+        e.Dsc = *usable;
+        break;
+    case 1:
+        e.Dsc = result(0);
+        e.Dvs = *usable;
+        break;
+    case 2:
+        e.Kscvs = *usable;
+        break;
+    default:
+        e.Dsc = result(0);
+        if (TwoLayers()) {
+            e.Dvs = result(1);
+            e.Kscvs = result(2);
+        }
+        e.Cs = *usable;
+        break;
+    }
+    txtP[index]->setText(ExponentText(*usable));
+    chkP[index]->setChecked(true);
+    ApplyOkGate();
+}
+
+void frmESPP2::cmdOK_Click()
+{
+    if (!cmdOK->isEnabled())
+        return;
+    ModelState& m = Model();
+    EstimationDataRecord& e = m.EstimationData;
+    SkinParamsRecord& skin = m.SkinParams;
+    bool applied = false;
+    // Each ticked row applies the value its result box shows, which the OK gate has found
+    // above 0; the estimate kept with the case becomes that value too.
+    const auto shown = [this](int r) { return ReadTextBoxDouble(txtP[std::size_t(r)]); };
+    if (chkP[0]->isChecked()) {
+        e.Dsc = skin.Dsc = shown(0);
+        WritePageValue(QStringLiteral("txt3P(0)"), skin.Dsc);
+        WritePageValue(QStringLiteral("txt3P(3)"), skin.Dsc);
+        applied = true;
+    }
+    if (chkP[1]->isChecked() && chkP[1]->isEnabled()) {
+        e.Dvs = skin.Dvs = shown(1);
+        WritePageValue(QStringLiteral("txt3P(1)"), skin.Dvs);
+        applied = true;
+    }
+    if (chkP[2]->isChecked() && chkP[2]->isEnabled()) {
+        e.Kscvs = skin.Ksc = shown(2);
+        WritePageValue(QStringLiteral("txt3P(2)"), skin.Ksc);
+        applied = true;
+    }
+    if (chkP[3]->isChecked()) {
+        e.Cs = skin.SurfaceConc = shown(3);
+        // The unit is set before the list changes, so its conversion leaves Cs in mcg/mL.
+        skin.SurfaceConcUnit = 2;
+        WritePageValue(QStringLiteral("txt3P(4)"), skin.SurfaceConc);
+        SelectPageUnit(QStringLiteral("cbo3P(0)"), 2);
+        applied = true;
+    }
+    if (applied)
+        m.ParameterSource = 2;
+    close();
+}
+
+void frmESPP2::cmdCancel_Click() { close(); }
+
+QPixmap DrawPredictiveModelPicture()
+{
+    QTextDocument formulas;
+    QFont face(QStringLiteral("DejaVu Serif"));
+    face.setPixelSize(14);
+    formulas.setDefaultFont(face);
+    formulas.setHtml(QStringLiteral(
+        "<table cellspacing='3'>"
+        "<tr><td><i>D</i><sub>sc</sub></td><td>=</td><td>0.00209 &times; <i>MW</i><sup>&minus;3.16</sup></td></tr>"
+        "<tr><td><i>D</i><sub>vs</sub></td><td>=</td><td><i>r</i><sub>D</sub> &times; <i>D</i><sub>sc</sub></td></tr>"
+        "<tr><td><i>K</i><sub>sc/vs</sub></td><td>=</td>"
+        "<td>0.46 &times; <i>K</i><sub>o/w</sub><sup>0.48</sup></td></tr>"
+        "<tr><td><i>C</i><sub>s</sub></td><td>=</td><td>(<i>J</i> / 3600) &times; "
+        "[ (<i>H</i> &minus; <i>h</i>) &times; <i>K</i><sub>sc/vs</sub> / <i>D</i><sub>vs</sub> + "
+        "<i>h</i> / <i>D</i><sub>sc</sub> ] &nbsp;&nbsp;(skin 2-layer model)</td></tr>"
+        "<tr><td><i>C</i><sub>s</sub></td><td>=</td><td>(<i>J</i> / 3600) &times; <i>h</i> / <i>D</i><sub>sc</sub>"
+        " &nbsp;&nbsp;(skin 1-layer model)</td></tr>"
+        "</table>"));
+    formulas.setDocumentMargin(4);
+    const QSize size = formulas.size().toSize();
+    QPixmap picture(size);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    formulas.drawContents(&painter);
+    return picture;
+}

@@ -1,0 +1,66 @@
+#include "frmSPMDT.h"
+
+#include "ControlUtils.h"
+#include "modelstate.h"
+#include "numberformat.h"
+
+namespace {
+
+const BrowserDesign kDesign = {
+    "frmSPMDT", "Skin Permeation Data", "Skin Permeation Data of Various Drugs", "lstP", "txtP", 11320, 6960,
+    {{"Drug:"},
+     {"Skin:", true},
+     {"Formulation:", true},
+     {"Dsc [cm2/s]:", false, true},
+     {"Dvs [cm2/s]:", false, true},
+     {"Ksc/vs [-]:", false, true},
+     {"Cs [mcg/mL]:", false, true},
+     {"Reference:", true},
+     {"Note:", true},
+     {"MW: ", false, true},
+     {"Ko/w:", false, true}},
+    7, 8, true, {0, 9, 10, 1, 2, 3, 4, 5, 6, 7, 8}};
+
+}  // namespace
+
+frmSPMDT::frmSPMDT(QWidget* parent)
+    : EntryBrowser(kDesign, &ReadSkinPermeationFile, kSkinPermeationFile, &SkinPermeationEntry::Drug, parent)
+{
+    Form_Load();
+}
+
+QStringList frmSPMDT::EntryTexts(int position) const
+{
+    const SkinPermeationEntry& e = EntryAt(position);
+    const QChar point = DecimalSeparator();
+    return {e.Drug,
+            e.Skin,
+            e.FormulationInfo,
+            FormatLocaleDouble(e.Dsc, kFmtExponent, point),
+            GivenValueText(e.Dvs, point),
+            GivenValueText(e.Kscvs, point),
+            GivenValueText(e.Cs, point),
+            QString(),
+            QString(),
+            FormatGeneralDouble(e.MolecularWeight, point),
+            PartitionText(e.PartitionOW)};
+}
+
+void frmSPMDT::InputEntry(int position)
+{
+    const SkinPermeationEntry& e = EntryAt(position);
+    if (Model().ModelChoice.SkinLayers == 0) {
+        WritePageValue(QStringLiteral("txt3P(0)"), e.Dsc);
+        if (e.Dvs > 0)
+            WritePageValue(QStringLiteral("txt3P(1)"), e.Dvs);
+        if (e.Kscvs > 0)
+            WritePageValue(QStringLiteral("txt3P(2)"), e.Kscvs);
+    } else if (Model().ModelChoice.SkinLayers == 1) {
+        WritePageValue(QStringLiteral("txt3P(3)"), e.Dsc);
+    }
+    if (e.Cs > 0) {
+        // The list first: its conversion re-expresses the old value, which Cs then replaces.
+        SelectPageUnit(QStringLiteral("cbo3P(0)"), 2);
+        WritePageValue(QStringLiteral("txt3P(4)"), e.Cs);
+    }
+}

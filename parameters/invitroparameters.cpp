@@ -1,0 +1,90 @@
+#include "invitroparameters.h"
+
+#include "ControlUtils.h"
+#include "EngineLibrary.h"
+#include "aidwindows.h"
+#include "frmESPP1.h"
+#include "frmSPACE.h"
+#include "invitrocalc.h"
+#include "modCASE.h"
+#include "modelstate.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+namespace {
+
+// @brief The boxes an estimation reads, their captions and the window that holds them.
+struct InVitroSource {
+    QWidget* form = nullptr;
+    QList<QLineEdit*> boxes;
+    QList<QLabel*> labels;
+};
+
+InVitroSource DialogSource(frmESPP1* dialog, qint16 skinModel)
+{
+    InVitroSource source;
+    source.form = dialog;
+    const int first = skinModel == kTwoLayerSkin ? 0 : 6;
+    for (int i = 0; i < InVitroInputCount(skinModel); ++i) {
+        source.boxes.append(dialog->txtV[std::size_t(first + i)]);
+        source.labels.append(dialog->lblV[std::size_t(first + i)]);
+    }
+    return source;
+}
+
+InVitroSource DataPageSource(frmSPACE* main, qint16 skinModel)
+{
+    InVitroSource source;
+    source.form = main;
+    const QString boxes = skinModel == kTwoLayerSkin ? QStringLiteral("txt4E1") : QStringLiteral("txt4E0");
+    const QString labels = skinModel == kTwoLayerSkin ? QStringLiteral("lbl4E12") : QStringLiteral("lbl4E02");
+    for (int i = 0; i < InVitroInputCount(skinModel); ++i) {
+        source.boxes.append(main->Control<QLineEdit>(frmSPACE::ElementName(boxes, i)));
+        source.labels.append(main->Control<QLabel>(frmSPACE::ElementName(labels, i)));
+    }
+    return source;
+}
+
+}  // namespace
+
+bool CalculateInVitroParameters(qint16 skinModel)
+{
+    ModelState& m = Model();
+    InVitroSource source;
+    if (m.DataType == 0 && OpenAid<frmESPP1>() != nullptr)
+        source = DialogSource(OpenAid<frmESPP1>(), skinModel);
+    else if (m.DataType == 1 && MainWindow() != nullptr)
+        source = DataPageSource(MainWindow(), skinModel);
+    const int count = InVitroInputCount(skinModel);
+    if (count == 0 || source.boxes.size() != count || source.boxes.contains(nullptr))
+        return false;
+
+    // Every box is read before any is tested, so the fields hold what the boxes show.
+    InVitroInputs inputs{};
+    for (int i = 0; i < count; ++i)
+        inputs[std::size_t(i)] = ReadTextBoxDouble(source.boxes[i]);
+    SetInVitroInputs(m.EstimationData, skinModel, inputs);
+
+    const InVitroCheck check = CheckInVitroInputs(skinModel, inputs);
+    if (check.refusal == InVitroRefusal::NotPositive) {
+        const QLabel* label = source.labels.value(check.box);
+        WarnInvalidValue(source.form, label != nullptr ? label->text() : QString(), source.boxes[check.box]);
+        return false;
+    }
+    if (check.refusal != InVitroRefusal::None) {
+        ShowAidMessage(source.form, InVitroRefusalText(check.refusal));
+        source.boxes[check.box]->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+
+    QString message;
+    bool estimated = false;
+    {
+        const HourglassPointer busy;
+        estimated = EstimateInVitroParameters(m, skinModel, &EngineLibrary::InVitroParameters, message);
+    }
+    if (!estimated)
+        ShowAidMessage(source.form, message);
+    return estimated;
+}

@@ -1,0 +1,65 @@
+// Test support of the graph tests: the fixed font they draw with and its measures, and a
+// model state whose preview fonts use it.
+#pragma once
+
+#include "paintercanvas.h"
+#include "primitives.h"
+#include "typeface.h"
+
+#include "captions.h"
+#include "defaults.h"
+#include "modelstate.h"
+
+#include <QFontMetricsF>
+#include <QImage>
+
+namespace graphtest {
+
+// The face every drawing of the tests uses, so that measures do not depend on the machine's
+// font substitution.
+inline const QString kFixedFace = QString::fromLatin1(kFallbackTypeface);
+
+// Font metrics as a 96-dots-per-inch screen picture measures them.
+inline QFontMetricsF Metrics(const QFont& font)
+{
+    static const QImage device = MakePictureImage(QSize(1, 1));
+    return QFontMetricsF(font, &device);
+}
+
+// The preview fonts of the start-up (9 points, captions bold) in the fixed face.
+inline void UseFixedPreviewFonts(ModelState& s)
+{
+    LoadDisplayResources(s);
+    s.PreviewLabelFont.FontName = kFixedFace;
+    s.PreviewNumberFont.FontName = kFixedFace;
+}
+
+// A model state with the defaults and the fixed preview fonts.
+inline ModelState DefaultState()
+{
+    ModelState s;
+    SetModelDefaults(s, PrinterPage{});
+    ApplyCalcOptions(s);
+    UseFixedPreviewFonts(s);
+    return s;
+}
+
+// The measures every preview frame is built from, taken from the fonts themselves.
+struct FontMeasures {
+    double w0;  // width of "0", number font
+    double wE;  // width of "0.00E+00", number font
+    double hR;  // height of the rotated caption font (12 pixels at 96 dots per inch)
+    double hN;  // height of the number font
+    double hL;  // height of the caption font
+};
+
+inline FontMeasures MeasuresOf(const ModelState& s)
+{
+    QFont rotated = ItemFont(s.PreviewLabelFont);
+    rotated.setPixelSize(12);
+    const QFontMetricsF number = Metrics(ItemFont(s.PreviewNumberFont));
+    return {number.horizontalAdvance("0"), number.horizontalAdvance("0.00E+00"), Metrics(rotated).height(),
+            number.height(), Metrics(ItemFont(s.PreviewLabelFont)).height()};
+}
+
+}  // namespace graphtest

@@ -1,0 +1,512 @@
+// Graph series preparation: axis unit factors, the maxima over all cases, and the three
+// steps (default styles, what is shown with the axis ranges, the note lines).
+#include "seriesprep.h"
+
+#include "colorcode.h"
+#include "graphs_fixture.h"
+
+#include "captions.h"
+#include "graphsettings.h"
+#include "modelfile.h"
+#include "paths.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(UnitFactors, DisplayFactorsOfEachGraphKind)
+{
+    struct Row {
+        qint16 kind, amount, blood, depth, skin;
+        double x, y;
+    };
+    const Row rows[] = {
+        {0, 0, 1, 0, 2, 1, 1e-3},  // mcg/cm2 shown in mg/cm2
+        {0, 2, 1, 0, 2, 1, 1e3},   // in ng/cm2
+        {1, 1, 3, 0, 2, 1, 1e6},   // mcg/mL in pg/mL
+        {2, 1, 1, 2, 2, 1, 1},     // skin concentration in mcg/mL
+        {2, 1, 1, 2, 0, 1, 1e-6},  // in g/mL
+        {3, 0, 3, 2, 0, 1, 1},     // pharmacodynamics: internal units on both axes
+        {4, 1, 1, 2, 2, 1e4, 1},   // depth in mcm
+        {4, 1, 1, 1, 1, 10, 1e-3}, // in mm, concentration in mg/mL
+    };
+    ModelState s;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(::testing::Message()
+                     << "kind " << r.kind << " units " << r.amount << r.blood << r.depth << r.skin);
+        s.CurrentGraph = r.kind;
+        s.AmountUnit = r.amount;
+        s.BloodConcUnit = r.blood;
+        s.DepthUnit = r.depth;
+        s.SkinConcUnit = r.skin;
+        EXPECT_DOUBLE_EQ(GetXUnitFactor(s), r.x);
+        EXPECT_DOUBLE_EQ(GetYUnitFactor(s), r.y);
+        EXPECT_DOUBLE_EQ(GetXUnitFactor(s) * GetXUnitFactorInverse(s), 1);
+        EXPECT_DOUBLE_EQ(GetYUnitFactor(s) * GetYUnitFactorInverse(s), 1);
+    }
+    s.CurrentGraph = 5;
+    EXPECT_EQ(GetXUnitFactor(s), 1);
+    EXPECT_EQ(GetYUnitFactor(s), 0);
+    EXPECT_EQ(GetXUnitFactorInverse(s), 1);
+    EXPECT_EQ(GetYUnitFactorInverse(s), 0);
+}
+
+class SeriesPreparation : public ::testing::Test {
+protected:
+    ModelState s = graphtest::DefaultState();
+    GraphRunState g;
+
+    void ForCase(qint16 serial, qint16 dataType)
+    {
+        s.CurrentCase = serial;
+        s.DataType = dataType;
+        s.CaseMode = dataType == 0 ? 0 : 1;
+        PrepareGraphSeries(s, g, 0);
+    }
+
+    // Visible of series A, B, C and the error bars of each graph kind, as "ABCE" digits.
+    std::string Shown() const
+    {
+        std::string shown;
+        for (int k = 0; k < kGraphKindCount; ++k) {
+            const std::size_t i = std::size_t(k);
+            for (const GraphItem* item :
+                 {&s.SeriesStyleA[i], &s.SeriesStyleB[i], &s.SeriesStyleC[i], &s.ErrorBarStyle[i]})
+                shown += char('0' + item->Visible);
+            shown += k < kGraphKindCount - 1 ? " " : "";
+        }
+        return shown;
+    }
+};
+
+TEST_F(SeriesPreparation, StepZeroNamesAndStylesTheSeriesOfTheCase)
+{
+    ForCase(12, 0);
+    for (int k = 0; k < kGraphKindCount; ++k) {
+        SCOPED_TRACE(k);
+        const std::size_t i = std::size_t(k);
+        EXPECT_EQ(s.SeriesStyleA[i].Text[0], "PMSD012");
+        EXPECT_EQ(s.SeriesStyleB[i].Text[0], "PMSD012B");
+        EXPECT_EQ(s.SeriesStyleC[i].Text[0], "PMSD012C");
+        EXPECT_EQ(s.SeriesStyleA[i].SeriesId, 1012);
+        EXPECT_EQ(s.SeriesStyleB[i].SeriesId, 2012);
+        EXPECT_EQ(s.SeriesStyleC[i].SeriesId, 3012);
+        for (const GraphItem* series : {&s.SeriesStyleA[i], &s.SeriesStyleB[i], &s.SeriesStyleC[i]}) {
+            EXPECT_EQ(series->LineColor, SeriesColor(11));
+            EXPECT_EQ(series->MarkerForeColor, SeriesColor(11));
+            EXPECT_EQ(series->MarkerBackColor, 0xFFFFFF);
+            EXPECT_EQ(series->DataKind, 0);
+        }
+        EXPECT_EQ(s.SeriesStyleA[i].LineWidth, 1);
+        EXPECT_EQ(s.SeriesStyleA[i].MarkerSize, 0);
+        EXPECT_EQ(s.SeriesStyleB[i].LineStyle, 3);
+        EXPECT_EQ(s.SeriesStyleB[i].MarkerStyle, 2);
+        EXPECT_EQ(s.SeriesStyleC[i].LineWidth, 2);
+        EXPECT_EQ(s.ErrorBarStyle[i].LineWidth, 0);
+        EXPECT_EQ(s.ErrorBarStyle[i].LineColor, kButtonShadowColor);
+        EXPECT_EQ(s.ErrorBarStyle[i].BarStyle, 1);
+        EXPECT_EQ(s.GraphNote[i].DataKind, 0);
+    }
+    ForCase(12, 3);  // the same case turned into a pharmacokinetic data case
+    EXPECT_EQ(s.SeriesStyleA[1].LineWidth, 0);
+    EXPECT_EQ(s.SeriesStyleA[1].MarkerSize, 3);
+    EXPECT_EQ(s.ErrorBarStyle[1].LineWidth, 1);
+    EXPECT_EQ(s.ErrorBarStyle[1].DataKind, 3);
+}
+
+TEST_F(SeriesPreparation, StepZeroKeepsTheStylesTheUserGaveThisCase)
+{
+    ForCase(7, 1);
+    s.SeriesStyleA[0].LineWidth = 4;
+    s.SeriesStyleA[0].MarkerStyle = 5;
+    s.SeriesStyleC[3].LineColor = 0x00FFFF;
+    PrepareGraphSeries(s, g, 0);  // a tab switch back to the case
+    EXPECT_EQ(s.SeriesStyleA[0].LineWidth, 4);
+    EXPECT_EQ(s.SeriesStyleA[0].MarkerStyle, 5);
+    EXPECT_EQ(s.SeriesStyleC[3].LineColor, 0x00FFFF);
+    // The styles of another case, or of another data type, are replaced.
+    ForCase(8, 1);
+    EXPECT_EQ(s.SeriesStyleA[0].LineWidth, 0);
+    EXPECT_EQ(s.SeriesStyleA[0].MarkerStyle, 1);
+    s.SeriesStyleA[0].LineWidth = 4;
+    ForCase(8, 2);
+    EXPECT_EQ(s.SeriesStyleA[0].LineWidth, 0);
+}
+
+TEST_F(SeriesPreparation, StepOneShowsTheSeriesOfEachDataType)
+{
+    struct Row {
+        const char* what;
+        qint16 dataType;
+        void (*set)(ModelState&);
+        const char* shown;  // A, B, C and error bars of kinds 0 to 4
+    };
+    const Row rows[] = {
+        {"simulation in vivo", 0, [](ModelState&) {}, "1000 1000 0000 0000 0000"},
+        {"in vitro simulation with both metabolites and an effect", 0,
+         [](ModelState& s) {
+             s.SkinParams.Condition = 1;
+             s.ModelChoice.Metabolism = 1;
+             s.MetabolismParams.HasDrugC = 1;
+             s.ModelChoice.Pharmacodynamics = 1;
+         },
+         "1110 0110 0000 1000 0000"},
+        {"skin permeation, two data sets", 1, [](ModelState& s) { s.AnalysisLayers = 1; }, "1101 0000 0000 0000 0000"},
+        {"matrix release with a fit", 2, [](ModelState& s) { s.ResultMaxima.ReleaseFit = 5; },
+         "1101 0000 0000 0000 0000"},
+        {"matrix release whose fit failed", 2,
+         [](ModelState& s) {
+             s.ResultMaxima.ReleaseFit = 5;
+             s.FitErrorFlag = 1;
+         },
+         "1001 0000 0000 0000 0000"},
+        {"transdermal pharmacokinetics", 3, [](ModelState& s) { s.ResultMaxima.PkFit = 5; },
+         "0000 1001 0000 0000 0000"},
+        {"intravenous pharmacokinetics with a fit", 3,
+         [](ModelState& s) {
+             s.PkRoute = 1;
+             s.ResultMaxima.PkFit = 5;
+         },
+         "0000 1101 0000 0000 0000"},
+        {"oral pharmacokinetics whose fit failed", 3,
+         [](ModelState& s) {
+             s.PkRoute = 3;
+             s.ResultMaxima.PkFit = 5;
+             s.FitErrorFlag = 1;
+         },
+         "0000 1001 0000 0000 0000"},
+        {"skin distribution with a fit", 4, [](ModelState& s) { s.ResultMaxima.DistributionFit = 2; },
+         "0000 0000 0000 0000 1101"},
+        {"skin distribution before its fit", 4, [](ModelState&) {}, "0000 0000 0000 0000 1001"},
+        {"pharmacodynamics", 5, [](ModelState&) {}, "0000 0000 0000 1001 0000"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        s = graphtest::DefaultState();
+        ForCase(3, r.dataType);
+        r.set(s);
+        PrepareGraphSeries(s, g, 1);
+        EXPECT_EQ(Shown(), r.shown);
+    }
+}
+
+TEST_F(SeriesPreparation, StepOneDrawsSeriesBAsACurveOrAsPoints)
+{
+    ForCase(3, 1);  // the second data set: points
+    PrepareGraphSeries(s, g, 1);
+    EXPECT_EQ(s.SeriesStyleB[0].LineWidth, 0);
+    EXPECT_EQ(s.SeriesStyleB[0].MarkerSize, 3);
+    ForCase(3, 2);  // a fitted curve, even before the fit has a maximum
+    s.SeriesStyleB[0].MarkerSize = 5;
+    PrepareGraphSeries(s, g, 1);
+    EXPECT_EQ(s.SeriesStyleB[0].Visible, 0);
+    EXPECT_EQ(s.SeriesStyleB[0].LineWidth, 1);
+    EXPECT_EQ(s.SeriesStyleB[0].MarkerSize, 0);
+}
+
+TEST_F(SeriesPreparation, StepOneTakesTheAxisRangesFromTheMaximaOfAllCases)
+{
+    ForCase(1, 0);
+    g.OverallMaxima = {48, 30, 60, 0.002, 24, 5, 0.7, 0.3, 80, 900, 0.2, 0.5};
+    s.ResultMaxima.DistributionMinPositive = 0.8;
+    s.ResultMaxima.SkinConcA = 3;
+    s.ResultMaxima.ViableConcA = 4;
+    s.SkinProfileLayout = 0;
+    s.GraphXAxis[0].AxisMin = 7;  // typed in the axis dialog; replaced
+    s.GraphYAxis[1].AxisLogMin = 0.01;
+    PrepareGraphSeries(s, g, 1);
+    const double xMax[] = {48, 60, 48, 48, 0.002};
+    const double yMax[] = {5, 0.7, 4, 80, 900};
+    for (int k = 0; k < kGraphKindCount; ++k) {
+        SCOPED_TRACE(k);
+        const GraphItem& x = s.GraphXAxis[std::size_t(k)];
+        const GraphItem& y = s.GraphYAxis[std::size_t(k)];
+        EXPECT_EQ(x.AxisMin, 0);
+        EXPECT_EQ(y.AxisMin, 0);
+        EXPECT_EQ(x.AxisMax, xMax[k]);
+        EXPECT_EQ(y.AxisMax, yMax[k]);
+        EXPECT_EQ(x.Divisions, 5);
+        EXPECT_EQ(y.Divisions, k == 2 ? 10 : 5);
+        EXPECT_EQ(y.AxisLogMin, k == 4 ? 0.8 : 0);
+    }
+    EXPECT_EQ(s.GraphXAxis[3].NumberStyle, 1);
+    EXPECT_EQ(s.GraphXAxis[3].Decimals, 1);
+
+    s.PdGraphXChoice = 1;
+    s.PdGraphYChoice = 1;
+    PrepareGraphSeries(s, g, 1);
+    EXPECT_EQ(s.GraphXAxis[3].AxisMax, 0.7);
+    EXPECT_EQ(s.GraphYAxis[3].AxisMax, 0.3);
+    EXPECT_EQ(s.GraphXAxis[3].NumberStyle, 2);
+    EXPECT_EQ(s.GraphXAxis[3].Decimals, 2);
+
+    // With no case open every maximum is 0.
+    s.CaseCount = 0;
+    CollectCaseMaxima(s, g);
+    PrepareGraphSeries(s, g, 1);
+    for (int k : {0, 1, 3, 4})
+        EXPECT_EQ(s.GraphYAxis[std::size_t(k)].AxisMax, 0) << k;
+}
+
+TEST_F(SeriesPreparation, TheSkinProfileMaximumFollowsTheDrugAndTheLayout)
+{
+    ForCase(1, 0);
+    ResultMaximaRecord& rm = s.ResultMaxima;
+    rm.FormulationConcA = 6;
+    rm.SkinConcA = 2;
+    rm.ViableConcA = 9;
+    rm.SkinConcB = 3;
+    rm.ViableConcB = 5;
+    struct Row {
+        qint16 drug, layout;
+        double max;
+    };
+    const Row rows[] = {{0, 4, 6}, {0, 9, 6}, {0, 0, 9}, {0, 5, 9}, {0, 1, 2}, {0, 2, 9}, {0, 10, 6},
+                        {1, 6, 1}, {1, 0, 5}, {1, 7, 3}, {1, 4, 3}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(::testing::Message() << "drug " << r.drug << " layout " << r.layout);
+        s.ProfileDrugChoice = r.drug;
+        s.SkinProfileLayout = r.layout;
+        PrepareGraphSeries(s, g, 1);
+        EXPECT_EQ(s.GraphYAxis[2].AxisMax, r.max);
+    }
+    // A drug outside the list keeps the maxima of the preparation before.
+    s.ProfileDrugChoice = 0;
+    s.SkinProfileLayout = 1;
+    PrepareGraphSeries(s, g, 1);
+    s.ProfileDrugChoice = -1;
+    rm.SkinConcA = 100;
+    PrepareGraphSeries(s, g, 1);
+    EXPECT_EQ(s.GraphYAxis[2].AxisMax, 2);
+}
+
+TEST_F(SeriesPreparation, StepTwoWritesTheSimulationNote)
+{
+    ForCase(1, 0);
+    s.BloodConcUnit = 1;
+    s.AucRange = {0, 2};
+    s.TimePoints = {0, 1, 2};
+    s.CumAucA = {0, 1.5, 4.25};
+    s.CumAucB = {0, 0.5};  // shorter than the range: the missing value counts as 0
+    s.TmaxValues = {12, 6, 0, 0};
+    s.CmaxValues = {0.5, 0.25, 0, 0};
+    PrepareGraphSeries(s, g, 2);
+    const GraphItem& note = s.GraphNote[1];
+    EXPECT_EQ(note.Visible, 1);
+    EXPECT_EQ(note.Text[0], "Tmax [h] = 12.00");
+    EXPECT_EQ(note.Text[1], "Cmax [mcg/mL] = 0.50000");
+    EXPECT_EQ(note.Text[2], "AUC (0.00 - 2.00 h) [(mcg/mL)*h] = 4.25000");
+    EXPECT_EQ(note.Text[3], "Tmax [h] = 6.00");
+    EXPECT_EQ(note.Text[5], "AUC (0.00 - 2.00 h) [(mcg/mL)*h] = 0.00000");
+    EXPECT_EQ(note.Text[8], "AUC (0.00 - 2.00 h) [(mcg/mL)*h] = 0.00000");
+    for (int k : {2, 3})
+        EXPECT_EQ(s.GraphNote[std::size_t(k)].Visible, 0);
+    EXPECT_EQ(s.GraphNote[0].Visible, 0);
+    EXPECT_EQ(s.GraphNote[4].Visible, 1);
+
+    s.BloodConcUnit = 2;  // ng/mL
+    s.SkinParams.Condition = 1;
+    PrepareGraphSeries(s, g, 2);
+    EXPECT_EQ(s.GraphNote[1].Visible, 0);
+    EXPECT_EQ(s.GraphNote[1].Text[1], "Cmax [ng/mL] = 500.00000");
+    EXPECT_EQ(s.GraphNote[1].Text[2], "AUC (0.00 - 2.00 h) [(ng/mL)*h] = 4250.00000");
+}
+
+TEST_F(SeriesPreparation, StepTwoWritesTheNotesOfTheAnalyses)
+{
+    struct Row {
+        const char* what;
+        qint16 dataType;
+        int kind;
+        void (*set)(ModelState&);
+        std::vector<const char*> lines;
+    };
+    const Row rows[] = {
+        {"one-layer permeation", 1, 0,
+         [](ModelState& s) {
+             s.AnalysisLayers = 0;
+             s.EstimationData.FluxIntact = 1.25;
+             s.EstimationData.LagIntact = 2;
+         },
+         {"Steady-State Flux Across Skin [mcg/cm2/h] = 1.25000", "Time Lag Across Skin [h] = 2.00000"}},
+        {"two-layer permeation", 1, 0,
+         [](ModelState& s) {
+             s.AnalysisLayers = 1;
+             s.EstimationData.FluxStripped = 3;
+             s.EstimationData.LagStripped = 0.5;
+         },
+         {"Steady-State Flux Across Intact Skin [mcg/cm2/h] = 0.00000", "Time Lag Across Intact Skin [h] = 0.00000",
+          "Steady-State Flux Across Stripped Skin [mcg/cm2/h] = 3.00000",
+          "Time Lag Across Stripped Skin [h] = 0.50000"}},
+        {"matrix release, comma locale", 2, 0,
+         [](ModelState& s) {
+             s.DecimalComma = 1;
+             s.MatrixThickness = 0.005;
+             s.MatrixLoading = 100;
+             s.MatrixDiffusivity = 1.5e-9;
+         },
+         {"Thickness of Matrix [cm] = 0,005", "Loading Amount [mcg/cm2] = 100",
+          "Diffusion Coefficient in Matrix [cm2/s] = 1,50000E-09"}},
+        {"intravenous pharmacokinetics", 3, 1,
+         [](ModelState& s) {
+             s.PkRoute = 1;
+             s.PkDose = 2500;  // mcg
+             s.PkDoseUnit = 0;
+             s.PkCompartments = 2;
+             s.FitEquationText[1] = QStringLiteral("C = A exp(-alpha t) + B exp(-beta t)");
+         },
+         {"Dose [mg] = 2.5", "C = A exp(-alpha t) + B exp(-beta t)"}},
+        {"transdermal pharmacokinetics", 3, 1,
+         [](ModelState& s) {
+             s.AucRange = {1, 2};
+             s.TimePoints = {0, 1, 3};
+             s.CumAucA = {0, 1, 2.5};
+         },
+         {"AUC (1.00 - 3.00 h) [(mcg/mL)*h] = 1.50000"}},
+        {"skin distribution", 4, 4,
+         [](ModelState& s) {
+             s.FickApplicationTime = 4;
+             s.EstimationData.ThicknessSC = 0.002;
+             s.FickVehicleConc = 1000;
+             s.FitCoef[0] = 1e-10;
+             s.FitCoef[1] = 2.5;
+             s.FitCoef[2] = 12;
+         },
+         {"Application Time [h] = 4.00", "Thickness of Skin [cm] = 0.002", "Donor Concentration [mcg/mL] = 1.00000E+03",
+          "Diffusion Coefficient in Skin [cm2/s] = 1.00000E-10", "Skin/Donor Partition Coefficient [-] = 2.50000E+00",
+          "Amount of Drug in Skin [mcg/cm2] = 1.20000E+01"}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        s = graphtest::DefaultState();
+        ForCase(2, r.dataType);
+        GraphItem& note = s.GraphNote[std::size_t(r.kind)];
+        note.Text[8] = QStringLiteral("kept");
+        r.set(s);
+        PrepareGraphSeries(s, g, 2);
+        EXPECT_EQ(note.Visible, 1);
+        for (std::size_t i = 0; i < r.lines.size(); ++i)
+            EXPECT_EQ(note.Text[i], r.lines[i]) << i;
+        EXPECT_EQ(note.Text[8], "kept");  // lines the data type does not write stay
+    }
+}
+
+TEST_F(SeriesPreparation, AnyOtherStepChangesNothing)
+{
+    ForCase(4, 2);
+    const ModelState before = s;
+    const GraphRunState graphsBefore = g;
+    PrepareGraphSeries(s, g, 3);
+    PrepareGraphSeries(s, g, -1);
+    EXPECT_TRUE(s == before);
+    EXPECT_EQ(g.OverallMaxima, graphsBefore.OverallMaxima);
+    EXPECT_EQ(g.ProfileMaxima, graphsBefore.ProfileMaxima);
+}
+
+class CaseMaxima : public ::testing::Test {
+protected:
+    QTemporaryDir folder;
+    ModelState current = graphtest::DefaultState();
+    GraphRunState g;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder.isValid());
+        current.TempFolder = folder.path();
+    }
+
+    // Writes the case file of `name`: a copy of the defaults with `set` applied.
+    void WriteCase(const QString& name, qint16 dataType, void (*set)(ModelState&))
+    {
+        ModelState c = graphtest::DefaultState();
+        ClearResultArrays(c);
+        c.DataType = dataType;
+        c.CaseMode = dataType == 0 ? 0 : 1;
+        c.TempFolder = current.TempFolder;
+        set(c);
+        const FileResult written = WriteModelFile(c, MakeTabFilePaths(c, name).ModelPath, true);
+        ASSERT_TRUE(written.ok) << written.message.toStdString();
+    }
+};
+
+TEST_F(CaseMaxima, TheLargestValuesOverAllCasesLeaveTheCurrentCaseAlone)
+{
+    WriteCase("PMSD001", 1, [](ModelState& c) {  // in vitro permeation, two data sets
+        c.ResultMaxima.PermeationTime = 24;
+        c.ResultMaxima.AmountA = 3;
+        c.ResultMaxima.PermeationTime2 = 30;
+        c.ResultMaxima.AmountB = 7;
+    });
+    WriteCase("PMSD002", 5, [](ModelState& c) { c.ResultMaxima.Effect = 1000; });  // stale file of the current case
+    WriteCase("PMSD003", 5, [](ModelState& c) {
+        c.ResultMaxima.PdTime = 6;
+        c.ResultMaxima.Effect = 9;
+    });
+    WriteCase("PMSD004", 4, [](ModelState& c) {
+        c.EstimationData.ThicknessSC = 0.003;
+        c.ResultMaxima.DistributionDepth = 0.002;
+        c.ResultMaxima.DistributionConc = 50;
+        c.ResultMaxima.DistributionMinPositive = 0.3;
+    });
+    current.CaseCount = 5;
+    current.CaseNames = {QString(), "PMSD001", "PMSD002", "PMSD003", "PMSD004", "PMSD006"};  // no file of PMSD006
+    current.CurrentCase = 2;
+    current.DataType = 5;
+    current.ResultMaxima.PdTime = 48;
+    current.ResultMaxima.Effect = 2;
+    current.ResultMaxima.Amount = -1;  // not recomputed for the case shown
+    current.FitEquationText[0] = QStringLiteral("kept, though no file holds it");
+    const ModelState before = current;
+
+    CollectCaseMaxima(current, g);
+
+    EXPECT_TRUE(current == before);
+    const OverallMaximaRecord& o = g.OverallMaxima;
+    EXPECT_EQ(o.PermeationTime, 30);
+    EXPECT_EQ(o.Amount, 7);
+    EXPECT_EQ(o.PdTime, 48);
+    EXPECT_EQ(o.Effect, 9);  // the current case counts as shown, not as its stale file
+    EXPECT_EQ(o.DistributionDepth, 0.003);
+    EXPECT_EQ(o.DistributionConc, 50);
+    EXPECT_EQ(o.DistributionMinPositive, 0.3);
+    EXPECT_EQ(o.PkTime, 0);
+    EXPECT_EQ(o.BloodConc, 0);
+    ASSERT_EQ(g.CaseModelPaths.size(), 6u);
+    EXPECT_EQ(g.CaseModelPaths[4], QDir(folder.path()).filePath("PMSD004.txt"));
+    EXPECT_TRUE(g.CaseModelPaths[0].isEmpty());
+}
+
+TEST(ReadCaseGraphSettings, AFileThatCannotBeReadLeavesThisCasesDefaults)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    ModelState s = graphtest::DefaultState();
+    GraphRunState g;
+    s.CurrentCase = 3;  // the styles of case 3 are in the records
+    PrepareGraphSeries(s, g, 0);
+    s.SeriesStyleA[0].LineWidth = 6;
+    s.GraphNote[1].Text[0] = QStringLiteral("a note of case 3");
+
+    s.CurrentCase = 5;  // case 5 becomes current; its file is missing
+    QString why;
+    EXPECT_FALSE(ReadCaseGraphSettings(s, folder.filePath("PMSD005G.txt"), &why));
+    EXPECT_FALSE(why.isEmpty());
+    EXPECT_EQ(s.SeriesStyleA[0].SeriesId, 1005);
+    EXPECT_EQ(s.SeriesStyleA[0].LineWidth, 1);
+    EXPECT_TRUE(s.GraphNote[1].Text[0].isEmpty());
+
+    // A file that reads gives the case the styles it holds, and step 0 keeps them.
+    s.SeriesStyleA[0].LineWidth = 4;
+    const QString path = folder.filePath("PMSD005G.txt");
+    ASSERT_TRUE(WriteGraphSettingsFile(path, s));
+    s.SeriesStyleA[0].LineWidth = 1;
+    EXPECT_TRUE(ReadCaseGraphSettings(s, path));
+    EXPECT_EQ(s.SeriesStyleA[0].LineWidth, 4);
+    PrepareGraphSeries(s, g, 0);
+    EXPECT_EQ(s.SeriesStyleA[0].LineWidth, 4);
+}
+
+}  // namespace

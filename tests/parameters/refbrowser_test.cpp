@@ -1,0 +1,251 @@
+// The four reference-data browsers over the shipped files: their lists, boxes and Input, the
+// wizard buttons while they are open, and files that are missing or point nowhere.
+#include "AidFixture.h"
+
+#include "frmDIFDT.h"
+#include "frmPKPDT.h"
+#include "frmSPMDT.h"
+#include "frmSTHDT.h"
+#include "refdata.h"
+
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
+#include <QTemporaryDir>
+
+namespace {
+
+class ReferenceBrowsers : public AidWindowTest {
+protected:
+    RefBrowser* Open(const char* button)
+    {
+        Click(QLatin1String(button));
+        const QList<AidWindow*> open = OpenAidWindows();
+        EXPECT_FALSE(open.isEmpty());
+        return open.isEmpty() ? nullptr : qobject_cast<RefBrowser*>(open.last());
+    }
+    static int ShippedCount(const char* baseName)
+    {
+        const QString path = ReferenceDataPath(Model().AppFolder, baseName);
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return -1;
+        const QByteArray bytes = file.readAll();
+        if (QLatin1String(baseName) == QLatin1String(kDiffusivityFile))
+            return int(ParseDiffusivityData(bytes).size());
+        if (QLatin1String(baseName) == QLatin1String(kSkinThicknessFile))
+            return int(ParseSkinThicknessData(bytes).size());
+        if (QLatin1String(baseName) == QLatin1String(kSkinPermeationFile))
+            return int(ParseSkinPermeationData(bytes).size());
+        return int(ParsePkData(bytes).size());
+    }
+};
+
+TEST_F(ReferenceBrowsers, EachListsItsShippedFile)
+{
+    ToParameterStep(1, 0);
+    struct Row {
+        const char* button;
+        const char* window;
+        const char* caption;
+        const char* list;
+        const char* file;
+    };
+    const Row rows[] = {{"cmd1P(0)", "frmDIFDT", "Diffusivity Data", "lstD", kDiffusivityFile},
+                        {"cmd2P", "frmSTHDT", "Skin Thickness Data", "lstT", kSkinThicknessFile},
+                        {"cmd3P(3)", "frmSPMDT", "Skin Permeation Data", "lstP", kSkinPermeationFile},
+                        {"cmd4P(2)", "frmPKPDT", "Pharmacokinetic Data", "lstP", kPkDataFile}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.window);
+        RefBrowser* browser = Open(row.button);
+        ASSERT_NE(browser, nullptr);
+        EXPECT_EQ(browser->objectName(), QLatin1String(row.window));
+        EXPECT_EQ(browser->windowTitle(), QLatin1String(row.caption));
+        EXPECT_TRUE(browser->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        QListWidget* list = Child<QListWidget>(browser, QLatin1String(row.list));
+        ASSERT_NE(list, nullptr);
+        EXPECT_GE(list->count(), 3);
+        EXPECT_EQ(list->count(), ShippedCount(row.file));
+        EXPECT_EQ(list->currentRow(), 0);
+        EXPECT_TRUE(list->item(0)->text().startsWith(QStringLiteral("Example ")));
+        // The first entry's reference is looked up and shown.
+        const int referenceBox = QLatin1String(row.window) == QLatin1String("frmDIFDT") ? 3
+                                 : QLatin1String(row.window) == QLatin1String("frmSTHDT") ? 5
+                                 : QLatin1String(row.window) == QLatin1String("frmSPMDT") ? 7
+                                                                                            : 11;
+        EXPECT_TRUE(browser->BoxText(referenceBox).startsWith(QStringLiteral("Example ")));
+        EXPECT_TRUE(
+            browser->BoxText(referenceBox + 1).contains(QStringLiteral("illustrative and not literature data")));
+        browser->cmdCancel->click();
+    }
+}
+
+TEST_F(ReferenceBrowsers, InputWritesThePagesInTheirUnits)
+{
+    struct Row {
+        const char* name;
+        int formulation;
+        int skinLayers;
+        const char* button;
+        int entry;
+        std::vector<std::pair<const char*, const char*>> written;  // box, text ("" untouched)
+        std::vector<std::pair<const char*, int>> units;            // list, index (-1 untouched)
+    };
+    const Row rows[] = {
+        // The coefficient as the file holds it, not the four digits shown.
+        {"diffusivity, dissolved matrix", 1, 0, "cmd1P(0)", 0, {{"txt1P(1)", "1.23456E-07"}, {"txt1P(5)", ""}}, {}},
+        {"diffusivity, dispersed matrix", 2, 1, "cmd1P(1)", 2, {{"txt1P(5)", "8.76543E-09"}, {"txt1P(1)", ""}}, {}},
+        {"permeation, two layers", 0, 0, "cmd3P(3)", 0,
+         {{"txt3P(0)", "1.38889E-10"}, {"txt3P(1)", "4.62963E-09"}, {"txt3P(2)", "1.11111E+00"},
+          {"txt3P(4)", "2.40000E+03"}, {"txt3P(3)", ""}},
+         {{"cbo3P(0)", 2}}},
+        {"permeation, one layer", 0, 1, "cmd3P(3)", 1,
+         {{"txt3P(3)", "9.25926E-09"}, {"txt3P(4)", "3.00000E+03"}, {"txt3P(0)", ""}}, {{"cbo3P(0)", 2}}},
+        {"permeation, Dvs and Ksc/vs 0", 0, 0, "cmd3P(3)", 1,
+         {{"txt3P(0)", "9.25926E-09"}, {"txt3P(1)", ""}, {"txt3P(2)", ""}}, {}},
+        {"permeation, Cs 0", 0, 0, "cmd3P(3)", 2, {{"txt3P(0)", "5.00000E-11"}, {"txt3P(4)", ""}}, {{"cbo3P(0)", -1}}},
+        {"pharmacokinetics", 0, 0, "cmd4P(2)", 0,
+         {{"txt4P(0)", "1.00000E+00"}, {"txt4P(1)", "1.00000E+00"}, {"txt4P(2)", "0.00000E+00"},
+          {"txt4P(3)", "2.50000E-02"}, {"txt4P(4)", "1.66667E-02"}, {"txt4P(5)", "1.66667E-02"},
+          {"txt4P(6)", "0.00000E+00"}, {"txt4P(7)", "0.00000E+00"}},
+         {{"cbo4P(0)", 0}, {"cbo4P(1)", 1}}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        if (Model().CaseStep[std::size_t(Model().CurrentCase)] == 1)
+            Form().cmdBack_Click();
+        ToParameterStep(row.formulation, row.skinLayers);
+        for (const auto& [box, text] : row.written)
+            Ctl<QLineEdit>(QLatin1String(box))->setText(QStringLiteral("before"));
+        Ctl<QComboBox>(QStringLiteral("cbo3P(0)"))->setCurrentIndex(0);
+        Ctl<QComboBox>(QStringLiteral("cbo4P(0)"))->setCurrentIndex(1);
+        Ctl<QComboBox>(QStringLiteral("cbo4P(1)"))->setCurrentIndex(2);
+        RefBrowser* browser = Open(row.button);
+        ASSERT_NE(browser, nullptr);
+        browser->List()->setCurrentRow(row.entry);
+        browser->cmdOK->click();
+        EXPECT_TRUE(OpenAidWindows().isEmpty());
+        for (const auto& [box, text] : row.written) {
+            const QString expected = QLatin1String(text);
+            EXPECT_EQ(Text(QLatin1String(box)), expected.isEmpty() ? QStringLiteral("before") : expected) << box;
+        }
+        for (const auto& [list, index] : row.units) {
+            const int initial = QLatin1String(list) == QLatin1String("cbo3P(0)") ? 0
+                                : QLatin1String(list) == QLatin1String("cbo4P(0)") ? 1
+                                                                                     : 2;
+            EXPECT_EQ(Unit(QLatin1String(list)), index < 0 ? initial : index) << list;
+        }
+    }
+}
+
+TEST_F(ReferenceBrowsers, BoxesShowTheFileAsSpecified)
+{
+    ToParameterStep(0, 0);
+    RefBrowser* thickness = Open("cmd2P");
+    ASSERT_NE(thickness, nullptr);
+    EXPECT_EQ(thickness->BoxText(0), QStringLiteral("Example species 1"));
+    EXPECT_EQ(thickness->BoxText(2), QStringLiteral("15 +/- 3 microm"));
+    EXPECT_EQ(thickness->BoxText(3), QStringLiteral("70 +/- 12 microm"));
+    EXPECT_EQ(thickness->BoxText(4), QStringLiteral("1.2 +/- 0.2 mm"));
+    thickness->List()->setCurrentRow(1);
+    EXPECT_EQ(thickness->BoxText(2), QStringLiteral("10 microm"));
+    EXPECT_EQ(thickness->BoxText(3), QStringLiteral("*****"));
+    EXPECT_EQ(thickness->BoxText(4), QStringLiteral("0.08 +/- 0.01 cm"));
+    EXPECT_EQ(thickness->cmdOK, nullptr);
+    EXPECT_EQ(thickness->cmdCancel->objectName(), QStringLiteral("cmdClose"));
+    thickness->cmdCancel->click();
+
+    RefBrowser* permeation = Open("cmd3P(3)");
+    ASSERT_NE(permeation, nullptr);
+    EXPECT_EQ(permeation->BoxText(9), QStringLiteral("300"));
+    EXPECT_EQ(permeation->BoxText(10), QStringLiteral("100"));
+    permeation->List()->setCurrentRow(1);
+    EXPECT_EQ(permeation->BoxText(4), QStringLiteral("*****"));
+    EXPECT_EQ(permeation->BoxText(5), QStringLiteral("*****"));
+    permeation->List()->setCurrentRow(2);
+    EXPECT_EQ(permeation->BoxText(6), QStringLiteral("*****"));
+    EXPECT_EQ(permeation->BoxText(10), QStringLiteral("*****"));
+    permeation->cmdCancel->click();
+
+    RefBrowser* diffusivity = Open("cmd1P(0)");
+    ASSERT_NE(diffusivity, nullptr);
+    EXPECT_EQ(diffusivity->BoxText(2), QStringLiteral("1.235E-7"));
+    diffusivity->List()->setCurrentRow(1);
+    EXPECT_EQ(diffusivity->BoxText(2), QStringLiteral("4.5E-8"));
+    diffusivity->cmdCancel->click();
+
+    RefBrowser* kinetics = Open("cmd4P(2)");
+    ASSERT_NE(kinetics, nullptr);
+    EXPECT_EQ(kinetics->BoxText(3), QStringLiteral("1.00000"));
+    EXPECT_EQ(kinetics->BoxText(7), QStringLiteral("0.01667"));
+}
+
+TEST_F(ReferenceBrowsers, WizardButtonsComeBackAsValidationAllows)
+{
+    ToParameterStep(0, 0);
+    // Page 3 is invalid: Next must stay off when the browsers are gone.
+    Ctl<QLineEdit>(QStringLiteral("txt3P(0)"))->clear();
+    ASSERT_FALSE(Ctl(QStringLiteral("cmdNext"))->isEnabled());
+    RefBrowser* first = Open("cmd3P(3)");
+    RefBrowser* second = Open("cmd4P(2)");
+    ASSERT_TRUE(first != nullptr && second != nullptr);
+    for (const char* button : {"cmdExit", "cmdReset", "cmdBack", "cmdNext", "cmdAdd"})
+        EXPECT_FALSE(Ctl(QLatin1String(button))->isEnabled()) << button;
+    first->cmdCancel->click();
+    EXPECT_FALSE(Ctl(QStringLiteral("cmdBack"))->isEnabled());  // another browser is still open
+    second->cmdCancel->click();
+    EXPECT_TRUE(Ctl(QStringLiteral("cmdExit"))->isEnabled());
+    EXPECT_TRUE(Ctl(QStringLiteral("cmdReset"))->isEnabled());
+    EXPECT_TRUE(Ctl(QStringLiteral("cmdBack"))->isEnabled());
+    EXPECT_FALSE(Ctl(QStringLiteral("cmdAdd"))->isEnabled());
+    EXPECT_FALSE(Ctl(QStringLiteral("cmdNext"))->isEnabled());
+
+    // Page 3 made valid while a browser is open: Next comes back when it closes.
+    RefBrowser* third = Open("cmd2P");
+    ASSERT_NE(third, nullptr);
+    Ctl<QLineEdit>(QStringLiteral("txt3P(0)"))->setText(QStringLiteral("1.00000E-10"));
+    third->close();
+    EXPECT_TRUE(Ctl(QStringLiteral("cmdNext"))->isEnabled());
+}
+
+TEST_F(ReferenceBrowsers, MissingFilesAndReferencesLeaveNothingBehind)
+{
+    ToParameterStep(0, 0);
+    // A program folder whose "samples" holds one permeation file pointing to references 1 and 9,
+    // and a reference file that knows only 1.
+    QTemporaryDir folder;
+    ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("samples")));
+    const auto write = [&folder](const char* name, const QByteArray& bytes) {
+        QFile file(folder.filePath(QStringLiteral("samples/") + QLatin1String(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    };
+    write("skpmdat.psdb", "1,\"With reference\"\r\n1,\"1\"\r\nS\r\nF\r\n1E-10,0,0,0\r\n1\r\n"
+                          "2,\"Without reference\"\r\n1,\"1\"\r\nS\r\nF\r\n1E-10,0,0,0\r\n9\r\n");
+    write("dataref.psdb", "1\r\nThe reference\r\nThe note\r\n");
+    Model().AppFolder = folder.path() + QLatin1Char('/');
+
+    RefBrowser* browser = Open("cmd3P(3)");
+    ASSERT_NE(browser, nullptr);
+    EXPECT_EQ(browser->BoxText(7), QStringLiteral("The reference"));
+    browser->List()->setCurrentRow(1);
+    EXPECT_TRUE(browser->BoxText(7).isEmpty());
+    EXPECT_TRUE(browser->BoxText(8).isEmpty());
+    browser->cmdCancel->click();
+
+    // No diffusivity file: told once, an empty list, and Input does nothing.
+    MessageAnswerer answer(QMessageBox::Ok);
+    browser = Open("cmd1P(0)");
+    ASSERT_NE(browser, nullptr);
+    ASSERT_EQ(answer.Texts().size(), 1);
+    EXPECT_TRUE(answer.Texts()[0].contains(QStringLiteral("diffdat.psdb")));
+    EXPECT_EQ(browser->List()->count(), 0);
+    const QString page = Text(QStringLiteral("txt1P(1)"));
+    browser->cmdOK->click();
+    EXPECT_EQ(Text(QStringLiteral("txt1P(1)")), page);
+    EXPECT_TRUE(browser->BoxText(0).isEmpty());
+    browser->cmdCancel->click();
+    EXPECT_TRUE(OpenAidWindows().isEmpty());
+}
+
+}  // namespace

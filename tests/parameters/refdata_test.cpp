@@ -1,0 +1,214 @@
+// The readers of the reference-data files on small fixtures, and the shipped files.
+#include "refdata.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSet>
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+
+namespace {
+
+QString Fixture(const char* name) { return QStringLiteral(PERMSIM_PARAMETERS_TEST_DATA "/") + QLatin1String(name); }
+
+QString Shipped(const char* baseName)
+{
+    return ReferenceDataPath(QStringLiteral(PERMSIM_SOURCE_DIR), baseName);
+}
+
+TEST(ReferenceFiles, QuotedTextsAndBothLineEnds)
+{
+    for (const char* name : {"quoted_comma_crlf.psdb", "lf_ends.psdb"}) {
+        SCOPED_TRACE(name);
+        const ReferenceList<DiffusivityEntry> list = ReadDiffusivityFile(Fixture(name));
+        ASSERT_TRUE(list.ok) << list.message.toStdString();
+        ASSERT_EQ(list.entries.size(), 2u);
+        const DiffusivityEntry& first = list.entries[0];
+        EXPECT_EQ(first.EntryNumber, 1);
+        EXPECT_EQ(first.Drug, QStringLiteral("Drug, with comma"));
+        EXPECT_EQ(first.MolecularWeight, 120.5);
+        EXPECT_EQ(first.Medium, QStringLiteral("Medium, buffered"));  // what follows the quote is dropped
+        EXPECT_EQ(first.Diffusivity, 1.5e-7);
+        EXPECT_EQ(first.ReferenceNumber, 7);
+        EXPECT_EQ(list.entries[1].Drug, QStringLiteral("Plain name"));
+        EXPECT_EQ(list.entries[1].Diffusivity, 2e-6);
+        EXPECT_EQ(list.entries[1].ReferenceNumber, 8);
+    }
+}
+
+TEST(ReferenceFiles, ATruncatedLastRecordIsDroppedAndTheRestKept)
+{
+    const ReferenceList<SkinPermeationEntry> list = ReadSkinPermeationFile(Fixture("truncated_last_record.psdb"));
+    ASSERT_TRUE(list.ok);
+    ASSERT_EQ(list.entries.size(), 1u);
+    const SkinPermeationEntry& e = list.entries[0];
+    EXPECT_EQ(e.Drug, QStringLiteral("Kept"));
+    EXPECT_EQ(e.PartitionOW, QStringLiteral("100"));
+    EXPECT_EQ(e.Skin, QStringLiteral("Skin one"));
+    EXPECT_EQ(e.FormulationInfo, QStringLiteral("Solution"));
+    EXPECT_EQ(e.Dsc, 1e-10);
+    EXPECT_EQ(e.Cs, 2400);
+    EXPECT_EQ(e.ReferenceNumber, 3);
+}
+
+TEST(ReferenceFiles, TrailingBlankLinesAddNoEntry)
+{
+    const ReferenceList<PkDataEntry> list = ReadPkDataFile(Fixture("trailing_blank_lines.psdb"));
+    ASSERT_EQ(list.entries.size(), 1u);
+    EXPECT_EQ(list.entries[0].Subject, QStringLiteral("Subjects"));
+    EXPECT_EQ(list.entries[0].K12, 0.0166667);
+    EXPECT_EQ(list.entries[0].ReferenceNumber, 4);
+}
+
+TEST(ReferenceFiles, NonNumericNumbersReadAsZero)
+{
+    const ReferenceList<SkinThicknessEntry> list = ReadSkinThicknessFile(Fixture("non_numeric.psdb"));
+    ASSERT_EQ(list.entries.size(), 1u);
+    const SkinThicknessEntry& e = list.entries[0];
+    EXPECT_EQ(e.EntryNumber, 0);
+    EXPECT_EQ(e.Species, QStringLiteral("Species N"));
+    EXPECT_EQ(e.SpeciesInfo, QStringLiteral("Info line, with comma"));  // a line read keeps commas
+    EXPECT_EQ(e.ReferenceNumber, 0);
+    EXPECT_EQ(ThicknessText(e.StratumCorneum), QStringLiteral("15 microm"));  // deviation "abc" reads as 0
+    EXPECT_EQ(ThicknessText(e.Epidermis), QStringLiteral("*****"));
+    EXPECT_EQ(ThicknessText(e.WholeSkin), QStringLiteral("2.5 +/- 0.5"));     // unit index 7: no unit
+}
+
+TEST(ReferenceFiles, LookUpTakesTheLastMatch)
+{
+    const QString path = Fixture("dataref_duplicates.psdb");
+    const ReferenceLookup two = LookUpReference(path, 2);
+    ASSERT_TRUE(two.found.has_value());
+    EXPECT_EQ(two.found->Reference, QStringLiteral("Second reference two"));
+    EXPECT_EQ(two.found->Note, QStringLiteral("Second note two"));
+    const ReferenceLookup five = LookUpReference(path, 5);
+    ASSERT_TRUE(five.found.has_value());
+    EXPECT_EQ(five.found->Note, QStringLiteral("Note, with \"quotes\""));
+    const ReferenceLookup missing = LookUpReference(path, 9);
+    EXPECT_TRUE(missing.ok);
+    EXPECT_FALSE(missing.found.has_value());
+}
+
+TEST(ReferenceFiles, AMissingFileIsToldAndGivesNothing)
+{
+    const QString path = Fixture("no_such_file.psdb");
+    const ReferenceList<DiffusivityEntry> list = ReadDiffusivityFile(path);
+    EXPECT_FALSE(list.ok);
+    EXPECT_TRUE(list.message.contains(QStringLiteral("no_such_file.psdb")));
+    EXPECT_TRUE(list.entries.empty());
+    const ReferenceLookup lookup = LookUpReference(path, 1);
+    EXPECT_FALSE(lookup.ok);
+    EXPECT_FALSE(lookup.found.has_value());
+}
+
+TEST(ReferenceFiles, TextsOfTheBrowsers)
+{
+    EXPECT_EQ(GivenValueText(4.62963e-9, u'.'), QStringLiteral("4.62963E-09"));
+    EXPECT_EQ(GivenValueText(0, u'.'), QStringLiteral("*****"));
+    EXPECT_EQ(GivenValueText(2400, u','), QStringLiteral("2,40000E+03"));
+    EXPECT_EQ(PartitionText(QStringLiteral("100")), QStringLiteral("100"));
+    EXPECT_EQ(PartitionText(QStringLiteral("3.2 (pH 7)")), QStringLiteral("3.2 (pH 7)"));
+    EXPECT_EQ(PartitionText(QStringLiteral("*")), QStringLiteral("*****"));
+    EXPECT_EQ(PartitionText(QStringLiteral("0")), QStringLiteral("*****"));
+    struct Row {
+        ThicknessValue value;
+        const char* text;
+    };
+    const Row rows[] = {{{"15", "3", 2}, "15 +/- 3 microm"},
+                        {{"15", "0", 2}, "15 microm"},
+                        {{"0", "3", 2}, "*****"},
+                        {{"1.2", "0.2", 1}, "1.2 +/- 0.2 mm"},
+                        {{"0.08", "0.0", 0}, "0.08 cm"},
+                        {{"3", "1", 3}, "3 +/- 1"}};
+    for (const Row& r : rows)
+        EXPECT_EQ(ThicknessText(r.value), QLatin1String(r.text));
+}
+
+// The shipped files: CR LF, ASCII, every record whole, every reference present, every note
+// saying that the values are illustrative.
+TEST(ShippedReferenceFiles, AreWholeAndPointToIllustrativeReferences)
+{
+    for (const char* base : {kDiffusivityFile, kSkinThicknessFile, kSkinPermeationFile, kPkDataFile, kReferenceFile}) {
+        SCOPED_TRACE(base);
+        QFile file(Shipped(base));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        EXPECT_TRUE(bytes.endsWith("\r\n"));
+        EXPECT_EQ(bytes.count('\n'), bytes.count("\r\n"));
+        for (char c : bytes)
+            ASSERT_TRUE(c == '\r' || c == '\n' || (c >= 0x20 && c < 0x7f));
+    }
+    const std::vector<LiteratureReference> references = ParseReferences([] {
+        QFile file(Shipped(kReferenceFile));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }());
+    ASSERT_GE(references.size(), 4u);
+    QSet<qint16> numbers;
+    for (const LiteratureReference& r : references) {
+        numbers.insert(r.ReferenceNumber);
+        EXPECT_TRUE(r.Note.contains(QStringLiteral("illustrative and not literature data"))) << r.Note.toStdString();
+    }
+    QList<qint16> pointed;
+    const auto diffusivities = ReadDiffusivityFile(Shipped(kDiffusivityFile)).entries;
+    const auto thicknesses = ReadSkinThicknessFile(Shipped(kSkinThicknessFile)).entries;
+    const auto permeations = ReadSkinPermeationFile(Shipped(kSkinPermeationFile)).entries;
+    const auto kinetics = ReadPkDataFile(Shipped(kPkDataFile)).entries;
+    for (const auto& e : diffusivities)
+        pointed.append(e.ReferenceNumber);
+    for (const auto& e : thicknesses)
+        pointed.append(e.ReferenceNumber);
+    for (const auto& e : permeations)
+        pointed.append(e.ReferenceNumber);
+    for (const auto& e : kinetics)
+        pointed.append(e.ReferenceNumber);
+    EXPECT_GE(diffusivities.size(), 3u);
+    EXPECT_GE(thicknesses.size(), 3u);
+    EXPECT_GE(permeations.size(), 3u);
+    EXPECT_GE(kinetics.size(), 3u);
+    for (qint16 number : pointed)
+        EXPECT_TRUE(numbers.contains(number)) << number;
+}
+
+// The shipped values hang together: the volumes of the pharmacokinetic entries follow from
+// V1 and the transfer constants, and the first skin permeation entry is what an in vitro
+// experiment on skin of 10 and 100 microm gives with time lags of 3 h and 1 h.
+TEST(ShippedReferenceFiles, ValuesAreConsistent)
+{
+    for (const PkDataEntry& e : ReadPkDataFile(Shipped(kPkDataFile)).entries) {
+        SCOPED_TRACE(e.Drug.toStdString());
+        EXPECT_GT(e.V1, 0);
+        EXPECT_GT(e.K10, 0);
+        if (e.K21 > 0) {
+            EXPECT_NEAR(e.V2, e.V1 * e.K12 / e.K21, e.V2 * 1e-5);
+        }
+        if (e.K31 > 0) {
+            EXPECT_NEAR(e.V3, e.V1 * e.K13 / e.K31, e.V3 * 1e-5);
+        }
+    }
+    const auto permeations = ReadSkinPermeationFile(Shipped(kSkinPermeationFile)).entries;
+    ASSERT_FALSE(permeations.empty());
+    const SkinPermeationEntry& a = permeations[0];
+    EXPECT_EQ(a.MolecularWeight, 300);
+    EXPECT_EQ(a.PartitionOW, QStringLiteral("100"));
+    // D = L^2 / (6 lag): (0.001 cm)^2 / (6 x 1200 s) and (0.01 cm)^2 / (6 x 3600 s).
+    EXPECT_NEAR(a.Dsc, 1e-6 / 7200, 1e-15);
+    EXPECT_NEAR(a.Dvs, 1e-4 / 21600, 1e-14);
+    EXPECT_EQ(a.Kscvs, 1.11111);
+    EXPECT_EQ(a.Cs, 2400);
+    bool zeroShown = false;
+    for (const SkinPermeationEntry& e : permeations)
+        zeroShown = zeroShown || e.Dvs == 0 || e.Kscvs == 0 || e.Cs == 0;
+    EXPECT_TRUE(zeroShown);
+    bool noDeviation = false;
+    for (const SkinThicknessEntry& e : ReadSkinThicknessFile(Shipped(kSkinThicknessFile)).entries) {
+        for (const ThicknessValue& t : {e.StratumCorneum, e.Epidermis, e.WholeSkin})
+            noDeviation = noDeviation || (t.Value != QLatin1String("0") && t.Deviation == QLatin1String("0"));
+    }
+    EXPECT_TRUE(noDeviation);
+}
+
+}  // namespace
