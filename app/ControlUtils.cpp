@@ -3,7 +3,9 @@
 #include "modelstate.h"
 #include "numberformat.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QClipboard>
 #include <QCursor>
 #include <QKeyEvent>
@@ -225,6 +227,36 @@ void InstallNumericBoxHandlers(QLineEdit* box, int mode)
 {
     box->installEventFilter(new NumericKeyFilter(box, mode));
     InstallSelectAllOnFocus(box);
+}
+
+void MakeOptionGroupOneTabStop(const QList<QAbstractButton*>& group)
+{
+    if (group.isEmpty())
+        return;
+    // Options that share a parent are exclusive by themselves, but when one of them gets the
+    // focus Qt moves the Tab stop among every option anywhere below that parent, taking it
+    // from the nested groups. A button group of their own keeps each group apart.
+    auto* buttons = new QButtonGroup(group.first()->parent());
+    for (int i = 0; i < group.size(); ++i)
+        buttons->addButton(group[i], i);
+    const auto placeStop = [group] {
+        QAbstractButton* stop = group.value(0);
+        for (QAbstractButton* option : group) {
+            if (option->isChecked())
+                stop = option;
+        }
+        for (QAbstractButton* option : group)
+            option->setFocusPolicy(option == stop ? Qt::StrongFocus : Qt::ClickFocus);
+    };
+    for (QAbstractButton* option : group)
+        QObject::connect(option, &QAbstractButton::toggled, option, placeStop);
+    placeStop();
+}
+
+void SetTabOrder(const QList<QWidget*>& controls)
+{
+    for (qsizetype i = 1; i < controls.size(); ++i)
+        QWidget::setTabOrder(controls[i - 1], controls[i]);
 }
 
 void InstallSelectAllOnFocus(QLineEdit* box) { box->installEventFilter(new SelectAllOnFocus(box)); }

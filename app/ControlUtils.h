@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <Qt>
 
+class QAbstractButton;
 class QFont;
 class QLabel;
 class QLineEdit;
@@ -61,6 +62,13 @@ void FilterNumericKey(QLineEdit* box, QChar& key, int mode);
 // Makes `box` a numeric box: typed characters pass FilterNumericKey in `mode` (shortcuts
 // with Ctrl pass unfiltered) and the whole text is selected when the box gets the focus.
 void InstallNumericBoxHandlers(QLineEdit* box, int mode);
+
+// Makes `group` one exclusive group of options and one Tab stop: Tab lands on the chosen
+// option (on the first while none is chosen), and the arrow keys move between the options.
+void MakeOptionGroupOneTabStop(const QList<QAbstractButton*>& group);
+// Puts `controls` one after the other in the Tab order of their window; a hidden or disabled
+// control is passed over when Tab is pressed.
+void SetTabOrder(const QList<QWidget*>& controls);
 
 // Selects the whole text whenever `box` gets the focus (comment boxes).
 void InstallSelectAllOnFocus(QLineEdit* box);

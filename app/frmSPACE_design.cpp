@@ -1,11 +1,13 @@
 // The designed main window: every control at its designed place, with its designed caption.
 // The set-up routines of modSPACE then bring these controls into their working state.
+#include "ControlUtils.h"
 #include "FormDesign.h"
 #include "FrameWidgets.h"
 #include "ModelPictures.h"
 #include "Twips.h"
 #include "frmSPACE.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -48,6 +50,39 @@ ModelPicture* Drawing(frmSPACE* form, QWidget* parent, const QString& name, Pict
     return picture;
 }
 
+// Tab goes from the case tabs through the pane shown, top to bottom and left to right, and
+// then to the window buttons; hidden controls (the other mode, the other data types, the
+// other steps) are passed over. An option group is one stop.
+void OrderTabStops(frmSPACE* form)
+{
+    QStringList step0 = {"tbsD", "optMode(0)", "optMode(1)", "txtM"};
+    const std::pair<const char*, int> arrays[] = {{"optM0", 4}, {"optM02", 2}, {"chkP", 4}};
+    for (const auto& [base, count] : arrays) {
+        for (int i = 0; i < count; ++i)
+            step0.append(At(base, i));
+    }
+    step0.append("cmdOpen(0)");
+    for (int k = 0; k < 5; ++k)
+        step0.append(At("optM1", k));
+    step0 << "optM10(0)" << "optM10(1)" << "cboM10" << "cboM11";
+    for (int i = 0; i < 4; ++i)
+        step0.append(At("optM12", i));
+    step0 << "cboM12" << "cboM13(0)" << "cboM13(1)" << "txtM14" << "cmdOpen(1)";
+    QList<QWidget*> chain;
+    for (const QString& name : step0)
+        chain.append(form->Control(name));
+    SetTabOrder(chain);
+
+    // The window buttons follow the last control of every pane.
+    QList<QWidget*> buttons = {form->previousInFocusChain()};
+    for (const char* name : {"cmdExit", "cmdReset", "cmdBack", "cmdNext", "cmdAdd"})
+        buttons.append(form->Control(name));
+    SetTabOrder(buttons);
+
+    for (const char* base : {"optMode", "optM0", "optM02", "optM1", "optM10", "optM12"})
+        MakeOptionGroupOneTabStop(form->ControlArray<QAbstractButton>(base));
+}
+
 }  // namespace
 
 void frmSPACE::DesignWindow()
@@ -62,7 +97,7 @@ void frmSPACE::DesignWindow()
     tabs->setExpanding(false);
     tabs->setDrawBase(false);
     RegisterControl(tabs);
-    PlaceTwips(tabs, 0, 480, 12000, 6600);
+    PlaceTwips(tabs, 0, 480, 12000, 480);
 
     for (int i = 0; i < 3; ++i)
         d.Picture(client, At("picM", i), 0, 960, 12000, 6000);
@@ -78,6 +113,7 @@ void frmSPACE::DesignWindow()
     DesignResultPages();
     DesignDataPages();
     DesignMenus();
+    OrderTabStops(this);
 }
 
 void frmSPACE::DesignStep0Pane()

@@ -188,6 +188,9 @@ void frmSPACE::ReadModeChoices()
 void frmSPACE::optMode_Click(int index)
 {
     ModelState& m = Model();
+    // What was typed and ticked in the mode left is kept: the pane of the new mode and a
+    // later return show the case as the user left it.
+    ReadModeChoices();
     m.DataType = qint16(index);
     m.CaseMode = qint16(index);
     m.DataCategory = qint16(index);

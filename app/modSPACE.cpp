@@ -490,14 +490,15 @@ void LayoutMainWindow()
     const int SH = HeightTwips(client);
     const int SL = 0;
     const int ST = 0;
-    const int W = WidthTwips(&form);
 
     // The toolbar runs along the top of the client area, above the case tabs.
     PlaceTwips(form.tlbMenu(), 0, 0, SW, 480);
+    // The case tabs fill the band above the panes and no more: a taller bar would stretch its
+    // scroll buttons down behind the panes.
     QWidget* tbsD = Ctl("tbsD");
-    PlaceTwips(tbsD, 0, 480, W, SH - 1335);
+    PlaceTwips(tbsD, 0, 480, SW, 480);
     for (QWidget* pane : Array<QWidget>("picM"))
-        PlaceTwips(pane, 0, 960, WidthTwips(tbsD), HeightTwips(tbsD) - 600);
+        PlaceTwips(pane, 0, 960, SW, SH - 1335 - 600);
 
     QWidget* next = Ctl("cmdNext");
     const int nextLeft = SL + SW - WidthTwips(next) - 120;

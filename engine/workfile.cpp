@@ -152,13 +152,11 @@ std::string WorkFileReader::readTextLine()
         fail();
         return {};
     }
-    const std::size_t start = m_pos++;
-    // The rest of the line, at most 255 characters; the line end is consumed only when reached.
-    std::size_t taken = 0;
-    while (m_pos < m_text.size() && m_text[m_pos] != '\n' && taken < 255) {
-        ++m_pos;
-        ++taken;
-    }
+    const std::size_t start = m_pos;
+    // The rest of the line, however long: the program keeps 256 characters, which may take
+    // more than a thousand bytes.
+    const std::size_t end = m_text.find('\n', start);
+    m_pos = end == std::string::npos ? m_text.size() : end;
     std::string line = m_text.substr(start, m_pos - start);
     if (m_pos < m_text.size() && m_text[m_pos] == '\n')
         ++m_pos;

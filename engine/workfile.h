@@ -29,7 +29,7 @@ public:
     double readDouble();
     /// Skips blanks and line ends, then consumes one character whatever it is.
     void readSeparator();
-    /// A text line: one non-blank character, then the rest of the line (at most 255 characters).
+    /// A text line: one non-blank character, then the rest of the line, of any length.
     std::string readTextLine();
 
     /// Reads lines 0..`last` of two numbers each (a time and its value), appending them to

@@ -16,8 +16,6 @@
 #include <QAction>
 #include <QClipboard>
 #include <QComboBox>
-#include <QCoreApplication>
-#include <QDesktopServices>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
@@ -26,7 +24,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolBar>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace {
@@ -344,14 +341,7 @@ void frmIPFLX::EditCopy_Click() { CopySelection(0, msgF, nullptr); }
 
 void frmIPFLX::EditPaste_Click() { PasteIntoGrid(msgF); }
 
-void frmIPFLX::HelpHelp_Click()
-{
-    const QString folder =
-        Model().AppFolder.isEmpty() ? QCoreApplication::applicationDirPath() : Model().AppFolder;
-    QUrl page = QUrl::fromLocalFile(HelpPagePath(folder, Model().UiCountry, QStringLiteral("index2.html")));
-    page.setFragment(QStringLiteral("surface-profile"));
-    QDesktopServices::openUrl(page);
-}
+void frmIPFLX::HelpHelp_Click() { ShowHelpPage(this, QStringLiteral("index2.html")); }
 
 void frmIPFLX::tlbMenu_ButtonClick(const QString& key)
 {

@@ -1,5 +1,7 @@
 #include "ControlUtils.h"
 
+#include "EventWait.h"
+
 #include "modelstate.h"
 
 #include <QApplication>
@@ -169,13 +171,13 @@ TEST_F(ControlUtilsTest, EnterMovesToTheNextControlAndFocusSelectsAll)
     second->setText(QStringLiteral("12.5"));
     window.show();
     QApplication::setActiveWindow(&window);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window, kEventWaitMs));
     first->setFocus();
     QTest::keyClicks(first, QStringLiteral("3"));
     QTest::keyClick(first, Qt::Key_Return);
     EXPECT_EQ(first->text(), QStringLiteral("3"));
     EXPECT_EQ(QApplication::focusWidget(), second);
-    QTRY_COMPARE(second->selectedText(), QStringLiteral("12.5"));
+    QTRY_COMPARE_WITH_TIMEOUT(second->selectedText(), QStringLiteral("12.5"), kEventWaitMs);
 }
 
 TEST_F(ControlUtilsTest, TextBoxFontAndInputMethodFollowTheCountry)
@@ -238,7 +240,7 @@ TEST_F(ControlUtilsTest, InvalidValueWarningDisablesTheFormAndReturnsTheFocus)
     layout->addWidget(box);
     form.show();
     QApplication::setActiveWindow(&form);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form, kEventWaitMs));
     other->setFocus();
 
     QString shownText, shownTitle;

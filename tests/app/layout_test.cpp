@@ -6,11 +6,24 @@
 #include "Twips.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QPushButton>
+#include <QStyle>
+#include <QTabBar>
+#include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
 namespace {
+
+// With PERMSIM_SHOT_DIR set, the window is saved there as a PNG to look at.
+void SaveLayoutShot(QWidget* window, const QString& name)
+{
+    const QString folder = qEnvironmentVariable("PERMSIM_SHOT_DIR");
+    if (!folder.isEmpty())
+        window->grab().save(QDir(folder).filePath(name));
+}
 
 QRect InWindow(const frmSPACE& form, const QWidget* control)
 {
@@ -69,6 +82,38 @@ TEST_F(Layout, AtTheSmallestSizeEveryControlLiesInsideTheWindowWithAPositiveSize
     EXPECT_GT(checked, 600);
 }
 
+TEST_F(Layout, ManyCaseTabsScrollWithButtonsOfTheNormalSize)
+{
+    auto* tabs = form->Control<QTabBar>("tbsD");
+    for (int serial = 1; serial <= 40; ++serial)
+        tabs->addTab(QString("PMSD%1").arg(serial, 3, 10, QChar('0')));
+    QApplication::processEvents();
+    QList<QToolButton*> buttons;
+    for (QToolButton* button : tabs->findChildren<QToolButton*>()) {
+        if (button->isVisible())
+            buttons.append(button);
+    }
+    ASSERT_EQ(buttons.size(), 2);
+    QWidget* client = form->centralWidget();
+    const int tabHeight = tabs->tabRect(0).height();
+    for (QToolButton* button : buttons) {
+        SCOPED_TRACE(button->objectName().toStdString());
+        // As tall as the tabs, as wide as the style's scroll buttons, and not hidden behind a pane.
+        EXPECT_LE(button->height(), tabs->height());
+        EXPECT_GE(button->height(), tabHeight);
+        EXPECT_LE(button->height(), 2 * tabHeight);
+        EXPECT_EQ(button->width(), button->style()->pixelMetric(QStyle::PM_TabBarScrollButtonWidth, nullptr, tabs));
+        const QPoint centre = button->mapTo(client, button->rect().center());
+        EXPECT_EQ(client->childAt(centre), button);
+    }
+    SaveLayoutShot(form.get(), "case_tabs_scrolled.png");
+    QToolButton* right = buttons[0]->x() > buttons[1]->x() ? buttons[0] : buttons[1];
+    const int firstLeft = tabs->tabRect(0).left();
+    QTest::mouseClick(right, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_LT(tabs->tabRect(0).left(), firstLeft);
+}
+
 TEST_F(Layout, ButtonsFollowTheBottomAndRightEdges)
 {
     const QWidget* client = form->centralWidget();
@@ -91,7 +136,7 @@ TEST_F(Layout, EnlargingTheWindowMovesTheButtonsAndStretchesThePanes)
         QRect geometry;
         const char* name;
     };
-    const char* const stretched[] = {"tbsD", "picM(0)", "picM(1)", "picM(2)", "sstP", "sstD(0)", "sstD(1)",
+    const char* const stretched[] = {"picM(0)", "picM(1)", "picM(2)", "sstP", "sstD(0)", "sstD(1)",
                                      "picP1(0)", "picP1(9)", "picD0(3)", "picD1(5)", "fra0P", "msg0S", "msg1S",
                                      "picG(0)", "msgE(0)", "fra1E(2)", "fra4E(2)", "msgE3"};
     const char* const moved[] = {"cmdNext", "cmdAdd", "cmdBack"};
@@ -113,6 +158,8 @@ TEST_F(Layout, EnlargingTheWindowMovesTheButtonsAndStretchesThePanes)
         SCOPED_TRACE(name);
         EXPECT_EQ(form->Control(name)->width(), before[name].width() + dx);
     }
+    // The case tabs keep the height of their band above the panes.
+    EXPECT_EQ(form->Control("tbsD")->height(), TwipsToPixels(480));
     for (const char* name : moved) {
         SCOPED_TRACE(name);
         EXPECT_EQ(form->Control(name)->pos(), before[name].topLeft() + QPoint(dx, dy));

@@ -290,15 +290,17 @@ TEST(SimulationAgreement, SurfaceRatioStepsSuperposeMembraneResponses)
 
 TEST(SimulationAgreement, LongTextLinesKeepTheEngineInStep)
 {
-    // The comment and the effect unit at the engine's limit of 256 bytes, in two-byte
-    // characters; a line the engine read short or long would shift every later item.
+    // A Japanese comment of 120 characters (360 bytes) and an effect unit at the limit of
+    // 256 characters, in two-byte characters after a blank; a line the engine read short or
+    // long would shift every later item.
+    const QString japanese = QString::fromUtf8("\xE7\xB5\x8C\xE7\x9A\xAE\xE5\x90\xB8\xE5\x8F\x8E");
     ModelState s = OneLayerCase(48);
-    s.CaseComment = QString(300, QChar(0xE9));
-    s.EffectUnitText = QStringLiteral(" ") + QString(300, QChar(u'x'));
+    s.CaseComment = japanese.repeated(30);
+    s.EffectUnitText = QStringLiteral(" ") + QString(300, QChar(0xE9));
     const ModelState r = RunSimulation(s);
     ASSERT_NO_FATAL_FAILURE(ExpectConsistentResults(r, s));
-    EXPECT_EQ(r.CaseComment, QString(128, QChar(0xE9)));
-    EXPECT_EQ(r.EffectUnitText.toUtf8().size(), 256);
+    EXPECT_EQ(r.CaseComment, japanese.repeated(30));
+    EXPECT_EQ(r.EffectUnitText, QStringLiteral(" ") + QString(255, QChar(0xE9)));
     const SteadyLine truth = Membrane(s.SkinParams.Thickness1, s.SkinParams.Dsc,
                                       s.SkinParams.SurfaceConc);
     EXPECT_NEAR(LateLine(r, r.AmountA, 24, 48).flux, truth.flux, 0.01 * truth.flux);

@@ -90,12 +90,24 @@ TEST_F(WorkFileTest, TextLineOfOneCharacterAndTheLineAfterIt)
     EXPECT_TRUE(reader.ok());
 }
 
-TEST_F(WorkFileTest, TextLineKeepsAtMost256CharactersAndLeavesTheTail)
+TEST_F(WorkFileTest, TextLineOfAnyLengthIsReadWholeUpToItsLineEnd)
 {
-    write("A" + std::string(255, 'b') + "7\n");
-    pmsd::WorkFileReader reader(m_path);
-    EXPECT_EQ(reader.readTextLine().size(), 256u);
-    EXPECT_EQ(reader.readInt(), 7);
+    // 256 characters of four bytes each, as the program may write a comment, and a line
+    // ending without a line end at the end of the file.
+    const std::string wide = "\xF0\x9F\x98\x80";
+    std::string longLine;
+    for (int i = 0; i < 256; ++i)
+        longLine += wide;
+    const std::string lines[] = {longLine, "A" + std::string(5000, 'b') + "7"};
+    for (const std::string& line : lines) {
+        SCOPED_TRACE(line.size());
+        write(line + "\r\n42\r\n" + line);
+        pmsd::WorkFileReader reader(m_path);
+        EXPECT_EQ(reader.readTextLine(), line);
+        EXPECT_EQ(reader.readInt(), 42);
+        EXPECT_EQ(reader.readTextLine(), line);
+        EXPECT_TRUE(reader.ok());
+    }
 }
 
 TEST_F(WorkFileTest, FailedReadsStickAndYieldZero)

@@ -5,29 +5,19 @@
 #include "ControlUtils.h"
 #include "frmIPFLX.h"
 #include "frmSPACE_pages.h"
+#include "modSPACE.h"
 
 #include <QAction>
 #include <QClipboard>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QToolBar>
-#include <QUrl>
 
 namespace {
-
-// Receives the pages the desktop would open, so no browser starts during the tests.
-class PageCatcher : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> opened;
-public slots:
-    void Open(const QUrl& url) { opened.append(url); }
-};
 
 class ProfileTest : public PagesWindowTest {
 protected:
@@ -365,20 +355,25 @@ TEST_F(ProfileTest, TheEditCommandsAndHelpActOnTheGrid)
     Part<QComboBox>("cboFlux")->setFocus();
     EXPECT_FALSE(Part<QAction>("EditCopy")->isEnabled());
 
-    PageCatcher pages;
-    QDesktopServices::setUrlHandler("file", &pages, "Open");
+    // The program folder holds the help pages as they are written.
+    for (const char* folder : {"Help_e", "Help_j"}) {
+        ASSERT_TRUE(QDir(ProgramFolder()).mkpath(folder));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(PERMSIM_SOURCE_DIR "/%1/index2.html").arg(folder),
+                                QDir(ProgramFolder()).filePath(QStringLiteral("%1/index2.html").arg(folder))));
+    }
+    QStringList pages;
+    SetHelpPageOpener([&pages](const QString& page, const std::function<void()>&) { pages.append(page); });
     editor->tlbMenu_ButtonClick("help");
     Model().UiCountry = "JAPAN";
     Part<QAction>("HelpHelp")->trigger();
-    QDesktopServices::unsetUrlHandler("file");
-    ASSERT_EQ(pages.opened.size(), 2);
-    EXPECT_TRUE(pages.opened[0].toLocalFile().endsWith("/Help_e/index2.html"));
-    EXPECT_EQ(pages.opened[0].fragment(), "surface-profile");
-    EXPECT_TRUE(pages.opened[1].toLocalFile().endsWith("/Help_j/index2.html"));
-    for (const char* folder : {"Help_e", "Help_j"}) {
-        QFile page(QStringLiteral(PERMSIM_SOURCE_DIR "/%1/index2.html").arg(folder));
-        ASSERT_TRUE(page.open(QIODevice::ReadOnly)) << folder;
-        EXPECT_TRUE(page.readAll().contains("id=\"surface-profile\"")) << folder;
+    SetHelpPageOpener({});
+    ASSERT_EQ(pages.size(), 2);
+    EXPECT_TRUE(pages[0].endsWith("/Help_e/index2.html"));
+    EXPECT_TRUE(pages[1].endsWith("/Help_j/index2.html"));
+    for (const QString& page : pages) {
+        QFile file(page);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(file.readAll().contains("<h2 id=\"surface-profile\">")) << page.toStdString();
     }
 }
 
@@ -416,5 +411,3 @@ TEST_F(ProfileTest, AScheduleTooLongForAnyTableIsReported)
 }
 
 }  // namespace
-
-#include "frmIPFLX_test.moc"
