@@ -12,6 +12,7 @@ class QAction;
 class QAbstractItemView;
 class QComboBox;
 class QIcon;
+class QWidget;
 
 // Panes, mode and step-0 choices.
 void InitMainPanes();
