@@ -273,21 +273,6 @@ void SetMenuState(qint16 save, qint16 print, qint16 cut, qint16 copy, qint16 pas
     enableButton(10, true);
 }
 
-void ClearGridBody(QAbstractItemView* grid)
-{
-    if (grid == nullptr || grid->model() == nullptr)
-        return;
-    // Row 0 and column 0 hold the headings and stay; a read-only model keeps its cells.
-    QAbstractItemModel* model = grid->model();
-    for (int r = 1; r < model->rowCount(); ++r) {
-        for (int c = 1; c < model->columnCount(); ++c) {
-            const QModelIndex cell = model->index(r, c);
-            if (!cell.data().toString().isEmpty())
-                model->setData(cell, QString(), Qt::EditRole);
-        }
-    }
-}
-
 QString HelpPagePath(const QString& appFolder, const QString& uiCountry, const QString& page)
 {
     const QString folder = uiCountry == "JAPAN" ? "Help_j" : "Help_e";

@@ -9,7 +9,6 @@
 
 class frmSPACE;
 class QAction;
-class QAbstractItemView;
 class QComboBox;
 class QIcon;
 class QWidget;
@@ -61,8 +60,6 @@ void SetMenuState(qint16 save, qint16 print, qint16 cut, qint16 copy, qint16 pas
 QAction* ToolbarButton(int index);
 // Empties and fills a list and leaves it without a selected position, so no handler runs.
 void FillList(QComboBox* list, const QStringList& items);
-// Empties every cell of the grid except the heading row 0 and column 0.
-void ClearGridBody(QAbstractItemView* grid);
 // Help page `page` for the program folder and the system country (the start page by default).
 QString HelpPagePath(const QString& appFolder, const QString& uiCountry,
                      const QString& page = QStringLiteral("index.html"));
