@@ -5,6 +5,7 @@
 // here as in the program; whatever a test does during a run it does from the run's progress
 // report, so no timing decides an outcome.
 #include "../app/CaseFixture.h"
+#include "../results/ResultWindowFixture.h"
 
 #include "EngineLibrary.h"
 #include "FrameWidgets.h"
@@ -71,34 +72,6 @@ private:
     int m_highest = -1;
 };
 
-// Answers every message box with Yes or else its first button, noting its text and informative text.
-class BoxAnswerer : public QObject {
-public:
-    BoxAnswerer()
-    {
-        m_timer.setInterval(5);
-        connect(&m_timer, &QTimer::timeout, this, [this] {
-            for (QWidget* top : QApplication::topLevelWidgets()) {
-                auto* box = qobject_cast<QMessageBox*>(top);
-                if (box == nullptr || !box->isVisible())
-                    continue;
-                m_boxes.append(box->text() + QLatin1Char('|') + box->informativeText());
-                m_icons.append(box->icon());
-                QAbstractButton* answer = box->button(QMessageBox::Yes);
-                (answer != nullptr ? answer : box->buttons().value(0))->click();
-            }
-        });
-        m_timer.start();
-    }
-    const QStringList& Boxes() const { return m_boxes; }
-    const QList<QMessageBox::Icon>& Icons() const { return m_icons; }
-
-private:
-    QTimer m_timer;
-    QStringList m_boxes;
-    QList<QMessageBox::Icon> m_icons;
-};
-
 // What a stopped or failed run must leave as it was: the case's results in the model state,
 // on the time-course grid and in the case file.
 struct CaseSnapshot {
@@ -108,37 +81,12 @@ struct CaseSnapshot {
     QByteArray caseFile;
 };
 
-class RunWindowTest : public ::testing::Test {
+class RunWindowTest : public ResultWindowTest {
 protected:
-    void SetUp() override
-    {
-        const QString folder = Model().AppFolder;
-        Model() = ModelState{};
-        Model().AppFolder = folder;
-        ASSERT_TRUE(InitializeApplication(Model()));
-        m_form = std::make_unique<frmSPACE>();
-        m_form->Form_Load();
-        m_form->resize(1100, 760);
-        m_form->show();
-        QApplication::processEvents();
-        LayoutMainWindow();
-    }
-
     void TearDown() override
     {
         EngineLibrary::SetLibraryPath(QString());
-        m_form.reset();
-        Hooks() = FrameHooks{};
-        const QString folder = Model().AppFolder;
-        Model() = ModelState{};
-        Model().AppFolder = folder;
-    }
-
-    template <class T = QWidget> T* Ctl(const QString& name)
-    {
-        T* control = m_form->Control<T>(name);
-        EXPECT_NE(control, nullptr) << name.toStdString();
-        return control;
+        ResultWindowTest::TearDown();
     }
 
     void Click(const char* button) { Ctl<QPushButton>(QString::fromLatin1(button))->click(); }
@@ -204,7 +152,6 @@ protected:
         EXPECT_EQ(working.AmountA, before.amounts);
     }
 
-    std::unique_ptr<frmSPACE> m_form;
 };
 
 TEST_F(RunWindowTest, TheDefaultCaseRunsFromStartToItsPagesAndFiles)
@@ -218,11 +165,8 @@ TEST_F(RunWindowTest, TheDefaultCaseRunsFromStartToItsPagesAndFiles)
     QString stepShown;
     DuringRun watch([&](frmCPGRS& progress, int percent) {
         if (percent == 50) {
-            const QString keep = qEnvironmentVariable("PERMSIM_SHOT_DIR");
-            if (!keep.isEmpty()) {
-                m_form->grab().save(keep + QStringLiteral("/run_main.png"));
-                progress.grab().save(keep + QStringLiteral("/run_progress.png"));
-            }
+            m_form->grab().save(ShotPath(QStringLiteral("run_main")));
+            progress.grab().save(ShotPath(QStringLiteral("run_progress")));
             commandsRested = SimulationRunning() && progress.isVisible()
                              && !Ctl<QPushButton>(QStringLiteral("cmdCalc"))->isEnabled()
                              && !m_form->centralWidget()->isEnabled();
@@ -316,11 +260,11 @@ TEST_F(RunWindowTest, StopByTheButtonOrEnterKeepsThePreviousResultsAndASecondRun
                 EXPECT_EQ(Model().StopFlag, 1);
             }
         });
-        BoxAnswerer boxes;
+        MessageAnswerer boxes(QMessageBox::Yes);
         Start();
         EXPECT_TRUE(pressed);
         EXPECT_LT(watch.Highest(), 100);
-        EXPECT_TRUE(boxes.Boxes().isEmpty()) << boxes.Boxes().join(QLatin1Char('/')).toStdString();
+        EXPECT_EQ(boxes.Texts(), QStringList());
         ExpectIdle();
         ExpectUnchanged(before);
     }
@@ -422,11 +366,10 @@ TEST_F(RunWindowTest, TooManyOutputTimesAreACalculationErrorAndTheProgramGoesOn)
     Model().CalcOptions.IntervalIndex = 5;  // every minute
     SetCalcLength(QStringLiteral("547"));
     {
-        BoxAnswerer boxes;
+        MessageAnswerer boxes(QMessageBox::Yes);
         Start();
-        ASSERT_EQ(boxes.Boxes().size(), 1);
-        EXPECT_TRUE(boxes.Boxes()[0].startsWith(QStringLiteral("Calculation Error!|")));
-        EXPECT_TRUE(boxes.Boxes()[0].contains(QStringLiteral("32820"))) << boxes.Boxes()[0].toStdString();
+        ASSERT_EQ(boxes.Texts(), QStringList{QStringLiteral("Calculation Error!")});
+        EXPECT_TRUE(boxes.InformativeTexts()[0].contains(QStringLiteral("32820"))) << boxes.InformativeTexts()[0].toStdString();
         EXPECT_EQ(boxes.Icons()[0], QMessageBox::Critical);
     }
     ExpectIdle();
@@ -458,11 +401,10 @@ TEST_F(RunWindowTest, AnEngineThatCannotBeBoundOrGivesNoResultsIsACalculationErr
     for (const Row& row : rows) {
         SCOPED_TRACE(row.named.toStdString());
         EngineLibrary::SetLibraryPath(row.library);
-        BoxAnswerer boxes;
+        MessageAnswerer boxes(QMessageBox::Yes);
         Start();
-        ASSERT_EQ(boxes.Boxes().size(), 1);
-        EXPECT_TRUE(boxes.Boxes()[0].startsWith(QStringLiteral("Calculation Error!|")));
-        EXPECT_TRUE(boxes.Boxes()[0].contains(row.named)) << boxes.Boxes()[0].toStdString();
+        ASSERT_EQ(boxes.Texts(), QStringList{QStringLiteral("Calculation Error!")});
+        EXPECT_TRUE(boxes.InformativeTexts()[0].contains(row.named)) << boxes.InformativeTexts()[0].toStdString();
         ExpectIdle();
         ExpectUnchanged(before);
     }
@@ -492,7 +434,7 @@ TEST_F(RunWindowTest, ClosingTheMainWindowStopsTheRunAndThenCloses)
             EXPECT_TRUE(QDir(work).exists());
         }
     });
-    BoxAnswerer boxes;  // answers a question about unsaved cases, should one be asked
+    MessageAnswerer boxes(QMessageBox::Yes);  // answers a question about unsaved cases, should one be asked
     Start();
     EXPECT_TRUE(closing);
     EXPECT_LT(watch.Highest(), 100);
