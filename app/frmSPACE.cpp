@@ -1,5 +1,6 @@
 #include "frmSPACE.h"
 
+#include "GraphButtons.h"
 #include "Twips.h"
 #include "frmSPACE_pages.h"
 #include "pageaids.h"
@@ -36,6 +37,7 @@ frmSPACE::frmSPACE(QWidget* parent) : QMainWindow(parent)
     DesignWindow();
     ConnectParameterPages(this);
     ConnectPageAidButtons(*this);
+    ConnectGraphButtons(*this);
 }
 
 frmSPACE::~frmSPACE()

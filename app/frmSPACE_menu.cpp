@@ -83,7 +83,8 @@ void Page(QPainter& p, const QRectF& r)
         p.drawLine(QPointF(r.left() + 2.5, y), QPointF(r.right() - 2.5, y));
 }
 
-// The toolbar pictures, drawn in one style on a 24-pixel grid.
+}  // namespace
+
 QIcon ToolIcon(const QString& key)
 {
     QPixmap pixmap(24, 24);
@@ -140,6 +141,8 @@ QIcon ToolIcon(const QString& key)
     }
     return QIcon(pixmap);
 }
+
+namespace {
 
 QAbstractItemView* ActiveGridWidget() { return qobject_cast<QAbstractItemView*>(Windows().ActiveGrid.data()); }
 
@@ -245,10 +248,10 @@ void ClearGridBody(QAbstractItemView* grid)
     }
 }
 
-QString HelpPagePath(const QString& appFolder, const QString& uiCountry)
+QString HelpPagePath(const QString& appFolder, const QString& uiCountry, const QString& page)
 {
     const QString folder = uiCountry == "JAPAN" ? "Help_j" : "Help_e";
-    return QDir(appFolder).filePath(folder + "/index.html");
+    return QDir(appFolder).filePath(folder + "/" + page);
 }
 
 void frmSPACE::FileSave_Click()

@@ -1,6 +1,7 @@
 // Set-up and layout routines of the main window. Each acts on the one frmSPACE instance.
 #pragma once
 
+#include <QIcon>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -59,5 +60,10 @@ QAction* ToolbarButton(int index);
 void FillList(QComboBox* list, const QStringList& items);
 // Empties every cell of the grid except the heading row 0 and column 0.
 void ClearGridBody(QAbstractItemView* grid);
-// The help start page for the program folder and the system country.
-QString HelpPagePath(const QString& appFolder, const QString& uiCountry);
+// The toolbar picture of the command with toolbar key `key` ("save", "print", "copy", ...),
+// drawn in the one style of the program's toolbars; a blank picture for an unknown key.
+QIcon ToolIcon(const QString& key);
+// A help page (the start page unless `page` names another) for the program folder and the
+// system country.
+QString HelpPagePath(const QString& appFolder, const QString& uiCountry,
+                     const QString& page = QStringLiteral("index.html"));
