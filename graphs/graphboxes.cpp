@@ -71,7 +71,7 @@ std::optional<QSizeF> DrawLegend(Canvas& canvas, const ModelState& s, int kind, 
     double rowHeight = 0;
     double y = 0;
     double widest = 0;
-    for (const ModelState& c : cases) {
+    for (const GraphCase& c : cases) {
         const GraphItem* series[3] = {&c.SeriesStyleA[k], &c.SeriesStyleB[k], &c.SeriesStyleC[k]};
         ApplyItemFont(canvas, font);
         const double th = canvas.TextHeight(QStringLiteral("0"));
@@ -134,7 +134,7 @@ std::optional<QSizeF> DrawNote(Canvas& canvas, const ModelState& s, int kind, co
     double rowHeight = 0;
     double y = 0;
     double widest = 0;
-    for (const ModelState& c : cases) {
+    for (const GraphCase& c : cases) {
         const GraphItem* series[3] = {&c.SeriesStyleA[k], &c.SeriesStyleB[k], &c.SeriesStyleC[k]};
         const GraphItem& note = c.GraphNote[k];
         for (int i = 0; i < 3; ++i) {
@@ -150,7 +150,7 @@ std::optional<QSizeF> DrawNote(Canvas& canvas, const ModelState& s, int kind, co
                 y += rowHeight;
             };
             print(item.Text[0]);
-            for (const int line : NoteLinesOf(kind, item.DataKind, i, c.PkRoute))
+            for (const int line : NoteLinesOf(kind, item.DataKind, i, c.Data != nullptr ? c.Data->PkRoute : 0))
                 print(note.Text[std::size_t(line)]);
         }
     }

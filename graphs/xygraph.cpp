@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <numeric>
 #include <vector>
 
 namespace {
@@ -56,11 +58,11 @@ const std::vector<double>* BloodConcOfDrug(const ModelState& c, int drug)
     }
 }
 
-// The points of series `series` (0 A, 1 B, 2 C) of case `c` in graph kind `kind`.
-SeriesPoints SeriesOf(const ModelState& view, int kind, const ModelState& c, int series)
+// The points of series `series` (0 A, 1 B, 2 C) of the case with data `c` and data kind `dk`
+// in graph kind `kind`.
+SeriesPoints SeriesOf(const ModelState& view, int kind, const ModelState& c, int dk, int series)
 {
     const int n = c.LastTimeIndex;
-    const int dk = c.SeriesStyleA[std::size_t(kind)].DataKind;
     const std::vector<double>& t = c.TimePoints;
     switch (kind) {
     case 0:
@@ -120,12 +122,81 @@ double ErrorAt(const std::vector<double>& errors, int i)
     return std::size_t(i) < errors.size() ? errors[std::size_t(i)] : 0.0;
 }
 
+// True when no finite X of the series is less than a finite X before it.
+bool RisingX(const SeriesPoints& p)
+{
+    double previous = -std::numeric_limits<double>::infinity();
+    for (int i = 0; i <= p.Last; ++i) {
+        const double t = p.XAt(i);
+        if (!std::isfinite(t))
+            continue;
+        if (t < previous)
+            return false;
+        previous = t;
+    }
+    return true;
+}
+
+// The points a line is drawn through. A dense curve (more than kDensePoints points per pixel
+// of the plot's width on average, its X never falling) keeps in each pixel column only its
+// first and last points and those of its least and largest values: drawn as a line it covers
+// the pixels every point would, for a fraction of the work. Any other series keeps all points.
+std::vector<int> LinePoints(const PlotFrame& f, const SeriesPoints& p)
+{
+    constexpr double kDensePoints = 4;
+    std::vector<int> kept;
+    if (p.Last + 1 <= kDensePoints * std::max(1.0f, f.Width) || !RisingX(p)) {
+        kept.resize(std::size_t(std::max(p.Last + 1, 0)));
+        std::iota(kept.begin(), kept.end(), 0);
+        return kept;
+    }
+    int first = -1, least = -1, largest = -1, last = -1;
+    double column = 0;
+    const auto flush = [&] {
+        if (first < 0)
+            return;
+        int group[4] = {first, least, largest, last};
+        std::sort(std::begin(group), std::end(group));
+        for (const int i : group)
+            if (kept.empty() || kept.back() != i)
+                kept.push_back(i);
+        first = -1;
+    };
+    for (int i = 0; i <= p.Last; ++i) {
+        const double t = p.XAt(i);
+        const double v = p.YAt(i);
+        if (!Finite(t, v)) {
+            // A point without a value stays, so the line breaks there as it would.
+            flush();
+            kept.push_back(i);
+            continue;
+        }
+        const double c = std::floor(f.X(t));
+        if (first < 0 || c != column) {
+            flush();
+            first = least = largest = last = i;
+            column = c;
+            continue;
+        }
+        if (v < p.YAt(least))
+            least = i;
+        if (v > p.YAt(largest))
+            largest = i;
+        last = i;
+    }
+    flush();
+    return kept;
+}
+
 void DrawSeriesLine(Canvas& canvas, const PlotFrame& f, const SeriesPoints& p, const GraphItem& item)
 {
     if (item.LineWidth == 0)
         return;
-    for (int i = 0; i < p.Last; ++i) {
-        double ta = p.XAt(i), va = p.YAt(i), tb = p.XAt(i + 1), vb = p.YAt(i + 1);
+    const std::vector<int> points = LinePoints(f, p);
+    for (std::size_t n = 0; n + 1 < points.size(); ++n) {
+        const int a = points[n];
+        const int b = points[n + 1];
+        double ta = p.XAt(a), va = p.YAt(a), tb = p.XAt(b), vb = p.YAt(b);
         if (ClipToRange(ta, va, tb, vb, f.XMin, f.XMax, f.YMin, f.YMax))
             DrawItemLine(canvas, f.X(ta), f.Y(va), f.X(tb), f.Y(vb), item);
     }
@@ -443,24 +514,25 @@ PlotFrame DrawXYAxes(Canvas& canvas, const ModelState& s, int kind, bool logY)
     return f;
 }
 
-void DrawXYCase(Canvas& canvas, const PlotFrame& f, const ModelState& s, int kind, const ModelState& c)
+void DrawXYCase(Canvas& canvas, const PlotFrame& f, const ModelState& s, int kind, const GraphCase& c)
 {
-    if (!f.Placeable() || kind < 0 || kind >= kGraphKindCount)
+    if (!f.Placeable() || kind < 0 || kind >= kGraphKindCount || c.Data == nullptr)
         return;
     const std::size_t k = std::size_t(kind);
+    const ModelState& data = *c.Data;
     const GraphItem* items[3] = {&c.SeriesStyleA[k], &c.SeriesStyleB[k], &c.SeriesStyleC[k]};
     SeriesPoints points[3];
     for (int i = 0; i < 3; ++i)
-        points[i] = SeriesOf(s, kind, c, i);
+        points[i] = SeriesOf(s, kind, data, items[0]->DataKind, i);
     const auto shown = [](const GraphItem& item) { return item.Visible == 1; };
     for (int i = 0; i < 3; ++i)
         if (shown(*items[i]))
             DrawSeriesLine(canvas, f, points[i], *items[i]);
     const GraphItem& bars = c.ErrorBarStyle[k];
     if (shown(bars)) {
-        DrawErrorBars(canvas, f, points[0], c.DataError, bars);
+        DrawErrorBars(canvas, f, points[0], data.DataError, bars);
         if (shown(*items[1]) && items[1]->DataKind == kSkinPermeation)
-            DrawErrorBars(canvas, f, points[1], c.DataError2, bars);
+            DrawErrorBars(canvas, f, points[1], data.DataError2, bars);
     }
     for (int i = 0; i < 3; ++i)
         if (shown(*items[i]))
@@ -470,7 +542,7 @@ void DrawXYCase(Canvas& canvas, const PlotFrame& f, const ModelState& s, int kin
 PlotFrame DrawXYGraph(Canvas& canvas, const ModelState& s, int kind, const GraphCases& cases, bool logY)
 {
     const PlotFrame frame = DrawXYAxes(canvas, s, kind, logY);
-    for (const ModelState& c : cases)
+    for (const GraphCase& c : cases)
         DrawXYCase(canvas, frame, s, kind, c);
     return frame;
 }

@@ -83,10 +83,9 @@ PlotFrame DrawXYAxes(Canvas& canvas, const ModelState& state, int kind, bool log
 
 /// Draws one case on `frame`: the lines of its series A, B and C cut at the frame, the error
 /// bars of its observed data and the markers, each only when its item's Visible is 1. `state`
-/// gives the X and Y choices of kind 3; everything else comes from `caseState`. Nothing is
-/// drawn when the frame cannot place points.
-void DrawXYCase(Canvas& canvas, const PlotFrame& frame, const ModelState& state, int kind,
-                const ModelState& caseState);
+/// gives the X and Y choices of kind 3; everything else comes from the case. Nothing is drawn
+/// when the frame cannot place points.
+void DrawXYCase(Canvas& canvas, const PlotFrame& frame, const ModelState& state, int kind, const GraphCase& graphCase);
 
 /// The whole graph of kind `kind`: DrawXYAxes, then DrawXYCase for every case in order, so
 /// later cases paint over earlier ones.
