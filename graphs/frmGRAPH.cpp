@@ -256,7 +256,7 @@ void frmGRAPH::DesignMenus()
     view->setObjectName(QStringLiteral("mnuView"));
     QMenu* direction = view->addMenu(QStringLiteral("&Direction"));
     direction->setObjectName(QStringLiteral("mnuDirection"));
-    for (int orientation : {kPortrait, kLandscape}) {
+    for (int orientation : {kGraphPortrait, kGraphLandscape}) {
         QAction* action = item(direction, ElementName("PROrientation", orientation), OrientationName[orientation],
                                [this, orientation] { PROrientation_Click(orientation); });
         action->setCheckable(true);
@@ -404,12 +404,12 @@ void frmGRAPH::ApplyPageSetup(int what, int value)
 {
     GraphPageLayout& layout = Model().GraphLayout[std::size_t(m_kind)];
     if (what != 0) {
-        for (int orientation : {kPortrait, kLandscape})
+        for (int orientation : {kGraphPortrait, kGraphLandscape})
             MenuItem(ElementName("PROrientation", orientation))->setChecked(orientation == value);
         layout.Orientation = qint16(value);
     } else {
         // A paper the sheet has no size for (a printer's own paper code) shows as A4.
-        const int paper = IsGraphPaper(value) ? value : kPaperA4;
+        const int paper = IsGraphPaper(value) ? value : kGraphPaperA4;
         for (const int code : GraphPaperCodes())
             MenuItem(ElementName("PRSize", code))->setChecked(code == paper);
         layout.PaperSize = qint16(paper);

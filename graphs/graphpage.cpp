@@ -41,9 +41,9 @@ QSizeF GraphSheetSize(int paperCode, int orientation)
 {
     const Paper* paper = PaperOf(paperCode);
     if (paper == nullptr)
-        paper = PaperOf(kPaperA4);
+        paper = PaperOf(kGraphPaperA4);
     const QSizeF portrait(paper->Width * paper->TwipsPerUnit, paper->Height * paper->TwipsPerUnit);
-    return orientation == kLandscape ? portrait.transposed() : portrait;
+    return orientation == kGraphLandscape ? portrait.transposed() : portrait;
 }
 
 void LayOutGraphBoxes(QSizeF sheet, GraphBoxRects& boxes)

@@ -19,9 +19,9 @@ class RecordingCanvas;
 inline constexpr double kPageTwipsPerMm = 56.7;
 inline constexpr double kPageTwipsPerInch = 1440;
 /// The paper an unknown paper code falls back to: A4.
-inline constexpr int kPaperA4 = 9;
-inline constexpr int kPortrait = 1;
-inline constexpr int kLandscape = 2;
+inline constexpr int kGraphPaperA4 = 9;
+inline constexpr int kGraphPortrait = 1;
+inline constexpr int kGraphLandscape = 2;
 
 /// The paper codes of graph pages in menu order: 1 Letter, 5 Legal, 8 A3, 9 A4, 11 A5, 12 B4,
 /// 13 B5.

@@ -488,9 +488,19 @@ PlotFrame DrawXYAxes(Canvas& canvas, const ModelState& s, int kind, bool logY)
     for (int i = 0; xDivisions > 0 && i <= xDivisions; ++i) {
         const double x = f.Left + double(f.Width) / xDivisions * i;
         DrawItemLine(canvas, x, f.Bottom, x, f.Bottom - kTickLength, xAxis);
-        ApplyItemFont(canvas, xAxis);
+    }
+    // Numbers from the last to the first; one that would run into the number drawn before it
+    // is left out (a plot made very narrow), so the numbers shown stay readable.
+    ApplyItemFont(canvas, xAxis);
+    double freeRight = std::numeric_limits<double>::infinity();
+    for (int i = xDivisions; xDivisions > 0 && i >= 0; --i) {
+        const double x = f.Left + double(f.Width) / xDivisions * i;
         const QString text = number((f.XMin + i * (f.XMax - f.XMin) / xDivisions) * f.XFactor, xFormat);
-        DrawTextAt(canvas, x - canvas.TextWidth(text) / 2, f.Bottom + w0X, text);
+        const double left = x - canvas.TextWidth(text) / 2;
+        if (left + canvas.TextWidth(text) > freeRight)
+            continue;
+        DrawTextAt(canvas, left, f.Bottom + w0X, text);
+        freeRight = left;
     }
     ApplyItemFont(canvas, xLabel);
     DrawTextAt(canvas, (f.Left + f.Right) / 2.0 - canvas.TextWidth(xCaption) / 2, f.Bottom + hX + w0X + hXL,
@@ -500,14 +510,24 @@ PlotFrame DrawXYAxes(Canvas& canvas, const ModelState& s, int kind, bool logY)
     // equal steps of value, so they crowd towards the top.
     DrawItemLine(canvas, f.Left, f.Bottom, f.Left, f.Top, yAxis);
     const bool yTicks = yDivisions > 0 && (!logY || f.LogYMax > f.LogYMin);
-    for (int i = 0; yTicks && i <= yDivisions; ++i) {
-        const double v = (f.YMin + i * (f.YMax - f.YMin) / yDivisions) * f.YFactor;
-        const double y = logY ? f.Bottom - f.Height * (SafeLog10(v) - f.LogYMin) / (f.LogYMax - f.LogYMin)
-                              : f.Bottom - double(f.Height) / yDivisions * i;
-        DrawItemLine(canvas, f.Left, y, f.Left + kTickLength, y, yAxis);
-        ApplyItemFont(canvas, yAxis);
-        const QString text = number(v, yFormat);
-        DrawTextAt(canvas, f.Left - w0Y - canvas.TextWidth(text), y - canvas.TextHeight(text) / 2, text);
+    const auto tickValue = [&](int i) { return (f.YMin + i * (f.YMax - f.YMin) / yDivisions) * f.YFactor; };
+    const auto tickY = [&](int i) {
+        return logY ? f.Bottom - f.Height * (SafeLog10(tickValue(i)) - f.LogYMin) / (f.LogYMax - f.LogYMin)
+                    : f.Bottom - double(f.Height) / yDivisions * i;
+    };
+    for (int i = 0; yTicks && i <= yDivisions; ++i)
+        DrawItemLine(canvas, f.Left, tickY(i), f.Left + kTickLength, tickY(i), yAxis);
+    // Numbers from the top down; on a logarithmic axis the ticks crowd towards the top, and a
+    // number that would run into the one drawn above it is left out.
+    ApplyItemFont(canvas, yAxis);
+    double freeTop = -std::numeric_limits<double>::infinity();
+    for (int i = yDivisions; yTicks && i >= 0; --i) {
+        const QString text = number(tickValue(i), yFormat);
+        const double top = tickY(i) - canvas.TextHeight(text) / 2;
+        if (top < freeTop)
+            continue;
+        DrawTextAt(canvas, f.Left - w0Y - canvas.TextWidth(text), top, text);
+        freeTop = top + canvas.TextHeight(text);
     }
     SelectVerticalFont(canvas, yLabel);
     DrawTextAt(canvas, area.left() + w0Y, (f.Top + f.Bottom) / 2.0 + canvas.TextWidth(yCaption) / 2, yCaption);

@@ -322,7 +322,25 @@ TEST_F(XYGraphTest, OnALogarithmicAxisACurveFromZeroStartsOnTheBottomWhereItReac
     EXPECT_NEAR(ticks[6].From.y(), f.Bottom, kTolerance);
     EXPECT_NEAR(ticks[10].From.y(), f.Top, kTolerance);
     EXPECT_GT(ticks[7].From.y() - ticks[8].From.y(), ticks[9].From.y() - ticks[10].From.y());
-    EXPECT_NE(canvas.FindText("1.0E-02"), nullptr);
+    // Every tick stands, but a number that would run into the one above it is left out; the
+    // maximum and the minimum are always shown.
+    const double w0 = graphtest::ItemMetrics(s.GraphYAxis[1]).horizontalAdvance("0");
+    std::vector<const DrawnText*> numbers;
+    for (const DrawnText& t : canvas.Texts())
+        if (std::abs(t.TopLeft.x() + t.Width - (f.Left - w0)) < kTolerance)
+            numbers.push_back(&t);
+    ASSERT_GE(numbers.size(), 2u);
+    EXPECT_EQ(numbers.front()->Text, QStringLiteral("1.0E+02"));
+    EXPECT_EQ(numbers.back()->Text, QStringLiteral("1.0E-02"));
+    for (std::size_t i = 1; i < numbers.size(); ++i)
+        EXPECT_GE(numbers[i]->TopLeft.y(), numbers[i - 1]->TopLeft.y() + numbers[i - 1]->Height - kTolerance);
+    // Drawn in a short plot, the crowded numbers give way.
+    RecordingCanvas small(QSizeF(300, 160));
+    const PlotFrame low = DrawXYGraph(small, s, 1, {}, true);
+    int shown = 0;
+    for (const DrawnText& t : small.Texts())
+        shown += std::abs(t.TopLeft.x() + t.Width - (low.Left - w0)) < kTolerance;
+    EXPECT_LT(shown, 5);
 }
 
 TEST_F(XYGraphTest, ErrorBarsEndAtTheFrameAndCapOnlyEndsNearIt)
