@@ -37,6 +37,11 @@ public:
 signals:
     void pathChanged(const QString& folder);
 
+protected:
+    // Enter opens the current entry and goes no further: the dialog's default button
+    // (Save, Open) never takes it.
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     void Fill();
     QString m_path;

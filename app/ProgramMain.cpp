@@ -1,12 +1,14 @@
 #include "ProgramMain.h"
 
 #include "InstanceLock.h"
+#include "frmSPACE.h"
 #include "modSTART.h"
 #include "modelstate.h"
 #include "paths.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QTimer>
 
 namespace {
 
@@ -17,10 +19,14 @@ InstanceLock& ProgramLock()
     return lock;
 }
 
+// Set by EndProgram, cleared by the start.
+bool g_programEnded = false;
+
 }  // namespace
 
 StartResult Main(const StartOptions& options)
 {
+    g_programEnded = false;
     const QString folder = options.AppFolder.isEmpty() ? QCoreApplication::applicationDirPath() : options.AppFolder;
     if (ProgramLock().Acquire(folder) == InstanceLock::Result::HeldElsewhere)
         return StartResult::AlreadyRunning;
@@ -40,8 +46,26 @@ StartResult Main(const StartOptions& options)
     return StartResult::Started;
 }
 
+void QuitFromSignal()
+{
+    if (frmSPACE* window = MainWindow()) {
+        window->ExitWithoutQuestion();
+        return;
+    }
+    // The title window waits for its timer; the main window never opens.
+    if (frmTITLE* title = TitleWindow()) {
+        title->tmrShow->stop();
+        title->deleteLater();
+    }
+    CleanUpOnExit(Model());
+    EndProgram();
+}
+
+bool ProgramHasEnded() { return g_programEnded; }
+
 void EndProgram()
 {
+    g_programEnded = true;
     ProgramLock().Release();
     QApplication::closeAllWindows();
     QCoreApplication::quit();

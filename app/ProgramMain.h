@@ -22,6 +22,15 @@ enum class StartResult {
 // title window (which initialises the program and later opens the main window).
 StartResult Main(const StartOptions& options = {});
 
+// Ends the program as its Exit command does, without asking about changed cases: the session
+// or the user sent a quit signal. Before the main window exists the start is cut short and
+// cleaned up the same way.
+void QuitFromSignal();
+
+// True once EndProgram has run since the start: the program has ended before its event loop
+// began (a quit signal handled while the title window first showed), which must not begin then.
+bool ProgramHasEnded();
+
 // Ends the program after the main window has unloaded: every other window closes, the
 // program folder is free for the next start and the event loop ends.
 void EndProgram();

@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,16 +25,13 @@ namespace {
 
 QPointer<frmFSAVE> g_form;
 
-// The name of a file in `folder` equal to `name` without regard to letter case, or empty.
-// Asked at save time, so a file made since the dialog opened counts too.
-QString ExistingFileName(const QString& folder, const QString& name)
+// Why a case is not saved in `folder`, the temporary folder or a folder inside it.
+QString TempFolderRefusal(const QString& folder)
 {
-    const QStringList files = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString& file : files) {
-        if (file.compare(name, Qt::CaseInsensitive) == 0)
-            return file;
-    }
-    return QString();
+    return QStringLiteral("Cases cannot be saved in the folder\n%1\n\n"
+                          "It is the working folder of PERM-SIM, which is deleted with everything in it "
+                          "when PERM-SIM ends. Choose another folder.")
+        .arg(QDir::toNativeSeparators(folder));
 }
 
 }  // namespace
@@ -167,12 +165,17 @@ void frmFSAVE::cmdSave_Click()
 {
     const QString name = txtFile->text() + lblFile->text();
     const QString folder = Dir1->Path();
-    const QString existing = ExistingFileName(folder, name);
-    if (!existing.isEmpty()
+    if (IsInTempFolder(Model(), folder)) {
+        ShowCaseMessage(this, TempFolderRefusal(folder));
+        return;
+    }
+    const QString path = AddTrailingBackslash(folder) + name;
+    // Letter case counts in file names here: "CASE ONE.pmsd" is another file than "case one.pmsd".
+    // Asked at save time, so a file made since the dialog opened counts too.
+    const QFileInfo existing(path);
+    if (existing.exists() && !existing.isDir()
         && !AskCaseQuestion(this, name + QStringLiteral("\n") + QStringLiteral("File already exists. Overwrite?")))
         return;
-    // Yes replaces the file that is there, whatever the letter case of its name.
-    const QString path = AddTrailingBackslash(folder) + (existing.isEmpty() ? name : existing);
 
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const FileResult written = WriteModelFile(Model(), path, true);
@@ -184,6 +187,8 @@ void frmFSAVE::cmdSave_Click()
         ShowCaseMessage(this, written.message);
         return;
     }
+    if (frmSPACE* mainWindow = MainWindow())
+        mainWindow->NoteCaseSaved();
     close();
 }
 

@@ -73,6 +73,15 @@ void frmSPACE::ScheduleLayout()
 
 void frmSPACE::closeEvent(QCloseEvent* event)
 {
-    Form_Unload();
+    if (!m_unloaded) {
+        m_closing = true;
+        const bool leave = ConfirmLeaving();
+        m_closing = false;
+        if (!leave) {
+            event->ignore();
+            return;
+        }
+        Form_Unload();
+    }
     event->accept();
 }

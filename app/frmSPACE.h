@@ -1,10 +1,13 @@
 // The main window: case tabs, the step-0 pane, the parameter pane and the result and data pane.
 #pragma once
 
+#include "modCASE.h"
+
 #include <QHash>
 #include <QList>
 #include <QMainWindow>
 #include <QString>
+#include <QStringList>
 
 class QAction;
 class QMenu;
@@ -32,6 +35,16 @@ public:
     void Form_Load();
     void cmdExit_Click();
     void FileExit_Click();
+    // Ends the program as Exit does, without the question about changed cases: the session
+    // or the user asked the program to quit (SIGTERM, SIGINT).
+    void ExitWithoutQuestion();
+    // Notes that the current case is now what a file of the user's holds (just saved or
+    // opened), or, for a new case, what it was made as. Closing asks about a case only
+    // once it differs from that.
+    void NoteCaseSaved();
+    // Captions of the cases, in tab order, that differ from what was last saved or opened
+    // (from how they were made, for a case never saved).
+    QStringList ChangedCaseNames();
 
     // A control of the window by its name ("sstP", "txt4P(3)"), or null.
     QWidget* Control(const QString& name) const { return m_controls.value(name, nullptr); }
@@ -117,6 +130,9 @@ protected:
 private:
     void Form_Resize();
     void Form_Unload();
+    // True when the window may close: no case has changed, or the user agrees to leave
+    // without saving (one question for all changed cases).
+    bool ConfirmLeaving();
     // Lays the window out once after a burst of resize events.
     void ScheduleLayout();
 
@@ -139,6 +155,10 @@ private:
     bool LoadSelectedCase(int previousIndex);
     void RemoveAllCaseTabs();
     qint16& CurrentCaseStep();
+    // Brings what the current step's controls hold into the model state, as saving the case
+    // does. False, with the reason in `message`, when a page value or a data grid's row cannot
+    // be read (a parameter page has told the user which value).
+    bool CollectCurrentCase(QString& message);
     // The three steps as ShowWizardStep builds them; the caller shows the step's pane.
     void ShowModeStep();
     void ShowParameterStep();
@@ -150,6 +170,11 @@ private:
     QMenu* m_mnuEdit = nullptr;
     QToolBar* m_tlbMenu = nullptr;
     QTimer* m_layoutTimer = nullptr;
+    // Each case as it last matched a file of the user's (or as it was made), by serial.
+    QHash<qint16, SavedCase> m_savedCases;
+    bool m_exitWithoutQuestion = false;
+    bool m_closing = false;  // while the close asks whether it may go on
+    bool m_unloaded = false;
 };
 
 // The one main window instance, or null before it loads and after it unloads.

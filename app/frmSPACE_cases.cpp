@@ -2,6 +2,7 @@
 // holds the current case; every case lives in its model file and its graph settings file in
 // the temporary folder.
 #include "ControlUtils.h"
+#include "DataPages.h"
 #include "aidwindows.h"
 #include "FrameHooks.h"
 #include "FrameWidgets.h"
@@ -152,25 +153,70 @@ void frmSPACE::AddNewCase(qint16& caseShown)
     ShowModePane(Model().DataType != 0 ? 1 : 0);
     qint16 step = CurrentCaseStep();
     ShowWizardStep(step, caseShown);
+    NoteCaseSaved();
 }
 
-bool frmSPACE::SaveCurrentCase(QString& message)
+void frmSPACE::NoteCaseSaved()
 {
+    // Pages that cannot be read match no file: the case counts as changed.
+    QString unread;
+    m_savedCases.insert(Model().CurrentCase, CollectCurrentCase(unread) ? DigestSavedCase(Model()) : SavedCase{});
+}
+
+QStringList frmSPACE::ChangedCaseNames()
+{
+    QStringList changed;
+    auto* tabs = Control<QTabBar>(QStringLiteral("tbsD"));
+    if (tabs == nullptr)
+        return changed;
     ModelState& m = Model();
+    for (int i = 0; i < tabs->count(); ++i) {
+        const QString caption = tabs->tabText(i);
+        CaseDigest now;
+        if (i == tabs->currentIndex()) {
+            QString unread;
+            if (CollectCurrentCase(unread))
+                now = DigestCase(m);
+        } else {
+            // Every other case was written into its case file when it was left.
+            ModelState other = m;
+            const TabFilePaths paths = MakeTabFilePaths(other, caption);
+            if (ReadModelFile(other, paths.ModelPath, other.DataType, false).ok)
+                now = DigestCase(other);
+        }
+        const auto saved = m_savedCases.constFind(CaseSerialOfName(caption));
+        if (saved == m_savedCases.cend() || CaseChangedSince(now, *saved))
+            changed.append(caption);
+    }
+    return changed;
+}
+
+bool frmSPACE::CollectCurrentCase(QString& message)
+{
     const qint16 step = CurrentCaseStep();
     if (step == 0) {
         // Choices made on the step-0 pane are kept even when the case is left before Next;
         // the data pages then still show another case, so they are not collected.
         ReadModeChoices();
-    } else if (m.CaseMode != 0) {
-        RunHook(Hooks().CollectAnalysisInputs);
+    } else if (Model().CaseMode != 0) {
+        return CollectAnalysisInputs(message);
     } else if (step == 1) {
-        if (!StoreParametersFromPages()) {
-            message = QStringLiteral("A value on the parameter pages cannot be read.");
-            return false;
-        }
-        ClearResultArrays(m);
+        if (StoreParametersFromPages())
+            return true;
+        message = QStringLiteral("A value on the parameter pages cannot be read.");
+        return false;
     }
+    return true;
+}
+
+bool frmSPACE::SaveCurrentCase(QString& message)
+{
+    ModelState& m = Model();
+    if (!CollectCurrentCase(message))
+        return false;
+    // A simulation case saved at step 1 keeps no results: its pages may no longer match them.
+    if (CurrentCaseStep() == 1 && m.CaseMode == 0)
+        ClearResultArrays(m);
     const TabFilePaths paths = MakeTabFilePaths(m, CaseName(m.CurrentCase));
     const FileResult written = WriteModelFile(m, m.TempModelFile, true);
     if (!written.ok) {
@@ -281,6 +327,7 @@ void frmSPACE::ResetCommand()
     ResetCaseState(m);
     SetModelDefaults(m, PrinterPage{m.StartupPaperSize, m.StartupOrientation});
     RemoveAllCaseTabs();
+    m_savedCases.clear();
     CaseShown = 0;
     SelectedTabIndex = 0;
     AddNewCase(CaseShown);
@@ -328,6 +375,8 @@ bool frmSPACE::ShowOpenedCase(const QString& path, QString& message)
     const int mode = m.DataType != 0 ? 1 : 0;
     ShowModePane(mode);
     ShowModeChoices(qint16(mode));
+    // The case now is the file just opened, whether or not its working files are written.
+    NoteCaseSaved();
     const FileResult written = WriteModelFile(m, m.TempModelFile, true);
     if (!written.ok) {
         message = written.message;

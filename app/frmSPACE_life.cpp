@@ -8,7 +8,8 @@
 #include "modSTART.h"
 #include "modelstate.h"
 
-#include <QGuiApplication>
+#include <QApplication>
+#include <QMessageBox>
 #include <QScreen>
 #include <QTabBar>
 
@@ -60,6 +61,7 @@ void frmSPACE::Form_Resize()
 
 void frmSPACE::Form_Unload()
 {
+    m_unloaded = true;
     CleanUpOnExit(Model());
     EndProgram();
 }
@@ -67,3 +69,42 @@ void frmSPACE::Form_Unload()
 void frmSPACE::cmdExit_Click() { close(); }
 
 void frmSPACE::FileExit_Click() { close(); }
+
+void frmSPACE::ExitWithoutQuestion()
+{
+    m_exitWithoutQuestion = true;
+    // While the window is closing already, a question or warning of the close is up: it goes
+    // away and the close goes on without asking.
+    if (m_closing) {
+        if (QWidget* box = QApplication::activeModalWidget())
+            box->close();
+        return;
+    }
+    close();
+}
+
+bool frmSPACE::ConfirmLeaving()
+{
+    if (m_exitWithoutQuestion)
+        return true;
+    const QStringList changed = ChangedCaseNames();
+    if (changed.isEmpty() || m_exitWithoutQuestion)
+        return true;
+    const QString text =
+        (changed.size() == 1
+             ? QStringLiteral("The case %1 has changed since it was last saved.\n\nExit PERM-SIM without saving it?")
+             : QStringLiteral("These cases have changed since they were last saved: %1.\n\n"
+                              "Exit PERM-SIM without saving them?"))
+            .arg(changed.join(QStringLiteral(", ")))
+        + QStringLiteral("\n\nTo keep your work, choose Cancel and save with File > Save As.");
+    QMessageBox question(QMessageBox::Information, QStringLiteral("PERM-SIM"), text,
+                         QMessageBox::Yes | QMessageBox::Cancel, this);
+    question.setObjectName(QStringLiteral("msgLeaveUnsaved"));
+    question.setDefaultButton(QMessageBox::Cancel);
+    question.setEscapeButton(QMessageBox::Cancel);
+    // The question is answered with the normal pointer even under the hourglass.
+    QApplication::setOverrideCursor(Qt::ArrowCursor);
+    const int answer = question.exec();
+    QApplication::restoreOverrideCursor();
+    return m_exitWithoutQuestion || answer == QMessageBox::Yes;
+}

@@ -6,17 +6,22 @@
 #include "frmOPTN.h"
 #include "frmSPACE.h"
 #include "frmVINFO.h"
+#include "modCASE.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
+#include <QProcess>
 #include <QPushButton>
-#include <QAbstractItemView>
+#include <QStandardPaths>
 #include <QToolBar>
 #include <QUrl>
 
@@ -146,6 +151,41 @@ namespace {
 
 QAbstractItemView* ActiveGridWidget() { return qobject_cast<QAbstractItemView*>(Windows().ActiveGrid.data()); }
 
+HelpPageOpener& HelpOpener()
+{
+    static HelpPageOpener opener;
+    return opener;
+}
+
+// Shows `page` with the desktop's opener. The opener ends with an error when no program can
+// show the page (no web browser installed), which only its exit code tells.
+void OpenWithDesktop(const QString& page, const std::function<void()>& failed)
+{
+    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (opener.isEmpty()) {
+        if (!QDesktopServices::openUrl(QUrl::fromLocalFile(page)))
+            failed();
+        return;
+    }
+    // Without a parent: a browser that the opener keeps running must outlive the program,
+    // and a QProcess destroyed while running would end it.
+    auto* process = new QProcess;
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setStandardErrorFile(QProcess::nullDevice());
+    QObject::connect(process, &QProcess::finished, process, [process, failed](int code, QProcess::ExitStatus status) {
+        if (status != QProcess::NormalExit || code != 0)
+            failed();
+        process->deleteLater();
+    });
+    QObject::connect(process, &QProcess::errorOccurred, process, [process, failed](QProcess::ProcessError error) {
+        if (error != QProcess::FailedToStart)
+            return;
+        failed();
+        process->deleteLater();
+    });
+    process->start(opener, {page});
+}
+
 }  // namespace
 
 void frmSPACE::DesignMenus()
@@ -233,21 +273,6 @@ void SetMenuState(qint16 save, qint16 print, qint16 cut, qint16 copy, qint16 pas
     enableButton(10, true);
 }
 
-void ClearGridBody(QAbstractItemView* grid)
-{
-    if (grid == nullptr || grid->model() == nullptr)
-        return;
-    // Row 0 and column 0 hold the headings and stay; a read-only model keeps its cells.
-    QAbstractItemModel* model = grid->model();
-    for (int r = 1; r < model->rowCount(); ++r) {
-        for (int c = 1; c < model->columnCount(); ++c) {
-            const QModelIndex cell = model->index(r, c);
-            if (!cell.data().toString().isEmpty())
-                model->setData(cell, QString(), Qt::EditRole);
-        }
-    }
-}
-
 QString HelpPagePath(const QString& appFolder, const QString& uiCountry, const QString& page)
 {
     const QString folder = uiCountry == "JAPAN" ? "Help_j" : "Help_e";
@@ -292,13 +317,34 @@ void frmSPACE::ToolsDelete_Click()
 
 void frmSPACE::ToolsOptions_Click() { ShowForm(this, frmOPTN::Instance()); }
 
-void frmSPACE::HelpHelp_Click()
+void SetHelpPageOpener(HelpPageOpener opener) { HelpOpener() = std::move(opener); }
+
+void ShowHelpPage(QWidget* parent, const QString& pageName)
 {
     // The folder of the running program when the start-up has not noted one.
     const QString folder =
         Model().AppFolder.isEmpty() ? QCoreApplication::applicationDirPath() : Model().AppFolder;
-    QDesktopServices::openUrl(QUrl::fromLocalFile(HelpPagePath(folder, Model().UiCountry)));
+    const QString page = HelpPagePath(folder, Model().UiCountry, pageName);
+    if (!QFileInfo(page).isFile()) {
+        ShowCaseMessage(parent,
+                        QStringLiteral("The help page cannot be found:\n%1").arg(QDir::toNativeSeparators(page)));
+        return;
+    }
+    const QPointer<QWidget> window(parent);
+    const auto failed = [window, page] {
+        if (window)
+            ShowCaseMessage(window, QStringLiteral("No web browser is installed to show the help page:\n%1\n\n"
+                                                   "Install a web browser, or open the page in a program of your "
+                                                   "choice.")
+                                        .arg(QDir::toNativeSeparators(page)));
+    };
+    if (HelpOpener())
+        HelpOpener()(page, failed);
+    else
+        OpenWithDesktop(page, failed);
 }
+
+void frmSPACE::HelpHelp_Click() { ShowHelpPage(this, QStringLiteral("index.html")); }
 
 void frmSPACE::HelpVer_Click() { ShowForm(this, frmVINFO::Instance()); }
 

@@ -1,17 +1,29 @@
 #include "modCASE.h"
 
 #include "atomicsave.h"
+#include "defaults.h"
 #include "modelfile.h"
 #include "modelstate.h"
+#include "pagestore.h"
 #include "paths.h"
 
 #include <QApplication>
+#include <QCryptographicHash>
 #include <QMessageBox>
 
 namespace {
 
 const QString kCasePrefix = QStringLiteral("PMSD");
 const QString kTitle = QStringLiteral("PERM-SIM");
+
+// Digest of the file bytes of `state` with its results; empty when it cannot be saved.
+QByteArray DigestOfFile(ModelState state)
+{
+    QByteArray bytes;
+    if (!BuildModelFile(state, true, bytes).ok)
+        return QByteArray();
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+}
 
 }  // namespace
 
@@ -61,4 +73,50 @@ void ShowCaseMessage(QWidget* parent, const QString& text)
     QApplication::setOverrideCursor(Qt::ArrowCursor);
     QMessageBox::warning(parent, kTitle, text);
     QApplication::restoreOverrideCursor();
+}
+
+CaseDigest DigestCase(const ModelState& state)
+{
+    CaseDigest digest;
+    digest.whole = DigestOfFile(state);
+    if (state.CaseMode != 0) {
+        // A data file is its observed data and their analyses: all of it is the user's input.
+        digest.inputs = digest.whole;
+    } else {
+        ModelState inputs = state;
+        ClearResultArrays(inputs);
+        digest.inputs = DigestOfFile(std::move(inputs));
+    }
+    if (digest.whole.isEmpty() || digest.inputs.isEmpty())
+        return {};
+    return digest;
+}
+
+bool CaseChangedSince(const CaseDigest& now, const CaseDigest& saved)
+{
+    if (now.whole.isEmpty() || saved.whole.isEmpty() || now.inputs != saved.inputs)
+        return true;
+    const bool holdsResults = now.whole != now.inputs;
+    return holdsResults && now.whole != saved.whole;
+}
+
+SavedCase DigestSavedCase(const ModelState& state)
+{
+    SavedCase saved;
+    saved.asSaved = DigestCase(state);
+    saved.asPagesGiveItBack = saved.asSaved;
+    if (state.CaseMode == 0) {
+        PageRecords records = PageRecordsOf(state);
+        if (StorePageValues(ShowPageValues(records, QLatin1Char('.')), records).Ok) {
+            ModelState shown = state;
+            CommitPageRecords(records, shown);
+            saved.asPagesGiveItBack = DigestCase(shown);
+        }
+    }
+    return saved;
+}
+
+bool CaseChangedSince(const CaseDigest& now, const SavedCase& saved)
+{
+    return CaseChangedSince(now, saved.asSaved) && CaseChangedSince(now, saved.asPagesGiveItBack);
 }

@@ -3,12 +3,14 @@
 
 #include "paths.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QtGlobal>
 
 #include <utility>
 
 class QWidget;
+struct ModelState;
 
 // Runs a service of another subsystem (a FrameHooks member) when it is installed.
 template <class Hook, class... Args> void RunHook(const Hook& hook, Args&&... args)
@@ -45,3 +47,26 @@ bool AskCaseQuestion(QWidget* parent, const QString& text);
 
 // Tells `text` in a "PERM-SIM" box with the warning icon and OK.
 void ShowCaseMessage(QWidget* parent, const QString& text);
+
+// @brief What leaving the program compares of a case: digests of the file that saving it
+// would write, whole and with its results emptied. Both empty when it cannot be saved.
+struct CaseDigest {
+    QByteArray inputs;  // parameters, choices, comment and observed data
+    QByteArray whole;   // the same with the results
+};
+CaseDigest DigestCase(const ModelState& state);
+
+// @brief A case when it matched a file of the user's: as it was, and as the parameter pages
+// give it back once shown and left without an edit (they empty the parts of the model that
+// are not in use), so that looking at the pages changes nothing.
+struct SavedCase {
+    CaseDigest asSaved;
+    CaseDigest asPagesGiveItBack;
+};
+SavedCase DigestSavedCase(const ModelState& state);
+
+// True when a case of digest `now` holds work that the file of digest `saved` lacks: other
+// inputs, or results that differ. A case whose results were emptied since has lost nothing
+// that the file lacks. A digest that could not be made counts as changed.
+bool CaseChangedSince(const CaseDigest& now, const CaseDigest& saved);
+bool CaseChangedSince(const CaseDigest& now, const SavedCase& saved);

@@ -1,15 +1,17 @@
 // Set-up and layout routines of the main window. Each acts on the one frmSPACE instance.
 #pragma once
 
-#include <QIcon>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
 
+#include <functional>
+
 class frmSPACE;
 class QAction;
-class QAbstractItemView;
 class QComboBox;
+class QIcon;
+class QWidget;
 
 // Panes, mode and step-0 choices.
 void InitMainPanes();
@@ -58,12 +60,17 @@ void SetMenuState(qint16 save, qint16 print, qint16 cut, qint16 copy, qint16 pas
 QAction* ToolbarButton(int index);
 // Empties and fills a list and leaves it without a selected position, so no handler runs.
 void FillList(QComboBox* list, const QStringList& items);
-// Empties every cell of the grid except the heading row 0 and column 0.
-void ClearGridBody(QAbstractItemView* grid);
-// The toolbar picture of the command with toolbar key `key` ("save", "print", "copy", ...),
-// drawn in the one style of the program's toolbars; a blank picture for an unknown key.
-QIcon ToolIcon(const QString& key);
-// A help page (the start page unless `page` names another) for the program folder and the
-// system country.
+// Help page `page` for the program folder and the system country (the start page by default).
 QString HelpPagePath(const QString& appFolder, const QString& uiCountry,
                      const QString& page = QStringLiteral("index.html"));
+// Shows help page `page` ("index.html", "index2.html", ...) of the program folder in the
+// user's language. A page that is missing, or no program to show it, is told over `parent`.
+void ShowHelpPage(QWidget* parent, const QString& page);
+// How Online Help shows a page: opens the file `page` in a web browser and calls `failed`,
+// at once or later, when no program could show it.
+using HelpPageOpener = std::function<void(const QString& page, const std::function<void()>& failed)>;
+// Replaces the opener (tests need no browser); an empty one restores the desktop's.
+void SetHelpPageOpener(HelpPageOpener opener);
+// The toolbar picture of command `key` ("save", "print", "cut", "copy", "paste", "help"),
+// drawn in one style on a 24-pixel grid; other keys give an empty picture.
+QIcon ToolIcon(const QString& key);

@@ -6,25 +6,25 @@
 #include <cmath>
 
 namespace {
-// The engine reads one character and then at most 255 more of a text line.
-constexpr qsizetype kMaxTextBytes = 256;
+// The comment box holds at most 256 characters; a text line keeps as many.
+constexpr qsizetype kMaxTextCharacters = 256;
 } // namespace
 
 QString EngineSafeTextLine(const QString& text, const QString& fallback)
 {
     QString line;
     line.reserve(text.size());
-    for (QChar c : text)
+    qsizetype characters = 0;
+    for (qsizetype i = 0; i < text.size() && characters < kMaxTextCharacters; ++i, ++characters) {
+        const QChar c = text[i];
+        // A character outside the basic plane is two units and is kept or cut whole.
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            line.append(c);
+            line.append(text[++i]);
+            continue;
+        }
         line.append(c.unicode() < 0x20 || c.unicode() == 0x7F ? QChar(u' ') : c);
-    if (line.size() > kMaxTextBytes)
-        line.truncate(kMaxTextBytes);
-    if (!line.isEmpty() && line.back().isHighSurrogate())
-        line.chop(1);
-    while (EncodeTextLine(line).size() > kMaxTextBytes)
-        line.chop(line.size() > 1 && line.back().isLowSurrogate()
-                          && line[line.size() - 2].isHighSurrogate()
-                      ? 2
-                      : 1);
+    }
     if (line.trimmed().isEmpty())
         return fallback;
     return line;

@@ -45,7 +45,7 @@ private:
     QString m_error;
 };
 
-/// A comment or effect-unit line the engine can read: line ends and control
-/// characters become blanks, at most 256 bytes once encoded (the engine reads no
-/// more), and a blank result becomes `fallback`.
+/// A comment or effect-unit line: line ends and control characters become blanks,
+/// at most 256 characters are kept (a character outside the basic plane counts once
+/// and is never cut in half), and a blank result becomes `fallback`.
 QString EngineSafeTextLine(const QString& text, const QString& fallback);

@@ -23,7 +23,6 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -32,7 +31,6 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QToolBar>
-#include <QUrl>
 
 #include <cmath>
 
@@ -512,12 +510,7 @@ void frmGRAPH::EditCopy_Click()
     clipboard->setImage(m_composed);
 }
 
-void frmGRAPH::HelpHelp_Click()
-{
-    const ModelState& m = Model();
-    const QString folder = m.AppFolder.isEmpty() ? QCoreApplication::applicationDirPath() : m.AppFolder;
-    QDesktopServices::openUrl(QUrl::fromLocalFile(HelpPagePath(folder, m.UiCountry, QStringLiteral("index3.html"))));
-}
+void frmGRAPH::HelpHelp_Click() { ShowHelpPage(this, QStringLiteral("index3.html")); }
 
 void frmGRAPH::FormatGraph_Click(int index)
 {

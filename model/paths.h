@@ -17,6 +17,12 @@ QString StripTxtExtension(const QString& name);
 /// ("PMSD007", "PMSD1000"), so names stay distinct past 999.
 QString CaseName(int serial);
 
+/// True when `path` names the temporary folder of `state` or lies inside it (symbolic
+/// links and "." or ".." resolved; letter case counts). The folder is deleted when the
+/// program ends, so nothing of the user's may be kept there. False while no temporary
+/// folder is set.
+bool IsInTempFolder(const ModelState& state, const QString& path);
+
 /// @brief The two files of one case in the temporary folder.
 struct TabFilePaths {
     QString ModelPath;  // TempFolder/caption.txt: the case's model or data file

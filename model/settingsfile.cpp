@@ -3,6 +3,7 @@
 #include "filenumber.h"
 #include "inifile.h"
 #include "modelstate.h"
+#include "paths.h"
 
 #include <cmath>
 #include <limits>
@@ -119,13 +120,16 @@ bool ReadLastFolderSetting(ModelState& state, QString& message)
     IniFile ini;
     const bool ok = LoadForReading(state, ini, message);
     state.LastFolder = ini.Value(kFile, kPath).value_or(QString());
-    if (state.LastFolder.isEmpty())
+    // The temporary folder is emptied at every start and deleted at exit.
+    if (state.LastFolder.isEmpty() || IsInTempFolder(state, state.LastFolder))
         state.LastFolder = state.AppFolder + QStringLiteral("samples");
     return ok;
 }
 
 bool SaveLastFolderSetting(const ModelState& state, const QString& folder, QString& message)
 {
+    if (IsInTempFolder(state, folder))
+        return true;
     IniFile ini;
     if (!LoadForChange(state, ini, message))
         return false;

@@ -34,12 +34,15 @@ bool ReadCalcOptionsSettings(ModelState& state, QString& message);
 bool SaveCalcOptionsSettings(const ModelState& state, QString& message);
 
 /// Sets `state.LastFolder` from [File] Path; a missing or empty value (or a
-/// missing file) gives `state.AppFolder` + "samples". False: the file exists
-/// but cannot be read (LastFolder then is the samples folder); `message` says why.
+/// missing file), or the temporary folder, gives `state.AppFolder` + "samples".
+/// False: the file exists but cannot be read (LastFolder then is the samples
+/// folder); `message` says why.
 bool ReadLastFolderSetting(ModelState& state, QString& message);
 
 /// Writes `folder` as [File] Path, keeping every other line of the file; the
 /// next ReadLastFolderSetting reads it back. `state.LastFolder` is not changed.
+/// The temporary folder (or a folder inside it) is never remembered: the
+/// setting then stays as it was.
 /// False: the folder name holds a line break, or the file could not be read or
 /// written; `message` says why.
 bool SaveLastFolderSetting(const ModelState& state, const QString& folder, QString& message);

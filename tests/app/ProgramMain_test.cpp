@@ -1,5 +1,6 @@
 #include "ProgramMain.h"
 
+#include "EventWait.h"
 #include "FrameHooks.h"
 #include "InstanceLock.h"
 #include "frmOPTN.h"
@@ -12,6 +13,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -24,14 +26,19 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <functional>
+
+#include <sys/types.h>
 
 namespace {
 
-// Title window time for the tests, in milliseconds.
-constexpr int kShortTitleMs = 20;
-// Generous bound for a step of another process (start-up, exit), in milliseconds.
-constexpr int kProcessStepMs = 30000;
+// Title window times for the tests, in milliseconds: none, or one that never runs out while
+// a test looks at the title window (the test then runs the timer out itself).
+constexpr int kNoTitleMs = 0;
+constexpr int kHeldTitleMs = 3600 * 1000;
+// A step of the program (start-up, exit) may take seconds on a loaded machine.
+constexpr int kProcessStepMs = kEventWaitMs;
 
 bool WriteFile(const QString& path, const QByteArray& bytes)
 {
@@ -48,8 +55,8 @@ protected:
     {
         if (frmSPACE* window = MainWindow())
             window->close();
-        QTRY_VERIFY(MainWindow() == nullptr);
-        QTRY_VERIFY(TitleWindow() == nullptr);
+        QTRY_VERIFY_WITH_TIMEOUT(MainWindow() == nullptr, kProcessStepMs);
+        QTRY_VERIFY_WITH_TIMEOUT(TitleWindow() == nullptr, kProcessStepMs);
     }
 
     QString TempPath() const { return m_folder.filePath(QStringLiteral("ps6tmp")); }
@@ -57,9 +64,9 @@ protected:
     // Starts the program and waits for its main window.
     void StartToMainWindow()
     {
-        ASSERT_EQ(Main({m_folder.path(), kShortTitleMs}), StartResult::Started);
-        QTRY_VERIFY(MainWindow() != nullptr && MainWindow()->isVisible());
-        QTRY_VERIFY(TitleWindow() == nullptr);
+        ASSERT_EQ(Main({m_folder.path(), kNoTitleMs}), StartResult::Started);
+        QTRY_VERIFY_WITH_TIMEOUT(MainWindow() != nullptr && MainWindow()->isVisible(), kProcessStepMs);
+        QTRY_VERIFY_WITH_TIMEOUT(TitleWindow() == nullptr, kProcessStepMs);
     }
 
     QTemporaryDir m_folder;
@@ -69,7 +76,8 @@ protected:
 
 TEST_F(ProgramRun, TitleWindowComesFirstThenTheMainWindow)
 {
-    ASSERT_EQ(Main({m_folder.path(), kShortTitleMs}), StartResult::Started);
+    // However long the start-up takes, the title window's time has not run out yet.
+    ASSERT_EQ(Main({m_folder.path(), kHeldTitleMs}), StartResult::Started);
     ASSERT_NE(TitleWindow(), nullptr);
     EXPECT_TRUE(TitleWindow()->isVisible());
     EXPECT_EQ(MainWindow(), nullptr);
@@ -79,13 +87,34 @@ TEST_F(ProgramRun, TitleWindowComesFirstThenTheMainWindow)
     EXPECT_EQ(Model().TempModelFile, Model().TempFolder + QStringLiteral("/pmsdtemp.txt"));
     EXPECT_EQ(Model().TempGraphFile, Model().TempFolder + QStringLiteral("/pmsdgtmp.txt"));
     EXPECT_EQ(Model().SettingsFilePath, Model().AppFolder + QStringLiteral("permsim.ini"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(MainWindow(), nullptr);
 
-    QTRY_VERIFY(MainWindow() != nullptr && MainWindow()->isVisible());
-    QTRY_VERIFY(TitleWindow() == nullptr);
+    // The time runs out: the title window makes way for the main window.
+    TitleWindow()->tmrShow->start(0);
+    QTRY_VERIFY_WITH_TIMEOUT(MainWindow() != nullptr && MainWindow()->isVisible(), kProcessStepMs);
+    QTRY_VERIFY_WITH_TIMEOUT(TitleWindow() == nullptr, kProcessStepMs);
     // The load ends with the first case.
     EXPECT_EQ(MainWindow()->windowTitle(), QStringLiteral("PERM-SIM(R) Version 6.1 - PMSD001"));
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_TRUE(QDir(TempPath()).exists());
+}
+
+// A quit signal handled while the title window is up, even before the event loop has begun
+// (showing the title window dispatches pending events): the start is cleaned up and the
+// event loop is never entered.
+TEST_F(ProgramRun, QuitBeforeTheMainWindowCleansUpAndEnds)
+{
+    ASSERT_EQ(Main({m_folder.path(), kHeldTitleMs}), StartResult::Started);
+    ASSERT_TRUE(QDir(TempPath()).exists());
+    EXPECT_FALSE(ProgramHasEnded());
+    QuitFromSignal();
+    EXPECT_TRUE(ProgramHasEnded());
+    EXPECT_FALSE(QDir(TempPath()).exists());
+    InstanceLock lock;
+    EXPECT_EQ(lock.Acquire(m_folder.path()), InstanceLock::Result::Acquired);
+    QTRY_VERIFY_WITH_TIMEOUT(TitleWindow() == nullptr, kProcessStepMs);
+    EXPECT_EQ(MainWindow(), nullptr);
 }
 
 TEST_F(ProgramRun, StaleTemporaryFolderIsReplacedByAnEmptyOne)
@@ -119,7 +148,7 @@ TEST_F(ProgramRun, EveryWayOfClosingRemovesTheTemporaryFolder)
         ASSERT_TRUE(WriteFile(TempPath() + QStringLiteral("/PMSD001.txt"), "case"));
         closeWindow(MainWindow());
         EXPECT_FALSE(QDir(TempPath()).exists());
-        QTRY_VERIFY(MainWindow() == nullptr);
+        QTRY_VERIFY_WITH_TIMEOUT(MainWindow() == nullptr, kProcessStepMs);
         // The folder is free again: the next start is not taken for a second instance.
         InstanceLock lock;
         EXPECT_EQ(lock.Acquire(m_folder.path()), InstanceLock::Result::Acquired);
@@ -147,7 +176,7 @@ TEST_F(ProgramRun, MainWindowKeepsItsMinimumSize)
 TEST_F(ProgramRun, SecondStartFromTheSameFolderEndsAtOnce)
 {
     StartToMainWindow();
-    EXPECT_EQ(Main({m_folder.path(), kShortTitleMs}), StartResult::AlreadyRunning);
+    EXPECT_EQ(Main({m_folder.path(), kNoTitleMs}), StartResult::AlreadyRunning);
     EXPECT_EQ(TitleWindow(), nullptr);
     EXPECT_TRUE(QDir(TempPath()).exists());
 }
@@ -163,42 +192,57 @@ TEST_F(ProgramRun, ProgramThatCannotMakeItsTemporaryFolderSaysSoAndEnds)
             box->accept();
         }
     });
-    EXPECT_EQ(Main({missing, kShortTitleMs}), StartResult::CannotRun);
+    EXPECT_EQ(Main({missing, kNoTitleMs}), StartResult::CannotRun);
     EXPECT_TRUE(shown.contains(QStringLiteral("ps6tmp")));
     EXPECT_EQ(TitleWindow(), nullptr);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-    QTest::qWait(2 * kShortTitleMs);
+    // The title window and its timer are gone, so nothing is left to open the main window.
+    QCoreApplication::processEvents();
     EXPECT_EQ(MainWindow(), nullptr);
 }
 
-// The real program, started twice from a copy in a fresh folder.
-TEST(ProgramProcess, SecondProcessEndsWithoutAWindowWhileTheFirstRuns)
-{
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    const QString program = folder.filePath(QStringLiteral("PERM_SIM"));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(PERMSIM_PROGRAM), program));
-    const QString temp = folder.filePath(QStringLiteral("ps6tmp"));
-
-    QTemporaryDir runtime;  // private run-time folder, so the platform has nothing to warn about
-    ASSERT_TRUE(runtime.isValid());
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
-    auto start = [&](QProcess& process) {
-        process.setProcessEnvironment(environment);
-        process.setProgram(program);
+// A copy of the real program in a fresh folder of its own, started as another process.
+class ProgramCopy {
+public:
+    ProgramCopy()
+    {
+        EXPECT_TRUE(m_folder.isValid() && m_runtime.isValid());
+        EXPECT_TRUE(QFile::copy(QStringLiteral(PERMSIM_PROGRAM), m_folder.filePath(QStringLiteral("PERM_SIM"))));
+        m_environment = QProcessEnvironment::systemEnvironment();
+        m_environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        // A private run-time folder, so the platform has nothing to warn about.
+        m_environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtime.path());
+    }
+    bool Start(QProcess& process) const
+    {
+        process.setProcessEnvironment(m_environment);
+        process.setProgram(m_folder.filePath(QStringLiteral("PERM_SIM")));
         process.start();
         return process.waitForStarted(kProcessStepMs);
-    };
+    }
+    QString Path(const QString& name) const { return m_folder.filePath(name); }
+
+private:
+    QTemporaryDir m_folder;
+    QTemporaryDir m_runtime;
+    QProcessEnvironment m_environment;
+};
+
+// The real program, started twice from the same folder.
+TEST(ProgramProcess, SecondProcessEndsWithoutAWindowWhileTheFirstRuns)
+{
+    const ProgramCopy copy;
+    const QString temp = copy.Path(QStringLiteral("ps6tmp"));
+    // A file of the first program's working folder that the program itself never makes.
+    const QString marker = temp + QStringLiteral("/left-by-the-first.txt");
 
     QProcess first;
-    ASSERT_TRUE(start(first));
+    ASSERT_TRUE(copy.Start(first));
     QTRY_VERIFY_WITH_TIMEOUT(QDir(temp).exists(), kProcessStepMs);
-    ASSERT_TRUE(WriteFile(temp + QStringLiteral("/PMSD001.txt"), "case of the first"));
+    ASSERT_TRUE(WriteFile(marker, "case of the first"));
 
     QProcess second;
-    ASSERT_TRUE(start(second));
+    ASSERT_TRUE(copy.Start(second));
     ASSERT_TRUE(second.waitForFinished(kProcessStepMs));
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.exitCode(), 0);
@@ -207,19 +251,47 @@ TEST(ProgramProcess, SecondProcessEndsWithoutAWindowWhileTheFirstRuns)
     EXPECT_TRUE(second.readAllStandardOutput().isEmpty());
     EXPECT_TRUE(second.readAllStandardError().isEmpty());
     EXPECT_EQ(first.state(), QProcess::Running);
-    EXPECT_TRUE(QFile::exists(temp + QStringLiteral("/PMSD001.txt")));
+    EXPECT_TRUE(QFile::exists(marker));
 
     // A first program that dies leaves its lock and folder; the next start takes both over.
     first.kill();
     ASSERT_TRUE(first.waitForFinished(kProcessStepMs));
-    ASSERT_TRUE(QFile::exists(temp + QStringLiteral("/PMSD001.txt")));
+    ASSERT_TRUE(QFile::exists(marker));
     QProcess third;
-    ASSERT_TRUE(start(third));
-    QTRY_VERIFY_WITH_TIMEOUT(QDir(temp).exists() && !QFile::exists(temp + QStringLiteral("/PMSD001.txt")),
-                             kProcessStepMs);
+    ASSERT_TRUE(copy.Start(third));
+    QTRY_VERIFY_WITH_TIMEOUT(QDir(temp).exists() && !QFile::exists(marker), kProcessStepMs);
     EXPECT_EQ(third.state(), QProcess::Running);
     third.kill();
     third.waitForFinished(kProcessStepMs);
+}
+
+// The real program ended by the session (SIGTERM, as at logout) or from a terminal (SIGINT):
+// it cleans up as its Exit command does, whether the main window is up or not yet.
+TEST(ProgramProcess, QuitSignalsCleanUpAsExitDoes)
+{
+    struct Row {
+        int signal;
+        bool afterFirstCase;  // else as soon as the working folder exists, maybe under the title
+    };
+    const Row rows[] = {{SIGTERM, true}, {SIGINT, true}, {SIGTERM, false}, {SIGINT, false}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << "signal " << row.signal << (row.afterFirstCase ? ", main window" : ""));
+        const ProgramCopy copy;
+        const QString temp = copy.Path(QStringLiteral("ps6tmp"));
+        const QString lock = copy.Path(QStringLiteral("PERM_SIM.lock"));
+        QProcess process;
+        ASSERT_TRUE(copy.Start(process));
+        // The first case's file is written by the main window's load.
+        const QString waitFor = row.afterFirstCase ? temp + QStringLiteral("/PMSD001.txt") : temp;
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(waitFor), kProcessStepMs);
+        ASSERT_TRUE(QFile::exists(lock));
+        ASSERT_EQ(::kill(pid_t(process.processId()), row.signal), 0);
+        ASSERT_TRUE(process.waitForFinished(kProcessStepMs));
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(process.exitCode(), 0);
+        EXPECT_FALSE(QFileInfo::exists(temp));
+        EXPECT_FALSE(QFileInfo::exists(lock));
+    }
 }
 
 TEST_F(ProgramRun, MenusOpenOneOptionsDialogAndOneAboutWindow)

@@ -1,5 +1,6 @@
 // The title window, the About window and the Options dialog as the user sees them.
 // With PERMSIM_SHOT_DIR set, each is also saved there as a PNG to look at.
+#include "EventWait.h"
 #include "ProgramInfo.h"
 #include "frmOPTN.h"
 #include "frmTITLE.h"
@@ -103,7 +104,7 @@ TEST(AboutWindow, ShowsTheVersionAndClosesWithOk)
     ExpectNothingClipped(about);
     SaveShot(about, QStringLiteral("frmVINFO"));
     ok->click();
-    QTRY_VERIFY(watch.isNull());
+    QTRY_VERIFY_WITH_TIMEOUT(watch.isNull(), kEventWaitMs);
 }
 
 TEST(OptionsWindow, EveryPageShowsItsCaptionsWhole)

@@ -1,11 +1,21 @@
 // Cases as tabs: adding, switching, deleting and resetting cases, with their files in the
 // temporary folder, and the case names.
 #include "CaseFixture.h"
+#include "FileLists.h"
+#include "frmFOPEN.h"
+#include "frmFSAVE.h"
 #include "modCASE.h"
 
+#include "defaults.h"
+#include "pagestore.h"
+
 #include <QAction>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QRadioButton>
+
+#include <functional>
+#include <limits>
 
 namespace {
 
@@ -22,6 +32,85 @@ TEST(CaseNames, KeepEveryDigitOfTheSerial)
     }
     EXPECT_EQ(CaseSerialOfName("case1"), 0);
     EXPECT_EQ(CaseSerialOfName("PMSDabc"), 0);
+}
+
+// A simulation case of the defaults, without results.
+ModelState SimulationState()
+{
+    ModelState s;
+    SetModelDefaults(s, PrinterPage{});
+    ClearResultArrays(s);
+    return s;
+}
+
+void AddResults(ModelState& s, double amount)
+{
+    s.LastTimeIndex = 2;
+    s.TimePoints = {0, 1, 2};
+    s.AmountA = {0, amount, 2 * amount};
+}
+
+TEST(CaseDigest, ChangedMeansOtherInputsOrResultsTheFileLacks)
+{
+    struct Row {
+        const char* what;
+        std::function<void(ModelState&)> saved;  // the case as its file was saved
+        std::function<void(ModelState&)> now;    // the case as it is now
+        bool changed;
+    };
+    const auto none = [](ModelState&) {};
+    const Row rows[] = {
+        {"untouched", none, none, false},
+        {"comment typed", none, [](ModelState& s) { s.CaseComment = "trial"; }, true},
+        {"parameter edited", none, [](ModelState& s) { s.SkinParams.Dsc *= 2; }, true},
+        {"option ticked", none, [](ModelState& s) { s.ModelChoice.Binding = 1; }, true},
+        {"run not saved", none, [](ModelState& s) { AddResults(s, 1.5); }, true},
+        {"saved with its results", [](ModelState& s) { AddResults(s, 1.5); },
+         [](ModelState& s) { AddResults(s, 1.5); }, false},
+        {"run again with other results", [](ModelState& s) { AddResults(s, 1.5); },
+         [](ModelState& s) { AddResults(s, 2.5); }, true},
+        // The file keeps the results that the case dropped when its pages were left.
+        {"results dropped since", [](ModelState& s) { AddResults(s, 1.5); }, none, false},
+        {"cannot be saved", none,
+         [](ModelState& s) { s.PkParams.K10 = std::numeric_limits<double>::quiet_NaN(); }, true},
+        // A data case is all input: its observed data and their analyses.
+        {"observed data edited",
+         [](ModelState& s) {
+             s.DataType = 3;
+             s.CaseMode = 1;
+             s.DataCategory = 2;
+         },
+         [](ModelState& s) {
+             s.DataType = 3;
+             s.CaseMode = 1;
+             s.DataCategory = 2;
+             s.PkDose = 2.5;
+         },
+         true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        ModelState saved = SimulationState();
+        row.saved(saved);
+        ModelState now = SimulationState();
+        row.now(now);
+        EXPECT_EQ(CaseChangedSince(DigestCase(now), DigestCase(saved)), row.changed);
+    }
+}
+
+TEST(CaseDigest, ALookAtTheParameterPagesChangesNothing)
+{
+    const ModelState saved = SimulationState();
+    // What the pages make of the case when shown and left: the parts not in use emptied.
+    PageRecords records = PageRecordsOf(saved);
+    ASSERT_TRUE(StorePageValues(ShowPageValues(records, QLatin1Char('.')), records).Ok);
+    ModelState looked = saved;
+    CommitPageRecords(records, looked);
+    ASSERT_TRUE(CaseChangedSince(DigestCase(looked), DigestCase(saved)));
+    EXPECT_FALSE(CaseChangedSince(DigestCase(looked), DigestSavedCase(saved)));
+    EXPECT_FALSE(CaseChangedSince(DigestCase(saved), DigestSavedCase(saved)));
+    looked.SkinParams.Dsc *= 2;
+    EXPECT_TRUE(CaseChangedSince(DigestCase(looked), DigestSavedCase(saved)));
 }
 
 TEST_F(CasesTest, AddSwitchDeleteTheMiddleAndTheNextIsPmsd004)
@@ -294,6 +383,109 @@ TEST_F(CasesTest, CaseNamesGoOnPast999)
     EXPECT_EQ(Model().CurrentCase, 1000);
     EXPECT_EQ(Model().ModelChoice.Formulation, 1);
     EXPECT_EQ(Form().windowTitle(), "PERM-SIM(R) Version 6.1 - PMSD1000");
+}
+
+// Saves the current case under `name` in `folder` through the Save dialog.
+void SaveCaseAs(frmSPACE& form, const QString& folder, const QString& name)
+{
+    form.SaveAsCommand();
+    frmFSAVE* dialog = FileSaveForm();
+    ASSERT_TRUE(dialog->findChild<FolderList*>("Dir1")->SetPath(folder));
+    dialog->findChild<QLineEdit*>("txtFile")->setText(name);
+    dialog->cmdSave_Click();
+    ASSERT_NE(FileSaveForm(), dialog);
+}
+
+TEST_F(CasesTest, ACaseIsChangedUntilItIsSavedOrOpened)
+{
+    QTemporaryDir files;
+    ASSERT_TRUE(files.isValid());
+    EXPECT_EQ(Form().ChangedCaseNames(), QStringList());
+    // Looking through the steps changes nothing: the pages give back what they were shown.
+    Form().cmdNext_Click();
+    EXPECT_EQ(Form().ChangedCaseNames(), QStringList());
+    Form().cmdNext_Click();
+    Form().cmdBack_Click();
+    Form().cmdBack_Click();
+    EXPECT_EQ(Form().ChangedCaseNames(), QStringList());
+    Ctl<QLineEdit>("txtM")->setText("trial 1");
+    EXPECT_EQ(Form().ChangedCaseNames(), QStringList({"PMSD001"}));
+    ASSERT_NO_FATAL_FAILURE(SaveCaseAs(Form(), files.path(), "trial"));
+    EXPECT_EQ(Form().ChangedCaseNames(), QStringList());
+
+    // A new case is unchanged as made; moving between cases changes none.
+    Form().cmdAdd_Click();
+    Tabs()->setCurrentIndex(0);
+    Tabs()->setCurrentIndex(1);
+    EXPECT_EQ(Form().ChangedCaseNames(), QStringList());
+    Ctl<QCheckBox>("chkP(1)")->setChecked(true);
+    EXPECT_EQ(Form().ChangedCaseNames(), QStringList({"PMSD002"}));
+    // Left, its change is in its case file.
+    Tabs()->setCurrentIndex(0);
+    EXPECT_EQ(Form().ChangedCaseNames(), QStringList({"PMSD002"}));
+    Ctl<QLineEdit>("txtM")->setText("trial 2");
+    EXPECT_EQ(Form().ChangedCaseNames(), QStringList({"PMSD001", "PMSD002"}));
+
+    // The case opened from a file is that file.
+    Model().OpenDialogPurpose = 0;
+    frmFOPEN* open = FileOpenForm();
+    open->show();
+    ASSERT_TRUE(open->findChild<FolderList*>("dirF")->SetPath(files.path()));
+    ASSERT_TRUE(open->findChild<FileList*>("filF")->ClickFile("trial.pmsd"));
+    open->cmdOpen_Click();
+    EXPECT_EQ(Model().CaseComment, "trial 1");
+    EXPECT_EQ(Form().ChangedCaseNames(), QStringList({"PMSD002"}));
+}
+
+TEST_F(CasesTest, LeavingWithChangedCasesAsksOnceAndCancelStays)
+{
+    Ctl<QLineEdit>("txtM")->setText("trial 1");
+    Form().cmdAdd_Click();
+    Ctl<QCheckBox>("chkP(0)")->setChecked(true);
+    const std::pair<const char*, std::function<void()>> ways[] = {
+        {"close box", [this] { Form().close(); }},
+        {"cmdExit", [this] { Form().cmdExit_Click(); }},
+        {"FileExit", [this] { Form().FileExit_Click(); }},
+    };
+    for (const auto& [name, leave] : ways) {
+        SCOPED_TRACE(name);
+        MessageAnswerer cancel(QMessageBox::Cancel);
+        leave();
+        ASSERT_EQ(cancel.Texts().size(), 1);
+        EXPECT_TRUE(cancel.Texts()[0].contains("PMSD001, PMSD002")) << cancel.Texts()[0].toStdString();
+        EXPECT_TRUE(Form().isVisible());
+        EXPECT_TRUE(QDir(Model().TempFolder).exists());
+        EXPECT_EQ(Model().CaseComment, "trial 1");
+    }
+    const QString temp = Model().TempFolder;
+    MessageAnswerer yes(QMessageBox::Yes);
+    EXPECT_TRUE(Form().close());
+    EXPECT_EQ(yes.Texts().size(), 1);
+    EXPECT_FALSE(QDir(temp).exists());
+}
+
+TEST_F(CasesTest, QuitSignalWhileTheQuestionIsUpLeavesWithoutIt)
+{
+    Ctl<QLineEdit>("txtM")->setText("trial 1");
+    const QString temp = Model().TempFolder;
+    // Runs inside the question's own event loop.
+    QTimer::singleShot(0, &Form(), [this] { Form().ExitWithoutQuestion(); });
+    EXPECT_TRUE(Form().close());
+    EXPECT_FALSE(QDir(temp).exists());
+}
+
+TEST_F(CasesTest, UnchangedCasesLeaveWithoutAQuestion)
+{
+    QTemporaryDir files;
+    ASSERT_TRUE(files.isValid());
+    Ctl<QLineEdit>("txtM")->setText("trial 1");
+    ASSERT_NO_FATAL_FAILURE(SaveCaseAs(Form(), files.path(), "trial"));
+    Form().cmdAdd_Click();
+    const QString temp = Model().TempFolder;
+    MessageAnswerer cancel(QMessageBox::Cancel);
+    EXPECT_TRUE(Form().close());
+    EXPECT_EQ(cancel.Texts(), QStringList());
+    EXPECT_FALSE(QDir(temp).exists());
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -345,22 +346,78 @@ TEST_F(FileDialogTest, OverwriteQuestionNoKeepsTheFileYesReplacesIt)
     EXPECT_EQ(QApplication::activeModalWidget(), dialog);
     SaveShot(dialog, "frmFSAVE.png");
     // Made after the dialog opened: the check asks the folder at save time.
-    WriteBytes("Case1.pmsd", "old");
-    dialog->findChild<QLineEdit*>("txtFile")->setText("case1");
+    WriteBytes("case one.pmsd", "old");
+    dialog->findChild<QLineEdit*>("txtFile")->setText("case one");
 
     MessageAnswerer answer(QMessageBox::No);
     dialog->cmdSave_Click();
-    ASSERT_EQ(answer.Texts(), QStringList({"case1.pmsd\nFile already exists. Overwrite?"}));
-    EXPECT_EQ(FileBytes(FilePath("Case1.pmsd")), "old");
+    ASSERT_EQ(answer.Texts(), QStringList({"case one.pmsd\nFile already exists. Overwrite?"}));
+    EXPECT_EQ(FileBytes(FilePath("case one.pmsd")), "old");
     EXPECT_TRUE(dialog->isVisible());
-    EXPECT_EQ(dialog->findChild<QLineEdit*>("txtFile")->text(), "case1");
+    EXPECT_EQ(dialog->findChild<QLineEdit*>("txtFile")->text(), "case one");
 
     answer.SetButton(QMessageBox::Yes);
     dialog->cmdSave_Click();
     EXPECT_EQ(answer.Texts().size(), 2);
-    EXPECT_EQ(FileBytes(FilePath("Case1.pmsd")), FileBytes(Model().TempModelFile));
-    EXPECT_FALSE(QFile::exists(FilePath("case1.pmsd")));
+    EXPECT_EQ(FileBytes(FilePath("case one.pmsd")), FileBytes(Model().TempModelFile));
     EXPECT_TRUE(FileSaveForm() != dialog);
+}
+
+TEST_F(FileDialogTest, NamesDifferingInLetterCaseAreOtherFiles)
+{
+    Form().cmdNext_Click();
+    WriteBytes("case one.pmsd", "old");
+    MessageAnswerer answer(QMessageBox::No);
+    SaveAs("CASE ONE");
+    EXPECT_EQ(answer.Texts(), QStringList());
+    EXPECT_EQ(FileBytes(FilePath("case one.pmsd")), "old");
+    EXPECT_EQ(FileBytes(FilePath("CASE ONE.pmsd")), FileBytes(Model().TempModelFile));
+}
+
+TEST_F(FileDialogTest, TheWorkingFolderIsRefusedWithTheReason)
+{
+    QString message;
+    ASSERT_TRUE(SaveLastFolderSetting(Model(), m_files.path(), message));
+    ASSERT_TRUE(QDir(Model().TempFolder).mkdir("sub"));
+    frmFSAVE* dialog = OpenSaveDialog();
+    for (const QString& folder : {Model().TempFolder, Model().TempFolder + "/sub"}) {
+        SCOPED_TRACE(folder.toStdString());
+        ASSERT_TRUE(dialog->findChild<FolderList*>("Dir1")->SetPath(folder));
+        MessageAnswerer ok(QMessageBox::Ok);
+        dialog->cmdSave_Click();
+        ASSERT_EQ(ok.Texts().size(), 1);
+        EXPECT_TRUE(ok.Texts()[0].contains("ps6tmp")) << ok.Texts()[0].toStdString();
+        EXPECT_TRUE(ok.Texts()[0].contains("deleted")) << ok.Texts()[0].toStdString();
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_FALSE(QFile::exists(QDir(folder).filePath("PMSD001.pmsd")));
+        ASSERT_TRUE(ReadLastFolderSetting(Model(), message));
+        EXPECT_EQ(QDir(Model().LastFolder).absolutePath(), QDir(m_files.path()).absolutePath());
+    }
+    dialog->cmdCancel_Click();
+}
+
+TEST_F(FileDialogTest, EnterInTheFolderListOpensTheFolderAndNeverSaves)
+{
+    const QString sub = FilePath("cases");
+    ASSERT_TRUE(QDir().mkpath(sub));
+    frmFSAVE* dialog = OpenSaveDialog();
+    ASSERT_TRUE(dialog->findChild<QPushButton*>("cmdSave")->isEnabled());
+    auto* folders = dialog->findChild<FolderList*>("Dir1");
+    const QList<QListWidgetItem*> entries = folders->findItems("cases", Qt::MatchEndsWith);
+    ASSERT_EQ(entries.size(), 1);
+    folders->setCurrentItem(entries.first());
+    folders->setFocus();
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+        SCOPED_TRACE(int(key));
+        QTest::keyClick(folders, key);
+        EXPECT_EQ(folders->Path(), QDir(sub).absolutePath());
+        EXPECT_EQ(dialog->findChild<FileList*>("File1")->Path(), QDir(sub).absolutePath());
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_EQ(FileSaveForm(), dialog);
+        EXPECT_FALSE(QFile::exists(FilePath("PMSD001.pmsd")));
+        EXPECT_FALSE(QFile::exists(QDir(sub).filePath("PMSD001.pmsd")));
+    }
+    dialog->cmdCancel_Click();
 }
 
 TEST_F(FileDialogTest, FailedSaveIsReportedAndTheDialogStaysOpen)

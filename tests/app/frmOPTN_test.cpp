@@ -1,5 +1,7 @@
 #include "frmOPTN.h"
 
+#include "EventWait.h"
+
 #include "inifile.h"
 #include "modelstate.h"
 
@@ -44,7 +46,7 @@ protected:
     {
         if (m_dialog)
             m_dialog->close();
-        QTRY_VERIFY(m_dialog.isNull());
+        QTRY_VERIFY_WITH_TIMEOUT(m_dialog.isNull(), kEventWaitMs);
     }
 
     IniFile Settings()
@@ -138,7 +140,7 @@ TEST_F(OptionsDialog, IndicesOutsideTheListsAreReplacedAndStoredBack)
         EXPECT_EQ(dialog->cboOpt[row.list]->currentIndex(), row.shown);
         EXPECT_TRUE(m_state.CalcOptions == row.after);
         dialog->close();
-        QTRY_VERIFY(m_dialog.isNull());
+        QTRY_VERIFY_WITH_TIMEOUT(m_dialog.isNull(), kEventWaitMs);
     }
 }
 
@@ -187,7 +189,7 @@ TEST_F(OptionsDialog, OkStoresWritesTheSevenKeysAndDerivesTheRunSettings)
     for (int i = 0; i < 7; ++i)
         EXPECT_EQ(settings.Value(u"Calculation", QString::fromLatin1(kKeys[i])), QString::fromLatin1(values[i])) << kKeys[i];
     EXPECT_EQ(settings.Value(u"File", u"Path"), QStringLiteral("/home/user/cases"));
-    QTRY_VERIFY(m_dialog.isNull());
+    QTRY_VERIFY_WITH_TIMEOUT(m_dialog.isNull(), kEventWaitMs);
 }
 
 TEST_F(OptionsDialog, OkWithNothingChangedStillWritesEveryKey)
@@ -217,7 +219,7 @@ TEST_F(OptionsDialog, CancelAndTheCloseBoxWriteNothing)
         dialog->optOpt[1]->setChecked(true);
         dialog->optOpt2[1]->setChecked(true);
         closeDialog(dialog);
-        QTRY_VERIFY(m_dialog.isNull());
+        QTRY_VERIFY_WITH_TIMEOUT(m_dialog.isNull(), kEventWaitMs);
         EXPECT_TRUE(m_state.CalcOptions == afterLoad);
         EXPECT_EQ(m_state.OutputInterval, 1800.0);
         EXPECT_FALSE(QFile::exists(m_state.SettingsFilePath));
@@ -249,7 +251,7 @@ TEST(OptionsDialogInstance, OneDialogAtATime)
     QPointer<frmOPTN> watch(first);
     first->show();
     first->cmdCancel->click();
-    QTRY_VERIFY(watch.isNull());
+    QTRY_VERIFY_WITH_TIMEOUT(watch.isNull(), kEventWaitMs);
     frmOPTN* second = frmOPTN::Instance();
     ASSERT_NE(second, nullptr);
     delete second;

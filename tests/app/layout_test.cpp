@@ -6,11 +6,24 @@
 #include "Twips.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QPushButton>
+#include <QStyle>
+#include <QTabBar>
+#include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
 namespace {
+
+// With PERMSIM_SHOT_DIR set, the window is saved there as a PNG to look at.
+void SaveLayoutShot(QWidget* window, const QString& name)
+{
+    const QString folder = qEnvironmentVariable("PERMSIM_SHOT_DIR");
+    if (!folder.isEmpty())
+        window->grab().save(QDir(folder).filePath(name));
+}
 
 QRect InWindow(const frmSPACE& form, const QWidget* control)
 {
@@ -35,7 +48,6 @@ protected:
     {
         form = SetUpMainWindow();
         FrameHooks& h = Hooks();
-        h.RefreshSkinPermeationTab = [this](qint16& p, qint16& t) { log.refreshes.append({1, p, t, -1, -1}); };
         h.RefreshMatrixReleaseTab = [this](qint16& p, qint16& t) { log.refreshes.append({2, p, t, -1, -1}); };
         h.RefreshPharmacokineticsTab = [this](qint16& p, qint16& t, qint16& fit, qint16& logPlot) {
             log.refreshes.append({3, p, t, fit, logPlot});
@@ -43,7 +55,6 @@ protected:
         h.RefreshSkinDistributionTab = [this](qint16& p, qint16& t, qint16& logPlot) {
             log.refreshes.append({4, p, t, -1, logPlot});
         };
-        h.RefreshPharmacodynamicsTab = [this](qint16& p, qint16& t) { log.refreshes.append({5, p, t, -1, -1}); };
     }
     void TearDown() override { Hooks() = FrameHooks(); }
 
@@ -69,6 +80,38 @@ TEST_F(Layout, AtTheSmallestSizeEveryControlLiesInsideTheWindowWithAPositiveSize
     EXPECT_GT(checked, 600);
 }
 
+TEST_F(Layout, ManyCaseTabsScrollWithButtonsOfTheNormalSize)
+{
+    auto* tabs = form->Control<QTabBar>("tbsD");
+    for (int serial = 1; serial <= 40; ++serial)
+        tabs->addTab(QString("PMSD%1").arg(serial, 3, 10, QChar('0')));
+    QApplication::processEvents();
+    QList<QToolButton*> buttons;
+    for (QToolButton* button : tabs->findChildren<QToolButton*>()) {
+        if (button->isVisible())
+            buttons.append(button);
+    }
+    ASSERT_EQ(buttons.size(), 2);
+    QWidget* client = form->centralWidget();
+    const int tabHeight = tabs->tabRect(0).height();
+    for (QToolButton* button : buttons) {
+        SCOPED_TRACE(button->objectName().toStdString());
+        // As tall as the tabs, as wide as the style's scroll buttons, and not hidden behind a pane.
+        EXPECT_LE(button->height(), tabs->height());
+        EXPECT_GE(button->height(), tabHeight);
+        EXPECT_LE(button->height(), 2 * tabHeight);
+        EXPECT_EQ(button->width(), button->style()->pixelMetric(QStyle::PM_TabBarScrollButtonWidth, nullptr, tabs));
+        const QPoint centre = button->mapTo(client, button->rect().center());
+        EXPECT_EQ(client->childAt(centre), button);
+    }
+    SaveLayoutShot(form.get(), "case_tabs_scrolled.png");
+    QToolButton* right = buttons[0]->x() > buttons[1]->x() ? buttons[0] : buttons[1];
+    const int firstLeft = tabs->tabRect(0).left();
+    QTest::mouseClick(right, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_LT(tabs->tabRect(0).left(), firstLeft);
+}
+
 TEST_F(Layout, ButtonsFollowTheBottomAndRightEdges)
 {
     const QWidget* client = form->centralWidget();
@@ -91,7 +134,7 @@ TEST_F(Layout, EnlargingTheWindowMovesTheButtonsAndStretchesThePanes)
         QRect geometry;
         const char* name;
     };
-    const char* const stretched[] = {"tbsD", "picM(0)", "picM(1)", "picM(2)", "sstP", "sstD(0)", "sstD(1)",
+    const char* const stretched[] = {"picM(0)", "picM(1)", "picM(2)", "sstP", "sstD(0)", "sstD(1)",
                                      "picP1(0)", "picP1(9)", "picD0(3)", "picD1(5)", "fra0P", "msg0S", "msg1S",
                                      "picG(0)", "msgE(0)", "fra1E(2)", "fra4E(2)", "msgE3"};
     const char* const moved[] = {"cmdNext", "cmdAdd", "cmdBack"};
@@ -113,6 +156,8 @@ TEST_F(Layout, EnlargingTheWindowMovesTheButtonsAndStretchesThePanes)
         SCOPED_TRACE(name);
         EXPECT_EQ(form->Control(name)->width(), before[name].width() + dx);
     }
+    // The case tabs keep the height of their band above the panes.
+    EXPECT_EQ(form->Control("tbsD")->height(), TwipsToPixels(480));
     for (const char* name : moved) {
         SCOPED_TRACE(name);
         EXPECT_EQ(form->Control(name)->pos(), before[name].topLeft() + QPoint(dx, dy));
@@ -149,34 +194,68 @@ TEST_F(Layout, SimulationRefreshesNoDataPage)
     EXPECT_TRUE(log.refreshes.isEmpty());
 }
 
-TEST_F(Layout, EachDataTypeRefreshesAllSixTabsWithItsRoutine)
+TEST_F(Layout, EachFittedDataTypeRefreshesAllSixTabsWithItsRoutine)
 {
-    for (int dataType = 1; dataType <= 5; ++dataType) {
-        SCOPED_TRACE(dataType);
+    struct Row { int dataType, route; };
+    for (const Row r : {Row{2, 0}, Row{3, 1}, Row{4, 0}}) {
+        SCOPED_TRACE(r.dataType);
         log.refreshes.clear();
-        Model().DataType = qint16(dataType);
-        form->Control<QCheckBox>("chk1E")->setChecked(dataType == 4);
+        Model().DataType = qint16(r.dataType);
+        Model().PkRoute = qint16(r.route);
+        form->Control<QCheckBox>("chk1E")->setChecked(r.dataType == 4);
         LayoutMainWindow();
         ASSERT_EQ(log.refreshes.size(), 6);
         for (int i = 0; i < 6; ++i) {
-            const HookLog::Refresh& r = log.refreshes[i];
-            EXPECT_EQ(r.dataType, dataType);
-            EXPECT_EQ(r.previous, 0);
-            EXPECT_EQ(r.tab, i);
-            if (dataType == 3) {
-                EXPECT_EQ(r.fitCurve, 1);  // whatever the form's fit-curve flag holds
+            const HookLog::Refresh& refresh = log.refreshes[i];
+            EXPECT_EQ(refresh.dataType, r.dataType);
+            EXPECT_EQ(refresh.previous, 0);
+            EXPECT_EQ(refresh.tab, i);
+            if (r.dataType == 3) {
+                EXPECT_EQ(refresh.fitCurve, 1);  // whatever the form's fit-curve flag holds
             }
-            if (dataType == 3 || dataType == 4) {
-                EXPECT_EQ(r.logPlot, dataType == 4 ? 1 : 0);
+            if (r.dataType == 3 || r.dataType == 4) {
+                EXPECT_EQ(refresh.logPlot, r.dataType == 4 ? 1 : 0);
             }
         }
     }
     Model().DataType = 0;
+    Model().PkRoute = 0;
+}
+
+TEST_F(Layout, OtherDataTypesOnlyRedrawTheirPreviewsAtTheNewSize)
+{
+    struct Row { int dataType, layers; std::vector<const char*> drawn, left; };
+    const Row rows[] = {
+        {1, 0, {"picG(4)"}, {"picG(5)", "picG(6)"}},
+        {1, 1, {"picG(4)", "picG(5)"}, {"picG(6)"}},
+        {3, 0, {"picG(4)", "picG(6)"}, {"picG(5)"}},
+        {5, 0, {"picG(4)"}, {"picG(5)", "picG(6)"}},
+    };
+    form->CaseShown = 1;
+    Model().CaseMode = 1;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.dataType * 10 + r.layers);
+        for (const char* name : {"picG(4)", "picG(5)", "picG(6)"})
+            form->Control<PictureBox>(name)->SetPicture(QImage());
+        log.refreshes.clear();
+        Model().DataType = qint16(r.dataType);
+        Model().AnalysisLayers = qint16(r.layers);
+        LayoutMainWindow();
+        EXPECT_TRUE(log.refreshes.isEmpty());
+        for (const char* name : r.drawn) {
+            const auto* picture = form->Control<PictureBox>(name);
+            EXPECT_EQ(picture->Picture().deviceIndependentSize().toSize(), picture->contentsRect().size()) << name;
+        }
+        for (const char* name : r.left)
+            EXPECT_TRUE(form->Control<PictureBox>(name)->Picture().isNull()) << name;
+    }
+    Model().DataType = 0;
+    Model().CaseMode = 0;
 }
 
 TEST_F(Layout, AResizeBurstLaysTheWindowOutOnce)
 {
-    Model().DataType = 1;
+    Model().DataType = 2;  // a fitted data type: its six tabs are refreshed on every layout
     QApplication::processEvents();
     log = HookLog();
     for (int step = 1; step <= 5; ++step)

@@ -1,30 +1,26 @@
 // The menu bar, the toolbar, SetMenuState by situation and the commands behind them.
+#include "CaseFixture.h"
 #include "ControlUtils.h"
+#include "EventWait.h"
 #include "FrameFixture.h"
 #include "FrameHooks.h"
 #include "FrameWidgets.h"
 
 #include <QAction>
 #include <QClipboard>
-#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QToolBar>
-#include <QUrl>
+#include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-// Receives the pages the desktop would open, so no browser starts during the tests.
-class UrlCatcher : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> opened;
-public slots:
-    void Open(const QUrl& url) { opened.append(url); }
-};
 
 struct ItemRow {
     const char* name;
@@ -158,8 +154,10 @@ protected:
         Hooks().OpenPrintDialog = [this] { calls.append("print"); };
         Hooks().FileInit = [this] { calls.append("reset"); };
         Hooks().ToolsDelete = [this] { calls.append("delete"); };
-        QDesktopServices::setUrlHandler("file", &urls, "Open");
-        grid = form->Control<FlexGrid>("msgE(0)");
+        // The pages the desktop would open, so no browser starts during the tests.
+        SetHelpPageOpener([this](const QString& page, const std::function<void()>&) { opened.append(page); });
+        // A grid with a heading row and column of its own, on the data pages.
+        grid = new FlexGrid(form->Control("picD1(5)"));
         grid->SetCols(3);
         grid->SetRows(3);
         grid->SetFixedRows(1);
@@ -172,7 +170,7 @@ protected:
     }
     void TearDown() override
     {
-        QDesktopServices::unsetUrlHandler("file");
+        SetHelpPageOpener(nullptr);
         Hooks() = FrameHooks();
         Windows().ActiveGrid = nullptr;
     }
@@ -185,7 +183,7 @@ protected:
     std::unique_ptr<frmSPACE> form;
     FlexGrid* grid = nullptr;
     QStringList calls;
-    UrlCatcher urls;
+    QStringList opened;
 };
 
 TEST_F(Commands, ToolbarKeysRunTheirMenuCommands)
@@ -208,13 +206,13 @@ TEST_F(Commands, ToolbarKeysRunTheirMenuCommands)
     EXPECT_EQ(grid->TextMatrix(2, 2), "22");
 
     form->tlbMenu_ButtonClick("help");
-    ASSERT_EQ(urls.opened.size(), 1);
-    EXPECT_TRUE(urls.opened[0].toLocalFile().endsWith("Help_e/index.html"));
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_TRUE(opened[0].endsWith("Help_e/index.html"));
 
     calls.clear();
     form->tlbMenu_ButtonClick("bogus");
     EXPECT_TRUE(calls.isEmpty());
-    EXPECT_EQ(urls.opened.size(), 1);
+    EXPECT_EQ(opened.size(), 1);
 }
 
 TEST_F(Commands, ClickingAToolbarButtonDispatchesByItsKey)
@@ -223,7 +221,7 @@ TEST_F(Commands, ClickingAToolbarButtonDispatchesByItsKey)
     ToolbarButton(4)->trigger();
     ToolbarButton(10)->trigger();
     EXPECT_EQ(calls, QStringList({"save", "print"}));
-    EXPECT_EQ(urls.opened.size(), 1);
+    EXPECT_EQ(opened.size(), 1);
 }
 
 TEST_F(Commands, MenuItemsAndWindowButtonsReachTheirCommands)
@@ -248,6 +246,54 @@ TEST_F(Commands, ClearAllKeepsTheHeadingRowAndColumn)
     form->MenuItem("EditClear")->trigger();  // no grid yet: nothing happens
 }
 
+TEST_F(Commands, OnlineHelpThatCannotShowItsPageSaysWhy)
+{
+    QTemporaryDir program;
+    ASSERT_TRUE(program.isValid());
+    Model().AppFolder = program.path() + '/';
+    {
+        MessageAnswerer ok(QMessageBox::Ok);
+        form->HelpHelp_Click();
+        ASSERT_EQ(ok.Texts().size(), 1);
+        EXPECT_TRUE(ok.Texts()[0].contains("cannot be found")) << ok.Texts()[0].toStdString();
+        EXPECT_TRUE(opened.isEmpty());
+    }
+    ASSERT_TRUE(QDir(program.path()).mkpath("Help_e"));
+    QFile page(program.filePath("Help_e/index.html"));
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    page.close();
+    SetHelpPageOpener([](const QString&, const std::function<void()>& failed) { failed(); });
+    MessageAnswerer ok(QMessageBox::Ok);
+    form->HelpHelp_Click();
+    ASSERT_EQ(ok.Texts().size(), 1);
+    EXPECT_TRUE(ok.Texts()[0].contains("No web browser")) << ok.Texts()[0].toStdString();
+    EXPECT_TRUE(ok.Texts()[0].contains(QDir::toNativeSeparators(page.fileName())));
+}
+
+// The desktop's opener tells by its exit code whether a program showed the page: a stand-in
+// opener on the search path plays a desktop without a web browser.
+TEST_F(Commands, DesktopOpenerThatFindsNoBrowserIsReported)
+{
+    QTemporaryDir bin;
+    ASSERT_TRUE(bin.isValid());
+    QFile opener(bin.filePath("xdg-open"));
+    ASSERT_TRUE(opener.open(QIODevice::WriteOnly));
+    opener.write("#!/bin/sh\necho \"$1\" > \"$(dirname \"$0\")/asked\"\nexit 3\n");
+    opener.close();
+    ASSERT_TRUE(opener.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", bin.path().toLocal8Bit() + ':' + path);
+    SetHelpPageOpener(nullptr);
+    MessageAnswerer ok(QMessageBox::Ok);
+    form->HelpHelp_Click();
+    QTRY_VERIFY_WITH_TIMEOUT(ok.Texts().size() == 1, kEventWaitMs);
+    qputenv("PATH", path);
+    EXPECT_TRUE(ok.Texts()[0].contains("No web browser")) << ok.Texts()[0].toStdString();
+    QFile asked(bin.filePath("asked"));
+    ASSERT_TRUE(asked.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(asked.readAll().trimmed().endsWith("Help_e/index.html"));
+}
+
 TEST(OnlineHelp, OpensTheStartPageOfTheCountrysFolder)
 {
     EXPECT_EQ(HelpPagePath("/opt/permsim/", "JAPAN"), "/opt/permsim/Help_j/index.html");
@@ -257,4 +303,3 @@ TEST(OnlineHelp, OpensTheStartPageOfTheCountrysFolder)
 
 }  // namespace
 
-#include "menu_test.moc"

@@ -1,6 +1,7 @@
 // The wizard steps of a case: Next and Back in both modes, the panes and buttons of each
 // step, page enabling by the model choice, the step-0 option handlers and the sub-page switch.
 #include "CaseFixture.h"
+#include "EventWait.h"
 #include "FrameWidgets.h"
 
 #include <QAction>
@@ -11,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 namespace {
 
@@ -251,6 +253,83 @@ TEST_F(WizardTest, StepZeroChoicesSurviveATabSwitch)
     EXPECT_TRUE(Ctl("fraM12(2)")->isVisible());
     EXPECT_EQ(Ctl<QComboBox>("cboM12")->currentIndex(), 3);
     EXPECT_EQ(Ctl<QLineEdit>("txtM")->text(), "second case");
+}
+
+TEST_F(WizardTest, SwitchingModesKeepsWhatWasTypedAndTicked)
+{
+    Ctl<QLineEdit>("txtM")->setText("typed, never confirmed");
+    Ctl<QCheckBox>("chkP(1)")->setChecked(true);
+    Ctl<QCheckBox>("chkP(3)")->setChecked(true);
+    Ctl<QRadioButton>("optMode(1)")->click();
+    EXPECT_EQ(Ctl<QLineEdit>("txtM")->text(), "typed, never confirmed");
+    Ctl<QRadioButton>("optM1(2)")->click();
+    Ctl<QComboBox>("cboM12")->setCurrentIndex(2);
+    Ctl<QLineEdit>("txtM")->setText("typed in data analysis");
+
+    Ctl<QRadioButton>("optMode(0)")->click();
+    EXPECT_EQ(Ctl<QLineEdit>("txtM")->text(), "typed in data analysis");
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(Ctl<QCheckBox>(frmSPACE::ElementName("chkP", i))->isChecked(), i == 1 || i == 3) << i;
+    Ctl<QRadioButton>("optMode(1)")->click();
+    Ctl<QRadioButton>("optM1(2)")->click();
+    EXPECT_EQ(Ctl<QComboBox>("cboM12")->currentIndex(), 2);
+    EXPECT_EQ(Ctl<QLineEdit>("txtM")->text(), "typed in data analysis");
+}
+
+// Names of the controls that Tab visits from the focused one, `count` steps.
+QStringList TabChain(int count)
+{
+    QStringList chain;
+    for (int i = 0; i < count; ++i) {
+        QWidget* focus = QApplication::focusWidget();
+        if (focus == nullptr)
+            break;
+        chain.append(focus->objectName());
+        QTest::keyClick(focus, Qt::Key_Tab);
+    }
+    return chain;
+}
+
+TEST_F(WizardTest, TabReachesEveryStepZeroControlInReadingOrder)
+{
+    QApplication::setActiveWindow(&Form());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Form(), kEventWaitMs));
+    // An option group is one stop, at its chosen option; the arrow keys move inside it.
+    Ctl<QRadioButton>("optM0(2)")->click();
+    Ctl("tbsD")->setFocus(Qt::TabFocusReason);
+    Ctl("tbsD")->setFocus(Qt::TabFocusReason);
+    const QStringList simulation = {"tbsD",    "optMode(0)", "txtM",    "optM0(2)", "optM02(0)",
+                                    "chkP(0)", "chkP(1)",    "chkP(2)", "chkP(3)",  "cmdOpen(0)",
+                                    "cmdExit", "cmdReset",   "cmdNext", "tbsD"};
+    EXPECT_EQ(TabChain(int(simulation.size())), simulation);
+    Ctl("optM0(2)")->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(Ctl("optM0(2)"), Qt::Key_Down);
+    EXPECT_EQ(Model().ModelChoice.Formulation, 3);
+    EXPECT_EQ(QApplication::focusWidget(), Ctl("optM0(3)"));
+
+    Ctl<QRadioButton>("optMode(1)")->click();
+    struct TypeRow {
+        int option;
+        QStringList controls;  // the data type's own controls
+    };
+    const TypeRow types[] = {
+        {0, {"optM10(0)", "cboM10"}}, {1, {"cboM11"}},          {2, {"optM12(1)", "cboM12"}},
+        {3, {"cboM13(0)", "cboM13(1)"}}, {4, {"txtM14"}},
+    };
+    Model().PkRoute = 1;
+    for (const TypeRow& type : types) {
+        SCOPED_TRACE(type.option);
+        Ctl<QRadioButton>(frmSPACE::ElementName("optM1", type.option))->click();
+        Ctl("tbsD")->setFocus(Qt::TabFocusReason);
+        const QStringList expected =
+            QStringList({"tbsD", "optMode(1)", "txtM", frmSPACE::ElementName("optM1", type.option)}) + type.controls
+            + QStringList({"cmdOpen(1)", "cmdExit", "cmdReset", "cmdNext"});
+        EXPECT_EQ(TabChain(int(expected.size())), expected);
+    }
+    // Shift+Tab walks the chain back.
+    Ctl("cmdOpen(1)")->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(Ctl("cmdOpen(1)"), Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), Ctl("txtM14"));
 }
 
 // Entering step 1 fills and sets up the pages, then enables Next only while every page the

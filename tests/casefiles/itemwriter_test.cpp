@@ -3,6 +3,8 @@
 
 #include "itemreader.h"
 
+#include <QList>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -51,6 +53,9 @@ TEST(ItemWriter, NonFiniteValueFailsTheFile)
 TEST(ItemWriter, EngineSafeTextLine)
 {
     const QString fallback = QStringLiteral("Effect");
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
+    // Japanese text: three bytes a character once encoded.
+    const QString japanese = QString::fromUtf8("\xE7\x9A\xAE\xE8\x86\x9A");
     struct Row {
         QString text;
         QString line;
@@ -61,19 +66,19 @@ TEST(ItemWriter, EngineSafeTextLine)
         {QStringLiteral("mg/L"), QStringLiteral("mg/L")},
         {QStringLiteral("a\tb\nc"), QStringLiteral("a b c")},
         {QString(257, QChar(u'x')), QString(256, QChar(u'x'))},
-        // A character outside the basic plane is never cut in half.
-        {QString(63, QChar(u'x')) + QString(100, QChar(0x00E9)),
-         QString(63, QChar(u'x')) + QString(96, QChar(0x00E9))},
+        // 256 characters are kept whatever their encoded length.
+        {japanese.repeated(60), japanese.repeated(60)},
+        {japanese.repeated(200), japanese.repeated(128)},
+        {QString(300, QChar(0x00E9)), QString(256, QChar(0x00E9))},
+        // A character outside the basic plane counts once and is never cut in half.
+        {emoji.repeated(256), emoji.repeated(256)},
+        {QString(250, QChar(u'x')) + emoji.repeated(10), QString(250, QChar(u'x')) + emoji.repeated(6)},
+        {QString(255, QChar(u'x')) + emoji, QString(255, QChar(u'x')) + emoji},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.line.toStdString());
         const QString line = EngineSafeTextLine(row.text, fallback);
         EXPECT_EQ(line, row.line);
-        EXPECT_LE(line.toUtf8().size(), 256);
+        EXPECT_LE(line.toUcs4().size(), 256);
     }
-    const QString emoji = QString(127, QChar(u'x')) + QString::fromUtf8("\xF0\x9F\x98\x80").repeated(40);
-    const QString cut = EngineSafeTextLine(emoji, fallback);
-    EXPECT_LE(cut.toUtf8().size(), 256);
-    EXPECT_FALSE(cut.back().isHighSurrogate());
-    EXPECT_EQ(cut.toUtf8().size(), 127 + 4 * 32);
 }

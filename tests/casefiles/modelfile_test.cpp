@@ -239,32 +239,45 @@ TEST(ModelFile, WriterSideEffects)
     EXPECT_TRUE(bytes.startsWith("610\r\nPERM-SIM(R) 6.1\r\n0,0,3,0\r\n5,2,1\r\n1,1,1,0\r\n"));
 }
 
-TEST(ModelFile, TextLinesStayReadableByTheEngine)
+TEST(ModelFile, TextLinesKeep256CharactersInEveryFile)
 {
+    // Japanese text: three bytes a character once encoded.
+    const QString japanese = QString::fromUtf8("\xE7\xB5\x8C\xE7\x9A\xAE\xE5\x90\xB8\xE5\x8F\x8E");
     struct Row {
-        QString comment;
-        QByteArray line; // H2 as written
+        QString text;
+        QString line; // the text line as written and read back
     };
     const Row rows[] = {
-        {QString(), "PERM-SIM(R) 6.1"},
-        {QStringLiteral("\t \t"), "PERM-SIM(R) 6.1"},
-        {QStringLiteral("x"), "x"},
-        {QStringLiteral("two\r\nlines"), "two  lines"},
-        {QString(300, QChar(u'a')), QByteArray(256, 'a')},
-        // 200 two-byte characters are 400 bytes: cut at 128 characters.
-        {QString(200, QChar(0x00E9)), QString(128, QChar(0x00E9)).toUtf8()},
+        {QStringLiteral("x"), QStringLiteral("x")},
+        {QStringLiteral("two\r\nlines"), QStringLiteral("two  lines")},
+        {QString(300, QChar(u'a')), QString(256, QChar(u'a'))},
+        {QString(200, QChar(0x00E9)), QString(200, QChar(0x00E9))},
+        {japanese.repeated(30), japanese.repeated(30)},
+        {japanese.repeated(80), japanese.repeated(64)},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.line.toStdString());
-        ModelState s = SimulationCase(1, 10);
-        s.CaseComment = row.comment;
-        const QByteArray bytes = Bytes(s);
-        EXPECT_EQ(bytes.mid(5, row.line.size() + 2), row.line + "\r\n");
-        ModelState read = DefaultState();
-        qint16 type = 0;
-        ASSERT_TRUE(ReadModelBytes(read, View(bytes), type, false).ok);
-        EXPECT_EQ(read.CaseComment.toUtf8(), row.line);
+        // The comment of a model file and of a data file, and the effect unit of a model file.
+        ModelState simulation = SimulationCase(1, 10);
+        simulation.CaseComment = row.text;
+        simulation.EffectUnitText = row.text;
+        ModelState data = DataCase(5);
+        data.CaseComment = row.text;
+        for (const ModelState& s : {simulation, data}) {
+            const QByteArray bytes = Bytes(s);
+            EXPECT_EQ(bytes.mid(5, row.line.toUtf8().size() + 2), row.line.toUtf8() + "\r\n");
+            ModelState read = DefaultState();
+            qint16 type = 0;
+            ASSERT_TRUE(ReadModelBytes(read, View(bytes), type, false).ok);
+            EXPECT_EQ(read.CaseComment, row.line);
+            if (s.CaseMode == 0) {
+                EXPECT_EQ(read.EffectUnitText, row.line);
+            }
+        }
     }
+    ModelState blank = SimulationCase(1, 10);
+    blank.CaseComment = QStringLiteral("\t \t");
+    EXPECT_TRUE(Bytes(blank).startsWith("610\r\nPERM-SIM(R) 6.1\r\n"));
 }
 
 TEST(ModelFile, CommentThatIsNotUtf8KeepsItsBytes)

@@ -290,15 +290,17 @@ TEST(SimulationAgreement, SurfaceRatioStepsSuperposeMembraneResponses)
 
 TEST(SimulationAgreement, LongTextLinesKeepTheEngineInStep)
 {
-    // The comment and the effect unit at the engine's limit of 256 bytes, in two-byte
-    // characters; a line the engine read short or long would shift every later item.
+    // A Japanese comment of 120 characters (360 bytes) and an effect unit at the limit of
+    // 256 characters, in two-byte characters after a blank; a line the engine read short or
+    // long would shift every later item.
+    const QString japanese = QString::fromUtf8("\xE7\xB5\x8C\xE7\x9A\xAE\xE5\x90\xB8\xE5\x8F\x8E");
     ModelState s = OneLayerCase(48);
-    s.CaseComment = QString(300, QChar(0xE9));
-    s.EffectUnitText = QStringLiteral(" ") + QString(300, QChar(u'x'));
+    s.CaseComment = japanese.repeated(30);
+    s.EffectUnitText = QStringLiteral(" ") + QString(300, QChar(0xE9));
     const ModelState r = RunSimulation(s);
     ASSERT_NO_FATAL_FAILURE(ExpectConsistentResults(r, s));
-    EXPECT_EQ(r.CaseComment, QString(128, QChar(0xE9)));
-    EXPECT_EQ(r.EffectUnitText.toUtf8().size(), 256);
+    EXPECT_EQ(r.CaseComment, japanese.repeated(30));
+    EXPECT_EQ(r.EffectUnitText, QStringLiteral(" ") + QString(255, QChar(0xE9)));
     const SteadyLine truth = Membrane(s.SkinParams.Thickness1, s.SkinParams.Dsc,
                                       s.SkinParams.SurfaceConc);
     EXPECT_NEAR(LateLine(r, r.AmountA, 24, 48).flux, truth.flux, 0.01 * truth.flux);
@@ -316,9 +318,10 @@ double NodeSum(const Array2D<double>& profile, std::size_t first, std::size_t la
 TEST(SimulationAgreement, FormulationsKeepTheirDrugAccountedFor)
 {
     // What left the formulation is in the skin or has permeated, at every output time.
-    // The method of lines conserves the drug with node weights of one mesh spacing: every
-    // matrix node, and the skin's interior nodes (its surface node follows the formulation
-    // through the partition, its inner node is the sink).
+    // A matrix holds its drug by the trapezoid rule over its thickness and shares its surface
+    // node with the skin's half interval, in partition equilibrium; the skin holds its drug
+    // by the trapezoid rule too (its inner node is the sink). A vehicle is one well-stirred
+    // volume; the skin's surface node follows it through the partition and holds nothing.
     for (const qint16 formulation : {qint16(1), qint16(3)}) {  // dissolved matrix, vehicle
         SCOPED_TRACE(formulation);
         ModelState s = OneLayerCase(48);
@@ -343,10 +346,14 @@ TEST(SimulationAgreement, FormulationsKeepTheirDrugAccountedFor)
             if (j > 0) {  // at 0 h only a vehicle shows its surface (the record of time 0)
                 EXPECT_NEAR(r.SkinProfileA(0, j), surface / f.Partition, 1e-5 * surface);
             }
-            const double gained = skinStep * NodeSum(r.SkinProfileA, 1, mesh - 1, j) + r.AmountA[j];
-            const double lost = formulation == 1
-                                    ? matrixStep * ((mesh + 1) * initial - NodeSum(r.FormulationProfileA, 0, mesh, j))
-                                    : (initial - surface) * f.VehicleVolume / s.Schedule.Size[0];
+            const double skinSurface = formulation == 1 ? r.SkinProfileA(0, j) / 2 : 0.0;
+            const double gained =
+                skinStep * (skinSurface + NodeSum(r.SkinProfileA, 1, mesh - 1, j)) + r.AmountA[j];
+            const double matrixEnds = (r.FormulationProfileA(0, j) + surface) / 2;
+            const double lost =
+                formulation == 1
+                    ? matrixStep * (mesh * initial - NodeSum(r.FormulationProfileA, 0, mesh, j) + matrixEnds)
+                    : (initial - surface) * f.VehicleVolume / s.Schedule.Size[0];
             EXPECT_NEAR(gained, lost, 2e-3 * std::max(lost, 1.0));  // mcg/cm2
         }
     }

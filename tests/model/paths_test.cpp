@@ -2,6 +2,10 @@
 
 #include "modelstate.h"
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -47,6 +51,34 @@ TEST(MakeTabFilePaths, CaseFilesInTheTemporaryFolder)
     EXPECT_EQ(paths.ModelPath, "/opt/permsim/ps6tmp/PMSD007.txt");
     EXPECT_EQ(paths.GraphPath, "/opt/permsim/ps6tmp/PMSD007G.txt");
     EXPECT_EQ(state.TabCaseFileName, "PMSD007.txt");
+}
+
+TEST(IsInTempFolder, TheFolderAndWhatLiesInsideItUnderAnyName)
+{
+    QTemporaryDir program;
+    ASSERT_TRUE(program.isValid());
+    const QDir root(program.path());
+    ASSERT_TRUE(root.mkpath(QStringLiteral("ps6tmp/sub")));
+    ASSERT_TRUE(root.mkpath(QStringLiteral("ps6tmp2")));
+    ASSERT_TRUE(QFile::link(root.filePath(QStringLiteral("ps6tmp")), root.filePath(QStringLiteral("link"))));
+    ModelState state;
+    state.TempFolder = root.filePath(QStringLiteral("ps6tmp"));
+    struct PathRow {
+        const char* path;  // inside the program folder
+        bool inside;
+    };
+    const PathRow rows[] = {
+        {"ps6tmp", true},         {"ps6tmp/", true},          {"ps6tmp/sub", true},
+        {"ps6tmp/new/x", true},   {"ps6tmp/../ps6tmp", true}, {"link", true},
+        {"link/sub", true},       {"ps6tmp2", false},         {"", false},
+        {"ps6tmp/..", false},     {"PS6TMP", false},          {"samples", false},
+    };
+    for (const PathRow& r : rows) {
+        SCOPED_TRACE(r.path);
+        EXPECT_EQ(IsInTempFolder(state, root.path() + u'/' + QString::fromLatin1(r.path)), r.inside);
+    }
+    EXPECT_FALSE(IsInTempFolder(state, QString()));
+    EXPECT_FALSE(IsInTempFolder(ModelState{}, state.TempFolder));
 }
 
 }  // namespace

@@ -147,6 +147,23 @@ TEST_F(SettingsFileTest, LastFolderSavedAndReadBack)
     }
 }
 
+TEST_F(SettingsFileTest, TheTemporaryFolderIsNeverTheLastFolder)
+{
+    m_state.TempFolder = m_state.AppFolder + QStringLiteral("ps6tmp");
+    ASSERT_TRUE(QDir(m_dir.path()).mkpath(QStringLiteral("ps6tmp/sub")));
+    ASSERT_TRUE(SaveLastFolderSetting(m_state, QStringLiteral("/home/user/data"), m_message));
+    for (const QString& folder : {m_state.TempFolder, m_state.TempFolder + QStringLiteral("/sub")}) {
+        SCOPED_TRACE(folder.toStdString());
+        EXPECT_TRUE(SaveLastFolderSetting(m_state, folder, m_message));
+        ASSERT_TRUE(ReadLastFolderSetting(m_state, m_message));
+        EXPECT_EQ(m_state.LastFolder, "/home/user/data");
+    }
+    // A settings file that names it (written by hand or by an older program) is not followed.
+    Write("[File]\r\nPath=" + m_state.TempFolder.toUtf8() + "\r\n");
+    ASSERT_TRUE(ReadLastFolderSetting(m_state, m_message));
+    EXPECT_EQ(m_state.LastFolder, m_state.AppFolder + "samples");
+}
+
 TEST_F(SettingsFileTest, EmptyPathGivesTheSamplesFolder)
 {
     Write("[File]\r\nPath=\r\n");

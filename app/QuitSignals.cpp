@@ -1,0 +1,52 @@
+#include "QuitSignals.h"
+
+#include <QSocketNotifier>
+
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <pthread.h>
+#include <unistd.h>
+
+namespace {
+
+// Write end and read end of the pipe from the signal handler to the event loop.
+int g_quitPipe[2] = {-1, -1};
+
+extern "C" void WriteQuitByte(int)
+{
+    // Only async-signal-safe calls here; errno belongs to the code that was interrupted.
+    const int saved = errno;
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = ::write(g_quitPipe[1], &byte, 1);
+    errno = saved;
+}
+
+}  // namespace
+
+bool InstallQuitSignalHandler(QObject* owner, std::function<void()> quit)
+{
+    if (g_quitPipe[0] < 0 && ::pipe2(g_quitPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        return false;
+    auto* notifier = new QSocketNotifier(g_quitPipe[0], QSocketNotifier::Read, owner);
+    QObject::connect(notifier, &QSocketNotifier::activated, owner, [quit = std::move(quit)] {
+        char bytes[16];
+        while (::read(g_quitPipe[0], bytes, sizeof bytes) > 0) {
+        }
+        quit();
+    });
+    struct sigaction action = {};
+    action.sa_handler = WriteQuitByte;
+    sigemptyset(&action.sa_mask);
+    // SA_RESETHAND: the first signal asks the program to end; a second one, while the first
+    // waits for the event loop, ends it at once.
+    action.sa_flags = SA_RESTART | SA_RESETHAND;
+    if (::sigaction(SIGTERM, &action, nullptr) != 0 || ::sigaction(SIGINT, &action, nullptr) != 0)
+        return false;
+    // A program started by one that blocks these signals inherits the block: lift it.
+    sigset_t quitSignals;
+    sigemptyset(&quitSignals);
+    sigaddset(&quitSignals, SIGTERM);
+    sigaddset(&quitSignals, SIGINT);
+    return ::pthread_sigmask(SIG_UNBLOCK, &quitSignals, nullptr) == 0;
+}
