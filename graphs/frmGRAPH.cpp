@@ -494,8 +494,10 @@ QPointF frmGRAPH::ComposeGraphPicture()
 
 void frmGRAPH::FilePrint_Click()
 {
+    // The print dialog and the print job work on the kind in CurrentGraph and its window: this
+    // window's kind becomes current, whichever graph button was used last.
+    Model().CurrentGraph = qint16(m_kind);
     Model().PrintGraphMode = 1;
-    GraphRun().PrintGraphKind = qint16(m_kind);
     if (Hooks().OpenPrintDialog)
         Hooks().OpenPrintDialog();
 }
@@ -514,9 +516,12 @@ void frmGRAPH::HelpHelp_Click() { ShowHelpPage(this, QStringLiteral("index3.html
 
 void frmGRAPH::FormatGraph_Click(int index)
 {
-    // The axis, legend and note, plot and title dialogs (items 0 to 3) are not built yet: the
-    // items open nothing.
-    Q_UNUSED(index);
+    if (index < 0 || index > 3)
+        return;
+    // The format dialogs edit the settings of the kind in CurrentGraph and redraw its window
+    // through RedrawGraphWindow: this window's kind becomes current. The axis (0), legend and
+    // note (1), plot (2) and title (3) dialogs open here once they are built.
+    Model().CurrentGraph = qint16(m_kind);
 }
 
 void frmGRAPH::PROrientation_Click(int index)

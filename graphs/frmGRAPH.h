@@ -3,7 +3,8 @@
 // orientation choices, Copy (the composed page as a picture on the clipboard), Print, the
 // format menu and help. Each window keeps its own graph kind: its page, its layout record and
 // its slot in Windows().GraphWindow are those of that kind, whichever graph button was used
-// last.
+// last. Print and the Format items make the window's kind the current one (CurrentGraph)
+// before their dialogs open, as those dialogs work on the current kind.
 #pragma once
 
 #include "graphpage.h"
@@ -83,10 +84,13 @@ public:
     const QImage& ComposedPicture() const { return m_composed; }
 
     // Commands of the menus and the toolbar.
+    /// Print: CurrentGraph = the window's kind, PrintGraphMode = 1, then the print dialog.
     void FilePrint_Click();
     void FileClose_Click();
     void EditCopy_Click();
     void HelpHelp_Click();
+    /// Format item `index` (0 axes, 1 legends and notes, 2 plots, 3 titles): CurrentGraph = the
+    /// window's kind, then that item's dialog; other indexes do nothing.
     void FormatGraph_Click(int index);
     void PROrientation_Click(int index);
     void PRSize_Click(int index);

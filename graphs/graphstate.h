@@ -1,7 +1,6 @@
 // State of the graph routines that lives for the whole run of the program, shared by the
 // previews, the series preparation and the graph windows: the geometry of the preview drawn
-// last, the maxima over all open cases and the skin-profile maxima, the paths of the open
-// cases' files and the graph page to print.
+// last, the maxima over all open cases and the skin-profile maxima.
 #pragma once
 
 #include <QString>
@@ -58,7 +57,6 @@ struct GraphRunState {
     ProfileMaximaRecord ProfileMaxima;
     std::vector<QString> CaseModelPaths;  // 1..CaseCount: model file of each open case
     std::vector<QString> CaseGraphPaths;  // 1..CaseCount: graph settings file of each case
-    qint16 PrintGraphKind = 0;            // the graph kind whose window asked to print its page
 };
 
 /// The one program-wide graph state.

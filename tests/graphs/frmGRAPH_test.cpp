@@ -11,6 +11,7 @@
 #include "seriesprep.h"
 #include "xygraph.h"
 
+#include "DataPages.h"
 #include "EngineLibrary.h"
 #include "FrameHooks.h"
 #include "frmSPACE.h"
@@ -184,6 +185,8 @@ bool HasColour(const QImage& image, const QColor& colour)
     return false;
 }
 
+const char* const kBoxNamesOfTest[kGraphBoxCount] = {"picG", "picT", "picL", "picM"};
+
 class GraphWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -227,6 +230,20 @@ protected:
         window->show();
         QApplication::processEvents();
         return window;
+    }
+    // Scales the observed data of the case shown (pharmacokinetic data) by `factor` and shows
+    // it on the data pages, as edits not yet saved.
+    static void ShowScaledData(double factor)
+    {
+        ModelState& m = Model();
+        for (std::size_t i = 0; i < m.RepValue.Extent0(); ++i)
+            for (std::size_t k = 0; k < 3; ++k)
+                m.RepValue(i, k) *= factor;
+        for (std::vector<double>* v : {&m.BloodConcA, &m.DataError})
+            for (double& x : *v)
+                x *= factor;
+        m.ResultMaxima.BloodConcA *= factor;
+        SetupDataPages();
     }
     static QWidget* Ctl(frmGRAPH* window, const char* name)
     {
@@ -478,6 +495,31 @@ TEST_F(GraphWindowTest, TheSkinProfileWindowHasNoLegendAndNoNote)
     EXPECT_FALSE(QGuiApplication::clipboard()->image().isNull());
 }
 
+TEST_F(GraphWindowTest, EveryKindFitsItsTextsInsideItsBoxes)
+{
+    for (int kind = 0; kind < kGraphKindCount; ++kind) {
+        SCOPED_TRACE(kind);
+        frmGRAPH* window = Open(kind);
+        Save(window, QStringLiteral("graph_kind_%1_window.png").arg(kind));
+        for (int box = 0; box < kGraphBoxCount; ++box) {
+            if (Ctl(window, kBoxNamesOfTest[box])->isHidden())
+                continue;
+            const QSizeF size = window->BoxRects()[std::size_t(box)].size();
+            for (const DrawnText& t : window->BoxDrawing(box).Texts()) {
+                // Twips on the sheet; a vertical text runs up from its start, its top to the left.
+                const double scale = t.Unit == ScaleUnit::Twips ? 1 : 15;
+                const QSizeF extent = t.Font.Vertical ? QSizeF(t.Height, t.Width) : QSizeF(t.Width, t.Height);
+                const QPointF corner = t.Font.Vertical ? t.TopLeft - QPointF(0, t.Width) : t.TopLeft;
+                const QRectF bounds(corner * scale, extent * scale);
+                EXPECT_GE(bounds.left(), -1e-6) << box << ' ' << t.Text.toStdString();
+                EXPECT_GE(bounds.top(), -1e-6) << box << ' ' << t.Text.toStdString();
+                EXPECT_LE(bounds.right(), size.width() + 1e-6) << box << ' ' << t.Text.toStdString();
+                EXPECT_LE(bounds.bottom(), size.height() + 1e-6) << box << ' ' << t.Text.toStdString();
+            }
+        }
+    }
+}
+
 TEST_F(GraphWindowTest, EachWindowKeepsItsOwnKind)
 {
     frmGRAPH* amount = Open(0);
@@ -487,12 +529,17 @@ TEST_F(GraphWindowTest, EachWindowKeepsItsOwnKind)
     amount->PRSize_Click(1);
     EXPECT_EQ(Model().GraphLayout[0].PaperSize, 1);
     EXPECT_EQ(Model().GraphLayout[1], bloodLayout);
-    // Printing asks for the page of the window's own kind.
+    // Printing and formatting work on the window's own kind: the dialogs find it current.
     QStringList asked;
-    Hooks().OpenPrintDialog = [&] { asked << QString::number(GraphRun().PrintGraphKind); };
+    Hooks().OpenPrintDialog = [&] { asked << QString::number(Model().CurrentGraph); };
     amount->FilePrint_Click();
     EXPECT_EQ(asked, QStringList{"0"});
     EXPECT_EQ(Model().PrintGraphMode, 1);
+    blood->FormatGraph_Click(2);
+    EXPECT_EQ(Model().CurrentGraph, 1);
+    amount->FormatGraph_Click(0);
+    EXPECT_EQ(Model().CurrentGraph, 0);
+    Model().CurrentGraph = 1;
     amount->FileClose_Click();
     QApplication::processEvents();
     EXPECT_TRUE(Windows().GraphWindow[0].isNull());
@@ -511,9 +558,7 @@ TEST_F(GraphWindowTest, EachWindowKeepsItsOwnKind)
 TEST_F(GraphWindowTest, TheGraphButtonsOpenOneWindowPerKindAfterSavingTheCase)
 {
     // The case shown (pharmacokinetic data) holds means that are not in its file yet.
-    for (double& c : Model().BloodConcA)
-        c *= 2;
-    Model().ResultMaxima.BloodConcA *= 2;
+    ShowScaledData(2);
     cmdG_Click(4);  // data page: pharmacokinetics is graph kind 1
     EXPECT_EQ(Model().CurrentGraph, 1);
     auto* window = qobject_cast<frmGRAPH*>(Windows().GraphWindow[1].data());
@@ -521,7 +566,8 @@ TEST_F(GraphWindowTest, TheGraphButtonsOpenOneWindowPerKindAfterSavingTheCase)
     EXPECT_TRUE(window->isVisible());
     ModelState saved;
     qint16 dataType = 0;
-    ASSERT_TRUE(ReadModelFile(saved, MakeTabFilePaths(Model(), CaseName(4)).ModelPath, dataType, false).ok);
+    const FileResult read = ReadModelFile(saved, MakeTabFilePaths(Model(), CaseName(4)).ModelPath, dataType, false);
+    ASSERT_TRUE(read.ok) << read.message.toStdString();
     EXPECT_DOUBLE_EQ(saved.BloodConcA[0], 2 * PreparedCases()[3].BloodConcA[0]);
     RecordingCanvas check(window->BoxRects()[kPlotBox].size() / 15);
     const PlotFrame f = DrawXYAxes(check, Model(), 1, false);
@@ -536,6 +582,31 @@ TEST_F(GraphWindowTest, TheGraphButtonsOpenOneWindowPerKindAfterSavingTheCase)
     cmdG_Click(0);
     EXPECT_NE(Windows().GraphWindow[0].data(), nullptr);
     EXPECT_EQ(Model().CurrentGraph, 0);
+}
+
+TEST_F(GraphWindowTest, TheGraphButtonSavesTheShownCaseByItsSerialAfterAnEarlierCaseWasDeleted)
+{
+    // Case 3 was deleted: the case shown, serial 4, now stands on the third tab.
+    ModelState& m = Model();
+    m.CaseCount = 3;
+    m.CaseNames = {QString(), CaseName(1), CaseName(2), CaseName(4)};
+    ASSERT_EQ(m.CurrentCase, 4);
+    ShowScaledData(3);
+    const auto bytes = [&](int serial) {
+        QFile file(MakeTabFilePaths(m, CaseName(serial)).ModelPath);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return file.readAll();
+    };
+    const QByteArray first = bytes(1);
+    cmdG_Click(4);
+    ModelState saved;
+    qint16 dataType = 0;
+    const FileResult read = ReadModelFile(saved, MakeTabFilePaths(m, CaseName(4)).ModelPath, dataType, false);
+    ASSERT_TRUE(read.ok) << read.message.toStdString();
+    EXPECT_DOUBLE_EQ(saved.BloodConcA[0], 3 * PreparedCases()[3].BloodConcA[0]);
+    // Only the shown case is written.
+    EXPECT_EQ(bytes(1), first);
+    EXPECT_NE(Windows().GraphWindow[1].data(), nullptr);
 }
 
 TEST(GraphKindOfButton, ButtonsOfTheDataPagesFollowTheDataType)
