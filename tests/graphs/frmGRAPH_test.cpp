@@ -4,6 +4,7 @@
 // skin profile window, one window per kind, and the graph buttons of the main window. The
 // windows are saved as PNG files (into PERMSIM_SHOT_DIR when set) to be looked at.
 #include "frmGRAPH.h"
+#include "shotfolder.h"
 
 #include "GraphButtons.h"
 #include "colorcode.h"
@@ -165,15 +166,6 @@ const std::vector<ModelState>& PreparedCases()
         return made;
     }();
     return cases;
-}
-
-QString ShotFolder()
-{
-    static QTemporaryDir scratch;
-    const QString folder = qEnvironmentVariableIsSet("PERMSIM_SHOT_DIR") ? qEnvironmentVariable("PERMSIM_SHOT_DIR")
-                                                                         : scratch.path();
-    QDir().mkpath(folder);
-    return folder;
 }
 
 bool HasColour(const QImage& image, const QColor& colour)
@@ -376,6 +368,7 @@ TEST_F(GraphWindowTest, SheetsOfA4AndLetterInBothOrientationsLayTheBoxesOut)
     window->ApplyPageSetup(0, 70);
     EXPECT_EQ(Model().GraphLayout[0].PaperSize, 9);
     EXPECT_TRUE(window->MenuItem(QStringLiteral("PRSize(9)"))->isChecked());
+    EXPECT_EQ(Ctl(window, "picP")->size(), QSize(1123, 794));
 }
 
 TEST_F(GraphWindowTest, ABoxDraggedStaysWhereItWasLeftWhenTheKindOpensAgain)
