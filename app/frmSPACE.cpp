@@ -1,5 +1,6 @@
 #include "frmSPACE.h"
 
+#include "GraphButtons.h"
 #include "Twips.h"
 #include "RunState.h"
 #include "frmSPACE_pages.h"
@@ -39,6 +40,7 @@ frmSPACE::frmSPACE(QWidget* parent) : QMainWindow(parent)
     ConnectParameterPages(this);
     ConnectSimulationRun(this);
     ConnectPageAidButtons(*this);
+    ConnectGraphButtons(*this);
 }
 
 frmSPACE::~frmSPACE()
