@@ -127,8 +127,9 @@ TEST_F(RoadTest, InVitroDataGiveTheParametersOfASimulationWithTheSameFlux)
     EXPECT_EQ(Ctl<GridView>(QStringLiteral("msg1S"))->TextMatrix(1 + int(20 * 3600 / Model().OutputInterval), 0),
               QStringLiteral("20.00"));
     const double simulatedFlux = (amountAt(20) - amountAt(12)) / 8;
-    std::printf("flux of the data %.6g, regressed %.6g, simulated %.6g mcg/cm2/h\n", kFlux, regressedFlux,
-                simulatedFlux);
+    std::printf("flux of the data %.8g, regressed %.8g, simulated %.8g mcg/cm2/h; lag %.6g h (data %.6g), "
+                "D %.6g cm2/s, Cs %.6g mcg/mL\n",
+                kFlux, regressedFlux, simulatedFlux, regressedLag, kLag, d, cs);
     EXPECT_NEAR(simulatedFlux, kFlux, 0.02 * kFlux);
     EXPECT_NEAR(simulatedFlux, regressedFlux, 0.02 * regressedFlux);
     EXPECT_EQ(boxes.Texts(), QStringList());
