@@ -20,8 +20,6 @@ struct FrameHooks {
     std::function<void()> ToolsDelete;
     // True when more than one case is open; Delete Selected Data follows it.
     std::function<bool()> HasSeveralCases;
-    // Opens the print dialog for the text sections of the current case.
-    std::function<void()> OpenPrintDialog;
 
     // Data pages of a data-analysis case by data type 1..5, and the collection of their inputs.
     std::function<void()> SetupSkinPermeationDataPages;
