@@ -18,6 +18,7 @@
 #include <QPointer>
 #include <QAbstractItemView>
 #include <QItemSelectionModel>
+#include <QMetaObject>
 #include <QTimer>
 
 #include <algorithm>
@@ -139,14 +140,53 @@ qint16 FloorToInt16(double value)
 }
 
 // Heading cells (fixed rows and columns) cannot be selected; the Edit commands leave them alone.
-bool IsDataCell(const QAbstractItemView* grid, int row, int column)
+bool IsDataCell(const QAbstractItemModel* model, int row, int column)
 {
-    return grid->model()->flags(grid->model()->index(row, column)).testFlag(Qt::ItemIsSelectable);
+    return model->flags(model->index(row, column)).testFlag(Qt::ItemIsSelectable);
 }
 
-void SetCellText(QAbstractItemView* grid, int row, int column, const QString& text)
+// A model that takes a block of texts whole or refuses it offers this method; it returns the
+// reason of a refusal, or an empty text when it took the block.
+constexpr const char* kTextBlockMethod = "SetTextBlock(int,int,QList<QStringList>)";
+
+bool TakesTextBlocks(const QAbstractItemModel* model)
 {
-    grid->model()->setData(grid->model()->index(row, column), text, Qt::EditRole);
+    return model->metaObject()->indexOfMethod(kTextBlockMethod) >= 0;
+}
+
+// Writes `cells` (rows of texts) from (top, left) on, as far as the model reaches. A block
+// model is given the whole block; any other model is written cell by cell, headings skipped.
+// False, after telling the user why, when the model refused the block.
+bool WriteTextBlock(QAbstractItemView* grid, int top, int left, const QList<QStringList>& cells)
+{
+    QAbstractItemModel* model = grid->model();
+    if (TakesTextBlocks(model)) {
+        QString refusal;
+        QMetaObject::invokeMethod(model, "SetTextBlock", Q_RETURN_ARG(QString, refusal), Q_ARG(int, top),
+                                  Q_ARG(int, left), Q_ARG(QList<QStringList>, cells));
+        if (refusal.isEmpty())
+            return true;
+        QMessageBox box(QMessageBox::Warning, QStringLiteral("PERM-SIM"), refusal, QMessageBox::Ok, grid->window());
+        box.setObjectName(QStringLiteral("msgGridRefused"));
+        box.exec();
+        return false;
+    }
+    for (int i = 0; i < cells.size() && top + i < model->rowCount(); ++i) {
+        for (int j = 0; j < cells.at(i).size() && left + j < model->columnCount(); ++j) {
+            if (IsDataCell(model, top + i, left + j))
+                model->setData(model->index(top + i, left + j), cells.at(i).at(j), Qt::EditRole);
+        }
+    }
+    return true;
+}
+
+// A block of empty texts, rows by columns.
+QList<QStringList> EmptyBlock(int rows, int columns)
+{
+    QStringList row;
+    for (int j = 0; j < columns; ++j)
+        row.append(QString());
+    return QList<QStringList>(rows, row);
 }
 
 }  // namespace
@@ -372,10 +412,7 @@ void CutGridSelection(QAbstractItemView* grid)
     if (!grid || !grid->model() || !SelectedBlock(grid, top, left, bottom, right))
         return;
     clipboard->setText(GridBlockText(grid, top, left, bottom, right));
-    for (int row = top; row <= bottom; ++row)
-        for (int column = left; column <= right; ++column)
-            if (IsDataCell(grid, row, column) && !grid->model()->index(row, column).data().toString().isEmpty())
-                SetCellText(grid, row, column, QString());
+    WriteTextBlock(grid, top, left, EmptyBlock(bottom - top + 1, right - left + 1));
 }
 
 void CopySelection(qint16 copySource, QAbstractItemView* grid, QWidget* picture)
@@ -417,17 +454,19 @@ void PasteIntoGrid(QAbstractItemView* grid)
         return;
     const QAbstractItemModel* model = grid->model();
     const PasteBlock block = SplitPasteText(text);
+    if (!WriteTextBlock(grid, top, left, block.Cells))
+        return;
     const int lastRow = std::min(top + block.Rows - 1, model->rowCount() - 1);
     const int lastColumn = std::min(left + block.Columns - 1, model->columnCount() - 1);
-    for (int i = 0; top + i <= lastRow; ++i) {
-        const QStringList& cells = block.Cells.at(i);
-        for (int j = 0; j < cells.size() && left + j <= lastColumn; ++j) {
-            if (IsDataCell(grid, top + i, left + j))
-                SetCellText(grid, top + i, left + j, cells.at(j));
-        }
-    }
-    QItemSelectionModel* selection = grid->selectionModel();
-    selection->setCurrentIndex(model->index(top, left), QItemSelectionModel::NoUpdate);
-    selection->select(QItemSelection(model->index(top, left), model->index(lastRow, lastColumn)),
-                      QItemSelectionModel::ClearAndSelect);
+    grid->selectionModel()->setCurrentIndex(model->index(top, left), QItemSelectionModel::NoUpdate);
+    grid->selectionModel()->select(QItemSelection(model->index(top, left), model->index(lastRow, lastColumn)),
+                                   QItemSelectionModel::ClearAndSelect);
+}
+
+void ClearGridBody(QAbstractItemView* grid)
+{
+    if (!grid || !grid->model())
+        return;
+    const QAbstractItemModel* model = grid->model();
+    WriteTextBlock(grid, 0, 0, EmptyBlock(model->rowCount(), model->columnCount()));
 }

@@ -119,16 +119,21 @@ void DisableImeForJapan(QWidget* box);
 // True when the clipboard holds plain text that is not empty.
 bool ClipboardHasText();
 
-// The grid commands work on any item view (a QTableWidget or a view over a model); rows and
-// columns are those of the view's model, cell texts its display texts, and a cell is written
-// through the model (a read-only model keeps its cells).
+// The Edit commands work on any item view. A cell is a heading when it cannot be selected;
+// the commands never change headings. A model that must take a block of cells whole (or
+// refuse it, say because a text is not a number) offers the invokable method
+//     QString SetTextBlock(int top, int left, const QList<QStringList>& cells)
+// returning the reason of a refusal, or an empty text when it took the block; the commands
+// then hand it whole blocks (Cut and Clear All as blocks of empty texts) and show a refusal
+// in a "PERM-SIM" message box. Other models are written cell by cell (a read-only model
+// keeps its cells). Rows and columns are those of the view's model.
 
 // The cells from row `top`, column `left` to row `bottom`, column `right` as text: cells
 // separated by tabs, rows by line feeds, no line end after the last row.
 QString GridBlockText(const QAbstractItemView* grid, int top, int left, int bottom, int right);
 
 // The Edit commands act on the selected block, or on the current cell when nothing is
-// selected. Heading cells (items that cannot be selected) are never changed.
+// selected.
 
 // Edit > Cut: the selected block goes to the clipboard and its cells are emptied.
 void CutGridSelection(QAbstractItemView* grid);
@@ -150,3 +155,6 @@ PasteBlock SplitPasteText(const QString& text);
 // the current cell) on, as far as the grid reaches; cells the text does not reach keep their
 // contents; the pasted block is left selected. An empty clipboard pastes nothing.
 void PasteIntoGrid(QAbstractItemView* grid);
+
+// Edit > Clear All: empties every cell of the grid but its headings.
+void ClearGridBody(QAbstractItemView* grid);

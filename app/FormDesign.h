@@ -17,6 +17,7 @@ class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
+class QTableView;
 class QRadioButton;
 class QWidget;
 class TabControl;

@@ -6,13 +6,12 @@
 #include <functional>
 
 struct FrameHooks {
-    // Data page refresh by data type: previous tab and tab by reference, as the data pages take them.
-    std::function<void(qint16& previousTab, qint16& tab)> RefreshSkinPermeationTab;
+    // Data page refresh of the fitted data types: previous tab and tab by reference, as the data
+    // pages take them (pharmacokinetics: the compartment-fit routes 1 to 3).
     std::function<void(qint16& previousTab, qint16& tab)> RefreshMatrixReleaseTab;
     std::function<void(qint16& previousTab, qint16& tab, qint16& fitCurveShown, qint16& logPlot)>
         RefreshPharmacokineticsTab;
     std::function<void(qint16& previousTab, qint16& tab, qint16& logPlot)> RefreshSkinDistributionTab;
-    std::function<void(qint16& previousTab, qint16& tab)> RefreshPharmacodynamicsTab;
 
     // Case commands of the menus: save then the Save dialog, Reset, Delete Selected Data.
     std::function<void()> FileSave;
@@ -20,14 +19,6 @@ struct FrameHooks {
     std::function<void()> ToolsDelete;
     // True when more than one case is open; Delete Selected Data follows it.
     std::function<bool()> HasSeveralCases;
-
-    // Data pages of a data-analysis case by data type 1..5, and the collection of their inputs.
-    std::function<void()> SetupSkinPermeationDataPages;
-    std::function<void()> SetupMatrixReleaseDataPages;
-    std::function<void()> SetupPharmacokineticDataPages;
-    std::function<void()> SetupSkinDistributionDataPages;
-    std::function<void()> SetupPharmacodynamicDataPages;
-    std::function<void()> CollectAnalysisInputs;
 };
 
 // The one set of hooks of the program.

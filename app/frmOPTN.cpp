@@ -187,9 +187,9 @@ void frmOPTN::Form_Load()
     FillList(cboOpt[0], kIntervalEntries, options.IntervalIndex, 0);
     FillList(cboOpt[1], kMeshEntries, options.MeshIndex, 0);
     SelectOption(optOpt, options.ErrorType);
-    FillList(cboOpt[2], kWeightEntries, options.WeightRelease, 2);
-    FillList(cboOpt[3], kWeightEntries, options.WeightPk, 2);
-    FillList(cboOpt[4], kWeightEntries, options.WeightDistribution, 0);
+    FillList(cboOpt[2], kWeightEntries, options.WeightRelease, kWeightReleaseReplacement);
+    FillList(cboOpt[3], kWeightEntries, options.WeightPk, kWeightPkReplacement);
+    FillList(cboOpt[4], kWeightEntries, options.WeightDistribution, kWeightDistributionReplacement);
     SelectOption(optOpt2, options.FickTerms);
     sstO->setCurrentIndex(0);
 }

@@ -156,8 +156,9 @@ private:
     void RemoveAllCaseTabs();
     qint16& CurrentCaseStep();
     // Brings what the current step's controls hold into the model state, as saving the case
-    // does. False when a page value cannot be read (the user has been told which).
-    bool CollectCurrentCase();
+    // does. False, with the reason in `message`, when a page value or a data grid's row cannot
+    // be read (a parameter page has told the user which value).
+    bool CollectCurrentCase(QString& message);
     // The three steps as ShowWizardStep builds them; the caller shows the step's pane.
     void ShowModeStep();
     void ShowParameterStep();

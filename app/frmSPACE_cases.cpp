@@ -2,6 +2,7 @@
 // holds the current case; every case lives in its model file and its graph settings file in
 // the temporary folder.
 #include "ControlUtils.h"
+#include "DataPages.h"
 #include "aidwindows.h"
 #include "FrameHooks.h"
 #include "FrameWidgets.h"
@@ -158,7 +159,8 @@ void frmSPACE::AddNewCase(qint16& caseShown)
 void frmSPACE::NoteCaseSaved()
 {
     // Pages that cannot be read match no file: the case counts as changed.
-    m_savedCases.insert(Model().CurrentCase, CollectCurrentCase() ? DigestSavedCase(Model()) : SavedCase{});
+    QString unread;
+    m_savedCases.insert(Model().CurrentCase, CollectCurrentCase(unread) ? DigestSavedCase(Model()) : SavedCase{});
 }
 
 QStringList frmSPACE::ChangedCaseNames()
@@ -172,7 +174,8 @@ QStringList frmSPACE::ChangedCaseNames()
         const QString caption = tabs->tabText(i);
         CaseDigest now;
         if (i == tabs->currentIndex()) {
-            if (CollectCurrentCase())
+            QString unread;
+            if (CollectCurrentCase(unread))
                 now = DigestCase(m);
         } else {
             // Every other case was written into its case file when it was left.
@@ -188,7 +191,7 @@ QStringList frmSPACE::ChangedCaseNames()
     return changed;
 }
 
-bool frmSPACE::CollectCurrentCase()
+bool frmSPACE::CollectCurrentCase(QString& message)
 {
     const qint16 step = CurrentCaseStep();
     if (step == 0) {
@@ -196,9 +199,12 @@ bool frmSPACE::CollectCurrentCase()
         // the data pages then still show another case, so they are not collected.
         ReadModeChoices();
     } else if (Model().CaseMode != 0) {
-        RunHook(Hooks().CollectAnalysisInputs);
+        return CollectAnalysisInputs(message);
     } else if (step == 1) {
-        return StoreParametersFromPages();
+        if (StoreParametersFromPages())
+            return true;
+        message = QStringLiteral("A value on the parameter pages cannot be read.");
+        return false;
     }
     return true;
 }
@@ -206,10 +212,8 @@ bool frmSPACE::CollectCurrentCase()
 bool frmSPACE::SaveCurrentCase(QString& message)
 {
     ModelState& m = Model();
-    if (!CollectCurrentCase()) {
-        message = QStringLiteral("A value on the parameter pages cannot be read.");
+    if (!CollectCurrentCase(message))
         return false;
-    }
     // A simulation case saved at step 1 keeps no results: its pages may no longer match them.
     if (CurrentCaseStep() == 1 && m.CaseMode == 0)
         ClearResultArrays(m);

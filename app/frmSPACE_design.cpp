@@ -562,10 +562,11 @@ void frmSPACE::DesignDataPages()
         QWidget* sheet = page[set * 2];
         const QString n = QString::number(set * 2);
         d.Label(sheet, set == 0 ? "lbl0E" : "lbl2E", QString(), 0, 120, 6000);
-        QWidget* tools = d.Picture(sheet, "pic" + n + "E", kPageWidth - 4800, 0, 4800, kPageHeight);
+        // The mean grid is as wide as its four columns with their captions and a scroll bar.
+        QWidget* tools = d.Picture(sheet, "pic" + n + "E", kPageWidth - 5400, 0, 5400, kPageHeight);
         d.Command(tools, "cmd" + n + "E", "&Mean and Error", 120, 120, 2400);
-        d.Grid(tools, At("msgE2", set), 120, 600, 4560, kPageHeight - 720);
-        d.Grid(sheet, At("msgE", set), 0, 600, kPageWidth - 4800, kPageHeight - 600);
+        d.View(tools, At("msgE2", set), 120, 600, 5160, kPageHeight - 720);
+        d.View(sheet, At("msgE", set), 0, 600, kPageWidth - 5400, kPageHeight - 600);
     }
 
     // Graph pages: preview, tool picture and the analysis frames below it.
@@ -694,17 +695,19 @@ void frmSPACE::DesignDataPages()
     QGroupBox* decon = d.Frame(page[4], "fra4E(2)",
                                "Deconvolution of Blood Concentration Data Following Transdermal Delivery", 0, 0,
                                11160, 4800);
-    d.Label(decon, "lbl4E2", "Measure of Blood Concentration:", 240, 330, 4200);
-    d.Label(decon, "lbl4E23", "i.v. Unit Impulse Response:", 240, 690, 3600);
-    const char* const deconBoxes[] = {"A:", "alpha [1/h]:", "B:", "beta [1/h]:", "C:", "gamma [1/h]:",
-                                      "i.v. Dose [mg]:", "Transdermal Dose [mg]:"};
+    d.Label(decon, "lbl4E24(0)", "Measure of Blood Concentration:", 240, 330, 3000);
+    d.Label(decon, "lbl4E2", QString(), 3300, 330, 1200);
+    d.Label(decon, "lbl4E24(1)", "Measure of Time:", 240, 690, 3000);
+    d.Label(decon, "lbl4E25", "[h]", 3300, 690, 1200);
+    d.Label(decon, "lbl4E23", "Cp=A*exp(-alpha*t)+B*exp(-beta*t)+C*exp(-gamma*t)", 240, 1050, 7440);
+    const char* const deconBoxes[] = {"A:", "a:", "B:", "b:", "C:", "g:", "Dose [mg]:", "Dose (TTS) [mg]:"};
     const FormDesign::Row deconRow{240, 2460, 0, 2520, 1680};
     for (int i = 0; i < 8; ++i)
-        d.ValueRow(decon, deconRow, 1050 + i * kRowStep + (i >= 6 ? 120 : 0), At("lbl4E22", i), deconBoxes[i],
+        d.ValueRow(decon, deconRow, 1410 + i * kRowStep + (i >= 6 ? 120 : 0), At("lbl4E22", i), deconBoxes[i],
                    At("txt4E2", i));
-    d.Command(decon, "cmd4E2", "&Import [Pharmacokinetics] Data...", 4380, 1050, 3300);
-    d.Command(decon, "cmd4E22", "Decon&volution", 4380, 1530, 3300);
+    d.Command(decon, "cmd4E2", "&Import [Pharmacokinetics] Data...", 4380, 1410, 3300);
+    d.Command(decon, "cmd4E22", "Decon&volution", 4380, 1890, 3300);
     d.Picture(decon, "picG(6)", 7800, 300, 3240, 4380);
 
-    d.Grid(page[5], "msgE3", 0, 0, 8400, kPageHeight);
+    d.View(page[5], "msgE3", 0, 0, 8400, kPageHeight);
 }

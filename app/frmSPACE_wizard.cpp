@@ -1,6 +1,7 @@
 // The wizard steps of a case: the step-0 choices, Next and Back, the building of a step on
 // screen and the switch between the sub-pages of the result and data panes.
 #include "ControlUtils.h"
+#include "DataPages.h"
 #include "aidwindows.h"
 #include "FrameHooks.h"
 #include "FrameWidgets.h"
@@ -336,7 +337,6 @@ void frmSPACE::RestoreParameterStepButtons()
 void frmSPACE::ShowResultStep(qint16& caseShown)
 {
     ModelState& m = Model();
-    const FrameHooks& h = Hooks();
     SetMenuState(1, 1, 0, 0, 0, 0, HasSeveralCases() ? 1 : 0);
     auto* results = Control<TabControl>(QStringLiteral("sstD(0)"));
     auto* dataPages = Control<TabControl>(QStringLiteral("sstD(1)"));
@@ -353,11 +353,7 @@ void frmSPACE::ShowResultStep(qint16& caseShown)
             frame->hide();
         for (QWidget* frame : ControlArray<QWidget>(QStringLiteral("fra4E")))
             frame->hide();
-        const std::function<void()>* setUps[] = {&h.SetupSkinPermeationDataPages, &h.SetupMatrixReleaseDataPages,
-                                                 &h.SetupPharmacokineticDataPages, &h.SetupSkinDistributionDataPages,
-                                                 &h.SetupPharmacodynamicDataPages};
-        if (m.DataType >= 1 && m.DataType <= 5)
-            RunHook(*setUps[m.DataType - 1]);
+        SetupDataPages();
         ShowOnlyPage(ControlArray<QWidget>(QStringLiteral("picD1")), 0);
         if (dataPages != nullptr) {
             dataPages->setCurrentIndex(0);
@@ -437,19 +433,22 @@ void frmSPACE::sstD_Click(int control, int previousTab)
         const FrameHooks& h = Hooks();
         switch (m.DataType) {
         case 1:
-            RunHook(h.RefreshSkinPermeationTab, left, tab);
+            RefreshSkinPermeationTab(left, tab);
             break;
         case 2:
             RunHook(h.RefreshMatrixReleaseTab, left, tab);
             break;
         case 3:
-            RunHook(h.RefreshPharmacokineticsTab, left, tab, PkFitCurveShown, LogPlot);
+            if (m.PkRoute == 0)
+                RefreshPharmacokineticsTab(left, tab, PkFitCurveShown, LogPlot);
+            else
+                RunHook(h.RefreshPharmacokineticsTab, left, tab, PkFitCurveShown, LogPlot);
             break;
         case 4:
             RunHook(h.RefreshSkinDistributionTab, left, tab, LogPlot);
             break;
         case 5:
-            RunHook(h.RefreshPharmacodynamicsTab, left, tab);
+            RefreshPharmacodynamicsTab(left, tab);
             break;
         default:
             break;

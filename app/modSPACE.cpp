@@ -1,8 +1,10 @@
 #include "modSPACE.h"
 
 #include "ControlUtils.h"
+#include "DataPages.h"
 #include "FrameHooks.h"
 #include "FrameWidgets.h"
+#include "modCASE.h"
 #include "PreviewPictures.h"
 #include "Twips.h"
 #include "captions.h"
@@ -415,36 +417,31 @@ namespace {
 int IW(const QWidget* w) { return InnerWidthTwips(w); }
 int IH(const QWidget* w) { return InnerHeightTwips(w); }
 
+// After a resize the data pages are redrawn from the model state; the fitted data types are
+// still refreshed tab by tab through their hooks.
 void RefreshDataPages()
 {
+    if (RefreshesDataTabsOfCase()) {
+        RedrawDataPreviews();
+        return;
+    }
     auto tabs = Ctl<TabControl>("sstD(1)");
-    const qint16 dataType = Model().DataType;
+    const ModelState& m = Model();
     FrameHooks& hooks = Hooks();
     for (int i = 0; i < tabs->count(); ++i) {
         qint16 previous = 0;
         qint16 tab = qint16(i);
         qint16 fitCurve = 1;
         qint16 logPlot = Ctl<QCheckBox>("chk1E")->isChecked() ? 1 : 0;
-        switch (dataType) {
-        case 1:
-            if (hooks.RefreshSkinPermeationTab)
-                hooks.RefreshSkinPermeationTab(previous, tab);
-            break;
+        switch (m.DataType) {
         case 2:
-            if (hooks.RefreshMatrixReleaseTab)
-                hooks.RefreshMatrixReleaseTab(previous, tab);
+            RunHook(hooks.RefreshMatrixReleaseTab, previous, tab);
             break;
         case 3:
-            if (hooks.RefreshPharmacokineticsTab)
-                hooks.RefreshPharmacokineticsTab(previous, tab, fitCurve, logPlot);
+            RunHook(hooks.RefreshPharmacokineticsTab, previous, tab, fitCurve, logPlot);
             break;
         case 4:
-            if (hooks.RefreshSkinDistributionTab)
-                hooks.RefreshSkinDistributionTab(previous, tab, logPlot);
-            break;
-        case 5:
-            if (hooks.RefreshPharmacodynamicsTab)
-                hooks.RefreshPharmacodynamicsTab(previous, tab);
+            RunHook(hooks.RefreshSkinDistributionTab, previous, tab, logPlot);
             break;
         default:
             return;
@@ -615,4 +612,5 @@ void InitResultAndDataPages()
     InitMatrixReleaseFitControls();
     InitPkAnalysisControls();
     InitFickFitControls();
+    InitDataPages();
 }

@@ -1,17 +1,20 @@
 // Throughput of the simulation run: state-value updates per second (four stages × state
-// values × sub-steps over wall time), and the share of the run spent in the callbacks and
-// the message pump.
+// values × sub-steps over wall time), the share of the run spent in the callbacks and the
+// message pump, the cost of a long results block, and the automatic steady-state regression.
 #include "modelfile_fixture.h"
 
 #include "hooks.h"
+#include "regression.h"
 #include "simulation.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -85,6 +88,17 @@ fixture::ModelCase largeCase()
     return c;
 }
 
+// One-layer membrane at constant surface concentration, mesh 50, 48 h: the results block is
+// what grows when the output interval shrinks.
+fixture::ModelCase membraneCase(double outputInterval)
+{
+    fixture::ModelCase c;
+    c.skinLayers = 1;
+    c.meshCount = 50;
+    c.outputInterval = outputInterval;
+    return c;
+}
+
 // host 0: the engine's own empty callbacks and no pump; 1: host callbacks, pump reading the
 // clock on every call; 2: the same pump reading it on every 32nd call.
 void runCase(benchmark::State& state, const fixture::ModelCase& c, int host)
@@ -130,7 +144,43 @@ void BM_LargeCase(benchmark::State& state)
     runCase(state, largeCase(), static_cast<int>(state.range(0)));
 }
 
+// The argument is the output interval in seconds: 3600 (49 output times) or 60 (2881).
+void BM_ResultsBlock(benchmark::State& state)
+{
+    runCase(state, membraneCase(static_cast<double>(state.range(0))), 0);
+}
+
+// Cumulative amount through a membrane (flux 3.6 mcg/cm2/h, lag 1 h) every 0.5 h, with a
+// scatter of ±0.2 %: the data of an in vitro permeation study.
+std::vector<double> membraneData(const std::vector<double>& t)
+{
+    constexpr double kPi = 3.14159265358979323846;
+    std::vector<double> q;
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        double series = 0;
+        for (int n = 1; n <= 400 && t[i] > 0; ++n)
+            series += (n % 2 ? -1.0 : 1.0) / (double(n) * n) * std::exp(-n * n * kPi * kPi * t[i] / 6.0);
+        const double amount = t[i] > 0 ? 3.6 * (t[i] - 1.0) - 12 * 3.6 / (kPi * kPi) * series : 0.0;
+        q.push_back(amount * (1 + 0.002 * static_cast<double>(static_cast<int>(i * 7919 % 13) - 6) / 6.0));
+    }
+    return q;
+}
+
+// The argument is the number of data points.
+void BM_AutomaticRegression(benchmark::State& state)
+{
+    std::vector<double> t;
+    for (int i = 0; i < state.range(0); ++i)
+        t.push_back(0.5 * i);
+    const std::vector<double> q = membraneData(t);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(pmsd::computeSteadyStateRegression(true, 5, 0.002, t, q));
+}
+
 }  // namespace
+
+BENCHMARK(BM_ResultsBlock)->Arg(3600)->Arg(60)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AutomaticRegression)->Arg(101)->Arg(201)->Unit(benchmark::kMillisecond);
 
 // The argument is the host of runCase; the difference between a host and host 0 is the
 // share of the run spent in the host's callbacks and pump.

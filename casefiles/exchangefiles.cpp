@@ -278,6 +278,28 @@ FileResult ReadPkAucExchange(ModelState& state)
     });
 }
 
+namespace {
+
+// The engine writes a negative value in place of areas or ratios it could not compute.
+bool HasNegative(const std::vector<double>& values, std::size_t count)
+{
+    count = std::min(count, values.size());
+    return std::any_of(values.begin(), values.begin() + std::ptrdiff_t(count),
+                       [](double v) { return v < 0; });
+}
+
+} // namespace
+
+bool PkAucAnalysed(const ModelState& s)
+{
+    return !HasNegative(s.CumAucA, Extent(s.LastTimeIndex));
+}
+
+bool CsCourseAnalysed(const ModelState& s)
+{
+    return !HasNegative(s.AmountC, Extent(s.CsCourseCount));
+}
+
 FileResult WriteInVitroExchange(ModelState& s, qint16 mode)
 {
     const EstimationDataRecord& e = s.EstimationData;

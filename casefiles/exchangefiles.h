@@ -39,6 +39,12 @@ FileResult ReadDeconvolutionExchange(ModelState& state);
 /// Cumulative AUC of transdermal blood concentrations.
 FileResult WritePkAucExchange(ModelState& state);
 FileResult ReadPkAucExchange(ModelState& state);
+/// False when the cumulative AUC read back says that the engine could not analyse the data
+/// (it then writes -1 for every point: no area is negative).
+bool PkAucAnalysed(const ModelState& state);
+/// False when the Cs time course read back says that the engine could not analyse the data
+/// (the single point 0, -1: every course it computes starts at the ratio 1).
+bool CsCourseAnalysed(const ModelState& state);
 /// Skin parameters from in vitro flux and lag time; mode 0 two-layer, 1 one-layer.
 FileResult WriteInVitroExchange(ModelState& state, qint16 mode);
 FileResult ReadInVitroExchange(ModelState& state);

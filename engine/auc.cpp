@@ -2,16 +2,32 @@
 
 #include "workfile.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace pmsd {
+
+namespace {
+
+bool isAnalysable(const std::vector<double>& t, const std::vector<double>& c, std::size_t count)
+{
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!std::isfinite(t[i]) || !std::isfinite(c[i]) || c[i] < 0)
+            return false;
+        if (i == 0 ? t[i] < 0 : t[i] < t[i - 1])
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
 
 std::vector<double> computeCumulativeAuc(const std::vector<double>& t, const std::vector<double>& c)
 {
     const std::size_t count = std::min(t.size(), c.size());
     std::vector<double> auc(count, 0.0);
-    if (count == 0)
-        return auc;
+    if (count == 0 || !isAnalysable(t, c, count))
+        return {};
     const double initial = c[0] * t[0] * 0.5;
     double running = 0;
     bool finite = std::isfinite(initial);
@@ -25,7 +41,7 @@ std::vector<double> computeCumulativeAuc(const std::vector<double>& t, const std
         finite = finite && std::isfinite(auc[i]);
     }
     if (!finite)
-        auc.assign(count, 0.0);
+        return {};
     return auc;
 }
 
@@ -38,8 +54,11 @@ bool runCumulativeAuc(const std::filesystem::path& folder)
     std::vector<double> c;
     if (!reader.readPairs(last, t, c))
         return false;
+    std::vector<double> auc = computeCumulativeAuc(t, c);
+    if (auc.empty())
+        auc.assign(t.size(), kNotAnalysed);
     WorkFileAppender appender(path);
-    for (double value : computeCumulativeAuc(t, c))
+    for (double value : auc)
         appender.writeLine(value);
     return appender.close();
 }

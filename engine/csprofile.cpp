@@ -32,7 +32,7 @@ std::vector<SurfaceProfilePoint> computeSurfaceProfile(const std::vector<double>
                                                        const std::vector<double>& q)
 {
     if (!isAnalysable(t, q))
-        return {SurfaceProfilePoint{}};
+        return {};
     const int last = static_cast<int>(t.size()) - 1;
     Vector mid = allocVector(1, last);
     Vector flux = allocVector(1, last);
@@ -94,7 +94,9 @@ bool runSurfaceProfile(const std::filesystem::path& folder)
     std::vector<double> q;
     if (!reader.readPairs(last, t, q))
         return false;
-    const std::vector<SurfaceProfilePoint> profile = computeSurfaceProfile(t, q);
+    std::vector<SurfaceProfilePoint> profile = computeSurfaceProfile(t, q);
+    if (profile.empty())
+        profile.push_back({0.0, kNotAnalysed});
     WorkFileAppender appender(path);
     appender.writeLine(static_cast<int>(profile.size()) - 1);
     for (const SurfaceProfilePoint& point : profile)

@@ -16,13 +16,14 @@ struct SurfaceProfilePoint {
 /// The profile on a 10-minute grid from 0 to the last time: 1 up to the interval of the
 /// highest flux, then the exponential decline fitted to the later fluxes, never above 1.
 /// t [h] and q [mcg/cm2] hold points 0..N. Without a measurable decline (the highest flux
-/// in the last interval, no positive flux after it) the profile stays at 1. Data that
-/// cannot be analysed (fewer than three points, times not increasing or beyond the longest
-/// grid, values that are not finite) give the single point 0, 1.
+/// in the last interval, no positive flux after it) the profile stays at 1. Empty when the
+/// data cannot be analysed: fewer than three points, times not increasing, before 0 or beyond
+/// the longest grid, values that are not finite.
 std::vector<SurfaceProfilePoint> computeSurfaceProfile(const std::vector<double>& t,
                                                        const std::vector<double>& q);
 
-/// Reads "skinperm3.txt" in `folder` and appends the last grid index and the profile.
+/// Reads "skinperm3.txt" in `folder` and appends the last grid index and the profile; data
+/// that cannot be analysed append the index 0 and the single point 0, kNotAnalysed.
 /// False when the file could not be read whole (nothing is appended) or the append failed.
 bool runSurfaceProfile(const std::filesystem::path& folder);
 

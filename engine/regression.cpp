@@ -3,7 +3,11 @@
 #include "numutil.h"
 #include "workfile.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <limits>
+#include <vector>
 
 namespace pmsd {
 
@@ -49,26 +53,103 @@ bool isEligible(const RegressionRow& row)
            std::isfinite(row.intercept);
 }
 
+// The membrane series of every point of a window: the sum over k = 1..1000 of
+// cos(kπ)·(1 − exp(−a·k²))/k², term by term in that order, as earlier releases sum it (so
+// that near-equal scores still order the windows as they did). Once exp(−a·k²) no longer
+// changes 1 − exp(−a·k²) every later term is cos(kπ)/k² whatever a is: from there on no
+// exponential is computed, and the points of the window take those terms together.
+class MembraneSeries {
+public:
+    MembraneSeries()
+    {
+        for (int k = 1; k <= kSeriesTerms; ++k) {
+            const double kk = double(k) * k;
+            m_sign[static_cast<std::size_t>(k)] = std::cos(k * kPi);
+            m_plain[static_cast<std::size_t>(k)] = m_sign[static_cast<std::size_t>(k)] / kk;
+        }
+    }
+
+    // The series of points first..last (at most kBlock of them) at times t [h] for
+    // diffusivity d [cm2/s] and thickness h [cm]; points whose amount is not positive are
+    // left out (their series stays 0). Element i belongs to point first + i.
+    const double* sums(double d, double h, const Vector& t, const Vector& q, int first, int last)
+    {
+        const int count = last - first + 1;
+        int firstPlain = kSeriesTerms + 1;
+        for (int i = 0; i < count; ++i) {
+            const int j = first + i;
+            m_sum[static_cast<std::size_t>(i)] = 0;
+            m_plainFrom[static_cast<std::size_t>(i)] = kSeriesTerms + 1;
+            if (!(q[j] > 0))
+                continue;
+            double series = 0;
+            for (int k = 1; k <= kSeriesTerms; ++k) {
+                const double kk = double(k) * k;
+                const double decay = std::exp(-kPiSquared * 3600.0 * kk * d * t[j] / (h * h));
+                if (std::isnan(decay)) {
+                    series = decay;
+                    break;
+                }
+                if (d * t[j] == 0.0)  // every term is 0
+                    break;
+                if (1.0 - decay == 1.0) {
+                    m_plainFrom[static_cast<std::size_t>(i)] = k;
+                    firstPlain = std::min(firstPlain, k);
+                    break;
+                }
+                series += m_sign[static_cast<std::size_t>(k)] * (1.0 - decay) / kk;
+            }
+            m_sum[static_cast<std::size_t>(i)] = series;
+        }
+        // Adding 0 leaves a sum as it is, so every point takes every term from the first
+        // plain one on, those before its own as 0.
+        double* sum = m_sum.data();
+        const int* from = m_plainFrom.data();
+        for (int k = firstPlain; k <= kSeriesTerms; ++k) {
+            const double term = m_plain[static_cast<std::size_t>(k)];
+            for (int i = 0; i < kBlock; ++i)
+                sum[i] += k >= from[i] ? term : 0.0;
+        }
+        return sum;
+    }
+
+    // Points whose series are summed together.
+    static constexpr int kBlock = 8;
+
+private:
+    std::array<double, kSeriesTerms + 1> m_sign{};
+    std::array<double, kSeriesTerms + 1> m_plain{};  // cos(kπ)/k²
+    std::array<double, kBlock> m_sum{};
+    std::array<int, kBlock> m_plainFrom{};  // first term without decay, per point
+};
+
 // Squared relative deviations of the data up to the window's last point from the
-// time-lag curve of a membrane whose steady-state line is the window's own line.
-double scoreWindow(const Window& window, double thickness, const Vector& t, const Vector& q)
+// time-lag curve of a membrane whose steady-state line is the window's own line. The sum only
+// grows, so once it passes `bestScore` (not 0) the window can no longer be taken and the
+// rest is left out, unless a later point could still make it not a number.
+double scoreWindow(MembraneSeries& membrane, const Window& window, double thickness,
+                   const Vector& t, const Vector& q, double latestTime, double bestScore)
 {
     const double h = thickness;
     const double d = h * h / (kSixHoursInSeconds * window.row.lagTime);
     const double kc = window.row.slope * h / (3600.0 * d);
+    const bool mayStop = bestScore != 0 && h > 0 && std::isfinite(d) && std::isfinite(kc * h) &&
+                         std::isfinite(window.row.slope * latestTime);
+    const int last = window.start + window.length - 1;
     double score = 0;
-    for (int j = 0; j <= window.start + window.length - 1; ++j) {
-        if (!(q[j] > 0))
-            continue;
-        double series = 0;
-        for (int k = 1; k <= kSeriesTerms; ++k) {
-            const double kk = double(k) * k;
-            series += std::cos(k * kPi) *
-                      (1.0 - std::exp(-kPiSquared * 3600.0 * kk * d * t[j] / (h * h))) / kk;
+    for (int first = 0; first <= last; first += MembraneSeries::kBlock) {
+        const int blockLast = std::min(last, first + MembraneSeries::kBlock - 1);
+        const double* series = membrane.sums(d, h, t, q, first, blockLast);
+        for (int j = first; j <= blockLast; ++j) {
+            if (!(q[j] > 0))
+                continue;
+            const double modelled =
+                d * kc * 3600.0 * t[j] / h + kc * h * kTwoOverPiSquared * series[j - first];
+            const double relative = (modelled - q[j]) / q[j];
+            score += relative * relative;
         }
-        const double modelled = d * kc * 3600.0 * t[j] / h + kc * h * kTwoOverPiSquared * series;
-        const double relative = (modelled - q[j]) / q[j];
-        score += relative * relative;
+        if (mayStop && score > bestScore)
+            return score;
     }
     return score;
 }
@@ -108,12 +189,19 @@ RegressionResult automaticRegression(int points, double thickness, const Vector&
     double threshold = kFirstThreshold;
     while (!(bestRSquared > threshold))
         threshold -= kThresholdStep;
+    MembraneSeries membrane;
+    // The largest |t|, infinite when a time is not finite: with finite times a score can
+    // only fail to be a number through the thickness.
+    double latestTime = 0;
+    for (int i = 0; i <= last; ++i)
+        latestTime = std::isfinite(t[i]) ? std::max(latestTime, std::fabs(t[i]))
+                                         : std::numeric_limits<double>::infinity();
     double bestScore = 0;
     const Window* chosen = nullptr;
     for (const Window& window : windows) {
         if (!isEligible(window.row) || !(window.row.rSquared > threshold))
             continue;
-        const double score = scoreWindow(window, thickness, t, q);
+        const double score = scoreWindow(membrane, window, thickness, t, q, latestTime, bestScore);
         // A score that is not a number never counts as greater; on a tie the later wins.
         if (!(score > bestScore) || bestScore == 0) {
             chosen = &window;

@@ -29,7 +29,10 @@ void startOutput(const SimulationState& st, int count, SimulationOutput& out)
     out.effectSiteConc.assign(size, 0.0);
     out.effectValues.assign(size, st.in.e0);
     out.effectDeviation.assign(size, 0.0);
-    out.profiles.assign(size * static_cast<std::size_t>(out.nodes) * ProfileCount, 0.0);
+    out.profiles.reset(new double[size * static_cast<std::size_t>(out.nodes) * ProfileCount]);
+    std::fill_n(out.profiles.get(), static_cast<std::size_t>(out.nodes) * ProfileCount, 0.0);
+    out.profileRows = 1;
+    out.profilesFinite = true;
     out.maxTime = 0;
     out.maxAmount = {};
     out.maxBlood = {};
@@ -57,25 +60,40 @@ void startOutput(const SimulationState& st, int count, SimulationOutput& out)
     out.maxProfile[SkinA] = out.profile(0, 0, SkinA);
 }
 
-void recordProfiles(const SimulationState& st, int time, SimulationOutput& out)
+namespace {
+
+// The depth profiles of output time `time`, its maxima included.
+void fillProfiles(const SimulationState& st, int time, SimulationOutput& out)
 {
     const int n = st.n;
     const double cs = st.cs;
-    for (int v = 0; v <= n; ++v) {
+    const std::size_t rowSize = static_cast<std::size_t>(out.nodes) * ProfileCount;
+    // Records come in order; a row skipped on the way stays all zeros.
+    for (int row = out.profileRows; row < time; ++row)
+        std::fill_n(&out.profile(row, 0, 0), rowSize, 0.0);
+    out.profileRows = std::max(out.profileRows, time + 1);
+    const bool viable = !st.oneLayer;
+    std::array<double, ProfileCount> highest = out.maxProfile;
+    double* row = &out.profile(time, 0, 0);
+    bool finite = true;
+    for (int v = 0; v <= n; ++v, row += ProfileCount) {
         const std::size_t inner = static_cast<std::size_t>(v + 1);
         const std::size_t outer = static_cast<std::size_t>(n + 1 - v);
-        out.profile(time, v, SkinA) = cs * st.layer1[0].value[inner];
-        out.profile(time, v, SkinB) = cs * st.layer1[1].value[inner];
-        out.profile(time, v, SkinC) = cs * st.layer1[2].value[inner];
-        const bool viable = !st.oneLayer;
-        out.profile(time, v, ViableA) = viable ? cs * st.layer2[0].value[outer] : 0.0;
-        out.profile(time, v, ViableB) = viable ? cs * st.layer2[1].value[outer] : 0.0;
-        out.profile(time, v, ViableC) = viable ? cs * st.layer2[2].value[outer] : 0.0;
-        out.profile(time, v, FormulationA) = cs * st.matrix.value[outer];
+        row[SkinA] = cs * st.layer1[0].value[inner];
+        row[SkinB] = cs * st.layer1[1].value[inner];
+        row[SkinC] = cs * st.layer1[2].value[inner];
+        row[ViableA] = viable ? cs * st.layer2[0].value[outer] : 0.0;
+        row[ViableB] = viable ? cs * st.layer2[1].value[outer] : 0.0;
+        row[ViableC] = viable ? cs * st.layer2[2].value[outer] : 0.0;
+        row[FormulationA] = cs * st.matrix.value[outer];
+        for (std::size_t p = 0; p < ProfileCount; ++p) {
+            // A value that is not a number raises no maximum.
+            highest[p] = row[p] >= highest[p] ? row[p] : highest[p];
+            finite = finite && std::isfinite(row[p]);
+        }
     }
-    for (int v = 0; v <= n; ++v)
-        for (int p = 0; p < ProfileCount; ++p)
-            raiseMaximum(out.maxProfile[static_cast<std::size_t>(p)], out.profile(time, v, p));
+    out.maxProfile = highest;
+    out.profilesFinite = out.profilesFinite && finite;
 
     if (st.formulation != 2)
         return;
@@ -86,8 +104,10 @@ void recordProfiles(const SimulationState& st, int time, SimulationOutput& out)
         return;
     }
     // Moving front: kf whole intervals of the matrix are dissolved; behind the front lies
-    // the loading, the dissolved nodes are spread over the dissolved part.
-    const double covered = std::floor(n * st.frontPosition * st.l / st.lm);
+    // the loading, the dissolved nodes are spread over the dissolved part. A front at the
+    // back covers all N intervals, which N·s·L/Lm can miss by rounding (Lm 0.004, L 0.003).
+    const bool atBack = st.frontPosition >= st.lm / st.l;
+    const double covered = atBack ? n : std::floor(n * st.frontPosition * st.l / st.lm);
     const int kf = static_cast<int>(std::clamp(covered, 0.0, static_cast<double>(n)));
     if (kf < n) {
         for (int v = 0; v <= n - kf - 1; ++v)
@@ -99,6 +119,16 @@ void recordProfiles(const SimulationState& st, int time, SimulationOutput& out)
     }
     out.profile(time, n - kf, FormulationA) = cs * st.matrix.value[static_cast<std::size_t>(n + 1)];
     out.profile(time, n, FormulationA) = cs * st.matrix.value[1];
+}
+
+}  // namespace
+
+void recordProfiles(const SimulationState& st, int time, SimulationOutput& out)
+{
+    fillProfiles(st, time, out);
+    // The formulation column may be replaced after the maxima were taken.
+    for (int v = 0; v < out.nodes; ++v)
+        out.profilesFinite = out.profilesFinite && std::isfinite(out.profile(time, v, FormulationA));
 }
 
 void computeAuc(SimulationOutput& out)
@@ -118,7 +148,7 @@ void computeAuc(SimulationOutput& out)
 bool outputIsFinite(const SimulationOutput& out)
 {
     if (!allFinite(out.timePoints) || !allFinite(out.effectSiteConc) ||
-        !allFinite(out.effectValues) || !allFinite(out.profiles))
+        !allFinite(out.effectValues) || !out.profilesFinite)
         return false;
     for (int d = 0; d < 3; ++d) {
         const std::size_t u = static_cast<std::size_t>(d);
@@ -143,9 +173,11 @@ bool appendResults(const std::filesystem::path& path, const SimulationOutput& ou
         file.writeLine(out.timePoints[u], out.amount[0][u], out.bloodConc[0][u], out.amount[1][u],
                        out.bloodConc[1][u], out.amount[2][u], out.bloodConc[2][u],
                        out.effectSiteConc[u], out.effectValues[u]);
+        static constexpr double kZeros[ProfileCount] = {};
         for (int v = 0; v < out.nodes; ++v) {
-            const double* row = &out.profiles[(u * static_cast<std::size_t>(out.nodes) +
-                                               static_cast<std::size_t>(v)) * ProfileCount];
+            const std::size_t at =
+                (u * static_cast<std::size_t>(out.nodes) + static_cast<std::size_t>(v)) * ProfileCount;
+            const double* row = j < out.profileRows ? &out.profiles[at] : kZeros;
             file.writeValues({row, ProfileCount});
         }
     }

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <filesystem>
+#include <memory>
 #include <vector>
 
 namespace pmsd {
@@ -22,7 +23,11 @@ struct SimulationOutput {
     std::array<std::vector<double>, 3> amount, bloodConc, cumAuc;
     std::vector<double> effectSiteConc, effectValues;
     std::vector<double> effectDeviation;  // indirect response: summed deviations from E0
-    std::vector<double> profiles;         // [time][node][profile]
+    // [time][node][profile]. Only rows 0..profileRows-1 hold values: a row that no record
+    // reached is written as zeros. Not cleared when sized, since a long run holds millions.
+    std::unique_ptr<double[]> profiles;
+    int profileRows = 0;
+    bool profilesFinite = true;
 
     double maxTime = 0;
     std::array<double, 3> maxAmount{}, maxBlood{};
@@ -30,11 +35,14 @@ struct SimulationOutput {
     std::array<double, ProfileCount> maxProfile{};
     std::array<double, 3> tmax{}, cmax{}, aucTotal{};
 
-    double& profile(int time, int node, int which)
+    double& profile(int time, int node, int which) { return profiles[index(time, node, which)]; }
+    double profile(int time, int node, int which) const { return profiles[index(time, node, which)]; }
+
+private:
+    std::size_t index(int time, int node, int which) const
     {
-        return profiles[(static_cast<std::size_t>(time) * static_cast<std::size_t>(nodes) +
-                         static_cast<std::size_t>(node)) * ProfileCount +
-                        static_cast<std::size_t>(which)];
+        return (static_cast<std::size_t>(time) * static_cast<std::size_t>(nodes) +
+                static_cast<std::size_t>(node)) * ProfileCount + static_cast<std::size_t>(which);
     }
 };
 

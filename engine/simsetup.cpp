@@ -56,9 +56,11 @@ void setUpEnzymes(SimulationState& st)
             }
         }
     }
+    // Competitive inhibition (code 1) raises the apparent Km, the constant term of the
+    // denominator; uncompetitive inhibition (code 2) scales the substrate term; code 3 both.
     const double c = in.inhibitionConst != 0.0 ? in.inhibitorConc / in.inhibitionConst : 0.0;
-    st.inhibitionOnConc = (in.inhibition == 1 || in.inhibition == 3) ? c : 0.0;
-    st.inhibitionOnConst = (in.inhibition == 2 || in.inhibition == 3) ? c : 0.0;
+    st.inhibitionOnConst = (in.inhibition == 1 || in.inhibition == 3) ? c : 0.0;
+    st.inhibitionOnConc = (in.inhibition == 2 || in.inhibition == 3) ? c : 0.0;
 }
 
 }  // namespace

@@ -97,6 +97,9 @@ struct SimulationState {
     double hoursNow = 0;
     double frontPosition = 0, frontVelocity = 0, frontCarry = 0;
     double frontMesh = 0;  // hf = s/N
+    // The undissolved drug lies beyond dissolvedDepth. The front starts at frontStart, 1 % of
+    // the matrix, and waits there until the drug undissolved in front of it has dissolved.
+    double dissolvedDepth = 0, frontStart = 0;
     double iontoCycle = 0;  // tb, fixed for the call once set
     double driftVelocity = 0, activePecletSc = 0, activePecletVs = 0;
 

@@ -88,7 +88,8 @@ bool stateIsFinite(const SimulationState& st, const std::vector<Field*>& fields)
             !std::isfinite(st.third[u].value))
             return false;
     }
-    return std::isfinite(st.effect.value) && std::isfinite(st.frontPosition);
+    return std::isfinite(st.effect.value) && std::isfinite(st.frontPosition) &&
+           std::isfinite(st.dissolvedDepth);
 }
 
 enum class PassResult { Done, Stopped, Restart, Failed };
@@ -145,17 +146,20 @@ void Run::updateFront()
     SimulationState& st = m_st;
     const int n = st.n;
     const double full = st.lm / st.l;
+    const double before = st.frontPosition;
     st.frontVelocity = 0.0;
-    if (st.hoursNow < st.applicationDuration + st.nominalStep / 3600.0 && st.frontPosition < full) {
+    if (st.hoursNow < st.applicationDuration + st.nominalStep / 3600.0 && st.dissolvedDepth < full) {
         const std::vector<double>& m = st.matrix.value;
         st.frontVelocity = (m[static_cast<std::size_t>(n + 1)] - m[static_cast<std::size_t>(n)]) *
                            st.matrixDiffRatio / st.frontMesh /
                            ((st.loadingConc - st.in.solubility) / st.cs);
         for (int j = 0; j < 4; ++j)
-            updateGillStage(st.frontVelocity, st.frontPosition, st.frontCarry, kGillA[j], kGillB[j],
+            updateGillStage(st.frontVelocity, st.dissolvedDepth, st.frontCarry, kGillA[j], kGillB[j],
                             kGillC[j], m_stepTau);
     }
-    st.frontPosition = std::min(st.frontPosition, full);
+    st.dissolvedDepth = std::min(st.dissolvedDepth, full);
+    st.frontPosition = std::min(std::max(st.frontStart, st.dissolvedDepth), full);
+    carryMatrixToFront(st, before);
     st.frontMesh = st.frontPosition / n;
     const double edge = st.frontMesh * st.l;
     st.nominalStep = edge * edge / (2.0 * st.in.matrixDiffusivity);
@@ -227,7 +231,10 @@ PassResult Run::application(int k, double progressDone, int& lastPercent)
     if (st.movingFront) {
         // A loading at or below the solubility has nothing undissolved: the front starts at
         // the back of the matrix instead of dividing by a zero excess.
-        st.frontPosition = st.loadingConc > in.solubility ? 0.01 * st.lm / st.l : st.lm / st.l;
+        const bool undissolved = st.loadingConc > in.solubility;
+        st.frontPosition = undissolved ? 0.01 * st.lm / st.l : st.lm / st.l;
+        st.frontStart = st.frontPosition;
+        st.dissolvedDepth = undissolved ? 0.0 : st.frontPosition;
         st.frontMesh = st.frontPosition / n;
         st.frontVelocity = 0.0;
         st.frontCarry = 0.0;
@@ -240,6 +247,8 @@ PassResult Run::application(int k, double progressDone, int& lastPercent)
         st.frontPosition = st.lm / st.l;
         st.frontMesh = st.hm;
     }
+    if (st.formulation == 1 || st.formulation == 2)
+        settleMatrixSurface(st, st.formulation == 2 ? st.frontMesh : st.hm);
     st.applicationDuration = dose.removeTime - dose.applyTime;
     st.applicationArea = dose.size;
     const double offset = std::trunc(dose.applyTime * 3600.0 / in.outputInterval);

@@ -1,6 +1,8 @@
 #include "skin.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace pmsd {
 namespace {
@@ -121,6 +123,15 @@ void updateIontophoresis(SimulationState& st, double t)
     }
 }
 
+// Matrix and skin share the surface node: half an interval of matrix and half an interval of
+// skin, kept in partition equilibrium (skin = matrix/Kds). The back node holds half an
+// interval too. So the nodes together hold exactly the matrix's drug, and what leaves the
+// matrix is what the skin takes up.
+double surfaceCapacity(const SimulationState& st, double hf)
+{
+    return hf / 2.0 + st.h1 / (2.0 * st.in.matrixPartition);
+}
+
 void setMatrixRates(SimulationState& st, double hf, const double* c)
 {
     const int n = st.n;
@@ -128,9 +139,9 @@ void setMatrixRates(SimulationState& st, double hf, const double* c)
     double* rm = st.matrix.rate.data();
     const double dm = st.matrixDiffRatio;
     const double invH2 = 1.0 / (hf * hf);
-    rm[1] = (m[2] - m[1]) * dm * invH2 - (c[1] - c[2]) / (hf * st.h1);
+    rm[1] = ((m[2] - m[1]) * dm / hf - (c[1] - c[2]) / st.h1) / surfaceCapacity(st, hf);
     setDiffusion(m, rm, n, dm, invH2);
-    rm[n + 1] = (m[n] - m[n + 1]) * dm * invH2;
+    rm[n + 1] = 2.0 * (m[n] - m[n + 1]) * dm * invH2;
 }
 
 void addDissolution(SimulationState& st)
@@ -142,12 +153,14 @@ void addDissolution(SimulationState& st)
     const double* total = st.matrixTotal.value.data();
     double* rm = st.matrix.rate.data();
     double* rt = st.matrixTotal.rate.data();
+    // What dissolves in the surface node's half interval of matrix is shared with the skin.
+    const double surfaceShare = st.hm / 2.0 / surfaceCapacity(st, st.hm);
     for (int i = 1; i <= n + 1; ++i) {
         double d = 0.0;
         // A loading at or below the solubility leaves nothing undissolved to dissolve.
         if (total[i] > cs && cl > cs)
             d = std::pow((total[i] - cs) / (cl - cs), 2.0 / 3.0) * (cs - m[i]) * st.dissolutionRate;
-        rm[i] += d;
+        rm[i] += i == 1 ? d * surfaceShare : d;
         rt[i] = -d;
     }
 }
@@ -259,7 +272,89 @@ void addUptake(SimulationState& st, std::array<Field, 3>& layer, int speciesCoun
     }
 }
 
+// Mean of the node values over [a, b] (a < b), the matrix read as cells around its nodes
+// (half cells at both ends), linear within each cell with its node value as mean and beyond
+// the old front at the solubility. `front` and `h` are the old front and node spacing.
+class MatrixCells {
+public:
+    MatrixCells(const std::vector<double>& m, int n, double front, double solubility)
+        : m_m(m), m_n(n), m_front(front), m_h(front / n), m_solubility(solubility),
+          m_slope(static_cast<std::size_t>(n + 2), 0.0), m_before(static_cast<std::size_t>(n + 3), 0.0)
+    {
+        // Limited slopes keep every cell within its neighbours: no new extremes.
+        for (int i = 2; i <= n; ++i) {
+            const double left = m[static_cast<std::size_t>(i)] - m[static_cast<std::size_t>(i - 1)];
+            const double right = m[static_cast<std::size_t>(i + 1)] - m[static_cast<std::size_t>(i)];
+            if (left * right > 0.0)
+                m_slope[static_cast<std::size_t>(i)] =
+                    (std::fabs(left) < std::fabs(right) ? left : right) / m_h;
+        }
+        for (int i = 1; i <= n + 1; ++i)
+            m_before[static_cast<std::size_t>(i + 1)] =
+                m_before[static_cast<std::size_t>(i)] + (right(i) - left(i)) * m[static_cast<std::size_t>(i)];
+    }
+
+    double mean(double a, double b) const { return (integral(b) - integral(a)) / (b - a); }
+
+private:
+    double left(int i) const { return i == 1 ? 0.0 : (i - 1.5) * m_h; }
+    double right(int i) const { return i == m_n + 1 ? m_front : (i - 0.5) * m_h; }
+
+    // Drug from the surface to x.
+    double integral(double x) const
+    {
+        if (x >= m_front)
+            return m_before[static_cast<std::size_t>(m_n + 2)] + m_solubility * (x - m_front);
+        const int i = std::clamp(static_cast<int>(std::floor(x / m_h + 0.5)) + 1, 1, m_n + 1);
+        const std::size_t u = static_cast<std::size_t>(i);
+        const double centre = (left(i) + right(i)) / 2.0;
+        const double from = left(i) - centre;
+        const double to = x - centre;
+        return m_before[u] + m_m[u] * (x - left(i)) + m_slope[u] / 2.0 * (to * to - from * from);
+    }
+
+    const std::vector<double>& m_m;
+    int m_n;
+    double m_front, m_h, m_solubility;
+    std::vector<double> m_slope;   // per unit ξ
+    std::vector<double> m_before;  // drug in the cells before node i
+};
+
 }  // namespace
+
+void carryMatrixToFront(SimulationState& st, double oldFront)
+{
+    const double front = st.frontPosition;
+    if (front == oldFront || !(oldFront > 0.0) || !(front > 0.0))
+        return;
+    const int n = st.n;
+    std::vector<double>& m = st.matrix.value;
+    std::vector<double> carried(m.size(), 0.0);
+    {
+        const MatrixCells cells(m, n, oldFront, st.in.solubility / st.cs);
+        const double h = front / n;
+        for (int i = 1; i <= n + 1; ++i) {
+            const double a = i == 1 ? 0.0 : (i - 1.5) * h;
+            const double b = i == n + 1 ? front : (i - 0.5) * h;
+            carried[static_cast<std::size_t>(i)] = cells.mean(a, b);
+        }
+    }
+    for (int i = 2; i <= n + 1; ++i)
+        m[static_cast<std::size_t>(i)] = carried[static_cast<std::size_t>(i)];
+    // The surface node keeps its skin half interval: matrix and skin share it anew.
+    double& skin = st.layer1[0].value[1];
+    const double held = front / n / 2.0 * carried[1] + st.h1 / 2.0 * skin;
+    m[1] = held / surfaceCapacity(st, front / n);
+    skin = m[1] / st.in.matrixPartition;
+}
+
+void settleMatrixSurface(SimulationState& st, double hf)
+{
+    // At the start the surface node holds the matrix's half interval alone.
+    double& m1 = st.matrix.value[1];
+    m1 = hf / 2.0 * m1 / surfaceCapacity(st, hf);
+    st.layer1[0].value[1] = m1 / st.in.matrixPartition;
+}
 
 double surfaceRatioAt(const SimulationInput& in, double hours, double previous)
 {

@@ -1,9 +1,11 @@
 // Reading the text files the program writes, and appending the engine's results to them.
 #pragma once
 
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <span>
 #include <string>
 #include <type_traits>
@@ -66,9 +68,19 @@ private:
     bool m_ok = true;
 };
 
-/// Appends `value` in the engine's number form: six significant digits, trailing zeros
-/// dropped, exponent form below 1e-4 or from 1e6 on, with at least three exponent digits
-/// ("1.23457e-005").
+/// Written in place of every value of an AUC or surface profile whose data cannot be
+/// analysed: neither analysis ever gives a negative area or ratio.
+inline constexpr double kNotAnalysed = -1.0;
+
+/// The longest number form writeDouble gives ("-1.23457e-308", "-nan"), with room to spare.
+inline constexpr std::size_t kMaxNumberLength = 24;
+
+/// Writes `value` at `out` in the engine's number form: six significant digits, trailing
+/// zeros dropped, exponent form below 1e-4 or from 1e6 on, with at least three exponent
+/// digits ("1.23457e-005"). Returns the end of what was written.
+char* writeDouble(char* out, double value);
+
+/// Appends writeDouble's form of `value`.
 void appendDouble(std::string& out, double value);
 
 /// The engine's number form of `value` as a string.
@@ -106,20 +118,26 @@ private:
     template <typename T>
     void writeItem(bool& first, const T& item)
     {
+        char* p = room(kMaxNumberLength + 1);
         if (!first)
-            m_buffer += ',';
+            *p++ = ',';
         first = false;
         if constexpr (std::is_integral_v<T>)
-            m_buffer += std::to_string(item);
+            p = std::to_chars(p, p + kMaxNumberLength, item).ptr;
         else
-            appendDouble(m_buffer, static_cast<double>(item));
+            p = writeDouble(p, static_cast<double>(item));
+        m_used = static_cast<std::size_t>(p - m_data.get());
     }
 
+    // Where to write `bytes` more (at most kMaxNumberLength·16): the buffer is flushed first
+    // when they would not fit.
+    char* room(std::size_t bytes);
     void endLine();
     void flush();
 
     std::FILE* m_file = nullptr;
-    std::string m_buffer;
+    std::unique_ptr<char[]> m_data;
+    std::size_t m_used = 0;
     bool m_ok = true;
 };
 

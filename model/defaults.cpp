@@ -13,10 +13,10 @@ constexpr int kErrorTypeChoices = 2;
 constexpr int kWeightChoices = 3;
 constexpr int kFickChoices = 2;
 
-void BringIntoRange(qint16& index, int choices)
+void BringIntoRange(qint16& index, int choices, qint16 replacement = 0)
 {
     if (index < 0 || index >= choices)
-        index = 0;
+        index = replacement;
 }
 
 void SetScheduleDefaults(ScheduleRecord& s)
@@ -250,9 +250,9 @@ void ApplyCalcOptions(ModelState& state)
     BringIntoRange(o.IntervalIndex, int(std::size(kIntervalSeconds)));
     BringIntoRange(o.MeshIndex, int(std::size(kMeshCounts)));
     BringIntoRange(o.ErrorType, kErrorTypeChoices);
-    BringIntoRange(o.WeightRelease, kWeightChoices);
-    BringIntoRange(o.WeightPk, kWeightChoices);
-    BringIntoRange(o.WeightDistribution, kWeightChoices);
+    BringIntoRange(o.WeightRelease, kWeightChoices, kWeightReleaseReplacement);
+    BringIntoRange(o.WeightPk, kWeightChoices, kWeightPkReplacement);
+    BringIntoRange(o.WeightDistribution, kWeightChoices, kWeightDistributionReplacement);
     BringIntoRange(o.FickTerms, kFickChoices);
 
     state.OutputInterval = kIntervalSeconds[o.IntervalIndex];

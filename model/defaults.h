@@ -15,10 +15,16 @@ void ResetCaseState(ModelState& state);
 // results and the case copies of the calculation options keep their values.
 void SetModelDefaults(ModelState& state, const PrinterPage& printer);
 
+// The choice that a fitting weight outside its list ("1", "1/C", "1/C^2") becomes, here and
+// in the Calculation Options dialog alike.
+inline constexpr qint16 kWeightReleaseReplacement = 2;       // "1/C^2"
+inline constexpr qint16 kWeightPkReplacement = 2;            // "1/C^2"
+inline constexpr qint16 kWeightDistributionReplacement = 0;  // "1"
+
 // Derives OutputInterval [s] and MeshCount from CalcOptions and copies the options into the
-// case. An index outside its choices (a hand-edited settings file) is first set to choice 0,
-// the one the Calculation Options dialog shows for it, so a run never sees an interval or mesh
-// count of 0.
+// case. An index outside its choices (a hand-edited settings file) is first replaced by the
+// choice the Calculation Options dialog shows for it: choice 0, but "1/C^2" for the matrix
+// release and pharmacokinetic weights. So a run never sees an interval or mesh count of 0.
 void ApplyCalcOptions(ModelState& state);
 
 // Shrinks every result and observed-data array to one element (profiles to MeshCount + 3

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QAbstractTableModel>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTableWidget>
@@ -486,6 +487,74 @@ TEST(GridClipboard, HeadingCellsAreNeverOverwritten)
 
 namespace {
 
+// A model that takes blocks whole: it refuses any block holding "bad", and counts the blocks.
+class BlockModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    BlockModel() : m_cells(4, QStringList(3)) {}
+    int rowCount(const QModelIndex& = QModelIndex()) const override { return 4; }
+    int columnCount(const QModelIndex& = QModelIndex()) const override { return 3; }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        return role == Qt::DisplayRole ? QVariant(m_cells[index.row()][index.column()]) : QVariant();
+    }
+    Q_INVOKABLE QString SetTextBlock(int top, int left, const QList<QStringList>& cells)
+    {
+        ++blocks;
+        for (const QStringList& row : cells)
+            if (row.contains(QStringLiteral("bad")))
+                return QStringLiteral("Refused.");
+        for (int i = 0; i < cells.size() && top + i < 4; ++i)
+            for (int j = 0; j < cells[i].size() && left + j < 3; ++j)
+                m_cells[top + i][left + j] = cells[i][j];
+        emit dataChanged(index(0, 0), index(3, 2));
+        return {};
+    }
+    int blocks = 0;
+
+private:
+    QList<QStringList> m_cells;
+};
+
+}  // namespace
+
+TEST(GridClipboard, AModelThatTakesBlocksGetsThemWholeOrTellsWhyNot)
+{
+    BlockModel model;
+    QTableView grid;
+    grid.setModel(&model);
+    grid.setCurrentIndex(model.index(1, 1));
+    QGuiApplication::clipboard()->setText(QStringLiteral("a\tb\nc\td\n"));
+    PasteIntoGrid(&grid);
+    EXPECT_EQ(model.blocks, 1);
+    EXPECT_EQ(GridBlockText(&grid, 1, 1, 2, 2), QStringLiteral("a\tb\nc\td"));
+    EXPECT_EQ(grid.selectionModel()->selectedIndexes().size(), 4);
+
+    QStringList told;
+    QTimer::singleShot(0, [&told] {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QMessageBox*>(top); box && box->isVisible()) {
+                told << box->text();
+                box->accept();
+            }
+    });
+    QGuiApplication::clipboard()->setText(QStringLiteral("x\tbad"));
+    PasteIntoGrid(&grid);
+    EXPECT_EQ(told, QStringList({"Refused."}));
+    EXPECT_EQ(GridBlockText(&grid, 1, 1, 1, 2), QStringLiteral("a\tb"));
+
+    grid.clearSelection();
+    grid.setCurrentIndex(model.index(2, 2));
+    CutGridSelection(&grid);  // a block of one empty text
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("d"));
+    EXPECT_TRUE(GridBlockText(&grid, 2, 2, 2, 2).isEmpty());
+    ClearGridBody(&grid);
+    EXPECT_EQ(GridBlockText(&grid, 0, 0, 3, 2), QStringLiteral("\t\t\n\t\t\n\t\t\n\t\t"));
+    EXPECT_EQ(model.blocks, 4);
+}
+
+namespace {
+
 // Cells "r,c" that can be selected but not written.
 class ReadOnlyTable : public QAbstractTableModel {
 public:
@@ -534,3 +603,5 @@ TEST(GridClipboard, CommandsWorkOnAViewOverAModel)
 }
 
 }  // namespace
+
+#include "ControlUtils_test.moc"

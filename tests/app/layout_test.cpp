@@ -48,7 +48,6 @@ protected:
     {
         form = SetUpMainWindow();
         FrameHooks& h = Hooks();
-        h.RefreshSkinPermeationTab = [this](qint16& p, qint16& t) { log.refreshes.append({1, p, t, -1, -1}); };
         h.RefreshMatrixReleaseTab = [this](qint16& p, qint16& t) { log.refreshes.append({2, p, t, -1, -1}); };
         h.RefreshPharmacokineticsTab = [this](qint16& p, qint16& t, qint16& fit, qint16& logPlot) {
             log.refreshes.append({3, p, t, fit, logPlot});
@@ -56,7 +55,6 @@ protected:
         h.RefreshSkinDistributionTab = [this](qint16& p, qint16& t, qint16& logPlot) {
             log.refreshes.append({4, p, t, -1, logPlot});
         };
-        h.RefreshPharmacodynamicsTab = [this](qint16& p, qint16& t) { log.refreshes.append({5, p, t, -1, -1}); };
     }
     void TearDown() override { Hooks() = FrameHooks(); }
 
@@ -196,34 +194,68 @@ TEST_F(Layout, SimulationRefreshesNoDataPage)
     EXPECT_TRUE(log.refreshes.isEmpty());
 }
 
-TEST_F(Layout, EachDataTypeRefreshesAllSixTabsWithItsRoutine)
+TEST_F(Layout, EachFittedDataTypeRefreshesAllSixTabsWithItsRoutine)
 {
-    for (int dataType = 1; dataType <= 5; ++dataType) {
-        SCOPED_TRACE(dataType);
+    struct Row { int dataType, route; };
+    for (const Row r : {Row{2, 0}, Row{3, 1}, Row{4, 0}}) {
+        SCOPED_TRACE(r.dataType);
         log.refreshes.clear();
-        Model().DataType = qint16(dataType);
-        form->Control<QCheckBox>("chk1E")->setChecked(dataType == 4);
+        Model().DataType = qint16(r.dataType);
+        Model().PkRoute = qint16(r.route);
+        form->Control<QCheckBox>("chk1E")->setChecked(r.dataType == 4);
         LayoutMainWindow();
         ASSERT_EQ(log.refreshes.size(), 6);
         for (int i = 0; i < 6; ++i) {
-            const HookLog::Refresh& r = log.refreshes[i];
-            EXPECT_EQ(r.dataType, dataType);
-            EXPECT_EQ(r.previous, 0);
-            EXPECT_EQ(r.tab, i);
-            if (dataType == 3) {
-                EXPECT_EQ(r.fitCurve, 1);  // whatever the form's fit-curve flag holds
+            const HookLog::Refresh& refresh = log.refreshes[i];
+            EXPECT_EQ(refresh.dataType, r.dataType);
+            EXPECT_EQ(refresh.previous, 0);
+            EXPECT_EQ(refresh.tab, i);
+            if (r.dataType == 3) {
+                EXPECT_EQ(refresh.fitCurve, 1);  // whatever the form's fit-curve flag holds
             }
-            if (dataType == 3 || dataType == 4) {
-                EXPECT_EQ(r.logPlot, dataType == 4 ? 1 : 0);
+            if (r.dataType == 3 || r.dataType == 4) {
+                EXPECT_EQ(refresh.logPlot, r.dataType == 4 ? 1 : 0);
             }
         }
     }
     Model().DataType = 0;
+    Model().PkRoute = 0;
+}
+
+TEST_F(Layout, OtherDataTypesOnlyRedrawTheirPreviewsAtTheNewSize)
+{
+    struct Row { int dataType, layers; std::vector<const char*> drawn, left; };
+    const Row rows[] = {
+        {1, 0, {"picG(4)"}, {"picG(5)", "picG(6)"}},
+        {1, 1, {"picG(4)", "picG(5)"}, {"picG(6)"}},
+        {3, 0, {"picG(4)", "picG(6)"}, {"picG(5)"}},
+        {5, 0, {"picG(4)"}, {"picG(5)", "picG(6)"}},
+    };
+    form->CaseShown = 1;
+    Model().CaseMode = 1;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.dataType * 10 + r.layers);
+        for (const char* name : {"picG(4)", "picG(5)", "picG(6)"})
+            form->Control<PictureBox>(name)->SetPicture(QImage());
+        log.refreshes.clear();
+        Model().DataType = qint16(r.dataType);
+        Model().AnalysisLayers = qint16(r.layers);
+        LayoutMainWindow();
+        EXPECT_TRUE(log.refreshes.isEmpty());
+        for (const char* name : r.drawn) {
+            const auto* picture = form->Control<PictureBox>(name);
+            EXPECT_EQ(picture->Picture().deviceIndependentSize().toSize(), picture->contentsRect().size()) << name;
+        }
+        for (const char* name : r.left)
+            EXPECT_TRUE(form->Control<PictureBox>(name)->Picture().isNull()) << name;
+    }
+    Model().DataType = 0;
+    Model().CaseMode = 0;
 }
 
 TEST_F(Layout, AResizeBurstLaysTheWindowOutOnce)
 {
-    Model().DataType = 1;
+    Model().DataType = 2;  // a fitted data type: its six tabs are refreshed on every layout
     QApplication::processEvents();
     log = HookLog();
     for (int step = 1; step <= 5; ++step)

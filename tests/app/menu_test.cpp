@@ -156,7 +156,8 @@ protected:
         Hooks().ToolsDelete = [this] { calls.append("delete"); };
         // The pages the desktop would open, so no browser starts during the tests.
         SetHelpPageOpener([this](const QString& page, const std::function<void()>&) { opened.append(page); });
-        grid = form->Control<FlexGrid>("msgE(0)");
+        // A grid with a heading row and column of its own, on the data pages.
+        grid = new FlexGrid(form->Control("picD1(5)"));
         grid->SetCols(3);
         grid->SetRows(3);
         grid->SetFixedRows(1);

@@ -158,6 +158,34 @@ TEST(InitializeApplication, WithoutSettingsFileTheDefaultsApply)
     EXPECT_EQ(state.LastFolder, state.AppFolder + QStringLiteral("samples"));
 }
 
+// Weights outside their lists in a hand-edited settings file become what the Options dialog
+// shows for them, so fits use the weight the user sees.
+TEST(InitializeApplication, OutOfRangeWeightsBecomeTheDialogsChoice)
+{
+    struct Row { const char* weights; qint16 release, pk, distribution; };
+    const Row rows[] = {
+        {"Weight1=7\r\nWeight2=7\r\nWeight3=7\r\n", 2, 2, 0},
+        {"Weight1=-1\r\nWeight2=-1\r\nWeight3=3\r\n", 2, 2, 0},
+        {"Weight1=2\r\nWeight2=1\r\nWeight3=0\r\n", 0, 1, 2},  // in range: kept
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.weights);
+        QTemporaryDir root;
+        ASSERT_TRUE(root.isValid());
+        ModelState state;
+        state.AppFolder = root.path() + u'/';
+        ASSERT_TRUE(WriteFile(root.filePath(QStringLiteral("permsim.ini")),
+                              QByteArray("[Calculation]\r\n") + row.weights));
+        ASSERT_TRUE(InitializeApplication(state));
+        EXPECT_EQ(state.CalcOptions.WeightRelease, row.release);
+        EXPECT_EQ(state.CalcOptions.WeightPk, row.pk);
+        EXPECT_EQ(state.CalcOptions.WeightDistribution, row.distribution);
+        EXPECT_EQ(state.CaseWeightRelease, row.release);
+        EXPECT_EQ(state.CaseWeightPk, row.pk);
+        EXPECT_EQ(state.CaseWeightDistribution, row.distribution);
+    }
+}
+
 TEST(CleanUpOnExit, RemovesTheFolderClosesGraphWindowsAndEmptiesTheState)
 {
     QTemporaryDir root;

@@ -64,6 +64,7 @@ TEST(ExchangeAgreement, PkAucUsesTheLogTrapezoidOnFallingData)
     EXPECT_EQ(s.TimePoints, written.TimePoints);
     EXPECT_EQ(s.BloodConcA, written.BloodConcA);
     ASSERT_EQ(s.CumAucA.size(), 13u);
+    EXPECT_TRUE(PkAucAnalysed(s));
     const double triangle = 0.5 * 2 * 0.5;    // from the origin to the first point
     const double rise = 0.5 * (2 + 10) / 2;   // linear up to 1 h
     EXPECT_NEAR(s.CumAucA[0], triangle, kSixDigits * triangle);
@@ -72,6 +73,45 @@ TEST(ExchangeAgreement, PkAucUsesTheLogTrapezoidOnFallingData)
         const double expected = triangle + rise + 10 / 0.3 * (1 - std::exp(-0.3 * (double(i) - 1)));
         EXPECT_NEAR(s.CumAucA[i], expected, kSixDigits * expected) << i;
     }
+}
+
+// Data that cannot be analysed come back marked, so the program never shows them as an
+// area or a course; data that can are never marked.
+TEST(ExchangeAgreement, UnanalysableAucAndCsCourseAreMarked)
+{
+    ModelState s = DefaultCase();
+    s.LastTimeIndex = 2;
+    s.TimePoints = {0, 2, 1};  // a time before the one preceding it
+    s.BloodConcA = {1, 2, 3};
+    ExpectOk(WritePkAucExchange(s));
+    BoundEngine().pkAuc();
+    ExpectOk(ReadPkAucExchange(s));
+    EXPECT_FALSE(PkAucAnalysed(s));
+    s.TimePoints = {0, 1, 2};
+    s.BloodConcA = {0, 0, 0};  // no drug: a genuine area of 0
+    ExpectOk(WritePkAucExchange(s));
+    BoundEngine().pkAuc();
+    ExpectOk(ReadPkAucExchange(s));
+    EXPECT_TRUE(PkAucAnalysed(s));
+    EXPECT_EQ(s.CumAucA, std::vector<double>(3, 0.0));
+
+    s.LastTimeIndex = 1;  // two points leave no flux to follow
+    s.TimePoints = {0, 2};
+    s.AmountA = {0, 1};
+    ExpectOk(WriteSkinPermExchange(s, 2));
+    BoundEngine().surfaceProfile();
+    ExpectOk(ReadSkinPermExchange(s, 2));
+    EXPECT_EQ(s.CsCourseCount, 0);
+    EXPECT_FALSE(CsCourseAnalysed(s));
+    s.LastTimeIndex = 2;  // three points within 10 minutes: the course is the point 0, 1
+    s.TimePoints = {0, 0.05, 0.1};
+    s.AmountA = {0, 1, 1.5};
+    ExpectOk(WriteSkinPermExchange(s, 2));
+    BoundEngine().surfaceProfile();
+    ExpectOk(ReadSkinPermExchange(s, 2));
+    EXPECT_EQ(s.CsCourseCount, 0);
+    EXPECT_TRUE(CsCourseAnalysed(s));
+    EXPECT_EQ(s.AmountC[0], 1.0);
 }
 
 TEST(ExchangeAgreement, ManualRegressionOfMembraneData)
@@ -162,6 +202,7 @@ TEST(ExchangeAgreement, SurfaceProfileFollowsTheLogFitOfLaterFluxes)
     const double slope = (4 * sxy - sx * sy) / (4 * sxx - sx * sx);
     const double a = std::exp((sy - slope * sx) / 4);
     ASSERT_EQ(s.CsCourseCount, 24);  // every 10 min up to 4 h
+    EXPECT_TRUE(CsCourseAnalysed(s));
     ASSERT_EQ(s.AmountC.size(), 25u);
     for (std::size_t k = 0; k <= 24; ++k) {
         const double g = double(k) / 6;

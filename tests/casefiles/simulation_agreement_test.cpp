@@ -318,9 +318,10 @@ double NodeSum(const Array2D<double>& profile, std::size_t first, std::size_t la
 TEST(SimulationAgreement, FormulationsKeepTheirDrugAccountedFor)
 {
     // What left the formulation is in the skin or has permeated, at every output time.
-    // The method of lines conserves the drug with node weights of one mesh spacing: every
-    // matrix node, and the skin's interior nodes (its surface node follows the formulation
-    // through the partition, its inner node is the sink).
+    // A matrix holds its drug by the trapezoid rule over its thickness and shares its surface
+    // node with the skin's half interval, in partition equilibrium; the skin holds its drug
+    // by the trapezoid rule too (its inner node is the sink). A vehicle is one well-stirred
+    // volume; the skin's surface node follows it through the partition and holds nothing.
     for (const qint16 formulation : {qint16(1), qint16(3)}) {  // dissolved matrix, vehicle
         SCOPED_TRACE(formulation);
         ModelState s = OneLayerCase(48);
@@ -345,10 +346,14 @@ TEST(SimulationAgreement, FormulationsKeepTheirDrugAccountedFor)
             if (j > 0) {  // at 0 h only a vehicle shows its surface (the record of time 0)
                 EXPECT_NEAR(r.SkinProfileA(0, j), surface / f.Partition, 1e-5 * surface);
             }
-            const double gained = skinStep * NodeSum(r.SkinProfileA, 1, mesh - 1, j) + r.AmountA[j];
-            const double lost = formulation == 1
-                                    ? matrixStep * ((mesh + 1) * initial - NodeSum(r.FormulationProfileA, 0, mesh, j))
-                                    : (initial - surface) * f.VehicleVolume / s.Schedule.Size[0];
+            const double skinSurface = formulation == 1 ? r.SkinProfileA(0, j) / 2 : 0.0;
+            const double gained =
+                skinStep * (skinSurface + NodeSum(r.SkinProfileA, 1, mesh - 1, j)) + r.AmountA[j];
+            const double matrixEnds = (r.FormulationProfileA(0, j) + surface) / 2;
+            const double lost =
+                formulation == 1
+                    ? matrixStep * (mesh * initial - NodeSum(r.FormulationProfileA, 0, mesh, j) + matrixEnds)
+                    : (initial - surface) * f.VehicleVolume / s.Schedule.Size[0];
             EXPECT_NEAR(gained, lost, 2e-3 * std::max(lost, 1.0));  // mcg/cm2
         }
     }

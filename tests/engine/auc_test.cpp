@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <vector>
 
@@ -38,10 +39,24 @@ TEST(CumulativeAuc, HandWorkedSegments)
     }
 }
 
-TEST(CumulativeAuc, OverflowGivesNoInfiniteArea)
+// Data no area can be computed from give no result rather than areas of 0, which all-zero
+// concentrations give.
+TEST(CumulativeAuc, DataThatCannotBeAnalysedGiveNoArea)
 {
-    const std::vector<double> auc = pmsd::computeCumulativeAuc({0, 1e300}, {1e300, 2e300});
-    EXPECT_EQ(auc, (std::vector<double>{0, 0}));
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const AucCase cases[] = {
+        {"an area that overflows", {0, 1e300}, {1e300, 2e300}, {}},
+        {"a negative concentration", {0, 1, 2}, {0, 4, -1}, {}},
+        {"a time before the one preceding it", {0, 2, 1}, {1, 2, 3}, {}},
+        {"a first time before 0", {-1, 1}, {1, 2}, {}},
+        {"a value that is not a number", {0, nan}, {1, 2}, {}},
+        {"all concentrations 0: a genuine area of 0", {0, 1, 2}, {0, 0, 0}, {0, 0, 0}},
+        {"equal times add nothing", {0, 1, 1}, {2, 2, 4}, {0, 2, 2}},
+    };
+    for (const AucCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(pmsd::computeCumulativeAuc(c.t, c.c), c.auc);
+    }
 }
 
 // pkauc.txt through the analysis: falling exponential data from time 0 give the exact
@@ -82,6 +97,15 @@ TEST(CumulativeAucFile, WorkedExampleAppendedAfterTheProgramsLines)
     const std::string after = folder.read("pkauc.txt");
     EXPECT_EQ(after.substr(0, before.size()), before);
     EXPECT_EQ(after.substr(before.size()), "0\r\n5\r\n12.2135\r\n");
+}
+
+TEST(CumulativeAucFile, DataThatCannotBeAnalysedAreMarkedOnEveryLine)
+{
+    exchange::Folder folder;
+    const std::vector<Line> lines{Line(2), Line(0.0, 1.0), Line(1.0, -2.0), Line(2.0, 1.0)};
+    folder.write("pkauc.txt", lines);
+    ASSERT_TRUE(pmsd::runCumulativeAuc(folder.path()));
+    EXPECT_EQ(folder.linesAfter("pkauc.txt", lines.size()), (std::vector<std::string>{"-1", "-1", "-1"}));
 }
 
 TEST(CumulativeAucFile, MissingOrShortFileAppendsNothing)

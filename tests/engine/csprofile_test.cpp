@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 using exchange::Line;
@@ -81,8 +82,6 @@ TEST(SurfaceProfile, WithoutMeasurableDeclineTheProfileStaysAtOne)
         {"flux still rising at the end", {0, 1, 2, 3}, {0, 1, 3, 6}, 19},
         {"no positive flux", {0, 1, 2, 3}, {5, 5, 4, 4}, 19},
         {"no positive flux after the peak", {0, 1, 2, 3}, {0, 4, 4, 4}, 19},
-        {"fewer than three points", {0, 2}, {0, 1}, 1},
-        {"times not increasing", {0, 2, 2, 3}, {0, 1, 2, 3}, 1},
         {"last time below 10 minutes", {0, 0.05, 0.1}, {0, 1, 1.5}, 1},
     };
     for (const Row& row : rows) {
@@ -95,13 +94,39 @@ TEST(SurfaceProfile, WithoutMeasurableDeclineTheProfileStaysAtOne)
     }
 }
 
-TEST(SurfaceProfileFile, TooFewPointsAppendTheSinglePointZeroOne)
+// Data that cannot be analysed give no profile, never the single point 0, 1 of short data.
+TEST(SurfaceProfile, DataThatCannotBeAnalysedGiveNoProfile)
+{
+    struct Row {
+        const char* why;
+        std::vector<double> t;
+        std::vector<double> q;
+    };
+    const Row rows[] = {
+        {"fewer than three points", {0, 2}, {0, 1}},
+        {"times not increasing", {0, 2, 2, 3}, {0, 1, 2, 3}},
+        {"a first time before 0", {-1, 2, 3}, {0, 1, 2}},
+        {"a value that is not finite", {0, 1, 2}, {0, std::numeric_limits<double>::infinity(), 2}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.why);
+        EXPECT_TRUE(pmsd::computeSurfaceProfile(row.t, row.q).empty());
+    }
+}
+
+TEST(SurfaceProfileFile, DataThatCannotBeAnalysedAppendTheMarkedPoint)
 {
     exchange::Folder folder;
     const auto lines = skinPerm3File({0, 1}, {0, 2});
     folder.write("skinperm3.txt", lines);
     ASSERT_TRUE(pmsd::runSurfaceProfile(folder.path()));
-    EXPECT_EQ(folder.linesAfter("skinperm3.txt", lines.size()), (std::vector<std::string>{"0", "0,1"}));
+    EXPECT_EQ(folder.linesAfter("skinperm3.txt", lines.size()), (std::vector<std::string>{"0", "0,-1"}));
+
+    // Short data are analysed: the profile is the single point 0, 1.
+    const auto shortLines = skinPerm3File({0, 0.05, 0.1}, {0, 1, 1.5});
+    folder.write("skinperm3.txt", shortLines);
+    ASSERT_TRUE(pmsd::runSurfaceProfile(folder.path()));
+    EXPECT_EQ(folder.linesAfter("skinperm3.txt", shortLines.size()), (std::vector<std::string>{"0", "0,1"}));
 }
 
 }  // namespace

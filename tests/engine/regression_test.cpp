@@ -165,6 +165,49 @@ TEST(SteadyStateRegressionFile, FailedSearchKeepsTheLayout)
               (std::vector<std::string>{"0", "0,4"}));
 }
 
+// Automatic searches of membrane data: the window, flux and lag are those the search gave
+// while it summed all 1000 terms of every series (taken from that search once), and they
+// agree with the closed form of the data. Shortening the series must change none of them.
+TEST(SteadyStateRegression, AutomaticSearchKeepsItsChoiceOnMembraneData)
+{
+    struct Row {
+        const char* what;
+        int points;
+        double step, flux, lag, scatter, h;
+        int start, length;
+        double slope, lagTime;
+    };
+    const Row rows[] = {
+        {"101 points, scatter 0.2 %", 101, 0.5, 3.6, 1.0, 0.002, 0.002, 7, 3, 3.5996614034733003,
+         1.0004080333967835},
+        {"49 exact points", 49, 1.0, 0.9, 3.7037037037037037, 0.0, 0.002, 46, 3, 0.89999999840080136,
+         3.7037036226400057},
+        {"201 points, scatter 0.2 %", 201, 0.5, 3.6, 1.0, 0.002, 0.002, 7, 3, 3.5996614034733003,
+         1.0004080333967835},
+        // Every window at steady state fits; rounding alone orders their scores.
+        {"201 exact points", 201, 0.25, 1.2, 2.0, 0.0, 0.002, 177, 5, 1.2000000000000057,
+         2.0000000000002083},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        std::vector<double> t;
+        std::vector<double> q;
+        for (int i = 0; i < row.points; ++i) {
+            t.push_back(row.step * i);
+            q.push_back(membraneAmount(row.flux, row.lag, t.back()) *
+                        (1 + row.scatter * ((i * 7919) % 13 - 6) / 6.0));
+        }
+        const auto result = pmsd::computeSteadyStateRegression(true, 5, row.h, t, q);
+        ASSERT_EQ(result.rows.size(), 1u);
+        EXPECT_EQ(result.start, row.start);
+        EXPECT_EQ(result.points, row.length);
+        EXPECT_EQ(result.rows[0].slope, row.slope);
+        EXPECT_EQ(result.rows[0].lagTime, row.lagTime);
+        EXPECT_NEAR(result.rows[0].slope, row.flux, 1e-3 * row.flux);
+        EXPECT_NEAR(result.rows[0].lagTime, row.lag, 1e-3 * row.lag);
+    }
+}
+
 // Four points: only the windows 0..2 (r^2 0.82) and 1..3 (r^2 0.9991) are examined; the
 // second alone passes the first threshold.
 TEST(SteadyStateRegression, AutomaticWithFourPointsExaminesTwoWindows)

@@ -79,7 +79,8 @@ TEST(SimulationSetUp, InhibitionFactorsAndDrugC)
         int inhibition;
         double conc, constant, onConc, onConst;
     };
-    const Row rows[] = {{0, 2, 4, 0, 0}, {1, 2, 4, 0.5, 0}, {2, 2, 4, 0, 0.5}, {3, 2, 4, 0.5, 0.5}, {2, 2, 0, 0, 0}};
+    // Competitive (1) acts on the constant term (Km), uncompetitive (2) on the substrate term.
+    const Row rows[] = {{0, 2, 4, 0, 0}, {1, 2, 4, 0, 0.5}, {2, 2, 4, 0.5, 0}, {3, 2, 4, 0.5, 0.5}, {2, 2, 0, 0, 0}};
     for (const Row& r : rows) {
         SCOPED_TRACE(r.inhibition);
         pmsd::SimulationInput in = twoLayerInput();

@@ -50,126 +50,157 @@ double released(const Results& r, const ModelCase& c, int j)
     return r.amountA(j) + skin;
 }
 
-// A thin, fast one-layer skin under a thick matrix: the skin takes up whatever reaches it.
-ModelCase dispersedOnSink()
+// What the matrix cases below differ in.
+struct MatrixSetting {
+    double hours;
+    double thickness, diffusivity, partition, loadingRatio;  // matrix: cm, cm²/s, Kds, -
+    double skin, dsc;                                        // one-layer skin: cm, cm²/s
+    double outputInterval;                                   // s
+};
+
+// A skin that takes up the drug as fast as the matrix gives it (its resistance equals 1e-7 cm
+// of matrix) but is slow enough for the 6 s step: a perfect sink in front of the matrix.
+constexpr MatrixSetting kOnPerfectSink{12, 0.005, 1e-9, 0.01, 5, 0.3, 2.25e-5, 600};
+// A matrix and a skin of comparable resistance, run until the matrix is empty; the
+// dispersed matrix and its skin have the thickness pair whose N·s·L/Lm falls short of N.
+constexpr MatrixSetting kDispersedUntilEmpty{120, 0.004, 5e-10, 1, 2, 0.003, 2e-9, 3600};
+constexpr MatrixSetting kDissolvedUntilEmpty{120, 0.002, 5e-10, 1, 2, 0.004, 2e-9, 3600};
+
+ModelCase matrixCase(int formulation, int mesh, const MatrixSetting& m)
 {
     ModelCase c;
-    c.formulation = 2;
+    c.formulation = formulation;
     c.skinLayers = 1;
-    c.calcLength = 24;
-    c.doses = {{0, 100, 1}};
-    c.matrixThickness = 0.01;
-    c.matrixDiffusivity = 1e-9;
-    c.matrixPartition = 0.1;
+    c.calcLength = m.hours;
+    c.doses = {{0, m.hours + 100, 1}};
+    c.matrixThickness = m.thickness;
+    c.matrixDiffusivity = m.diffusivity;
+    c.matrixPartition = m.partition;
     c.solubility = 10000;
-    c.loadingRatio = 5;
-    c.thickness1 = 0.01;
-    c.dsc = 5e-8;
-    c.meshCount = 10;
+    c.initialConc = 10000;
+    c.loadingRatio = m.loadingRatio;
+    c.thickness1 = m.skin;
+    c.dsc = m.dsc;
+    c.meshCount = mesh;
+    c.outputInterval = m.outputInterval;
     return c;
 }
 
-// The front nodes stretch with the front and keep their values, so the dissolved region
-// settles to a straight profile from the sink to the solubility at the front: then
-// (a − cs)·ds/dt = D·cs/s, s² = s0² + 2·D·cs·t/(a − cs), and the release is (a − cs)·(s − s0).
-TEST_F(MatrixTest, MovingFrontAdvancesWithAStraightDissolvedProfile)
+// Drug per cm² that the matrix of `c` was loaded with.
+double load(const ModelCase& c)
 {
-    const ModelCase c = dispersedOnSink();
-    const Results r = simulate(c);
-    ASSERT_TRUE(r.ok);
-    const double cs = c.solubility;
-    const double a = c.loadingRatio * cs;
-    const double s0 = 0.01 * c.matrixThickness;
-    auto front = [&](double hours) {
-        return std::sqrt(s0 * s0 + 2 * c.matrixDiffusivity * cs * hours * 3600 / (a - cs));
-    };
-    for (int j : {6, 12, 24}) {
-        SCOPED_TRACE(j);
-        const double expected = (a - cs) * (front(r.time(j)) - s0);
-        EXPECT_NEAR(released(r, c, j), expected, 5e-3 * expected);
-    }
+    const double loading = c.formulation == 2 ? c.loadingRatio * c.solubility : c.initialConc;
+    return loading * c.matrixThickness;
+}
 
-    // At 24 h the front covers kf = trunc(N·s/Lm) = 6 intervals: the profile shows the loading
-    // behind it, the solubility at it, and the straight profile spread over the dissolved part.
-    const int n = c.meshCount;
-    const int kf = static_cast<int>(n * front(24) / c.matrixThickness);
-    ASSERT_EQ(kf, 6);
-    const auto& nodes = r.profiles[24];
-    for (int v = 0; v < n - kf; ++v)
-        EXPECT_EQ(nodes[static_cast<std::size_t>(v)][0], a) << v;
-    EXPECT_NEAR(nodes[static_cast<std::size_t>(n - kf)][0], cs, 1e-5 * cs);
-    for (int v = n - kf + 1; v < n; ++v) {
-        const int node = (n - v) * (n + 2) / kf;
-        EXPECT_NEAR(nodes[static_cast<std::size_t>(v)][0], cs * (node - 1) / n, 0.01 * cs) << v;
+// Crank's receding front: release from the drug-dispersed matrix into a perfect sink.
+TEST_F(MatrixTest, DispersedMatrixReleasesAsTheExactRecedingFront)
+{
+    for (int mesh : {10, 20}) {
+        SCOPED_TRACE(mesh);
+        const ModelCase c = matrixCase(2, mesh, kOnPerfectSink);
+        pmsd::RunStatistics stats;
+        const Results r = simulate(c, &stats);
+        ASSERT_TRUE(r.ok);
+        EXPECT_EQ(stats.restarts, 0);
+        const double a = c.loadingRatio * c.solubility;
+        for (int j : {6, 18, 36, 72}) {  // 1, 3, 6 and 12 h
+            SCOPED_TRACE(r.time(j));
+            const double exact = frontRelease(a, c.solubility, c.matrixDiffusivity, r.time(j) * 3600);
+            EXPECT_NEAR(released(r, c, j), exact, 5e-3 * exact);
+        }
     }
-    EXPECT_LT(nodes[static_cast<std::size_t>(n)][0], 0.01 * cs);
+}
+
+// The matrix empties: all it was loaded with is released, and once the front has reached
+// the back (N·s·L/Lm falls just short of N for Lm 0.004 cm and L 0.003 cm) the profile no
+// longer shows the undissolved loading at the back of the matrix.
+TEST_F(MatrixTest, DispersedMatrixReleasesItsWholeLoad)
+{
+    for (int mesh : {10, 20}) {
+        SCOPED_TRACE(mesh);
+        const ModelCase c = matrixCase(2, mesh, kDispersedUntilEmpty);
+        const Results r = simulate(c);
+        ASSERT_TRUE(r.ok);
+        const int last = static_cast<int>(r.timeCourse.size()) - 1;
+        EXPECT_NEAR(released(r, c, last), load(c), 1e-2 * load(c));
+        EXPECT_LT(r.profiles[static_cast<std::size_t>(last)][0][0], 1e-3 * c.solubility);
+        // While the front moves the back still holds the loading.
+        EXPECT_EQ(r.profiles[1][0][0], c.loadingRatio * c.solubility);
+    }
+}
+
+// A drug-dissolved matrix keeps its drug: what it holds (the trapezoid rule over its nodes,
+// the surface node shared with the skin) plus what has left it stays the loading C0·Lm, and
+// once the matrix is empty all of it has been released.
+TEST_F(MatrixTest, DissolvedMatrixReleasesItsWholeLoad)
+{
+    for (int mesh : {10, 20}) {
+        SCOPED_TRACE(mesh);
+        const ModelCase c = matrixCase(1, mesh, kDissolvedUntilEmpty);
+        const Results r = simulate(c);
+        ASSERT_TRUE(r.ok);
+        const double interval = c.matrixThickness / c.meshCount;
+        for (std::size_t j = 1; j < r.timeCourse.size(); ++j) {
+            double matrix = 0.0;
+            for (std::size_t v = 0; v < r.profiles[j].size(); ++v) {
+                const bool end = v == 0 || v + 1 == r.profiles[j].size();
+                matrix += r.profiles[j][v][0] * interval * (end ? 0.5 : 1.0);
+            }
+            // The amount permeated sums each sub-step's end flux: 0.03 % early on.
+            EXPECT_NEAR(matrix + released(r, c, static_cast<int>(j)), load(c), 1e-3 * load(c))
+                << "output " << j;
+        }
+        const int last = static_cast<int>(r.timeCourse.size()) - 1;
+        EXPECT_NEAR(released(r, c, last), load(c), 1e-2 * load(c));
+        EXPECT_NEAR(r.amountA(last), load(c), 1e-2 * load(c));
+    }
 }
 
 // With the matrix well stirred by diffusion and drained by the skin, every node dissolves by
 // the cube-root law: dT/dt = −k·cs·((T − cs)/(cl − cs))^(2/3) gives
-// T = cs + (cl − cs)·(1 − k·cs·t/(3·(cl − cs)))³. Each of the N + 1 nodes holds a full
-// interval hm of the matrix, so the scheme releases (N + 1)/N of the loading in all.
+// T = cs + (cl − cs)·(1 − k·cs·t/(3·(cl − cs)))³, and the matrix has released Lm·(cl − T).
 TEST_F(MatrixTest, DissolutionFollowsTheCubeRootLaw)
 {
-    ModelCase c = dispersedOnSink();
-    c.dissolutionControlled = 1;
-    c.dissolutionRate = 1e-5;
-    c.loadingRatio = 2;
-    c.matrixThickness = 0.001;
-    c.calcLength = 48;
-    const Results r = simulate(c);
-    ASSERT_TRUE(r.ok);
-    const double cs = c.solubility;
-    const double cl = c.loadingRatio * cs;
-    const double n = c.meshCount;
-    for (int j : {6, 12, 24, 48}) {
-        SCOPED_TRACE(j);
-        const double u = std::pow(1 - c.dissolutionRate * cs * r.time(j) * 3600 / (3 * (cl - cs)), 3);
-        for (const auto& node : r.profiles[static_cast<std::size_t>(j)])
-            EXPECT_NEAR(node[0], cs + (cl - cs) * u, 5e-3 * cl);
-        const double expected = (n + 1) / n * c.matrixThickness * (cl - (cl - cs) * u);
-        EXPECT_NEAR(released(r, c, j), expected, 0.01 * expected);
+    for (int mesh : {10, 20}) {
+        SCOPED_TRACE(mesh);
+        ModelCase c = matrixCase(2, mesh, kOnPerfectSink);
+        c.dissolutionControlled = 1;
+        c.dissolutionRate = 1e-5;
+        c.loadingRatio = 2;
+        c.matrixThickness = 0.001;
+        c.calcLength = 48;
+        c.outputInterval = 3600;
+        const Results r = simulate(c);
+        ASSERT_TRUE(r.ok);
+        const double cs = c.solubility;
+        const double cl = c.loadingRatio * cs;
+        for (int j : {6, 12, 24, 48}) {
+            SCOPED_TRACE(j);
+            const double u = std::pow(1 - c.dissolutionRate * cs * r.time(j) * 3600 / (3 * (cl - cs)), 3);
+            for (const auto& node : r.profiles[static_cast<std::size_t>(j)])
+                EXPECT_NEAR(node[0], cs + (cl - cs) * u, 5e-3 * cl);
+            const double expected = c.matrixThickness * (cl - (cl - cs) * u);
+            EXPECT_NEAR(released(r, c, j), expected, 0.01 * expected);
+        }
     }
-}
-
-// A drug-dissolved matrix keeps its drug: what it holds (every node counting a full interval
-// hm, the ends included) plus what has left it stays (N + 1)·hm·C0.
-TEST_F(MatrixTest, DissolvedMatrixSkinAndReceptorKeepTheLoading)
-{
-    ModelCase c = dispersedOnSink();
-    c.formulation = 1;
-    c.matrixThickness = 0.001;
-    c.initialConc = 10000;
-    const Results r = simulate(c);
-    ASSERT_TRUE(r.ok);
-    const double interval = c.matrixThickness / c.meshCount;
-    const double loading = (c.meshCount + 1) * interval * c.initialConc;
-    for (std::size_t j = 0; j < r.timeCourse.size(); ++j) {
-        double matrix = 0.0;
-        for (const auto& node : r.profiles[j])
-            matrix += node[0] * interval;
-        const double left = j == 0 ? 0.0 : released(r, c, static_cast<int>(j));
-        EXPECT_NEAR(matrix + left, loading, 3e-3 * loading) << "output " << j;
-    }
-    EXPECT_GT(released(r, c, 24), 0.9 * loading);  // the matrix has all but emptied
 }
 
 // Fast dissolution turns the dissolution-controlled matrix into the moving-boundary problem
-// solved exactly by Crank; the fixed mesh follows that solution (with its (N + 1)/N loading).
+// solved exactly by Crank.
 TEST_F(MatrixTest, FastDissolutionReleasesAsTheExactMovingBoundary)
 {
-    ModelCase c = dispersedOnSink();
+    ModelCase c = matrixCase(2, 40, kOnPerfectSink);
     c.dissolutionControlled = 1;
     c.dissolutionRate = 0.05;
-    c.meshCount = 40;
+    c.outputInterval = 3600;
     const Results r = simulate(c);
     ASSERT_TRUE(r.ok);
     const double a = c.loadingRatio * c.solubility;
-    const double n = c.meshCount;
-    for (int j : {12, 24}) {
+    for (int j : {6, 12}) {
         SCOPED_TRACE(j);
         const double exact = frontRelease(a, c.solubility, c.matrixDiffusivity, r.time(j) * 3600);
-        EXPECT_NEAR(released(r, c, j) * n / (n + 1), exact, 0.01 * exact);
+        EXPECT_NEAR(released(r, c, j), exact, 0.01 * exact);
     }
 }
 
@@ -219,7 +250,7 @@ TEST_F(MatrixTest, TwoLayerMetabolismSteadyFluxesAndConservation)
     const Row rows[] = {
         {"uniform first order, Langmuir binding", 1, 0, 0, 1, k},
         {"convex first order", 1, 1, 0, 0, 0.0},
-        {"Michaelis-Menten far below Km, inhibitor at its constant", 0, 0, 2, 0, k / 2},
+        {"Michaelis-Menten far below Km, competitive inhibitor at its constant", 0, 0, 1, 0, k / 2},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);

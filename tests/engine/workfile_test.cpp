@@ -2,9 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -53,6 +59,71 @@ TEST(FormatDouble, SixSignificantDigitsAndThreeDigitExponent)
     for (const Row& r : rows) {
         SCOPED_TRACE(r.text);
         EXPECT_EQ(pmsd::formatDouble(r.value), r.text);
+    }
+}
+
+// printf's %.6g, which rounds the exact binary value, with the exponent widened to three
+// digits: the definition of the engine's number form.
+std::string printfForm(double value)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.6g", value);
+    std::string form = text;
+    const std::size_t e = form.find('e');
+    if (e != std::string::npos && form.size() - (e + 2) < 3)
+        form.insert(e + 2, 3 - (form.size() - (e + 2)), '0');
+    return form;
+}
+
+TEST(FormatDouble, TiesCarriesAndBoundariesAsPrintfGivesThem)
+{
+    const double rows[] = {
+        0.0009765625,   // 2^-10: seven digits ending in 5, an exact tie (to even: ...562)
+        0.0029296875,   // 3·2^-10: a tie rounding up to even (...688)
+        1234565.0,      // an exact tie in an integer (to even: 1.23456e+006)
+        1234575.0,      // and one rounding up (1.23458e+006)
+        999999.5,       // rounds up to 1e+006
+        999999.4999,    // stays 999999
+        9.9999949999,   // stays 9.99999
+        9.999995,       // nearest double just below or above the tie: printf decides
+        0.000099999949, // below 1e-4 in exponent form
+        0.00009999995,  // rounds up to 1e-004
+        1e-300,        4.9e-324,     -0.0,   1e22,   1.7976931348623157e308,
+        123456.5,       // tie in fixed form (to even: 123456)
+        -123457.5,      // tie rounding to even upward
+        std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+        std::numeric_limits<double>::quiet_NaN(),
+    };
+    for (double value : rows) {
+        SCOPED_TRACE(printfForm(value));
+        EXPECT_EQ(pmsd::formatDouble(value), printfForm(value));
+    }
+}
+
+// Results blocks hold millions of numbers; every one must read as printf writes it.
+TEST(FormatDouble, AgreesWithPrintfOverAWideSampleOfValues)
+{
+    std::mt19937_64 random(20240611);
+    std::uniform_int_distribution<int> exponent(-40, 40);
+    std::uniform_int_distribution<std::int64_t> digits(100000, 999999);
+    int mismatches = 0;
+    for (int i = 0; i < 300000 && mismatches < 10; ++i) {
+        double value = 0;
+        switch (i % 3) {
+        case 0:  // any bit pattern: every magnitude
+            value = std::bit_cast<double>(random());
+            break;
+        case 1:  // six digits and a half: right at a rounding tie
+            value = (static_cast<double>(digits(random)) + 0.5) * std::pow(10.0, exponent(random));
+            break;
+        default:  // ordinary results: a few significant digits at ordinary magnitudes
+            value = std::ldexp(static_cast<double>(random() >> 11), exponent(random) - 53);
+            break;
+        }
+        if (pmsd::formatDouble(value) != printfForm(value)) {
+            ++mismatches;
+            ADD_FAILURE() << printfForm(value) << " written as " << pmsd::formatDouble(value);
+        }
     }
 }
 

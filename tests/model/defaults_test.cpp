@@ -564,8 +564,9 @@ TEST(ApplyCalcOptions, CopiesTheOptionsIntoTheCase)
     } rows[] = {
         {{0, 0, 1, 2, 1, 0, 1}, 1, 2, 1, 0, 1},
         {{0, 0, 0, 0, 2, 2, 0}, 0, 0, 2, 2, 0},
-        // Codes outside their choices, from a hand-edited settings file: choice 0.
-        {{0, 0, 2, 3, -1, 7, 5}, 0, 0, 0, 0, 0},
+        // Codes outside their choices, from a hand-edited settings file: the choice the
+        // Options dialog shows, "1/C^2" for the release and pharmacokinetic weights.
+        {{0, 0, 2, 3, -1, 7, 5}, 0, 2, 2, 0, 0},
     };
     for (const auto& r : rows) {
         ModelState s;
@@ -577,6 +578,8 @@ TEST(ApplyCalcOptions, CopiesTheOptionsIntoTheCase)
         EXPECT_EQ(s.CaseWeightDistribution, r.distribution);
         EXPECT_EQ(s.CaseFickTerms, r.fick);
         EXPECT_EQ(s.CalcOptions.ErrorType, r.error);
+        EXPECT_EQ(s.CalcOptions.WeightRelease, r.release);
+        EXPECT_EQ(s.CalcOptions.WeightPk, r.pk);
         EXPECT_EQ(s.CalcOptions.WeightDistribution, r.distribution);
     }
 }

@@ -1,5 +1,5 @@
-// Runs the graph logic tests inside one QGuiApplication on the offscreen platform: fonts and
-// painting need it, windows do not.
+// main() for tests of logic that needs a QGuiApplication (fonts, painting, palette, printing)
+// but no window: one application on the offscreen platform.
 #include <QGuiApplication>
 
 #include <gtest/gtest.h>

@@ -1,0 +1,53 @@
+// What the data-page handlers share: the main window's controls by name, the working model
+// file, the engine's analysis exports, and the services of the graph, result and parameter
+// subsystems the pages call.
+#pragma once
+
+#include "analysisruns.h"
+
+#include "frmSPACE.h"
+
+#include <QList>
+#include <QString>
+
+namespace datapages {
+
+frmSPACE& Form();
+template <class T = QWidget> T* Ctl(const QString& name) { return Form().Control<T>(name); }
+template <class T = QWidget> QList<T*> Array(const QString& base) { return Form().ControlArray<T>(base); }
+inline QString At(const QString& base, int index) { return frmSPACE::ElementName(base, index); }
+
+// True once the current case's controls are filled; the data-page events wait for it.
+bool CaseIsShown();
+// The decimal separator of the screen texts.
+QChar Separator();
+// Tells a refusal or failure in a "PERM-SIM" box with the exclamation icon; an empty text
+// tells nothing.
+void Warn(const QString& message);
+// Writes the current case to the working model file; a failure is told.
+void WriteWorkingModelFile();
+
+// The engine's analysis exports.
+EngineCall RegressionCall(qint16 set);
+EngineCall SurfaceProfileCall();
+EngineCall AucCall();
+EngineCall DeconvolutionCall();
+
+// The steady-state regression of data set `set`: graph, list and the pick in it.
+void ShowRegressionList(qint16 set);
+// The points per window of data set `set` in its label and up-down, kept within the up-down's
+// range of 2 to all `points` of the set.
+void ShowPointCount(qint16 set, int count, int points);
+void InitRegressionHandlers();
+// The AUC interval and the deconvolution.
+void ShowDeconvolutionTable();
+void InitPkAnalysisHandlers();
+
+// Services of the graph, result and parameter subsystems: the previews of the data pages,
+// the AUC of the chosen interval, and the in vitro calculation (layers 1 one layer, 0 two).
+void DrawDataPreview(qint16 code, qint16 arg = 0, double yMax = 0, double yMin = 0);
+void DrawFractionAbsorbedPreview();
+void ShowAucOfRange();
+void CalculateInVitro(qint16 layers);
+
+}  // namespace datapages

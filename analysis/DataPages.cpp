@@ -1,0 +1,603 @@
+#include "DataPages.h"
+
+#include "DataGridView.h"
+#include "DataPageControls.h"
+#include "analysisruns.h"
+#include "observeddata.h"
+#include "texttable.h"
+
+#include "ControlUtils.h"
+#include "FrameWidgets.h"
+#include "modCASE.h"
+
+#include "captions.h"
+#include "defaults.h"
+#include "modelfile.h"
+#include "modelstate.h"
+#include "numberformat.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QTableView>
+
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
+
+namespace datapages {
+
+frmSPACE& Form() { return *MainWindow(); }
+
+bool CaseIsShown() { return MainWindow() != nullptr && MainWindow()->CaseShown != 0; }
+
+QChar Separator() { return DecimalSeparator(); }
+
+void Warn(const QString& message)
+{
+    if (!message.isEmpty())
+        ShowCaseMessage(MainWindow(), message);
+}
+
+void WriteWorkingModelFile()
+{
+    const FileResult written = WriteModelFile(Model(), Model().TempModelFile, false);
+    if (!written.ok)
+        Warn(written.message);
+}
+
+}  // namespace datapages
+
+using namespace datapages;
+
+namespace {
+
+// The grids' models, owned by their views.
+struct DataGrids {
+    QPointer<DataSheet> Sheet[2];
+    QPointer<TextTableModel> Calculated;
+};
+
+DataGrids& Grids()
+{
+    static DataGrids grids;
+    return grids;
+}
+
+// The six arrays of numeric boxes of the data pages.
+const char* const kNumericBoxes[] = {"txt1E1", "txt1E3", "txt1E4", "txt4E0", "txt4E1", "txt4E2"};
+
+QString General(double value) { return FormatGeneralDouble(value, Separator()); }
+QString Exponent(double value) { return FormatLocaleDouble(value, kFmtExponent, Separator()); }
+
+void SetText(const QString& name, const QString& text)
+{
+    if (auto* box = Ctl<QLineEdit>(name))
+        box->setText(text);
+    else if (auto* label = Ctl<QLabel>(name))
+        label->setText(text);
+}
+
+// A box that shows a stored input: empty while the input is not set.
+QString InputText(double value) { return value > 0 ? General(value) : QString(); }
+// A result label: empty while there is no result.
+QString ResultText(double value) { return value != 0 ? Exponent(value) : QString(); }
+
+// A result label read back: the stored value when the label still shows it (so a save keeps
+// every digit), 0 when empty, else the number the label shows.
+double ReadResultLabel(const QString& name, double stored)
+{
+    const QLabel* label = Ctl<QLabel>(name);
+    if (label == nullptr || label->text().isEmpty())
+        return 0;
+    return label->text() == ResultText(stored) ? stored : ReadLabelDouble(label);
+}
+
+double ReadBox(const QString& name)
+{
+    const QLineEdit* box = Ctl<QLineEdit>(name);
+    return box != nullptr ? ReadTextBoxDouble(box) : 0.0;
+}
+
+void EnableDataTabs(std::initializer_list<int> enabled)
+{
+    auto* tabs = Ctl<TabControl>(QStringLiteral("sstD(1)"));
+    if (tabs == nullptr)
+        return;
+    for (int tab = 0; tab < tabs->count(); ++tab)
+        tabs->setTabEnabled(tab, std::find(enabled.begin(), enabled.end(), tab) != enabled.end());
+}
+
+void ShowControl(const QString& name, bool shown)
+{
+    if (QWidget* control = Ctl(name))
+        control->setVisible(shown);
+}
+
+
+void FinishTyping(DataSheet& sheet, QString& message)
+{
+    for (ObservedTableModel* grid : {&sheet.Replicates(), &sheet.Means()})
+        if (message.isEmpty())
+            message = grid->FinishEdit();
+}
+
+// Shows data set `set` of the state in its grids, in the units of the state's data type.
+void FillSet(int set)
+{
+    DataSheet* sheet = DataSheetOf(set);
+    if (sheet == nullptr)
+        return;
+    sheet->SetUnits(DataGridUnitsOf(Model()), Separator());
+    FillDataSet(Model(), set, *sheet);
+}
+
+// Reads data set `set` from its grids into `state`; a grid that cannot be read is told.
+bool ReadSet(ModelState& state, int set, QString& message)
+{
+    DataSheet* sheet = DataSheetOf(set);
+    if (sheet == nullptr)
+        return true;
+    FinishTyping(*sheet, message);
+    return message.isEmpty() && ReadDataSet(state, set, *sheet, message);
+}
+
+// Reads data set `set` into the model state on a tab refresh; a refusal is told and the
+// state keeps the data last read.
+bool ReadSetForRefresh(int set)
+{
+    ModelState read = Model();
+    QString message;
+    if (!ReadSet(read, set, message)) {
+        Warn(message);
+        return false;
+    }
+    Model() = std::move(read);
+    return true;
+}
+
+void ComputeMeanErrorGrid(int set)
+{
+    DataSheet* sheet = DataSheetOf(set);
+    if (sheet == nullptr)
+        return;
+    const HourglassPointer busy;
+    QString message;
+    FinishTyping(*sheet, message);
+    Warn(message);
+    ApplyCalcOptions(Model());
+    sheet->SetUnits(DataGridUnitsOf(Model()), Separator());
+    sheet->ComputeAll();
+}
+
+void EnableGraphButton(int index)
+{
+    if (QWidget* button = Ctl(At(QStringLiteral("cmdG"), index)))
+        button->setEnabled(true);
+}
+
+void ShowSurfaceProfileTable()
+{
+    TextTableModel* table = CalculatedDataTable();
+    auto* view = Ctl<QTableView>(QStringLiteral("msgE3"));
+    if (table == nullptr || view == nullptr)
+        return;
+    table->SetTable({QStringLiteral("Time Range [h]"), QStringLiteral("Cs Change [-]")},
+                    SurfaceProfileRows(Model(), Separator()));
+    view->setColumnWidth(0, std::max(view->columnWidth(0), TwipsToPixels(1500)));
+}
+
+}  // namespace
+
+DataSheet* DataSheetOf(int set) { return set == 0 || set == 1 ? Grids().Sheet[set].data() : nullptr; }
+
+TextTableModel* CalculatedDataTable() { return Grids().Calculated.data(); }
+
+void InitDataPages()
+{
+    const auto errorType = [] {
+        ApplyCalcOptions(Model());
+        return Model().CaseErrorType;
+    };
+    for (int set = 0; set < 2; ++set) {
+        auto* replicates = Ctl<GridView>(At(QStringLiteral("msgE"), set));
+        auto* means = Ctl<GridView>(At(QStringLiteral("msgE2"), set));
+        if (replicates == nullptr || means == nullptr)
+            continue;
+        auto* sheet = new DataSheet(errorType, replicates);
+        Grids().Sheet[set] = sheet;
+        InstallDataGrid(replicates, &sheet->Replicates(), GridEditing::Typed);
+        InstallDataGrid(means, &sheet->Means(), GridEditing::Typed);
+        if (auto* command = Ctl<QPushButton>(set == 0 ? QStringLiteral("cmd0E") : QStringLiteral("cmd2E")))
+            QObject::connect(command, &QPushButton::clicked, command, [set] { ComputeMeanErrorGrid(set); });
+    }
+    if (auto* calculated = Ctl<GridView>(QStringLiteral("msgE3"))) {
+        auto* table = new TextTableModel(calculated);
+        Grids().Calculated = table;
+        InstallDataGrid(calculated, table, GridEditing::ReadOnly);
+    }
+    for (const char* base : kNumericBoxes)
+        for (QLineEdit* box : Array<QLineEdit>(QString::fromLatin1(base)))
+            InstallNumericBoxHandlers(box, kRealNumber);
+    InitRegressionHandlers();
+    InitPkAnalysisHandlers();
+}
+
+void SetupSkinPermeationDataPages()
+{
+    const ModelState& m = Model();
+    const bool twoLayers = m.AnalysisLayers == 1;
+    if (twoLayers)
+        EnableDataTabs({0, 1, 2, 3, 4, 5});
+    else
+        EnableDataTabs({0, 1, 4, 5});
+    ShowControl(QStringLiteral("chk1E"), false);
+    ShowControl(QStringLiteral("fra1E(0)"), true);
+    const EstimationDataRecord& e = m.EstimationData;
+    if (m.AnalysisLayers == 0) {
+        SetText(QStringLiteral("lbl0E"), QStringLiteral("In Vitro Skin Permeation"));
+        FillSet(0);
+        ShowControl(QStringLiteral("fra4E(0)"), true);
+        SetText(QStringLiteral("txt4E0(0)"), General(e.ThicknessSC));
+        SetText(QStringLiteral("txt4E0(1)"), InputText(e.FluxIntact));
+        SetText(QStringLiteral("txt4E0(2)"), InputText(e.LagIntact));
+        SetText(QStringLiteral("lbl4E0(0)"), ResultText(e.Dsc));
+        SetText(QStringLiteral("lbl4E0(1)"), ResultText(e.Cs));
+    } else if (twoLayers) {
+        SetText(QStringLiteral("lbl0E"), QStringLiteral("In Vitro Skin Permeation - Intact Skin Data"));
+        FillSet(0);
+        SetText(QStringLiteral("lbl2E"), QStringLiteral("In Vitro Skin Permeation - Stripped Skin Data"));
+        FillSet(1);
+        ShowControl(QStringLiteral("fra4E(1)"), true);
+        SetText(QStringLiteral("txt4E1(0)"), General(e.ThicknessSC));
+        SetText(QStringLiteral("txt4E1(1)"), General(e.ThicknessWhole));
+        const double inputs[4] = {e.FluxIntact, e.LagIntact, e.FluxStripped, e.LagStripped};
+        for (int i = 0; i < 4; ++i)
+            SetText(At(QStringLiteral("txt4E1"), i + 2), InputText(inputs[i]));
+        const double results[4] = {e.Dsc, e.Dvs, e.Kscvs, e.Cs};
+        for (int i = 0; i < 4; ++i)
+            SetText(At(QStringLiteral("lbl4E1"), i), ResultText(results[i]));
+    }
+}
+
+void SetupMatrixReleaseDataPages()
+{
+    const ModelState& m = Model();
+    EnableDataTabs({0, 1, 5});
+    SetText(QStringLiteral("lbl0E"), QStringLiteral("In Vitro Matrix Release"));
+    FillSet(0);
+    ShowControl(QStringLiteral("chk1E"), false);
+    ShowControl(QStringLiteral("fra1E(1)"), true);
+    SetText(QStringLiteral("txt1E1(0)"), General(m.MatrixThickness));
+    SetText(QStringLiteral("txt1E1(1)"), General(m.MatrixLoading));
+}
+
+void SetupPharmacokineticDataPages()
+{
+    ModelState& m = Model();
+    ShowControl(QStringLiteral("chk1E"), true);
+    if (m.PkRoute == 0) {
+        EnableDataTabs({0, 1, 4, 5});
+        SetText(QStringLiteral("lbl0E"), QStringLiteral("Pharmacokinetics (Transdermal Delivery)"));
+        FillSet(0);
+        ShowControl(QStringLiteral("fra1E(2)"), true);
+        m.AucRange = {0, m.LastTimeIndex};
+        ShowControl(QStringLiteral("fra4E(2)"), true);
+        return;
+    }
+    EnableDataTabs({0, 1, 5});
+    FillSet(0);
+    ShowControl(QStringLiteral("fra1E(3)"), true);
+    SetText(QStringLiteral("txt1E3(0)"), General(m.PkDose * std::pow(10.0, 3.0 * (m.PkDoseUnit - 1))));
+    // The infusion time is kept in hours and shown in the unit of its list (h or min).
+    SetText(QStringLiteral("txt1E3(1)"), General(m.PkInfusionTime * std::pow(60.0, m.PkInfusionUnit)));
+    SetText(QStringLiteral("txt1E3(2)"), General(m.PkBioavailability));
+    for (int i = 0; i < 2; ++i) {
+        if (auto* list = Ctl<QComboBox>(At(QStringLiteral("cbo1E3"), i))) {
+            const QSignalBlocker quiet(list);
+            const int unit = i == 0 ? m.PkDoseUnit : m.PkInfusionUnit;
+            list->setCurrentIndex(unit >= 0 && unit < list->count() ? unit : -1);
+        }
+    }
+    SetText(QStringLiteral("lbl1E3"), QString::number(m.PkCompartments));
+    if (auto* compartments = Ctl<UpDown>(QStringLiteral("upd1E3"))) {
+        const QSignalBlocker quiet(compartments);
+        compartments->setValue(m.PkCompartments);
+    }
+    if (auto* report = Ctl<QPlainTextEdit>(QStringLiteral("txt1E32")))
+        report->clear();
+    static const char* const kTitles[] = {"Pharmacokinetics (Intrvenous Bolus Injection)",
+                                          "Pharmacokinetics (Continuous Intrvenous Infusion)",
+                                          "Pharmacokinetics (Oral Administration)"};
+    if (m.PkRoute < 1 || m.PkRoute > 3)
+        return;
+    SetText(QStringLiteral("lbl0E"), QString::fromLatin1(kTitles[m.PkRoute - 1]));
+    const bool infusion = m.PkRoute == 2;
+    const bool oral = m.PkRoute == 3;
+    if (QWidget* timeUnit = Ctl(QStringLiteral("cbo1E3(1)")))
+        timeUnit->setEnabled(infusion);
+    if (auto* time = Ctl<QLineEdit>(QStringLiteral("txt1E3(1)")))
+        SetTextBoxEnabled(time, infusion);
+    if (auto* bioavailability = Ctl<QLineEdit>(QStringLiteral("txt1E3(2)")))
+        SetTextBoxEnabled(bioavailability, oral);
+}
+
+void SetupSkinDistributionDataPages()
+{
+    const ModelState& m = Model();
+    EnableDataTabs({0, 1, 5});
+    SetText(QStringLiteral("lbl0E"), QStringLiteral("Drug Distribution in Skin"));
+    FillSet(0);
+    ShowControl(QStringLiteral("chk1E"), true);
+    ShowControl(QStringLiteral("fra1E(4)"), true);
+    SetText(QStringLiteral("txt1E4(0)"), Exponent(m.FickApplicationTime));
+    SetText(QStringLiteral("txt1E4(1)"), Exponent(m.EstimationData.ThicknessSC));
+    SetText(QStringLiteral("txt1E4(2)"), Exponent(m.FickVehicleConc));
+}
+
+void SetupPharmacodynamicDataPages()
+{
+    EnableDataTabs({0, 1});
+    SetText(QStringLiteral("lbl0E"), QStringLiteral("Pharmacologic Effect"));
+    FillSet(0);
+    ShowControl(QStringLiteral("chk1E"), false);
+}
+
+void SetupDataPages()
+{
+    if (TextTableModel* table = CalculatedDataTable())
+        table->SetTable({}, {});
+    switch (Model().DataType) {
+    case 1:
+        SetupSkinPermeationDataPages();
+        break;
+    case 2:
+        SetupMatrixReleaseDataPages();
+        break;
+    case 3:
+        SetupPharmacokineticDataPages();
+        break;
+    case 4:
+        SetupSkinDistributionDataPages();
+        break;
+    case 5:
+        SetupPharmacodynamicDataPages();
+        break;
+    default:
+        break;
+    }
+}
+
+bool CollectAnalysisInputs(QString& message)
+{
+    ModelState s = Model();
+    EstimationDataRecord& e = s.EstimationData;
+    bool raisedThickness = false;
+    switch (s.DataType) {
+    case 1:
+        if (!ReadSet(s, 0, message))
+            return false;
+        s.RegPoints = ReadLabelInteger(Ctl<QLabel>(QStringLiteral("lbl1E0")));
+        if (s.AnalysisLayers == 1) {
+            if (!ReadSet(s, 1, message))
+                return false;
+            s.RegPoints2 = ReadLabelInteger(Ctl<QLabel>(QStringLiteral("lbl3E")));
+            double* inputs[6] = {&e.ThicknessSC, &e.ThicknessWhole, &e.FluxIntact, &e.LagIntact, &e.FluxStripped,
+                                 &e.LagStripped};
+            for (int i = 0; i < 6; ++i)
+                *inputs[i] = ReadBox(At(QStringLiteral("txt4E1"), i));
+            double* results[4] = {&e.Dsc, &e.Dvs, &e.Kscvs, &e.Cs};
+            for (int i = 0; i < 4; ++i)
+                *results[i] = ReadResultLabel(At(QStringLiteral("lbl4E1"), i), *results[i]);
+        } else if (s.AnalysisLayers == 0) {
+            e.ThicknessSC = ReadBox(QStringLiteral("txt4E0(0)"));
+            e.FluxIntact = ReadBox(QStringLiteral("txt4E0(1)"));
+            e.LagIntact = ReadBox(QStringLiteral("txt4E0(2)"));
+            e.Dsc = ReadResultLabel(QStringLiteral("lbl4E0(0)"), e.Dsc);
+            e.Cs = ReadResultLabel(QStringLiteral("lbl4E0(1)"), e.Cs);
+        }
+        break;
+    case 2:
+        if (!ReadSet(s, 0, message))
+            return false;
+        s.MatrixThickness = ReadBox(QStringLiteral("txt1E1(0)"));
+        s.MatrixLoading = ReadBox(QStringLiteral("txt1E1(1)"));
+        break;
+    case 3:
+        if (s.PkRoute != 0) {
+            const auto listIndex = [](const QString& name, qint16 current) {
+                const auto* list = Ctl<QComboBox>(name);
+                return list != nullptr && list->currentIndex() >= 0 ? qint16(list->currentIndex()) : current;
+            };
+            s.PkDoseUnit = listIndex(QStringLiteral("cbo1E3(0)"), s.PkDoseUnit);
+            s.PkDose = ReadBox(QStringLiteral("txt1E3(0)")) * std::pow(10.0, 3.0 * (1 - s.PkDoseUnit));
+            s.PkInfusionUnit = listIndex(QStringLiteral("cbo1E3(1)"), s.PkInfusionUnit);
+            s.PkInfusionTime = ReadBox(QStringLiteral("txt1E3(1)")) * std::pow(60.0, -s.PkInfusionUnit);
+            s.PkBioavailability = ReadBox(QStringLiteral("txt1E3(2)"));
+            s.PkCompartments = ReadLabelInteger(Ctl<QLabel>(QStringLiteral("lbl1E3")));
+        }
+        if (!ReadSet(s, 0, message))
+            return false;
+        break;
+    case 4:
+        s.FickApplicationTime = ReadBox(QStringLiteral("txt1E4(0)"));
+        e.ThicknessSC = ReadBox(QStringLiteral("txt1E4(1)"));
+        s.FickVehicleConc = ReadBox(QStringLiteral("txt1E4(2)"));
+        if (!ReadSet(s, 0, message))
+            return false;
+        if (s.ResultMaxima.DistributionDepth > e.ThicknessSC) {
+            e.ThicknessSC = s.ResultMaxima.DistributionDepth;
+            raisedThickness = true;
+        }
+        break;
+    case 5:
+        if (!ReadSet(s, 0, message))
+            return false;
+        break;
+    default:
+        break;
+    }
+    Model() = std::move(s);
+    // The thickness used is the one the user sees.
+    if (raisedThickness)
+        SetText(QStringLiteral("txt1E4(1)"), Exponent(Model().EstimationData.ThicknessSC));
+    return true;
+}
+
+namespace {
+
+// Graph tab of data set `set` of in vitro skin permeation: the mode option, the points
+// spinner and label, the data read from the grids, the regression list.
+void RefreshRegressionTab(qint16 set)
+{
+    ModelState& m = Model();
+    const bool second = set == 1;
+    const QString option = second ? QStringLiteral("opt3E") : QStringLiteral("opt1E0");
+    if (auto* chosen = Ctl<QRadioButton>(At(option, second ? m.RegAutoMode2 : m.RegAutoMode)))
+        chosen->click();
+    EnableGraphButton(second ? 5 : 4);
+    ReadSetForRefresh(set);
+    const qint16 last = second ? m.DataCount2 : m.LastTimeIndex;
+    ShowPointCount(set, last < 1 ? 2 : (second ? m.RegPoints2 : m.RegPoints), last + 1);
+    WriteWorkingModelFile();
+    ShowRegressionList(set);
+}
+
+// Leaving a Graph tab of in vitro skin permeation keeps its point count and chosen row.
+void KeepRegressionChoice(qint16 set)
+{
+    ModelState& m = Model();
+    const bool second = set == 1;
+    if ((second ? m.RegAutoMode2 : m.RegAutoMode) == 0)
+        (second ? m.RegPoints2 : m.RegPoints) =
+            ReadLabelInteger(Ctl<QLabel>(second ? QStringLiteral("lbl3E") : QStringLiteral("lbl1E0")));
+    const auto* list = Ctl<QListWidget>(second ? QStringLiteral("lst3E") : QStringLiteral("lst1E0"));
+    const int row = list != nullptr ? list->currentRow() : -1;
+    (second ? m.RegSelected2 : m.RegSelected) = qint16(std::max(row, 0));
+}
+
+void FillAucLists()
+{
+    const ModelState& m = Model();
+    QStringList times;
+    for (int i = 0; i <= m.LastTimeIndex && std::size_t(i) < m.TimePoints.size(); ++i)
+        times.append(FormatLocaleDouble(m.TimePoints[std::size_t(i)], kFmtFixed2, Separator()));
+    for (int i = 0; i < 2; ++i) {
+        if (auto* list = Ctl<QComboBox>(At(QStringLiteral("cbo1E2"), i))) {
+            const QSignalBlocker quiet(list);
+            list->clear();
+            list->addItems(times);
+        }
+    }
+}
+
+}  // namespace
+
+void RefreshSkinPermeationTab(qint16& previousTab, qint16& tab)
+{
+    switch (tab) {
+    case 1:
+        RefreshRegressionTab(0);
+        break;
+    case 3:
+        RefreshRegressionTab(1);
+        break;
+    case 5: {
+        // The course is computed from the data as last read, not from the grid as edited.
+        const FileResult run = RunSurfaceProfile(Model(), SurfaceProfileCall());
+        if (!run.ok)
+            Warn(run.message);
+        WriteWorkingModelFile();
+        ShowSurfaceProfileTable();
+        break;
+    }
+    default:
+        break;
+    }
+    if (previousTab == 1)
+        KeepRegressionChoice(0);
+    else if (previousTab == 3)
+        KeepRegressionChoice(1);
+}
+
+void RefreshPharmacokineticsTab(qint16& previousTab, qint16& tab, qint16& fitCurveShown, qint16& logPlot)
+{
+    Q_UNUSED(fitCurveShown);
+    ModelState& m = Model();
+    if (m.PkRoute != 0)
+        return;
+    if (tab == 1) {
+        EnableGraphButton(4);
+        ReadSetForRefresh(0);
+        if (previousTab == 0 || previousTab == 4)
+            WriteWorkingModelFile();
+        m.AucRange = {0, m.LastTimeIndex};
+        FillAucLists();
+        const FileResult run = RunCumulativeAuc(m, AucCall());
+        if (!run.ok)
+            Warn(run.message);
+        WriteWorkingModelFile();
+        m.AucRange = {0, m.LastTimeIndex};
+        ShowAucOfRange();
+        DrawDataPreview(20, logPlot, m.ResultMaxima.BloodConcA, m.ResultMaxima.PkMinPositive);
+    } else if (tab == 4) {
+        SetText(QStringLiteral("lbl4E2"), BloodConcUnitName[m.BloodConcUnit]);
+        for (int i = 0; i < 8; ++i)
+            SetText(At(QStringLiteral("txt4E2"), i), General(m.FitCoef[std::size_t(i)]));
+        ShowDeconvolutionTable();
+    }
+}
+
+void RefreshPharmacodynamicsTab(qint16& previousTab, qint16& tab)
+{
+    if (tab == 1)
+        EnableGraphButton(4);
+    if (previousTab == 0) {
+        ReadSetForRefresh(0);
+        WriteWorkingModelFile();
+        DrawDataPreview(40);
+    }
+}
+
+bool RefreshesDataTabsOfCase()
+{
+    const ModelState& m = Model();
+    return m.DataType == 1 || m.DataType == 5 || (m.DataType == 3 && m.PkRoute == 0);
+}
+
+void RedrawDataPreviews()
+{
+    const ModelState& m = Model();
+    if (!CaseIsShown() || m.CaseMode == 0)
+        return;
+    switch (m.DataType) {
+    case 1:
+        for (qint16 set = 0; set <= m.AnalysisLayers && set < 2; ++set) {
+            DrawDataPreview(set == 0 ? 10 : 12);
+            const RegressionList list = RegressionListOf(m, set, Separator());
+            if (list.Selected >= 0)
+                DrawDataPreview(set == 0 ? 11 : 13, qint16(list.Selected));
+        }
+        break;
+    case 3:
+        if (m.PkRoute == 0) {
+            const auto* log = Ctl<QCheckBox>(QStringLiteral("chk1E"));
+            DrawDataPreview(20, log != nullptr && log->isChecked() ? 1 : 0, m.ResultMaxima.BloodConcA,
+                            m.ResultMaxima.PkMinPositive);
+            DrawFractionAbsorbedPreview();
+        }
+        break;
+    case 5:
+        DrawDataPreview(40);
+        break;
+    default:
+        break;
+    }
+}

@@ -1,0 +1,46 @@
+// The data pages of a data-analysis case on the main window: their one-time set-up, the
+// set-up by data type, gathering their inputs, the refresh of a chosen tab, and the commands
+// of the steady-state regression, the in vitro parameters, the AUC and the deconvolution.
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+class DataSheet;
+class TextTableModel;
+
+/// Once at the window's load: the grids get their models and every data-page control its
+/// handler.
+void InitDataPages();
+
+/// The data set grids (set 0, or 1 the stripped skin) and the Calculated Data grid, or null
+/// before InitDataPages.
+DataSheet* DataSheetOf(int set);
+TextTableModel* CalculatedDataTable();
+
+/// Set-up of the pages for the state's data type: tabs, title, frames, grids and boxes.
+void SetupSkinPermeationDataPages();
+void SetupMatrixReleaseDataPages();
+void SetupPharmacokineticDataPages();
+void SetupSkinDistributionDataPages();
+void SetupPharmacodynamicDataPages();
+/// The set-up of the state's DataType (1 to 5); another type does nothing.
+void SetupDataPages();
+
+/// Reads every input of the data pages into the model state before the case is saved.
+/// False, with the reason in `message`, when a grid holds a row that cannot be read; the
+/// state is then unchanged.
+bool CollectAnalysisInputs(QString& message);
+
+/// Refresh of data tab `tab` after `previousTab` was left (in vitro skin permeation,
+/// transdermal pharmacokinetics, pharmacodynamics).
+void RefreshSkinPermeationTab(qint16& previousTab, qint16& tab);
+void RefreshPharmacokineticsTab(qint16& previousTab, qint16& tab, qint16& fitCurveShown, qint16& logPlot);
+void RefreshPharmacodynamicsTab(qint16& previousTab, qint16& tab);
+/// True when this subsystem refreshes the data tabs of the state's case (the fitted data
+/// types are refreshed by the curve-fit pages).
+bool RefreshesDataTabsOfCase();
+
+/// After a resize: redraws the previews of the data pages from the model state alone (no
+/// grid is read, no file written, no analysis run).
+void RedrawDataPreviews();

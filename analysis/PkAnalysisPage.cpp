@@ -1,0 +1,109 @@
+// The AUC interval of the Graph page and the deconvolution frame of the Analysis page of a
+// transdermal pharmacokinetic case.
+#include "DataGridView.h"
+#include "DataPageControls.h"
+#include "DataPages.h"
+
+#include "analysisruns.h"
+#include "texttable.h"
+
+#include "ControlUtils.h"
+#include "EngineLibrary.h"
+#include "frmFOPEN.h"
+#include "modCASE.h"
+
+#include "modelstate.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+
+namespace datapages {
+
+namespace {
+
+// The box the deconvolution's inputs are typed into.
+QLineEdit* DeconvolutionBox(int i) { return Ctl<QLineEdit>(At(QStringLiteral("txt4E2"), i)); }
+
+void AucRangeChosen(int index, int selected)
+{
+    if (!CaseIsShown() || selected < 0)
+        return;
+    ModelState& m = Model();
+    if (m.AucRange[std::size_t(index)] == selected)
+        return;
+    m.AucRange[std::size_t(index)] = qint16(selected);
+    ShowAucOfRange();
+}
+
+void DeconvolutionCommand()
+{
+    const HourglassPointer busy;
+    ModelState& m = Model();
+    for (int i = 0; i < 8; ++i) {
+        const QLineEdit* box = DeconvolutionBox(i);
+        m.FitCoef[std::size_t(i)] = box != nullptr ? ReadTextBoxDouble(box) : 0.0;
+    }
+    const DeconvolutionCheck check = CheckDeconvolution(m);
+    if (!check.Ok) {
+        if (check.Box < 0)
+            Warn(check.Message);
+        else
+            WarnInvalidValue(&Form(), check.Message, DeconvolutionBox(check.Box));
+        return;
+    }
+    const FileResult run = RunDeconvolution(m, DeconvolutionCall());
+    if (!run.ok) {
+        Warn(run.message);
+        return;
+    }
+    WriteWorkingModelFile();
+    ShowDeconvolutionTable();
+}
+
+void ImportCommand()
+{
+    Model().OpenDialogPurpose = 4;
+    ShowForm(&Form(), FileOpenForm());
+}
+
+}  // namespace
+
+EngineCall SurfaceProfileCall()
+{
+    return [](QString& message) { return EngineLibrary::SurfaceProfile(message); };
+}
+
+EngineCall AucCall()
+{
+    return [](QString& message) { return EngineLibrary::PkAuc(message); };
+}
+
+EngineCall DeconvolutionCall()
+{
+    return [](QString& message) { return EngineLibrary::Deconvolution(message); };
+}
+
+void ShowDeconvolutionTable()
+{
+    TextTableModel* table = CalculatedDataTable();
+    auto* view = Ctl<QTableView>(QStringLiteral("msgE3"));
+    if (table != nullptr && view != nullptr)
+        table->SetTable(DeconvolutionHeaders(Model()), DeconvolutionRows(Model(), Separator()));
+    DrawFractionAbsorbedPreview();
+}
+
+void InitPkAnalysisHandlers()
+{
+    for (int i = 0; i < 2; ++i)
+        if (auto* list = Ctl<QComboBox>(At(QStringLiteral("cbo1E2"), i)))
+            QObject::connect(list, &QComboBox::currentIndexChanged, list,
+                             [i](int selected) { AucRangeChosen(i, selected); });
+    if (auto* import = Ctl<QPushButton>(QStringLiteral("cmd4E2")))
+        QObject::connect(import, &QPushButton::clicked, import, [] { ImportCommand(); });
+    if (auto* deconvolution = Ctl<QPushButton>(QStringLiteral("cmd4E22")))
+        QObject::connect(deconvolution, &QPushButton::clicked, deconvolution, [] { DeconvolutionCommand(); });
+}
+
+}  // namespace datapages

@@ -1,0 +1,244 @@
+// The steady-state regression frames of the Graph and Graph 2 pages and the in vitro
+// parameter commands of the Analysis page.
+#include "DataPageControls.h"
+
+#include "analysisruns.h"
+#include "observeddata.h"
+
+#include "ControlUtils.h"
+#include "EngineLibrary.h"
+#include "FrameWidgets.h"
+#include "modCASE.h"
+
+#include "modelstate.h"
+#include "numberformat.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+
+#include <algorithm>
+
+namespace datapages {
+
+namespace {
+
+// The controls of one data set's regression frame.
+struct RegressionControls {
+    QString Option;
+    QString Points;
+    QString Spinner;
+    QString Command;
+    QString List;
+};
+
+RegressionControls ControlsOf(qint16 set)
+{
+    if (set == 1)
+        return {QStringLiteral("opt3E"), QStringLiteral("lbl3E"), QStringLiteral("upd3E"), QStringLiteral("cmd3E"),
+                QStringLiteral("lst3E")};
+    return {QStringLiteral("opt1E0"), QStringLiteral("lbl1E0"), QStringLiteral("upd1E0"), QStringLiteral("cmd1E0"),
+            QStringLiteral("lst1E0")};
+}
+
+void EmptyResultLabels(const QString& base)
+{
+    for (QLabel* label : Array<QLabel>(base))
+        label->clear();
+}
+
+void SetBoxText(const QString& name, const QString& text)
+{
+    if (auto* box = Ctl<QLineEdit>(name))
+        box->setText(text);
+}
+
+// The page's mode, points per window and thicknesses, into `s`.
+void ReadRegressionSettings(ModelState& s, qint16 set)
+{
+    const RegressionControls c = ControlsOf(set);
+    const auto* automatic = Ctl<QRadioButton>(At(c.Option, 1));
+    const qint16 mode = automatic != nullptr && automatic->isChecked() ? 1 : 0;
+    const qint16 points = ReadLabelInteger(Ctl<QLabel>(c.Points));
+    if (set == 0) {
+        s.RegAutoMode = mode;
+        s.RegPoints = points;
+        s.RegSelected = 0;
+    } else if (set == 1) {
+        s.RegAutoMode2 = mode;
+        s.RegPoints2 = points;
+        s.RegSelected2 = 0;
+    }
+    const auto box = [](const QString& name) {
+        const auto* b = Ctl<QLineEdit>(name);
+        return b != nullptr ? ReadTextBoxDouble(b) : 0.0;
+    };
+    if (s.AnalysisLayers == 0) {
+        s.EstimationData.ThicknessSC = box(QStringLiteral("txt4E0(0)"));
+    } else if (s.AnalysisLayers == 1) {
+        s.EstimationData.ThicknessSC = box(QStringLiteral("txt4E1(0)"));
+        s.EstimationData.ThicknessWhole = box(QStringLiteral("txt4E1(1)"));
+    }
+}
+
+void RegressionCommand(qint16 set)
+{
+    const HourglassPointer busy;
+    ModelState s = Model();
+    ReadRegressionSettings(s, set);
+    const FileResult run = RunRegression(s, set, RegressionCall(set));
+    if (!run.ok) {
+        Warn(run.message);
+        return;
+    }
+    Model() = std::move(s);
+    const ModelState& m = Model();
+    // The automatic search reports the width of the window it chose.
+    if ((set == 1 ? m.RegAutoMode2 : m.RegAutoMode) == 1)
+        ShowPointCount(set, set == 1 ? m.RegPoints2 : m.RegPoints, ObservedPointCount(m, set));
+    ShowRegressionList(set);
+    WriteWorkingModelFile();
+}
+
+// A pick in the list of data set `set`: the chosen window's line on the graph, its flux and
+// lag time in the analysis boxes, the results of the last calculation emptied.
+void SelectRange(qint16 set, int row)
+{
+    ModelState& m = Model();
+    if (row < 0)
+        return;
+    const bool second = set == 1;
+    (second ? m.RegSelected2 : m.RegSelected) = qint16(row);
+    DrawDataPreview(second ? 12 : 10);
+    DrawDataPreview(second ? 13 : 11, qint16(row));
+    const std::vector<double>& slope = second ? m.RegSlope2 : m.RegSlope;
+    const std::vector<double>& lag = second ? m.RegLagTime2 : m.RegLagTime;
+    if (std::size_t(row) >= slope.size() || std::size_t(row) >= lag.size())
+        return;
+    // The flux goes into the box in mcg/cm2/h whatever the display unit of amounts.
+    const QString flux = FormatLocaleDouble(slope[std::size_t(row)], kFmtExponent, Separator());
+    const QString lagTime = FormatLocaleDouble(lag[std::size_t(row)], kFmtFixed5, Separator());
+    if (second) {
+        SetBoxText(QStringLiteral("txt4E1(4)"), flux);
+        SetBoxText(QStringLiteral("txt4E1(5)"), lagTime);
+        EmptyResultLabels(QStringLiteral("lbl4E1"));
+    } else if (m.AnalysisLayers == 0) {
+        SetBoxText(QStringLiteral("txt4E0(1)"), flux);
+        SetBoxText(QStringLiteral("txt4E0(2)"), lagTime);
+        EmptyResultLabels(QStringLiteral("lbl4E0"));
+    } else if (m.AnalysisLayers == 1) {
+        SetBoxText(QStringLiteral("txt4E1(2)"), flux);
+        SetBoxText(QStringLiteral("txt4E1(3)"), lagTime);
+        EmptyResultLabels(QStringLiteral("lbl4E1"));
+    }
+}
+
+// The up-down changed the point count: the list no longer matches it.
+void PointCountChanged(qint16 set, int points)
+{
+    const RegressionControls c = ControlsOf(set);
+    if (auto* label = Ctl<QLabel>(c.Points))
+        label->setText(QString::number(points));
+    if (!CaseIsShown())
+        return;
+    if (auto* list = Ctl<QListWidget>(c.List)) {
+        const QSignalBlocker quiet(list);
+        list->clear();
+    }
+    DrawDataPreview(set == 1 ? 12 : 10);
+}
+
+void ModeClicked(qint16 set, int index)
+{
+    const RegressionControls c = ControlsOf(set);
+    for (int i = 0; i < 2; ++i)
+        PaintOptionChosen(Ctl(At(c.Option, i)), i == index);
+    for (const QString& name : {c.Points, c.Spinner})
+        if (QWidget* control = Ctl(name))
+            control->setEnabled(index == 0);
+}
+
+void CalculateParametersCommand(qint16 layers)
+{
+    const HourglassPointer busy;
+    CalculateInVitro(layers);
+    const EstimationDataRecord& e = Model().EstimationData;
+    const auto exponent = [](double v) { return FormatLocaleDouble(v, kFmtExponent, Separator()); };
+    if (layers == 1) {
+        const double results[2] = {e.Dsc, e.Cs};
+        for (int i = 0; i < 2; ++i)
+            if (auto* label = Ctl<QLabel>(At(QStringLiteral("lbl4E0"), i)))
+                label->setText(exponent(results[i]));
+    } else {
+        const double results[4] = {e.Dsc, e.Dvs, e.Kscvs, e.Cs};
+        for (int i = 0; i < 4; ++i)
+            if (auto* label = Ctl<QLabel>(At(QStringLiteral("lbl4E1"), i)))
+                label->setText(exponent(results[i]));
+    }
+}
+
+}  // namespace
+
+void ShowPointCount(qint16 set, int count, int points)
+{
+    const RegressionControls c = ControlsOf(set);
+    const int shown = std::clamp(count, 2, std::max(2, points));
+    if (auto* spinner = Ctl<UpDown>(c.Spinner)) {
+        const QSignalBlocker quiet(spinner);
+        spinner->setMaximum(std::max(2, points));
+        spinner->setValue(shown);
+    }
+    if (auto* label = Ctl<QLabel>(c.Points))
+        label->setText(QString::number(shown));
+}
+
+EngineCall RegressionCall(qint16 set)
+{
+    return [set](QString& message) { return EngineLibrary::Regression(set, message); };
+}
+
+void ShowRegressionList(qint16 set)
+{
+    ModelState& m = Model();
+    const bool second = set == 1;
+    DrawDataPreview(second ? 12 : 10);
+    auto* list = Ctl<QListWidget>(ControlsOf(set).List);
+    if (list == nullptr)
+        return;
+    const RegressionList lines = RegressionListOf(m, set, Separator());
+    {
+        const QSignalBlocker quiet(list);
+        list->clear();
+        list->addItems(lines.Lines);
+    }
+    (second ? m.RegSelected2 : m.RegSelected) = qint16(lines.Selected);
+    // Selecting a line applies the pick, as a click on it does.
+    list->setCurrentRow(lines.Selected);
+}
+
+void InitRegressionHandlers()
+{
+    for (qint16 set = 0; set < 2; ++set) {
+        const RegressionControls c = ControlsOf(set);
+        if (auto* command = Ctl<QPushButton>(c.Command))
+            QObject::connect(command, &QPushButton::clicked, command, [set] { RegressionCommand(set); });
+        if (auto* list = Ctl<QListWidget>(c.List))
+            QObject::connect(list, &QListWidget::currentRowChanged, list, [set](int row) { SelectRange(set, row); });
+        if (auto* spinner = Ctl<UpDown>(c.Spinner))
+            QObject::connect(spinner, &UpDown::valueChanged, spinner,
+                             [set](int points) { PointCountChanged(set, points); });
+        for (int i = 0; i < 2; ++i)
+            if (auto* option = Ctl<QRadioButton>(At(c.Option, i)))
+                QObject::connect(option, &QRadioButton::clicked, option, [set, i] { ModeClicked(set, i); });
+    }
+    const std::pair<const char*, qint16> calculate[] = {{"cmd4E0", 1}, {"cmd4E1", 0}};
+    for (const auto& [name, layers] : calculate)
+        if (auto* command = Ctl<QPushButton>(QString::fromLatin1(name)))
+            QObject::connect(command, &QPushButton::clicked, command,
+                             [layers] { CalculateParametersCommand(layers); });
+}
+
+}  // namespace datapages

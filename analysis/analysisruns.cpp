@@ -1,0 +1,161 @@
+#include "analysisruns.h"
+
+#include "observeddata.h"
+
+#include "captions.h"
+#include "exchangefiles.h"
+#include "numberformat.h"
+
+#include <cmath>
+
+namespace {
+
+// Runs one engine export between writing and reading its exchange file.
+FileResult RunExchange(const std::function<FileResult()>& write, const EngineCall& call,
+                       const std::function<FileResult()>& read)
+{
+    if (FileResult written = write(); !written.ok)
+        return written;
+    QString message;
+    if (!call(message))
+        return FileResult::Failure(message);
+    return read();
+}
+
+double At(const std::vector<double>& values, int i)
+{
+    return i >= 0 && std::size_t(i) < values.size() ? values[std::size_t(i)] : 0.0;
+}
+
+}  // namespace
+
+FileResult RunRegression(ModelState& s, qint16 set, const EngineCall& regression)
+{
+    const int points = ObservedPointCount(s, set);
+    const int last = points - 1;
+    const bool automatic = (set == 1 ? s.RegAutoMode2 : s.RegAutoMode) == 1;
+    const int window = set == 1 ? s.RegPoints2 : s.RegPoints;
+    if (points < 2 || (automatic && last < 3))
+        return FileResult::Failure(kLackOfDataPoints);
+    if (!automatic && (window < 2 || window > points))
+        return FileResult::Failure(
+            QStringLiteral("The data points for the regression must be from 2 to %1.").arg(points));
+    FileResult run = RunExchange([&] { return WriteSkinPermExchange(s, set); }, regression,
+                                 [&] { return ReadSkinPermExchange(s, set); });
+    if (run.ok && automatic && (set == 1 ? s.RegWindowCount2 : s.RegWindowCount) == 0)
+        return FileResult::Failure(kLackOfDataPoints);
+    return run;
+}
+
+RegressionList RegressionListOf(const ModelState& s, qint16 set, QChar separator)
+{
+    const bool second = set == 1;
+    const qint16 last = second ? s.DataCount2 : s.LastTimeIndex;
+    const qint16 points = second ? s.RegPoints2 : s.RegPoints;
+    const bool automatic = (second ? s.RegAutoMode2 : s.RegAutoMode) == 1;
+    const qint16 windows = second ? s.RegWindowCount2 : s.RegWindowCount;
+    const std::vector<double>& time = second ? s.DataTime2 : s.TimePoints;
+    const std::vector<double>& slope = second ? s.RegSlope2 : s.RegSlope;
+    const std::vector<double>& lag = second ? s.RegLagTime2 : s.RegLagTime;
+    const std::vector<double>& r2 = second ? s.RegRSquared2 : s.RegRSquared;
+    const double f = std::pow(10.0, 3.0 * s.AmountUnit - 3);
+    const auto line = [&](int from, int row) {
+        return FormatLocaleDouble(time[std::size_t(from)], kFmtFixed2, separator) + QStringLiteral(" - ")
+               + FormatLocaleDouble(time[std::size_t(from + points - 1)], kFmtFixed2, separator)
+               + QStringLiteral(": ") + FormatLocaleDouble(f * slope[std::size_t(row)], kFmtFixed5, separator)
+               + QStringLiteral(", ") + FormatLocaleDouble(lag[std::size_t(row)], kFmtFixed5, separator)
+               + QStringLiteral(", ") + FormatLocaleDouble(r2[std::size_t(row)], kFmtFixed5, separator);
+    };
+    // A row is listed only when every value it names is there.
+    const auto complete = [&](int from, int row) {
+        return from >= 0 && row >= 0 && std::size_t(from + points - 1) < time.size() && points >= 1
+               && std::size_t(row) < slope.size() && std::size_t(row) < lag.size() && std::size_t(row) < r2.size();
+    };
+    RegressionList list;
+    if (last > 0 && (points >= 2 || automatic)) {
+        if (!automatic) {
+            for (int i = 0; i < windows && complete(i, i); ++i)
+                list.Lines.append(line(i, i));
+        } else if (windows >= 1 && complete(second ? s.RegStart2 : s.RegStart, 0)) {
+            list.Lines.append(line(second ? s.RegStart2 : s.RegStart, 0));
+        }
+    }
+    const int remembered = second ? s.RegSelected2 : s.RegSelected;
+    list.Selected = std::min(remembered, int(list.Lines.size()) - 1);
+    return list;
+}
+
+FileResult RunSurfaceProfile(ModelState& s, const EngineCall& surfaceProfile)
+{
+    if (ObservedPointCount(s, 0) == 0) {
+        s.CsCourseCount = 0;
+        s.CsCourseTime = {0.0};
+        s.AmountC = {1.0};
+        return {};
+    }
+    return RunExchange([&] { return WriteSkinPermExchange(s, 2); }, surfaceProfile,
+                       [&] { return ReadSkinPermExchange(s, 2); });
+}
+
+QList<QStringList> SurfaceProfileRows(const ModelState& s, QChar separator)
+{
+    const auto fixed2 = [&](double v) { return FormatLocaleDouble(v, kFmtFixed2, separator); };
+    QList<QStringList> rows;
+    if (s.CsCourseCount <= 0) {
+        rows.append({fixed2(0) + QStringLiteral(" - ") + fixed2(0),
+                     FormatLocaleDouble(At(s.AmountC, 0), kFmtFixed5, separator)});
+        return rows;
+    }
+    for (int i = 1; i <= s.CsCourseCount; ++i)
+        rows.append({fixed2(At(s.CsCourseTime, i - 1)) + QStringLiteral(" - ") + fixed2(At(s.CsCourseTime, i)),
+                     FormatLocaleDouble(At(s.AmountC, i), kFmtFixed5, separator)});
+    return rows;
+}
+
+FileResult RunCumulativeAuc(ModelState& s, const EngineCall& auc)
+{
+    if (ObservedPointCount(s, 0) == 0) {
+        s.CumAucA.assign(std::size_t(s.LastTimeIndex) + 1, 0.0);
+        return {};
+    }
+    return RunExchange([&] { return WritePkAucExchange(s); }, auc, [&] { return ReadPkAucExchange(s); });
+}
+
+DeconvolutionCheck CheckDeconvolution(const ModelState& s)
+{
+    const int points = ObservedPointCount(s, 0);
+    if (points < 4 || !(At(s.TimePoints, points - 1) >= 1.0))
+        return {false, kLackOfDataPoints, -1};
+    if (!(s.FitCoef[6] > 0))
+        return {false, QStringLiteral("Dose [mg]:"), 6};
+    if (!(s.FitCoef[7] > 0))
+        return {false, QStringLiteral("Dose (TTS) [mg]:"), 7};
+    if (!(s.FitCoef[0] + s.FitCoef[2] + s.FitCoef[4] > 0))
+        return {false, QStringLiteral("A + B + C:"), 0};
+    return {};
+}
+
+FileResult RunDeconvolution(ModelState& s, const EngineCall& deconvolution)
+{
+    return RunExchange([&] { return WriteDeconvolutionExchange(s); }, deconvolution,
+                       [&] { return ReadDeconvolutionExchange(s); });
+}
+
+QStringList DeconvolutionHeaders(const ModelState& s)
+{
+    const QString unit = BloodConcUnitName[s.BloodConcUnit];
+    return {QStringLiteral("Time [h]"), QStringLiteral("Cp(IV) ") + unit, QStringLiteral("Cp(TTS) ") + unit,
+            QStringLiteral("Fa [%]")};
+}
+
+QList<QStringList> DeconvolutionRows(const ModelState& s, QChar separator)
+{
+    const double f = std::pow(10.0, 3.0 * s.BloodConcUnit - 3);
+    QList<QStringList> rows;
+    for (int i = 0; i < s.DataCount2; ++i)
+        rows.append({FormatLocaleDouble(At(s.DataTime2, i), kFmtFixed2, separator),
+                     FormatLocaleDouble(f * At(s.BloodConcB, i), kFmtExponent, separator),
+                     FormatLocaleDouble(f * At(s.BloodConcC, i), kFmtExponent, separator),
+                     FormatLocaleDouble(At(s.AmountA, i), kFmtFixed5, separator)});
+    return rows;
+}

@@ -1,0 +1,73 @@
+// The analyses of the data pages over the model state: each checks that the data can be
+// analysed, writes its exchange file, has the engine append its results and reads them back.
+// The engine is reached through the call the caller passes, so the same runs work with the
+// program's engine library and with a stand-in.
+#pragma once
+
+#include "fileresult.h"
+#include "modelstate.h"
+
+#include <QChar>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+/// One engine export; false, with the reason in `message`, when it could not be called.
+using EngineCall = std::function<bool(QString& message)>;
+
+/// The warning of every analysis that lacks the points it needs.
+inline const QString kLackOfDataPoints = QStringLiteral("Lack of Data Points.");
+
+/// Steady-state regression of data set `set` (0 intact, 1 stripped skin) with the mode and
+/// points per window already in the state. Refused with "Lack of Data Points." for an empty
+/// set, for the automatic search with fewer than four points (its windows run from three
+/// points to all but one) or when it finds no window of positive flux and lag time, and
+/// refused when a manual window is not from 2 points to all of them.
+FileResult RunRegression(ModelState& state, qint16 set, const EngineCall& regression);
+
+/// @brief The lines of a regression list and the row to select (-1 none).
+struct RegressionList {
+    QStringList Lines;
+    int Selected = -1;
+};
+
+/// The list of regression windows of data set `set`: "from - to: slope, lag, R2" per window,
+/// the slope in the display unit of amounts per hour. The remembered row is clipped to the
+/// list. No lines without a point beyond the first, or for a manual window under 2 points.
+RegressionList RegressionListOf(const ModelState& state, qint16 set, QChar separator);
+
+/// The surface-concentration course of in vitro data set 1 (the Calculated Data page). An
+/// empty data set is not sent to the engine; its course is cleared to the single ratio 1.
+FileResult RunSurfaceProfile(ModelState& state, const EngineCall& surfaceProfile);
+
+/// Rows of the Cs-course grid: "from - to" and the ratio of each interval; an empty course
+/// gives the one row "0.00 - 0.00" with the first ratio.
+QList<QStringList> SurfaceProfileRows(const ModelState& state, QChar separator);
+
+/// Cumulative AUC of transdermal blood concentrations into CumAucA; an empty data set gets
+/// zeros without an engine call.
+FileResult RunCumulativeAuc(ModelState& state, const EngineCall& auc);
+
+/// @brief Why a deconvolution cannot run: "Lack of Data Points.", or the caption of the input
+/// at fault (to be followed by the invalid-value warning) and its box 0..7; Box -1 for data.
+struct DeconvolutionCheck {
+    bool Ok = true;
+    QString Message;
+    int Box = -1;
+};
+
+/// The deconvolution's inputs in FitCoef (0..7) and the data: at least four points ending at
+/// 1 h or later ("Lack of Data Points."), positive doses and a positive sum A + B + C of the
+/// response at time 0.
+DeconvolutionCheck CheckDeconvolution(const ModelState& state);
+
+/// Deconvolution of the transdermal data with FitCoef as the intravenous response; the
+/// caller has checked it with CheckDeconvolution.
+FileResult RunDeconvolution(ModelState& state, const EngineCall& deconvolution);
+
+/// Header and rows of the deconvolution table: time, Cp(IV) and Cp(TTS) in the display unit
+/// of blood concentration, Fa [%].
+QStringList DeconvolutionHeaders(const ModelState& state);
+QList<QStringList> DeconvolutionRows(const ModelState& state, QChar separator);

@@ -1,0 +1,124 @@
+// A loaded main window in the test program's own folder (the engine beside it), with helpers
+// to open a data-analysis case of each data type and to type, paste and turn tabs on its
+// data pages.
+#pragma once
+
+#include "DataPages.h"
+#include "FrameHooks.h"
+#include "FrameWidgets.h"
+#include "frmSPACE.h"
+#include "modSTART.h"
+#include "modelstate.h"
+#include "observedtable.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDir>
+#include <QMessageBox>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+
+// Answers every message box that opens while it lives with its first button, noting each text.
+class BoxAnswerer : public QObject {
+public:
+    BoxAnswerer()
+    {
+        m_timer.setInterval(5);
+        QObject::connect(&m_timer, &QTimer::timeout, this, [this] {
+            for (QWidget* top : QApplication::topLevelWidgets()) {
+                auto* box = qobject_cast<QMessageBox*>(top);
+                if (box == nullptr || !box->isVisible())
+                    continue;
+                m_texts.append(box->text());
+                box->buttons().value(0)->click();
+            }
+        });
+        m_timer.start();
+    }
+    const QStringList& Texts() const { return m_texts; }
+
+private:
+    QTimer m_timer;
+    QStringList m_texts;
+};
+
+// The data-type choices of the step-0 pane: option of optM1, sub-choice (layers or route).
+struct DataCaseChoice {
+    int typeOption;   // optM1 index: data type - 1
+    int subChoice;    // optM10 (layers) for type 1, optM12 (route) for type 3; -1 none
+};
+
+class DataPageTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const QString appFolder = Model().AppFolder;
+        Model() = ModelState{};
+        Model().AppFolder = appFolder;
+        ASSERT_TRUE(InitializeApplication(Model()));
+        m_form = std::make_unique<frmSPACE>();
+        m_form->Form_Load();
+        m_form->show();
+        m_form->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(m_form.get()));
+        QApplication::processEvents();
+    }
+    void TearDown() override
+    {
+        m_form.reset();
+        Hooks() = FrameHooks{};
+        const QString appFolder = Model().AppFolder;
+        Model() = ModelState{};
+        Model().AppFolder = appFolder;
+    }
+
+    frmSPACE& Form() { return *m_form; }
+    template <class T = QWidget> T* Ctl(const QString& name)
+    {
+        T* control = m_form->Control<T>(name);
+        EXPECT_NE(control, nullptr) << name.toStdString();
+        return control;
+    }
+    QTableView* Grid(const char* name) { return Ctl<QTableView>(QString::fromLatin1(name)); }
+    ObservedTableModel* Observed(const char* name) { return qobject_cast<ObservedTableModel*>(Grid(name)->model()); }
+
+    // Goes from step 0 of the current case to its data pages.
+    void OpenDataCase(DataCaseChoice choice)
+    {
+        Ctl<QAbstractButton>(QStringLiteral("optMode(1)"))->click();
+        Ctl<QAbstractButton>(frmSPACE::ElementName(QStringLiteral("optM1"), choice.typeOption))->click();
+        if (choice.subChoice >= 0) {
+            const QString group = choice.typeOption == 0 ? QStringLiteral("optM10") : QStringLiteral("optM12");
+            Ctl<QAbstractButton>(frmSPACE::ElementName(group, choice.subChoice))->click();
+        }
+        Form().cmdNext_Click();
+        QApplication::processEvents();
+    }
+    // Pastes `text` into grid `name` from (row, column) on through Edit > Paste.
+    void Paste(const char* name, int row, int column, const QString& text)
+    {
+        QTableView* grid = Grid(name);
+        grid->setFocus();
+        grid->clearSelection();
+        grid->setCurrentIndex(grid->model()->index(row, column));
+        QApplication::clipboard()->setText(text);
+        Windows().ActiveGrid = grid;
+        Form().EditPaste_Click();
+    }
+    void ClickTab(int tab)
+    {
+        Ctl<TabControl>(QStringLiteral("sstD(1)"))->setCurrentIndex(tab);
+        QApplication::processEvents();
+    }
+
+    std::unique_ptr<frmSPACE> m_form;
+};

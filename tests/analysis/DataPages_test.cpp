@@ -1,0 +1,500 @@
+// The data pages of every data type on the main window: set-up, typing and pasting, gathering
+// the inputs, the tab refreshes and the analysis commands with the engine.
+#include "DataPageFixture.h"
+
+#include "texttable.h"
+
+#include "ControlUtils.h"
+#include "modSPACE.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cmath>
+#include <functional>
+
+namespace {
+
+constexpr int kX = ObservedTableModel::kXColumn;
+constexpr int kFirst = ObservedTableModel::kFirstValueColumn;
+
+QByteArray Bytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+TEST_F(DataPageTest, EachDataTypeSetsUpItsTabsTitleAndFrames)
+{
+    struct Row {
+        DataCaseChoice choice;
+        const char* title;
+        std::vector<int> tabs;
+        std::vector<const char*> frames;
+        bool logPlot;
+    };
+    const Row rows[] = {
+        {{0, 0}, "In Vitro Skin Permeation", {0, 1, 4, 5}, {"fra1E(0)", "fra4E(0)"}, false},
+        {{0, 1}, "In Vitro Skin Permeation - Intact Skin Data", {0, 1, 2, 3, 4, 5}, {"fra1E(0)", "fra4E(1)"}, false},
+        {{1, -1}, "In Vitro Matrix Release", {0, 1, 5}, {"fra1E(1)"}, false},
+        {{2, 0}, "Pharmacokinetics (Transdermal Delivery)", {0, 1, 4, 5}, {"fra1E(2)", "fra4E(2)"}, true},
+        {{2, 1}, "Pharmacokinetics (Intrvenous Bolus Injection)", {0, 1, 5}, {"fra1E(3)"}, true},
+        {{2, 2}, "Pharmacokinetics (Continuous Intrvenous Infusion)", {0, 1, 5}, {"fra1E(3)"}, true},
+        {{2, 3}, "Pharmacokinetics (Oral Administration)", {0, 1, 5}, {"fra1E(3)"}, true},
+        {{3, -1}, "Drug Distribution in Skin", {0, 1, 5}, {"fra1E(4)"}, true},
+        {{4, -1}, "Pharmacologic Effect", {0, 1}, {}, false},
+    };
+    const QStringList allFrames{"fra1E(0)", "fra1E(1)", "fra1E(2)", "fra1E(3)", "fra1E(4)",
+                                "fra4E(0)", "fra4E(1)", "fra4E(2)"};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.title);
+        OpenDataCase(r.choice);
+        EXPECT_EQ(Ctl<QLabel>("lbl0E")->text(), QString::fromLatin1(r.title));
+        auto* tabs = Ctl<TabControl>("sstD(1)");
+        for (int tab = 0; tab < 6; ++tab)
+            EXPECT_EQ(tabs->isTabEnabled(tab), std::count(r.tabs.begin(), r.tabs.end(), tab) == 1) << tab;
+        for (const QString& frame : allFrames) {
+            const bool shown = std::count_if(r.frames.begin(), r.frames.end(),
+                                             [&](const char* f) { return frame == QLatin1String(f); });
+            EXPECT_EQ(!Ctl(frame)->isHidden(), shown) << frame.toStdString();
+        }
+        EXPECT_EQ(!Ctl("chk1E")->isHidden(), r.logPlot);
+        Form().cmdBack_Click();
+    }
+    OpenDataCase({0, 1});
+    EXPECT_EQ(Ctl<QLabel>("lbl2E")->text(), QStringLiteral("In Vitro Skin Permeation - Stripped Skin Data"));
+}
+
+TEST_F(DataPageTest, TypingFollowsTheKeyProtocolAndAveragesAtOnce)
+{
+    OpenDataCase({0, 0});
+    QTableView* grid = Grid("msgE(0)");
+    ObservedTableModel* model = Observed("msgE(0)");
+    grid->setFocus();
+    grid->setCurrentIndex(model->index(0, kX));
+    QTest::keyClicks(grid, QStringLiteral("0.5"));
+    QTest::keyClick(grid, Qt::Key_Tab);
+    EXPECT_EQ(model->Value(0, kX), 0.5);
+    grid->setCurrentIndex(model->index(0, kFirst));
+    QTest::keyClicks(grid, QStringLiteral("-1..5E+e2x"));  // "-" first, a second "." and "e" are dropped
+    EXPECT_EQ(model->CellText(0, kFirst), QStringLiteral("1.5E+2"));
+    EXPECT_EQ(Observed("msgE2(0)")->Value(0, kFirst), 150.0);  // averaged while typing
+    QTest::keyClick(grid, Qt::Key_Return);                     // Enter moves one row down
+    EXPECT_EQ(grid->currentIndex(), model->index(1, kFirst));
+    grid->setCurrentIndex(model->index(0, kFirst));
+    QTest::keyClick(grid, Qt::Key_Backspace);                  // Backspace is no typed key...
+    QTest::keyClicks(grid, QStringLiteral("7"));               // ...so the digit replaces the text
+    EXPECT_EQ(model->CellText(0, kFirst), QStringLiteral("7"));
+    QTest::keyClick(grid, Qt::Key_Down);
+    EXPECT_EQ(model->CellText(0, kFirst), QStringLiteral("7.00000E+00"));
+    grid->setCurrentIndex(model->index(0, kFirst));
+    QTest::keyClick(grid, Qt::Key_Delete);                     // Delete empties and recomputes
+    EXPECT_FALSE(model->Value(0, kFirst).has_value());
+    EXPECT_FALSE(Observed("msgE2(0)")->Value(0, kFirst).has_value());
+}
+
+TEST_F(DataPageTest, ACommaLocaleTypesAndReadsTheComma)
+{
+    Model().DecimalComma = 1;
+    OpenDataCase({4, -1});
+    QTableView* grid = Grid("msgE(0)");
+    ObservedTableModel* model = Observed("msgE(0)");
+    grid->setFocus();
+    grid->setCurrentIndex(model->index(0, kX));
+    QTest::keyClicks(grid, QStringLiteral("1.,5"));  // "." is not this locale's mark
+    QTest::keyClick(grid, Qt::Key_Return);
+    EXPECT_EQ(model->Value(0, kX), 1.5);
+    EXPECT_EQ(model->CellText(0, kX), QStringLiteral("1,50"));
+    Paste("msgE(0)", 0, kFirst, QStringLiteral("2,25\t0,75"));
+    EXPECT_EQ(Observed("msgE2(0)")->Value(0, kFirst), 1.5);
+}
+
+TEST_F(DataPageTest, AUnitChangeRescalesTheGridsOnly)
+{
+    OpenDataCase({2, 0});  // blood concentrations in [mcg/mL]
+    Paste("msgE(0)", 0, kX, QStringLiteral("1\t2.5\t3.5\n"));
+    QString message;
+    ASSERT_TRUE(Form().SaveCurrentCase(message)) << message.toStdString();
+    const std::vector<double> means = Model().BloodConcA;
+    Form().cmdBack_Click();
+    Ctl<QComboBox>("cboM12")->setCurrentIndex(2);  // [ng/mL]
+    Form().cmdNext_Click();
+    EXPECT_EQ(Observed("msgE(0)")->CellText(0, kFirst), QStringLiteral("2.50000E+03"));
+    EXPECT_EQ(Observed("msgE2(0)")->CellText(0, kFirst), QStringLiteral("3.00000E+03"));
+    EXPECT_EQ(Observed("msgE2(0)")->Header(kFirst), QStringLiteral("Mean [ng/mL]"));
+    EXPECT_EQ(Model().BloodConcA, means);
+    ASSERT_TRUE(Form().SaveCurrentCase(message)) << message.toStdString();
+    EXPECT_EQ(Model().BloodConcA, means);
+}
+
+TEST_F(DataPageTest, TextThatIsNoAllowedNumberIsRefusedNamingItsCell)
+{
+    OpenDataCase({0, 0});
+    Paste("msgE(0)", 0, kX, QStringLiteral("0\t1\n1\t2\n"));
+    BoxAnswerer answers;
+    Paste("msgE(0)", 0, kX, QStringLiteral("5\t6\n7\tabc\n"));
+    ASSERT_EQ(answers.Texts().size(), 1);
+    EXPECT_EQ(answers.Texts()[0], QStringLiteral("Point 2, \"1 [mcg/cm2]\": \"abc\" is not a number. Nothing was pasted."));
+    EXPECT_EQ(Observed("msgE(0)")->Value(1, kFirst), 2.0);
+    EXPECT_EQ(Observed("msgE2(0)")->Value(1, kFirst), 2.0);
+
+    QTableView* grid = Grid("msgE(0)");
+    grid->setFocus();
+    grid->setCurrentIndex(grid->model()->index(1, kFirst));
+    QTest::keyClicks(grid, QStringLiteral("3e"));
+    QTest::keyClick(grid, Qt::Key_Up);  // leaving the cell refuses "3e"
+    QTRY_VERIFY_WITH_TIMEOUT(answers.Texts().size() == 2, 10000);
+    EXPECT_EQ(answers.Texts()[1], QStringLiteral("Point 2, \"1 [mcg/cm2]\": \"3e\" is not a number."));
+    EXPECT_EQ(Observed("msgE(0)")->Value(1, kFirst), 2.0);
+}
+
+TEST_F(DataPageTest, TheCurrentCellIsYellowWhileTheGridHasTheFocus)
+{
+    OpenDataCase({0, 0});
+    QTableView* grid = Grid("msgE2(0)");
+    grid->setFocus();
+    grid->setCurrentIndex(grid->model()->index(2, kFirst));
+    QApplication::processEvents();
+    const QRect cell = grid->visualRect(grid->currentIndex());
+    const QImage image = grid->viewport()->grab().toImage();
+    EXPECT_EQ(image.pixelColor(cell.left() + 3, cell.center().y()), QColor(255, 255, 0));
+    EXPECT_NE(image.pixelColor(cell.left() + 3, cell.center().y() + cell.height()), QColor(255, 255, 0));
+    EXPECT_EQ(Windows().ActiveGrid.data(), grid);
+    EXPECT_TRUE(Form().MenuItem("EditCut")->isEnabled());
+}
+
+TEST_F(DataPageTest, TheEditMenuCutsCopiesAndClearsTheGridWithItsMeans)
+{
+    OpenDataCase({0, 0});
+    Paste("msgE(0)", 0, kX, QStringLiteral("0\t1\t3\n1\t2\t4\n"));
+    QTableView* grid = Grid("msgE(0)");
+    Model().CopySource = 1;
+    QTest::mouseClick(grid->viewport(), Qt::RightButton, {}, grid->visualRect(grid->model()->index(1, kFirst)).center());
+    EXPECT_EQ(Model().CopySource, 0);
+    QTRY_VERIFY_WITH_TIMEOUT(Form().mnuEdit()->isVisible(), 10000);
+    Form().mnuEdit()->close();
+
+    grid->setCurrentIndex(grid->model()->index(1, kFirst));
+    grid->selectionModel()->select(QItemSelection(grid->model()->index(1, kFirst), grid->model()->index(1, kFirst + 1)),
+                                   QItemSelectionModel::ClearAndSelect);
+    Windows().ActiveGrid = grid;
+    Form().EditCut_Click();
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("2.00000E+00\t4.00000E+00"));
+    EXPECT_FALSE(Observed("msgE2(0)")->Value(1, kFirst).has_value());  // the emptied row loses its mean
+    Paste("msgE(0)", 3, kX, QStringLiteral("3\t") + QApplication::clipboard()->text());
+    EXPECT_EQ(Observed("msgE2(0)")->Value(3, kFirst), 3.0);
+    // The Edit menu's shortcut pastes into the grid that has the focus.
+    QApplication::clipboard()->setText(QStringLiteral("6\t2"));
+    Grid("msgE2(0)")->setFocus();
+    grid->setFocus();
+    grid->clearSelection();
+    grid->setCurrentIndex(grid->model()->index(5, kX));
+    QTest::keyClick(grid, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(Observed("msgE(0)")->Value(5, kFirst), 2.0);
+    Form().EditClear_Click();
+    EXPECT_FALSE(Observed("msgE(0)")->Value(0, kX).has_value());
+    EXPECT_FALSE(Observed("msgE2(0)")->Value(3, kFirst).has_value());
+}
+
+// Cumulative amount through a membrane at constant surface concentration (Crank's series):
+// L 0.002 cm, D 1.851852E-10 cm2/s, Cs 10800 mcg/mL; t [h] -> mcg/cm2. J 3.6 mcg/cm2/h, lag 1 h.
+double CrankAmount(double hours)
+{
+    const double L = 0.002, D = 1.851852e-10, cs = 10800, pi = 3.14159265358979323846;
+    const double t = hours * 3600.0;
+    double series = 0;
+    for (int n = 1; n <= 200; ++n)
+        series += (n % 2 == 0 ? 1.0 : -1.0) / (double(n) * n) * std::exp(-D * n * n * pi * pi * t / (L * L));
+    return std::max(0.0, L * cs * (D * t / (L * L) - 1.0 / 6.0 - 2.0 / (pi * pi) * series));
+}
+
+// Rows of "x<TAB>value" for the replicate grid.
+QString Rows(const std::vector<double>& x, const std::function<double(double)>& y)
+{
+    QString text;
+    for (double v : x)
+        text += QString::number(v, 'g', 17) + u'\t' + QString::number(y(v), 'g', 17) + u'\n';
+    return text;
+}
+
+std::vector<double> Times(double step, double last)
+{
+    std::vector<double> t;
+    for (int i = 0; i * step <= last + 1e-9; ++i)
+        t.push_back(i * step);
+    return t;
+}
+
+TEST_F(DataPageTest, CrankDataGiveFluxAndLagTimeInTheAnalysisBoxes)
+{
+    OpenDataCase({0, 0});
+    Ctl<QLineEdit>("txt4E0(0)")->setText(QStringLiteral("0.002"));
+    Paste("msgE(0)", 0, kX, Rows(Times(0.5, 12), CrankAmount));
+    ClickTab(1);
+    EXPECT_EQ(Model().LastTimeIndex, 24);
+    EXPECT_EQ(Ctl<QLabel>("lbl1E0")->text(), QStringLiteral("2"));  // the up-down's least count
+    Ctl<QRadioButton>("opt1E0(1)")->click();
+    EXPECT_FALSE(Ctl("lbl1E0")->isEnabled());
+    Ctl<QPushButton>("cmd1E0")->click();
+    auto* list = Ctl<QListWidget>("lst1E0");
+    ASSERT_EQ(list->count(), 1);
+    EXPECT_EQ(list->currentRow(), 0);  // the one line is picked at once
+    EXPECT_EQ(Ctl<QLabel>("lbl1E0")->text(), QString::number(Model().RegPoints));  // the width used
+    EXPECT_NEAR(ReadTextBoxDouble(Ctl<QLineEdit>("txt4E0(1)")), 3.6, 0.036);
+    EXPECT_NEAR(ReadTextBoxDouble(Ctl<QLineEdit>("txt4E0(2)")), 1.0, 0.01);
+    EXPECT_TRUE(Ctl<QLabel>("lbl4E0(0)")->text().isEmpty());
+    // The one-layer calculation from the boxes gives back D and Cs.
+    Ctl<QPushButton>("cmd4E0")->click();
+    EXPECT_NEAR(ReadLabelDouble(Ctl<QLabel>("lbl4E0(0)")) / 1.851852e-10, 1.0, 0.01);
+    EXPECT_NEAR(ReadLabelDouble(Ctl<QLabel>("lbl4E0(1)")) / 10800, 1.0, 0.01);
+}
+
+TEST_F(DataPageTest, ManualWindowsAndThePointCount)
+{
+    OpenDataCase({0, 0});
+    Paste("msgE(0)", 0, kX, QStringLiteral("0\t0\n1\t0.5\n2\t2\n3\t4\n4\t6\n5\t8\n"));
+    ClickTab(1);
+    EXPECT_EQ(Ctl<UpDown>("upd1E0")->maximum(), 6);
+    Ctl<QRadioButton>("opt1E0(0)")->click();
+    EXPECT_TRUE(IsOptionPaintedChosen(Ctl("opt1E0(0)")));
+    Ctl<UpDown>("upd1E0")->setValue(3);
+    EXPECT_EQ(Ctl<QLabel>("lbl1E0")->text(), QStringLiteral("3"));
+    Ctl<QPushButton>("cmd1E0")->click();
+    auto* list = Ctl<QListWidget>("lst1E0");
+    ASSERT_EQ(list->count(), 4);  // N - w + 2 with N 5, w 3
+    EXPECT_TRUE(list->item(3)->text().startsWith(QStringLiteral("3.00 - 5.00: 2.00000, 1.00000, 1.00000")));
+    list->setCurrentRow(3);
+    EXPECT_EQ(Ctl<QLineEdit>("txt4E0(1)")->text(), QStringLiteral("2.00000E+00"));
+    EXPECT_EQ(Ctl<QLineEdit>("txt4E0(2)")->text(), QStringLiteral("1.00000"));
+    Ctl<UpDown>("upd1E0")->setValue(4);  // a new count empties the list, the boxes stay
+    EXPECT_EQ(list->count(), 0);
+    EXPECT_EQ(Ctl<QLineEdit>("txt4E0(1)")->text(), QStringLiteral("2.00000E+00"));
+    ClickTab(0);  // leaving the Graph tab keeps the count and, with nothing picked, row 0
+    EXPECT_EQ(Model().RegPoints, 4);
+    EXPECT_EQ(Model().RegSelected, 0);
+}
+
+TEST_F(DataPageTest, RegressionWithoutEnoughPointsSaysSo)
+{
+    OpenDataCase({0, 0});
+    Paste("msgE(0)", 0, kX, QStringLiteral("0\t0\n1\t1\n2\t3\n"));
+    ClickTab(1);
+    Ctl<QRadioButton>("opt1E0(1)")->click();
+    BoxAnswerer answers;
+    Ctl<QPushButton>("cmd1E0")->click();
+    ASSERT_EQ(answers.Texts().size(), 1);
+    EXPECT_EQ(answers.Texts()[0], QStringLiteral("Lack of Data Points."));
+    EXPECT_FALSE(QFile::exists(Model().TempFolder + QStringLiteral("/skinperm1.txt")));
+    EXPECT_EQ(Ctl<QListWidget>("lst1E0")->count(), 0);
+}
+
+TEST_F(DataPageTest, AucListsAndCumulativeAreaOfTransdermalData)
+{
+    OpenDataCase({2, 0});
+    Paste("msgE(0)", 0, kX, QStringLiteral("0\t0\n1\t10\n2\t5\n"));
+    ClickTab(1);
+    auto* from = Ctl<QComboBox>("cbo1E2(0)");
+    ASSERT_EQ(from->count(), 3);
+    EXPECT_EQ(from->itemText(2), QStringLiteral("2.00"));
+    ASSERT_EQ(Model().CumAucA.size(), 3u);
+    EXPECT_NEAR(Model().CumAucA[2], 12.2135, 1e-4);
+    EXPECT_EQ(Model().AucRange[1], 2);
+}
+
+TEST_F(DataPageTest, DeconvolutionFillsTheCalculatedDataGrid)
+{
+    OpenDataCase({2, 0});
+    Paste("msgE(0)", 0, kX, Rows(Times(0.5, 24), [](double t) { return 1.0 - std::exp(-0.5 * t); }));
+    ClickTab(1);
+    ClickTab(4);
+    const char* inputs[8] = {"10", "0.5", "0", "0", "0", "0", "1", "10"};
+    for (int i = 0; i < 8; ++i)
+        Ctl<QLineEdit>(frmSPACE::ElementName(QStringLiteral("txt4E2"), i))->setText(QString::fromLatin1(inputs[i]));
+    Ctl<QPushButton>("cmd4E22")->click();
+    const TextTableModel* table = CalculatedDataTable();
+    ASSERT_GE(table->rowCount(), 73);
+    EXPECT_EQ(table->Headers(), QStringList({"Time [h]", "Cp(IV) [mcg/mL]", "Cp(TTS) [mcg/mL]", "Fa [%]"}));
+    EXPECT_EQ(table->Text(table->rowCount() - 1, 0), QStringLiteral("24.00"));
+    EXPECT_NEAR(table->Text(table->rowCount() - 1, 3).toDouble(), 12.0, 0.25);
+
+    // A dose of 0 is refused before the engine runs, the box named.
+    Ctl<QLineEdit>("txt4E2(7)")->setText(QStringLiteral("0"));
+    QFile::remove(Model().TempFolder + QStringLiteral("/deconv.txt"));
+    BoxAnswerer answers;
+    Ctl<QPushButton>("cmd4E22")->click();
+    ASSERT_EQ(answers.Texts().size(), 1);
+    EXPECT_EQ(answers.Texts()[0], QStringLiteral("Dose (TTS) [mg]: Enter the valid value (> 0)."));
+    EXPECT_FALSE(QFile::exists(Model().TempFolder + QStringLiteral("/deconv.txt")));
+}
+
+TEST_F(DataPageTest, SavingGathersTheInputsInTheirUnits)
+{
+    OpenDataCase({2, 2});  // i.v. infusion
+    Ctl<QComboBox>("cbo1E3(1)")->setCurrentIndex(1);  // [min]
+    Ctl<QLineEdit>("txt1E3(1)")->setText(QStringLiteral("30"));
+    Ctl<QComboBox>("cbo1E3(0)")->setCurrentIndex(0);  // [mg]
+    Ctl<QLineEdit>("txt1E3(0)")->setText(QStringLiteral("2"));
+    Paste("msgE(0)", 0, kX, QStringLiteral("0.5\t4\n1\t3\n"));
+    QString message;
+    ASSERT_TRUE(Form().SaveCurrentCase(message)) << message.toStdString();
+    EXPECT_DOUBLE_EQ(Model().PkInfusionTime, 0.5);  // held in hours
+    EXPECT_DOUBLE_EQ(Model().PkDose, 2000);         // held in mcg
+    EXPECT_EQ(Model().LastTimeIndex, 1);
+    EXPECT_EQ(Model().BloodConcA, std::vector<double>({4, 3}));
+    SetupPharmacokineticDataPages();
+    EXPECT_EQ(Ctl<QLineEdit>("txt1E3(1)")->text(), QStringLiteral("30"));
+
+    // A row with values but no time keeps the case from being saved, and says where.
+    Paste("msgE(0)", 3, kFirst, QStringLiteral("9"));
+    EXPECT_FALSE(Form().SaveCurrentCase(message));
+    EXPECT_EQ(message, QStringLiteral("Point 4, \"Time [h]\": the row holds values but no x."));
+    EXPECT_EQ(Model().LastTimeIndex, 1);
+}
+
+TEST_F(DataPageTest, StoredAnalysisResultsSurviveASaveOfTheReopenedCase)
+{
+    OpenDataCase({0, 0});
+    EstimationDataRecord& e = Model().EstimationData;
+    e.FluxIntact = 3.6;
+    e.LagIntact = 1;
+    e.Dsc = 1.8518518518e-10;
+    e.Cs = 10800.000001;
+    SetupSkinPermeationDataPages();  // as when the case is shown again
+    EXPECT_EQ(Ctl<QLabel>("lbl4E0(0)")->text(), QStringLiteral("1.85185E-10"));
+    QString message;
+    ASSERT_TRUE(Form().SaveCurrentCase(message)) << message.toStdString();
+    EXPECT_EQ(Model().EstimationData.Dsc, 1.8518518518e-10);  // every digit kept
+    EXPECT_EQ(Model().EstimationData.Cs, 10800.000001);
+    EXPECT_EQ(Model().EstimationData.FluxIntact, 3.6);
+}
+
+TEST_F(DataPageTest, ASkinThicknessRaisedToTheLargestDepthShowsInItsBox)
+{
+    OpenDataCase({3, -1});
+    Ctl<QLineEdit>("txt1E4(1)")->setText(QStringLiteral("0.01"));
+    Paste("msgE(0)", 0, kX, QStringLiteral("0\t100\n0.02\t50\n0.05\t10\n"));
+    QString message;
+    ASSERT_TRUE(Form().SaveCurrentCase(message)) << message.toStdString();
+    EXPECT_DOUBLE_EQ(Model().EstimationData.ThicknessSC, 0.05);
+    EXPECT_EQ(Ctl<QLineEdit>("txt1E4(1)")->text(), QStringLiteral("5.00000E-02"));
+}
+
+TEST_F(DataPageTest, AResizeRedrawsWithoutReadingTheGridsOrWritingFiles)
+{
+    OpenDataCase({2, 0});
+    Paste("msgE(0)", 0, kX, QStringLiteral("0\t0\n1\t10\n2\t5\n3\t4\n"));
+    ClickTab(1);
+    const QString auc = Model().TempFolder + QStringLiteral("/pkauc.txt");
+    const QByteArray working = Bytes(Model().TempModelFile);
+    const QDateTime aucTime = QFileInfo(auc).lastModified();
+    ASSERT_FALSE(working.isEmpty());
+    Paste("msgE(0)", 4, kX, QStringLiteral("5\t1\n"));  // not read until a Graph tab is chosen
+    auto* preview = Ctl<PictureBox>("picG(4)");
+    preview->SetPicture(QImage());
+    Form().resize(Form().width() + 40, Form().height() + 30);
+    LayoutMainWindow();
+    EXPECT_EQ(preview->Picture().deviceIndependentSize().toSize(), preview->contentsRect().size());
+    EXPECT_EQ(Model().LastTimeIndex, 3);
+    EXPECT_EQ(Bytes(Model().TempModelFile), working);
+    EXPECT_EQ(QFileInfo(auc).lastModified(), aucTime);
+}
+
+TEST_F(DataPageTest, CalculatedDataOfPermeationShowTheSurfaceConcentrationCourse)
+{
+    OpenDataCase({0, 0});
+    Paste("msgE(0)", 0, kX, Rows(Times(1, 8), [](double t) { return 10 * t; }));
+    ClickTab(1);
+    ClickTab(5);
+    const TextTableModel* table = CalculatedDataTable();
+    EXPECT_EQ(table->Headers(), QStringList({"Time Range [h]", "Cs Change [-]"}));
+    ASSERT_EQ(table->rowCount(), 48);
+    EXPECT_EQ(table->Text(0, 0), QStringLiteral("0.00 - 0.17"));
+}
+
+TEST_F(DataPageTest, LeavingThePharmacodynamicDataSheetReadsIt)
+{
+    OpenDataCase({4, -1});
+    Paste("msgE(0)", 0, kX, QStringLiteral("0\t5\t7\t9\n2\t10\n"));
+    ClickTab(1);
+    EXPECT_EQ(Model().LastTimeIndex, 1);
+    EXPECT_EQ(Model().EffectValues, std::vector<double>({7, 10}));
+    EXPECT_DOUBLE_EQ(Model().DataError[0], 2.0);
+    EXPECT_DOUBLE_EQ(Model().ResultMaxima.Effect, 10.0);
+}
+
+// Every data type's pages with data, rendered for looking at: to PERMSIM_SHOT_DIR when it
+// is set, else to a temporary folder.
+TEST_F(DataPageTest, PagesOfEveryDataTypeWithData)
+{
+    QTemporaryDir temporary;
+    const QString folder = qEnvironmentVariableIsSet("PERMSIM_SHOT_DIR")
+                               ? qEnvironmentVariable("PERMSIM_SHOT_DIR")
+                               : temporary.path();
+    QDir().mkpath(folder);
+    Form().resize(1100, 760);
+    QApplication::processEvents();
+    const auto shoot = [&](const QString& name) {
+        QApplication::processEvents();
+        const QImage image = Form().grab().toImage();
+        EXPECT_FALSE(image.isNull());
+        EXPECT_TRUE(image.save(QDir(folder).filePath(name + QStringLiteral(".png"))));
+    };
+    const QString permeation = Rows(Times(0.5, 12), CrankAmount);
+    struct Case {
+        const char* name;
+        DataCaseChoice choice;
+        QString replicates;
+        std::vector<int> tabs;
+    };
+    const std::vector<Case> cases = {
+        {"data1_permeation_1layer", {0, 0}, permeation, {0, 1, 4, 5}},
+        {"data1_permeation_2layer", {0, 1}, permeation, {0, 2, 3, 4}},
+        {"data2_release", {1, -1}, QStringLiteral("0.5\t12\t13\t11.5\n1\t18\t19\t17\n2\t26\t27\t25\n4\t37\t36\t38\n"), {0}},
+        {"data3_pk_transdermal", {2, 0},
+         Rows(Times(1, 24), [](double t) { return (1 - std::exp(-0.5 * t)) * (1 + 0.02 * std::sin(t)); }),
+         {0, 1, 4, 5}},
+        {"data3_pk_bolus", {2, 1}, QStringLiteral("0.25\t8.1\t7.9\t8.3\n1\t6\t6.2\n2\t4.1\n4\t2\t2.1\t1.9\n8\t0.52\n"), {0, 1}},
+        {"data4_distribution", {3, -1}, QStringLiteral("0\t950\t1010\n0.002\t700\t690\n0.005\t420\t450\n0.01\t120\t110\n"), {0}},
+        {"data5_pharmacodynamics", {4, -1}, QStringLiteral("0\t0\t0\t0\n1\t12\t15\t13\n2\t25\t22\t28\n4\t40\t44\t41\n"), {0, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Form().cmdAdd_Click();
+        OpenDataCase(c.choice);
+        Paste("msgE(0)", 0, kX, c.replicates);
+        if (c.choice.typeOption == 0 && c.choice.subChoice == 1)
+            Paste("msgE(1)", 0, kX, Rows(Times(0.5, 12), [](double t) { return 4 * CrankAmount(t * 2) / 2; }));
+        if (c.choice.typeOption == 0) {
+            Ctl<QLineEdit>(c.choice.subChoice == 0 ? "txt4E0(0)" : "txt4E1(0)")->setText(QStringLiteral("0.002"));
+            if (c.choice.subChoice == 1)
+                Ctl<QLineEdit>("txt4E1(1)")->setText(QStringLiteral("0.02"));
+        }
+        for (int tab : c.tabs) {
+            if (tab != 0)
+                ClickTab(tab);
+            if (c.choice.typeOption == 0 && (tab == 1 || tab == 3)) {
+                Ctl<QRadioButton>(tab == 1 ? "opt1E0(1)" : "opt3E(1)")->click();
+                Ctl<QPushButton>(tab == 1 ? "cmd1E0" : "cmd3E")->click();
+            }
+            if (c.choice.typeOption == 2 && tab == 4) {
+                const char* inputs[8] = {"10", "0.5", "0", "0", "0", "0", "1", "10"};
+                for (int i = 0; i < 8; ++i)
+                    Ctl<QLineEdit>(frmSPACE::ElementName(QStringLiteral("txt4E2"), i))->setText(QString::fromLatin1(inputs[i]));
+                Ctl<QPushButton>("cmd4E22")->click();
+            }
+            shoot(QStringLiteral("%1_tab%2").arg(QString::fromLatin1(c.name)).arg(tab));
+        }
+        ClickTab(0);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,300 @@
+// The analyses over the model state, against independent truths, with the engine library
+// of the build (this program runs from a fresh folder with the engine beside it).
+#include "analysisruns.h"
+
+#include "observeddata.h"
+
+#include "EngineLibrary.h"
+
+#include "defaults.h"
+#include "exchangefiles.h"
+#include "modelstate.h"
+
+#include <QDir>
+
+#include <array>
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+// A call that must not happen.
+struct NoEngine {
+    int* calls;
+    bool operator()(QString&) const
+    {
+        ++*calls;
+        return true;
+    }
+};
+
+class Analysis : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SetModelDefaults(s, PrinterPage{});
+        s.AppFolder = Model().AppFolder;
+        s.TempFolder = QDir(Model().AppFolder).filePath(QStringLiteral("ps6tmp"));
+        ASSERT_TRUE(QDir().mkpath(s.TempFolder));
+        s.CaseMode = 1;
+    }
+
+    // Data set 1 of in vitro skin permeation, or transdermal blood concentrations, from pairs.
+    void SetData(qint16 type, const std::vector<double>& t, const std::vector<double>& y)
+    {
+        s.DataType = type;
+        s.DataCategory = type == 1 ? 1 : 2;
+        s.PkRoute = 0;
+        s.LastTimeIndex = qint16(t.size() - 1);
+        s.TimePoints = t;
+        (type == 1 ? s.AmountA : s.BloodConcA) = y;
+        s.DataError.assign(t.size(), 0.0);
+    }
+    void SetPermeation(const std::vector<double>& t, const std::vector<double>& q) { SetData(1, t, q); }
+    void SetBloodConc(const std::vector<double>& t, const std::vector<double>& c) { SetData(3, t, c); }
+
+    ModelState s;
+    int engineCalls = 0;
+};
+
+EngineCall Regression(qint16 set)
+{
+    return [set](QString& message) { return EngineLibrary::Regression(set, message); };
+}
+
+// Cumulative amount through a membrane at constant surface concentration (Crank's series):
+// L [cm], D [cm2/s], Cs [mcg/mL], t [h] -> mcg/cm2.
+double CrankAmount(double L, double D, double cs, double hours)
+{
+    const double t = hours * 3600.0;
+    double series = 0;
+    for (int n = 1; n <= 200; ++n)
+        series += (n % 2 == 0 ? 1.0 : -1.0) / (double(n) * n) * std::exp(-D * n * n * kPi * kPi * t / (L * L));
+    return L * cs * (D * t / (L * L) - 1.0 / 6.0 - 2.0 / (kPi * kPi) * series);
+}
+
+TEST_F(Analysis, CrankDataGiveTheirFluxLagDiffusivityAndSurfaceConcentration)
+{
+    const double L = 0.002, D = 1.851852e-10, cs = 10800;
+    std::vector<double> t, q;
+    for (int i = 0; i <= 24; ++i) {
+        t.push_back(0.5 * i);
+        q.push_back(std::max(0.0, CrankAmount(L, D, cs, 0.5 * i)));
+    }
+    SetPermeation(t, q);
+    s.RegAutoMode = 1;
+    s.EstimationData.ThicknessSC = L;
+    const FileResult run = RunRegression(s, 0, Regression(0));
+    ASSERT_TRUE(run.ok) << run.message.toStdString();
+    ASSERT_EQ(s.RegWindowCount, 1);
+    // J = D Cs / L and lag = L^2 / (6 D), in hours.
+    EXPECT_NEAR(s.RegSlope[0], 3.6, 0.036);
+    EXPECT_NEAR(s.RegLagTime[0], 1.0, 0.01);
+    const RegressionList list = RegressionListOf(s, 0, u'.');
+    ASSERT_EQ(list.Lines.size(), 1);
+    EXPECT_EQ(list.Selected, 0);
+
+    // The one-layer calculation from the flux and lag time as the boxes show them.
+    s.EstimationData.FluxIntact = std::stod(QString::number(s.RegSlope[0], 'E', 5).toStdString());
+    s.EstimationData.LagIntact = std::round(s.RegLagTime[0] * 1e5) / 1e5;
+    ASSERT_TRUE(WriteInVitroExchange(s, 1).ok);
+    QString message;
+    ASSERT_TRUE(EngineLibrary::InVitroParameters(message)) << message.toStdString();
+    ASSERT_TRUE(ReadInVitroExchange(s).ok);
+    EXPECT_NEAR(s.EstimationData.Dsc / D, 1.0, 0.01);
+    EXPECT_NEAR(s.EstimationData.Cs / cs, 1.0, 0.01);
+}
+
+TEST_F(Analysis, ManualWindowsCoverTheDataAndEndAtTheLastPoint)
+{
+    SetPermeation({0, 1, 2, 3, 4, 5}, {0, 0.5, 2, 4, 6, 8});
+    s.RegAutoMode = 0;
+    for (qint16 w : {2, 3, 6}) {
+        SCOPED_TRACE(w);
+        s.RegPoints = w;
+        const FileResult run = RunRegression(s, 0, Regression(0));
+        ASSERT_TRUE(run.ok) << run.message.toStdString();
+        const RegressionList list = RegressionListOf(s, 0, u'.');
+        EXPECT_EQ(list.Lines.size(), 5 - w + 2);  // N - w + 2 with N = 5
+        EXPECT_TRUE(list.Lines.last().startsWith(QStringLiteral("%1.00 - 5.00: ").arg(6 - w)))
+            << list.Lines.last().toStdString();
+    }
+    EXPECT_TRUE(RegressionListOf(s, 0, u'.').Lines.last().contains(QStringLiteral(": 1.67143, ")));
+}
+
+TEST_F(Analysis, RegressionsThatCannotRunAreRefusedBeforeTheEngine)
+{
+    struct Row { std::vector<double> t, q; qint16 automatic, points; const char* message; };
+    const Row rows[] = {
+        {{0}, {0}, 1, 2, "Lack of Data Points."},                       // empty set
+        {{0, 1, 2}, {0, 1, 3}, 1, 2, "Lack of Data Points."},           // automatic with 3 points
+        {{0, 1, 2}, {0, 1, 3}, 0, 1, "The data points for the regression must be from 2 to 3."},
+        {{0, 1, 2}, {0, 1, 3}, 0, 4, "The data points for the regression must be from 2 to 3."},
+        {{0}, {1}, 0, 2, "Lack of Data Points."},                       // one point
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.message);
+        SetPermeation(r.t, r.q);
+        s.RegAutoMode = r.automatic;
+        s.RegPoints = r.points;
+        const FileResult run = RunRegression(s, 0, NoEngine{&engineCalls});
+        EXPECT_FALSE(run.ok);
+        EXPECT_EQ(run.message, QString::fromLatin1(r.message));
+    }
+    EXPECT_EQ(engineCalls, 0);
+
+    // Falling data have no window of positive flux: the search reports none.
+    SetPermeation({0, 1, 2, 3, 4, 5}, {10, 8, 6, 5, 3, 1});
+    s.RegAutoMode = 1;
+    const FileResult run = RunRegression(s, 0, Regression(0));
+    EXPECT_FALSE(run.ok);
+    EXPECT_EQ(run.message, QStringLiteral("Lack of Data Points."));
+}
+
+TEST_F(Analysis, TheListShowsSlopesInTheDisplayUnitAndClipsTheRememberedRow)
+{
+    SetPermeation({0, 2, 4, 6, 8}, {0, 1, 3, 6, 9});
+    s.RegAutoMode = 0;
+    s.RegPoints = 4;
+    s.RegWindowCount = 2;
+    s.RegSlope = {1.2, 1.5};
+    s.RegIntercept = {-1, -1.125};
+    s.RegLagTime = {0.8, 0.75};
+    s.RegRSquared = {0.99, 0.9987};
+    s.AmountUnit = 1;
+    s.RegSelected = 7;
+    RegressionList list = RegressionListOf(s, 0, u'.');
+    ASSERT_EQ(list.Lines.size(), 2);
+    EXPECT_EQ(list.Lines[1], QStringLiteral("2.00 - 8.00: 1.50000, 0.75000, 0.99870"));
+    EXPECT_EQ(list.Selected, 1);
+    s.AmountUnit = 0;  // [mg/cm2]: 1000 times smaller slopes
+    EXPECT_EQ(RegressionListOf(s, 0, u'.').Lines[1], QStringLiteral("2.00 - 8.00: 0.00150, 0.75000, 0.99870"));
+    s.RegAutoMode = 1;
+    s.RegStart = 1;
+    s.RegWindowCount = 1;
+    s.RegSlope = {1.5};
+    s.RegLagTime = {0.75};
+    s.RegRSquared = {0.9987};
+    s.AmountUnit = 1;
+    list = RegressionListOf(s, 0, u',');
+    EXPECT_EQ(list.Lines, QStringList({"2,00 - 8,00: 1,50000, 0,75000, 0,99870"}));
+    s.RegPoints = 1;
+    s.RegAutoMode = 0;
+    list = RegressionListOf(s, 0, u'.');
+    EXPECT_TRUE(list.Lines.isEmpty());
+    EXPECT_EQ(list.Selected, -1);
+}
+
+TEST_F(Analysis, AucOfAnExponentialAndTheWorkedExample)
+{
+    const double c0 = 10, k = 0.3;
+    std::vector<double> t, c;
+    for (int i = 0; i <= 24; ++i) {
+        t.push_back(0.5 * i);
+        c.push_back(c0 * std::exp(-k * 0.5 * i));
+    }
+    SetBloodConc(t, c);
+    const auto auc = [](QString& message) { return EngineLibrary::PkAuc(message); };
+    ASSERT_TRUE(RunCumulativeAuc(s, auc).ok);
+    ASSERT_EQ(s.CumAucA.size(), t.size());
+    for (std::size_t i = 0; i < t.size(); ++i)
+        EXPECT_NEAR(s.CumAucA[i], c0 * (1 - std::exp(-k * t[i])) / k, 1e-4) << t[i];
+
+    SetBloodConc({0, 1, 2}, {0, 10, 5});
+    ASSERT_TRUE(RunCumulativeAuc(s, auc).ok);
+    EXPECT_NEAR(s.CumAucA[0], 0, 1e-9);
+    EXPECT_NEAR(s.CumAucA[1], 5, 1e-4);
+    EXPECT_NEAR(s.CumAucA[2], 12.2135, 1e-4);  // 5 + (10 - 5) / ln 2
+
+    SetBloodConc({0}, {0});  // no data: no engine call, no area
+    ASSERT_TRUE(RunCumulativeAuc(s, NoEngine{&engineCalls}).ok);
+    EXPECT_EQ(engineCalls, 0);
+    EXPECT_EQ(s.CumAucA, std::vector<double>({0.0}));
+}
+
+TEST_F(Analysis, DeconvolutionOfAConstantInputGivesItsFractionAbsorbed)
+{
+    // A 10 mcg/mL per 1 mg i.v., alpha 0.5 /h; input 50 mcg/h: C = 50 * 10 / 1000 * (1 - e^-0.5t) / 0.5.
+    std::vector<double> t, c;
+    for (int i = 0; i <= 48; ++i) {
+        t.push_back(0.5 * i);
+        c.push_back(1.0 * (1 - std::exp(-0.5 * 0.5 * i)));
+    }
+    SetBloodConc(t, c);
+    s.BloodConcUnit = 1;
+    s.FitCoef = {10, 0.5, 0, 0, 0, 0, 1, 10, 0};
+    ASSERT_TRUE(CheckDeconvolution(s).Ok);
+    const FileResult run = RunDeconvolution(s, [](QString& message) { return EngineLibrary::Deconvolution(message); });
+    ASSERT_TRUE(run.ok) << run.message.toStdString();
+    ASSERT_GE(s.DataCount2, 73);
+    EXPECT_NEAR(s.DataTime2[std::size_t(s.DataCount2 - 1)], 24.0, 1e-9);
+    // 50 mcg/h for 24 h of a 10 mg dose: 12 %.
+    EXPECT_NEAR(s.AmountA[std::size_t(s.DataCount2 - 1)], 12.0, 0.25);
+    const QList<QStringList> rows = DeconvolutionRows(s, u'.');
+    ASSERT_EQ(rows.size(), s.DataCount2);
+    EXPECT_EQ(rows[0][1], QStringLiteral("1.00000E+01"));  // Cp(IV) at 0 is A
+    EXPECT_EQ(rows.last()[3].size(), QStringLiteral("12.00000").size());
+}
+
+TEST_F(Analysis, DeconvolutionIsRefusedBeforeTheEngine)
+{
+    struct Row { std::vector<double> t; std::array<double, 9> p; int box; const char* message; };
+    const std::array<double, 9> good{10, 0.5, 0, 0, 0, 0, 1, 10, 0};
+    const Row rows[] = {
+        {{0, 1, 2}, good, -1, "Lack of Data Points."},           // three points
+        {{0, 0.3, 0.6, 0.9}, good, -1, "Lack of Data Points."},  // ends before 1 h
+        {{0, 1, 2, 3}, {10, 0.5, 0, 0, 0, 0, 0, 10, 0}, 6, "Dose [mg]:"},
+        {{0, 1, 2, 3}, {10, 0.5, 0, 0, 0, 0, 1, 0, 0}, 7, "Dose (TTS) [mg]:"},
+        {{0, 1, 2, 3}, {5, 0.5, -5, 1, 0, 0, 1, 10, 0}, 0, "A + B + C:"},
+        {{0, 1, 2, 3}, good, -1, ""},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.message);
+        SetBloodConc(r.t, std::vector<double>(r.t.size(), 1.0));
+        s.FitCoef = r.p;
+        const DeconvolutionCheck check = CheckDeconvolution(s);
+        EXPECT_EQ(check.Ok, *r.message == '\0');
+        EXPECT_EQ(check.Box, r.box);
+        EXPECT_EQ(check.Message, QString::fromLatin1(r.message));
+    }
+}
+
+TEST_F(Analysis, DeconvolutionTableInTheDisplayUnit)
+{
+    s.BloodConcUnit = 2;  // [ng/mL]
+    s.DataCount2 = 2;
+    s.DataTime2 = {0, 0.25};
+    s.BloodConcB = {0.002, 0.001};
+    s.BloodConcC = {0, 0.0005};
+    s.AmountA = {0, 1.234567};
+    EXPECT_EQ(DeconvolutionHeaders(s), QStringList({"Time [h]", "Cp(IV) [ng/mL]", "Cp(TTS) [ng/mL]", "Fa [%]"}));
+    const QList<QStringList> rows = DeconvolutionRows(s, u'.');
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0][1], QStringLiteral("2.00000E+00"));
+    EXPECT_EQ(rows[1], QStringList({"0.25", "1.00000E+00", "5.00000E-01", "1.23457"}));
+}
+
+TEST_F(Analysis, SurfaceProfileOfDataAndOfAnEmptySet)
+{
+    std::vector<double> t, q;
+    for (int i = 0; i <= 8; ++i) {
+        t.push_back(i);
+        q.push_back(10.0 * i);
+    }
+    SetPermeation(t, q);
+    ASSERT_TRUE(RunSurfaceProfile(s, [](QString& message) { return EngineLibrary::SurfaceProfile(message); }).ok);
+    EXPECT_EQ(s.CsCourseCount, 48);  // 8 h in steps of 1/6 h
+    const QList<QStringList> rows = SurfaceProfileRows(s, u'.');
+    ASSERT_EQ(rows.size(), 48);
+    EXPECT_EQ(rows[0], QStringList({"0.00 - 0.17", "1.00000"}));  // a constant flux keeps Cs
+
+    SetPermeation({0}, {0});
+    ASSERT_TRUE(RunSurfaceProfile(s, NoEngine{&engineCalls}).ok);
+    EXPECT_EQ(engineCalls, 0);
+    EXPECT_EQ(SurfaceProfileRows(s, u'.'), QList<QStringList>({{"0.00 - 0.00", "1.00000"}}));
+}
+
+}  // namespace
