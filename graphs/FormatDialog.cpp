@@ -144,7 +144,7 @@ SpinLabel MakeSpinLabel(const QString& labelName, const QString& spinName, int m
     spin.Label->setFrameShape(QFrame::Panel);
     spin.Label->setFrameShadow(QFrame::Sunken);
     spin.Label->setMinimumWidth(TwipsToPixels(450));
-    ResetLabel(spin.Label, Qt::AlignRight);
+    ResetLabel(spin.Label, Qt::AlignRight | Qt::AlignVCenter);
     spin.Spin = NamedControl(new UpDown, spinName);
     spin.Spin->setFixedSize(TwipsToPixels(255), TwipsToPixels(330));
     spin.Spin->setMinimum(minimum);

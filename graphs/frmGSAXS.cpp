@@ -169,11 +169,11 @@ void frmGSAXS::Form_Load()
         lstA[a]->addItems({QStringLiteral("Integer"), QStringLiteral("Decimal"), QStringLiteral("Exponent")});
         for (QLineEdit* box : {txtA[a], txtA2[a], txtA3[a]})
             ResetTextBox(box, Qt::AlignRight);
-        ResetLabel(AxisDecimals[a].Label, Qt::AlignRight);
-        ResetLabel(lblAS[a], Qt::AlignLeft);
+        ResetLabel(AxisDecimals[a].Label, Qt::AlignRight | Qt::AlignVCenter);
+        ResetLabel(lblAS[a], Qt::AlignLeft | Qt::AlignVCenter);
     }
     for (int axis = 0; axis < 3; ++axis) {
-        ResetLabel(AxisWidth[std::size_t(axis)].Label, Qt::AlignRight);
+        ResetLabel(AxisWidth[std::size_t(axis)].Label, Qt::AlignRight | Qt::AlignVCenter);
         AxisTab = axis;
         if (axis < kDepthAxis)
             ShowAxisScale(axis);

@@ -92,7 +92,7 @@ void frmGSLEG::Form_Load()
     for (int i = 0; i < 2; ++i) {
         chkL[std::size_t(i)]->setChecked(Copy(i).Visible == 1);
         chkL2[std::size_t(i)]->setChecked(Copy(i).LineStyle == 1);
-        ResetLabel(lblLF[std::size_t(i)], Qt::AlignLeft);
+        ResetLabel(lblLF[std::size_t(i)], Qt::AlignLeft | Qt::AlignVCenter);
         ShowFontSample(lblLF[std::size_t(i)], Copy(i));
     }
 }

@@ -322,7 +322,7 @@ void frmGSPLT::Form_Load()
 
     if (!xy) {
         for (const SpinLabel& spin : SkinWidth)
-            ResetLabel(spin.Label, Qt::AlignRight);
+            ResetLabel(spin.Label, Qt::AlignRight | Qt::AlignVCenter);
         m_skinElements = SkinLineTabElements(m.SkinProfileLayout);
         for (int tab = 0; tab < 3; ++tab) {
             const int element = m_skinElements[std::size_t(tab)];
@@ -338,7 +338,7 @@ void frmGSPLT::Form_Load()
 
     ResetTextBox(txtPN, Qt::AlignLeft);
     for (const SpinLabel* spin : {&LineWidth, &MarkerSize, &BarWidth})
-        ResetLabel(spin->Label, Qt::AlignRight);
+        ResetLabel(spin->Label, Qt::AlignRight | Qt::AlignVCenter);
     PlotStyles = ReadCaseSeriesStyles(m);
     m_entries = ShownSeries(PlotStyles, k);
     {

@@ -224,6 +224,7 @@ TEST_F(PlotDialogTest, TheErrorBarSampleDrawsTheBarOfItsStyle)
     EXPECT_FALSE(dark(x, r.height() - 4));
     EXPECT_EQ(d->PlotStyles[0].ErrorBars[1].BarStyle, 2);
     EXPECT_EQ(d->PlotStyles[0].ErrorBars[1].MarkerStyle, 1);
+    Shoot(d, QStringLiteral("frmGSPLT_errorbar"));
 }
 
 }  // namespace
