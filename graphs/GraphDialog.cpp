@@ -4,6 +4,8 @@
 #include "frmSPACE.h"
 
 #include <QCloseEvent>
+#include <QPushButton>
+#include <QVBoxLayout>
 
 GraphDialog::GraphDialog(const QString& name, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
@@ -31,3 +33,26 @@ void GraphDialog::FixDesignedSize(int widthTwips, int heightTwips)
 }
 
 QWidget* GraphDialogOwner() { return MainWindow(); }
+
+QVBoxLayout* GraphDialog::MakeCommandButtons(const QString& okCaption, bool okIsDefault, QPushButton*& ok,
+                                             QPushButton*& cancel)
+{
+    ok = NamedControl(new QPushButton(okCaption), QStringLiteral("cmdOK"));
+    cancel = NamedControl(new QPushButton(QStringLiteral("&Cancel")), QStringLiteral("cmdCancel"));
+    for (QPushButton* button : {ok, cancel}) {
+        button->setAutoDefault(false);
+        button->setDefault(false);
+    }
+    if (okIsDefault) {
+        ok->setAutoDefault(true);
+        ok->setDefault(true);
+    }
+    connect(cancel, &QPushButton::clicked, this, [this] { close(); });
+    auto* column = new QVBoxLayout;
+    column->addWidget(ok);
+    column->addWidget(cancel);
+    column->addStretch();
+    return column;
+}
+
+QString IndexedName(const char* base, int index) { return frmSPACE::ElementName(QLatin1String(base), index); }

@@ -7,6 +7,9 @@
 #include <QPointer>
 #include <QString>
 
+class QPushButton;
+class QVBoxLayout;
+
 /// @brief A fixed dialog of the graph subsystem; see the file comment.
 class GraphDialog : public QDialog {
     Q_OBJECT
@@ -23,6 +26,10 @@ protected:
     /// Fixes the dialog's outer size at the designed size in twips, or larger where this
     /// system's font needs it.
     void FixDesignedSize(int widthTwips, int heightTwips);
+    /// Makes `ok` ("cmdOK", captioned `okCaption`, the default button when `okIsDefault`) and
+    /// `cancel` ("cmdCancel", "&Cancel", closes the dialog), one above the other with room
+    /// below, and returns their column.
+    QVBoxLayout* MakeCommandButtons(const QString& okCaption, bool okIsDefault, QPushButton*& ok, QPushButton*& cancel);
 
 private:
     bool m_unloaded = false;
@@ -54,6 +61,9 @@ template <class T> T* GraphDialogInstance()
     GraphDialogSlot<T>() = made;
     return made;
 }
+
+/// The name of element `index` of the control array `base`: "base(index)".
+QString IndexedName(const char* base, int index);
 
 /// Gives `control` the object name `name` and returns it.
 template <class T> T* NamedControl(T* control, const QString& name)

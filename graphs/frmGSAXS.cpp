@@ -28,8 +28,6 @@ constexpr int kWidthTwips = 7920;
 constexpr int kHeightTwips = 5040;
 constexpr int kDepthAxis = 2;
 
-QString Indexed(const char* base, int index) { return frmSPACE::ElementName(QLatin1String(base), index); }
-
 // The display factors of the X and Y axes of graph `kind` in the case's display units.
 void AxisFactors(const ModelState& m, int kind, std::array<double, 2>& factor, std::array<double, 2>& inverse)
 {
@@ -45,7 +43,7 @@ void AxisFactors(const ModelState& m, int kind, std::array<double, 2>& factor, s
 
 QLineEdit* NumberBox(const char* base, int index)
 {
-    auto* box = NamedControl(new QLineEdit, Indexed(base, index));
+    auto* box = NamedControl(new QLineEdit, IndexedName(base, index));
     InstallNumericBoxHandlers(box, kRealNumber);
     return box;
 }
@@ -63,12 +61,12 @@ frmGSAXS::frmGSAXS(QWidget* parent) : FormatDialog(QStringLiteral("frmGSAXS"), Q
         auto* pageLayout = new QVBoxLayout(page);
 
         auto* line = new QGroupBox(QStringLiteral("Axis Line"));
-        AxisWidth[a] = MakeSpinLabel(Indexed("lblAW", axis), Indexed("updAW", axis), 1, 10, [this, a](int width) {
+        AxisWidth[a] = MakeSpinLabel(IndexedName("lblAW", axis), IndexedName("updAW", axis), 1, 10, [this, a](int width) {
             AxisCopy[a].LineWidth = qint16(width);
             DrawAxisLineSample(int(a));
         });
-        cmdColor[a] = NamedControl(new QPushButton(QStringLiteral("&Line Color...")), Indexed("cmdColor", axis));
-        picAL[a] = MakeSamplePicture(Indexed("picAL", axis), TwipsToPixels(1500), TwipsToPixels(330));
+        cmdColor[a] = NamedControl(new QPushButton(QStringLiteral("&Line Color...")), IndexedName("cmdColor", axis));
+        picAL[a] = MakeSamplePicture(IndexedName("picAL", axis), TwipsToPixels(1500), TwipsToPixels(330));
         auto* lineGrid = new QGridLayout(line);
         lineGrid->addWidget(new QLabel(QStringLiteral("Width:")), 0, 0);
         lineGrid->addWidget(AxisWidth[a].Label, 0, 1);
@@ -84,19 +82,19 @@ frmGSAXS::frmGSAXS(QWidget* parent) : FormatDialog(QStringLiteral("frmGSAXS"), Q
             txtA[a] = NumberBox("txtA", axis);
             txtA2[a] = NumberBox("txtA2", axis);
             txtA3[a] = NumberBox("txtA3", axis);
-            lstA[a] = NamedControl(new QListWidget, Indexed("lstA", axis));
+            lstA[a] = NamedControl(new QListWidget, IndexedName("lstA", axis));
             lstA[a]->setFixedHeight(TwipsToPixels(900));
-            AxisDecimals[a] = MakeSpinLabel(Indexed("lblAD", axis), Indexed("updAD", axis), 1, 10,
+            AxisDecimals[a] = MakeSpinLabel(IndexedName("lblAD", axis), IndexedName("updAD", axis), 1, 10,
                                             [this, a](int decimals) {
                                                 AxisCopy[a].Decimals = qint16(decimals);
                                                 ShowAxisScale(int(a));
                                             });
-            lblAS[a] = NamedControl(new QLabel, Indexed("lblAS", axis));
+            lblAS[a] = NamedControl(new QLabel, IndexedName("lblAS", axis));
             lblAS[a]->setFrameShape(QFrame::Panel);
             lblAS[a]->setFrameShadow(QFrame::Sunken);
             lblAS[a]->setAutoFillBackground(true);
             lblAS[a]->setBackgroundRole(QPalette::Base);
-            cmdFont[a] = NamedControl(new QPushButton(QStringLiteral("&Font...")), Indexed("cmdFont", axis));
+            cmdFont[a] = NamedControl(new QPushButton(QStringLiteral("&Font...")), IndexedName("cmdFont", axis));
 
             auto* grid = new QGridLayout(scale);
             const std::pair<const char*, QLineEdit*> boxes[3] = {
@@ -138,19 +136,12 @@ frmGSAXS::frmGSAXS(QWidget* parent) : FormatDialog(QStringLiteral("frmGSAXS"), Q
         sstA->addTab(page, tabs[axis]);
     }
 
-    cmdOK = NamedControl(new QPushButton(QStringLiteral("&OK")), QStringLiteral("cmdOK"));
-    cmdCancel = NamedControl(new QPushButton(QStringLiteral("&Cancel")), QStringLiteral("cmdCancel"));
-    cmdOK->setDefault(true);
-    auto* buttons = new QVBoxLayout;
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
-    buttons->addStretch();
+    QVBoxLayout* buttons = MakeCommandButtons(QStringLiteral("&OK"), true, cmdOK, cmdCancel);
     auto* layout = new QHBoxLayout(this);
     layout->addWidget(sstA, 1);
     layout->addLayout(buttons);
     connect(sstA, &QTabWidget::currentChanged, this, [this](int) { sstA_Click(); });
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] { close(); });
 
     Form_Load();
 }

@@ -17,8 +17,6 @@ namespace {
 constexpr int kWidthTwips = 7320;
 constexpr int kHeightTwips = 6000;
 
-QString Indexed(const char* base, int index) { return frmSPACE::ElementName(QLatin1String(base), index); }
-
 }  // namespace
 
 void ShowFontSample(QLabel* label, const GraphItem& item)
@@ -38,17 +36,17 @@ frmGSLEG::frmGSLEG(QWidget* parent) : FormatDialog(QStringLiteral("frmGSLEG"), Q
     auto* frameColumn = new QVBoxLayout;
     for (std::size_t i = 0; i < 2; ++i) {
         const int index = int(i);
-        fraL[i] = NamedControl(new QGroupBox(frames[i]), Indexed("fraL", index));
-        chkL[i] = NamedControl(new QCheckBox(displays[i]), Indexed("chkL", index));
-        auto* style = NamedControl(new QGroupBox(styles[i]), Indexed("fraL2", index));
-        chkL2[i] = NamedControl(new QCheckBox(QStringLiteral("Frame")), Indexed("chkL2", index));
-        lblLF[i] = NamedControl(new QLabel, Indexed("lblLF", index));
+        fraL[i] = NamedControl(new QGroupBox(frames[i]), IndexedName("fraL", index));
+        chkL[i] = NamedControl(new QCheckBox(displays[i]), IndexedName("chkL", index));
+        auto* style = NamedControl(new QGroupBox(styles[i]), IndexedName("fraL2", index));
+        chkL2[i] = NamedControl(new QCheckBox(QStringLiteral("Frame")), IndexedName("chkL2", index));
+        lblLF[i] = NamedControl(new QLabel, IndexedName("lblLF", index));
         lblLF[i]->setFrameShape(QFrame::Panel);
         lblLF[i]->setFrameShadow(QFrame::Sunken);
         lblLF[i]->setMinimumHeight(TwipsToPixels(600));
         lblLF[i]->setAutoFillBackground(true);
         lblLF[i]->setBackgroundRole(QPalette::Base);
-        cmdFont[i] = NamedControl(new QPushButton(fonts[i]), Indexed("cmdFont", index));
+        cmdFont[i] = NamedControl(new QPushButton(fonts[i]), IndexedName("cmdFont", index));
 
         auto* styleGrid = new QGridLayout(style);
         styleGrid->addWidget(chkL2[i], 0, 0, 1, 3);
@@ -66,18 +64,11 @@ frmGSLEG::frmGSLEG(QWidget* parent) : FormatDialog(QStringLiteral("frmGSLEG"), Q
         connect(cmdFont[i], &QPushButton::clicked, this, [this, index] { cmdFont_Click(index); });
     }
 
-    cmdOK = NamedControl(new QPushButton(QStringLiteral("&OK")), QStringLiteral("cmdOK"));
-    cmdCancel = NamedControl(new QPushButton(QStringLiteral("&Cancel")), QStringLiteral("cmdCancel"));
-    cmdOK->setDefault(true);
-    auto* buttons = new QVBoxLayout;
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
-    buttons->addStretch();
+    QVBoxLayout* buttons = MakeCommandButtons(QStringLiteral("&OK"), true, cmdOK, cmdCancel);
     auto* layout = new QHBoxLayout(this);
     layout->addLayout(frameColumn, 1);
     layout->addLayout(buttons);
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] { close(); });
 
     Form_Load();
 }

@@ -35,8 +35,6 @@ constexpr double kLargestPlotMm = 1000;
 constexpr qint32 kBlack = 0;
 constexpr qint32 kWhite = 0xFFFFFF;
 
-QString Indexed(const char* base, int index) { return frmSPACE::ElementName(QLatin1String(base), index); }
-
 QComboBox* StyleList(const char* name, StylePictures pictures)
 {
     auto* list = NamedControl(new QComboBox, QString::fromLatin1(name));
@@ -129,7 +127,7 @@ frmGSPLT::frmGSPLT(QWidget* parent) : FormatDialog(QStringLiteral("frmGSPLT"), Q
         QStringLiteral("L&ine Color..."),  QStringLiteral("Li&ne Color..."),       QStringLiteral("L&ine Color..."),
         QStringLiteral("Li&ne Color...")};
     for (int i = 0; i < 10; ++i) {
-        cmdColor[std::size_t(i)] = NamedControl(new QPushButton(colorCaptions[i]), Indexed("cmdColor", i));
+        cmdColor[std::size_t(i)] = NamedControl(new QPushButton(colorCaptions[i]), IndexedName("cmdColor", i));
         connect(cmdColor[std::size_t(i)], &QPushButton::clicked, this, [this, i] { cmdColor_Click(i); });
     }
 
@@ -151,7 +149,7 @@ frmGSPLT::frmGSPLT(QWidget* parent) : FormatDialog(QStringLiteral("frmGSPLT"), Q
             ShowSelectedSeries();
         }
     });
-    picP[0] = MakeSamplePicture(Indexed("picP", 0), TwipsToPixels(2400), TwipsToPixels(600));
+    picP[0] = MakeSamplePicture(IndexedName("picP", 0), TwipsToPixels(2400), TwipsToPixels(600));
     auto* seriesPage = new QWidget;
     auto* seriesGrid = new QGridLayout(seriesPage);
     seriesGrid->addWidget(Caption(QStringLiteral("Sequence Name:"), txtPN), 0, 0);
@@ -181,7 +179,7 @@ frmGSPLT::frmGSPLT(QWidget* parent) : FormatDialog(QStringLiteral("frmGSPLT"), Q
             ShowSelectedErrorBar();
         }
     });
-    picP[1] = MakeSamplePicture(Indexed("picP", 1), TwipsToPixels(600), TwipsToPixels(900));
+    picP[1] = MakeSamplePicture(IndexedName("picP", 1), TwipsToPixels(600), TwipsToPixels(900));
     auto* barPage = new QWidget;
     auto* barGrid = new QGridLayout(barPage);
     barGrid->addWidget(Caption(QStringLiteral("Bar Style:"), imgcboBS), 0, 0);
@@ -208,12 +206,12 @@ frmGSPLT::frmGSPLT(QWidget* parent) : FormatDialog(QStringLiteral("frmGSPLT"), Q
         for (int which = 0; which < 2; ++which) {
             const int j = 2 * tab + which;
             const std::size_t sj = std::size_t(j);
-            SkinWidth[sj] = MakeSpinLabel(Indexed("lblLW2", j), Indexed("updLW2", j), 0, 10, [this, j](int width) {
+            SkinWidth[sj] = MakeSpinLabel(IndexedName("lblLW2", j), IndexedName("updLW2", j), 0, 10, [this, j](int width) {
                 GraphItem& line = PlotSkinLines[std::size_t(j / 2)];
                 (j % 2 == 0 ? line.LineWidth : line.LineWidth2) = qint16(width);
                 ShowSkinLineStyle(j);
             });
-            picP2[sj] = MakeSamplePicture(Indexed("picP2", j), TwipsToPixels(1500), TwipsToPixels(330));
+            picP2[sj] = MakeSamplePicture(IndexedName("picP2", j), TwipsToPixels(1500), TwipsToPixels(330));
             auto* frame = new QGroupBox(which == 0 ? QStringLiteral("Drug Concentration vs. Time")
                                                    : QStringLiteral("Drug Concentration vs. Depth"));
             auto* grid = new QGridLayout(frame);
@@ -232,7 +230,7 @@ frmGSPLT::frmGSPLT(QWidget* parent) : FormatDialog(QStringLiteral("frmGSPLT"), Q
     auto* size = NamedControl(new QGroupBox(QStringLiteral("Plot Area Size")), QStringLiteral("fraP"));
     auto* sizeRow = new QHBoxLayout(size);
     for (int i = 0; i < 2; ++i) {
-        txtP[std::size_t(i)] = NamedControl(new QLineEdit, Indexed("txtP", i));
+        txtP[std::size_t(i)] = NamedControl(new QLineEdit, IndexedName("txtP", i));
         InstallNumericBoxHandlers(txtP[std::size_t(i)], kRealNumber);
         txtP[std::size_t(i)]->setFixedWidth(TwipsToPixels(900));
     }
@@ -242,9 +240,6 @@ frmGSPLT::frmGSPLT(QWidget* parent) : FormatDialog(QStringLiteral("frmGSPLT"), Q
     sizeRow->addWidget(txtP[1]);
     sizeRow->addStretch();
 
-    cmdOK = NamedControl(new QPushButton(QStringLiteral("&OK")), QStringLiteral("cmdOK"));
-    cmdCancel = NamedControl(new QPushButton(QStringLiteral("&Cancel")), QStringLiteral("cmdCancel"));
-    cmdOK->setDefault(true);
 
     auto* sequences = new QVBoxLayout;
     sequences->addWidget(lblP);
@@ -256,10 +251,7 @@ frmGSPLT::frmGSPLT(QWidget* parent) : FormatDialog(QStringLiteral("frmGSPLT"), Q
     auto* left = new QVBoxLayout;
     left->addLayout(plots, 1);
     left->addWidget(size);
-    auto* buttons = new QVBoxLayout;
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
-    buttons->addStretch();
+    QVBoxLayout* buttons = MakeCommandButtons(QStringLiteral("&OK"), true, cmdOK, cmdCancel);
     auto* layout = new QHBoxLayout(this);
     layout->addLayout(left, 1);
     layout->addLayout(buttons);
@@ -295,7 +287,6 @@ frmGSPLT::frmGSPLT(QWidget* parent) : FormatDialog(QStringLiteral("frmGSPLT"), Q
     InstallSelectAllOnFocus(txtPN);
     connect(sstP2, &QTabWidget::currentChanged, this, [this](int) { sstP2_Click(); });
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] { close(); });
 
     Form_Load();
 }

@@ -20,11 +20,9 @@ constexpr int kWidthTwips = 8400;
 constexpr int kHeightTwips = 4920;
 constexpr int kLayerTab = 3;
 
-QString Indexed(const char* base, int index) { return frmSPACE::ElementName(QLatin1String(base), index); }
-
 QPushButton* FontButton(int index)
 {
-    return NamedControl(new QPushButton(QStringLiteral("&Font...")), Indexed("cmdFont", index));
+    return NamedControl(new QPushButton(QStringLiteral("&Font...")), IndexedName("cmdFont", index));
 }
 
 // A tab page holding `field` and its font button below it on the right.
@@ -74,8 +72,8 @@ frmGSTTL::frmGSTTL(QWidget* parent) : FormatDialog(QStringLiteral("frmGSTTL"), Q
     auto* layers = new QWidget;
     auto* layerGrid = new QGridLayout(layers);
     for (int i = 0; i < 3; ++i) {
-        txtZ[std::size_t(i)] = NamedControl(new QLineEdit, Indexed("txtZ", i));
-        lblZ[std::size_t(i)] = NamedControl(new QLabel(QStringLiteral("Layer #%1:").arg(i + 1)), Indexed("lblZ", i));
+        txtZ[std::size_t(i)] = NamedControl(new QLineEdit, IndexedName("txtZ", i));
+        lblZ[std::size_t(i)] = NamedControl(new QLabel(QStringLiteral("Layer #%1:").arg(i + 1)), IndexedName("lblZ", i));
         lblZ[std::size_t(i)]->setBuddy(txtZ[std::size_t(i)]);
         layerGrid->addWidget(lblZ[std::size_t(i)], i, 0);
         layerGrid->addWidget(txtZ[std::size_t(i)], i, 1);
@@ -84,17 +82,8 @@ frmGSTTL::frmGSTTL(QWidget* parent) : FormatDialog(QStringLiteral("frmGSTTL"), Q
     layerGrid->setRowStretch(4, 1);
     sstTL->addTab(layers, QStringLiteral("&Z-Axis Label"));
 
-    cmdOK = NamedControl(new QPushButton(QStringLiteral("&OK")), QStringLiteral("cmdOK"));
-    cmdCancel = NamedControl(new QPushButton(QStringLiteral("&Cancel")), QStringLiteral("cmdCancel"));
     // No default button: Enter in the title box begins a new line.
-    for (QPushButton* button : {cmdOK, cmdCancel}) {
-        button->setAutoDefault(false);
-        button->setDefault(false);
-    }
-    auto* buttons = new QVBoxLayout;
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
-    buttons->addStretch();
+    QVBoxLayout* buttons = MakeCommandButtons(QStringLiteral("&OK"), false, cmdOK, cmdCancel);
     auto* layout = new QHBoxLayout(this);
     layout->addWidget(sstTL, 1);
     layout->addLayout(buttons);
@@ -106,7 +95,6 @@ frmGSTTL::frmGSTTL(QWidget* parent) : FormatDialog(QStringLiteral("frmGSTTL"), Q
     for (int i = 0; i < 4; ++i)
         connect(cmdFont[std::size_t(i)], &QPushButton::clicked, this, [this, i] { cmdFont_Click(i); });
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] { close(); });
 
     Form_Load();
 }

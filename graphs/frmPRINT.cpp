@@ -37,8 +37,6 @@ constexpr qint16 kPaperCodes[] = {1, 5, 8, 9, 11, 12, 13};
 constexpr int kWidthTwips = 7560;
 constexpr int kHeightTwips = 4920;
 
-QString Indexed(const char* base, int index) { return frmSPACE::ElementName(QLatin1String(base), index); }
-
 // The name stored with the selected case tab of the main window.
 QString SelectedTabName()
 {
@@ -55,22 +53,22 @@ frmPRINT::frmPRINT(QWidget* parent)
     : GraphDialog(QStringLiteral("frmPRINT"), parent)
 {
 
-    lblP[0] = NamedControl(new QLabel(QStringLiteral("Printer:")), Indexed("lblP", 0));
-    lblP[1] = NamedControl(new QLabel(QStringLiteral("Size:")), Indexed("lblP", 1));
+    lblP[0] = NamedControl(new QLabel(QStringLiteral("Printer:")), IndexedName("lblP", 0));
+    lblP[1] = NamedControl(new QLabel(QStringLiteral("Size:")), IndexedName("lblP", 1));
     cboP = NamedControl(new QComboBox, QStringLiteral("cboP"));
     cboP2 = NamedControl(new QComboBox, QStringLiteral("cboP2"));
     lblP[0]->setBuddy(cboP);
     lblP[1]->setBuddy(cboP2);
 
-    fraP1[0] = NamedControl(new QGroupBox(QStringLiteral("Print Direction")), Indexed("fraP1", 0));
-    fraP1[1] = NamedControl(new QGroupBox(QStringLiteral("Ink Mode")), Indexed("fraP1", 1));
+    fraP1[0] = NamedControl(new QGroupBox(QStringLiteral("Print Direction")), IndexedName("fraP1", 0));
+    fraP1[1] = NamedControl(new QGroupBox(QStringLiteral("Ink Mode")), IndexedName("fraP1", 1));
     const QString directions[2] = {QStringLiteral("Portrait Mode"), QStringLiteral("Landscape Mode")};
     const QString inks[2] = {QStringLiteral("Color"), QStringLiteral("Monochrome")};
     auto* directionBox = new QVBoxLayout(fraP1[0]);
     auto* inkBox = new QVBoxLayout(fraP1[1]);
     for (int i = 0; i < 2; ++i) {
-        optP1[i] = NamedControl(new QRadioButton(directions[i]), Indexed("optP1", i));
-        optP2[i] = NamedControl(new QRadioButton(inks[i]), Indexed("optP2", i));
+        optP1[i] = NamedControl(new QRadioButton(directions[i]), IndexedName("optP1", i));
+        optP2[i] = NamedControl(new QRadioButton(inks[i]), IndexedName("optP2", i));
         directionBox->addWidget(optP1[i]);
         inkBox->addWidget(optP2[i]);
     }
@@ -82,11 +80,11 @@ frmPRINT::frmPRINT(QWidget* parent)
         QStringLiteral("Calculated Data: Blood Concentration"),
         QStringLiteral("Calculated Data: Drug Distribution in Skin"),
         QStringLiteral("Calculated Data: Pharmacodynamics")};
-    fraP[0] = NamedControl(new QGroupBox(QStringLiteral("Print Data")), Indexed("fraP", 0));
-    fraP[1] = NamedControl(new QGroupBox(QStringLiteral("Print Data")), Indexed("fraP", 1));
+    fraP[0] = NamedControl(new QGroupBox(QStringLiteral("Print Data")), IndexedName("fraP", 0));
+    fraP[1] = NamedControl(new QGroupBox(QStringLiteral("Print Data")), IndexedName("fraP", 1));
     auto* sectionBox = new QVBoxLayout(fraP[0]);
     for (int i = 0; i < 5; ++i) {
-        chkP[i] = NamedControl(new QCheckBox(sections[i]), Indexed("chkP", i));
+        chkP[i] = NamedControl(new QCheckBox(sections[i]), IndexedName("chkP", i));
         sectionBox->addWidget(chkP[i]);
     }
     lblP2 = NamedControl(new QLabel, QStringLiteral("lblP2"));
@@ -98,10 +96,6 @@ frmPRINT::frmPRINT(QWidget* parent)
     auto* whatBox = new QVBoxLayout(fraP[1]);
     whatBox->addWidget(lblP2);
 
-    cmdOK = NamedControl(new QPushButton(QStringLiteral("&Print")), QStringLiteral("cmdOK"));
-    cmdCancel = NamedControl(new QPushButton(QStringLiteral("&Cancel")), QStringLiteral("cmdCancel"));
-    cmdOK->setDefault(true);
-    cmdOK->setAutoDefault(true);
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(lblP[0], 0, 0);
@@ -113,11 +107,7 @@ frmPRINT::frmPRINT(QWidget* parent)
     // The two "Print Data" frames share one place; exactly one is shown.
     grid->addWidget(fraP[0], 3, 0, 1, 3);
     grid->addWidget(fraP[1], 3, 0, 1, 3);
-    auto* buttons = new QVBoxLayout;
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
-    buttons->addStretch();
-    grid->addLayout(buttons, 0, 3, 4, 1);
+    grid->addLayout(MakeCommandButtons(QStringLiteral("&Print"), true, cmdOK, cmdCancel), 0, 3, 4, 1);
     grid->setColumnStretch(1, 1);
     grid->setRowStretch(3, 1);
 
@@ -130,7 +120,6 @@ frmPRINT::frmPRINT(QWidget* parent)
     for (QCheckBox* box : chkP)
         connect(box, &QCheckBox::clicked, this, [this] { chkP_Click(); });
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
 
     Form_Load();
 }
@@ -282,7 +271,6 @@ bool frmPRINT::PrintJob()
     return true;
 }
 
-void frmPRINT::cmdCancel_Click() { close(); }
 
 void frmPRINT::Form_Unload()
 {

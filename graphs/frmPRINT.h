@@ -50,7 +50,6 @@ private:
     void optP2_Click(int index);
     void chkP_Click();
     void cmdOK_Click();
-    void cmdCancel_Click();
     // Runs the job on the program's printer (already set to its output); false, with the
     // reason told to the user, when nothing or not everything was printed.
     bool PrintJob();
