@@ -21,6 +21,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -195,6 +196,7 @@ void frmGSAXS::ShowAxisScale(int axis)
     txtA2[a]->setText(FormatLocaleDouble(item.AxisMax * m_factor[a], pattern, point));
     txtA3[a]->setText(QString::number(item.Divisions));
     m_limitTyped[a] = {false, false};
+    m_limitUnreadable[a] = {false, false};
     {
         const QSignalBlocker quiet(lstA[a]);
         lstA[a]->setCurrentRow(item.NumberStyle >= 0 && item.NumberStyle <= 2 ? item.NumberStyle : -1);
@@ -223,8 +225,11 @@ void frmGSAXS::StoreLimit(int axis, int which)
     // Only typed text is taken: a limit shown rounded keeps its own value.
     if (!m_limitTyped[a][std::size_t(which)])
         return;
-    const double value = ReadTextBoxDouble(which == 0 ? txtA[a] : txtA2[a]) * m_inverse[a];
-    (which == 0 ? AxisCopy[a].AxisMin : AxisCopy[a].AxisMax) = value;
+    // A number too large for a double is kept out of the copy and refused at OK.
+    const std::optional<double> typed = ReadLocaleDouble((which == 0 ? txtA[a] : txtA2[a])->text(), DecimalSeparator());
+    m_limitUnreadable[a][std::size_t(which)] = !typed || !std::isfinite(*typed * m_inverse[a]);
+    if (!m_limitUnreadable[a][std::size_t(which)])
+        (which == 0 ? AxisCopy[a].AxisMin : AxisCopy[a].AxisMax) = *typed * m_inverse[a];
 }
 
 void frmGSAXS::StoreDivisions(int axis) { AxisCopy[std::size_t(axis)].Divisions = ReadTextBoxInteger(txtA3[std::size_t(axis)]); }
@@ -266,12 +271,15 @@ bool frmGSAXS::CheckTypedRange(int axis)
     const GraphItem& item = AxisCopy[a];
     QLineEdit* wrong = nullptr;
     QString caption;
-    if (item.Divisions < 1) {
-        wrong = txtA3[a];
-        caption = QStringLiteral("Division Number:");
-    } else if (!std::isfinite(item.AxisMax) || !(item.AxisMax > item.AxisMin)) {
+    if (m_limitUnreadable[a][0] || !std::isfinite(item.AxisMin)) {
+        wrong = txtA[a];
+        caption = QStringLiteral("Minimum:");
+    } else if (m_limitUnreadable[a][1] || !std::isfinite(item.AxisMax) || !(item.AxisMax > item.AxisMin)) {
         wrong = txtA2[a];
         caption = QStringLiteral("Maximum:");
+    } else if (item.Divisions < 1) {
+        wrong = txtA3[a];
+        caption = QStringLiteral("Division Number:");
     }
     if (wrong == nullptr)
         return true;

@@ -60,4 +60,5 @@ private:
     std::array<double, 2> m_inverse{1, 1};
     std::array<std::array<bool, 2>, 2> m_limitTyped{};  // a limit box holds typed text
     std::array<bool, 2> m_rangeTyped{};                 // something of the range was typed
+    std::array<std::array<bool, 2>, 2> m_limitUnreadable{};  // a typed limit is no number a double holds
 };

@@ -304,6 +304,8 @@ TEST_F(AxisDialogTest, AnInvalidRangeIsRefusedWithTheWarning)
         {"maximum below the minimum", 0, "3", "Maximum: Enter the valid value (> 0)."},
         {"maximum of zero", 1, "0", "Maximum: Enter the valid value (> 0)."},
         {"no divisions", 2, "0", "Division Number: Enter the valid value (> 0)."},
+        {"minimum too large for a number", 0, "1E999", "Minimum: Enter the valid value (> 0)."},
+        {"maximum too large for a number", 1, "1E999", "Maximum: Enter the valid value (> 0)."},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
