@@ -493,7 +493,6 @@ void frmGSPLT::cmdOK_Click()
         written = WriteCaseStyles(failures);
     }
     if (GraphPageView* view = View()) {
-        view->ApplyPlotSize();
         view->RedrawPlot();
         view->RedrawLegendAndNote();
     }

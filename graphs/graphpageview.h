@@ -14,12 +14,11 @@ public:
     virtual void ComposePage(Canvas& page) = 0;
     /// Redraws the title box from its record (and sizes it to the text).
     virtual void RedrawTitle() = 0;
-    /// Redraws the plot box from the records of its kind.
+    /// Redraws the plot box from the records of its kind, at the plot size of its kind's page
+    /// layout.
     virtual void RedrawPlot() = 0;
     /// Redraws the legend and note boxes (shown or hidden by their records).
     virtual void RedrawLegendAndNote() = 0;
-    /// Gives the plot box the size of its kind's page layout.
-    virtual void ApplyPlotSize() = 0;
 };
 
 /// The graph window of kind `kind` (0 to 4), or null while none is open.

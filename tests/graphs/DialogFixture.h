@@ -31,7 +31,6 @@ public:
     void RedrawTitle() override { calls.append(QStringLiteral("title")); }
     void RedrawPlot() override { calls.append(QStringLiteral("plot")); }
     void RedrawLegendAndNote() override { calls.append(QStringLiteral("legend")); }
-    void ApplyPlotSize() override { calls.append(QStringLiteral("size")); }
 
     QStringList calls;
     std::function<void(Canvas&)> compose;

@@ -131,7 +131,7 @@ TEST_F(PlotDialogTest, EachLineEditsItsOwnCaseAndOkRewritesEveryCaseFile)
     EXPECT_EQ(two.GraphNote[1].Text[0], QStringLiteral("PMSD002 note"));
     EXPECT_EQ(three.GraphNote[1].Text[0], QStringLiteral("PMSD003 note"));
     EXPECT_EQ(Windows().GraphWindow[1], &windows[1]);
-    EXPECT_EQ(windows[1].calls, QStringList({"size", "plot", "legend"}));
+    EXPECT_EQ(windows[1].calls, QStringList({"plot", "legend"}));
 
     // The case shown has its new style at once and keeps it over a tab switch.
     EXPECT_EQ(Model().SeriesStyleA[1].LineColor, Rgb(0, 128, 0));
