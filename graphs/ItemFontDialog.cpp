@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFontDialog>
+#include <QFontDatabase>
 #include <QFormLayout>
 #include <QPixmap>
 #include <QPushButton>
@@ -43,6 +44,26 @@ QIcon Swatch(qint32 code)
 qint16 Flag(bool on) { return on ? -1 : 0; }
 
 qint32 CodeOf(const QColor& color) { return Rgb(color.red(), color.green(), color.blue()); }
+
+// The style of `family` that draws it bold or not and italic or not, nearest the normal or bold
+// weight and with the shortest name ("Bold" before "Condensed Bold"); empty when it has none.
+// The font chooser selects its style by name, and without one it may select another style.
+QString StyleNameFor(const QString& family, bool bold, bool italic)
+{
+    const int target = bold ? QFont::Bold : QFont::Normal;
+    QString best;
+    int bestDistance = 0;
+    for (const QString& style : QFontDatabase::styles(family)) {
+        if (QFontDatabase::bold(family, style) != bold || QFontDatabase::italic(family, style) != italic)
+            continue;
+        const int distance = std::abs(QFontDatabase::weight(family, style) - target);
+        if (best.isEmpty() || distance < bestDistance || (distance == bestDistance && style.size() < best.size())) {
+            best = style;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
 
 }  // namespace
 
@@ -98,6 +119,7 @@ void PutFontToDialog(ItemFontDialog& dialog, const GraphItem& item)
     if (item.FontSize > 0)
         font.setPointSizeF(item.FontSize);
     font.setFamily(InstalledTypeface(item.FontName));
+    font.setStyleName(StyleNameFor(font.family(), font.bold(), font.italic()));
     dialog.SetCurrentFont(font);
 }
 

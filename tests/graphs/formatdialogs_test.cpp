@@ -188,6 +188,8 @@ TEST_F(FormatDialogTest, AFaceLeftAsShownKeepsTheNameOfTheRecord)
     item.FontSize = 9;
     PutFontToDialog(dialog, item);
     EXPECT_EQ(dialog.CurrentFont().family(), QStringLiteral("DejaVu Sans"));
+    dialog.show();
+    Shoot(&dialog, QStringLiteral("dlgT_font"));
     QFont font = dialog.CurrentFont();
     font.setPointSize(14);
     dialog.SetCurrentFont(font);
@@ -198,6 +200,29 @@ TEST_F(FormatDialogTest, AFaceLeftAsShownKeepsTheNameOfTheRecord)
     dialog.SetCurrentFont(font);
     GetFontFromDialog(item, dialog);
     EXPECT_EQ(item.FontName, QStringLiteral("DejaVu Serif"));
+}
+
+TEST_F(FormatDialogTest, TheFontChooserShowsTheStyleOfTheRecord)
+{
+    struct Row {
+        qint16 bold, italic;
+    };
+    for (const Row r : {Row{0, 0}, Row{-1, 0}, Row{0, -1}, Row{-1, -1}}) {
+        SCOPED_TRACE(testing::Message() << "bold " << r.bold << ", italic " << r.italic);
+        ItemFontDialog dialog(QStringLiteral("dlgL"), nullptr);
+        GraphItem item;
+        item.FontName = QStringLiteral("Tahoma");
+        item.FontSize = 10;
+        item.FontBold = r.bold;
+        item.FontItalic = r.italic;
+        PutFontToDialog(dialog, item);
+        EXPECT_EQ(dialog.CurrentFont().bold(), r.bold == -1);
+        EXPECT_EQ(dialog.CurrentFont().italic(), r.italic == -1);
+        GraphItem back = item;
+        back.FontBold = back.FontItalic = 1;
+        GetFontFromDialog(back, dialog);
+        EXPECT_EQ(back, item);
+    }
 }
 
 TEST_F(FormatDialogTest, LegendAndNoteBoxesAreShownAndFramedByTheirKind)
