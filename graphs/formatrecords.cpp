@@ -32,16 +32,6 @@ LayerSet LayerSetOf(int layout)
 
 }  // namespace
 
-QString GetScaleNumberFormat(const GraphItem& axis)
-{
-    if (axis.NumberStyle == 0)
-        return QStringLiteral("0");
-    QString pattern = QStringLiteral("0.") + QString(std::max<int>(0, axis.Decimals), QLatin1Char('0'));
-    if (axis.NumberStyle == 2)
-        pattern += QStringLiteral("E+00");
-    return pattern;
-}
-
 CaptionElements CaptionElementsOf(const ModelState& s, int kind)
 {
     if (kind == 3)

@@ -1,6 +1,6 @@
-// What the graph format dialogs edit, without the dialogs: the pattern of axis scale numbers,
-// which caption and layer elements a graph kind's dialogs show, and the series styles of every
-// open case as their graph settings files hold them.
+// What the graph format dialogs edit, without the dialogs: which caption and layer elements a
+// graph kind's dialogs show, and the series styles of every open case as their graph settings
+// files hold them.
 #pragma once
 
 #include "modelstate.h"
@@ -9,10 +9,6 @@
 
 #include <array>
 #include <vector>
-
-/// The pattern of an axis' scale numbers: "0" for NumberStyle 0 (integer), "0." followed by
-/// Decimals zeros for 1 (decimal), and that followed by "E+00" for 2 (exponent).
-QString GetScaleNumberFormat(const GraphItem& axis);
 
 /// @brief The elements of Text of the X and Y axis captions that graph kind `kind` draws.
 struct CaptionElements {

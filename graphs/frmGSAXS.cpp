@@ -8,6 +8,7 @@
 #include "itemlines.h"
 #include "numberformat.h"
 #include "seriesprep.h"
+#include "xygraph.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

@@ -12,21 +12,6 @@
 
 namespace {
 
-TEST(FormatRecords, ScaleNumberPatterns)
-{
-    struct Row {
-        qint16 style, decimals;
-        const char* pattern;
-    };
-    const Row rows[] = {{0, 3, "0"}, {1, 0, "0."}, {1, 2, "0.00"}, {2, 2, "0.00E+00"}, {2, 5, "0.00000E+00"}};
-    for (const Row& r : rows) {
-        GraphItem axis;
-        axis.NumberStyle = r.style;
-        axis.Decimals = r.decimals;
-        EXPECT_EQ(GetScaleNumberFormat(axis), QString::fromLatin1(r.pattern)) << r.style << " " << r.decimals;
-    }
-}
-
 TEST(FormatRecords, CaptionsFollowTheAxisChoicesOfThePharmacodynamicsGraphOnly)
 {
     ModelState s;

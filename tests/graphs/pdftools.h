@@ -58,13 +58,16 @@ inline std::vector<QRectF> WordBoxes(const QString& pdf, int page, const QString
     return boxes;
 }
 
-// Page `page` rasterised at `dpi` dots per inch.
-inline QImage Raster(const QString& pdf, int page, int dpi, const QString& folder)
+// Page `page` rasterised at `dpi` dots per inch; without `smooth`, every pixel has the exact
+// colour of what covers it (no anti-aliasing of lines and texts).
+inline QImage Raster(const QString& pdf, int page, int dpi, const QString& folder, bool smooth = true)
 {
     const QString number = QString::number(page);
     const QString prefix = folder + QStringLiteral("/raster");
-    Run(QStringLiteral("pdftoppm"),
-        {"-r", QString::number(dpi), "-png", "-singlefile", "-f", number, "-l", number, pdf, prefix});
+    QStringList arguments{"-r", QString::number(dpi), "-png", "-singlefile", "-f", number, "-l", number};
+    if (!smooth)
+        arguments << "-aa" << "no" << "-aaVector" << "no";
+    Run(QStringLiteral("pdftoppm"), arguments << pdf << prefix);
     return QImage(prefix + QStringLiteral(".png"));
 }
 
