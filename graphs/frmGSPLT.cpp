@@ -3,6 +3,7 @@
 #include "ControlUtils.h"
 #include "FrameWidgets.h"
 #include "frmSPACE.h"
+#include "graphpage.h"
 #include "graphpageview.h"
 #include "itemlines.h"
 #include "modCASE.h"
@@ -29,8 +30,7 @@ namespace {
 constexpr int kWidthTwips = 8880;
 constexpr int kHeightTwips = 6180;
 constexpr int kSkinProfile = 2;
-// The plot box on the page: twips per millimetre, and the largest size taken, in mm.
-constexpr double kTwipsPerMm = 56.7;
+// The largest plot box taken, mm.
 constexpr double kLargestPlotMm = 1000;
 constexpr qint32 kBlack = 0;
 constexpr qint32 kWhite = 0xFFFFFF;
@@ -308,8 +308,8 @@ void frmGSPLT::Form_Load()
     const QChar point = DecimalSeparator();
     for (QLineEdit* box : txtP)
         ResetTextBox(box, Qt::AlignRight);
-    txtP[0]->setText(FormatLocaleDouble(page.GraphWidth / kTwipsPerMm, u"0", point));
-    txtP[1]->setText(FormatLocaleDouble(page.GraphHeight / kTwipsPerMm, u"0", point));
+    txtP[0]->setText(FormatLocaleDouble(page.GraphWidth / kPageTwipsPerMm, u"0", point));
+    txtP[1]->setText(FormatLocaleDouble(page.GraphHeight / kPageTwipsPerMm, u"0", point));
 
     if (!xy) {
         for (const SpinLabel& spin : SkinWidth)
@@ -479,8 +479,8 @@ void frmGSPLT::cmdOK_Click()
     ModelState& m = Model();
     const int k = Kind();
     GraphPageLayout& page = m.GraphLayout[std::size_t(k)];
-    page.GraphWidth = float(std::round(millimetres[0] * kTwipsPerMm));
-    page.GraphHeight = float(std::round(millimetres[1] * kTwipsPerMm));
+    page.GraphWidth = float(std::round(millimetres[0] * kPageTwipsPerMm));
+    page.GraphHeight = float(std::round(millimetres[1] * kPageTwipsPerMm));
 
     QString failures;
     bool written = true;
