@@ -1,6 +1,7 @@
 #include "frmPRINT.h"
 
 #include "ControlUtils.h"
+#include "DataPages.h"
 #include "captions.h"
 #include "frmSPACE.h"
 #include "graphpageview.h"
@@ -230,6 +231,13 @@ bool frmPRINT::PrintJob()
             return false;
         }
     } else {
+        // A data case prints what its pages show now, edits typed since they were filled
+        // included; a grid that cannot be read is told and nothing is printed.
+        QString unreadable;
+        if (m.DataType >= 1 && m.DataType <= 5 && !WriteObservedPrintCopies(unreadable)) {
+            ShowCaseMessage(this, unreadable);
+            return false;
+        }
         for (int i = 0; i < kPrintSectionCount; ++i)
             request.Sections[std::size_t(i)] = chkP[i]->isChecked() && fraP[0]->isVisible();
         if (!CaseHasTextToPrint(m, request.Sections)) {
