@@ -6,7 +6,7 @@
 
 #include "../graphs/pdftools.h"
 #include "frmPRINT.h"
-#include "printerchoice.h"
+#include "../graphs/PdfPrintTarget.h"
 
 #include "ControlUtils.h"
 #include "modSPACE.h"
@@ -126,14 +126,13 @@ TEST_F(DataPageTest, PrintingTakesTheDataTypedSinceThePagesWereFilled)
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     const QString pdf = folder.filePath(QStringLiteral("typed.pdf"));
-    Printers() = {[] { return QStringList(); }, [](const QString&) { return false; }};
-    SetPdfFileChooser([&pdf](QWidget*, const QString&) { return pdf; });
-    OpenPrintDialog(&Form(), 0);
-    frmPRINT* print = OpenGraphDialog<frmPRINT>();
-    ASSERT_NE(print, nullptr);
-    print->cmdOK->click();
-    SetPdfFileChooser(nullptr);
-    UseSystemPrinters();
+    {
+        const PdfPrintTarget target(pdf);
+        OpenPrintDialog(&Form(), 0);
+        frmPRINT* print = OpenGraphDialog<frmPRINT>();
+        ASSERT_NE(print, nullptr);
+        print->cmdOK->click();
+    }
     EXPECT_EQ(OpenGraphDialog<frmPRINT>(), nullptr);
     ASSERT_EQ(pdftools::Pages(pdf), 1);
     const QString text = pdftools::PageText(pdf, 1);

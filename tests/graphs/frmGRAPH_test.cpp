@@ -10,7 +10,7 @@
 #include "frmGSLEG.h"
 #include "frmGSTTL.h"
 #include "pdftools.h"
-#include "printerchoice.h"
+#include "PdfPrintTarget.h"
 #include "printjob.h"
 #include "shotfolder.h"
 
@@ -575,16 +575,15 @@ TEST_F(GraphWindowTest, ThePrintedPageHoldsThePlotWhereItStandsOnTheSheet)
     ASSERT_TRUE(folder.isValid());
     const QString pdf = QDir(ShotFolder()).filePath(QStringLiteral("frmGRAPH_printed.pdf"));
     QFile::remove(pdf);
-    Printers() = {[] { return QStringList(); }, [](const QString&) { return false; }};
-    SetPdfFileChooser([&pdf](QWidget*, const QString&) { return pdf; });
     frmGRAPH* window = Open(0);
-    window->FilePrint_Click();
-    frmPRINT* print = OpenGraphDialog<frmPRINT>();
-    ASSERT_NE(print, nullptr);
-    EXPECT_EQ(print->windowTitle(), QStringLiteral("Print: Graph"));
-    print->cmdOK->click();
-    SetPdfFileChooser(nullptr);
-    UseSystemPrinters();
+    {
+        const PdfPrintTarget target(pdf);
+        window->FilePrint_Click();
+        frmPRINT* print = OpenGraphDialog<frmPRINT>();
+        ASSERT_NE(print, nullptr);
+        EXPECT_EQ(print->windowTitle(), QStringLiteral("Print: Graph"));
+        print->cmdOK->click();
+    }
     EXPECT_EQ(OpenGraphDialog<frmPRINT>(), nullptr);
     ASSERT_EQ(pdftools::Pages(pdf), 1);
     EXPECT_TRUE(pdftools::PageText(pdf, 1).contains(QStringLiteral("Cumulative Amount")));

@@ -8,7 +8,7 @@
 
 #include "frmPRINT.h"
 #include "modSTART.h"
-#include "printerchoice.h"
+#include "PdfPrintTarget.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -34,8 +34,7 @@ protected:
         m.SettingsFilePath = m.AppFolder + QStringLiteral("permsim.ini");
         m.CurrentCase = 1;
         // The tests choose their printers: none, unless a test puts some in place.
-        Printers() = {[] { return QStringList(); }, [](const QString&) { return false; }};
-        SetPdfFileChooser([this](QWidget*, const QString& suggested) {
+        target = std::make_unique<PdfPrintTarget>([this](QWidget*, const QString& suggested) {
             suggestions.append(suggested);
             return chosenFile;
         });
@@ -47,8 +46,7 @@ protected:
     }
     void TearDown() override
     {
-        SetPdfFileChooser(nullptr);
-        UseSystemPrinters();
+        target.reset();
         GraphDialogTest::TearDown();
     }
     frmPRINT* Open(qint16 graphMode)
@@ -87,6 +85,7 @@ protected:
     }
 
     QTemporaryDir folder;
+    std::unique_ptr<PdfPrintTarget> target;
     QString chosenFile;
     QStringList suggestions;
 };
