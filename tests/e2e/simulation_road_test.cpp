@@ -4,8 +4,12 @@
 // saved, the program reset, the file opened again and the same numbers shown.
 #include "RoadFixture.h"
 
+#include "../graphs/PdfPrintTarget.h"
+#include "../graphs/pdftools.h"
+
 #include "GraphButtons.h"
 #include "frmGRAPH.h"
+#include "frmPRINT.h"
 #include "frmOPTN.h"
 #include "observedtable.h"
 
@@ -17,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -65,7 +70,14 @@ TEST_F(RoadTest, SimulationFromThePagesToTheGraphWindowsAndBackFromItsFile)
     ASSERT_EQ(Step(), 1);
 
     // The pages, in their order.
+    // One patch worn for 8 hours, simulated to its removal.
     Turn(QStringLiteral("sstP"), 0);
+    auto* schedule = Ctl<FlexGrid>(QStringLiteral("msg0P"));
+    schedule->setFocus();
+    schedule->setCurrentCell(1, 3);
+    QTest::keyClicks(schedule, QStringLiteral("8"));
+    QTest::keyClick(schedule, Qt::Key_Return);
+    EXPECT_EQ(schedule->TextMatrix(1, 1), QStringLiteral("8"));  // the duration follows
     Type(QStringLiteral("txt0P"), QStringLiteral("8"));
     Turn(QStringLiteral("sstP"), 1);
     Type(QStringLiteral("txt1P(1)"), QStringLiteral("1E-9"));  // diffusivity in the matrix
@@ -221,12 +233,60 @@ TEST_F(RoadTest, SimulationFromThePagesToTheGraphWindowsAndBackFromItsFile)
     EXPECT_EQ(depth->BoxDrawing(kPlotBox).Circles().size(), 4u);
     shoot(depth, QStringLiteral("road_sim_graph4"));
 
-    // Back to the simulation, saved under a name of its own.
+    // Back to the simulation.
     auto* tabs = Ctl<QTabBar>(QStringLiteral("tbsD"));
     tabs->setCurrentIndex(0);
     QApplication::processEvents();
     ASSERT_EQ(Model().CurrentCase, 1);
     ASSERT_EQ(Step(), 2);
+
+    EXPECT_EQ(Model().Schedule.CalcLength, 8);
+    {
+        const QStringList shown = GridTexts(QStringLiteral("msg0S"));
+        const qsizetype at = shown.indexOf(QStringLiteral("Duration for Medication (Calculation Length) [h]"));
+        ASSERT_GE(at, 0);
+        EXPECT_EQ(shown.value(at + 1), QStringLiteral("8"));
+    }
+
+    // Printed into PDF files (no printer installed): the case's parameters and results from
+    // the main window, and the page of every graph window.
+    const auto print = [&](const QString& pdf, const std::function<void()>& open) {
+        const PdfPrintTarget target(pdf);
+        open();
+        frmPRINT* dialog = OpenGraphDialog<frmPRINT>();
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_TRUE(dialog->cmdOK->isEnabled());
+        dialog->cmdOK->click();
+        QApplication::processEvents();
+        EXPECT_EQ(OpenGraphDialog<frmPRINT>(), nullptr);
+    };
+    const QString results = ShotPath(QStringLiteral("road_sim_results")).replace(".png", ".pdf");
+    print(results, [&] { m_form->FilePrint_Click(); });
+    const int pages = pdftools::Pages(results);
+    ASSERT_GE(pages, 5);  // parameters, amounts, blood, distribution, effect
+    QString printed;
+    for (int page = 1; page <= pages; ++page)
+        printed += pdftools::PageText(results, page);
+    EXPECT_TRUE(printed.contains(QStringLiteral("Matrix patch, two-layer skin, metabolite B")));
+    for (const QString& shown : {grid->TextMatrix(33, 1), grid->TextMatrix(33, 2), grid->TextMatrix(33, 3),
+                                 Ctl<GridView>(effect)->TextMatrix(33, 2)})
+        EXPECT_TRUE(printed.contains(shown)) << shown.toStdString();
+    EXPECT_TRUE(printed.contains(QStringLiteral("1.00000E-09")));
+    for (int kind = 0; kind <= 4; ++kind) {
+        SCOPED_TRACE(kind);
+        frmGRAPH* window = GraphWindowOf(kind);
+        ASSERT_NE(window, nullptr);
+        const QString pdf = ShotPath(QStringLiteral("road_sim_graph%1").arg(kind)).replace(".png", ".pdf");
+        print(pdf, [&] { window->FilePrint_Click(); });
+        ASSERT_EQ(pdftools::Pages(pdf), 1);
+        // Compatibility form: the PDF text may join "f" and "i" into one ligature.
+        const QString page = pdftools::PageText(pdf, 1).normalized(QString::NormalizationForm_KC);
+        for (const DrawnText& text : window->BoxDrawing(kTitleBox).Texts())
+            EXPECT_TRUE(page.simplified().contains(text.Text.simplified())) << text.Text.toStdString();
+    }
+    EXPECT_EQ(boxes.Texts(), QStringList());
+
+    // Saved under a name of its own.
     const QStringList grids = {"msg0S", "msg1S", "msg3S", "msg4S", "msg6S"};
     std::vector<QStringList> before;
     for (const QString& name : grids)
@@ -251,6 +311,8 @@ TEST_F(RoadTest, SimulationFromThePagesToTheGraphWindowsAndBackFromItsFile)
     EXPECT_EQ(Model().CaseComment, QStringLiteral("Matrix patch, two-layer skin, metabolite B"));
     while (Step() < 2)
         Click(QStringLiteral("cmdNext"));
+    EXPECT_EQ(Model().Schedule.CalcLength, 8);
+    EXPECT_EQ(Model().Schedule.RemoveTime, std::vector<double>{8});
     for (std::size_t i = 0; i < std::size_t(grids.size()); ++i)
         EXPECT_EQ(GridTexts(grids[int(i)]), before[i]) << grids[int(i)].toStdString();
     Turn(QStringLiteral("sstD(0)"), 2);
