@@ -8,9 +8,6 @@
 
 #include <cmath>
 
-namespace {
-
-// Runs one engine export between writing and reading its exchange file.
 FileResult RunExchange(const std::function<FileResult()>& write, const EngineCall& call,
                        const std::function<FileResult()>& read)
 {
@@ -21,6 +18,8 @@ FileResult RunExchange(const std::function<FileResult()>& write, const EngineCal
         return FileResult::Failure(message);
     return read();
 }
+
+namespace {
 
 double At(const std::vector<double>& values, int i)
 {
@@ -121,7 +120,7 @@ FileResult RunCumulativeAuc(ModelState& s, const EngineCall& auc)
     return RunExchange([&] { return WritePkAucExchange(s); }, auc, [&] { return ReadPkAucExchange(s); });
 }
 
-DeconvolutionCheck CheckDeconvolution(const ModelState& s)
+AnalysisInputCheck CheckDeconvolution(const ModelState& s)
 {
     const int points = ObservedPointCount(s, 0);
     if (points < 4 || !(At(s.TimePoints, points - 1) >= 1.0))

@@ -17,6 +17,11 @@
 /// One engine export; false, with the reason in `message`, when it could not be called.
 using EngineCall = std::function<bool(QString& message)>;
 
+/// Runs one engine export between writing and reading its exchange file; the first step that
+/// fails ends the run with its reason.
+FileResult RunExchange(const std::function<FileResult()>& write, const EngineCall& call,
+                       const std::function<FileResult()>& read);
+
 /// The warning of every analysis that lacks the points it needs.
 inline const QString kLackOfDataPoints = QStringLiteral("Lack of Data Points.");
 
@@ -50,9 +55,10 @@ QList<QStringList> SurfaceProfileRows(const ModelState& state, QChar separator);
 /// zeros without an engine call.
 FileResult RunCumulativeAuc(ModelState& state, const EngineCall& auc);
 
-/// @brief Why a deconvolution cannot run: "Lack of Data Points.", or the caption of the input
-/// at fault (to be followed by the invalid-value warning) and its box 0..7; Box -1 for data.
-struct DeconvolutionCheck {
+/// @brief Why an analysis cannot run: "Lack of Data Points.", or the caption of the input at
+/// fault (to be followed by the invalid-value warning) and the index of its box in the
+/// analysis' box array; Box -1 for the data.
+struct AnalysisInputCheck {
     bool Ok = true;
     QString Message;
     int Box = -1;
@@ -61,7 +67,7 @@ struct DeconvolutionCheck {
 /// The deconvolution's inputs in FitCoef (0..7) and the data: at least four points ending at
 /// 1 h or later ("Lack of Data Points."), positive doses and a positive sum A + B + C of the
 /// response at time 0.
-DeconvolutionCheck CheckDeconvolution(const ModelState& state);
+AnalysisInputCheck CheckDeconvolution(const ModelState& state);
 
 /// Deconvolution of the transdermal data with FitCoef as the intravenous response; the
 /// caller has checked it with CheckDeconvolution.

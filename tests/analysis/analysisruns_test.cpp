@@ -255,7 +255,7 @@ TEST_F(Analysis, DeconvolutionIsRefusedBeforeTheEngine)
         SCOPED_TRACE(r.message);
         SetBloodConc(r.t, std::vector<double>(r.t.size(), 1.0));
         s.FitCoef = r.p;
-        const DeconvolutionCheck check = CheckDeconvolution(s);
+        const AnalysisInputCheck check = CheckDeconvolution(s);
         EXPECT_EQ(check.Ok, *r.message == '\0');
         EXPECT_EQ(check.Box, r.box);
         EXPECT_EQ(check.Message, QString::fromLatin1(r.message));
