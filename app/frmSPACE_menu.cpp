@@ -88,7 +88,8 @@ void Page(QPainter& p, const QRectF& r)
         p.drawLine(QPointF(r.left() + 2.5, y), QPointF(r.right() - 2.5, y));
 }
 
-// The toolbar pictures, drawn in one style on a 24-pixel grid.
+}  // namespace
+
 QIcon ToolIcon(const QString& key)
 {
     QPixmap pixmap(24, 24);
@@ -145,6 +146,8 @@ QIcon ToolIcon(const QString& key)
     }
     return QIcon(pixmap);
 }
+
+namespace {
 
 QAbstractItemView* ActiveGridWidget() { return qobject_cast<QAbstractItemView*>(Windows().ActiveGrid.data()); }
 
@@ -270,10 +273,10 @@ void SetMenuState(qint16 save, qint16 print, qint16 cut, qint16 copy, qint16 pas
     enableButton(10, true);
 }
 
-QString HelpPagePath(const QString& appFolder, const QString& uiCountry)
+QString HelpPagePath(const QString& appFolder, const QString& uiCountry, const QString& page)
 {
     const QString folder = uiCountry == "JAPAN" ? "Help_j" : "Help_e";
-    return QDir(appFolder).filePath(folder + "/index.html");
+    return QDir(appFolder).filePath(folder + "/" + page);
 }
 
 void frmSPACE::FileSave_Click()
@@ -316,29 +319,32 @@ void frmSPACE::ToolsOptions_Click() { ShowForm(this, frmOPTN::Instance()); }
 
 void SetHelpPageOpener(HelpPageOpener opener) { HelpOpener() = std::move(opener); }
 
-void frmSPACE::HelpHelp_Click()
+void ShowHelpPage(QWidget* parent, const QString& pageName)
 {
     // The folder of the running program when the start-up has not noted one.
     const QString folder =
         Model().AppFolder.isEmpty() ? QCoreApplication::applicationDirPath() : Model().AppFolder;
-    const QString page = HelpPagePath(folder, Model().UiCountry);
+    const QString page = HelpPagePath(folder, Model().UiCountry, pageName);
     if (!QFileInfo(page).isFile()) {
-        ShowCaseMessage(this, QStringLiteral("The help page cannot be found:\n%1").arg(QDir::toNativeSeparators(page)));
+        ShowCaseMessage(parent,
+                        QStringLiteral("The help page cannot be found:\n%1").arg(QDir::toNativeSeparators(page)));
         return;
     }
-    const QPointer<frmSPACE> form(this);
-    const auto failed = [form, page] {
-        if (form)
-            ShowCaseMessage(form, QStringLiteral("No web browser is installed to show the help page:\n%1\n\n"
-                                                 "Install a web browser, or open the page in a program of your "
-                                                 "choice.")
-                                      .arg(QDir::toNativeSeparators(page)));
+    const QPointer<QWidget> window(parent);
+    const auto failed = [window, page] {
+        if (window)
+            ShowCaseMessage(window, QStringLiteral("No web browser is installed to show the help page:\n%1\n\n"
+                                                   "Install a web browser, or open the page in a program of your "
+                                                   "choice.")
+                                        .arg(QDir::toNativeSeparators(page)));
     };
     if (HelpOpener())
         HelpOpener()(page, failed);
     else
         OpenWithDesktop(page, failed);
 }
+
+void frmSPACE::HelpHelp_Click() { ShowHelpPage(this, QStringLiteral("index.html")); }
 
 void frmSPACE::HelpVer_Click() { ShowForm(this, frmVINFO::Instance()); }
 

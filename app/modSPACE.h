@@ -10,6 +10,8 @@
 class frmSPACE;
 class QAction;
 class QComboBox;
+class QIcon;
+class QWidget;
 
 // Panes, mode and step-0 choices.
 void InitMainPanes();
@@ -58,10 +60,17 @@ void SetMenuState(qint16 save, qint16 print, qint16 cut, qint16 copy, qint16 pas
 QAction* ToolbarButton(int index);
 // Empties and fills a list and leaves it without a selected position, so no handler runs.
 void FillList(QComboBox* list, const QStringList& items);
-// The help start page for the program folder and the system country.
-QString HelpPagePath(const QString& appFolder, const QString& uiCountry);
+// Help page `page` for the program folder and the system country (the start page by default).
+QString HelpPagePath(const QString& appFolder, const QString& uiCountry,
+                     const QString& page = QStringLiteral("index.html"));
+// Shows help page `page` ("index.html", "index2.html", ...) of the program folder in the
+// user's language. A page that is missing, or no program to show it, is told over `parent`.
+void ShowHelpPage(QWidget* parent, const QString& page);
 // How Online Help shows a page: opens the file `page` in a web browser and calls `failed`,
 // at once or later, when no program could show it.
 using HelpPageOpener = std::function<void(const QString& page, const std::function<void()>& failed)>;
 // Replaces the opener (tests need no browser); an empty one restores the desktop's.
 void SetHelpPageOpener(HelpPageOpener opener);
+// The toolbar picture of command `key` ("save", "print", "cut", "copy", "paste", "help"),
+// drawn in one style on a 24-pixel grid; other keys give an empty picture.
+QIcon ToolIcon(const QString& key);

@@ -2,23 +2,56 @@
 
 #include <cmath>
 
-double UnitFactor(UnitKind kind, int index)
+namespace {
+
+// A unit as a power of its kind's radix: one unit `index` is radix^exponent base units.
+struct UnitPower {
+    double radix = 10;
+    long long exponent = 0;
+};
+
+UnitPower PowerOf(UnitKind kind, int index)
 {
-    const double i = index;
+    const long long i = index;
     switch (kind) {
     case UnitKind::Length:
-        return std::pow(10.0, -(i * i));
+        return {10, -(i * i)};
     case UnitKind::Concentration:
-        return std::pow(10.0, 6 - 3 * i);
+        return {10, 6 - 3 * i};
     case UnitKind::Volume:
     case UnitKind::Mass:
-        return std::pow(10.0, 3 - 3 * i);
+        return {10, 3 - 3 * i};
     case UnitKind::RateConstant:
-        return std::pow(60.0, i - 2);
+        return {60, i - 2};
     case UnitKind::Time:
-        return std::pow(60.0, -i);
+        return {60, -i};
     case UnitKind::None:
         break;
     }
-    return 1.0;
+    return {};
+}
+
+// `value` times radix^exponent. The power is built by whole multiplications, exact for every
+// power a unit list holds, and a negative exponent divides by it: 10^-4 has no exact double,
+// 10^4 has. The loop ends once the power is infinite.
+double Scaled(double value, double radix, long long exponent)
+{
+    double power = 1;
+    for (long long k = 0; k < std::llabs(exponent) && std::isfinite(power); ++k)
+        power *= radix;
+    return exponent >= 0 ? value * power : value / power;
+}
+
+}  // namespace
+
+double UnitFactor(UnitKind kind, int index)
+{
+    const UnitPower unit = PowerOf(kind, index);
+    return Scaled(1.0, unit.radix, unit.exponent);
+}
+
+double ConvertUnit(UnitKind kind, int from, int to, double value)
+{
+    const UnitPower source = PowerOf(kind, from);
+    return Scaled(value, source.radix, source.exponent - PowerOf(kind, to).exponent);
 }

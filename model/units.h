@@ -20,3 +20,9 @@ enum class UnitKind : qint16 {
 /// concentration 10^(6-3i) mcg/mL, volume 10^(3-3i) mL, rate constant 60^(i-2) 1/s, mass
 /// 10^(3-3i) mcg, time 60^-i h. UnitKind::None gives 1.
 double UnitFactor(UnitKind kind, int index);
+
+/// `value` given in unit `from` of `kind`, expressed in unit `to`. The two units differ by one
+/// whole power of 10 or 60, by which the value is multiplied or divided exactly, so 2.5 mcm is
+/// 0.00025 cm to the last bit and a value converted there and back is the value again to 15
+/// significant digits. Not finite when the result leaves the range of a double.
+double ConvertUnit(UnitKind kind, int from, int to, double value);

@@ -41,32 +41,6 @@ int NearestEntry(const QComboBox& list, int index)
     return list.count() == 0 ? -1 : qBound(0, index, list.count() - 1);
 }
 
-void SetShownEntry(QObject* control, const BoxEntry& entry)
-{
-    control->setProperty(kShownValue, entry.ShownValue ? QVariant(*entry.ShownValue) : QVariant());
-    control->setProperty(kShownText, entry.ShownText);
-}
-
-BoxEntry EntryOf(const QObject* control, const QString& text)
-{
-    BoxEntry entry{text, {}, control->property(kShownText).toString()};
-    const QVariant shown = control->property(kShownValue);
-    if (shown.isValid())
-        entry.ShownValue = shown.toDouble();
-    return entry;
-}
-
-BoxEntry EntryOf(const QTableWidgetItem* cell)
-{
-    if (cell == nullptr)
-        return {};
-    BoxEntry entry{cell->text(), {}, cell->data(kShownTextRole).toString()};
-    const QVariant shown = cell->data(kShownValueRole);
-    if (shown.isValid())
-        entry.ShownValue = shown.toDouble();
-    return entry;
-}
-
 // The typed calculation length has at most four characters; a length shown from a case is
 // never cut.
 class CalcLengthLimit : public QObject {
@@ -85,46 +59,6 @@ protected:
         return box->text().size() - box->selectedText().size() >= kCalcLengthDigits;
     }
 };
-
-std::vector<std::vector<BoxEntry>> ReadScheduleRows(const FlexGrid* grid)
-{
-    std::vector<std::vector<BoxEntry>> rows;
-    if (grid == nullptr)
-        return rows;
-    for (int r = 1; r < grid->rowCount(); ++r) {
-        std::vector<BoxEntry> cells;
-        for (int c = 0; c < grid->columnCount(); ++c)
-            cells.push_back(EntryOf(grid->item(r, c)));
-        rows.push_back(std::move(cells));
-    }
-    return rows;
-}
-
-void WriteScheduleRows(FlexGrid* grid, const std::vector<std::vector<BoxEntry>>& rows, int timeUnit)
-{
-    if (grid == nullptr)
-        return;
-    grid->hide();
-    grid->SetRows(int(rows.size()) + 1);
-    grid->SetFormatString(BuildScheduleHeader(TimeUnitName[timeUnit]));
-    for (int r = 0; r < int(rows.size()); ++r) {
-        for (int c = 0; c < int(rows[std::size_t(r)].size()); ++c) {
-            const BoxEntry& entry = rows[std::size_t(r)][std::size_t(c)];
-            grid->SetTextMatrix(r + 1, c, entry.Text);
-            QTableWidgetItem* cell = grid->item(r + 1, c);
-            cell->setData(kShownValueRole, entry.ShownValue ? QVariant(*entry.ShownValue) : QVariant());
-            cell->setData(kShownTextRole, entry.ShownText);
-        }
-    }
-    // The first dose is applied at time 0: its applying time is locked.
-    if (QTableWidgetItem* locked = grid->item(1, 2)) {
-        locked->setBackground(QApplication::palette().brush(QPalette::Button));
-        locked->setFlags(locked->flags() & ~Qt::ItemIsEditable);
-    }
-    // Every heading is read whole.
-    grid->resizeColumnsToContents();
-    grid->show();
-}
 
 // Handler of each choice control by name (option groups by their base).
 const QHash<QString, std::function<void(int)>>& ChoiceHandlers()
@@ -181,6 +115,88 @@ void TurnToControl(frmSPACE& form, QWidget* control)
 
 frmSPACE* PagesForm() { return MainWindow(); }
 
+BoxEntry ShownEntryOf(const QObject* control, const QString& text)
+{
+    BoxEntry entry{text, {}, control->property(kShownText).toString()};
+    const QVariant shown = control->property(kShownValue);
+    if (shown.isValid())
+        entry.ShownValue = shown.toDouble();
+    return entry;
+}
+
+void KeepShownEntry(QObject* control, const BoxEntry& entry)
+{
+    control->setProperty(kShownValue, entry.ShownValue ? QVariant(*entry.ShownValue) : QVariant());
+    control->setProperty(kShownText, entry.ShownText);
+}
+
+void ShowBoxEntry(QLineEdit* box, const BoxEntry& entry)
+{
+    if (box == nullptr)
+        return;
+    KeepShownEntry(box, entry);
+    box->setText(entry.Text);
+}
+
+BoxEntry CellEntryOf(const QTableWidgetItem* cell)
+{
+    if (cell == nullptr)
+        return {};
+    BoxEntry entry{cell->text(), {}, cell->data(kShownTextRole).toString()};
+    const QVariant shown = cell->data(kShownValueRole);
+    if (shown.isValid())
+        entry.ShownValue = shown.toDouble();
+    return entry;
+}
+
+void SetCellEntry(QTableWidgetItem* cell, const BoxEntry& entry)
+{
+    if (cell == nullptr)
+        return;
+    cell->setData(kShownValueRole, entry.ShownValue ? QVariant(*entry.ShownValue) : QVariant());
+    cell->setData(kShownTextRole, entry.ShownText);
+    cell->setText(entry.Text);
+}
+
+std::vector<std::vector<BoxEntry>> ReadScheduleRows(const FlexGrid* grid)
+{
+    std::vector<std::vector<BoxEntry>> rows;
+    if (grid == nullptr)
+        return rows;
+    for (int r = 1; r < grid->rowCount(); ++r) {
+        std::vector<BoxEntry> cells;
+        for (int c = 0; c < grid->columnCount(); ++c)
+            cells.push_back(CellEntryOf(grid->item(r, c)));
+        rows.push_back(std::move(cells));
+    }
+    return rows;
+}
+
+void WriteScheduleRows(FlexGrid* grid, const std::vector<std::vector<BoxEntry>>& rows, int timeUnit)
+{
+    if (grid == nullptr)
+        return;
+    grid->hide();
+    grid->SetRows(int(rows.size()) + 1);
+    grid->SetFormatString(BuildScheduleHeader(TimeUnitName[timeUnit]));
+    for (int r = 0; r < int(rows.size()); ++r) {
+        for (int c = 0; c < int(rows[std::size_t(r)].size()); ++c) {
+            const BoxEntry& entry = rows[std::size_t(r)][std::size_t(c)];
+            grid->SetTextMatrix(r + 1, c, entry.Text);
+            SetCellEntry(grid->item(r + 1, c), entry);
+        }
+    }
+    // The first dose is applied at time 0: its applying time is locked.
+    if (QTableWidgetItem* locked = grid->item(1, 2)) {
+        locked->setBackground(QApplication::palette().brush(QPalette::Button));
+        locked->setFlags(locked->flags() & ~Qt::ItemIsEditable);
+    }
+    // Every heading is read whole.
+    grid->resizeColumnsToContents();
+    grid->show();
+}
+
+
 void SelectListEntry(QComboBox* list, int index)
 {
     if (list == nullptr)
@@ -216,7 +232,7 @@ PageValues ReadPageValues(const frmSPACE& form)
         switch (field.Control) {
         case FieldControl::Box:
             if (const auto* box = form.Control<QLineEdit>(field.Name))
-                values.Boxes.insert(field.Name, EntryOf(box, box->text()));
+                values.Boxes.insert(field.Name, ShownEntryOf(box, box->text()));
             if (const auto* list = form.Control<QComboBox>(field.UnitList))
                 values.Choices.insert(field.UnitList, list->currentIndex());
             break;
@@ -240,7 +256,7 @@ PageValues ReadPageValues(const frmSPACE& form)
             break;
         case FieldControl::DoseCount:
             if (const auto* label = form.Control<QLabel>(field.Name))
-                values.Boxes.insert(field.Name, EntryOf(label, label->text()));
+                values.Boxes.insert(field.Name, ShownEntryOf(label, label->text()));
             break;
         case FieldControl::Schedule:
             values.ScheduleRows = ReadScheduleRows(form.Control<FlexGrid>(field.Name));
@@ -268,11 +284,11 @@ void WritePageValues(frmSPACE& form, const PageValues& values)
                     const QSignalBlocker quiet(box);
                     box->setText(entry.Text);
                 }
-                SetShownEntry(box, entry);
+                KeepShownEntry(box, entry);
             }
-            if (auto* list = form.Control<QComboBox>(field.UnitList)) {
-                list->setCurrentIndex(NearestEntry(*list, values.Choice(field.UnitList)));
-            }
+            // The box already shows its value in the stored unit: selecting that unit converts
+            // nothing, whatever the state of the window.
+            SelectListEntry(form.Control<QComboBox>(field.UnitList), values.Choice(field.UnitList));
             break;
         case FieldControl::OptionGroup:
             SelectOptionOf(form, field.Name, values.Choice(field.Name));
@@ -284,10 +300,12 @@ void WritePageValues(frmSPACE& form, const PageValues& values)
                     list->clear();
                     list->addItems(field.Items(CurrentPageRecords(form)));
                 }
+                // A list without a choice handler (the schedule's time unit) is only selected:
+                // the grid below is written in that unit.
                 if (ChoiceHandlers().contains(field.Name))
                     SelectChoiceOf(form, field.Name, values.Choice(field.Name));
                 else
-                    list->setCurrentIndex(NearestEntry(*list, values.Choice(field.Name)));
+                    SelectListEntry(list, values.Choice(field.Name));
             }
             break;
         case FieldControl::Check:
@@ -303,12 +321,18 @@ void WritePageValues(frmSPACE& form, const PageValues& values)
             if (auto* label = form.Control<QLabel>(field.Name)) {
                 const BoxEntry entry = values.Boxes.value(field.Name);
                 label->setText(entry.Text);
-                SetShownEntry(label, entry);
+                KeepShownEntry(label, entry);
+                if (auto* stepper = form.Control<UpDown>(QStringLiteral("upd0P"))) {
+                    const QSignalBlocker quiet(stepper);
+                    stepper->setValue(ReadLabelInteger(label));
+                }
             }
             break;
         case FieldControl::Schedule:
             WriteScheduleRows(form.Control<FlexGrid>(field.Name), values.ScheduleRows,
                               qMax(0, values.Choice(QStringLiteral("cbo0P"))));
+            // The dose count takes effect once the grid holds its rows.
+            lbl0P_Change();
             break;
         case FieldControl::FreeText:
             if (auto* box = form.Control<QLineEdit>(field.Name))
@@ -373,6 +397,8 @@ void ConnectParameterPages(frmSPACE* form)
         if (auto* control = form->Control<TabControl>(QString::fromLatin1(name)))
             QObject::connect(control, &TabControl::tabClicked, form, [handler = handler] { handler(); });
     }
+    ConnectUnitLists(form);
+    ConnectScheduleGrid(form);
 }
 
 void ShowParametersOnPages()

@@ -6,6 +6,8 @@
 #include "pagefields.h"
 
 class frmSPACE;
+class QComboBox;
+class QLineEdit;
 
 /// Connects the handlers of every page control of `form`: the change, focus and key handlers
 /// of the boxes, the choice handlers and the three tab handlers. Runs once, when the window is
@@ -65,3 +67,33 @@ void ApplyBindingScheme(qint16 scheme);
 void ApplyMetabolismKinetics(qint16 kinetics);
 void ApplyMetaboliteBindingScheme(qint16 list);
 void ApplyPkPdModelChoice(qint16 list);
+
+// --- Unit conversion (frmSPACE_units.cpp) ---
+
+/// Re-expresses the number in `box`, given in unit `unitIndex` of `kind`, in the unit selected
+/// in `unitList`, and writes it back in the kind's form (its change handler runs). On return
+/// `unitIndex` is the new unit and `value` the box's exact value in it. False, with nothing
+/// changed, when the box's text cannot be read or the value does not fit the new unit.
+bool ConvertUnitOnChange(UnitKind kind, qint16& unitIndex, double& value, QLineEdit* box,
+                         const QComboBox* unitList);
+/// The click handler of every page unit list `list` (cbo1P(0) to cbo8P(2)): every box it governs is converted from the unit
+/// its record holds, and the record takes the converted values with the new unit. Nothing
+/// happens while the window's CaseShown is 0. A box that cannot be converted is reported; its
+/// list then shows the record's unit again.
+void ChangeUnitOfList(const QString& list);
+/// Connects every unit list of the pages to its handler.
+void ConnectUnitLists(frmSPACE* form);
+
+// --- Application schedule (frmSPACE_schedule.cpp) ---
+
+/// The dose-count change: the grid takes one row per dose, a new last dose is derived from the
+/// one before it and the calculation length reaches the last removal. Runs whatever the state
+/// of CaseShown.
+void lbl0P_Change();
+/// The schedule's time unit chosen: ChangeScheduleTimeUnit while CaseShown is 1.
+void cbo0P_Click();
+/// Re-expresses the schedule grid and the case's times in the unit selected in cbo0P. A cell
+/// that is not a number is reported and the list shows the case's unit again.
+void ChangeScheduleTimeUnit();
+/// Connects the dose-count stepper, the time-unit list and the key-by-key editing of the grid.
+void ConnectScheduleGrid(frmSPACE* form);

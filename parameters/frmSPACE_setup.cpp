@@ -68,6 +68,15 @@ PageRecords CurrentPageRecords(const frmSPACE& form)
     return records;
 }
 
+void MarkSurfaceConcBox(frmSPACE& form, bool marked)
+{
+    if (auto* cs = form.Control<QLineEdit>(QStringLiteral("txt3P(4)"))) {
+        QPalette palette = cs->palette();
+        palette.setColor(QPalette::Base, marked ? kMarkedBox : QColor(Qt::white));
+        cs->setPalette(palette);
+    }
+}
+
 void TurnTab(frmSPACE& form, const QString& name, int index)
 {
     auto* tabs = form.Control<TabControl>(name);
@@ -280,11 +289,7 @@ void SetupSkinPermeationPage()
         return;
     const PageRecords records = CurrentPageRecords(*form);
     ApplySwitch(*form, 3, Switch::Layers, records);
-    if (auto* cs = form->Control<QLineEdit>(QStringLiteral("txt3P(4)"))) {
-        QPalette palette = cs->palette();
-        palette.setColor(QPalette::Base, SurfaceConcMarked(records) ? kMarkedBox : QColor(Qt::white));
-        cs->setPalette(palette);
-    }
+    MarkSurfaceConcBox(*form, SurfaceConcMarked(records));
     if (QWidget* changingRate = form->Control(QStringLiteral("cmd3P(2)")))
         changingRate->setEnabled(SurfaceConcProfileAvailable(records));
 }

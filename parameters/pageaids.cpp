@@ -7,6 +7,7 @@
 #include "frmESPP1.h"
 #include "frmESPP2.h"
 #include "frmFOPEN.h"
+#include "frmIPFLX.h"
 #include "frmPKPDT.h"
 #include "frmSPACE.h"
 #include "frmSPMDT.h"
@@ -93,6 +94,9 @@ void cmd3P_Click(int index)
         break;
     case 1:
         OpenAidWindow(AidInstance<frmESPP2>());
+        break;
+    case 2:
+        OpenSurfaceConcProfileEditor();
         break;
     case 3:
         OpenAidWindow(AidInstance<frmSPMDT>());

@@ -4,10 +4,18 @@
 
 #include "pagefields.h"
 
+#include <QColor>
 #include <QString>
 
+#include <vector>
+
+class FlexGrid;
 class frmSPACE;
 class QComboBox;
+class QLineEdit;
+class QKeyEvent;
+class QTableWidget;
+class QTableWidgetItem;
 
 /// The main window; the page routines run only while it exists.
 frmSPACE* PagesForm();
@@ -30,3 +38,39 @@ void TurnTab(frmSPACE& form, const QString& name, int index);
 /// Enables the boxes (and their unit lists) that choice `by` governs on page `page`, and shows
 /// its frames and pictures, by `records`.
 void ApplySwitch(frmSPACE& form, int page, Switch by, const PageRecords& records);
+
+/// The text of a box or label with the exact value it was last shown with.
+BoxEntry ShownEntryOf(const QObject* control, const QString& text);
+/// Keeps the exact value and text of `entry` with `control`; the control's text is not set.
+void KeepShownEntry(QObject* control, const BoxEntry& entry);
+/// Writes `entry` into `box`, the exact value first, so that the box's change handler already
+/// reads the new value.
+void ShowBoxEntry(QLineEdit* box, const BoxEntry& entry);
+/// The text of a grid cell with the exact value it was last shown with (empty for no cell).
+BoxEntry CellEntryOf(const QTableWidgetItem* cell);
+/// Writes `entry` into `cell`: its text and the exact value it stands for.
+void SetCellEntry(QTableWidgetItem* cell, const BoxEntry& entry);
+
+/// The rows 1.. of the schedule grid, columns 0..4.
+std::vector<std::vector<BoxEntry>> ReadScheduleRows(const FlexGrid* grid);
+/// Fills the schedule grid: the heading in time unit `timeUnit` and one row per dose.
+void WriteScheduleRows(FlexGrid* grid, const std::vector<std::vector<BoxEntry>>& rows, int timeUnit);
+
+/// Paints the Cs box of page 3 yellow when its value follows a time profile, else white.
+void MarkSurfaceConcBox(frmSPACE& form, bool marked);
+
+/// The grid cell being typed into is yellow; a cell that is left is white again.
+inline const QColor kEditedCellColour(255, 255, 0);
+inline const QColor kLeftCellColour(Qt::white);
+
+/// What a key pressed in a grid did.
+enum class GridKey {
+    Pass,      // not a key for the cell (navigation, shortcuts): the grid handles it
+    Consumed,  // taken: nothing typed (a dropped first key may have emptied the cell)
+    Typed,     // a character was appended to the current cell or removed from it
+};
+/// Key-by-key editing of the current cell of `grid`, counted in `keyCount`: digits and the
+/// characters of a number are typed by TypeIntoCell, Backspace removes the last character,
+/// Delete empties the cell and Enter moves to the cell below. A cell that is not
+/// `cellEditable` takes no key.
+GridKey KeyIntoCurrentCell(QTableWidget* grid, const QKeyEvent* event, qint16& keyCount, bool cellEditable);

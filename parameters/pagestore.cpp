@@ -55,7 +55,7 @@ StoreResult BoxFailure(const QString& name, const QString& text)
     StoreResult failed;
     failed.Ok = false;
     failed.Control = name;
-    failed.Message = QStringLiteral("\"%1\" is not a number this box can hold.").arg(text);
+    failed.Message = UnreadableBoxMessage(text);
     return failed;
 }
 
@@ -87,9 +87,7 @@ StoreResult StoreSchedule(const PageValues& values, ScheduleRecord& schedule)
                 failed.Control = QStringLiteral("msg0P");
                 failed.Row = int(i) + 1;
                 failed.Column = column;
-                failed.Message = QStringLiteral("Dose %1, %2: \"%3\" is not a number.")
-                                     .arg(i + 1)
-                                     .arg(CellName(column), cell.Text);
+                failed.Message = UnreadableScheduleCellMessage(int(i) + 1, column, cell.Text);
                 return failed;
             }
             read[column - 2].push_back(*value);
@@ -101,6 +99,16 @@ StoreResult StoreSchedule(const PageValues& values, ScheduleRecord& schedule)
 }
 
 }  // namespace
+
+QString UnreadableBoxMessage(const QString& text)
+{
+    return QStringLiteral("\"%1\" is not a number this box can hold.").arg(text);
+}
+
+QString UnreadableScheduleCellMessage(int dose, int column, const QString& text)
+{
+    return QStringLiteral("Dose %1, %2: \"%3\" is not a number.").arg(dose).arg(CellName(column), text);
+}
 
 QString BuildScheduleHeader(const QString& unitText)
 {

@@ -8,6 +8,12 @@
 /// times in `unitText` ("[h]" or "[min]") and size, as a column format string.
 QString BuildScheduleHeader(const QString& unitText);
 
+/// The message for a box whose text `text` is not a number it can hold.
+QString UnreadableBoxMessage(const QString& text);
+/// The message for schedule cell `column` (2 applying, 3 removal time, 4 size) of dose `dose`
+/// (1-based) whose text `text` is not a number.
+QString UnreadableScheduleCellMessage(int dose, int column, const QString& text);
+
 /// What the pages show for `records`: every box of every page in its display form with
 /// `decimalSeparator`, every list and option at its stored index, the schedule grid with one
 /// row per dose (times and sizes past the stored arrays show 0), at least one dose.

@@ -51,10 +51,11 @@ TEST_F(PageAids, PartitionAndSurfaceConcentration)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         Model().ModelChoice.Formulation = qint16(row.formulation);
-        Ctl<QLineEdit>(QLatin1String(row.cd))->setText(QLatin1String(row.cdText));
+        // Units first: a unit chosen later re-expresses the number typed.
         Ctl<QComboBox>(QLatin1String(row.cdUnit))->setCurrentIndex(row.cdIndex);
-        Ctl<QLineEdit>(QLatin1String(row.other))->setText(QLatin1String(row.otherText));
         Ctl<QComboBox>(QStringLiteral("cbo3P(0)"))->setCurrentIndex(row.csIndex);
+        Ctl<QLineEdit>(QLatin1String(row.cd))->setText(QLatin1String(row.cdText));
+        Ctl<QLineEdit>(QLatin1String(row.other))->setText(QLatin1String(row.otherText));
         Ctl<QLineEdit>(QLatin1String(row.result))->setText(QStringLiteral("unchanged"));
         Click(QLatin1String(row.button));
         const QString expected = QLatin1String(row.expected);

@@ -115,11 +115,12 @@ TEST_F(ReferenceBrowsers, InputWritesThePagesInTheirUnits)
         if (Model().CaseStep[std::size_t(Model().CurrentCase)] == 1)
             Form().cmdBack_Click();
         ToParameterStep(row.formulation, row.skinLayers);
-        for (const auto& [box, text] : row.written)
-            Ctl<QLineEdit>(QLatin1String(box))->setText(QStringLiteral("before"));
+        // Units first: a unit chosen later re-expresses the boxes.
         Ctl<QComboBox>(QStringLiteral("cbo3P(0)"))->setCurrentIndex(0);
         Ctl<QComboBox>(QStringLiteral("cbo4P(0)"))->setCurrentIndex(1);
         Ctl<QComboBox>(QStringLiteral("cbo4P(1)"))->setCurrentIndex(2);
+        for (const auto& [box, text] : row.written)
+            Ctl<QLineEdit>(QLatin1String(box))->setText(QStringLiteral("before"));
         RefBrowser* browser = Open(row.button);
         ASSERT_NE(browser, nullptr);
         browser->List()->setCurrentRow(row.entry);

@@ -1,0 +1,261 @@
+// The application schedule on page 0: the dose count, the time unit and the key-by-key
+// editing of the grid msg0P.
+#include "frmSPACE_pages.h"
+
+#include "ControlUtils.h"
+#include "FrameWidgets.h"
+#include "frmSPACE.h"
+#include "pagecontrols.h"
+#include "pagestore.h"
+#include "schedulegrid.h"
+
+#include "captions.h"
+#include "modelstate.h"
+#include "numberformat.h"
+
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalBlocker>
+
+namespace {
+
+// Doses the stepper offers.
+constexpr int kMostDoses = 99;
+
+FlexGrid* ScheduleGrid()
+{
+    frmSPACE* form = PagesForm();
+    return form != nullptr ? form->Control<FlexGrid>(QStringLiteral("msg0P")) : nullptr;
+}
+
+// Cells the grid handlers act on: the times and sizes of the doses, except the applying time
+// of the first dose, which is always 0.
+bool IsScheduleCell(int row, int column)
+{
+    return row >= 1 && column >= kScheduleApplyColumn && !(row == 1 && column == kScheduleApplyColumn);
+}
+
+void PaintCell(QTableWidget* grid, int row, int column, const QColor& colour)
+{
+    if (QTableWidgetItem* cell = grid->item(row, column); cell != nullptr && IsScheduleCell(row, column))
+        cell->setBackground(colour);
+}
+
+void UpdateDuration(FlexGrid* grid, int row)
+{
+    grid->SetTextMatrix(row, kScheduleDurationColumn,
+                        ScheduleDurationText(CellEntryOf(grid->item(row, kScheduleApplyColumn)),
+                                             CellEntryOf(grid->item(row, kScheduleRemoveColumn)),
+                                             DecimalSeparator()));
+}
+
+QString ScheduleHeader(int timeUnit) { return BuildScheduleHeader(TimeUnitName[qBound(0, timeUnit, 1)]); }
+
+// The focus and key handlers of the grid.
+class ScheduleGridHandlers : public QObject {
+public:
+    explicit ScheduleGridHandlers(FlexGrid* grid) : QObject(grid), m_grid(grid) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        frmSPACE* form = PagesForm();
+        if (watched != m_grid || form == nullptr)
+            return false;
+        const int row = m_grid->currentRow();
+        const int column = m_grid->currentColumn();
+        switch (event->type()) {
+        case QEvent::FocusIn:
+            form->CellKeyCount = 0;
+            PaintCell(m_grid, row, column, kEditedCellColour);
+            return false;
+        case QEvent::FocusOut:
+            PaintCell(m_grid, row, column, kLeftCellColour);
+            return false;
+        case QEvent::KeyPress: {
+            const GridKey key = KeyIntoCurrentCell(m_grid, static_cast<QKeyEvent*>(event), form->CellKeyCount,
+                                                   IsScheduleCell(row, column));
+            if (key == GridKey::Typed && (column == kScheduleApplyColumn || column == kScheduleRemoveColumn))
+                UpdateDuration(m_grid, row);
+            return key != GridKey::Pass;
+        }
+        default:
+            return false;
+        }
+    }
+
+private:
+    FlexGrid* m_grid;
+};
+
+// LeaveCell and EnterCell. The heading row and the dose and duration columns never stay
+// current: the nearest cell of the body is taken instead.
+void msg0P_CurrentCellChanged(FlexGrid* grid, int row, int column, int previousRow, int previousColumn)
+{
+    frmSPACE* form = PagesForm();
+    if (form == nullptr)
+        return;
+    if (previousRow >= 0 && previousColumn >= 0) {
+        form->CellKeyCount = 0;
+        PaintCell(grid, previousRow, previousColumn, kLeftCellColour);
+    }
+    if (row < 0 || column < 0)
+        return;
+    if (row < grid->FixedRows() || column < grid->FixedCols()) {
+        grid->setCurrentCell(std::max(row, grid->FixedRows()), std::max(column, grid->FixedCols()));
+        return;
+    }
+    if (grid->hasFocus())
+        PaintCell(grid, row, column, kEditedCellColour);
+}
+
+void upd0P_Change(int doses)
+{
+    frmSPACE* form = PagesForm();
+    if (form == nullptr)
+        return;
+    if (auto* label = form->Control<QLabel>(QStringLiteral("lbl0P")))
+        label->setText(QString::number(doses));
+    lbl0P_Change();
+}
+
+}  // namespace
+
+GridKey KeyIntoCurrentCell(QTableWidget* grid, const QKeyEvent* event, qint16& keyCount, bool cellEditable)
+{
+    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return GridKey::Pass;
+    const int row = grid->currentRow();
+    const int column = grid->currentColumn();
+    QTableWidgetItem* cell = grid->item(row, column);
+    QChar typed;
+    switch (event->key()) {
+    case Qt::Key_Delete:
+        if (cellEditable && cell != nullptr)
+            cell->setText(QString());
+        return GridKey::Consumed;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (cellEditable && row + 1 < grid->rowCount())
+            grid->setCurrentCell(row + 1, column);
+        return GridKey::Consumed;
+    case Qt::Key_Backspace:
+        typed = QChar(8);
+        break;
+    default:
+        if (event->text().size() != 1 || !event->text().front().isPrint())
+            return GridKey::Pass;
+        typed = event->text().front();
+        break;
+    }
+    if (!cellEditable || cell == nullptr)
+        return GridKey::Consumed;
+    QString text = cell->text();
+    const CellKeyEffect effect = TypeIntoCell(text, keyCount, typed, DecimalSeparator());
+    if (text != cell->text())
+        cell->setText(text);
+    return effect == CellKeyEffect::Changed ? GridKey::Typed : GridKey::Consumed;
+}
+
+void lbl0P_Change()
+{
+    frmSPACE* form = PagesForm();
+    FlexGrid* grid = ScheduleGrid();
+    const auto* label = form != nullptr ? form->Control<QLabel>(QStringLiteral("lbl0P")) : nullptr;
+    if (grid == nullptr || label == nullptr)
+        return;
+    const int doses = ReadLabelInteger(label);
+    if (doses < 1)
+        return;
+    ScheduleRecord& schedule = Model().Schedule;
+    schedule.DoseCount = qint16(doses);
+    const QChar separator = DecimalSeparator();
+    const int rowsBefore = grid->rowCount();
+    grid->hide();
+    grid->SetRows(doses + 1);
+    // The header puts the new cells in their columns' alignment.
+    grid->SetFormatString(ScheduleHeader(schedule.TimeUnit));
+    grid->SetTextMatrix(doses, 0, QString::number(doses));
+    double duration = 0;
+    if (doses > rowsBefore - 1 && doses >= 2) {
+        const std::vector<std::vector<BoxEntry>> rows = ReadScheduleRows(grid);
+        const DerivedDose derived = DeriveNextDose(rows[std::size_t(doses) - 2], doses, separator);
+        for (int column = 1; column < int(derived.Cells.size()); ++column)
+            SetCellEntry(grid->item(doses, column), derived.Cells[std::size_t(column)]);
+        duration = derived.Duration;
+    }
+    const double lastRemoval =
+        ReadCellEntry(CellEntryOf(grid->item(doses, kScheduleRemoveColumn)), separator).value_or(0);
+    grid->show();
+    auto* length = form->Control<QLineEdit>(QStringLiteral("txt0P"));
+    if (length == nullptr)
+        return;
+    const double calcLength = ReadBoxEntry(ShownEntryOf(length, length->text()), separator).value_or(0);
+    if (const std::optional<double> longer =
+            LengthenedCalcLength(calcLength, lastRemoval, duration, schedule.TimeUnit)) {
+        const QString text = FormatGeneralDouble(*longer, separator);
+        ShowBoxEntry(length, BoxEntry{text, *longer, text});
+    }
+}
+
+void cbo0P_Click()
+{
+    frmSPACE* form = PagesForm();
+    if (form != nullptr && form->CaseShown != 0)
+        ChangeScheduleTimeUnit();
+}
+
+void ChangeScheduleTimeUnit()
+{
+    frmSPACE* form = PagesForm();
+    FlexGrid* grid = ScheduleGrid();
+    auto* unitList = form != nullptr ? form->Control<QComboBox>(QStringLiteral("cbo0P")) : nullptr;
+    if (grid == nullptr || unitList == nullptr || unitList->currentIndex() < 0)
+        return;
+    ScheduleRecord& schedule = Model().Schedule;
+    const int to = unitList->currentIndex();
+    const std::vector<std::vector<BoxEntry>> rows = ReadScheduleRows(grid);
+    ScheduleInUnit reexpressed = ReexpressSchedule(rows, int(rows.size()), schedule.TimeUnit, to, DecimalSeparator());
+    if (!reexpressed.Ok) {
+        SelectListEntry(unitList, schedule.TimeUnit);
+        grid->setCurrentCell(reexpressed.Row, reexpressed.Column);
+        WarnInvalidValue(form, reexpressed.Message, grid);
+        return;
+    }
+    // The case holds the times in the unit it names, so a save before the next store never
+    // writes hours under the minute unit.
+    schedule.ApplyTime = std::move(reexpressed.ApplyTime);
+    schedule.RemoveTime = std::move(reexpressed.RemoveTime);
+    schedule.TimeUnit = qint16(to);
+    WriteScheduleRows(grid, reexpressed.Rows, to);
+}
+
+void ConnectScheduleGrid(frmSPACE* form)
+{
+    if (auto* stepper = form->Control<UpDown>(QStringLiteral("upd0P"))) {
+        {
+            const QSignalBlocker quiet(stepper);
+            stepper->setMinimum(1);
+            stepper->setMaximum(kMostDoses);
+            stepper->setValue(1);
+        }
+        QObject::connect(stepper, &UpDown::valueChanged, form, &upd0P_Change);
+    }
+    if (auto* unitList = form->Control<QComboBox>(QStringLiteral("cbo0P")))
+        QObject::connect(unitList, &QComboBox::currentIndexChanged, form, [] { cbo0P_Click(); });
+    if (FlexGrid* grid = form->Control<FlexGrid>(QStringLiteral("msg0P"))) {
+        // Cells are typed into key by key; Tab and Shift+Tab leave the grid, and the cell being
+        // edited is shown by its colour, not by a selection.
+        grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        grid->setTabKeyNavigation(false);
+        grid->setSelectionMode(QAbstractItemView::NoSelection);
+        grid->installEventFilter(new ScheduleGridHandlers(grid));
+        QObject::connect(grid, &QTableWidget::currentCellChanged, form,
+                         [grid](int row, int column, int previousRow, int previousColumn) {
+                             msg0P_CurrentCellChanged(grid, row, column, previousRow, previousColumn);
+                         });
+    }
+}
