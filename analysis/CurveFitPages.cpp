@@ -11,6 +11,7 @@
 #include "EngineLibrary.h"
 #include "FrameWidgets.h"
 #include "modCASE.h"
+#include "frmSPACE_pages.h"
 
 #include "defaults.h"
 #include "fitequation.h"
@@ -24,6 +25,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 
 #include <algorithm>
 #include <cmath>
@@ -162,7 +164,8 @@ void CompartmentCountChanged(int count)
 }
 
 // A unit list of the compartment frame: its box is re-expressed in the unit chosen, and the
-// state keeps the value in mcg or h with the new unit.
+// state keeps the value in mcg or h with the new unit. A box that cannot be converted keeps
+// its number, and its list shows the unit of that number again.
 void UnitChosen(int index, int unit)
 {
     if (!CaseIsShown() || unit < 0)
@@ -171,13 +174,17 @@ void UnitChosen(int index, int unit)
     const bool dose = index == 0;
     const UnitKind kind = dose ? UnitKind::Mass : UnitKind::Time;
     qint16& held = dose ? m.PkDoseUnit : m.PkInfusionUnit;
-    double& value = dose ? m.PkDose : m.PkInfusionTime;
     auto* box = Ctl<QLineEdit>(At(QStringLiteral("txt1E3"), index));
-    if (box == nullptr)
+    auto* list = Ctl<QComboBox>(At(QStringLiteral("cbo1E3"), index));
+    double shown = 0;
+    if (!ConvertUnitOnChange(kind, held, shown, box, list)) {
+        if (list != nullptr) {
+            const QSignalBlocker blocker(list);
+            list->setCurrentIndex(held);
+        }
         return;
-    value = ReadTextBoxDouble(box) * UnitFactor(kind, held);
-    box->setText(FormatGeneralDouble(value / UnitFactor(kind, unit), Separator()));
-    held = qint16(unit);
+    }
+    (dose ? m.PkDose : m.PkInfusionTime) = ConvertUnit(kind, held, dose ? kDoseBaseUnit : kInfusionBaseUnit, shown);
 }
 
 }  // namespace
@@ -196,9 +203,9 @@ void ReadMatrixReleaseSettings(ModelState& s)
 void ReadCompartmentFitSettings(ModelState& s)
 {
     s.PkDoseUnit = ListIndex(QStringLiteral("cbo1E3(0)"), s.PkDoseUnit);
-    s.PkDose = Box("txt1E3", 0) * UnitFactor(UnitKind::Mass, s.PkDoseUnit);
+    s.PkDose = ConvertUnit(UnitKind::Mass, s.PkDoseUnit, kDoseBaseUnit, Box("txt1E3", 0));
     s.PkInfusionUnit = ListIndex(QStringLiteral("cbo1E3(1)"), s.PkInfusionUnit);
-    s.PkInfusionTime = Box("txt1E3", 1) * UnitFactor(UnitKind::Time, s.PkInfusionUnit);
+    s.PkInfusionTime = ConvertUnit(UnitKind::Time, s.PkInfusionUnit, kInfusionBaseUnit, Box("txt1E3", 1));
     s.PkBioavailability = Box("txt1E3", 2);
     // A fit of another compartment count no longer describes the case: its report would name
     // coefficients the fit does not have.

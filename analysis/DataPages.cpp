@@ -3,6 +3,7 @@
 #include "DataGridView.h"
 #include "DataPageControls.h"
 #include "analysisruns.h"
+#include "curvefits.h"
 #include "observeddata.h"
 #include "texttable.h"
 
@@ -309,8 +310,9 @@ void SetupPharmacokineticDataPages()
     FillSet(0);
     ShowControl(QStringLiteral("fra1E(3)"), true);
     // The dose is kept in mcg and the infusion time in hours, each shown in the unit of its list.
-    SetText(QStringLiteral("txt1E3(0)"), General(m.PkDose / UnitFactor(UnitKind::Mass, m.PkDoseUnit)));
-    SetText(QStringLiteral("txt1E3(1)"), General(m.PkInfusionTime / UnitFactor(UnitKind::Time, m.PkInfusionUnit)));
+    SetText(QStringLiteral("txt1E3(0)"), General(ConvertUnit(UnitKind::Mass, kDoseBaseUnit, m.PkDoseUnit, m.PkDose)));
+    SetText(QStringLiteral("txt1E3(1)"),
+            General(ConvertUnit(UnitKind::Time, kInfusionBaseUnit, m.PkInfusionUnit, m.PkInfusionTime)));
     SetText(QStringLiteral("txt1E3(2)"), General(m.PkBioavailability));
     for (int i = 0; i < 2; ++i) {
         if (auto* list = Ctl<QComboBox>(At(QStringLiteral("cbo1E3"), i))) {

@@ -8,6 +8,11 @@
 
 #include "datagridunits.h"
 
+/// The compartment fit keeps its dose in mcg and its infusion time in h: these units' places
+/// in the dose list (mg, mcg) and the infusion-time list (h, min).
+constexpr int kDoseBaseUnit = 1;
+constexpr int kInfusionBaseUnit = 0;
+
 /// Kinds of the curve-fit exchange file.
 enum class CurveFitKind : qint16 { Release = 0, Compartments = 1, SkinProfile = 2 };
 
