@@ -25,6 +25,8 @@
 #include <QTabBar>
 #include <QToolBar>
 
+#include <algorithm>
+
 namespace {
 
 frmSPACE& Form() { return *MainWindow(); }
@@ -534,6 +536,10 @@ void LayoutMainWindow()
 
     LayoutDataSheet(Ctl("picD1(0)"), Ctl("pic0E"), Ctl("msgE(0)"), Ctl("msgE2(0)"));
     LayoutGraphPage(Ctl("picD1(1)"), Ctl("pic1E"), Array<QWidget>("fra1E"), Ctl("lst1E0"), Ctl("picG(4)"));
+    // The compartment-fit report, up to 22 lines, fills its frame as the regression list does.
+    QWidget* report = Ctl("txt1E32");
+    PlaceTwips(report, LeftTwips(report), TopTwips(report), WidthTwips(report),
+               std::max(HeightTwips(Ctl("fra1E(3)")) - TopTwips(report) - 120, 600));
     LayoutDataSheet(Ctl("picD1(2)"), Ctl("pic2E"), Ctl("msgE(1)"), Ctl("msgE2(1)"));
     LayoutGraphPage(Ctl("picD1(3)"), Ctl("pic3E"), {Ctl("fra3E")}, Ctl("lst3E"), Ctl("picG(5)"));
 

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTemporaryDir>
 
 #include <cmath>
@@ -133,6 +134,32 @@ TEST_F(CurveFitPageTest, ACompartmentCountChangeRemovesTheFitUntilLogPlotRedraws
     EXPECT_EQ(PreviewCurve(), 0);
     EXPECT_EQ(Model().GraphNote[1].Text[1], "");
     Ctl<QCheckBox>("chk1E")->click();
+}
+
+// A new case starts from the case shown but has none of its fit: no report, no curve, no
+// equation in the graph's note, no fitted values. The fitted case shows its own fit again.
+TEST_F(CurveFitPageTest, ANewCaseShowsNoFitOfTheCaseBefore)
+{
+    FitBolus();
+    const QString equation = Report().value(7);
+    ASSERT_EQ(equation, "Cp(t)=10.00*exp(-0.20000*t)+5.00*exp(-2.00000*t)");
+    auto* tabs = Ctl<QTabBar>("tbsD");
+    const int fitted = tabs->currentIndex();
+    OpenWithData({2, 1}, Rows(kTimes, [](double t) { return 2 * std::exp(-0.5 * t); }));
+    EXPECT_NE(tabs->currentIndex(), fitted);
+    EXPECT_TRUE(Ctl<QPlainTextEdit>("txt1E32")->toPlainText().isEmpty());
+    EXPECT_EQ(PreviewCurve(), 0);
+    EXPECT_EQ(Model().GraphNote[1].Text[1], "");
+    ClickTab(5);
+    ASSERT_EQ(CalculatedDataTable()->rowCount(), int(kTimes.size()));
+    EXPECT_TRUE(CalculatedDataTable()->Text(0, 2).isEmpty());
+
+    tabs->setCurrentIndex(fitted);
+    QApplication::processEvents();
+    ClickTab(1);
+    EXPECT_EQ(Report().value(7), equation);
+    EXPECT_EQ(Model().GraphNote[1].Text[1], equation);
+    EXPECT_GT(PreviewCurve(), 50);
 }
 
 // Units, warnings and the points needed: a refused fit never reaches the engine.
@@ -301,7 +328,7 @@ TEST_F(CurveFitPageTest, FittedPagesToLookAt)
                      return fittruth::membraneConcentration(skin.k * skin.vehicle, skin.length, skin.d, skin.seconds, x)
                             * (1 + 0.02 * std::sin(3000 * x));
                  }));
-    Type("txt1E4(0)", QString::number(skin.seconds / 3600, 'g', 17));
+    Type("txt1E4(0)", "0.0555556");  // 200 s
     Type("txt1E4(1)", "0.002");
     Type("txt1E4(2)", "1000");
     Click("cmd1E4");
