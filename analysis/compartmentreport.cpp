@@ -5,7 +5,6 @@
 #include "modelstate.h"
 #include "numberformat.h"
 
-#include <cmath>
 #include <span>
 
 namespace {
@@ -73,11 +72,11 @@ std::span<const ParameterLine> ParameterLines(int compartments)
 
 QStringList CompartmentFitReport(const ModelState& s, QChar separator)
 {
+    if (!HasCompartmentModel(s))
+        return {};
     const int route = s.PkRoute;
     const int compartments = s.PkCompartments;
-    if (route < 1 || route > 3 || compartments < 1 || compartments > 3)
-        return {};
-    const double f = std::pow(10.0, 3.0 * s.BloodConcUnit - 3);
+    const double f = BloodConcDisplayFactor(s);
     const auto exponent = [&](double v) { return FormatLocaleDouble(v, kFmtExponent, separator); };
     QStringList lines{QStringLiteral("+++ Curve Fitting is Completed +++"),
                       QString::fromLatin1(kModelEquations[route - 1][compartments - 1]), QString()};

@@ -5,19 +5,25 @@
 
 #include <cmath>
 
+bool HasCompartmentModel(const ModelState& s)
+{
+    return s.PkRoute >= 1 && s.PkRoute <= 3 && s.PkCompartments >= 1 && s.PkCompartments <= 3;
+}
+
+double BloodConcDisplayFactor(const ModelState& s) { return std::pow(10.0, 3.0 * s.BloodConcUnit - 3); }
+
 bool HasCompartmentFit(const ModelState& s)
 {
-    return s.PkRoute >= 1 && s.PkRoute <= 3 && s.PkCompartments >= 1 && s.PkCompartments <= 3
-           && s.FitErrorFlag == 0 && s.ResultMaxima.PkFit > 0;
+    return HasCompartmentModel(s) && s.FitErrorFlag == 0 && s.ResultMaxima.PkFit > 0;
 }
 
 QString CompartmentFitEquation(const ModelState& s, QChar separator)
 {
+    if (!HasCompartmentModel(s))
+        return {};
     const int route = s.PkRoute;
     const int pairs = s.PkCompartments;
-    if (route < 1 || route > 3 || pairs < 1 || pairs > 3)
-        return {};
-    const double f = std::pow(10.0, 3.0 * s.BloodConcUnit - 3);
+    const double f = BloodConcDisplayFactor(s);
     const auto coefficient = [&](double value) {
         return FormatLocaleDouble(f * value, kFmtFixed2, separator);
     };

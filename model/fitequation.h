@@ -7,6 +7,13 @@
 
 struct ModelState;
 
+/// True when the state's route and compartment count name a compartment model: route 1 to 3
+/// (bolus, infusion, oral) with one to three compartments.
+bool HasCompartmentModel(const ModelState& state);
+
+/// Factor from mcg/mL to the display unit of blood concentration: 10^(3 BloodConcUnit - 3).
+double BloodConcDisplayFactor(const ModelState& state);
+
 /// True when the state holds a compartment fit to show: route 1 to 3, one to three
 /// compartments, and a last fit that succeeded with a positive fitted curve.
 bool HasCompartmentFit(const ModelState& state);

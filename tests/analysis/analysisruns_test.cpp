@@ -2,6 +2,8 @@
 // of the build (this program runs from a fresh folder with the engine beside it).
 #include "analysisruns.h"
 
+#include "AnalysisStateFixture.h"
+
 #include "observeddata.h"
 
 #include "EngineLibrary.h"
@@ -31,32 +33,16 @@ struct NoEngine {
     }
 };
 
-class Analysis : public ::testing::Test {
+class Analysis : public AnalysisStateTest {
 protected:
-    void SetUp() override
-    {
-        SetModelDefaults(s, PrinterPage{});
-        s.AppFolder = Model().AppFolder;
-        s.TempFolder = QDir(Model().AppFolder).filePath(QStringLiteral("ps6tmp"));
-        ASSERT_TRUE(QDir().mkpath(s.TempFolder));
-        s.CaseMode = 1;
-    }
-
-    // Data set 1 of in vitro skin permeation, or transdermal blood concentrations, from pairs.
-    void SetData(qint16 type, const std::vector<double>& t, const std::vector<double>& y)
-    {
-        s.DataType = type;
-        s.DataCategory = type == 1 ? 1 : 2;
-        s.PkRoute = 0;
-        s.LastTimeIndex = qint16(t.size() - 1);
-        s.TimePoints = t;
-        (type == 1 ? s.AmountA : s.BloodConcA) = y;
-        s.DataError.assign(t.size(), 0.0);
-    }
     void SetPermeation(const std::vector<double>& t, const std::vector<double>& q) { SetData(1, t, q); }
-    void SetBloodConc(const std::vector<double>& t, const std::vector<double>& c) { SetData(3, t, c); }
+    // Transdermal blood concentrations.
+    void SetBloodConc(const std::vector<double>& t, const std::vector<double>& c)
+    {
+        s.PkRoute = 0;
+        SetData(3, t, c);
+    }
 
-    ModelState s;
     int engineCalls = 0;
 };
 

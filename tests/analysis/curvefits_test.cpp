@@ -3,6 +3,7 @@
 // that made them.
 #include "curvefits.h"
 
+#include "AnalysisStateFixture.h"
 #include "FitTruths.h"
 
 #include "EngineLibrary.h"
@@ -51,28 +52,8 @@ std::vector<double> WithNoise(std::vector<double> y, unsigned seed)
     return y;
 }
 
-class CurveFits : public ::testing::Test {
+class CurveFits : public AnalysisStateTest {
 protected:
-    void SetUp() override
-    {
-        SetModelDefaults(s, PrinterPage{});
-        s.AppFolder = Model().AppFolder;
-        s.TempFolder = QDir(Model().AppFolder).filePath(QStringLiteral("ps6tmp"));
-        ASSERT_TRUE(QDir().mkpath(s.TempFolder));
-        s.CaseMode = 1;
-    }
-
-    // Data set 1 of data type `type` from pairs (time or depth, mean).
-    void SetData(qint16 type, const std::vector<double>& x, const std::vector<double>& y)
-    {
-        s.DataType = type;
-        s.DataCategory = type == 2 ? 1 : type - 1;
-        s.LastTimeIndex = qint16(x.size() - 1);
-        s.TimePoints = x;
-        (type == 2 ? s.AmountA : s.BloodConcA) = y;
-        s.DataError.assign(x.size(), 0.0);
-    }
-
     void Fit(CurveFitKind kind)
     {
         ASSERT_TRUE(CheckCurveFit(s, kind).Ok);
@@ -81,8 +62,6 @@ protected:
         ASSERT_EQ(s.FitErrorFlag, 0);
         EXPECT_TRUE(HasCurveFit(s));
     }
-
-    ModelState s;
 };
 
 // The inputs are refused in their order before any point is counted; three points suffice.
