@@ -92,8 +92,11 @@ FileResult RunSurfaceProfile(ModelState& s, const EngineCall& surfaceProfile)
         s.AmountC = {1.0};
         return {};
     }
-    return RunExchange([&] { return WriteSkinPermExchange(s, 2); }, surfaceProfile,
-                       [&] { return ReadSkinPermExchange(s, 2); });
+    const FileResult run = RunExchange([&] { return WriteSkinPermExchange(s, 2); }, surfaceProfile,
+                                       [&] { return ReadSkinPermExchange(s, 2); });
+    if (run.ok && !CsCourseAnalysed(s))
+        return FileResult::Failure(kCalculationError);
+    return run;
 }
 
 QList<QStringList> SurfaceProfileRows(const ModelState& s, QChar separator)
@@ -117,7 +120,11 @@ FileResult RunCumulativeAuc(ModelState& s, const EngineCall& auc)
         s.CumAucA.assign(std::size_t(s.LastTimeIndex) + 1, 0.0);
         return {};
     }
-    return RunExchange([&] { return WritePkAucExchange(s); }, auc, [&] { return ReadPkAucExchange(s); });
+    const FileResult run =
+        RunExchange([&] { return WritePkAucExchange(s); }, auc, [&] { return ReadPkAucExchange(s); });
+    if (run.ok && !PkAucAnalysed(s))
+        return FileResult::Failure(kCalculationError);
+    return run;
 }
 
 AnalysisInputCheck CheckDeconvolution(const ModelState& s)

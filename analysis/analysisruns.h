@@ -24,6 +24,8 @@ FileResult RunExchange(const std::function<FileResult()>& write, const EngineCal
 
 /// The warning of every analysis that lacks the points it needs.
 inline const QString kLackOfDataPoints = QStringLiteral("Lack of Data Points.");
+/// The failure of an engine call that could not analyse the data it was given.
+inline const QString kCalculationError = QStringLiteral("Calculation Error!");
 
 /// Steady-state regression of data set `set` (0 intact, 1 stripped skin) with the mode and
 /// points per window already in the state. Refused with "Lack of Data Points." for an empty
@@ -45,6 +47,8 @@ RegressionList RegressionListOf(const ModelState& state, qint16 set, QChar separ
 
 /// The surface-concentration course of in vitro data set 1 (the Calculated Data page). An
 /// empty data set is not sent to the engine; its course is cleared to the single ratio 1.
+/// Data the engine cannot analyse (times out of order, fewer than three points) fail with
+/// "Calculation Error!", the course holding the engine's mark (the ratio -1).
 FileResult RunSurfaceProfile(ModelState& state, const EngineCall& surfaceProfile);
 
 /// Rows of the Cs-course grid: "from - to" and the ratio of each interval; an empty course
@@ -52,7 +56,8 @@ FileResult RunSurfaceProfile(ModelState& state, const EngineCall& surfaceProfile
 QList<QStringList> SurfaceProfileRows(const ModelState& state, QChar separator);
 
 /// Cumulative AUC of transdermal blood concentrations into CumAucA; an empty data set gets
-/// zeros without an engine call.
+/// zeros without an engine call. Data the engine cannot analyse (times out of order, a
+/// negative concentration) fail with "Calculation Error!", every area marked -1.
 FileResult RunCumulativeAuc(ModelState& state, const EngineCall& auc);
 
 /// @brief Why an analysis cannot run: "Lack of Data Points.", or the caption of the input at

@@ -195,6 +195,12 @@ TEST_F(Analysis, AucOfAnExponentialAndTheWorkedExample)
     EXPECT_NEAR(s.CumAucA[1], 5, 1e-4);
     EXPECT_NEAR(s.CumAucA[2], 12.2135, 1e-4);  // 5 + (10 - 5) / ln 2
 
+    // Times out of order cannot be analysed: the run says so.
+    SetBloodConc({0, 2, 1}, {0, 10, 5});
+    const FileResult unordered = RunCumulativeAuc(s, auc);
+    EXPECT_FALSE(unordered.ok);
+    EXPECT_EQ(unordered.message, "Calculation Error!");
+
     SetBloodConc({0}, {0});  // no data: no engine call, no area
     ASSERT_TRUE(RunCumulativeAuc(s, NoEngine{&engineCalls}).ok);
     EXPECT_EQ(engineCalls, 0);
@@ -276,6 +282,12 @@ TEST_F(Analysis, SurfaceProfileOfDataAndOfAnEmptySet)
     const QList<QStringList> rows = SurfaceProfileRows(s, u'.');
     ASSERT_EQ(rows.size(), 48);
     EXPECT_EQ(rows[0], QStringList({"0.00 - 0.17", "1.00000"}));  // a constant flux keeps Cs
+
+    // Times out of order cannot be analysed: the run says so.
+    SetPermeation({0, 2, 1}, {0, 20, 10});
+    const FileResult unordered = RunSurfaceProfile(s, [](QString& message) { return EngineLibrary::SurfaceProfile(message); });
+    EXPECT_FALSE(unordered.ok);
+    EXPECT_EQ(unordered.message, "Calculation Error!");
 
     SetPermeation({0}, {0});
     ASSERT_TRUE(RunSurfaceProfile(s, NoEngine{&engineCalls}).ok);
