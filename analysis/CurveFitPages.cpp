@@ -136,7 +136,9 @@ void CurveFitCommand(CurveFitKind kind)
             break;
         }
     }
-    if (m.FitErrorFlag == 1)
+    // A fit whose curve is nothing (zero data "fitted" by a zero curve) has found no fit
+    // either: it is reported as a failed one, never left without a word.
+    if (!HasCurveFit(m))
         Warn(QString::fromLatin1(frame.Failure));
 }
 

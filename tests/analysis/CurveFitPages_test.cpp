@@ -238,6 +238,18 @@ TEST_F(CurveFitPageTest, ReleaseFitShowsTheDiffusivityAndItsCurve)
     EXPECT_EQ(table->Headers().value(1), "Exp. Data [mcg/cm2]");
     EXPECT_EQ(table->rowCount(), int(release.t.size()));
     EXPECT_EQ(Ctl<GridView>("msgE3")->FixedCols(), 1);
+
+    // Zero data, which the engine "fits" with a zero curve: the failure message, no curve,
+    // and the last Dm stays.
+    const QString dm = Ctl<QLabel>("lbl1E1")->text();
+    ClickTab(0);
+    Paste("msgE(0)", 0, kX, Rows(release.t, [](double) { return 0.0; }));
+    ClickTab(1);
+    BoxAnswerer answers;
+    Click("cmd1E1");
+    EXPECT_EQ(answers.Texts(), QStringList{"Calculation Error: data cannot be fitted to this model."});
+    EXPECT_EQ(PreviewCurve(), 0);
+    EXPECT_EQ(Ctl<QLabel>("lbl1E1")->text(), dm);
 }
 
 // The profile of skin 0.002 cm thick after 200 s under 1000 mcg/mL, K 5, D 1e-9 cm2/s. The
