@@ -4,6 +4,7 @@
 #include "DataPages.h"
 #include "aidwindows.h"
 #include "FrameWidgets.h"
+#include "RunState.h"
 #include "PreviewPictures.h"
 #include "frmFOPEN.h"
 #include "frmSPACE.h"
@@ -87,6 +88,8 @@ qint16& frmSPACE::CurrentCaseStep()
 
 void frmSPACE::cmdNext_Click()
 {
+    if (SimulationRunning())
+        return;
     CloseParameterAids();
     const HourglassPointer busy;
     qint16& step = CurrentCaseStep();
@@ -102,6 +105,8 @@ void frmSPACE::cmdNext_Click()
 
 void frmSPACE::cmdBack_Click()
 {
+    if (SimulationRunning())
+        return;
     CloseParameterAids();
     const HourglassPointer busy;
     qint16& step = CurrentCaseStep();
@@ -238,6 +243,8 @@ void frmSPACE::optM1_Click(int index)
 
 void frmSPACE::cmdOpen_Click(int index)
 {
+    if (SimulationRunning())
+        return;
     Model().OpenDialogPurpose = qint16(index);
     ShowForm(this, FileOpenForm());
 }
@@ -401,7 +408,7 @@ void frmSPACE::ShowResultStep(qint16& caseShown)
 
 void frmSPACE::sstD_Click(int control, int previousTab)
 {
-    if (CaseShown == 0)
+    if (CaseShown == 0 || SimulationRunning())
         return;
     const HourglassPointer busy;
     auto* tabs = Control<TabControl>(ElementName(QStringLiteral("sstD"), control));
