@@ -204,6 +204,7 @@ void ShowCalculatedTable(const QStringList& headers, const QList<QStringList>& r
     if (table == nullptr || view == nullptr)
         return;
     view->SetFixedCols(pointHeadings ? 1 : 0);
+    view->SetCornerText(pointHeadings ? kPointHeading : QString());
     table->SetTable(headers, rows);
 }
 

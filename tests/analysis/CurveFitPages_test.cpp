@@ -93,6 +93,7 @@ TEST_F(CurveFitPageTest, CompartmentFitShowsItsReportCurveAndNote)
     ClickTab(5);
     auto* grid = Ctl<GridView>("msgE3");
     EXPECT_EQ(grid->FixedCols(), 1);
+    EXPECT_EQ(grid->TextMatrix(0, 0), "Point");
     const TextTableModel* table = CalculatedDataTable();
     EXPECT_EQ(table->Headers(), QStringList({"Time [h]", "Exp. Data [mcg/mL]", "Fitted Data [mcg/mL]",
                                              "Error [%]          "}));
@@ -334,6 +335,8 @@ TEST_F(CurveFitPageTest, FittedPagesToLookAt)
     Ctl<QCheckBox>("chk1E")->click();
     ClickTab(5);
     shoot("fit_bolus_tab5");
+    ClickTab(0);
+    shoot("fit_bolus_tab0");
 
     const fittruth::SkinCase skin;
     OpenWithData({3, -1}, Rows(skin.depth(), [&](double x) {
