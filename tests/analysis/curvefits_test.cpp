@@ -10,10 +10,12 @@
 
 #include "defaults.h"
 #include "exchangefiles.h"
+#include "fitequation.h"
 #include "modelstate.h"
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 
 #include <cmath>
 #include <numeric>
@@ -221,6 +223,38 @@ TEST_F(CurveFits, CompartmentModelsRecoverTheirVolumesAndRateConstants)
                     EXPECT_TRUE(NearRelative(s.BloodConcC[i], c[i], noisy ? 0.02 : 1e-4)) << "t " << kTimes[i];
             }
         }
+    }
+}
+
+// The printed equation of an oral one-compartment fit reproduces the curve the fit draws:
+// read back from its text, it gives the 51 points of the fitted curve.
+TEST_F(CurveFits, OralOneCompartmentEquationReproducesTheFittedCurve)
+{
+    const Body body{1, 15000, 0.25, 0, 0, 0, 0};
+    const fittruth::Dosing dosing{5000, 0.5, 60};
+    std::vector<double> c;
+    for (double t : kTimes)
+        c.push_back(fittruth::concentration(3, body, 1.2, t, dosing));
+    s.PkRoute = 3;
+    s.PkCompartments = 1;
+    s.PkDose = dosing.dose;
+    s.PkBioavailability = dosing.bioavailability;
+    s.BloodConcUnit = 2;  // ng/mL, so that the two decimals of the coefficient carry weight
+    SetData(3, kTimes, c);
+    Fit(CurveFitKind::Compartments);
+    // "Cp(t)=C*{exp(-K*t)-exp(-Ka*t)}"
+    const QString equation = CompartmentFitEquation(s, u'.');
+    const QStringList parts = equation.split(QRegularExpression(QStringLiteral("[=*{}()\\-]+")), Qt::SkipEmptyParts);
+    ASSERT_EQ(parts.size(), 9) << equation.toStdString();  // Cp t C exp K t exp Ka t
+    const double coefficient = parts[2].toDouble();
+    const double k = parts[4].toDouble();
+    const double ka = parts[7].toDouble();
+    EXPECT_NEAR(k, body.k10, 1e-5);
+    EXPECT_NEAR(ka, 1.2, 1e-5);
+    for (std::size_t i = 0; i < s.DataTime2.size(); ++i) {
+        const double t = s.DataTime2[i];
+        const double printed = coefficient * (std::exp(-k * t) - std::exp(-ka * t));
+        EXPECT_NEAR(printed, 1000 * s.BloodConcB[i], 0.01 + 1e-4 * printed) << "t " << t;
     }
 }
 
