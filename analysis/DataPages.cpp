@@ -73,6 +73,25 @@ DataGrids& Grids()
     return grids;
 }
 
+// The case the pages were last set up for. Another case in the model state (one read from its
+// file while the pages still show the case before) must be saved with its own values.
+struct PagesCase {
+    qint16 Serial = -1;
+    qint16 DataType = -1;
+};
+
+PagesCase& ShownCase()
+{
+    static PagesCase shown;
+    return shown;
+}
+
+bool PagesShowCurrentCase()
+{
+    const ModelState& m = Model();
+    return ShownCase().Serial == m.CurrentCase && ShownCase().DataType == m.DataType;
+}
+
 // The six arrays of numeric boxes of the data pages.
 const char* const kNumericBoxes[] = {"txt1E1", "txt1E3", "txt1E4", "txt4E0", "txt4E1", "txt4E2"};
 
@@ -216,6 +235,7 @@ TextTableModel* CalculatedDataTable() { return Grids().Calculated.data(); }
 
 void InitDataPages()
 {
+    ShownCase() = PagesCase{};
     const auto errorType = [] {
         ApplyCalcOptions(Model());
         return Model().CaseErrorType;
@@ -368,6 +388,7 @@ void SetupPharmacodynamicDataPages()
 
 void SetupDataPages()
 {
+    ShownCase() = PagesCase{Model().CurrentCase, Model().DataType};
     if (TextTableModel* table = CalculatedDataTable())
         table->SetTable({}, {});
     switch (Model().DataType) {
@@ -393,6 +414,8 @@ void SetupDataPages()
 
 bool CollectAnalysisInputs(QString& message)
 {
+    if (!PagesShowCurrentCase())
+        return true;
     ModelState s = Model();
     EstimationDataRecord& e = s.EstimationData;
     switch (s.DataType) {

@@ -27,7 +27,8 @@ void SetupPharmacodynamicDataPages();
 /// The set-up of the state's DataType (1 to 5); another type does nothing.
 void SetupDataPages();
 
-/// Reads every input of the data pages into the model state before the case is saved.
+/// Reads every input of the data pages into the model state before the case is saved; when
+/// the pages were last set up for another case, nothing is read and the state keeps its own.
 /// False, with the reason in `message`, when a grid holds a row that cannot be read; the
 /// state is then unchanged.
 bool CollectAnalysisInputs(QString& message);

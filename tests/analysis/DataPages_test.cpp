@@ -8,6 +8,9 @@
 #include "frmPRINT.h"
 #include "../graphs/PdfPrintTarget.h"
 
+#include "modelfile.h"
+#include "paths.h"
+
 #include "ControlUtils.h"
 #include "modSPACE.h"
 
@@ -396,6 +399,46 @@ TEST_F(DataPageTest, StoredAnalysisResultsSurviveASaveOfTheReopenedCase)
     EXPECT_EQ(Model().EstimationData.Dsc, 1.8518518518e-10);  // every digit kept
     EXPECT_EQ(Model().EstimationData.Cs, 10800.000001);
     EXPECT_EQ(Model().EstimationData.FluxIntact, 3.6);
+}
+
+TEST_F(DataPageTest, SavingACaseTheDataPagesDoNotShowWritesItsOwnValues)
+{
+    // The pages show case 1, in vitro permeation data; the model state holds case 2,
+    // pharmacokinetic data after an i.v. bolus that the pages were never set up for.
+    OpenDataCase({0, 0});
+    Paste("msgE(0)", 0, kX, Rows(Times(0.5, 12), CrankAmount));
+    ModelState& m = Model();
+    m.CaseCount = 2;
+    m.CaseSerial = 2;
+    m.CaseNames = {QString(), CaseName(1), CaseName(2)};
+    m.CaseStep = {0, 2, 2};
+    m.CurrentCase = 2;
+    m.DataType = 3;
+    m.DataCategory = 2;
+    m.PkRoute = 1;
+    m.PkCompartments = 2;
+    m.PkDose = 500;
+    m.LastTimeIndex = 2;
+    m.TimePoints = {1, 2, 4};
+    m.BloodConcA = {8, 5, 2};
+    m.RepCount = 2;
+    m.RepColumns = 1;
+    m.RepTime = m.TimePoints;
+    m.RepValue.Resize(3, 2);
+    for (std::size_t i = 0; i < 3; ++i)
+        m.RepValue(i, 0) = m.BloodConcA[i];
+    m.DataError.assign(3, 0);
+
+    QString message;
+    ASSERT_TRUE(Form().SaveCurrentCase(message)) << message.toStdString();
+    ModelState back;
+    qint16 dataType = -1;
+    const FileResult read = ReadModelFile(back, MakeTabFilePaths(m, CaseName(2)).ModelPath, dataType, false);
+    ASSERT_TRUE(read.ok) << read.message.toStdString();
+    EXPECT_EQ(dataType, 3);
+    EXPECT_EQ(back.PkCompartments, 2);
+    EXPECT_EQ(back.PkDose, 500);
+    EXPECT_EQ(back.BloodConcA, std::vector<double>({8, 5, 2}));
 }
 
 TEST_F(DataPageTest, ASkinThicknessRaisedToTheLargestDepthShowsInItsBox)

@@ -1,0 +1,138 @@
+// The data-analysis road end to end, as a user walks it: in vitro permeation data pasted into
+// the replicate grid, the automatic steady-state regression, the in vitro parameters, the data
+// file imported into the in vitro calculator of a new simulation case, the run, and the
+// simulated steady flux against the flux of the data.
+#include "RoadFixture.h"
+
+#include "aidwindows.h"
+#include "frmESPP1.h"
+#include "observedtable.h"
+
+#include <QLabel>
+#include <QListWidget>
+
+#include <cmath>
+#include <cstdio>
+#include <numbers>
+
+namespace {
+
+// The membrane of the data: thickness, diffusivity and the concentration in its donor face,
+// with a sink below.
+constexpr double kThickness = 0.002;  // cm
+constexpr double kDiffusivity = 1.5e-10;  // cm2/s
+constexpr double kSurfaceConc = 2000;  // mcg/mL
+// Its steady flux J = D Cs / L and time lag L^2 / (6 D).
+constexpr double kFlux = 3600 * kDiffusivity * kSurfaceConc / kThickness;          // mcg/cm2/h
+constexpr double kLag = kThickness * kThickness / (6 * kDiffusivity) / 3600;       // h
+
+// Cumulative amount through the membrane by time `hours` (Crank, The Mathematics of
+// Diffusion, eq. 4.24a), mcg/cm2.
+double CrankAmount(double hours)
+{
+    if (hours <= 0)
+        return 0;
+    const double t = 3600 * hours;
+    const double tau = kDiffusivity * t / (kThickness * kThickness);
+    double series = 0;
+    for (int n = 1; n <= 200; ++n)
+        series += (n % 2 == 0 ? 1.0 : -1.0) / (n * n) * std::exp(-tau * n * n * std::numbers::pi * std::numbers::pi);
+    return kThickness * kSurfaceConc * (tau - 1.0 / 6 - 2 / (std::numbers::pi * std::numbers::pi) * series);
+}
+
+TEST_F(RoadTest, InVitroDataGiveTheParametersOfASimulationWithTheSameFlux)
+{
+    MessageAnswerer boxes(QMessageBox::Yes);
+    // The series reaches the steady line J (t - lag) once the lag has passed many times.
+    ASSERT_NEAR(CrankAmount(12), kFlux * (12 - kLag), 1e-6 * kFlux);
+
+    // Step 0: in vitro skin permeation, one layer.
+    Click(QStringLiteral("optMode(1)"));
+    Click(QStringLiteral("optM1(0)"));
+    Click(QStringLiteral("optM10(0)"));
+    Click(QStringLiteral("cmdNext"));
+    ASSERT_EQ(Step(), 2);
+
+    // Three cells of every half hour to 12 h, 2 % apart, pasted as from a spreadsheet.
+    QString rows;
+    for (int i = 0; i <= 24; ++i) {
+        const double q = CrankAmount(0.5 * i);
+        rows += QString::number(0.5 * i) + '\t' + QString::number(0.98 * q, 'g', 10) + '\t'
+                + QString::number(q, 'g', 10) + '\t' + QString::number(1.02 * q, 'g', 10) + '\n';
+    }
+    Paste(QStringLiteral("msgE(0)"), 0, ObservedTableModel::kXColumn, rows);
+    Turn(QStringLiteral("sstD(1)"), 1);
+    ASSERT_EQ(Model().LastTimeIndex, 24);
+    Click(QStringLiteral("opt1E0(1)"));  // automatic
+    Click(QStringLiteral("cmd1E0"));
+    ASSERT_EQ(Ctl<QListWidget>(QStringLiteral("lst1E0"))->count(), 1);
+    m_form->grab().save(ShotPath(QStringLiteral("road_data_regression")));
+    const double regressedFlux = ReadTextBoxDouble(Ctl<QLineEdit>(QStringLiteral("txt4E0(1)")));
+    const double regressedLag = ReadTextBoxDouble(Ctl<QLineEdit>(QStringLiteral("txt4E0(2)")));
+    EXPECT_NEAR(regressedFlux, kFlux, 0.02 * kFlux);
+    EXPECT_NEAR(regressedLag, kLag, 0.05 * kLag);
+
+    Turn(QStringLiteral("sstD(1)"), 4);
+    Type(QStringLiteral("txt4E0(0)"), QStringLiteral("0.002"));
+    Click(QStringLiteral("cmd4E0"));
+    m_form->grab().save(ShotPath(QStringLiteral("road_data_parameters")));
+    const double d = ReadLabelDouble(Ctl<QLabel>(QStringLiteral("lbl4E0(0)")));
+    const double cs = ReadLabelDouble(Ctl<QLabel>(QStringLiteral("lbl4E0(1)")));
+    EXPECT_NEAR(d, kDiffusivity, 0.05 * kDiffusivity);
+    EXPECT_NEAR(cs, kSurfaceConc, 0.05 * kSurfaceConc);
+    SaveAs(QStringLiteral("permeation"));
+    ASSERT_TRUE(QFile::exists(FilePath(QStringLiteral("permeation.pmdt"))));
+
+    // A new simulation case: constant surface concentration on one-layer skin in vitro.
+    Click(QStringLiteral("cmdAdd"));
+    Click(QStringLiteral("optMode(0)"));
+    Click(QStringLiteral("optM0(0)"));
+    Click(QStringLiteral("optM02(1)"));
+    Click(QStringLiteral("cmdNext"));
+    ASSERT_EQ(Step(), 1);
+    Turn(QStringLiteral("sstP"), 0);
+    Type(QStringLiteral("txt0P"), QStringLiteral("24"));
+    Turn(QStringLiteral("sstP"), 2);
+    Click(QStringLiteral("opt2P2(1)"));  // in vitro
+    Type(QStringLiteral("txt2P(2)"), QStringLiteral("0.002"));
+    Choose(QStringLiteral("cbo2P(2)"), 0);  // [cm]
+
+    // The in vitro calculator takes the data file and writes D and Cs on page 3.
+    Turn(QStringLiteral("sstP"), 3);
+    Click(QStringLiteral("cmd3P(0)"));
+    auto* calculator = OpenAid<frmESPP1>();
+    ASSERT_NE(calculator, nullptr);
+    calculator->cmdImport->click();
+    OpenInDialog(QStringLiteral("permeation.pmdt"));
+    ASSERT_EQ(Model().DataType, 0);
+    EXPECT_EQ(ReadTextBoxDouble(calculator->txtV[6]), 0.002);
+    EXPECT_NEAR(ReadTextBoxDouble(calculator->txtV[7]), regressedFlux, 1e-5 * regressedFlux);
+    calculator->cmdCalc->click();
+    calculator->cmdOK->click();
+    QApplication::processEvents();
+    EXPECT_NEAR(ReadTextBoxDouble(Ctl<QLineEdit>(QStringLiteral("txt3P(3)"))), d, 1e-5 * d);
+    EXPECT_NEAR(ReadTextBoxDouble(Ctl<QLineEdit>(QStringLiteral("txt3P(4)"))), cs, 1e-5 * cs);
+    m_form->grab().save(ShotPath(QStringLiteral("road_data_page3")));
+
+    Click(QStringLiteral("cmdNext"));
+    ASSERT_EQ(Step(), 2);
+    Click(QStringLiteral("cmdCalc"));
+    ASSERT_EQ(Model().LastTimeIndex, qint16(24 * 3600 / Model().OutputInterval));
+    Turn(QStringLiteral("sstD(0)"), 1);
+    m_form->grab().save(ShotPath(QStringLiteral("road_data_simulated")));
+    // The slope of the amount between 12 h and 20 h, long past the lag time.
+    const auto amountAt = [&](int hour) {
+        return Cell(QStringLiteral("msg1S"), 1 + int(hour * 3600 / Model().OutputInterval), 1);
+    };
+    EXPECT_EQ(Ctl<GridView>(QStringLiteral("msg1S"))->TextMatrix(1 + int(20 * 3600 / Model().OutputInterval), 0),
+              QStringLiteral("20.00"));
+    const double simulatedFlux = (amountAt(20) - amountAt(12)) / 8;
+    std::printf("flux of the data %.8g, regressed %.8g, simulated %.8g mcg/cm2/h; lag %.6g h (data %.6g), "
+                "D %.6g cm2/s, Cs %.6g mcg/mL\n",
+                kFlux, regressedFlux, simulatedFlux, regressedLag, kLag, d, cs);
+    EXPECT_NEAR(simulatedFlux, kFlux, 0.02 * kFlux);
+    EXPECT_NEAR(simulatedFlux, regressedFlux, 0.02 * regressedFlux);
+    EXPECT_EQ(boxes.Texts(), QStringList());
+}
+
+}  // namespace
