@@ -331,8 +331,9 @@ void WritePageValues(frmSPACE& form, const PageValues& values)
         case FieldControl::Schedule:
             WriteScheduleRows(form.Control<FlexGrid>(field.Name), values.ScheduleRows,
                               qMax(0, values.Choice(QStringLiteral("cbo0P"))));
-            // The dose count takes effect once the grid holds its rows.
-            lbl0P_Change();
+            // The dose count takes effect once the grid holds its rows; the case's own
+            // calculation length is shown as it is.
+            ShowDoseCountRows();
             break;
         case FieldControl::FreeText:
             if (auto* box = form.Control<QLineEdit>(field.Name))

@@ -90,6 +90,9 @@ void ConnectUnitLists(frmSPACE* form);
 /// one before it and the calculation length reaches the last removal. Runs whatever the state
 /// of CaseShown.
 void lbl0P_Change();
+/// The grid side of the dose-count change alone, for showing a case: the calculation length
+/// shown stays the one the case holds, even when it ends before the last removal.
+void ShowDoseCountRows();
 /// The schedule's time unit chosen: ChangeScheduleTimeUnit while CaseShown is 1.
 void cbo0P_Click();
 /// Re-expresses the schedule grid and the case's times in the unit selected in cbo0P. A cell

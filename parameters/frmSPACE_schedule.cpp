@@ -160,7 +160,9 @@ GridKey KeyIntoCurrentCell(QTableWidget* grid, const QKeyEvent* event, qint16& k
     return effect == CellKeyEffect::Changed ? GridKey::Typed : GridKey::Consumed;
 }
 
-void lbl0P_Change()
+namespace {
+
+void ApplyDoseCount(bool reachLastRemoval)
 {
     frmSPACE* form = PagesForm();
     FlexGrid* grid = ScheduleGrid();
@@ -191,7 +193,7 @@ void lbl0P_Change()
         ReadCellEntry(CellEntryOf(grid->item(doses, kScheduleRemoveColumn)), separator).value_or(0);
     grid->show();
     auto* length = form->Control<QLineEdit>(QStringLiteral("txt0P"));
-    if (length == nullptr)
+    if (length == nullptr || !reachLastRemoval)
         return;
     const double calcLength = ReadBoxEntry(ShownEntryOf(length, length->text()), separator).value_or(0);
     if (const std::optional<double> longer =
@@ -199,6 +201,18 @@ void lbl0P_Change()
         const QString text = FormatGeneralDouble(*longer, separator);
         ShowBoxEntry(length, BoxEntry{text, *longer, text});
     }
+}
+
+}  // namespace
+
+void lbl0P_Change()
+{
+    ApplyDoseCount(true);
+}
+
+void ShowDoseCountRows()
+{
+    ApplyDoseCount(false);
 }
 
 void cbo0P_Click()

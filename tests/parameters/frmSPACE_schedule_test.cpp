@@ -254,4 +254,25 @@ TEST_F(ScheduleTest, UnderAGermanLocaleOneCommaFiveIsOneAndAHalf)
     EXPECT_TRUE(lines.contains("0,1.5,0,0.02,0")) << lines.mid(6, 6).join(" | ").toStdString();
 }
 
+// A calculation length that ends before the last removal is the user's choice: showing the
+// case again (a tab switch, a reopened file) keeps it, while stepping the dose count still
+// reaches the new last removal.
+TEST_F(ScheduleTest, ShowingACaseKeepsItsCalculationLengthBeforeTheLastRemoval)
+{
+    auto* length = Ctl<QLineEdit>("txt0P");
+    length->setText("8");
+    ASSERT_TRUE(StoreParametersFromPages());
+    ASSERT_EQ(Model().Schedule.CalcLength, 8);
+    ASSERT_EQ(Model().Schedule.RemoveTime, (std::vector<double>{24}));
+
+    ShowParametersOnPages();
+    EXPECT_EQ(length->text(), "8");
+    ASSERT_TRUE(StoreParametersFromPages());
+    EXPECT_EQ(Model().Schedule.CalcLength, 8);
+
+    // The new dose runs from 24 to 48 h, and the length reaches its removal plus one duration.
+    Ctl<UpDown>("upd0P")->setValue(2);
+    EXPECT_EQ(length->text(), "72");
+}
+
 }  // namespace
