@@ -1,0 +1,92 @@
+// Fuzz entry point of the observed-data sections of a data file. The input is the data type
+// (1 to 5) followed by the observed-data table and the section of that type, as a data file
+// holds them after its header. Any input must be refused with a reason or read; sections
+// that were read must write and read back to the very same bytes.
+#include "datasections.h"
+#include "defaults.h"
+
+#include <QByteArray>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+namespace {
+
+const ModelState& BaseState()
+{
+    static const ModelState base = [] {
+        ModelState s;
+        SetModelDefaults(s, PrinterPage{});
+        ApplyCalcOptions(s);
+        ClearResultArrays(s);
+        s.CaseMode = 1;
+        return s;
+    }();
+    return base;
+}
+
+void Require(bool condition)
+{
+    if (!condition)
+        std::abort();
+}
+
+bool ReadSections(ItemReader& in, ModelState& s)
+{
+    if (!ReadObservedDataTable(in, s))
+        return false;
+    switch (s.DataType) {
+    case 1: return ReadSkinPermeationSection(in, s);
+    case 2: return ReadMatrixReleaseSection(in, s);
+    case 3: return ReadPharmacokineticsSection(in, s);
+    case 4: return ReadSkinDistributionSection(in, s);
+    default: return ReadPharmacodynamicsSection(in, s);
+    }
+}
+
+QByteArray WriteSections(ModelState s)
+{
+    ItemWriter out;
+    out.Line(s.DataType);
+    WriteObservedDataTable(out, s);
+    switch (s.DataType) {
+    case 1: WriteSkinPermeationSection(out, s); break;
+    case 2: WriteMatrixReleaseSection(out, s); break;
+    case 3: WritePharmacokineticsSection(out, s); break;
+    case 4: WriteSkinDistributionSection(out, s); break;
+    default: WritePharmacodynamicsSection(out, s); break;
+    }
+    // Every number read was finite, so everything read can be written.
+    Require(out.Ok());
+    return out.Bytes();
+}
+
+// The state the sections in `bytes` read into, and whether they read.
+bool Read(std::string_view bytes, ModelState& s)
+{
+    ItemReader in(bytes);
+    qint16 type = 0;
+    if (!in.ReadInt16In(type, 1, 5, "the data type"))
+        return false;
+    s.DataType = type;
+    const bool ok = ReadSections(in, s);
+    Require(ok == in.Ok());
+    Require(ok || !in.Error().isEmpty());
+    return ok;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    ModelState state = BaseState();
+    if (!Read(std::string_view(reinterpret_cast<const char*>(data), size), state))
+        return 0;
+    const QByteArray first = WriteSections(state);
+    ModelState again = BaseState();
+    Require(Read(std::string_view(first.constData(), std::size_t(first.size())), again));
+    Require(WriteSections(again) == first);
+    return 0;
+}
