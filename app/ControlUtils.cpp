@@ -1,5 +1,6 @@
 #include "ControlUtils.h"
 
+#include "RunState.h"
 #include "modelstate.h"
 #include "numberformat.h"
 
@@ -193,7 +194,7 @@ QList<QStringList> EmptyBlock(int rows, int columns)
 
 void ShowForm(QWidget* /*caller*/, QWidget* form)
 {
-    if (!form)
+    if (!form || SimulationRunning())
         return;
     BusyCursor busy;
     if (!form->isVisible())

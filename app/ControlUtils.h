@@ -34,7 +34,7 @@ inline constexpr int kWholeNumber = 1;
 // --- Windows ---
 
 // Shows `form` modeless under the hourglass; an open form is brought forward instead.
-// `caller` is the opening window; it is not used.
+// `caller` is the opening window; it is not used. Nothing while a simulation runs.
 void ShowForm(QWidget* caller, QWidget* form);
 
 // Puts `form` at the top of the window order and activates it; null does nothing.

@@ -2,6 +2,9 @@
 
 #include "modelstate.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QHash>
 #include <QLibrary>
 
@@ -65,6 +68,19 @@ bool CallVoid(const char* name, QString& message, Args... args)
 }
 
 } // namespace
+
+void PumpEvents()
+{
+    // Reading the clock costs more than a sub-step, so it is read every 32nd call.
+    static unsigned calls = 0;
+    static QElapsedTimer sinceDispatch;
+    if (++calls % 32 != 0)
+        return;
+    if (sinceDispatch.isValid() && sinceDispatch.elapsed() < 10)
+        return;
+    sinceDispatch.start();
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
 
 QString LibraryPath()
 {

@@ -23,6 +23,11 @@ bool InVitroParameters(QString& message);
 bool Deconvolution(QString& message);
 bool SurfaceProfile(QString& message);
 
+// What the program's exported pump does once per engine sub-step, millions of times in a long
+// run: it dispatches the pending window events, at most every 10 ms, so the windows stay
+// responsive (Stop works) while the pump costs next to nothing.
+void PumpEvents();
+
 // The library file the program loads: AppFolder + "libpmsd600.so". Tests may point it
 // elsewhere; the bound exports are then forgotten.
 QString LibraryPath();

@@ -1,8 +1,11 @@
 #include "frmSPACE.h"
 
+#include "GraphButtons.h"
 #include "Twips.h"
+#include "RunState.h"
 #include "frmSPACE_pages.h"
 #include "pageaids.h"
+#include "frmSPACE_run.h"
 
 #include <QCloseEvent>
 #include <QResizeEvent>
@@ -35,7 +38,9 @@ frmSPACE::frmSPACE(QWidget* parent) : QMainWindow(parent)
 
     DesignWindow();
     ConnectParameterPages(this);
+    ConnectSimulationRun(this);
     ConnectPageAidButtons(*this);
+    ConnectGraphButtons(*this);
 }
 
 frmSPACE::~frmSPACE()
@@ -71,6 +76,11 @@ void frmSPACE::ScheduleLayout()
 
 void frmSPACE::closeEvent(QCloseEvent* event)
 {
+    // A run in progress is stopped first; the window closes once the run has ended.
+    if (StopRunBeforeClosing()) {
+        event->ignore();
+        return;
+    }
     if (!m_unloaded) {
         m_closing = true;
         const bool leave = ConfirmLeaving();

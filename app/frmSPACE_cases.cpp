@@ -6,6 +6,7 @@
 #include "aidwindows.h"
 #include "FrameHooks.h"
 #include "FrameWidgets.h"
+#include "RunState.h"
 #include "frmFSAVE.h"
 #include "frmSPACE.h"
 #include "frmSPACE_pages.h"
@@ -241,6 +242,12 @@ void frmSPACE::tbsD_Click()
     if (tabs == nullptr)
         return;
     const int previous = SelectedTabIndex - 1;
+    if (SimulationRunning()) {
+        // The case in use by the engine stays selected.
+        const QSignalBlocker blocker(tabs);
+        tabs->setCurrentIndex(previous);
+        return;
+    }
     if (CaseShown == 1 && previous != tabs->currentIndex()) {
         QString message;
         if (!SaveCurrentCase(message)) {
@@ -299,6 +306,8 @@ bool frmSPACE::LoadSelectedCase(int previousIndex)
 
 void frmSPACE::cmdAdd_Click()
 {
+    if (SimulationRunning())
+        return;
     QString message;
     if (!SaveCurrentCase(message)) {
         ShowCaseMessage(this, message);
@@ -309,6 +318,8 @@ void frmSPACE::cmdAdd_Click()
 
 void frmSPACE::SaveAsCommand()
 {
+    if (SimulationRunning())
+        return;
     QString message;
     if (!SaveCurrentCase(message)) {
         ShowCaseMessage(this, message);
@@ -319,6 +330,8 @@ void frmSPACE::SaveAsCommand()
 
 void frmSPACE::ResetCommand()
 {
+    if (SimulationRunning())
+        return;
     if (!AskCaseQuestion(this, QStringLiteral("Reset this window to initial state?")))
         return;
     CloseParameterAids();
@@ -335,6 +348,8 @@ void frmSPACE::ResetCommand()
 
 void frmSPACE::DeleteCaseCommand()
 {
+    if (SimulationRunning())
+        return;
     if (!AskCaseQuestion(this, QStringLiteral("Delete the selected data from this window?")))
         return;
     CloseParameterAids();

@@ -5,6 +5,7 @@
 #include "aidwindows.h"
 #include "FrameHooks.h"
 #include "FrameWidgets.h"
+#include "RunState.h"
 #include "PreviewPictures.h"
 #include "frmFOPEN.h"
 #include "frmSPACE.h"
@@ -88,6 +89,8 @@ qint16& frmSPACE::CurrentCaseStep()
 
 void frmSPACE::cmdNext_Click()
 {
+    if (SimulationRunning())
+        return;
     CloseParameterAids();
     const HourglassPointer busy;
     qint16& step = CurrentCaseStep();
@@ -103,6 +106,8 @@ void frmSPACE::cmdNext_Click()
 
 void frmSPACE::cmdBack_Click()
 {
+    if (SimulationRunning())
+        return;
     CloseParameterAids();
     const HourglassPointer busy;
     qint16& step = CurrentCaseStep();
@@ -239,6 +244,8 @@ void frmSPACE::optM1_Click(int index)
 
 void frmSPACE::cmdOpen_Click(int index)
 {
+    if (SimulationRunning())
+        return;
     Model().OpenDialogPurpose = qint16(index);
     ShowForm(this, FileOpenForm());
 }
@@ -402,7 +409,7 @@ void frmSPACE::ShowResultStep(qint16& caseShown)
 
 void frmSPACE::sstD_Click(int control, int previousTab)
 {
-    if (CaseShown == 0)
+    if (CaseShown == 0 || SimulationRunning())
         return;
     const HourglassPointer busy;
     auto* tabs = Control<TabControl>(ElementName(QStringLiteral("sstD"), control));

@@ -1,6 +1,5 @@
 #include "modCASE.h"
 
-#include "atomicsave.h"
 #include "defaults.h"
 #include "modelfile.h"
 #include "modelstate.h"
@@ -9,7 +8,12 @@
 
 #include <QApplication>
 #include <QCryptographicHash>
+#include <QFile>
+#include <QFileInfo>
 #include <QMessageBox>
+
+#include <filesystem>
+#include <system_error>
 
 namespace {
 
@@ -49,13 +53,35 @@ bool HasSeveralCases() { return Model().CaseCount > 1; }
 
 bool CopyCaseFile(const QString& from, const QString& to, QString& message)
 {
-    QByteArray bytes;
-    FileResult result = LoadFileBytes(from, kMaxModelFileBytes, bytes);
-    if (result.ok)
-        result = SaveFileAtomically(to, bytes);
-    if (!result.ok)
-        message = result.message;
-    return result.ok;
+    // The working folder lives for one session, so its copies are not synced to the disk (a
+    // long run's case file is large, and syncing it took longer than reading it back). The copy
+    // is made under a temporary name and renamed over `to`.
+    namespace fs = std::filesystem;
+    const fs::path source(QFile::encodeName(from).toStdString());
+    const fs::path target(QFile::encodeName(to).toStdString());
+    const fs::path part(target.string() + ".part");
+    std::error_code error;
+    const std::uintmax_t size = fs::file_size(source, error);
+    if (error) {
+        message = QStringLiteral("\"%1\" could not be opened: %2")
+                      .arg(QFileInfo(from).fileName(), QString::fromStdString(error.message()));
+        return false;
+    }
+    if (size > std::uintmax_t(kMaxModelFileBytes)) {
+        message = QStringLiteral("\"%1\" is too large to be a PERM-SIM file").arg(QFileInfo(from).fileName());
+        return false;
+    }
+    fs::copy_file(source, part, fs::copy_options::overwrite_existing, error);
+    if (!error)
+        fs::rename(part, target, error);
+    if (error) {
+        std::error_code ignored;
+        fs::remove(part, ignored);
+        message = QStringLiteral("\"%1\" could not be saved: %2")
+                      .arg(QFileInfo(to).fileName(), QString::fromStdString(error.message()));
+        return false;
+    }
+    return true;
 }
 
 bool AskCaseQuestion(QWidget* parent, const QString& text)

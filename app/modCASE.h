@@ -38,8 +38,9 @@ qint16 CaseSerialOfName(const QString& caption);
 // True when more than one case is open (CaseCount above 1).
 bool HasSeveralCases();
 
-// Copies `from` onto `to` through the atomic save, so `to` is either the old file or a whole
-// copy. False, with the reason in `message`, when either file fails.
+// Copies `from` onto `to` under a temporary name that is then renamed over `to`, so `to` is
+// either the old file or a whole copy. For the files of the working folder: the copy is not
+// synced to the disk. False, with the reason in `message`, when either file fails.
 bool CopyCaseFile(const QString& from, const QString& to, QString& message);
 
 // Asks `text` in a "PERM-SIM" box with the information icon and Yes and No; true for Yes.

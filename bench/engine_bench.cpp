@@ -1,7 +1,7 @@
 // Throughput of the simulation run: state-value updates per second (four stages × state
 // values × sub-steps over wall time), the share of the run spent in the callbacks and the
 // message pump, the cost of a long results block, and the automatic steady-state regression.
-#include "modelfile_fixture.h"
+#include "bench_cases.h"
 
 #include "hooks.h"
 #include "regression.h"
@@ -51,41 +51,6 @@ void hostPump()
 fixture::ModelCase defaultCase()
 {
     return fixture::ModelCase{};
-}
-
-// Two-layer vehicle with binding, metabolism to B and C, iontophoresis and
-// pharmacodynamics: mesh 50, output every 60 s, 336 h, 14 daily doses.
-fixture::ModelCase largeCase()
-{
-    fixture::ModelCase c;
-    c.formulation = 3;
-    c.skinLayers = 0;
-    c.binding = 1;
-    c.metabolism = 1;
-    c.iontophoresis = 1;
-    c.pharmacodynamics = 1;
-    c.calcLength = 336;
-    c.doses.clear();
-    for (int d = 0; d < 14; ++d)
-        c.doses.push_back({24.0 * d, 24.0 * d + 24, 20});
-    c.bindingConst[0] = {2, 0.001, 1, 0.001, 0, 0, 0, 0};
-    c.bindingConst[1] = {1, 0.001, 0.5, 0.001, 0, 0, 0, 0};
-    c.bindingConst[2] = {1, 0.001, 0.5, 0.001, 0, 0, 0, 0};
-    c.vmaxAB = 0.5;
-    c.kmAB = 100;
-    c.vmaxBC = 0.2;
-    c.kmBC = 100;
-    c.enzymeDistribution = 1;
-    c.pecletSc = 0.1;
-    c.pecletVs = 0.01;
-    c.potential = 0.5;
-    c.k1e = 1e-4;
-    c.ke0 = 1e-4;
-    c.meshCount = 50;
-    c.dvs = 5e-9;
-    c.metaboliteDvs = {5e-9, 5e-9};
-    c.outputInterval = 60;
-    return c;
 }
 
 // One-layer membrane at constant surface concentration, mesh 50, 48 h: the results block is
@@ -141,7 +106,7 @@ void BM_DefaultCase(benchmark::State& state)
 
 void BM_LargeCase(benchmark::State& state)
 {
-    runCase(state, largeCase(), static_cast<int>(state.range(0)));
+    runCase(state, benchcases::largeCase(), static_cast<int>(state.range(0)));
 }
 
 // The argument is the output interval in seconds: 3600 (49 output times) or 60 (2881).

@@ -3,7 +3,10 @@
 #include "filenumber.h"
 #include "textline.h"
 
+#include <charconv>
+#include <cmath>
 #include <limits>
+#include <system_error>
 
 namespace {
 
@@ -137,6 +140,28 @@ bool ItemReader::ReadInt16(std::int16_t& value)
 
 bool ItemReader::ReadDouble(double& value)
 {
+    // A number standing right at the position and ended by a comma or a line end, the form
+    // every writer of these files uses, is read at once: a long run's results hold millions.
+    // Anything else (blanks, a "+", a quote, a value out of range) takes the item path below,
+    // which reads the same value or refuses.
+    if (Ok() && m_pos < m_bytes.size()) {
+        const char* const first = m_bytes.data() + m_pos;
+        const char* const last = m_bytes.data() + m_bytes.size();
+        double fast = 0.0;
+        const auto [ptr, ec] = std::from_chars(first, last, fast);
+        if (ec == std::errc() && std::isfinite(fast) && (ptr == last || *ptr == ',' || IsLineEnd(*ptr))) {
+            m_itemLine = m_line;
+            m_pos = std::size_t(ptr - m_bytes.data());
+            if (ptr != last) {
+                if (*ptr == ',')
+                    ++m_pos;
+                else
+                    SkipLineEnd();
+            }
+            value = fast;
+            return true;
+        }
+    }
     std::string_view item;
     if (!NextItem(item))
         return false;

@@ -82,11 +82,12 @@ public:
     /// vertical text starts there and runs upwards, its top towards smaller x.
     virtual void Text(QPointF topLeft, const QString& text) = 0;
 
+    /// The device whose font metrics measure texts.
+    virtual const QPaintDevice* MetricsDevice() const = 0;
+
 protected:
     /// Device units per unit of the current scale.
     double DeviceScale() const { return m_dotsPerInch / UnitsPerInch(m_unit); }
-    /// The device whose font metrics measure texts.
-    virtual const QPaintDevice* MetricsDevice() const = 0;
 
 private:
     QSizeF m_deviceSize;

@@ -43,7 +43,6 @@ public:
     void Box(QPointF corner1, QPointF corner2, qint32 outline, qint32 fill, int fillStyle) override;
     void Text(QPointF topLeft, const QString& text) override;
 
-protected:
     const QPaintDevice* MetricsDevice() const override;
 
 private:

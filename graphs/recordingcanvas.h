@@ -1,5 +1,7 @@
 // A canvas that keeps what is drawn on it, in the order drawn and in the scale unit of the
-// drawing, so that tests check the geometry of a drawing without comparing pixels.
+// drawing, so that tests check the geometry of a drawing without comparing pixels, and so that
+// a drawing made once can be painted again on any canvas (a screen picture, a composed page, a
+// printer).
 #pragma once
 
 #include "canvas.h"
@@ -16,6 +18,7 @@ struct DrawnLine {
     qint32 Color = 0;
     int Dash = 0;
     int Order = 0;  // position among all primitives of the canvas, from 0
+    ScaleUnit Unit = ScaleUnit::Pixels;  // the scale unit the coordinates are in
 };
 
 /// @brief One circle as drawn.
@@ -26,6 +29,7 @@ struct DrawnCircle {
     qint32 Fill = 0;
     int FillStyle = 0;
     int Order = 0;
+    ScaleUnit Unit = ScaleUnit::Pixels;
 };
 
 /// @brief One box as drawn.
@@ -36,6 +40,7 @@ struct DrawnBox {
     qint32 Fill = 0;
     int FillStyle = 0;
     int Order = 0;
+    ScaleUnit Unit = ScaleUnit::Pixels;
 };
 
 /// @brief One text as printed, with the size it was measured to.
@@ -46,6 +51,7 @@ struct DrawnText {
     double Width = 0;   // along the baseline
     double Height = 0;
     int Order = 0;
+    ScaleUnit Unit = ScaleUnit::Pixels;
 };
 
 /// @brief A Canvas that records its primitives. Texts are measured as a screen picture at
@@ -74,7 +80,12 @@ public:
     /// The first text printed that reads `text`, or null.
     const DrawnText* FindText(const QString& text) const;
 
-protected:
+    /// Draws what this canvas recorded since its last Clear() on `target`, in the order drawn
+    /// and in the units drawn, after clearing `target` when the drawing began with a clear.
+    /// Fonts sized in pixels are resized to the target's resolution, so the drawing keeps its
+    /// proportions on paper.
+    void Replay(Canvas& target) const;
+
     const QPaintDevice* MetricsDevice() const override { return &m_metrics; }
 
 private:

@@ -1,6 +1,7 @@
 #include "seriesprep.h"
 
 #include "colorcode.h"
+#include "graphcases.h"
 #include "graphtext.h"
 #include "primitives.h"
 #include "skinprofile.h"
@@ -367,19 +368,6 @@ void WriteNotes(ModelState& s, int k)
     }
 }
 
-// A copy of the settings a case file is read with, without the current case's arrays.
-ModelState ScratchFor(const ModelState& s)
-{
-    ModelState scratch;
-    scratch.AppFolder = s.AppFolder;
-    scratch.TempFolder = s.TempFolder;
-    scratch.DecimalComma = s.DecimalComma;
-    scratch.CalcOptions = s.CalcOptions;
-    scratch.OutputInterval = s.OutputInterval;
-    scratch.MeshCount = s.MeshCount;
-    return scratch;
-}
-
 void Widen(OverallMaximaRecord& o, const ModelState& c)
 {
     const ResultMaximaRecord& r = c.ResultMaxima;
@@ -399,11 +387,15 @@ void Widen(OverallMaximaRecord& o, const ModelState& c)
 
 }  // namespace
 
-double GetXUnitFactor(const ModelState& s) { return s.CurrentGraph == 4 ? Power10(s.DepthUnit * s.DepthUnit) : 1.0; }
+double GetXUnitFactor(const ModelState& s) { return GetXUnitFactor(s, s.CurrentGraph); }
 
-double GetYUnitFactor(const ModelState& s)
+double GetYUnitFactor(const ModelState& s) { return GetYUnitFactor(s, s.CurrentGraph); }
+
+double GetXUnitFactor(const ModelState& s, int kind) { return kind == 4 ? Power10(s.DepthUnit * s.DepthUnit) : 1.0; }
+
+double GetYUnitFactor(const ModelState& s, int kind)
 {
-    switch (s.CurrentGraph) {
+    switch (kind) {
     case 0:
         return Power10(3 * s.AmountUnit - 3);
     case 1:
@@ -458,7 +450,7 @@ void CollectCaseMaxima(const ModelState& s, GraphRunState& g)
             Widen(g.OverallMaxima, s);
             continue;
         }
-        ModelState snapshot = ScratchFor(s);
+        ModelState snapshot = CaseReadScratch(s);
         qint16 dataType = 0;
         if (ReadModelFile(snapshot, path, dataType, false).ok)
             Widen(g.OverallMaxima, snapshot);

@@ -17,6 +17,9 @@ struct ModelState;
 double GetXUnitFactor(const ModelState& state);
 /// Display factor of the Y axis of graph kind CurrentGraph; 0 for a kind outside 0..4.
 double GetYUnitFactor(const ModelState& state);
+/// The same two factors for graph kind `kind`, whatever CurrentGraph holds.
+double GetXUnitFactor(const ModelState& state, int kind);
+double GetYUnitFactor(const ModelState& state, int kind);
 /// Inverse of GetXUnitFactor: internal value = typed display value x inverse.
 double GetXUnitFactorInverse(const ModelState& state);
 /// Inverse of GetYUnitFactor; 0 for a kind outside 0..4.

@@ -4,6 +4,7 @@
 #include "FrameHooks.h"
 #include "FrameWidgets.h"
 #include "PreviewPictures.h"
+#include "RunState.h"
 #include "frmSPACE.h"
 #include "modCASE.h"
 #include "modSPACE.h"
@@ -165,7 +166,7 @@ void ShowTimeCourseTable() { ShowTimeSeries("msg1S", ResultTables().TimeCourse, 
 
 void cbo1S_Click(int index)
 {
-    if (!CaseShown())
+    if (!CaseShown() || SimulationRunning())
         return;
     const int unit = Chosen("cbo1S", index);
     if (unit < 0)
@@ -234,6 +235,8 @@ void ShowPeakAucTable()
 
 void cbo3S_Click(int index)
 {
+    if (SimulationRunning())
+        return;
     const int entry = Chosen("cbo3S", index);
     if (entry < 0 || index < 0 || index > 1)
         return;
@@ -314,6 +317,8 @@ void ShowDistributionTableAfterRun()
 
 void cbo4S_Click(int index)
 {
+    if (SimulationRunning())
+        return;
     const int chosen = Chosen("cbo4S", index);
     frmSPACE* form = MainWindow();
     if (chosen < 0 || form == nullptr)
@@ -339,6 +344,8 @@ void cbo4S_Click(int index)
 
 void cmd4S_Click()
 {
+    if (SimulationRunning())
+        return;
     ModelState& m = Model();
     m.DistributionTransposed = qint16((m.DistributionTransposed + 1) % 2);
     const frmSPACE* form = MainWindow();
@@ -356,6 +363,8 @@ void SetupDistributionGraphLists()
 
 void cbo5S_Click(int index)
 {
+    if (SimulationRunning())
+        return;
     const int chosen = Chosen("cbo5S", index);
     if (chosen < 0)
         return;
@@ -385,7 +394,7 @@ void SetupPdGraphAxes()
 void cbo7S_Click(int index)
 {
     const int chosen = Chosen("cbo7S", index);
-    if (!CaseShown() || chosen < 0)
+    if (!CaseShown() || SimulationRunning() || chosen < 0)
         return;
     HourglassPointer busy;
     ModelState& m = Model();

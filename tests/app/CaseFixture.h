@@ -25,7 +25,8 @@
 // Lets the test messages show texts as texts.
 inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
-// Answers every message box that opens while it lives with `button`, noting each text.
+// Answers every message box that opens while it lives with `button`, noting each text, its
+// informative text and its icon.
 class MessageAnswerer : public QObject {
 public:
     explicit MessageAnswerer(QMessageBox::StandardButton button) : m_button(button)
@@ -36,6 +37,8 @@ public:
     }
     void SetButton(QMessageBox::StandardButton button) { m_button = button; }
     const QStringList& Texts() const { return m_texts; }
+    const QStringList& InformativeTexts() const { return m_informativeTexts; }
+    const QList<QMessageBox::Icon>& Icons() const { return m_icons; }
 
 private:
     void AnswerOpenBoxes()
@@ -45,6 +48,8 @@ private:
             if (box == nullptr || !box->isVisible())
                 continue;
             m_texts.append(box->text());
+            m_informativeTexts.append(box->informativeText());
+            m_icons.append(box->icon());
             QAbstractButton* answer = box->button(m_button);
             if (answer == nullptr)
                 answer = box->buttons().value(0);
@@ -54,6 +59,8 @@ private:
     QMessageBox::StandardButton m_button;
     QTimer m_timer;
     QStringList m_texts;
+    QStringList m_informativeTexts;
+    QList<QMessageBox::Icon> m_icons;
 };
 
 class CaseWindowTest : public ::testing::Test {

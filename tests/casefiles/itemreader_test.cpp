@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
+#include <utility>
 
 TEST(ItemReader, LineEndsSeparateItemsLikeCommas)
 {
@@ -84,4 +86,35 @@ TEST(ItemReader, MessagesNameTheLineOfTheItem)
     in.ReadInt16(v);
     EXPECT_FALSE(in.ReadInt16(v));
     EXPECT_EQ(in.Error(), QStringLiteral("line 4: \"x\" is not a whole number from -32768 to 32767"));
+}
+
+TEST(ItemReader, ANumberReadsAlikeWhateverStandsAroundIt)
+{
+    // Plain numbers ended by a comma or a line end take a shorter road than numbers with
+    // blanks or a sign around them; both give the same value and keep the line count.
+    const std::pair<const char*, double> numbers[] = {
+        {"1.5", 1.5},  {"-0.25", -0.25}, {"4e-005", 4e-5},     {"1.23457E+22", 1.23457e22},
+        {"5.", 5.0},   {".5", 0.5},      {"1e-999", 0.0},      {"4.9e-324", 4.9e-324},
+        {"7", 7.0},    {"-0", -0.0},     {"0.1", 0.1},         {"123456789012345678", 123456789012345678.0},
+    };
+    for (const auto& [number, value] : numbers) {
+        const std::string n = number;
+        for (const std::string& text : {n + ",2\r\nx", " " + n + " ,2\r\nx", n + "\r\n2\nx", "+" + n + ",2\r\nx"}) {
+            SCOPED_TRACE(text);
+            if (text[0] == '+' && n[0] == '-')
+                continue;
+            ItemReader in(text);
+            double read = 7;
+            std::int16_t second = 0;
+            std::int16_t third = 0;
+            ASSERT_TRUE(in.ReadDouble(read));
+            EXPECT_EQ(read, value);
+            EXPECT_EQ(std::signbit(read), std::signbit(value));
+            EXPECT_TRUE(in.ReadInt16(second));
+            EXPECT_EQ(second, 2);
+            EXPECT_FALSE(in.ReadInt16(third));
+            EXPECT_TRUE(in.Error().startsWith(QStringLiteral("line %1: ").arg(text.find('\n') < text.rfind('\n') ? 3 : 2)))
+                << in.Error().toStdString();
+        }
+    }
 }

@@ -2,6 +2,7 @@
 // drawing of its size whose curves lie inside their frame. The pictures are saved as PNG
 // files (into PERMSIM_SHOT_DIR when set) to be looked at.
 #include "PreviewPictures.h"
+#include "shotfolder.h"
 
 #include "EngineLibrary.h"
 #include "FrameWidgets.h"
@@ -59,15 +60,6 @@ ModelState SimulatedCase()
     const FileResult read = ReadModelFile(s, s.TempModelFile, dataType, false);
     EXPECT_TRUE(read.ok) << read.message.toStdString();
     return s;
-}
-
-QString ShotFolder()
-{
-    static QTemporaryDir scratch;
-    const QString folder = qEnvironmentVariableIsSet("PERMSIM_SHOT_DIR") ? qEnvironmentVariable("PERMSIM_SHOT_DIR")
-                                                                         : scratch.path();
-    QDir().mkpath(folder);
-    return folder;
 }
 
 // The area that holds every pixel of `colour` in the picture's drawing.

@@ -34,15 +34,30 @@ inline void UseFixedPreviewFonts(ModelState& s)
     s.PreviewNumberFont.FontName = kFixedFace;
 }
 
-// A model state with the defaults and the fixed preview fonts.
+// Every graph item with a font (titles, captions, axes, layer captions, legends, notes) in the
+// fixed face; sizes and styles stay.
+inline void UseFixedGraphFonts(ModelState& s)
+{
+    for (GraphItems* items : {&s.GraphTitle, &s.GraphXLabel, &s.GraphYLabel, &s.GraphXAxis, &s.GraphYAxis,
+                              &s.GraphLegend, &s.GraphNote})
+        for (GraphItem& item : *items)
+            item.FontName = kFixedFace;
+    s.LayerLabel.FontName = kFixedFace;
+}
+
+// A model state with the defaults and the fixed preview and graph fonts.
 inline ModelState DefaultState()
 {
     ModelState s;
     SetModelDefaults(s, PrinterPage{});
     ApplyCalcOptions(s);
     UseFixedPreviewFonts(s);
+    UseFixedGraphFonts(s);
     return s;
 }
+
+// Font metrics of a graph item's font, in pixels of a 96-dots-per-inch picture.
+inline QFontMetricsF ItemMetrics(const GraphItem& item) { return Metrics(ItemFont(item)); }
 
 // The measures every preview frame is built from, taken from the fonts themselves.
 struct FontMeasures {

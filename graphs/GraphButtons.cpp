@@ -1,0 +1,72 @@
+#include "GraphButtons.h"
+
+#include "frmGRAPH.h"
+#include "graphstate.h"
+#include "seriesprep.h"
+
+#include "ControlUtils.h"
+#include "frmSPACE.h"
+#include "modCASE.h"
+
+#include "modelstate.h"
+
+#include <QPushButton>
+
+namespace {
+
+constexpr int kGraphButtonCount = 6;
+
+}  // namespace
+
+int GraphKindOfButton(int index, int dataType, int current)
+{
+    if (index >= 0 && index <= 3)
+        return index;
+    if (index != 4 && index != 5)
+        return current;
+    switch (dataType) {
+    case 1:
+    case 2:
+        return 0;
+    case 3:
+        return 1;
+    case 4:
+        return 4;
+    case 5:
+        return 3;
+    default:
+        return current;
+    }
+}
+
+void ConnectGraphButtons(frmSPACE& form)
+{
+    for (int i = 0; i < kGraphButtonCount; ++i)
+        if (auto* button = form.Control<QPushButton>(frmSPACE::ElementName(QStringLiteral("cmdG"), i)))
+            QObject::connect(button, &QPushButton::clicked, &form, [i] { cmdG_Click(i); });
+}
+
+void cmdG_Click(int index)
+{
+    const HourglassPointer busy;
+    ModelState& m = Model();
+    CollectCaseMaxima(m, GraphRun());
+    PrepareGraphSeries(m, GraphRun(), 1);
+    PrepareGraphSeries(m, GraphRun(), 2);
+    // The graphs read every case from its files: the case shown is saved first, so the graph
+    // shows what its pages show.
+    frmSPACE* form = MainWindow();
+    if (form != nullptr) {
+        QString message;
+        if (!form->SaveCurrentCase(message)) {
+            ShowCaseMessage(form, QStringLiteral("The case could not be saved, so no graph is drawn.\n") + message);
+            return;
+        }
+    }
+    const int kind = GraphKindOfButton(index, m.DataType, m.CurrentGraph);
+    m.CurrentGraph = qint16(kind);
+    QPointer<QObject>& slot = Windows().GraphWindow[std::size_t(kind)];
+    if (slot.isNull())
+        slot = new frmGRAPH(kind);
+    ShowForm(form, qobject_cast<QWidget*>(slot.data()));
+}

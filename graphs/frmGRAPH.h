@@ -1,0 +1,147 @@
+// The graph window: one graph kind shown as a sheet of paper in a scrolled view, with four
+// boxes on it that the user drags with the mouse (plot, title, legend, note), the paper and
+// orientation choices, Copy (the composed page as a picture on the clipboard), Print, the
+// format menu and help. Each window keeps its own graph kind: its page, its layout record and
+// its slot in Windows().GraphWindow are those of that kind, whichever graph button was used
+// last. Print and the Format items make the window's kind the current one (CurrentGraph)
+// before their dialogs open, as those dialogs work on the current kind.
+#pragma once
+
+#include "graphpage.h"
+#include "recordingcanvas.h"
+
+#include <QImage>
+#include <QMainWindow>
+#include <QRectF>
+
+#include <array>
+#include <memory>
+#include <optional>
+
+class QAction;
+class QScrollBar;
+class QToolBar;
+class GraphBoxPicture;
+class GraphSheet;
+
+class frmGRAPH : public QMainWindow {
+    Q_OBJECT
+public:
+    /// Creates and loads the window of graph kind `kind` (0..4): its boxes are drawn from the
+    /// open cases and placed on the sheet.
+    explicit frmGRAPH(int kind, QWidget* parent = nullptr);
+    ~frmGRAPH() override;
+
+    /// The graph kind the window shows.
+    int Kind() const { return m_kind; }
+
+    // Window variables: the box being dragged and where it was grabbed (twips inside the
+    // box), and the scroll positions in percent (-10 to 110).
+    qint16 Dragging = 0;
+    float DragStartX = 0;
+    float DragStartY = 0;
+    float ScrollX = 50;
+    float ScrollY = 50;
+
+    /// A control by its name ("picG", "hsbG"), or null.
+    QWidget* Control(const QString& name) const;
+    /// A menu item or toolbar button by its name ("FilePrint", "PRSize(9)", "tlbMenu(1)").
+    QAction* MenuItem(const QString& name) const;
+
+    /// Places the viewport and the scroll bars in the window and the sheet in the viewport.
+    void ArrangeViewport();
+    /// `what` 0: `value` is a paper code (a code that is not a graph paper takes A4); other
+    /// `what`: `value` is an orientation (1 portrait, 2 landscape). Ticks the menu item, stores
+    /// the choice, sizes the sheet, and lays the boxes out anew while this is the first load
+    /// of the kind (or after a paper or orientation change).
+    void ApplyPageSetup(int what, int value);
+    /// Dragging a box (any of picG, picT, picL, picM): mouse down, move and up, with the mouse
+    /// position inside the box in twips. The grabbed point stays under the pointer.
+    void BeginDragBox(QWidget* box, float x, float y);
+    void DragBox(QWidget* box, float x, float y);
+    void EndDragBox(QWidget* box);
+
+    /// Redraws the plot, the title, the legend and the note from the open cases and the
+    /// settings of the window's kind; the boxes keep their places.
+    void RedrawBoxes();
+
+    /// The boxes on the sheet, twips: plot, title, legend, note.
+    const GraphBoxRects& BoxRects() const { return m_rects; }
+    /// The sheet, twips.
+    QSizeF SheetSize() const { return m_sheet; }
+    /// What box `box` (GraphBox) shows, in the units it was drawn in.
+    const RecordingCanvas& BoxDrawing(int box) const { return *m_drawings[std::size_t(box)]; }
+    /// The area of the sheet (twips) the composed page picture spans.
+    QRectF PictureArea() const;
+    /// Draws the composed page onto `canvas`: the plot, the title and the shown legend and
+    /// note at their places relative to PictureArea()'s top-left corner, which lands on the
+    /// canvas' top-left corner. The canvas may be in any unit: the boxes keep their sizes.
+    void ComposePicture(Canvas& canvas) const;
+    /// Composes the page into the hidden picture `picC` (15 twips a pixel) and returns its
+    /// top-left corner on the sheet, twips.
+    QPointF ComposeGraphPicture();
+    /// The picture `picC` holds: the page composed last.
+    const QImage& ComposedPicture() const { return m_composed; }
+
+    // Commands of the menus and the toolbar.
+    /// Print: CurrentGraph = the window's kind, PrintGraphMode = 1, then the print dialog.
+    void FilePrint_Click();
+    void FileClose_Click();
+    void EditCopy_Click();
+    void HelpHelp_Click();
+    /// Format item `index` (0 axes, 1 legends and notes, 2 plots, 3 titles): CurrentGraph = the
+    /// window's kind, then that item's dialog; other indexes do nothing.
+    void FormatGraph_Click(int index);
+    void PROrientation_Click(int index);
+    void PRSize_Click(int index);
+    void tlbMenu_ButtonClick(const QString& key);
+    void hsbG_Change(int value);
+    void vsbG_Change(int value);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;  // runs Form_Resize
+    void closeEvent(QCloseEvent* event) override;    // runs Form_Unload
+
+private:
+    void DesignWindow();
+    void DesignMenus();
+    void Form_Load();
+    void Form_Resize();
+    void Form_Unload();
+    // Shows the drawing of `box` at `size` (twips), or hides the box when there is none.
+    void ShowBoxDrawing(int box, std::optional<QSizeF> size);
+    // Moves the box widgets and the sheet to the positions in twips.
+    void PlaceBoxes();
+    void PlaceSheet();
+    GraphBoxPicture* Box(int box) const { return m_boxes[std::size_t(box)]; }
+    int BoxIndex(const QWidget* box) const;
+    void StoreLayout();
+
+    int m_kind;
+    QWidget* m_picF = nullptr;
+    GraphSheet* m_picP = nullptr;
+    std::array<GraphBoxPicture*, kGraphBoxCount> m_boxes{};
+    QScrollBar* m_hsbG = nullptr;
+    QScrollBar* m_vsbG = nullptr;
+    QToolBar* m_tlbMenu = nullptr;
+    QWidget* m_picC = nullptr;
+    std::array<std::unique_ptr<RecordingCanvas>, kGraphBoxCount> m_drawings;
+    GraphBoxRects m_rects{};
+    QSizeF m_sheet;
+    QImage m_composed;
+};
+
+/// The open graph window of kind `kind`, or null.
+frmGRAPH* GraphWindowOf(int kind);
+
+/// The area (twips on the sheet) of the page picture of the open window of kind `kind`, or
+/// nothing when no window of that kind is open; no window is created.
+std::optional<QRectF> GraphPictureAreaOf(int kind);
+
+/// Draws the page picture of the open window of kind `kind` onto `canvas` (see
+/// frmGRAPH::ComposePicture); false, and nothing drawn, when no window of that kind is open.
+bool ComposeGraphPicture(Canvas& canvas, int kind);
+
+/// Redraws the boxes of the open window of kind `kind` after its settings changed; does
+/// nothing when none is open, so no hidden window is ever created.
+void RedrawGraphWindow(int kind);

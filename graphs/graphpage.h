@@ -1,0 +1,63 @@
+// The sheet of a graph page and the four boxes that lie on it (plot, title, legend, note), all
+// in twips on the sheet: the paper sizes, the automatic layout around the centred plot, and
+// the page picture that draws the boxes at their places onto any canvas (a picture for the
+// clipboard, a printed page, a PDF).
+#pragma once
+
+#include "canvas.h"
+
+#include <QPointF>
+#include <QRectF>
+#include <QSizeF>
+
+#include <array>
+#include <span>
+
+class RecordingCanvas;
+
+/// Twips per millimetre on graph pages (56.7, not 1440 / 25.4), and per inch.
+inline constexpr double kPageTwipsPerMm = 56.7;
+inline constexpr double kPageTwipsPerInch = 1440;
+/// The paper an unknown paper code falls back to: A4.
+inline constexpr int kGraphPaperA4 = 9;
+inline constexpr int kGraphPortrait = 1;
+inline constexpr int kGraphLandscape = 2;
+
+/// The paper codes of graph pages in menu order: 1 Letter, 5 Legal, 8 A3, 9 A4, 11 A5, 12 B4,
+/// 13 B5.
+std::span<const int> GraphPaperCodes();
+/// True for one of GraphPaperCodes().
+bool IsGraphPaper(int code);
+/// The sheet of paper `paperCode` in twips, portrait, or landscape (width and height swapped)
+/// when `orientation` is 2. A code that is not a graph paper gives A4.
+QSizeF GraphSheetSize(int paperCode, int orientation);
+
+/// The boxes of a page, by index.
+enum GraphBox { kPlotBox = 0, kTitleBox, kLegendBox, kNoteBox, kGraphBoxCount };
+/// Places and sizes of the four boxes on the sheet, twips.
+using GraphBoxRects = std::array<QRectF, kGraphBoxCount>;
+
+/// The automatic layout of boxes with their present sizes on `sheet`: the plot centred; the
+/// title centred under it, one title height below; the legend inside the plot's right edge,
+/// centred on its height; the note under the title, 1.5 title heights below the title's top.
+void LayOutGraphBoxes(QSizeF sheet, GraphBoxRects& boxes);
+
+/// The area (twips on the sheet) a page picture spans: from the leftmost left edge and the
+/// topmost top edge of the four boxes, shown or not (and never right of or below the sheet's
+/// far edges), to their rightmost right and lowest bottom edges (the plot's taken as at least
+/// 0). With all boxes on the sheet it is the bounding rectangle of the four boxes.
+QRectF GraphPictureArea(QSizeF sheet, const GraphBoxRects& boxes);
+
+/// @brief One box as the page picture takes it: where it lies, whether it is shown, and its
+/// drawing (in the units it was drawn in, from the box's top-left corner).
+struct GraphPageBox {
+    QRectF Rect;
+    bool Shown = false;
+    const RecordingCanvas* Drawing = nullptr;
+};
+
+/// Clears `canvas` and draws the shown boxes that have a drawing in the order plot, title,
+/// legend, note, each at its place relative to `origin` (twips on the sheet), which lands on
+/// the canvas' top-left corner. The canvas may be in any scale unit; the drawings keep their
+/// sizes in twips. A box not shown leaves its area blank.
+void DrawGraphPicture(Canvas& canvas, QPointF origin, std::span<const GraphPageBox, kGraphBoxCount> boxes);

@@ -1,0 +1,191 @@
+#include "frmSPACE_run.h"
+
+#include "EngineLibrary.h"
+#include "PreviewPictures.h"
+#include "RunState.h"
+#include "frmCPGRS.h"
+#include "frmSPACE.h"
+#include "frmSPACE_pages.h"
+#include "modCASE.h"
+#include "modRES.h"
+#include "runsteps.h"
+#include "seriesprep.h"
+
+#include "graphsettings.h"
+#include "modelfile.h"
+#include "modelstate.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace {
+
+// The progress window of the run in progress, for the engine's callbacks.
+struct RunProgress {
+    frmCPGRS* window = nullptr;
+    int shownPercent = -1;
+};
+
+RunProgress& Progress()
+{
+    static RunProgress progress;
+    return progress;
+}
+
+enum class RunEnd { Finished, Stopped, Failed };
+
+void EnableStart(bool enabled)
+{
+    if (frmSPACE* form = MainWindow()) {
+        if (auto* start = form->Control<QPushButton>(QStringLiteral("cmdCalc")))
+            start->setEnabled(enabled);
+    }
+}
+
+// Stop: the engine's stop word follows StopFlag before its next test of it.
+void StopEngine()
+{
+    ModelState& m = Model();
+    m.StopFlag = 1;
+    QString unused;
+    EngineLibrary::Stop(m.StopFlag, unused);
+}
+
+// The engine runs on the working model file; the case file takes the file it leaves, and the
+// case takes its results only once that file reads back whole. `failure` says what went wrong;
+// `caseFileReplaced` tells the failure path that the case file no longer holds the case.
+RunEnd RunEngine(frmCPGRS& progress, QString& failure, bool& caseFileReplaced)
+{
+    ModelState& m = Model();
+    const std::optional<RunSettings> settings = RunSettingsOf(m, failure);
+    if (!settings)
+        return RunEnd::Failed;
+    if (!StoreParametersFromPages()) {
+        failure = QStringLiteral("A value on the parameter pages cannot be read.");
+        return RunEnd::Failed;
+    }
+    qint64 inputBytes = 0;
+    const FileResult written = WriteRunInput(m, *settings, inputBytes);
+    if (!written.ok) {
+        failure = written.message;
+        return RunEnd::Failed;
+    }
+
+    progress.Form_Load();
+    int32_t result = 0;
+    bool called = false;
+    {
+        SimulationRunScope running(&progress, [&progress] { progress.cmdStop_Click(); });
+        Progress() = RunProgress{&progress, -1};
+        called = EngineLibrary::Calc(ReportProgress, ReportTimeStep, result, failure);
+        Progress() = RunProgress{};
+    }
+    if (!called)
+        return RunEnd::Failed;
+    if (m.StopFlag == 1)
+        return RunEnd::Stopped;
+    if (result != 0 || !EngineAppended(m.TempModelFile, inputBytes)) {
+        failure = QStringLiteral("The calculation gave no results.");
+        return RunEnd::Failed;
+    }
+    if (!CopyCaseFile(m.TempModelFile, m.TabCaseFile, failure))
+        return RunEnd::Failed;
+    caseFileReplaced = true;
+    const FileResult read = ReadRunResults(m);
+    if (!read.ok) {
+        failure = read.message;
+        return RunEnd::Failed;
+    }
+    return RunEnd::Finished;
+}
+
+// The result pages, previews, graph series and graph settings of the new results.
+void ShowRunResults()
+{
+    ModelState& m = Model();
+    const bool effect = m.ModelChoice.Pharmacodynamics == 1;
+    ShowParameterList();
+    ShowTimeCourseTable();
+    FillAucRangeLists();
+    ShowDistributionTableAfterRun();
+    if (effect)
+        ShowEffectTable();
+    DrawAmountPreview();
+    DrawBloodConcPreview();
+    if (frmSPACE* form = MainWindow())
+        DrawSkinProfilePreview(form->Control(QStringLiteral("picG(2)")));
+    if (effect)
+        DrawEffectPreview();
+    CollectCaseMaxima(m, GraphRun());
+    PrepareGraphSeries(m, GraphRun(), 1);
+    PrepareGraphSeries(m, GraphRun(), 2);
+
+    QString why;
+    const bool saved = WriteGraphSettingsFile(m.TabGraphFile, m, &why) && CopyCaseFile(m.TabGraphFile, m.TempGraphFile, why)
+                       && ReadGraphSettingsFile(m.TempGraphFile, m, &why);
+    if (!saved)
+        ShowCaseMessage(MainWindow(), QStringLiteral("The graph settings of the case could not be saved.\n") + why);
+}
+
+void ShowCalculationError(const QString& detail)
+{
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("PERM-SIM"), QStringLiteral("Calculation Error!"),
+                    QMessageBox::Ok, MainWindow());
+    box.setObjectName(QStringLiteral("msgCalculationError"));
+    box.setInformativeText(detail);
+    box.exec();
+}
+
+}  // namespace
+
+void ConnectSimulationRun(frmSPACE* form)
+{
+    if (auto* start = form->Control<QPushButton>(QStringLiteral("cmdCalc")))
+        QObject::connect(start, &QPushButton::clicked, start, [] { cmdCalc_Click(); });
+}
+
+void cmdCalc_Click()
+{
+    frmSPACE* form = MainWindow();
+    if (form == nullptr || SimulationRunning())
+        return;
+    ModelState& m = Model();
+    m.StopFlag = 0;
+    EnableStart(false);
+    frmCPGRS progress(form, StopEngine);
+    QString failure;
+    bool caseFileReplaced = false;
+    const RunEnd end = RunEngine(progress, failure, caseFileReplaced);
+    if (end == RunEnd::Finished)
+        ShowRunResults();
+    progress.Form_Unload();
+    m.StopFlag = 0;
+    EnableStart(true);
+    if (end == RunEnd::Finished)
+        return;
+    // The working file, and the case file when it was replaced, hold the case again with the
+    // results the pages show.
+    QString unused;
+    if (WriteModelFile(m, m.TempModelFile, true).ok && caseFileReplaced)
+        CopyCaseFile(m.TempModelFile, m.TabCaseFile, unused);
+    if (end == RunEnd::Failed)
+        ShowCalculationError(failure);
+}
+
+int32_t ReportProgress(int32_t percent)
+{
+    // Called twice a sub-step, millions of times in a long run: only a change reaches the bar.
+    RunProgress& progress = Progress();
+    if (percent != progress.shownPercent && progress.window != nullptr) {
+        progress.shownPercent = percent;
+        progress.window->ShowProgress(percent);
+    }
+    return 0;
+}
+
+int32_t ReportTimeStep(double stepSeconds)
+{
+    if (frmCPGRS* window = Progress().window)
+        window->ShowTimeStep(stepSeconds);
+    return 0;
+}

@@ -1,0 +1,629 @@
+// The graph window with four open cases in their files (two engine runs, in vitro permeation
+// data and pharmacokinetic data with a fitted curve): the plot and its boxes, the sheet in A4 and
+// Letter in both orientations, dragging, scrolling, the composed picture on the clipboard, the
+// skin profile window, one window per kind, and the graph buttons of the main window. The
+// windows are saved as PNG files (into PERMSIM_SHOT_DIR when set) to be looked at.
+#include "frmGRAPH.h"
+#include "shotfolder.h"
+
+#include "GraphButtons.h"
+#include "colorcode.h"
+#include "graphstate.h"
+#include "seriesprep.h"
+#include "xygraph.h"
+
+#include "DataPages.h"
+#include "EngineLibrary.h"
+#include "FrameHooks.h"
+#include "frmSPACE.h"
+#include "modSTART.h"
+
+#include "captions.h"
+#include "graphsettings.h"
+#include "modelfile.h"
+#include "modelstate.h"
+#include "paths.h"
+
+#include "../app/FrameFixture.h"
+#include "Twips.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+int32_t IgnoreProgress(int32_t) { return 0; }
+int32_t IgnoreStep(double) { return 0; }
+
+constexpr int kCaseCount = 4;
+
+// Runs the engine on the simulation case `s` and reads its results back.
+void Simulate(ModelState& s)
+{
+    s.LastTimeIndex = qint16(std::trunc(s.Schedule.CalcLength * 3600 / s.OutputInterval));
+    ASSERT_TRUE(WriteModelFile(s, s.TempModelFile, false).ok);
+    int32_t result = -1;
+    QString message;
+    ASSERT_TRUE(EngineLibrary::Calc(IgnoreProgress, IgnoreStep, result, message)) << message.toStdString();
+    ASSERT_EQ(result, 0);
+    qint16 dataType = 0;
+    ASSERT_TRUE(ReadModelFile(s, s.TempModelFile, dataType, false).ok);
+}
+
+// The value of `values` at time `t` on the output times of `s`, by straight lines.
+double At(const ModelState& s, const std::vector<double>& values, double t)
+{
+    for (std::size_t j = 1; j < s.TimePoints.size(); ++j)
+        if (s.TimePoints[j] >= t)
+            return values[j - 1] + (values[j] - values[j - 1]) * (t - s.TimePoints[j - 1])
+                                       / (s.TimePoints[j] - s.TimePoints[j - 1]);
+    return values.back();
+}
+
+// Observed data of a data-analysis case: replicates at `times` scattered 5 % around `means`.
+void SetObserved(ModelState& s, const std::vector<double>& times, const std::vector<double>& means)
+{
+    const std::size_t rows = times.size();
+    s.CaseMode = 1;
+    s.RepColumns = 3;
+    s.RepCount = qint16(rows - 1);
+    s.RepTime = times;
+    s.RepValue.Resize(rows, 4);
+    s.DataError.resize(rows);
+    for (std::size_t i = 0; i < rows; ++i) {
+        for (std::size_t k = 0; k < 3; ++k)
+            s.RepValue(i, k) = means[i] * (0.95 + 0.05 * double(k));
+        s.DataError[i] = 0.05 * means[i];
+    }
+    s.LastTimeIndex = qint16(rows - 1);
+    s.TimePoints = times;
+}
+
+// The four cases with their graph styles and notes prepared, as each was left when it was last
+// shown: 1 a constant delivery with its metabolite B, 2 a drug-dissolved matrix, 3 in vitro
+// permeation data near case 1's amount, 4 pharmacokinetic data after an i.v. bolus with its fit.
+const std::vector<ModelState>& PreparedCases()
+{
+    static const std::vector<ModelState> cases = [] {
+        ModelState base = Model();
+        EXPECT_TRUE(InitializeApplication(base));
+        std::vector<ModelState> made(kCaseCount, base);
+        ModelState& first = made[0];
+        first.ModelChoice.Metabolism = 1;
+        first.MetabolismParams.Kinetics = 1;
+        first.MetabolismParams.RateAB = 2e-4;
+        Simulate(first);
+        ModelState& second = made[1];
+        second.ModelChoice.Formulation = 1;
+        second.ModelChoice.ModelType = 2;
+        Simulate(second);
+
+        ModelState& permeation = made[2];
+        permeation.DataType = 1;
+        permeation.DataCategory = 1;
+        std::vector<double> times, amounts;
+        const double end = first.TimePoints.back();
+        for (int i = 0; i <= 12; ++i) {
+            times.push_back(end * i / 12);
+            amounts.push_back(0.8 * At(first, first.AmountA, end * i / 12) * (1 + 0.04 * std::sin(i)));
+        }
+        SetObserved(permeation, times, amounts);
+        permeation.AmountA = amounts;
+        permeation.ResultMaxima.PermeationTime = end;
+        permeation.ResultMaxima.AmountA = *std::max_element(amounts.begin(), amounts.end());
+        permeation.EstimationData.FluxIntact = 1.25;
+        permeation.EstimationData.LagIntact = 2.5;
+
+        ModelState& pk = made[3];
+        pk.DataType = 3;
+        pk.DataCategory = 2;
+        pk.PkRoute = 1;
+        pk.PkCompartments = 1;
+        pk.PkDose = 1000;
+        pk.PkDoseUnit = 1;
+        const double peak = first.ResultMaxima.BloodConcA;
+        const auto fitted = [&](double t) { return 2 * peak * std::exp(-0.15 * t); };
+        times.clear();
+        std::vector<double> concs;
+        for (double t : {0.5, 1.0, 2.0, 4.0, 8.0, 12.0, 24.0, 36.0, 48.0}) {
+            times.push_back(t);
+            concs.push_back(fitted(t) * (1 + 0.08 * std::cos(3 * t)));
+        }
+        SetObserved(pk, times, concs);
+        pk.BloodConcA = concs;
+        pk.BloodConcC.resize(times.size());
+        pk.DataError2.assign(times.size(), 5);
+        for (std::size_t i = 0; i < times.size(); ++i)
+            pk.BloodConcC[i] = fitted(times[i]);
+        pk.DataTime2.resize(51);
+        pk.BloodConcB.resize(51);
+        for (int k = 0; k <= 50; ++k) {
+            pk.DataTime2[std::size_t(k)] = 48.0 * k / 50;
+            pk.BloodConcB[std::size_t(k)] = fitted(48.0 * k / 50);
+        }
+        pk.FitEquationText[0] = QStringLiteral("C = 2.0E-02 exp(-0.15 t)");
+        pk.ResultMaxima.PkTime = 48;
+        pk.ResultMaxima.BloodConcA = *std::max_element(concs.begin(), concs.end());
+        pk.ResultMaxima.PkMinPositive = *std::min_element(concs.begin(), concs.end());
+        pk.ResultMaxima.PkFit = fitted(0);
+
+        for (int i = 0; i < kCaseCount; ++i) {
+            ModelState& c = made[std::size_t(i)];
+            c.CurrentCase = qint16(i + 1);
+            for (int step = 0; step <= 2; ++step)
+                PrepareGraphSeries(c, GraphRun(), step);
+        }
+        return made;
+    }();
+    return cases;
+}
+
+bool HasColour(const QImage& image, const QColor& colour)
+{
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixelColor(x, y) == colour)
+                return true;
+    return false;
+}
+
+const char* const kBoxNamesOfTest[kGraphBoxCount] = {"picG", "picT", "picL", "picM"};
+
+class GraphWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        form = SetUpMainWindow();
+        const std::vector<ModelState>& cases = PreparedCases();
+        ModelState& m = Model();
+        m = cases.back();
+        m.CaseCount = kCaseCount;
+        m.CaseSerial = kCaseCount;
+        m.CaseNames.assign(1, QString());
+        m.CaseStep.assign(kCaseCount + 1, 2);
+        for (int i = 1; i <= kCaseCount; ++i) {
+            m.CaseNames.push_back(CaseName(i));
+            ModelState c = cases[std::size_t(i - 1)];
+            const TabFilePaths paths = MakeTabFilePaths(c, CaseName(i));
+            ASSERT_TRUE(WriteModelFile(c, paths.ModelPath, true).ok);
+            ASSERT_TRUE(WriteGraphSettingsFile(paths.GraphPath, c));
+        }
+        ASSERT_TRUE(WriteModelFile(m, m.TempModelFile, true).ok);
+        CollectCaseMaxima(m, GraphRun());
+        PrepareGraphSeries(m, GraphRun(), 1);
+    }
+    void TearDown() override
+    {
+        for (QPointer<QObject>& slot : Windows().GraphWindow)
+            delete slot.data();
+        // Windows closed by the tests delete themselves once their deletion is delivered.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        form.reset();
+        Hooks() = FrameHooks{};
+        const QString folder = Model().AppFolder;
+        Model() = ModelState{};
+        Model().AppFolder = folder;
+    }
+    // Opens the window of `kind` as a graph button does, into its slot.
+    frmGRAPH* Open(int kind)
+    {
+        auto* window = new frmGRAPH(kind);
+        Windows().GraphWindow[std::size_t(kind)] = window;
+        window->show();
+        QApplication::processEvents();
+        return window;
+    }
+    // Scales the observed data of the case shown (pharmacokinetic data) by `factor` and shows
+    // it on the data pages, as edits not yet saved.
+    static void ShowScaledData(double factor)
+    {
+        ModelState& m = Model();
+        for (std::size_t i = 0; i < m.RepValue.Extent0(); ++i)
+            for (std::size_t k = 0; k < 3; ++k)
+                m.RepValue(i, k) *= factor;
+        for (std::vector<double>* v : {&m.BloodConcA, &m.DataError})
+            for (double& x : *v)
+                x *= factor;
+        m.ResultMaxima.BloodConcA *= factor;
+        SetupDataPages();
+    }
+    static QWidget* Ctl(frmGRAPH* window, const char* name)
+    {
+        QWidget* control = window->Control(QString::fromLatin1(name));
+        EXPECT_NE(control, nullptr) << name;
+        return control;
+    }
+    static void Save(QWidget* widget, const QString& name)
+    {
+        EXPECT_TRUE(widget->grab().save(QDir(ShotFolder()).filePath(name)));
+    }
+    // The box geometry in pixels of the sheet, from twips.
+    static QRect PixelsOf(const QRectF& twips)
+    {
+        return {TwipsToPixels(twips.left()), TwipsToPixels(twips.top()), TwipsToPixels(twips.width()),
+                TwipsToPixels(twips.height())};
+    }
+    // Every line in `colour` lies inside the frame; `capWidth` pixels to either side are allowed
+    // for the caps of error bars.
+    static void ExpectSeriesInsideFrame(const RecordingCanvas& plot, const PlotFrame& f, qint32 colour,
+                                        double capWidth = 0)
+    {
+        const std::vector<DrawnLine> lines = plot.LinesIn(colour);
+        EXPECT_FALSE(lines.empty()) << std::hex << colour;
+        for (const DrawnLine& l : lines)
+            for (const QPointF& p : {l.From, l.To}) {
+                EXPECT_GE(p.x(), f.Left - capWidth - 1e-6);
+                EXPECT_LE(p.x(), f.Right + capWidth + 1e-6);
+                EXPECT_GE(p.y(), f.Top - 1e-6);
+                EXPECT_LE(p.y(), f.Bottom + 1e-6);
+            }
+    }
+
+    std::unique_ptr<frmSPACE> form;
+};
+
+TEST_F(GraphWindowTest, TwoSimulationsAndPermeationDataShareTheAmountGraph)
+{
+    frmGRAPH* window = Open(0);
+    EXPECT_EQ(window->windowTitle(),
+              QStringLiteral("PERM-SIM(R) Version 6.1 - Cumulative Amount of Drug Permeated/Released"));
+    // The plot: both runs in their case colours (drug B of the first one too), the data as
+    // markers with error bars, every line inside the frame.
+    RecordingCanvas check(window->BoxRects()[kPlotBox].size() / 15);
+    const PlotFrame f = DrawXYAxes(check, Model(), 0, false);
+    const RecordingCanvas& plot = window->BoxDrawing(kPlotBox);
+    ExpectSeriesInsideFrame(plot, f, SeriesColor(0));
+    ExpectSeriesInsideFrame(plot, f, SeriesColor(1));
+    ExpectSeriesInsideFrame(plot, f, kButtonShadowColor, 2);
+    EXPECT_EQ(plot.Circles().size(), 13u);
+    // The legend lists the shown series of every case; the note the permeation results.
+    std::vector<QString> legend;
+    for (const DrawnText& t : window->BoxDrawing(kLegendBox).Texts())
+        legend.push_back(t.Text);
+    EXPECT_EQ(legend, (std::vector<QString>{"PMSD001", "PMSD001B", "PMSD002", "PMSD003"}));
+    EXPECT_NE(window->BoxDrawing(kNoteBox).FindText(
+                  QStringLiteral("Steady-State Flux Across Skin [mcg/cm2/h] = 1.25000")),
+              nullptr);
+    EXPECT_TRUE(Ctl(window, "picL")->isVisible());
+    EXPECT_TRUE(Ctl(window, "picM")->isVisible());
+    EXPECT_TRUE(window->MenuItem(QStringLiteral("FormatGraph(1)"))->isEnabled());
+    Save(window, QStringLiteral("graph_amount_window.png"));
+    window->ComposeGraphPicture();
+    EXPECT_TRUE(window->ComposedPicture().save(QDir(ShotFolder()).filePath("graph_amount_page.png")));
+}
+
+TEST_F(GraphWindowTest, BloodConcentrationOnALogarithmicAxis)
+{
+    form->Control<QCheckBox>(QStringLiteral("chk1E"))->setChecked(true);
+    // A logarithmic floor a decade below the smallest observed value, as the axis dialog sets it.
+    Model().GraphYAxis[1].AxisLogMin = Model().ResultMaxima.PkMinPositive / 10;
+    frmGRAPH* window = Open(1);
+    RecordingCanvas check(window->BoxRects()[kPlotBox].size() / 15);
+    const PlotFrame f = DrawXYAxes(check, Model(), 1, true);
+    ASSERT_TRUE(f.LogY);
+    ASSERT_TRUE(f.Placeable());
+    const RecordingCanvas& plot = window->BoxDrawing(kPlotBox);
+    ExpectSeriesInsideFrame(plot, f, SeriesColor(0));
+    ExpectSeriesInsideFrame(plot, f, SeriesColor(1));
+    ExpectSeriesInsideFrame(plot, f, SeriesColor(3));  // the fitted curve of case 4
+    // Observed means lie at their logarithms.
+    const ModelState& pk = PreparedCases()[3];
+    bool found = false;
+    for (const DrawnCircle& c : plot.Circles())
+        found |= std::abs(c.Centre.y() - f.Y(pk.BloodConcA[0])) < 1e-6 && std::abs(c.Centre.x() - f.X(0.5)) < 1e-6;
+    EXPECT_TRUE(found);
+    // The note lists Tmax, Cmax and AUC of each drug of the runs, the dose and the equation.
+    const RecordingCanvas& note = window->BoxDrawing(kNoteBox);
+    EXPECT_NE(note.FindText(QStringLiteral("Dose [mcg] = 1000")), nullptr);
+    EXPECT_NE(note.FindText(QStringLiteral("C = 2.0E-02 exp(-0.15 t)")), nullptr);
+    int tmax = 0;
+    for (const DrawnText& t : note.Texts())
+        tmax += t.Text.startsWith(QStringLiteral("Tmax [h] = "));
+    EXPECT_EQ(tmax, 3);  // drugs A and B of case 1, drug A of case 2
+    Save(window, QStringLiteral("graph_blood_log_window.png"));
+}
+
+TEST_F(GraphWindowTest, SheetsOfA4AndLetterInBothOrientationsLayTheBoxesOut)
+{
+    frmGRAPH* window = Open(0);
+    struct Row {
+        int paper, orientation;
+        QSize pixels;
+    };
+    const Row rows[] = {{9, 1, {794, 1123}}, {9, 2, {1123, 794}}, {1, 1, {816, 1056}}, {1, 2, {1056, 816}}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(::testing::Message() << "paper " << r.paper << " orientation " << r.orientation);
+        window->PRSize_Click(r.paper);
+        window->PROrientation_Click(r.orientation);
+        QApplication::processEvents();
+        EXPECT_EQ(Ctl(window, "picP")->size(), r.pixels);
+        EXPECT_TRUE(window->MenuItem(frmSPACE::ElementName(QStringLiteral("PRSize"), r.paper))->isChecked());
+        EXPECT_TRUE(
+            window->MenuItem(frmSPACE::ElementName(QStringLiteral("PROrientation"), r.orientation))->isChecked());
+        const GraphPageLayout& layout = Model().GraphLayout[0];
+        EXPECT_EQ(layout.PaperSize, r.paper);
+        EXPECT_EQ(layout.Orientation, r.orientation);
+        // The plot centred on the sheet, the title under it, the legend inside its right edge.
+        const QSizeF sheet = window->SheetSize();
+        const GraphBoxRects& boxes = window->BoxRects();
+        EXPECT_NEAR(boxes[kPlotBox].center().x(), sheet.width() / 2, 1e-3);
+        EXPECT_NEAR(boxes[kPlotBox].center().y(), sheet.height() / 2, 1e-3);
+        EXPECT_NEAR(boxes[kTitleBox].top(), boxes[kPlotBox].bottom() + boxes[kTitleBox].height(), 1e-3);
+        EXPECT_NEAR(boxes[kLegendBox].right(), boxes[kPlotBox].right(), 1e-3);
+        EXPECT_NEAR(layout.GraphLeft, boxes[kPlotBox].left(), 1e-2);
+        EXPECT_EQ(Ctl(window, "picG")->geometry(), PixelsOf(boxes[kPlotBox]));
+        Save(window, QStringLiteral("graph_sheet_%1_%2.png").arg(r.paper).arg(r.orientation));
+    }
+    // A paper the graph pages have no size for shows and keeps A4.
+    window->ApplyPageSetup(0, 70);
+    EXPECT_EQ(Model().GraphLayout[0].PaperSize, 9);
+    EXPECT_TRUE(window->MenuItem(QStringLiteral("PRSize(9)"))->isChecked());
+    EXPECT_EQ(Ctl(window, "picP")->size(), QSize(1123, 794));
+}
+
+TEST_F(GraphWindowTest, ABoxDraggedStaysWhereItWasLeftWhenTheKindOpensAgain)
+{
+    frmGRAPH* window = Open(0);
+    QWidget* title = Ctl(window, "picT");
+    const QPoint before = title->pos();
+    const QRectF twips = window->BoxRects()[kTitleBox];
+    QTest::mousePress(title, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    EXPECT_EQ(window->Dragging, 1);
+    EXPECT_FLOAT_EQ(window->DragStartX, 75);
+    QMouseEvent move(QEvent::MouseMove, QPointF(25, 15), title->mapToGlobal(QPointF(25, 15)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(title, &move);
+    QTest::mouseRelease(title, Qt::LeftButton, Qt::NoModifier, QPoint(25, 15));
+    EXPECT_EQ(window->Dragging, 0);
+    EXPECT_EQ(title->pos(), before + QPoint(20, 10));
+    EXPECT_NEAR(window->BoxRects()[kTitleBox].left(), twips.left() + 300, 1e-3);
+    EXPECT_NEAR(window->BoxRects()[kTitleBox].top(), twips.top() + 150, 1e-3);
+    // Closing stores the places; the next window of the kind puts the boxes there.
+    window->FileClose_Click();
+    QApplication::processEvents();
+    EXPECT_TRUE(Windows().GraphWindow[0].isNull());
+    EXPECT_NEAR(Model().GraphLayout[0].TitleLeft, twips.left() + 300, 1e-2);
+    frmGRAPH* again = Open(0);
+    EXPECT_EQ(Model().GraphLayoutPass[0], 2);
+    EXPECT_EQ(Ctl(again, "picT")->pos(), before + QPoint(20, 10));
+    // A paper change lays the page out anew.
+    again->PRSize_Click(9);
+    EXPECT_NEAR(again->BoxRects()[kTitleBox].left(), twips.left(), 1e-3);
+}
+
+TEST_F(GraphWindowTest, ScrollBarsMoveASheetLargerThanTheViewport)
+{
+    frmGRAPH* window = Open(0);
+    auto* horizontal = static_cast<QScrollBar*>(Ctl(window, "hsbG"));
+    auto* vertical = static_cast<QScrollBar*>(Ctl(window, "vsbG"));
+    QWidget* view = Ctl(window, "picF");
+    QWidget* sheet = Ctl(window, "picP");
+    // At 800 x 560 pixels the A4 sheet is as wide as the viewport at most and far higher.
+    window->PROrientation_Click(1);
+    window->resize(1000, 560);
+    QApplication::processEvents();
+    EXPECT_TRUE(horizontal->isHidden());
+    EXPECT_FALSE(vertical->isHidden());
+    EXPECT_EQ(sheet->x(), TwipsToPixels((PixelsToTwips(view->width()) - window->SheetSize().width()) / 2));
+    EXPECT_EQ(vertical->value(), 50);
+    EXPECT_EQ(vertical->minimum(), -10);
+    EXPECT_EQ(vertical->maximum(), 110);
+    const double overhang = window->SheetSize().height() - PixelsToTwips(view->height());
+    struct Row {
+        int value;
+        double top;
+    };
+    for (const Row& r : {Row{0, 0}, Row{100, -overhang}, Row{-10, 0.1 * overhang}, Row{110, -1.1 * overhang}}) {
+        vertical->setValue(r.value);
+        EXPECT_EQ(sheet->y(), TwipsToPixels(r.top)) << r.value;
+        EXPECT_FLOAT_EQ(window->ScrollY, float(r.value));
+    }
+    // Made narrower than the sheet, the window shows its horizontal bar at the middle; it is
+    // never smaller than 6000 x 4200 twips.
+    window->resize(100, 100);
+    QApplication::processEvents();
+    EXPECT_EQ(window->size(), QSize(400, 280));
+    EXPECT_FALSE(horizontal->isHidden());
+    EXPECT_EQ(horizontal->value(), 50);
+    Save(window, QStringLiteral("graph_small_window.png"));
+}
+
+TEST_F(GraphWindowTest, CopyPutsThePageOfTheShownBoxesOnTheClipboard)
+{
+    frmGRAPH* window = Open(0);
+    window->tlbMenu_ButtonClick(QStringLiteral("copy"));
+    const QImage copied = QGuiApplication::clipboard()->image();
+    const QRectF area = window->PictureArea();
+    ASSERT_FALSE(copied.isNull());
+    EXPECT_EQ(copied.size(),
+              QSize(int(std::nearbyint(area.width() / 15)), int(std::nearbyint(area.height() / 15))));
+    EXPECT_EQ(copied, window->ComposedPicture().convertToFormat(copied.format()));
+    // The plot lands at its place relative to the area's corner; the curves of case 1 in it.
+    const QRect plot = PixelsOf(window->BoxRects()[kPlotBox].translated(-area.topLeft()));
+    EXPECT_TRUE(HasColour(copied.copy(plot), ColorFromCode(SeriesColor(0))));
+    const int below = plot.bottom() + 1;
+    EXPECT_FALSE(HasColour(copied.copy(0, below, copied.width(), copied.height() - below),
+                           ColorFromCode(SeriesColor(0))));
+    // A hidden legend leaves its area blank and the page picture still spans it.
+    Model().GraphLegend[0].Visible = 0;
+    window->RedrawBoxes();
+    EXPECT_TRUE(Ctl(window, "picL")->isHidden());
+    window->EditCopy_Click();
+    const QImage withoutLegend = QGuiApplication::clipboard()->image();
+    const QRect legend = PixelsOf(window->BoxRects()[kLegendBox].translated(-area.topLeft()));
+    EXPECT_EQ(withoutLegend.size(), copied.size());
+    EXPECT_NE(withoutLegend.copy(legend), copied.copy(legend));
+}
+
+TEST_F(GraphWindowTest, TheSkinProfileWindowHasNoLegendAndNoNote)
+{
+    // The matrix run shown, with its three layers.
+    ModelState& m = Model();
+    const std::vector<QString> names = m.CaseNames;
+    m = PreparedCases()[1];
+    m.CaseCount = kCaseCount;
+    m.CaseNames = names;
+    m.SkinProfileLayout = 4;
+    CollectCaseMaxima(Model(), GraphRun());
+    PrepareGraphSeries(Model(), GraphRun(), 1);
+    frmGRAPH* window = Open(2);
+    EXPECT_TRUE(Ctl(window, "picL")->isHidden());
+    EXPECT_TRUE(Ctl(window, "picM")->isHidden());
+    EXPECT_FALSE(window->MenuItem(QStringLiteral("FormatGraph(1)"))->isEnabled());
+    EXPECT_TRUE(window->MenuItem(QStringLiteral("FormatGraph(0)"))->isEnabled());
+    EXPECT_NE(window->BoxDrawing(kPlotBox).FindText(QStringLiteral("TTS")), nullptr);
+    EXPECT_FALSE(window->BoxDrawing(kPlotBox).LinesIn(0xFF00FF).empty());
+    Save(window, QStringLiteral("graph_skin_window.png"));
+    window->EditCopy_Click();
+    EXPECT_FALSE(QGuiApplication::clipboard()->image().isNull());
+}
+
+TEST_F(GraphWindowTest, EveryKindFitsItsTextsInsideItsBoxes)
+{
+    for (int kind = 0; kind < kGraphKindCount; ++kind) {
+        SCOPED_TRACE(kind);
+        frmGRAPH* window = Open(kind);
+        Save(window, QStringLiteral("graph_kind_%1_window.png").arg(kind));
+        for (int box = 0; box < kGraphBoxCount; ++box) {
+            if (Ctl(window, kBoxNamesOfTest[box])->isHidden())
+                continue;
+            const QSizeF size = window->BoxRects()[std::size_t(box)].size();
+            for (const DrawnText& t : window->BoxDrawing(box).Texts()) {
+                // Twips on the sheet; a vertical text runs up from its start, its top to the left.
+                const double scale = t.Unit == ScaleUnit::Twips ? 1 : 15;
+                const QSizeF extent = t.Font.Vertical ? QSizeF(t.Height, t.Width) : QSizeF(t.Width, t.Height);
+                const QPointF corner = t.Font.Vertical ? t.TopLeft - QPointF(0, t.Width) : t.TopLeft;
+                const QRectF bounds(corner * scale, extent * scale);
+                EXPECT_GE(bounds.left(), -1e-6) << box << ' ' << t.Text.toStdString();
+                EXPECT_GE(bounds.top(), -1e-6) << box << ' ' << t.Text.toStdString();
+                EXPECT_LE(bounds.right(), size.width() + 1e-6) << box << ' ' << t.Text.toStdString();
+                EXPECT_LE(bounds.bottom(), size.height() + 1e-6) << box << ' ' << t.Text.toStdString();
+            }
+        }
+    }
+}
+
+TEST_F(GraphWindowTest, EachWindowKeepsItsOwnKind)
+{
+    frmGRAPH* amount = Open(0);
+    frmGRAPH* blood = Open(1);
+    Model().CurrentGraph = 1;
+    const GraphPageLayout bloodLayout = Model().GraphLayout[1];
+    amount->PRSize_Click(1);
+    EXPECT_EQ(Model().GraphLayout[0].PaperSize, 1);
+    EXPECT_EQ(Model().GraphLayout[1], bloodLayout);
+    // Printing and formatting work on the window's own kind: the dialogs find it current.
+    QStringList asked;
+    Hooks().OpenPrintDialog = [&] { asked << QString::number(Model().CurrentGraph); };
+    amount->FilePrint_Click();
+    EXPECT_EQ(asked, QStringList{"0"});
+    EXPECT_EQ(Model().PrintGraphMode, 1);
+    blood->FormatGraph_Click(2);
+    EXPECT_EQ(Model().CurrentGraph, 1);
+    amount->FormatGraph_Click(0);
+    EXPECT_EQ(Model().CurrentGraph, 0);
+    Model().CurrentGraph = 1;
+    amount->FileClose_Click();
+    QApplication::processEvents();
+    EXPECT_TRUE(Windows().GraphWindow[0].isNull());
+    EXPECT_EQ(Windows().GraphWindow[1].data(), blood);
+    EXPECT_EQ(Model().GraphLayout[1], bloodLayout);
+    // A redraw or a page picture of a kind whose window is closed creates no window.
+    RedrawGraphWindow(0);
+    RecordingCanvas canvas;
+    EXPECT_FALSE(ComposeGraphPicture(canvas, 0));
+    EXPECT_FALSE(GraphPictureAreaOf(0).has_value());
+    EXPECT_TRUE(Windows().GraphWindow[0].isNull());
+    EXPECT_TRUE(ComposeGraphPicture(canvas, 1));
+    EXPECT_EQ(GraphPictureAreaOf(1), blood->PictureArea());
+}
+
+TEST_F(GraphWindowTest, TheGraphButtonsOpenOneWindowPerKindAfterSavingTheCase)
+{
+    // The case shown (pharmacokinetic data) holds means that are not in its file yet.
+    ShowScaledData(2);
+    cmdG_Click(4);  // data page: pharmacokinetics is graph kind 1
+    EXPECT_EQ(Model().CurrentGraph, 1);
+    auto* window = qobject_cast<frmGRAPH*>(Windows().GraphWindow[1].data());
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    ModelState saved;
+    qint16 dataType = 0;
+    const FileResult read = ReadModelFile(saved, MakeTabFilePaths(Model(), CaseName(4)).ModelPath, dataType, false);
+    ASSERT_TRUE(read.ok) << read.message.toStdString();
+    EXPECT_DOUBLE_EQ(saved.BloodConcA[0], 2 * PreparedCases()[3].BloodConcA[0]);
+    RecordingCanvas check(window->BoxRects()[kPlotBox].size() / 15);
+    const PlotFrame f = DrawXYAxes(check, Model(), 1, false);
+    bool drawn = false;
+    for (const DrawnCircle& c : window->BoxDrawing(kPlotBox).Circles())
+        drawn |= std::abs(c.Centre.y() - f.Y(saved.BloodConcA[0])) < 1e-6;
+    EXPECT_TRUE(drawn);
+    // The same button brings the open window up unchanged; another kind opens its own.
+    cmdG_Click(1);
+    EXPECT_EQ(Windows().GraphWindow[1].data(), window);
+    EXPECT_EQ(Model().GraphLayoutPass[1], 1);
+    cmdG_Click(0);
+    EXPECT_NE(Windows().GraphWindow[0].data(), nullptr);
+    EXPECT_EQ(Model().CurrentGraph, 0);
+}
+
+TEST_F(GraphWindowTest, TheGraphButtonSavesTheShownCaseByItsSerialAfterAnEarlierCaseWasDeleted)
+{
+    // Case 3 was deleted: the case shown, serial 4, now stands on the third tab.
+    ModelState& m = Model();
+    m.CaseCount = 3;
+    m.CaseNames = {QString(), CaseName(1), CaseName(2), CaseName(4)};
+    ASSERT_EQ(m.CurrentCase, 4);
+    ShowScaledData(3);
+    const auto bytes = [&](int serial) {
+        QFile file(MakeTabFilePaths(m, CaseName(serial)).ModelPath);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return file.readAll();
+    };
+    const QByteArray first = bytes(1);
+    cmdG_Click(4);
+    ModelState saved;
+    qint16 dataType = 0;
+    const FileResult read = ReadModelFile(saved, MakeTabFilePaths(m, CaseName(4)).ModelPath, dataType, false);
+    ASSERT_TRUE(read.ok) << read.message.toStdString();
+    EXPECT_DOUBLE_EQ(saved.BloodConcA[0], 3 * PreparedCases()[3].BloodConcA[0]);
+    // Only the shown case is written.
+    EXPECT_EQ(bytes(1), first);
+    EXPECT_NE(Windows().GraphWindow[1].data(), nullptr);
+}
+
+TEST(GraphKindOfButton, ButtonsOfTheDataPagesFollowTheDataType)
+{
+    struct Row {
+        int index, dataType, current, kind;
+    };
+    const Row rows[] = {{0, 3, 4, 0}, {2, 0, 0, 2}, {3, 1, 0, 3}, {4, 1, 3, 0}, {5, 2, 3, 0}, {4, 3, 0, 1},
+                        {5, 4, 0, 4}, {4, 5, 0, 3}, {4, 0, 2, 2}, {6, 1, 2, 2}, {-1, 1, 3, 3}};
+    for (const Row& r : rows)
+        EXPECT_EQ(GraphKindOfButton(r.index, r.dataType, r.current), r.kind)
+            << r.index << " " << r.dataType << " " << r.current;
+}
+
+TEST(GraphHelp, TheGraphWindowsPageIsInBothHelpFolders)
+{
+    const QString folder = Model().AppFolder;
+    for (const char* country : {"JAPAN", "GERMANY"}) {
+        const QString page = HelpPagePath(folder, QString::fromLatin1(country), QStringLiteral("index3.html"));
+        EXPECT_TRUE(page.endsWith(country == std::string("JAPAN") ? "Help_j/index3.html" : "Help_e/index3.html"));
+        QFile file(page);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << page.toStdString();
+        EXPECT_TRUE(file.readAll().contains("id=\"graph\""));
+    }
+}
+
+}  // namespace

@@ -1,0 +1,206 @@
+// The title, legend and note boxes of a graph page on a recording canvas in twips: their
+// sizes, the legend's row heights, the series they list, the note lines of each data kind and
+// the frame.
+#include "graphboxes.h"
+
+#include "graphs_fixture.h"
+#include "recordingcanvas.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr double kTolerance = 1e-6;
+constexpr qint32 kRed = 0x0000FF;
+
+GraphItem Series(const char* name, qint16 dataKind, qint16 markerSize = 0)
+{
+    GraphItem item;
+    item.Text[0] = QString::fromLatin1(name);
+    item.Visible = 1;
+    item.DataKind = dataKind;
+    item.LineWidth = 1;
+    item.LineColor = kRed;
+    item.MarkerStyle = 1;
+    item.MarkerSize = markerSize;
+    item.MarkerForeColor = kRed;
+    return item;
+}
+
+// A case whose series A, B and C of every graph kind are `a`, `b` and `c`.
+GraphCase CaseOf(const GraphItem& a, const GraphItem& b, const GraphItem& c, qint16 pkRoute = 0)
+{
+    ModelState state;
+    state.PkRoute = pkRoute;
+    for (int k = 0; k < kGraphKindCount; ++k) {
+        state.SeriesStyleA[std::size_t(k)] = a;
+        state.SeriesStyleB[std::size_t(k)] = b;
+        state.SeriesStyleC[std::size_t(k)] = c;
+    }
+    return MakeGraphCase(std::move(state));
+}
+
+class GraphBoxesTest : public ::testing::Test {
+protected:
+    void SetUp() override { s = graphtest::DefaultState(); }
+    // Text height of "0" in `item`'s font and width of "0" in the preview number font, twips.
+    double TextHeight(const GraphItem& item) const { return 15 * graphtest::ItemMetrics(item).height(); }
+    double Margin() const { return 15 * graphtest::ItemMetrics(s.PreviewNumberFont).horizontalAdvance("0"); }
+    double Width(const GraphItem& item, const QString& text) const
+    {
+        return 15 * graphtest::ItemMetrics(item).horizontalAdvance(text);
+    }
+    std::vector<QString> Texts() const
+    {
+        std::vector<QString> texts;
+        for (const DrawnText& t : canvas.Texts())
+            texts.push_back(t.Text);
+        return texts;
+    }
+
+    ModelState s;
+    RecordingCanvas canvas;
+};
+
+TEST_F(GraphBoxesTest, TheTitleBoxIsExactlyAsLargeAsItsText)
+{
+    const QSizeF size = DrawTitle(canvas, s.GraphTitle[1]);
+    const QString title = s.GraphTitle[1].Text[0];
+    EXPECT_NEAR(size.width(), Width(s.GraphTitle[1], title), kTolerance);
+    EXPECT_NEAR(size.height(), TextHeight(s.GraphTitle[1]), kTolerance);
+    ASSERT_EQ(canvas.Texts().size(), 1u);
+    EXPECT_EQ(canvas.Texts()[0].TopLeft, QPointF(0, 0));
+    EXPECT_EQ(canvas.Texts()[0].Unit, ScaleUnit::Twips);
+    EXPECT_TRUE(canvas.Texts()[0].Font.Font.bold());
+}
+
+TEST_F(GraphBoxesTest, LegendRowsGrowWithTheTallestMarkerOfTheirOwnAndEarlierCases)
+{
+    const double th = TextHeight(s.GraphLegend[0]);
+    ASSERT_GT(th, 150);  // 9 points: taller than a marker of size 3 (150 twips)
+    ASSERT_LT(th, 250);  // and shorter than one of size 5
+    const GraphItem none;
+    for (const qint16 second : {3, 5}) {
+        SCOPED_TRACE(second);
+        const GraphCases cases = {CaseOf(Series("PMSD001", 0, 0), none, none),
+                                  CaseOf(Series("PMSD002", 0, second), none, none)};
+        const std::optional<QSizeF> size = DrawLegend(canvas, s, 0, cases, 1, 0);
+        ASSERT_TRUE(size.has_value());
+        const double second_row = std::max(th, 50.0 * second);
+        EXPECT_NEAR(size->height(), th + second_row, kTolerance);
+        // Names centred in their rows on the text height; sample lines on the rows' middles.
+        const DrawnText* name = canvas.FindText("PMSD002");
+        ASSERT_NE(name, nullptr);
+        EXPECT_NEAR(name->TopLeft.y(), th + (second_row - th) / 2, kTolerance);
+        EXPECT_NEAR(name->TopLeft.x(), Margin() + 700, kTolerance);
+        const std::vector<DrawnLine> samples = canvas.LinesIn(kRed);
+        ASSERT_EQ(samples.size(), 2u);
+        EXPECT_EQ(samples[1].From, QPointF(0, th + second_row / 2));
+        EXPECT_EQ(samples[1].To, QPointF(700, th + second_row / 2));
+        // The marker of size `second` sits on the sample's middle, 15 twips a pixel.
+        ASSERT_EQ(canvas.Circles().size(), 1u);
+        EXPECT_EQ(canvas.Circles()[0].Centre, QPointF(350, th + second_row / 2));
+        EXPECT_DOUBLE_EQ(canvas.Circles()[0].Radius, 15.0 * second);
+        const double widest = std::max(Width(s.GraphLegend[0], "PMSD001"), Width(s.GraphLegend[0], "PMSD002"));
+        EXPECT_NEAR(size->width(), Margin() + 700 + widest + Margin(), kTolerance);
+    }
+}
+
+TEST_F(GraphBoxesTest, TheLegendListsShownSeriesAndOnlySeriesAInThePharmacodynamicsGraph)
+{
+    const GraphCases cases = {CaseOf(Series("PMSD001", 0), Series("PMSD001B", 0), Series("PMSD001C", 0)),
+                              CaseOf(Series("PMSD002", 1), GraphItem{}, Series("PMSD002C", 1))};
+    DrawLegend(canvas, s, 0, cases, 1, 0);
+    EXPECT_EQ(Texts(), (std::vector<QString>{"PMSD001", "PMSD001B", "PMSD001C", "PMSD002", "PMSD002C"}));
+    DrawLegend(canvas, s, 3, cases, 1, 0);
+    EXPECT_EQ(Texts(), (std::vector<QString>{"PMSD001", "PMSD002"}));
+}
+
+TEST_F(GraphBoxesTest, HiddenLegendsAndEmptyOnes)
+{
+    const GraphCases cases = {CaseOf(Series("PMSD001", 0), GraphItem{}, GraphItem{})};
+    EXPECT_FALSE(DrawLegend(canvas, s, 2, cases, 1, 1).has_value());
+    EXPECT_FALSE(DrawLegend(canvas, s, 0, cases, 0, 1).has_value());
+    // Shown without a single shown series: no height, the margins and the sample's width.
+    const std::optional<QSizeF> empty = DrawLegend(canvas, s, 0, {CaseOf(GraphItem{}, GraphItem{}, GraphItem{})}, 1, 0);
+    ASSERT_TRUE(empty.has_value());
+    EXPECT_DOUBLE_EQ(empty->height(), 0);
+    EXPECT_NEAR(empty->width(), 2 * Margin() + 700, kTolerance);
+}
+
+TEST_F(GraphBoxesTest, AFrameRunsOnePixelInsideTheEdgesOnlyWhenFramedIsOne)
+{
+    const GraphCases cases = {CaseOf(Series("PMSD001", 3), GraphItem{}, GraphItem{})};
+    for (const int framed : {0, 1, 2, -1}) {
+        SCOPED_TRACE(framed);
+        const QSizeF size = *DrawLegend(canvas, s, 1, cases, 1, framed);
+        const std::vector<DrawnLine> frame = canvas.LinesIn(0);
+        if (framed != 1) {
+            EXPECT_TRUE(frame.empty());
+            continue;
+        }
+        ASSERT_EQ(frame.size(), 4u);
+        const double w = size.width() - 15;
+        const double h = size.height() - 15;
+        EXPECT_EQ(frame[0].From, QPointF(0, 0));
+        EXPECT_EQ(frame[0].To, QPointF(0, h));
+        EXPECT_EQ(frame[1].To, QPointF(w, h));
+        EXPECT_EQ(frame[2].To, QPointF(w, 0));
+        EXPECT_EQ(frame[3].To, QPointF(0, 0));
+    }
+}
+
+TEST(NoteLinesOf, EachDataKindListsItsOwnLinesUnderEachSeries)
+{
+    struct Row {
+        int kind, dataKind, series, route;
+        std::vector<int> lines;
+    };
+    const Row rows[] = {
+        {1, 0, 0, 0, {0, 1, 2}}, {1, 0, 1, 0, {3, 4, 5}}, {1, 0, 2, 0, {6, 7, 8}},  // Tmax, Cmax, AUC
+        {0, 0, 0, 0, {}},        {4, 0, 1, 0, {}},                                  // only in kind 1
+        {0, 1, 0, 0, {0, 1}},    {0, 1, 1, 0, {2, 3}},    {0, 1, 2, 0, {}},         // flux, lag
+        {0, 2, 0, 0, {}},        {0, 2, 1, 0, {0, 1, 2}}, {0, 2, 2, 0, {}},         // the fitted release
+        {1, 3, 0, 0, {0}},       {1, 3, 1, 0, {}},        {1, 3, 1, 2, {1}},        // dose or AUC, fit
+        {4, 4, 0, 0, {0, 1, 2}}, {4, 4, 1, 0, {3, 4, 5}}, {4, 4, 2, 0, {}},
+        {3, 5, 0, 0, {}},        {0, 9, 0, 0, {}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(::testing::Message() << "kind " << r.kind << " data kind " << r.dataKind << " series "
+                                          << r.series << " route " << r.route);
+        EXPECT_EQ(NoteLinesOf(r.kind, r.dataKind, r.series, r.route), r.lines);
+    }
+}
+
+TEST_F(GraphBoxesTest, TheNoteListsEachShownSeriesWithItsLines)
+{
+    // A simulation with drugs A and B in the blood-concentration graph, then a transdermal
+    // pharmacokinetic data case whose fitted curve is shown but has no note line.
+    ModelState simulation;
+    simulation.SeriesStyleA[1] = Series("PMSD001", 0);
+    simulation.SeriesStyleB[1] = Series("PMSD001B", 0);
+    for (int i = 0; i < 9; ++i)
+        simulation.GraphNote[1].Text[std::size_t(i)] = QStringLiteral("line %1").arg(i);
+    ModelState pk;
+    pk.PkRoute = 0;
+    pk.SeriesStyleA[1] = Series("PMSD002", 3);
+    pk.SeriesStyleB[1] = Series("PMSD002B", 3);
+    pk.GraphNote[1].Text[0] = QStringLiteral("AUC");
+    pk.GraphNote[1].Text[1] = QStringLiteral("C = A exp(-at)");
+    const GraphCases cases = {MakeGraphCase(simulation), MakeGraphCase(pk)};
+    const std::optional<QSizeF> size = DrawNote(canvas, s, 1, cases, 1, 0);
+    ASSERT_TRUE(size.has_value());
+    const std::vector<QString> expected = {"PMSD001", "line 0", "line 1", "line 2", "PMSD001B", "line 3",
+                                           "line 4",  "line 5", "PMSD002", "AUC",    "PMSD002B"};
+    EXPECT_EQ(Texts(), expected);
+    const double th = TextHeight(s.GraphNote[1]);
+    EXPECT_NEAR(size->height(), expected.size() * th, 1e-6);
+    for (std::size_t i = 0; i < canvas.Texts().size(); ++i)
+        EXPECT_EQ(canvas.Texts()[i].TopLeft, QPointF(Margin(), i * th));
+    // The kinds without a note box.
+    EXPECT_FALSE(DrawNote(canvas, s, 2, cases, 1, 0).has_value());
+    EXPECT_FALSE(DrawNote(canvas, s, 3, cases, 1, 0).has_value());
+    EXPECT_FALSE(DrawNote(canvas, s, 1, cases, 0, 0).has_value());
+}
+
+}  // namespace

@@ -1,0 +1,140 @@
+// The graph page: sheet sizes of the seven papers in both orientations, the automatic layout of
+// the four boxes, the area the page picture spans and the picture drawn onto canvases of any
+// unit.
+#include "graphpage.h"
+
+#include "paintercanvas.h"
+#include "recordingcanvas.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr double kTolerance = 1e-6;
+
+TEST(GraphSheetSize, SevenPapersInTwipsAtTheirOwnUnits)
+{
+    struct Row {
+        int code, orientation;
+        double width, height;
+    };
+    const Row rows[] = {
+        {9, 1, 210 * 56.7, 297 * 56.7},   {9, 2, 297 * 56.7, 210 * 56.7}, {1, 1, 8.5 * 1440, 11 * 1440},
+        {1, 2, 11 * 1440, 8.5 * 1440},    {5, 1, 8.5 * 1440, 14 * 1440},  {8, 1, 297 * 56.7, 420 * 56.7},
+        {11, 1, 148 * 56.7, 210 * 56.7},  {12, 1, 257 * 56.7, 364 * 56.7}, {13, 2, 257 * 56.7, 182 * 56.7},
+        // A printer's own paper code has no sheet of its own: A4.
+        {0, 1, 210 * 56.7, 297 * 56.7},   {70, 2, 297 * 56.7, 210 * 56.7}, {9, 0, 210 * 56.7, 297 * 56.7},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(::testing::Message() << "paper " << r.code << " orientation " << r.orientation);
+        const QSizeF sheet = GraphSheetSize(r.code, r.orientation);
+        EXPECT_NEAR(sheet.width(), r.width, kTolerance);
+        EXPECT_NEAR(sheet.height(), r.height, kTolerance);
+    }
+    EXPECT_EQ(std::vector<int>(GraphPaperCodes().begin(), GraphPaperCodes().end()),
+              (std::vector<int>{1, 5, 8, 9, 11, 12, 13}));
+    EXPECT_FALSE(IsGraphPaper(0));
+    EXPECT_TRUE(IsGraphPaper(13));
+}
+
+TEST(LayOutGraphBoxes, PlotCentredTitleUnderItLegendInsideItsRightEdgeNoteUnderTheTitle)
+{
+    const QSizeF sheet = GraphSheetSize(9, 1);
+    GraphBoxRects boxes;
+    boxes[kPlotBox].setSize(QSizeF(6804, 5103));
+    boxes[kTitleBox] = QRectF(-500, 99, 3000, 240);
+    boxes[kLegendBox].setSize(QSizeF(1500, 445));
+    boxes[kNoteBox].setSize(QSizeF(2000, 600));
+    LayOutGraphBoxes(sheet, boxes);
+    const QRectF& plot = boxes[kPlotBox];
+    EXPECT_NEAR(plot.left(), (11907 - 6804) / 2.0, kTolerance);
+    EXPECT_NEAR(plot.top(), (297 * 56.7 - 5103) / 2, kTolerance);
+    EXPECT_EQ(plot.size(), QSizeF(6804, 5103));
+    // One title height of space under the plot.
+    EXPECT_NEAR(boxes[kTitleBox].left(), plot.left() + (6804 - 3000) / 2.0, kTolerance);
+    EXPECT_NEAR(boxes[kTitleBox].top(), plot.bottom() + 240, kTolerance);
+    EXPECT_NEAR(boxes[kLegendBox].right(), plot.right(), kTolerance);
+    EXPECT_NEAR(boxes[kLegendBox].center().y(), plot.center().y(), kTolerance);
+    EXPECT_NEAR(boxes[kNoteBox].left(), boxes[kTitleBox].left(), kTolerance);
+    EXPECT_NEAR(boxes[kNoteBox].top(), boxes[kTitleBox].top() + 1.5 * 240, kTolerance);
+    EXPECT_EQ(boxes[kNoteBox].size(), QSizeF(2000, 600));
+}
+
+TEST(GraphPictureArea, TheBoundingRectangleOfTheFourBoxesShownOrNot)
+{
+    const QSizeF sheet(11907, 16840);
+    GraphBoxRects boxes = {QRectF(2000, 3000, 6000, 4000), QRectF(3000, 7500, 2000, 300),
+                           QRectF(6500, 4000, 1500, 600), QRectF(1500, 8000, 2500, 900)};
+    // The note lies furthest left and lowest, the plot highest and furthest right.
+    EXPECT_EQ(GraphPictureArea(sheet, boxes), QRectF(QPointF(1500, 3000), QPointF(8000, 8900)));
+    // A legend dragged above the plot sets the top.
+    boxes[kLegendBox].moveTop(1000);
+    EXPECT_EQ(GraphPictureArea(sheet, boxes).top(), 1000);
+    // Boxes off the far edges of the sheet: the area starts no later than the sheet's far edges.
+    const GraphBoxRects off = {QRectF(20000, 20000, 100, 100), QRectF(20000, 20000, 10, 10),
+                               QRectF(20000, 20000, 10, 10), QRectF(20000, 20000, 10, 10)};
+    EXPECT_EQ(GraphPictureArea(sheet, off), QRectF(QPointF(11907, 16840), QPointF(20100, 20100)));
+}
+
+// A box drawn in pixels: a line from its top-left corner 10 pixels right, and a text.
+void DrawBox(RecordingCanvas& drawing)
+{
+    drawing.Clear();
+    drawing.Line(QPointF(0, 0), QPointF(10, 0), 1, 0x0000FF, 0);
+    drawing.SetFont({QFont(QStringLiteral("DejaVu Sans"), 9), 0, false});
+    drawing.Text(QPointF(2, 3), QStringLiteral("box"));
+}
+
+TEST(DrawGraphPicture, ShownBoxesLandAtTheirPlacesRelativeToTheOriginInAnyUnit)
+{
+    RecordingCanvas plot(QSizeF(100, 50)), legend(QSizeF(100, 50));
+    DrawBox(plot);
+    DrawBox(legend);
+    const std::array<GraphPageBox, kGraphBoxCount> boxes = {
+        GraphPageBox{QRectF(1500, 3000, 1500, 750), true, &plot}, GraphPageBox{QRectF(1500, 4000, 0, 0), true, nullptr},
+        GraphPageBox{QRectF(2700, 3300, 1500, 750), false, &legend}, GraphPageBox{}};
+    RecordingCanvas page(QSizeF(400, 300));
+    page.SetScaleUnit(ScaleUnit::Twips);
+    DrawGraphPicture(page, QPointF(1500, 3000), boxes);
+    // The page is cleared, the plot box filled white and drawn; the hidden legend leaves its
+    // area blank.
+    EXPECT_EQ(page.Clears(), 1);
+    ASSERT_EQ(page.Boxes().size(), 1u);
+    EXPECT_EQ(page.Boxes()[0].Corner1, QPointF(0, 0));
+    EXPECT_EQ(page.Boxes()[0].Corner2, QPointF(1500, 750));
+    ASSERT_EQ(page.Lines().size(), 1u);
+    EXPECT_EQ(page.Lines()[0].From, QPointF(0, 0));
+    EXPECT_EQ(page.Lines()[0].To, QPointF(150, 0));  // 10 pixels: 150 twips
+    EXPECT_EQ(page.Lines()[0].Unit, ScaleUnit::Twips);
+    ASSERT_EQ(page.Texts().size(), 1u);
+    EXPECT_EQ(page.Texts()[0].TopLeft, QPointF(30, 45));
+
+    // The same page in millimetres: 56.7 twips are not a millimetre here, 1440 / 25.4 are.
+    RecordingCanvas paper(QSizeF(400, 300));
+    paper.SetScaleUnit(ScaleUnit::Millimetres);
+    DrawGraphPicture(paper, QPointF(0, 0), boxes);
+    ASSERT_EQ(paper.Lines().size(), 1u);
+    EXPECT_NEAR(paper.Lines()[0].From.x(), 1500 * 25.4 / 1440, kTolerance);
+    EXPECT_NEAR(paper.Lines()[0].To.x(), 1650 * 25.4 / 1440, kTolerance);
+    EXPECT_NEAR(paper.Lines()[0].From.y(), 3000 * 25.4 / 1440, kTolerance);
+}
+
+TEST(DrawGraphPicture, APaintedPageShowsTheBoxAtItsPixels)
+{
+    RecordingCanvas plot(QSizeF(100, 50));
+    DrawBox(plot);
+    const std::array<GraphPageBox, kGraphBoxCount> boxes = {GraphPageBox{QRectF(300, 150, 1500, 750), true, &plot},
+                                                            GraphPageBox{}, GraphPageBox{}, GraphPageBox{}};
+    QImage image = MakePictureImage(QSize(120, 60));
+    {
+        PainterCanvas canvas(image);
+        canvas.SetScaleUnit(ScaleUnit::Twips);
+        DrawGraphPicture(canvas, QPointF(0, 0), boxes);
+    }
+    // The box starts 20 pixels right and 10 down; its line runs 10 pixels along its top row.
+    EXPECT_EQ(image.pixelColor(25, 10), QColor(Qt::red));
+    EXPECT_EQ(image.pixelColor(35, 10), QColor(Qt::white));
+    EXPECT_EQ(image.pixelColor(15, 10), QColor(Qt::white));
+}
+
+}  // namespace

@@ -1,0 +1,446 @@
+// Calculation Start through the main window and the engine library, offscreen: the run of the
+// default case from the wizard to the result pages and files, Stop by the button and by Enter,
+// the commands that rest while the engine runs, closing during a run and the failures.
+// The test program exports the program's own engine hooks, so the engine pumps window events
+// here as in the program; whatever a test does during a run it does from the run's progress
+// report, so no timing decides an outcome.
+#include "../app/CaseFixture.h"
+#include "../results/ResultWindowFixture.h"
+
+#include "EngineLibrary.h"
+#include "FrameWidgets.h"
+#include "RunState.h"
+#include "frmCPGRS.h"
+#include "frmOPTN.h"
+#include "frmSPACE.h"
+#include "modSPACE.h"
+#include "modSTART.h"
+#include "runsteps.h"
+
+#include "modelfile.h"
+#include "modelstate.h"
+#include "numberformat.h"
+#include "units.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTest>
+#include <QToolBar>
+
+#include <functional>
+
+namespace {
+
+QByteArray FileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Runs `action` with the progress window whenever the percentage it shows changes, inside the
+// engine's progress report.
+class DuringRun : public QObject {
+public:
+    explicit DuringRun(std::function<void(frmCPGRS&, int)> action) : m_action(std::move(action))
+    {
+        qApp->installEventFilter(this);
+    }
+    ~DuringRun() override { qApp->removeEventFilter(this); }
+    int Highest() const { return m_highest; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* window = qobject_cast<frmCPGRS*>(watched);
+        if (window != nullptr && event->type() == QEvent::Show) {
+            connect(window->prbC, &QProgressBar::valueChanged, this, [this, window](int percent) {
+                m_highest = std::max(m_highest, percent);
+                m_action(*window, percent);
+            });
+        }
+        return false;
+    }
+
+private:
+    std::function<void(frmCPGRS&, int)> m_action;
+    int m_highest = -1;
+};
+
+// What a stopped or failed run must leave as it was: the case's results in the model state,
+// on the time-course grid and in the case file.
+struct CaseSnapshot {
+    qint16 last = 0;
+    std::vector<double> amounts;
+    QStringList gridTimes;
+    QByteArray caseFile;
+};
+
+class RunWindowTest : public ResultWindowTest {
+protected:
+    void TearDown() override
+    {
+        EngineLibrary::SetLibraryPath(QString());
+        ResultWindowTest::TearDown();
+    }
+
+    void Click(const char* button) { Ctl<QPushButton>(QString::fromLatin1(button))->click(); }
+
+    // From the step-0 pane to the result pages, as the user does.
+    void NextToResults()
+    {
+        Click("cmdNext");
+        Click("cmdNext");
+        ASSERT_EQ(Model().CaseStep[std::size_t(Model().CurrentCase)], 2);
+    }
+
+    // Back to the parameter pages, a new calculation length, Next to the result pages.
+    void SetCalcLength(const QString& hours)
+    {
+        Click("cmdBack");
+        Ctl<QLineEdit>(QStringLiteral("txt0P"))->setText(hours);
+        Click("cmdNext");
+        ASSERT_EQ(Model().CaseStep[std::size_t(Model().CurrentCase)], 2);
+    }
+
+    void Start()
+    {
+        auto* start = Ctl<QPushButton>(QStringLiteral("cmdCalc"));
+        ASSERT_TRUE(start->isEnabled());
+        start->click();
+    }
+
+    // The run's window is gone and every command works again.
+    void ExpectIdle()
+    {
+        EXPECT_FALSE(SimulationRunning());
+        EXPECT_EQ(m_form->findChild<frmCPGRS*>(), nullptr);
+        EXPECT_TRUE(Ctl<QPushButton>(QStringLiteral("cmdCalc"))->isEnabled());
+        EXPECT_TRUE(m_form->centralWidget()->isEnabled());
+        EXPECT_TRUE(m_form->menuBar()->isEnabled());
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        EXPECT_EQ(Model().StopFlag, 0);
+    }
+
+    CaseSnapshot Snapshot()
+    {
+        const ModelState& m = Model();
+        CaseSnapshot s{m.LastTimeIndex, m.AmountA, {}, FileBytes(m.TabCaseFile)};
+        auto* grid = Ctl<GridView>(QStringLiteral("msg1S"));
+        for (int row = 1; row < grid->Rows(); ++row)
+            s.gridTimes.append(grid->TextMatrix(row, 0));
+        return s;
+    }
+
+    // The case, its grid, its case file and its working file all hold the results of `before`.
+    void ExpectUnchanged(const CaseSnapshot& before)
+    {
+        const ModelState& m = Model();
+        EXPECT_EQ(m.LastTimeIndex, before.last);
+        EXPECT_EQ(m.AmountA, before.amounts);
+        EXPECT_EQ(Snapshot().gridTimes, before.gridTimes);
+        EXPECT_EQ(FileBytes(m.TabCaseFile), before.caseFile);
+        ModelState working;
+        qint16 dataType = -1;
+        ASSERT_TRUE(ReadModelFile(working, m.TempModelFile, dataType, false).ok);
+        EXPECT_EQ(working.LastTimeIndex, before.last);
+        EXPECT_EQ(working.AmountA, before.amounts);
+    }
+
+};
+
+TEST_F(RunWindowTest, TheDefaultCaseRunsFromStartToItsPagesAndFiles)
+{
+    NextToResults();
+    const auto picture = [this](int k) {
+        return Ctl<PictureBox>(frmSPACE::ElementName(QStringLiteral("picG"), k))->Picture();
+    };
+    const QImage before[4] = {picture(0), picture(1), picture(2), picture(3)};
+    bool commandsRested = false;
+    QString stepShown;
+    DuringRun watch([&](frmCPGRS& progress, int percent) {
+        if (percent == 50) {
+            m_form->grab().save(ShotPath(QStringLiteral("run_main")));
+            progress.grab().save(ShotPath(QStringLiteral("run_progress")));
+            commandsRested = SimulationRunning() && progress.isVisible()
+                             && !Ctl<QPushButton>(QStringLiteral("cmdCalc"))->isEnabled()
+                             && !m_form->centralWidget()->isEnabled();
+            stepShown = progress.lblC->text();
+        }
+    });
+    Start();
+    EXPECT_TRUE(commandsRested);
+    EXPECT_EQ(stepShown, TimeStepText(6, QLatin1Char('.')));  // the engine's first step
+    EXPECT_EQ(watch.Highest(), 100);
+    ExpectIdle();
+
+    const ModelState& m = Model();
+    ASSERT_EQ(m.LastTimeIndex, 48);
+    auto* grid = Ctl<GridView>(QStringLiteral("msg1S"));
+    ASSERT_EQ(grid->Rows(), 50);
+    for (int i = 0; i <= 48; ++i)
+        EXPECT_EQ(grid->TextMatrix(i + 1, 0), QStringLiteral("%1.00").arg(i));
+    for (const char* name : {"cbo3S(0)", "cbo3S(1)"}) {
+        auto* list = Ctl<QComboBox>(QString::fromLatin1(name));
+        ASSERT_EQ(list->count(), 49);
+        EXPECT_EQ(list->itemText(0), QStringLiteral("0.00"));
+        EXPECT_EQ(list->itemText(48), QStringLiteral("48.00"));
+    }
+    EXPECT_EQ(Ctl<QComboBox>(QStringLiteral("cbo3S(1)"))->currentIndex(), 48);
+    EXPECT_EQ(m.AucRange[0], 0);
+    EXPECT_EQ(m.AucRange[1], 48);
+    auto* peak = Ctl<GridView>(QStringLiteral("msg3S"));
+    for (int col = 1; col <= 3; ++col) {
+        SCOPED_TRACE(col);
+        const std::optional<double> value = ParseLocaleDouble(peak->TextMatrix(1, col), QLatin1Char('.'));
+        ASSERT_TRUE(value.has_value()) << peak->TextMatrix(1, col).toStdString();
+        EXPECT_GT(*value, 0);
+    }
+
+    // The working file and the case file both hold the results block.
+    for (const QString& path : {m.TempModelFile, m.TabCaseFile}) {
+        SCOPED_TRACE(path.toStdString());
+        ModelState back;
+        qint16 dataType = -1;
+        ASSERT_TRUE(ReadModelFile(back, path, dataType, false).ok);
+        EXPECT_EQ(back.LastTimeIndex, 48);
+        EXPECT_EQ(back.AmountA, m.AmountA);
+        EXPECT_EQ(back.TimePoints[48], 48.0);
+    }
+
+    // The previews show the run; without pharmacodynamics the effect preview is left alone.
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_FALSE(picture(k).isNull()) << k;
+        EXPECT_NE(picture(k), before[k]) << k;
+    }
+    EXPECT_EQ(picture(3), before[3]);
+    // The case's graph settings are written and read back as the working ones.
+    EXPECT_FALSE(FileBytes(m.TabGraphFile).isEmpty());
+    EXPECT_EQ(FileBytes(m.TempGraphFile), FileBytes(m.TabGraphFile));
+
+    // Steady flux through the two layers into the sink: J = Cs / (L/Dsc + Ksc (H - L)/Dvs).
+    const SkinParamsRecord& s = m.SkinParams;
+    const double cs = s.SurfaceConc * UnitFactor(UnitKind::Concentration, s.SurfaceConcUnit);
+    const double l = s.Thickness1 * UnitFactor(UnitKind::Length, s.Thickness1Unit);
+    const double h = s.DermalDepth * UnitFactor(UnitKind::Length, s.DermalDepthUnit);
+    const double perHour = 3600 * cs / (l / s.Dsc + s.Ksc * (h - l) / s.Dvs);
+    const auto amountAt = [&](int hour) {
+        return ParseLocaleDouble(grid->TextMatrix(hour + 1, 1), QLatin1Char('.')).value_or(0);
+    };
+    const double flux = (amountAt(24) - amountAt(16)) / 8;
+    EXPECT_NEAR(flux, perHour, 0.01 * perHour);
+}
+
+TEST_F(RunWindowTest, StopByTheButtonOrEnterKeepsThePreviousResultsAndASecondRunWorks)
+{
+    NextToResults();
+    Start();
+    const CaseSnapshot before = Snapshot();
+    ASSERT_EQ(before.last, 48);
+    // A longer run: output every minute.
+    Model().CalcOptions.IntervalIndex = 5;
+
+    const std::pair<const char*, std::function<void(frmCPGRS&)>> ways[] = {
+        {"button", [](frmCPGRS& progress) { progress.cmdStop->click(); }},
+        {"Enter", [](frmCPGRS& progress) { QTest::keyClick(&progress, Qt::Key_Return); }},
+    };
+    for (const auto& [name, press] : ways) {
+        SCOPED_TRACE(name);
+        bool pressed = false;
+        DuringRun watch([&](frmCPGRS& progress, int percent) {
+            if (percent >= 5 && !pressed) {
+                pressed = true;
+                press(progress);
+                EXPECT_FALSE(progress.isVisible());
+                EXPECT_EQ(Model().StopFlag, 1);
+            }
+        });
+        MessageAnswerer boxes(QMessageBox::Yes);
+        Start();
+        EXPECT_TRUE(pressed);
+        EXPECT_LT(watch.Highest(), 100);
+        EXPECT_EQ(boxes.Texts(), QStringList());
+        ExpectIdle();
+        ExpectUnchanged(before);
+    }
+
+    Start();
+    ExpectIdle();
+    EXPECT_EQ(Model().LastTimeIndex, 2880);
+    EXPECT_EQ(Ctl<GridView>(QStringLiteral("msg1S"))->Rows(), 2882);
+    EXPECT_EQ(Ctl<QComboBox>(QStringLiteral("cbo3S(1)"))->count(), 2881);
+}
+
+TEST_F(RunWindowTest, WhileTheEngineRunsTheCaseCommandsDoNothing)
+{
+    NextToResults();
+    Click("cmdAdd");
+    NextToResults();
+    auto* tabs = Ctl<QTabBar>(QStringLiteral("tbsD"));
+    ASSERT_EQ(tabs->count(), 2);
+    ASSERT_EQ(tabs->currentIndex(), 1);
+    const qint16 runningCase = Model().CurrentCase;
+    // A dialog open before the run rests with the main window.
+    m_form->ToolsOptions_Click();
+    QWidget* options = frmOPTN::Instance();
+    ASSERT_TRUE(options->isVisible());
+    bool checked = false;
+    DuringRun watch([&](frmCPGRS&, int percent) {
+        if (percent != 5)
+            return;
+        checked = true;
+        ModelState& m = Model();
+        const QByteArray working = FileBytes(m.TempModelFile);
+        for (const char* name : {"tbsD", "cmdBack", "cmdAdd", "cmdReset", "cmdExit", "cbo1S(0)", "cbo4S(1)",
+                                 "cmdCalc", "sstD(0)", "txt0S"})
+            EXPECT_FALSE(Ctl(QString::fromLatin1(name))->isEnabled()) << name;
+        EXPECT_FALSE(m_form->menuBar()->isEnabled());
+        EXPECT_FALSE(m_form->tlbMenu()->isEnabled());
+
+        // Commands reached by code rest all the same.
+        tabs->setCurrentIndex(0);
+        EXPECT_EQ(tabs->currentIndex(), 1);
+        EXPECT_EQ(m.CurrentCase, runningCase);
+        m_form->cmdOpen_Click(0);
+        m_form->ToolsOptions_Click();
+        m_form->SaveAsCommand();
+        m_form->ResetCommand();
+        m_form->DeleteCaseCommand();
+        EXPECT_FALSE(options->isEnabled());
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (top->isVisible() && top != m_form.get()) {
+                EXPECT_TRUE(qobject_cast<frmCPGRS*>(top) != nullptr || !top->isEnabled())
+                    << top->objectName().toStdString();
+            }
+        }
+        m_form->cmdBack_Click();
+        m_form->cmdAdd_Click();
+        auto* amountUnit = Ctl<QComboBox>(QStringLiteral("cbo1S(0)"));
+        amountUnit->setCurrentIndex(2);
+        EXPECT_EQ(m.AmountUnit, 1);
+        amountUnit->setCurrentIndex(1);
+        EXPECT_EQ(m.CaseStep[std::size_t(runningCase)], 2);
+        EXPECT_EQ(tabs->count(), 2);
+        EXPECT_EQ(FileBytes(m.TempModelFile), working);
+    });
+    Start();
+    EXPECT_TRUE(checked);
+    ExpectIdle();
+    EXPECT_EQ(Model().CurrentCase, runningCase);
+    EXPECT_EQ(Model().LastTimeIndex, 48);
+    for (const char* name : {"tbsD", "cmdBack", "cmdAdd", "cbo1S(0)"})
+        EXPECT_TRUE(Ctl(QString::fromLatin1(name))->isEnabled()) << name;
+    EXPECT_TRUE(options->isEnabled());
+    options->close();
+}
+
+TEST_F(RunWindowTest, WithPharmacodynamicsTheEffectGridAndPreviewFollowTheRun)
+{
+    Ctl<QAbstractButton>(QStringLiteral("chkP(3)"))->setChecked(true);
+    NextToResults();
+    ASSERT_EQ(Model().ModelChoice.Pharmacodynamics, 1);
+    const QImage before = Ctl<PictureBox>(QStringLiteral("picG(3)"))->Picture();
+    Start();
+    ExpectIdle();
+    const ModelState& m = Model();
+    ASSERT_EQ(m.LastTimeIndex, 48);
+    auto* grid = Ctl<GridView>(QStringLiteral("msg6S"));
+    ASSERT_EQ(grid->Rows(), 50);
+    EXPECT_EQ(grid->TextMatrix(49, 0), QStringLiteral("48.00"));
+    const std::optional<double> last = ParseLocaleDouble(grid->TextMatrix(49, grid->Cols() - 1), QLatin1Char('.'));
+    ASSERT_TRUE(last.has_value());
+    EXPECT_NEAR(*last, m.EffectValues[48], std::fabs(m.EffectValues[48]) * 1e-5);
+    EXPECT_NE(Ctl<PictureBox>(QStringLiteral("picG(3)"))->Picture(), before);
+}
+
+TEST_F(RunWindowTest, TooManyOutputTimesAreACalculationErrorAndTheProgramGoesOn)
+{
+    NextToResults();
+    Start();
+    const CaseSnapshot before = Snapshot();
+    Model().CalcOptions.IntervalIndex = 5;  // every minute
+    SetCalcLength(QStringLiteral("547"));
+    {
+        MessageAnswerer boxes(QMessageBox::Yes);
+        Start();
+        ASSERT_EQ(boxes.Texts(), QStringList{QStringLiteral("Calculation Error!")});
+        EXPECT_TRUE(boxes.InformativeTexts()[0].contains(QStringLiteral("32820"))) << boxes.InformativeTexts()[0].toStdString();
+        EXPECT_EQ(boxes.Icons()[0], QMessageBox::Critical);
+    }
+    ExpectIdle();
+    ExpectUnchanged(before);
+
+    SetCalcLength(QStringLiteral("546"));
+    Start();
+    ExpectIdle();
+    EXPECT_EQ(Model().LastTimeIndex, 32760);
+    auto* grid = Ctl<GridView>(QStringLiteral("msg1S"));
+    ASSERT_EQ(grid->Rows(), 32762);
+    EXPECT_EQ(grid->TextMatrix(32761, 0), QStringLiteral("546.00"));
+}
+
+TEST_F(RunWindowTest, AnEngineThatCannotBeBoundOrGivesNoResultsIsACalculationError)
+{
+    NextToResults();
+    Start();
+    const CaseSnapshot before = Snapshot();
+    struct Row {
+        QString library;
+        QString named;
+    };
+    const Row rows[] = {
+        {Model().AppFolder + QStringLiteral("no-such-engine.so"), QStringLiteral("no-such-engine.so")},
+        {QStringLiteral(WITHOUT_EXPORTS_LIBRARY), QStringLiteral("dllCALC")},
+        {QStringLiteral(APPENDS_NOTHING_LIBRARY), QStringLiteral("gave no results")},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.named.toStdString());
+        EngineLibrary::SetLibraryPath(row.library);
+        MessageAnswerer boxes(QMessageBox::Yes);
+        Start();
+        ASSERT_EQ(boxes.Texts(), QStringList{QStringLiteral("Calculation Error!")});
+        EXPECT_TRUE(boxes.InformativeTexts()[0].contains(row.named)) << boxes.InformativeTexts()[0].toStdString();
+        ExpectIdle();
+        ExpectUnchanged(before);
+    }
+    EngineLibrary::SetLibraryPath(QString());
+    Start();
+    ExpectIdle();
+    EXPECT_EQ(Model().LastTimeIndex, 48);
+}
+
+TEST_F(RunWindowTest, ClosingTheMainWindowStopsTheRunAndThenCloses)
+{
+    NextToResults();
+    // The program's shut-down empties the model state; the next test needs the folder again.
+    struct KeepFolder {
+        QString folder = Model().AppFolder;
+        ~KeepFolder() { Model().AppFolder = folder; }
+    } keep;
+    const QString work = Model().TempFolder;
+    bool closing = false;
+    DuringRun watch([&](frmCPGRS& progress, int percent) {
+        if (percent >= 5 && !closing) {
+            closing = true;
+            m_form->close();
+            // The run ends first: the window and its working folder are still there.
+            EXPECT_TRUE(m_form->isVisible());
+            EXPECT_FALSE(progress.isVisible());
+            EXPECT_TRUE(QDir(work).exists());
+        }
+    });
+    MessageAnswerer boxes(QMessageBox::Yes);  // answers a question about unsaved cases, should one be asked
+    Start();
+    EXPECT_TRUE(closing);
+    EXPECT_LT(watch.Highest(), 100);
+    EXPECT_FALSE(SimulationRunning());
+    QTRY_VERIFY_WITH_TIMEOUT(!m_form->isVisible(), 20000);
+    EXPECT_FALSE(QDir(work).exists());
+}
+
+}  // namespace
