@@ -14,6 +14,7 @@ set(PERMSIM_FUZZ_BUILD_DIR ${CMAKE_SOURCE_DIR}/build-fuzz CACHE PATH
 function(permsim_add_fuzz_target name)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "CORPUS" "SOURCES;LIBRARIES")
   add_executable(${name}_fuzz_replay ${arg_SOURCES} ${PERMSIM_FUZZ_SUPPORT_DIR}/fuzz_replay_main.cpp)
+  target_include_directories(${name}_fuzz_replay PRIVATE ${PERMSIM_FUZZ_SUPPORT_DIR})
   target_link_libraries(${name}_fuzz_replay PRIVATE ${arg_LIBRARIES} Qt6::Core)
   add_test(NAME ${name}_fuzz_corpus_replay COMMAND ${name}_fuzz_replay ${arg_CORPUS})
 
@@ -21,6 +22,7 @@ function(permsim_add_fuzz_target name)
     add_executable(${name}_fuzzer ${arg_SOURCES})
     target_compile_options(${name}_fuzzer PRIVATE -fsanitize=fuzzer)
     target_link_options(${name}_fuzzer PRIVATE -fsanitize=fuzzer)
+    target_include_directories(${name}_fuzzer PRIVATE ${PERMSIM_FUZZ_SUPPORT_DIR})
     target_link_libraries(${name}_fuzzer PRIVATE ${arg_LIBRARIES})
   endif()
 

@@ -3,61 +3,21 @@
 // holds them after its header. Any input must be refused with a reason or read; sections
 // that were read must write and read back to the very same bytes.
 #include "datasections.h"
-#include "defaults.h"
+#include "fuzz_support.h"
 
 #include <QByteArray>
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <string_view>
 
 namespace {
-
-const ModelState& BaseState()
-{
-    static const ModelState base = [] {
-        ModelState s;
-        SetModelDefaults(s, PrinterPage{});
-        ApplyCalcOptions(s);
-        ClearResultArrays(s);
-        s.CaseMode = 1;
-        return s;
-    }();
-    return base;
-}
-
-void Require(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
-
-bool ReadSections(ItemReader& in, ModelState& s)
-{
-    if (!ReadObservedDataTable(in, s))
-        return false;
-    switch (s.DataType) {
-    case 1: return ReadSkinPermeationSection(in, s);
-    case 2: return ReadMatrixReleaseSection(in, s);
-    case 3: return ReadPharmacokineticsSection(in, s);
-    case 4: return ReadSkinDistributionSection(in, s);
-    default: return ReadPharmacodynamicsSection(in, s);
-    }
-}
 
 QByteArray WriteSections(ModelState s)
 {
     ItemWriter out;
     out.Line(s.DataType);
-    WriteObservedDataTable(out, s);
-    switch (s.DataType) {
-    case 1: WriteSkinPermeationSection(out, s); break;
-    case 2: WriteMatrixReleaseSection(out, s); break;
-    case 3: WritePharmacokineticsSection(out, s); break;
-    case 4: WriteSkinDistributionSection(out, s); break;
-    default: WritePharmacodynamicsSection(out, s); break;
-    }
+    WriteObservedData(out, s);
     // Every number read was finite, so everything read can be written.
     Require(out.Ok());
     return out.Bytes();
@@ -71,7 +31,8 @@ bool Read(std::string_view bytes, ModelState& s)
     if (!in.ReadInt16In(type, 1, 5, "the data type"))
         return false;
     s.DataType = type;
-    const bool ok = ReadSections(in, s);
+    s.CaseMode = 1;
+    const bool ok = ReadObservedData(in, s, type);
     Require(ok == in.Ok());
     Require(ok || !in.Error().isEmpty());
     return ok;
@@ -81,11 +42,11 @@ bool Read(std::string_view bytes, ModelState& s)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    ModelState state = BaseState();
+    ModelState state = NewCaseState();
     if (!Read(std::string_view(reinterpret_cast<const char*>(data), size), state))
         return 0;
     const QByteArray first = WriteSections(state);
-    ModelState again = BaseState();
+    ModelState again = NewCaseState();
     Require(Read(std::string_view(first.constData(), std::size_t(first.size())), again));
     Require(WriteSections(again) == first);
     return 0;

@@ -1,7 +1,7 @@
 // Fuzz entry point of the graph settings file reader. Any file must be either refused with a
 // reason, leaving the case's styles exactly as they were, or read; styles that were read must
 // save and read back to the very same styles.
-#include "defaults.h"
+#include "fuzz_support.h"
 #include "graphsettings.h"
 
 #include <QFile>
@@ -9,25 +9,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 
 namespace {
-
-const ModelState& BaseState()
-{
-    static const ModelState base = [] {
-        ModelState s;
-        SetModelDefaults(s, PrinterPage{});
-        return s;
-    }();
-    return base;
-}
-
-void Require(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
 
 // The reader takes a path, so each input goes through a file of a folder of this process.
 QString FilePath(const char* name)
@@ -47,15 +30,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Require(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         Require(file.write(reinterpret_cast<const char*>(data), qint64(size)) == qint64(size));
     }
-    ModelState state = BaseState();
+    ModelState state = NewCaseState();
     QString error;
     if (!ReadGraphSettingsFile(input, state, &error)) {
-        Require(!error.isEmpty() && state == BaseState());
+        Require(!error.isEmpty() && state == NewCaseState());
         return 0;
     }
     const QString saved = FilePath("saved.txt");
     Require(WriteGraphSettingsFile(saved, state, &error));
-    ModelState again = BaseState();
+    ModelState again = NewCaseState();
     Require(ReadGraphSettingsFile(saved, again, &error));
     Require(again == state);
     return 0;

@@ -2,6 +2,7 @@
 // files. Whatever the text, a reader gives at most the record limit, every number it gives
 // is finite (text that is not numeric reads as 0), and the browsers' texts can be made
 // from every record.
+#include "fuzz_support.h"
 #include "refdata.h"
 
 #include <QByteArray>
@@ -9,17 +10,10 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <initializer_list>
 #include <vector>
 
 namespace {
-
-void Require(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
 
 void RequireFinite(std::initializer_list<double> values)
 {
