@@ -601,3 +601,16 @@ void RedrawDataPreviews()
         break;
     }
 }
+
+bool WriteObservedPrintCopies(QString& message)
+{
+    if (!CollectAnalysisInputs(message))
+        return false;
+    ModelState& m = Model();
+    const int sets = m.DataType == 1 && m.AnalysisLayers == 1 ? 2 : 1;
+    for (int set = 0; set < sets; ++set) {
+        if (const DataSheet* sheet = DataSheetOf(set))
+            WriteDataSetPrintCopy(m, set, *sheet);
+    }
+    return true;
+}

@@ -32,6 +32,11 @@ void SetupDataPages();
 /// state is then unchanged.
 bool CollectAnalysisInputs(QString& message);
 
+/// Gathers the inputs of the data pages (CollectAnalysisInputs) and writes the print copies of
+/// the data sets from their grids, so a print shows what the pages show now, typed edits
+/// included. False, with the reason in `message`, when a grid cannot be read.
+bool WriteObservedPrintCopies(QString& message);
+
 /// Refresh of data tab `tab` after `previousTab` was left (in vitro skin permeation,
 /// transdermal pharmacokinetics, pharmacodynamics).
 void RefreshSkinPermeationTab(qint16& previousTab, qint16& tab);

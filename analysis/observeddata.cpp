@@ -224,6 +224,12 @@ void FillDataSet(ModelState& state, int set, DataSheet& sheet)
     ReplicateTable replicates{*a.RepLast, *a.RepColumns, *a.RepX, *a.RepValues};
     FillReplicateTable(sheet.Replicates(), replicates);
     FillMeanErrorTable(sheet.Means(), *a.Last, *a.X, *a.Mean, *a.Error);
+    WriteDataSetPrintCopy(state, set, sheet);
+}
+
+void WriteDataSetPrintCopy(ModelState& state, int set, const DataSheet& sheet)
+{
+    const auto a = ArraysOf(state, set);
     (set == 1 ? state.StrippedTextTable : state.ResultTextTable) = MeanErrorPrintCopy(sheet.Means(), *a.Last);
 }
 

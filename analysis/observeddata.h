@@ -72,6 +72,10 @@ Array2D<QString> MeanErrorPrintCopy(const ObservedTableModel& grid, qint16 lastR
 /// (ResultTextTable for set 0, StrippedTextTable for set 1).
 void FillDataSet(ModelState& state, int set, DataSheet& sheet);
 
+/// Writes the print copy of data set `set` from its mean-and-error grid, with as many rows as
+/// the state's data set has.
+void WriteDataSetPrintCopy(ModelState& state, int set, const DataSheet& sheet);
+
 /// Reads the grids of data set `set` into the state: its replicate table, its mean table
 /// (the mean array of the data type) and the extremes into the ResultMaxima fields of the
 /// data type. False, with the reason in `message`, when a grid holds a row that cannot be

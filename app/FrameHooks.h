@@ -19,8 +19,6 @@ struct FrameHooks {
     std::function<void()> ToolsDelete;
     // True when more than one case is open; Delete Selected Data follows it.
     std::function<bool()> HasSeveralCases;
-    // Opens the print dialog for the text sections of the current case.
-    std::function<void()> OpenPrintDialog;
 };
 
 // The one set of hooks of the program.

@@ -4,6 +4,7 @@
 #include "modSPACE.h"
 #include "modelstate.h"
 #include "frmOPTN.h"
+#include "frmPRINT.h"
 #include "frmSPACE.h"
 #include "frmVINFO.h"
 #include "modCASE.h"
@@ -285,12 +286,7 @@ void frmSPACE::FileSave_Click()
         Hooks().FileSave();
 }
 
-void frmSPACE::FilePrint_Click()
-{
-    Model().PrintGraphMode = 0;
-    if (Hooks().OpenPrintDialog)
-        Hooks().OpenPrintDialog();
-}
+void frmSPACE::FilePrint_Click() { OpenPrintDialog(this, 0); }
 
 void frmSPACE::FileInit_Click()
 {

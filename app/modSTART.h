@@ -46,8 +46,8 @@ PrinterPage StartupPrinterPage(int printerCount, PrinterPage current);
 // orientation; zeros when there is no printer.
 PrinterPage CurrentPrinterPage();
 
-// The program's own printer. Print jobs and the graph pages use it, so the system's printer
-// settings are never changed. Only called while CountPrinters() is above 0.
+// The program's own printer. Print jobs (on a printer, or into a PDF file when there is
+// none) and the graph pages use it, so the system's printer settings are never changed.
 QPrinter& ProgramPrinter();
 
 // Creates `path` as an empty folder. What lies there already (a folder left by a run that

@@ -1,5 +1,8 @@
 #include "frmGRAPH.h"
 
+#include "FormatDialog.h"
+#include "frmPRINT.h"
+
 #include "colorcode.h"
 #include "graphboxes.h"
 #include "graphcases.h"
@@ -8,7 +11,6 @@
 #include "xygraph.h"
 
 #include "ControlUtils.h"
-#include "FrameHooks.h"
 #include "Twips.h"
 #include "graphstate.h"
 #include "frmSPACE.h"
@@ -301,11 +303,42 @@ void frmGRAPH::Form_Load()
 
 void frmGRAPH::RedrawBoxes()
 {
+    const GraphCases cases = CasesShown();
+    DrawPlotBox(cases);
+    DrawTitleBox();
+    DrawLegendAndNoteBoxes(cases);
+    if (QAction* legends = MenuItem(ElementName("FormatGraph", kLegendsAndNotes)))
+        legends->setEnabled(m_kind != 2);
+    PlaceBoxes();
+}
+
+void frmGRAPH::RedrawTitle()
+{
+    DrawTitleBox();
+    PlaceBoxes();
+}
+
+void frmGRAPH::RedrawPlot()
+{
+    DrawPlotBox(CasesShown());
+    PlaceBoxes();
+}
+
+void frmGRAPH::RedrawLegendAndNote()
+{
+    DrawLegendAndNoteBoxes(CasesShown());
+    PlaceBoxes();
+}
+
+GraphCases frmGRAPH::CasesShown() const
+{
+    return m_kind == 2 ? GraphCases{} : ReadGraphCases(Model(), GraphRun());
+}
+
+void frmGRAPH::DrawPlotBox(const GraphCases& cases)
+{
     ModelState& m = Model();
-    const std::size_t k = std::size_t(m_kind);
-    // The skin profile graph shows the case in the model state alone and has no legend or note.
-    const GraphCases cases = m_kind == 2 ? GraphCases{} : ReadGraphCases(m, GraphRun());
-    const GraphPageLayout& layout = m.GraphLayout[k];
+    const GraphPageLayout& layout = m.GraphLayout[std::size_t(m_kind)];
     // The plot is drawn at its size in pixels, as it stands on the sheet at 15 twips a pixel.
     m_drawings[kPlotBox] =
         std::make_unique<RecordingCanvas>(QSizeF(layout.GraphWidth, layout.GraphHeight) / kTwipsPerPixel);
@@ -315,15 +348,21 @@ void frmGRAPH::RedrawBoxes()
     else
         DrawXYGraph(plot, m, m_kind, cases, m_kind == 1 || m_kind == 4 ? LogPlotChecked() : false);
     ShowBoxDrawing(kPlotBox, QSizeF(layout.GraphWidth, layout.GraphHeight));
+}
 
-    ShowBoxDrawing(kTitleBox, DrawTitle(*m_drawings[kTitleBox], m.GraphTitle[k]));
+void frmGRAPH::DrawTitleBox()
+{
+    ShowBoxDrawing(kTitleBox, DrawTitle(*m_drawings[kTitleBox], Model().GraphTitle[std::size_t(m_kind)]));
+}
+
+void frmGRAPH::DrawLegendAndNoteBoxes(const GraphCases& cases)
+{
+    const ModelState& m = Model();
+    const std::size_t k = std::size_t(m_kind);
     const GraphItem& legend = m.GraphLegend[k];
     ShowBoxDrawing(kLegendBox, DrawLegend(*m_drawings[kLegendBox], m, m_kind, cases, legend.Visible, legend.LineStyle));
     const GraphItem& note = m.GraphNote[k];
     ShowBoxDrawing(kNoteBox, DrawNote(*m_drawings[kNoteBox], m, m_kind, cases, note.Visible, note.LineStyle));
-    if (QAction* legends = MenuItem(ElementName("FormatGraph", kLegendsAndNotes)))
-        legends->setEnabled(m_kind != 2);
-    PlaceBoxes();
 }
 
 void frmGRAPH::ShowBoxDrawing(int box, std::optional<QSizeF> size)
@@ -467,13 +506,17 @@ void frmGRAPH::EndDragBox(QWidget* box)
 
 QRectF frmGRAPH::PictureArea() const { return GraphPictureArea(m_sheet, m_rects); }
 
-void frmGRAPH::ComposePicture(Canvas& canvas) const
+std::array<GraphPageBox, kGraphBoxCount> frmGRAPH::PageBoxes() const
 {
     std::array<GraphPageBox, kGraphBoxCount> boxes;
     for (int box = 0; box < kGraphBoxCount; ++box)
         boxes[std::size_t(box)] = {m_rects[std::size_t(box)], !Box(box)->isHidden(), m_drawings[std::size_t(box)].get()};
-    DrawGraphPicture(canvas, PictureArea().topLeft(), boxes);
+    return boxes;
 }
+
+void frmGRAPH::ComposePicture(Canvas& canvas) const { DrawGraphPicture(canvas, PictureArea().topLeft(), PageBoxes()); }
+
+void frmGRAPH::ComposePage(Canvas& page) { DrawGraphPicture(page, QPointF(0, 0), PageBoxes()); }
 
 QPointF frmGRAPH::ComposeGraphPicture()
 {
@@ -497,9 +540,7 @@ void frmGRAPH::FilePrint_Click()
     // The print dialog and the print job work on the kind in CurrentGraph and its window: this
     // window's kind becomes current, whichever graph button was used last.
     Model().CurrentGraph = qint16(m_kind);
-    Model().PrintGraphMode = 1;
-    if (Hooks().OpenPrintDialog)
-        Hooks().OpenPrintDialog();
+    OpenPrintDialog(this, 1);
 }
 
 void frmGRAPH::FileClose_Click() { close(); }
@@ -518,10 +559,10 @@ void frmGRAPH::FormatGraph_Click(int index)
 {
     if (index < 0 || index > 3)
         return;
-    // The format dialogs edit the settings of the kind in CurrentGraph and redraw its window
-    // through RedrawGraphWindow: this window's kind becomes current. The axis (0), legend and
-    // note (1), plot (2) and title (3) dialogs open here once they are built.
+    // The format dialogs edit the settings of the kind in CurrentGraph and redraw its window:
+    // this window's kind becomes current.
     Model().CurrentGraph = qint16(m_kind);
+    OpenFormatDialog(this, index);
 }
 
 void frmGRAPH::PROrientation_Click(int index)
@@ -595,23 +636,3 @@ frmGRAPH* GraphWindowOf(int kind)
     return qobject_cast<frmGRAPH*>(Windows().GraphWindow[std::size_t(kind)].data());
 }
 
-std::optional<QRectF> GraphPictureAreaOf(int kind)
-{
-    const frmGRAPH* window = GraphWindowOf(kind);
-    return window != nullptr ? std::optional<QRectF>(window->PictureArea()) : std::nullopt;
-}
-
-bool ComposeGraphPicture(Canvas& canvas, int kind)
-{
-    const frmGRAPH* window = GraphWindowOf(kind);
-    if (window == nullptr)
-        return false;
-    window->ComposePicture(canvas);
-    return true;
-}
-
-void RedrawGraphWindow(int kind)
-{
-    if (frmGRAPH* window = GraphWindowOf(kind))
-        window->RedrawBoxes();
-}

@@ -7,7 +7,9 @@
 // before their dialogs open, as those dialogs work on the current kind.
 #pragma once
 
+#include "graphcases.h"
 #include "graphpage.h"
+#include "graphpageview.h"
 #include "recordingcanvas.h"
 
 #include <QImage>
@@ -24,7 +26,7 @@ class QToolBar;
 class GraphBoxPicture;
 class GraphSheet;
 
-class frmGRAPH : public QMainWindow {
+class frmGRAPH : public QMainWindow, public GraphPageView {
     Q_OBJECT
 public:
     /// Creates and loads the window of graph kind `kind` (0..4): its boxes are drawn from the
@@ -64,6 +66,12 @@ public:
     /// Redraws the plot, the title, the legend and the note from the open cases and the
     /// settings of the window's kind; the boxes keep their places.
     void RedrawBoxes();
+
+    // The page as printing and the format dialogs ask for it (see GraphPageView).
+    void ComposePage(Canvas& page) override;
+    void RedrawTitle() override;
+    void RedrawPlot() override;
+    void RedrawLegendAndNote() override;
 
     /// The boxes on the sheet, twips: plot, title, legend, note.
     const GraphBoxRects& BoxRects() const { return m_rects; }
@@ -108,6 +116,15 @@ private:
     void Form_Load();
     void Form_Resize();
     void Form_Unload();
+    // The open cases the plot, legend and note are drawn from (none for the skin profile
+    // graph, which shows the case in the model state alone).
+    GraphCases CasesShown() const;
+    // Draws one box, or the legend and note, anew; PlaceBoxes() then shows them.
+    void DrawPlotBox(const GraphCases& cases);
+    void DrawTitleBox();
+    void DrawLegendAndNoteBoxes(const GraphCases& cases);
+    // The four boxes as the page picture takes them.
+    std::array<GraphPageBox, kGraphBoxCount> PageBoxes() const;
     // Shows the drawing of `box` at `size` (twips), or hides the box when there is none.
     void ShowBoxDrawing(int box, std::optional<QSizeF> size);
     // Moves the box widgets and the sheet to the positions in twips.
@@ -133,15 +150,3 @@ private:
 
 /// The open graph window of kind `kind`, or null.
 frmGRAPH* GraphWindowOf(int kind);
-
-/// The area (twips on the sheet) of the page picture of the open window of kind `kind`, or
-/// nothing when no window of that kind is open; no window is created.
-std::optional<QRectF> GraphPictureAreaOf(int kind);
-
-/// Draws the page picture of the open window of kind `kind` onto `canvas` (see
-/// frmGRAPH::ComposePicture); false, and nothing drawn, when no window of that kind is open.
-bool ComposeGraphPicture(Canvas& canvas, int kind);
-
-/// Redraws the boxes of the open window of kind `kind` after its settings changed; does
-/// nothing when none is open, so no hidden window is ever created.
-void RedrawGraphWindow(int kind);

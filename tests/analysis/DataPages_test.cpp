@@ -4,6 +4,10 @@
 
 #include "texttable.h"
 
+#include "../graphs/pdftools.h"
+#include "frmPRINT.h"
+#include "../graphs/PdfPrintTarget.h"
+
 #include "ControlUtils.h"
 #include "modSPACE.h"
 
@@ -100,6 +104,40 @@ TEST_F(DataPageTest, TypingFollowsTheKeyProtocolAndAveragesAtOnce)
     QTest::keyClick(grid, Qt::Key_Delete);                     // Delete empties and recomputes
     EXPECT_FALSE(model->Value(0, kFirst).has_value());
     EXPECT_FALSE(Observed("msgE2(0)")->Value(0, kFirst).has_value());
+}
+
+TEST_F(DataPageTest, PrintingTakesTheDataTypedSinceThePagesWereFilled)
+{
+    // A new pharmacokinetic case: its pages were filled empty; a point is typed, then printed
+    // into a PDF file (no printer installed).
+    OpenDataCase({2, 0});
+    QTableView* grid = Grid("msgE(0)");
+    ObservedTableModel* model = Observed("msgE(0)");
+    grid->setFocus();
+    grid->setCurrentIndex(model->index(0, kX));
+    QTest::keyClicks(grid, QStringLiteral("0.5"));
+    QTest::keyClick(grid, Qt::Key_Tab);
+    grid->setCurrentIndex(model->index(0, kFirst));
+    QTest::keyClicks(grid, QStringLiteral("1.5"));
+    QTest::keyClick(grid, Qt::Key_Down);
+    const QString mean = Observed("msgE2(0)")->CellText(0, kFirst);
+    ASSERT_FALSE(mean.isEmpty());
+
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString pdf = folder.filePath(QStringLiteral("typed.pdf"));
+    {
+        const PdfPrintTarget target(pdf);
+        OpenPrintDialog(&Form(), 0);
+        frmPRINT* print = OpenGraphDialog<frmPRINT>();
+        ASSERT_NE(print, nullptr);
+        print->cmdOK->click();
+    }
+    EXPECT_EQ(OpenGraphDialog<frmPRINT>(), nullptr);
+    ASSERT_EQ(pdftools::Pages(pdf), 1);
+    const QString text = pdftools::PageText(pdf, 1);
+    EXPECT_TRUE(text.contains(QStringLiteral("Pharmacokinetics (Transdermal)")));
+    EXPECT_TRUE(text.contains(mean)) << text.toStdString();
 }
 
 TEST_F(DataPageTest, ACommaLocaleTypesAndReadsTheComma)

@@ -5,6 +5,7 @@
 #include "FrameFixture.h"
 #include "FrameHooks.h"
 #include "FrameWidgets.h"
+#include "frmPRINT.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -151,7 +152,6 @@ protected:
     {
         form = SetUpMainWindow();
         Hooks().FileSave = [this] { calls.append("save"); };
-        Hooks().OpenPrintDialog = [this] { calls.append("print"); };
         Hooks().FileInit = [this] { calls.append("reset"); };
         Hooks().ToolsDelete = [this] { calls.append("delete"); };
         // The pages the desktop would open, so no browser starts during the tests.
@@ -168,8 +168,18 @@ protected:
         Windows().ActiveGrid = grid;
         Model().CopySource = 0;
     }
+    // Closes the print dialog that the print command opened; false when none is open.
+    static bool ClosePrintDialog()
+    {
+        frmPRINT* dialog = OpenGraphDialog<frmPRINT>();
+        if (dialog == nullptr)
+            return false;
+        dialog->close();
+        return true;
+    }
     void TearDown() override
     {
+        ClosePrintDialog();
         SetHelpPageOpener(nullptr);
         Hooks() = FrameHooks();
         Windows().ActiveGrid = nullptr;
@@ -191,7 +201,8 @@ TEST_F(Commands, ToolbarKeysRunTheirMenuCommands)
     Model().PrintGraphMode = 1;
     form->tlbMenu_ButtonClick("save");
     form->tlbMenu_ButtonClick("print");
-    EXPECT_EQ(calls, QStringList({"save", "print"}));
+    EXPECT_EQ(calls, QStringList({"save"}));
+    EXPECT_TRUE(ClosePrintDialog());
     EXPECT_EQ(Model().PrintGraphMode, 0);  // the print dialog prints text sections
 
     SelectBodyBlock();
@@ -220,7 +231,8 @@ TEST_F(Commands, ClickingAToolbarButtonDispatchesByItsKey)
     ToolbarButton(2)->trigger();
     ToolbarButton(4)->trigger();
     ToolbarButton(10)->trigger();
-    EXPECT_EQ(calls, QStringList({"save", "print"}));
+    EXPECT_EQ(calls, QStringList({"save"}));
+    EXPECT_TRUE(ClosePrintDialog());
     EXPECT_EQ(opened.size(), 1);
 }
 

@@ -4,6 +4,14 @@
 // skin profile window, one window per kind, and the graph buttons of the main window. The
 // windows are saved as PNG files (into PERMSIM_SHOT_DIR when set) to be looked at.
 #include "frmGRAPH.h"
+#include "frmGSAXS.h"
+#include "frmGSPLT.h"
+#include "frmPRINT.h"
+#include "frmGSLEG.h"
+#include "frmGSTTL.h"
+#include "pdftools.h"
+#include "PdfPrintTarget.h"
+#include "printjob.h"
 #include "shotfolder.h"
 
 #include "GraphButtons.h"
@@ -29,6 +37,10 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
@@ -523,29 +535,119 @@ TEST_F(GraphWindowTest, EachWindowKeepsItsOwnKind)
     EXPECT_EQ(Model().GraphLayout[0].PaperSize, 1);
     EXPECT_EQ(Model().GraphLayout[1], bloodLayout);
     // Printing and formatting work on the window's own kind: the dialogs find it current.
-    QStringList asked;
-    Hooks().OpenPrintDialog = [&] { asked << QString::number(Model().CurrentGraph); };
     amount->FilePrint_Click();
-    EXPECT_EQ(asked, QStringList{"0"});
+    frmPRINT* print = OpenGraphDialog<frmPRINT>();
+    ASSERT_NE(print, nullptr);
+    EXPECT_EQ(Model().CurrentGraph, 0);
     EXPECT_EQ(Model().PrintGraphMode, 1);
+    EXPECT_EQ(print->lblP2->text(), Model().GraphTitle[0].Text[0]);
+    print->close();
     blood->FormatGraph_Click(2);
     EXPECT_EQ(Model().CurrentGraph, 1);
+    frmGSPLT* plots = OpenGraphDialog<frmGSPLT>();
+    ASSERT_NE(plots, nullptr);
+    EXPECT_EQ(plots->Kind(), 1);
+    plots->close();
     amount->FormatGraph_Click(0);
     EXPECT_EQ(Model().CurrentGraph, 0);
+    frmGSAXS* axes = OpenGraphDialog<frmGSAXS>();
+    ASSERT_NE(axes, nullptr);
+    EXPECT_EQ(axes->Kind(), 0);
+    axes->close();
+    QApplication::processEvents();
     Model().CurrentGraph = 1;
     amount->FileClose_Click();
     QApplication::processEvents();
     EXPECT_TRUE(Windows().GraphWindow[0].isNull());
     EXPECT_EQ(Windows().GraphWindow[1].data(), blood);
     EXPECT_EQ(Model().GraphLayout[1], bloodLayout);
-    // A redraw or a page picture of a kind whose window is closed creates no window.
-    RedrawGraphWindow(0);
-    RecordingCanvas canvas;
-    EXPECT_FALSE(ComposeGraphPicture(canvas, 0));
-    EXPECT_FALSE(GraphPictureAreaOf(0).has_value());
+    // The page of a kind whose window is closed is none: printing and formatting create no
+    // window for it.
+    EXPECT_EQ(GraphPageOf(0), nullptr);
     EXPECT_TRUE(Windows().GraphWindow[0].isNull());
-    EXPECT_TRUE(ComposeGraphPicture(canvas, 1));
-    EXPECT_EQ(GraphPictureAreaOf(1), blood->PictureArea());
+    EXPECT_EQ(GraphPageOf(1), static_cast<GraphPageView*>(blood));
+}
+
+TEST_F(GraphWindowTest, ThePrintedPageHoldsThePlotWhereItStandsOnTheSheet)
+{
+    // No printer: Print writes the page into the PDF file chosen.
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString pdf = QDir(ShotFolder()).filePath(QStringLiteral("frmGRAPH_printed.pdf"));
+    QFile::remove(pdf);
+    frmGRAPH* window = Open(0);
+    {
+        const PdfPrintTarget target(pdf);
+        window->FilePrint_Click();
+        frmPRINT* print = OpenGraphDialog<frmPRINT>();
+        ASSERT_NE(print, nullptr);
+        EXPECT_EQ(print->windowTitle(), QStringLiteral("Print: Graph"));
+        print->cmdOK->click();
+    }
+    EXPECT_EQ(OpenGraphDialog<frmPRINT>(), nullptr);
+    ASSERT_EQ(pdftools::Pages(pdf), 1);
+    EXPECT_TRUE(pdftools::PageText(pdf, 1).contains(QStringLiteral("Cumulative Amount")));
+
+    // The sheet's corner is the page's printable corner, 6 mm into the paper. The first case's
+    // curve lies inside the plot box; its colour stands nowhere else but in the legend's
+    // sample line.
+    const int dpi = 100;
+    const QImage page = pdftools::Raster(pdf, 1, dpi, folder.path(), false);
+    ASSERT_FALSE(page.isNull());
+    const double dotsPerTwip = dpi / 1440.0;
+    const double shift = kPrintShiftMm / 25.4 * dpi;
+    const auto onPage = [&](const QRectF& twips) {
+        return QRectF(twips.topLeft() * dotsPerTwip + QPointF(shift, shift), twips.size() * dotsPerTwip);
+    };
+    const QRectF plot = onPage(window->BoxRects()[kPlotBox]).adjusted(-1, -1, 1, 1);
+    const QRectF legend = onPage(window->BoxRects()[kLegendBox]).adjusted(-1, -1, 1, 1);
+    const qint32 series = SeriesColor(0);
+    const QColor colour(series & 0xFF, (series >> 8) & 0xFF, (series >> 16) & 0xFF);
+    int inside = 0;
+    int elsewhere = 0;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x) {
+            if (page.pixelColor(x, y) != colour)
+                continue;
+            const QPointF at(x + 0.5, y + 0.5);
+            if (plot.contains(at) && !legend.contains(at))
+                ++inside;
+            else if (!legend.contains(at))
+                ++elsewhere;
+        }
+    EXPECT_GT(inside, 100);
+    EXPECT_EQ(elsewhere, 0);
+}
+
+TEST_F(GraphWindowTest, TheFormatMenuRedrawsTheBoxesOfItsWindow)
+{
+    frmGRAPH* window = Open(1);
+    // Plots: a plot box of 150 x 80 mm.
+    window->FormatGraph_Click(2);
+    frmGSPLT* plots = OpenGraphDialog<frmGSPLT>();
+    ASSERT_NE(plots, nullptr);
+    plots->txtP[0]->setText(QStringLiteral("150"));
+    plots->txtP[1]->setText(QStringLiteral("80"));
+    plots->cmdOK->click();
+    EXPECT_DOUBLE_EQ(window->BoxRects()[kPlotBox].width(), 8505);  // 150 x 56.7 twips
+    EXPECT_DOUBLE_EQ(window->BoxRects()[kPlotBox].height(), 4536);
+    EXPECT_EQ(Ctl(window, "picG")->size(), QSize(TwipsToPixels(8505), TwipsToPixels(4536)));
+    // Titles: the new title is drawn in the title box.
+    window->FormatGraph_Click(3);
+    frmGSTTL* titles = OpenGraphDialog<frmGSTTL>();
+    ASSERT_NE(titles, nullptr);
+    titles->txtT->setPlainText(QStringLiteral("Plasma levels"));
+    titles->cmdOK->click();
+    EXPECT_NE(window->BoxDrawing(kTitleBox).FindText(QStringLiteral("Plasma levels")), nullptr);
+    // Legends and notes: the legend hidden.
+    ASSERT_TRUE(Ctl(window, "picL")->isVisible());
+    window->FormatGraph_Click(1);
+    frmGSLEG* legends = OpenGraphDialog<frmGSLEG>();
+    ASSERT_NE(legends, nullptr);
+    legends->chkL[0]->click();
+    legends->cmdOK->click();
+    EXPECT_FALSE(Ctl(window, "picL")->isVisible());
+    Save(window, QStringLiteral("frmGRAPH_formatted.png"));
 }
 
 TEST_F(GraphWindowTest, TheGraphButtonsOpenOneWindowPerKindAfterSavingTheCase)

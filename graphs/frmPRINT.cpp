@@ -1,0 +1,300 @@
+#include "frmPRINT.h"
+
+#include "ControlUtils.h"
+#include "DataPages.h"
+#include "captions.h"
+#include "frmSPACE.h"
+#include "graphpageview.h"
+#include "modCASE.h"
+#include "modSTART.h"
+#include "modelstate.h"
+#include "printerchoice.h"
+#include "printjob.h"
+#include "printpage.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTime>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPointer>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QDir>
+#include <QScreen>
+#include <QTabBar>
+#include <QVBoxLayout>
+
+namespace {
+
+// The paper list: paper codes in list order.
+constexpr qint16 kPaperCodes[] = {1, 5, 8, 9, 11, 12, 13};
+
+// Designed outer size, twips.
+constexpr int kWidthTwips = 7560;
+constexpr int kHeightTwips = 4920;
+
+// The name stored with the selected case tab of the main window.
+QString SelectedTabName()
+{
+    const frmSPACE* form = MainWindow();
+    const QTabBar* tabs = form != nullptr ? form->Control<QTabBar>(QStringLiteral("tbsD")) : nullptr;
+    if (tabs == nullptr || tabs->currentIndex() < 0)
+        return CaseName(Model().CurrentCase);
+    return tabs->tabData(tabs->currentIndex()).toString();
+}
+
+}  // namespace
+
+frmPRINT::frmPRINT(QWidget* parent)
+    : GraphDialog(QStringLiteral("frmPRINT"), parent)
+{
+
+    lblP[0] = NamedControl(new QLabel(QStringLiteral("Printer:")), IndexedName("lblP", 0));
+    lblP[1] = NamedControl(new QLabel(QStringLiteral("Size:")), IndexedName("lblP", 1));
+    cboP = NamedControl(new QComboBox, QStringLiteral("cboP"));
+    cboP2 = NamedControl(new QComboBox, QStringLiteral("cboP2"));
+    lblP[0]->setBuddy(cboP);
+    lblP[1]->setBuddy(cboP2);
+
+    fraP1[0] = NamedControl(new QGroupBox(QStringLiteral("Print Direction")), IndexedName("fraP1", 0));
+    fraP1[1] = NamedControl(new QGroupBox(QStringLiteral("Ink Mode")), IndexedName("fraP1", 1));
+    const QString directions[2] = {QStringLiteral("Portrait Mode"), QStringLiteral("Landscape Mode")};
+    const QString inks[2] = {QStringLiteral("Color"), QStringLiteral("Monochrome")};
+    auto* directionBox = new QVBoxLayout(fraP1[0]);
+    auto* inkBox = new QVBoxLayout(fraP1[1]);
+    for (int i = 0; i < 2; ++i) {
+        optP1[i] = NamedControl(new QRadioButton(directions[i]), IndexedName("optP1", i));
+        optP2[i] = NamedControl(new QRadioButton(inks[i]), IndexedName("optP2", i));
+        directionBox->addWidget(optP1[i]);
+        inkBox->addWidget(optP2[i]);
+    }
+    MakeOptionGroupOneTabStop({optP1[0], optP1[1]});
+    MakeOptionGroupOneTabStop({optP2[0], optP2[1]});
+
+    const QString sections[5] = {
+        QStringLiteral("Input Parameters"), QStringLiteral("Calculated Data: Permeation Amount"),
+        QStringLiteral("Calculated Data: Blood Concentration"),
+        QStringLiteral("Calculated Data: Drug Distribution in Skin"),
+        QStringLiteral("Calculated Data: Pharmacodynamics")};
+    fraP[0] = NamedControl(new QGroupBox(QStringLiteral("Print Data")), IndexedName("fraP", 0));
+    fraP[1] = NamedControl(new QGroupBox(QStringLiteral("Print Data")), IndexedName("fraP", 1));
+    auto* sectionBox = new QVBoxLayout(fraP[0]);
+    for (int i = 0; i < 5; ++i) {
+        chkP[i] = NamedControl(new QCheckBox(sections[i]), IndexedName("chkP", i));
+        sectionBox->addWidget(chkP[i]);
+    }
+    lblP2 = NamedControl(new QLabel, QStringLiteral("lblP2"));
+    lblP2->setWordWrap(true);
+    lblP2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    QPalette darkBlue = lblP2->palette();
+    darkBlue.setColor(QPalette::WindowText, QColor(0x00, 0x00, 0xC0));
+    lblP2->setPalette(darkBlue);
+    auto* whatBox = new QVBoxLayout(fraP[1]);
+    whatBox->addWidget(lblP2);
+
+
+    auto* grid = new QGridLayout(this);
+    grid->addWidget(lblP[0], 0, 0);
+    grid->addWidget(cboP, 0, 1, 1, 2);
+    grid->addWidget(lblP[1], 1, 0);
+    grid->addWidget(cboP2, 1, 1, 1, 2);
+    grid->addWidget(fraP1[0], 2, 0, 1, 2);
+    grid->addWidget(fraP1[1], 2, 2);
+    // The two "Print Data" frames share one place; exactly one is shown.
+    grid->addWidget(fraP[0], 3, 0, 1, 3);
+    grid->addWidget(fraP[1], 3, 0, 1, 3);
+    grid->addLayout(MakeCommandButtons(QStringLiteral("&Print"), true, cmdOK, cmdCancel), 0, 3, 4, 1);
+    grid->setColumnStretch(1, 1);
+    grid->setRowStretch(3, 1);
+
+    connect(cboP, &QComboBox::activated, this, [this](int) { cboP_Click(); });
+    connect(cboP2, &QComboBox::activated, this, [this](int) { cboP2_Click(); });
+    for (int i = 0; i < 2; ++i) {
+        connect(optP1[i], &QRadioButton::clicked, this, [this, i] { optP1_Click(i); });
+        connect(optP2[i], &QRadioButton::clicked, this, [this, i] { optP2_Click(i); });
+    }
+    for (QCheckBox* box : chkP)
+        connect(box, &QCheckBox::clicked, this, [this] { chkP_Click(); });
+    connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
+
+    Form_Load();
+}
+
+void frmPRINT::Form_Load()
+{
+    const ModelState& m = Model();
+    QPrinter& printer = ProgramPrinter();
+    m_graphMode = m.PrintGraphMode;
+    m_graphKind = m.CurrentGraph;
+
+    QString what;
+    if (m_graphMode != 0)
+        what = QStringLiteral("Graph");
+    else if (m.DataCategory != 0)
+        what = QStringLiteral("Experimental Data");
+    else
+        what = QStringLiteral("Parameters/Calculated Data");
+    setWindowTitle(QStringLiteral("Print: ") + what);
+
+    FixDesignedSize(kWidthTwips, kHeightTwips);
+    if (const QScreen* screen = this->screen())
+        move(screen->availableGeometry().topLeft());
+
+    SavedOrientation = OrientationOf(printer);
+    SavedColorMode = ColorModeOf(printer);
+
+    cboP->clear();
+    cboP->addItems(PrinterEntries());
+    const int current = cboP->findText(EntryOfPrinter(printer));
+    cboP->setCurrentIndex(current >= 0 ? current : 0);
+    cboP_Click();
+
+    cboP2->clear();
+    for (qint16 code : kPaperCodes)
+        cboP2->addItem(PaperSizeName[code], QVariant(int(code)));
+    const int paper = cboP2->findData(QVariant(int(PaperCodeOf(printer))));
+    cboP2->setCurrentIndex(paper);
+    if (paper >= 0)
+        cboP2_Click();
+
+    optP1[OrientationOf(printer) - 1]->setChecked(true);
+    // A printer without colour keeps the monochrome mode its selection gave it.
+    if (optP2[0]->isEnabled())
+        optP2[2 - ColorModeOf(printer)]->setChecked(true);
+
+    if (m_graphMode != 0) {
+        lblP2->setText(m.GraphTitle[std::size_t(std::clamp<int>(m_graphKind, 0, kGraphKindCount - 1))].Text[0]);
+    } else if (m.DataCategory != 0) {
+        lblP2->setText(QStringLiteral("Experimental Data: ") + DataTypeName[m.DataType]);
+    } else {
+        const PrintSections available = AvailableSections(m);
+        for (int i = 0; i < kPrintSectionCount; ++i) {
+            chkP[i]->setEnabled(available[std::size_t(i)]);
+            chkP[i]->setChecked(available[std::size_t(i)]);
+        }
+        chkP_Click();
+    }
+    const bool sections = m_graphMode == 0 && m.DataCategory == 0;
+    fraP[0]->setVisible(sections);
+    fraP[1]->setVisible(!sections);
+}
+
+void frmPRINT::cboP_Click()
+{
+    const bool color = SelectPrinterEntry(ProgramPrinter(), cboP->currentText());
+    optP2[0]->setEnabled(color);
+    if (!color) {
+        optP2[1]->setChecked(true);
+        optP2_Click(1);
+    }
+}
+
+void frmPRINT::cboP2_Click()
+{
+    // A paper the printer refuses leaves its former paper.
+    SetPaperCode(ProgramPrinter(), qint16(cboP2->currentData().toInt()));
+}
+
+void frmPRINT::optP1_Click(int index) { SetOrientation(ProgramPrinter(), qint16(index + 1)); }
+
+void frmPRINT::optP2_Click(int index) { SetColorMode(ProgramPrinter(), qint16(2 - index)); }
+
+void frmPRINT::chkP_Click()
+{
+    bool any = false;
+    for (const QCheckBox* box : chkP)
+        any = any || box->isChecked();
+    cmdOK->setEnabled(any);
+}
+
+void frmPRINT::cmdOK_Click()
+{
+    if (PrintJob())
+        close();
+}
+
+bool frmPRINT::PrintJob()
+{
+    ModelState& m = Model();
+    QPrinter& printer = ProgramPrinter();
+    TextPrintRequest request;
+    GraphPageView* view = nullptr;
+    if (m_graphMode != 0) {
+        view = GraphPageOf(m_graphKind);
+        if (view == nullptr) {
+            ShowCaseMessage(this, QStringLiteral("The graph window has been closed. Open the graph again to print it."));
+            return false;
+        }
+    } else {
+        // A data case prints what its pages show now, edits typed since they were filled
+        // included; a grid that cannot be read is told and nothing is printed.
+        QString unreadable;
+        if (m.DataType >= 1 && m.DataType <= 5 && !WriteObservedPrintCopies(unreadable)) {
+            ShowCaseMessage(this, unreadable);
+            return false;
+        }
+        for (int i = 0; i < kPrintSectionCount; ++i)
+            request.Sections[std::size_t(i)] = chkP[i]->isChecked() && fraP[0]->isVisible();
+        if (!CaseHasTextToPrint(m, request.Sections)) {
+            ShowCaseMessage(this, QStringLiteral("There is nothing to print."));
+            return false;
+        }
+        request.CaseTabName = SelectedTabName();
+        request.Printed = QDateTime::currentDateTime();
+        if (const frmSPACE* form = MainWindow())
+            request.DistributionDrug = form->DistributionDrug;
+    }
+
+    const QString entry = cboP->currentText();
+    QString where = entry;
+    if (IsPdfEntry(entry)) {
+        const QString path = ChoosePdfFile(this, StripTxtExtension(SelectedTabName()));
+        if (path.isEmpty())
+            return false;
+        PrepareFileOutput(printer, path);
+        where = QDir::toNativeSeparators(path);
+    }
+
+    HourglassPointer busy;
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        ShowCaseMessage(this, QStringLiteral("Printing cannot start on:\n%1").arg(where));
+        return false;
+    }
+    if (view != nullptr) {
+        PrintGraphPage(painter, printer, [view](Canvas& page) { view->ComposePage(page); });
+    } else {
+        PainterPrintSurface page(painter, printer);
+        PrintCaseText(page, m, request);
+    }
+    if (!painter.end() || printer.printerState() == QPrinter::Error) {
+        ShowCaseMessage(this, QStringLiteral("Printing failed; the printout may be incomplete:\n%1").arg(where));
+        return false;
+    }
+    return true;
+}
+
+
+void frmPRINT::Form_Unload()
+{
+    QPrinter& printer = ProgramPrinter();
+    SetOrientation(printer, SavedOrientation);
+    SetColorMode(printer, SavedColorMode);
+    QWidget* opener = MainWindow();
+    if (m_graphMode != 0) {
+        if (auto* window = qobject_cast<QWidget*>(Windows().GraphWindow[std::size_t(std::clamp<int>(m_graphKind, 0, 4))].data()))
+            opener = window;
+    }
+    BringFormToFront(opener);
+}
+
+void OpenPrintDialog(QWidget* opener, qint16 graphMode)
+{
+    Model().PrintGraphMode = graphMode;
+    ShowForm(opener, GraphDialogInstance<frmPRINT>());
+}

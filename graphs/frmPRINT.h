@@ -1,0 +1,63 @@
+// The print dialog: printer, paper size, print direction, ink mode and, for the text of a
+// simulation case, the sections to print; its Print command runs the print job.
+#pragma once
+
+#include "GraphDialog.h"
+
+#include <array>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+
+/// @brief "Print: ..." over the program's printer. Every choice goes to the printer at once;
+/// closing the dialog puts the printer's orientation and colour mode back. Opened modeless
+/// with PrintGraphMode set by the opener: 0 prints the current case's text, 1 the page of the
+/// graph window of the kind in CurrentGraph (both taken when the dialog opens). Without an
+/// installed printer the list offers a PDF file, and Print asks for its name.
+class frmPRINT : public GraphDialog {
+    Q_OBJECT
+public:
+    /// Created and loaded by GraphDialogInstance<frmPRINT>(); ShowForm shows it.
+    explicit frmPRINT(QWidget* parent = nullptr);
+
+    std::array<QLabel*, 2> lblP{};
+    QComboBox* cboP = nullptr;
+    QComboBox* cboP2 = nullptr;
+    std::array<QGroupBox*, 2> fraP1{};
+    std::array<QRadioButton*, 2> optP1{};
+    std::array<QRadioButton*, 2> optP2{};
+    std::array<QGroupBox*, 2> fraP{};
+    std::array<QCheckBox*, 5> chkP{};
+    QLabel* lblP2 = nullptr;
+    QPushButton* cmdOK = nullptr;
+    QPushButton* cmdCancel = nullptr;
+
+    qint16 SavedOrientation = 1;
+    qint16 SavedColorMode = 2;
+
+protected:
+    void Form_Unload() override;
+
+private:
+    void Form_Load();
+    void cboP_Click();
+    void cboP2_Click();
+    void optP1_Click(int index);
+    void optP2_Click(int index);
+    void chkP_Click();
+    void cmdOK_Click();
+    // Runs the job on the program's printer (already set to its output); false, with the
+    // reason told to the user, when nothing or not everything was printed.
+    bool PrintJob();
+
+    qint16 m_graphMode = 0;
+    qint16 m_graphKind = 0;
+};
+
+/// Opens the print dialog with PrintGraphMode `graphMode` (0 the current case's text, 1 the
+/// page of the graph window of the kind in CurrentGraph).
+void OpenPrintDialog(QWidget* opener, qint16 graphMode);

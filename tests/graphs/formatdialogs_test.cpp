@@ -1,0 +1,376 @@
+// The title, legend and axis settings dialogs offscreen: each edits copies of the records of
+// the graph kind it opened for, OK writes only that kind and asks its graph window to redraw,
+// Cancel writes nothing; the font dialog carries the whole font of a record.
+#include "DialogFixture.h"
+
+#include "../app/CaseFixture.h"
+
+#include "FrameWidgets.h"
+#include "ItemFontDialog.h"
+#include "frmGSAXS.h"
+#include "frmGSLEG.h"
+#include "frmGSTTL.h"
+#include "graphsettings.h"
+
+#include <QCheckBox>
+#include <QFontDatabase>
+#include <QFontDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+namespace {
+
+using FormatDialogTest = GraphDialogTest;
+
+// The records of the graph kinds other than `kind` as they are in `s`.
+std::vector<GraphItem> OtherKinds(const ModelState& s, int kind)
+{
+    std::vector<GraphItem> items;
+    for (const GraphItems* records : {&s.GraphTitle, &s.GraphXLabel, &s.GraphYLabel, &s.GraphXAxis, &s.GraphYAxis,
+                                      &s.GraphLegend, &s.GraphNote}) {
+        for (int k = 0; k < kGraphKindCount; ++k)
+            if (k != kind)
+                items.push_back((*records)[std::size_t(k)]);
+    }
+    return items;
+}
+
+template <class T> T* OpenFor(int kind, int item)
+{
+    Model().CurrentGraph = qint16(kind);
+    OpenFormatDialog(nullptr, item);
+    T* dialog = OpenGraphDialog<T>();
+    EXPECT_NE(dialog, nullptr);
+    return dialog;
+}
+
+// Answers the font dialog `name` with DejaVu Sans bold italic underlined at `points`, red.
+ModalAnswerer ChooseFont(const QString& name, double points, bool accept = true)
+{
+    return ModalAnswerer(name, [points, accept](QDialog* d) {
+        auto* fonts = qobject_cast<ItemFontDialog*>(d);
+        EXPECT_NE(fonts, nullptr);
+        if (fonts == nullptr)
+            return false;
+        QFont font(QStringLiteral("DejaVu Sans"));
+        font.setPointSizeF(points);
+        font.setBold(true);
+        font.setItalic(true);
+        font.setUnderline(true);
+        fonts->SetCurrentFont(font);
+        fonts->SetTextColor(Rgb(255, 0, 0));
+        return accept;
+    });
+}
+
+TEST_F(FormatDialogTest, TitlesOfThePharmacodynamicsGraphEditTheCaptionsItDraws)
+{
+    Model().PdGraphXChoice = 1;
+    const ModelState before = Model();
+    auto* d = OpenFor<frmGSTTL>(3, 3);
+    EXPECT_EQ(d->windowTitle(), QStringLiteral("Graph: Title and Label Settings"));
+    EXPECT_EQ(d->txtX->text(), QStringLiteral("Blood Concentration"));
+    EXPECT_EQ(d->txtY->text(), QStringLiteral("Pharmacologic Effect"));
+    EXPECT_EQ(d->txtT->toPlainText(), QStringLiteral("Pharmacodynamic Profile"));
+    EXPECT_FALSE(d->sstTL->isTabEnabled(3));
+    Shoot(d, QStringLiteral("frmGSTTL"));
+    d->txtT->setPlainText(QStringLiteral("Effect\nover time"));
+    d->txtX->setText(QStringLiteral("Cp"));
+    d->cmdOK->click();
+
+    const ModelState& m = Model();
+    EXPECT_EQ(m.GraphTitle[3].Text[0], QStringLiteral("Effect\nover time"));
+    EXPECT_EQ(m.GraphXLabel[3].Text[1], QStringLiteral("Cp"));
+    EXPECT_EQ(m.GraphXLabel[3].Text[0], before.GraphXLabel[3].Text[0]);
+    EXPECT_EQ(m.GraphXLabel[3].Text[2], before.GraphXLabel[3].Text[2]);
+    EXPECT_EQ(OtherKinds(m, 3), OtherKinds(before, 3));
+    EXPECT_EQ(Window(3).calls, QStringList({"title", "plot"}));
+    EXPECT_EQ(OpenGraphDialog<frmGSTTL>(), nullptr);
+}
+
+TEST_F(FormatDialogTest, ADialogWritesTheKindItOpenedFor)
+{
+    const ModelState before = Model();
+    auto* d = OpenFor<frmGSTTL>(0, 3);
+    d->txtY->setText(QStringLiteral("Amount"));
+    // Another graph window made its kind current meanwhile.
+    Model().CurrentGraph = 1;
+    d->cmdOK->click();
+    EXPECT_EQ(Model().GraphYLabel[0].Text[0], QStringLiteral("Amount"));
+    EXPECT_EQ(Model().GraphYLabel[1], before.GraphYLabel[1]);
+    EXPECT_EQ(Window(0).calls, QStringList({"title", "plot"}));
+    EXPECT_TRUE(Window(1).calls.isEmpty());
+}
+
+TEST_F(FormatDialogTest, LayerCaptionsFollowTheLayoutOfTheSkinProfile)
+{
+    struct Row {
+        qint16 layout;
+        std::array<bool, 3> enabled;
+        std::array<const char*, 3> shown;
+        int written;  // element of LayerLabel that box 1 writes
+    };
+    const Row rows[] = {
+        {3, {true, false, false}, {"Skin", "", ""}, 3},
+        {5, {true, true, true}, {"TTS", "S.C.", "V.S."}, 0},
+        {10, {true, true, false}, {"TTS", "Skin", ""}, 0},
+        {1, {true, true, false}, {"S.C.", "V.S.", ""}, 1},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.layout);
+        SetModelDefaults(Model(), PrinterPage{});
+        Model().SkinProfileLayout = r.layout;
+        const GraphItem before = Model().LayerLabel;
+        auto* d = OpenFor<frmGSTTL>(2, 3);
+        EXPECT_TRUE(d->sstTL->isTabEnabled(3));
+        for (std::size_t i = 0; i < 3; ++i) {
+            EXPECT_EQ(d->txtZ[i]->isEnabled(), r.enabled[i]) << i;
+            EXPECT_EQ(d->txtZ[i]->text(), QString::fromLatin1(r.shown[i])) << i;
+        }
+        if (r.layout == 3) {
+            d->sstTL->setCurrentIndex(3);
+            Shoot(d, QStringLiteral("frmGSTTL_layers"));
+        }
+        d->txtZ[0]->setText(QStringLiteral("Layer"));
+        d->cmdOK->click();
+        for (int e = 0; e < 4; ++e)
+            EXPECT_EQ(Model().LayerLabel.Text[std::size_t(e)],
+                      e == r.written ? QStringLiteral("Layer") : before.Text[std::size_t(e)])
+                << e;
+    }
+}
+
+TEST_F(FormatDialogTest, TheFontDialogCarriesTheWholeFontAndCancelKeepsTheRecord)
+{
+    const GraphItem before = Model().GraphTitle[0];
+    auto* d = OpenFor<frmGSTTL>(0, 3);
+    d->txtT->setPlainText(QStringLiteral("Typed title"));
+    {
+        const ModalAnswerer answer = ChooseFont(QStringLiteral("dlgT"), 12);
+        d->cmdFont[0]->click();
+        EXPECT_EQ(answer.Answered(), 1);
+    }
+    EXPECT_EQ(d->TitleCopy.FontBold, -1);
+    EXPECT_EQ(d->TitleCopy.FontItalic, -1);
+    EXPECT_EQ(d->TitleCopy.FontUnderline, -1);
+    EXPECT_EQ(d->TitleCopy.FontStrikethru, 0);
+    EXPECT_EQ(d->TitleCopy.FontSize, 12);
+    EXPECT_EQ(d->TitleCopy.FontColor, Rgb(255, 0, 0));
+    EXPECT_EQ(d->txtT->toPlainText(), QStringLiteral("Typed title"));
+    EXPECT_TRUE(d->txtT->font().bold());
+    EXPECT_EQ(d->txtT->font().pointSize(), 12);
+    // A font dialog cancelled changes nothing; the typed title stays in its box.
+    {
+        const ModalAnswerer cancel = ChooseFont(QStringLiteral("dlgT"), 20, false);
+        d->cmdFont[0]->click();
+    }
+    EXPECT_EQ(d->TitleCopy.FontSize, 12);
+    EXPECT_EQ(d->txtT->toPlainText(), QStringLiteral("Typed title"));
+    d->cmdCancel->click();
+    EXPECT_EQ(Model().GraphTitle[0], before);
+    EXPECT_TRUE(Window(0).calls.isEmpty());
+    // Opened again it shows the record's own font.
+    d = OpenFor<frmGSTTL>(0, 3);
+    EXPECT_FALSE(d->txtT->font().bold() && d->txtT->font().pointSize() == 12);
+}
+
+TEST_F(FormatDialogTest, AFaceLeftAsShownKeepsTheNameOfTheRecord)
+{
+    // "Tahoma" is not installed: the dialog shows the face that draws it, and taking the font
+    // back unchanged keeps the record's own name; another face chosen replaces it.
+    ItemFontDialog dialog(QStringLiteral("dlgT"), nullptr);
+    GraphItem item;
+    item.FontName = QStringLiteral("Tahoma");
+    item.FontSize = 9;
+    PutFontToDialog(dialog, item);
+    EXPECT_EQ(dialog.CurrentFont().family(), QStringLiteral("DejaVu Sans"));
+    dialog.show();
+    Shoot(&dialog, QStringLiteral("dlgT_font"));
+    QFont font = dialog.CurrentFont();
+    font.setPointSize(14);
+    dialog.SetCurrentFont(font);
+    GetFontFromDialog(item, dialog);
+    EXPECT_EQ(item.FontSize, 14);
+    EXPECT_EQ(item.FontName, QStringLiteral("Tahoma"));
+    font.setFamily(QStringLiteral("DejaVu Serif"));
+    dialog.SetCurrentFont(font);
+    GetFontFromDialog(item, dialog);
+    EXPECT_EQ(item.FontName, QStringLiteral("DejaVu Serif"));
+}
+
+TEST_F(FormatDialogTest, TheFontChooserShowsTheStyleOfTheRecord)
+{
+    struct Row {
+        qint16 bold, italic;
+    };
+    for (const Row r : {Row{0, 0}, Row{-1, 0}, Row{0, -1}, Row{-1, -1}}) {
+        SCOPED_TRACE(testing::Message() << "bold " << r.bold << ", italic " << r.italic);
+        ItemFontDialog dialog(QStringLiteral("dlgL"), nullptr);
+        GraphItem item;
+        item.FontName = QStringLiteral("Tahoma");
+        item.FontSize = 10;
+        item.FontBold = r.bold;
+        item.FontItalic = r.italic;
+        PutFontToDialog(dialog, item);
+        EXPECT_EQ(dialog.CurrentFont().bold(), r.bold == -1);
+        EXPECT_EQ(dialog.CurrentFont().italic(), r.italic == -1);
+        GraphItem back = item;
+        back.FontBold = back.FontItalic = 1;
+        GetFontFromDialog(back, dialog);
+        EXPECT_EQ(back, item);
+    }
+}
+
+TEST_F(FormatDialogTest, LegendAndNoteBoxesAreShownAndFramedByTheirKind)
+{
+    const ModelState before = Model();
+    auto* d = OpenFor<frmGSLEG>(1, 1);
+    EXPECT_TRUE(d->chkL[0]->isChecked());
+    EXPECT_TRUE(d->chkL2[0]->isChecked());
+    EXPECT_FALSE(d->chkL2[1]->isChecked());
+    EXPECT_EQ(d->lblLF[0]->text(), QStringLiteral("Sample"));
+    Shoot(d, QStringLiteral("frmGSLEG"));
+    d->chkL[0]->click();
+    d->chkL2[1]->click();
+    // A fit writes new note lines while the dialog is open; OK keeps them.
+    Model().GraphNote[1].Text[0] = QStringLiteral("Tmax new");
+    d->cmdOK->click();
+    EXPECT_EQ(Model().GraphLegend[1].Visible, 0);
+    EXPECT_EQ(Model().GraphNote[1].LineStyle, 1);
+    EXPECT_EQ(Model().GraphNote[1].Text[0], QStringLiteral("Tmax new"));
+    EXPECT_EQ(OtherKinds(Model(), 1), OtherKinds(before, 1));
+    EXPECT_EQ(Window(1).calls, QStringList({"legend"}));
+
+    d = OpenFor<frmGSLEG>(1, 1);
+    d->chkL[0]->click();
+    d->close();
+    EXPECT_EQ(Model().GraphLegend[1].Visible, 0);
+}
+
+class AxisDialogTest : public FormatDialogTest {
+protected:
+    void SetUp() override
+    {
+        FormatDialogTest::SetUp();
+        // Depth in mm (display factor 10) on the concentration-versus-depth graph.
+        ModelState& m = Model();
+        m.DepthUnit = 1;
+        m.GraphXAxis[4].AxisMin = 0;
+        m.GraphXAxis[4].AxisMax = 0.1;
+        m.GraphXAxis[4].Divisions = 5;
+        m.GraphYAxis[0].AxisMin = 0;
+        m.GraphYAxis[0].AxisMax = 0.0123;
+        m.GraphYAxis[0].Divisions = 4;
+        m.GraphYAxis[0].NumberStyle = 1;
+        m.GraphYAxis[0].Decimals = 2;
+        m.AmountUnit = 1;  // mcg/cm2: factor 1
+    }
+    // Types `text` into `box` and leaves it, as the user does.
+    static void Type(QLineEdit* box, const QString& text)
+    {
+        box->setFocus();
+        box->selectAll();
+        box->insert(text);
+        emit box->textEdited(box->text());
+        emit box->editingFinished();
+    }
+};
+
+TEST_F(AxisDialogTest, LimitsAreShownAndTypedInDisplayUnits)
+{
+    auto* d = OpenFor<frmGSAXS>(4, 0);
+    EXPECT_EQ(d->windowTitle(), QStringLiteral("Graph: Axis Settings"));
+    EXPECT_EQ(d->txtA2[0]->text(), QStringLiteral("1.00E+00"));
+    EXPECT_EQ(d->lblAS[0]->text(), QStringLiteral("0.00E+00"));
+    EXPECT_FALSE(d->sstA->isTabEnabled(2));
+    Shoot(d, QStringLiteral("frmGSAXS"));
+    Type(d->txtA2[0], QStringLiteral("2"));
+    EXPECT_DOUBLE_EQ(d->AxisCopy[0].AxisMax, 0.2);
+    d->cmdOK->click();
+    EXPECT_DOUBLE_EQ(Model().GraphXAxis[4].AxisMax, 0.2);
+    EXPECT_EQ(Window(4).calls, QStringList({"plot"}));
+}
+
+TEST_F(AxisDialogTest, ALimitShownRoundedKeepsItsValueUntilTyped)
+{
+    auto* d = OpenFor<frmGSAXS>(0, 0);
+    d->sstA->setCurrentIndex(1);
+    EXPECT_EQ(d->txtA2[1]->text(), QStringLiteral("0.01"));
+    d->txtA2[1]->setFocus();
+    emit d->txtA2[1]->editingFinished();
+    d->txtA[1]->setFocus();
+    EXPECT_DOUBLE_EQ(d->AxisCopy[1].AxisMax, 0.0123);
+    // Integer style: no decimals, both limits and the sample in the pattern "0".
+    d->lstA[1]->setCurrentRow(0);
+    EXPECT_FALSE(d->AxisDecimals[1].Label->isEnabled());
+    EXPECT_FALSE(d->AxisDecimals[1].Spin->isEnabled());
+    EXPECT_EQ(d->txtA2[1]->text(), QStringLiteral("0"));
+    EXPECT_EQ(d->lblAS[1]->text(), QStringLiteral("0"));
+    d->lstA[1]->setCurrentRow(1);
+    d->cmdOK->click();
+    EXPECT_DOUBLE_EQ(Model().GraphYAxis[0].AxisMax, 0.0123);
+    EXPECT_EQ(Model().GraphYAxis[0].NumberStyle, 1);
+}
+
+TEST_F(AxisDialogTest, AnInvalidRangeIsRefusedWithTheWarning)
+{
+    const ModelState before = Model();
+    struct Row {
+        const char* what;
+        int box;  // 0 minimum, 1 maximum, 2 divisions
+        const char* text;
+        const char* warning;
+    };
+    const Row rows[] = {
+        {"maximum below the minimum", 0, "3", "Maximum: Enter the valid value (> 0)."},
+        {"maximum of zero", 1, "0", "Maximum: Enter the valid value (> 0)."},
+        {"no divisions", 2, "0", "Division Number: Enter the valid value (> 0)."},
+        {"minimum too large for a number", 0, "1E999", "Minimum: Enter the valid value (> 0)."},
+        {"maximum too large for a number", 1, "1E999", "Maximum: Enter the valid value (> 0)."},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        auto* d = OpenFor<frmGSAXS>(4, 0);
+        QLineEdit* boxes[3] = {d->txtA[0], d->txtA2[0], d->txtA3[0]};
+        Type(boxes[r.box], QString::fromLatin1(r.text));
+        MessageAnswerer ok(QMessageBox::Ok);
+        d->cmdOK->click();
+        EXPECT_EQ(ok.Texts(), QStringList({QString::fromLatin1(r.warning)}));
+        EXPECT_EQ(OpenGraphDialog<frmGSAXS>(), d);
+        EXPECT_EQ(Model().GraphXAxis[4], before.GraphXAxis[4]);
+        d->cmdCancel->click();
+    }
+    EXPECT_TRUE(Window(4).calls.isEmpty());
+}
+
+TEST_F(AxisDialogTest, SpinButtonsStartFromTheNumberShownAndCancelKeepsTheAxes)
+{
+    const ModelState before = Model();
+    Model().GraphXAxis[0].LineWidth = 3;
+    auto* d = OpenFor<frmGSAXS>(0, 0);
+    EXPECT_EQ(d->AxisWidth[0].Label->text(), QStringLiteral("3"));
+    EXPECT_EQ(d->AxisWidth[0].Spin->value(), 3);
+    d->AxisWidth[0].Spin->setValue(4);
+    EXPECT_EQ(d->AxisCopy[0].LineWidth, 4);
+    EXPECT_EQ(d->AxisWidth[0].Label->text(), QStringLiteral("4"));
+    {
+        const ModalAnswerer red(QStringLiteral("dlgA"), [](QDialog* dialog) {
+            dialog->setProperty("currentColor", QColor(Qt::red));
+            return true;
+        });
+        d->cmdColor[0]->click();
+        EXPECT_EQ(red.Answered(), 1);
+    }
+    EXPECT_EQ(d->AxisCopy[0].LineColor, Rgb(255, 0, 0));
+    d->cmdCancel->click();
+    EXPECT_EQ(Model().GraphXAxis[0].LineWidth, 3);
+    EXPECT_EQ(Model().GraphXAxis[0].LineColor, before.GraphXAxis[0].LineColor);
+    EXPECT_EQ(Model().GraphYAxis, before.GraphYAxis);
+    EXPECT_EQ(Model().LayerAxis, before.LayerAxis);
+}
+
+}  // namespace

@@ -1,0 +1,271 @@
+// The print dialog offscreen: caption and section boxes by case, the printer list (a PDF file
+// without printers, colour by printer), choices applied to the printer and put back on close,
+// and printing into a PDF file, with failures reported and nothing closed on them.
+#include "DialogFixture.h"
+#include "pdftools.h"
+
+#include "../app/CaseFixture.h"
+
+#include "frmPRINT.h"
+#include "modSTART.h"
+#include "PdfPrintTarget.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPageLayout>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+
+namespace {
+
+class PrintDialogTest : public GraphDialogTest {
+protected:
+    void SetUp() override
+    {
+        GraphDialogTest::SetUp();
+        ASSERT_TRUE(folder.isValid());
+        ModelState& m = Model();
+        m.AppFolder = folder.path() + QLatin1Char('/');
+        m.SettingsFilePath = m.AppFolder + QStringLiteral("permsim.ini");
+        m.CurrentCase = 1;
+        // The tests choose their printers: none, unless a test puts some in place.
+        target = std::make_unique<PdfPrintTarget>([this](QWidget*, const QString& suggested) {
+            suggestions.append(suggested);
+            return chosenFile;
+        });
+        QPrinter& printer = ProgramPrinter();
+        SelectPrinterEntry(printer, QString::fromLatin1(kPdfFileEntry));
+        SetPaperCode(printer, 9);
+        SetOrientation(printer, 1);
+        SetColorMode(printer, 2);
+    }
+    void TearDown() override
+    {
+        target.reset();
+        GraphDialogTest::TearDown();
+    }
+    frmPRINT* Open(qint16 graphMode)
+    {
+        OpenPrintDialog(nullptr, graphMode);
+        frmPRINT* dialog = OpenGraphDialog<frmPRINT>();
+        EXPECT_NE(dialog, nullptr);
+        return dialog;
+    }
+    // A simulation case with three output times of results.
+    void SimulationResults()
+    {
+        ModelState& m = Model();
+        ClearResultArrays(m);
+        ApplyCalcOptions(m);
+        m.LastTimeIndex = 2;
+        m.TimePoints = {0, 1, 2};
+        m.AmountA = {0, 1.5, 3};
+        m.BloodConcA = {0, 0.25, 0.5};
+        m.AmountUnit = 1;
+        m.BloodConcUnit = 1;
+    }
+    std::vector<bool> Ticked(frmPRINT* d) const
+    {
+        std::vector<bool> ticked;
+        for (const QCheckBox* box : d->chkP)
+            ticked.push_back(box->isChecked());
+        return ticked;
+    }
+    std::vector<bool> Enabled(frmPRINT* d) const
+    {
+        std::vector<bool> enabled;
+        for (const QCheckBox* box : d->chkP)
+            enabled.push_back(box->isEnabled());
+        return enabled;
+    }
+
+    QTemporaryDir folder;
+    std::unique_ptr<PdfPrintTarget> target;
+    QString chosenFile;
+    QStringList suggestions;
+};
+
+TEST_F(PrintDialogTest, SectionBoxesFollowTheCase)
+{
+    struct Row {
+        const char* what;
+        qint16 condition, pharmacodynamics;
+        std::vector<bool> boxes;
+    };
+    const Row rows[] = {
+        {"in vivo", 0, 0, {true, true, true, true, false}},
+        {"in vitro", 1, 0, {true, true, false, true, false}},
+        {"with pharmacodynamics", 0, 1, {true, true, true, true, true}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        Model().SkinParams.Condition = r.condition;
+        Model().ModelChoice.Pharmacodynamics = r.pharmacodynamics;
+        frmPRINT* d = Open(0);
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("Print: Parameters/Calculated Data"));
+        EXPECT_EQ(Enabled(d), r.boxes);
+        EXPECT_EQ(Ticked(d), r.boxes);
+        EXPECT_TRUE(d->fraP[0]->isVisible());
+        EXPECT_FALSE(d->fraP[1]->isVisible());
+        EXPECT_TRUE(d->cmdOK->isEnabled());
+        d->close();
+    }
+}
+
+TEST_F(PrintDialogTest, DataCasesAndGraphsShowWhatIsPrinted)
+{
+    ModelState& m = Model();
+    m.CaseMode = 1;
+    m.DataCategory = 1;
+    m.DataType = 3;
+    frmPRINT* d = Open(0);
+    EXPECT_EQ(d->windowTitle(), QStringLiteral("Print: Experimental Data"));
+    EXPECT_EQ(d->lblP2->text(), QStringLiteral("Experimental Data: Pharmacokinetics"));
+    EXPECT_FALSE(d->fraP[0]->isVisible());
+    EXPECT_TRUE(d->fraP[1]->isVisible());
+    d->close();
+
+    m.CurrentGraph = 1;
+    d = Open(1);
+    EXPECT_EQ(d->windowTitle(), QStringLiteral("Print: Graph"));
+    EXPECT_EQ(d->lblP2->text(), m.GraphTitle[1].Text[0]);
+    EXPECT_FALSE(d->fraP[0]->isVisible());
+    Shoot(d, QStringLiteral("frmPRINT_graph"));
+    d->close();
+}
+
+TEST_F(PrintDialogTest, UntickingEverySectionDisablesPrint)
+{
+    frmPRINT* d = Open(0);
+    Shoot(d, QStringLiteral("frmPRINT_sections"));
+    for (QCheckBox* box : d->chkP) {
+        if (box->isChecked())
+            box->click();
+    }
+    EXPECT_FALSE(d->cmdOK->isEnabled());
+    d->chkP[3]->click();
+    EXPECT_TRUE(d->cmdOK->isEnabled());
+}
+
+TEST_F(PrintDialogTest, WithoutPrintersTheListOffersAPdfFile)
+{
+    frmPRINT* d = Open(0);
+    ASSERT_EQ(d->cboP->count(), 1);
+    EXPECT_EQ(d->cboP->itemText(0), QStringLiteral("PDF File"));
+    EXPECT_TRUE(d->optP2[0]->isEnabled());
+    ASSERT_EQ(d->cboP2->count(), 7);
+    const QStringList papers = {"Letter 8 1/2 x 11 in", "A4 210 x 297 mm"};
+    EXPECT_EQ(d->cboP2->itemText(0), papers[0]);
+    EXPECT_EQ(d->cboP2->currentText(), papers[1]);
+    EXPECT_EQ(d->cboP2->currentData().toInt(), 9);
+    EXPECT_TRUE(d->optP1[0]->isChecked());
+    EXPECT_TRUE(d->optP2[0]->isChecked());
+}
+
+TEST_F(PrintDialogTest, APrinterWithoutColourPrintsMonochrome)
+{
+    Printers() = {[] { return QStringList{QStringLiteral("Office Laser"), QStringLiteral("Photo")}; },
+                  [](const QString& name) { return name == QLatin1String("Photo"); }};
+    frmPRINT* d = Open(0);
+    ASSERT_EQ(d->cboP->count(), 2);
+    EXPECT_EQ(d->cboP->currentText(), QStringLiteral("Office Laser"));
+    EXPECT_FALSE(d->optP2[0]->isEnabled());
+    EXPECT_TRUE(d->optP2[1]->isChecked());
+    EXPECT_EQ(ColorModeOf(ProgramPrinter()), 1);
+    d->cboP->setCurrentIndex(1);
+    emit d->cboP->activated(1);
+    EXPECT_TRUE(d->optP2[0]->isEnabled());
+}
+
+TEST_F(PrintDialogTest, DirectionAndInkComeBackOnClosePaperStays)
+{
+    frmPRINT* d = Open(0);
+    d->optP1[1]->click();
+    d->optP2[1]->click();
+    const int a5 = d->cboP2->findData(11);
+    d->cboP2->setCurrentIndex(a5);
+    emit d->cboP2->activated(a5);
+    QPrinter& printer = ProgramPrinter();
+    EXPECT_EQ(OrientationOf(printer), 2);
+    EXPECT_EQ(ColorModeOf(printer), 1);
+    EXPECT_EQ(PaperCodeOf(printer), 11);
+    d->cmdCancel->click();
+    EXPECT_EQ(OrientationOf(printer), 1);
+    EXPECT_EQ(ColorModeOf(printer), 2);
+    EXPECT_EQ(PaperCodeOf(printer), 11);
+    EXPECT_EQ(OpenGraphDialog<frmPRINT>(), nullptr);
+}
+
+TEST_F(PrintDialogTest, PrintWritesTheChosenSectionsIntoThePdfFile)
+{
+    SimulationResults();
+    chosenFile = folder.filePath(QStringLiteral("sections"));  // the extension is added
+    frmPRINT* d = Open(0);
+    d->chkP[0]->click();  // the input parameters are left out
+    d->cmdOK->click();
+    const QString pdf = chosenFile + QStringLiteral(".pdf");
+    ASSERT_TRUE(QFile::exists(pdf));
+    EXPECT_EQ(pdftools::Pages(pdf), 3);
+    EXPECT_TRUE(pdftools::PageText(pdf, 1).contains(QStringLiteral("1.50000E+00")));
+    EXPECT_EQ(suggestions, QStringList({Model().AppFolder + QStringLiteral("samples/PMSD001.pdf")}));
+    EXPECT_EQ(OpenGraphDialog<frmPRINT>(), nullptr);
+    // The folder chosen is the next print's folder.
+    Open(0)->cmdOK->click();
+    EXPECT_EQ(suggestions.value(1), folder.filePath(QStringLiteral("PMSD001.pdf")));
+}
+
+TEST_F(PrintDialogTest, NoFileChosenPrintsNothingAndKeepsTheDialog)
+{
+    SimulationResults();
+    frmPRINT* d = Open(0);
+    d->cmdOK->click();
+    EXPECT_EQ(suggestions.size(), 1);
+    EXPECT_EQ(OpenGraphDialog<frmPRINT>(), d);
+}
+
+TEST_F(PrintDialogTest, APrintThatCannotStartIsReported)
+{
+    SimulationResults();
+    chosenFile = folder.filePath(QStringLiteral("missing/folder/out.pdf"));
+    frmPRINT* d = Open(0);
+    MessageAnswerer ok(QMessageBox::Ok);
+    d->cmdOK->click();
+    ASSERT_EQ(ok.Texts().size(), 1);
+    EXPECT_TRUE(ok.Texts()[0].startsWith(QStringLiteral("Printing cannot start on:"))) << ok.Texts()[0].toStdString();
+    EXPECT_FALSE(QFile::exists(chosenFile));
+    EXPECT_EQ(OpenGraphDialog<frmPRINT>(), d);
+}
+
+TEST_F(PrintDialogTest, TheGraphPageComesFromItsGraphWindow)
+{
+    Model().CurrentGraph = 4;
+    chosenFile = folder.filePath(QStringLiteral("graph.pdf"));
+    int canvases = 0;
+    Window(4).compose = [&canvases](Canvas& page) {
+        ++canvases;
+        EXPECT_EQ(page.Unit(), ScaleUnit::Twips);
+    };
+    frmPRINT* d = Open(1);
+    d->cmdOK->click();
+    EXPECT_EQ(Window(4).calls, QStringList({"compose"}));
+    EXPECT_EQ(canvases, 1);
+    EXPECT_EQ(pdftools::Pages(chosenFile), 1);
+    EXPECT_TRUE(Window(1).calls.isEmpty());
+
+    // The window closed while the dialog was open: nothing is printed, and the user is told.
+    QFile::remove(chosenFile);
+    d = Open(1);
+    Windows().GraphWindow[4] = nullptr;
+    MessageAnswerer ok(QMessageBox::Ok);
+    d->cmdOK->click();
+    ASSERT_EQ(ok.Texts().size(), 1);
+    EXPECT_TRUE(ok.Texts()[0].contains(QStringLiteral("graph window")));
+    EXPECT_FALSE(QFile::exists(chosenFile));
+}
+
+}  // namespace
