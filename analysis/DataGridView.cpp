@@ -208,8 +208,10 @@ void InstallDataGrid(GridView* view, QAbstractItemModel* model, GridEditing edit
     // The header line; a typed grid's point numbers are its row headings.
     view->SetFixedRows(1);
     view->SetFixedCols(editing == GridEditing::Typed ? 1 : 0);
-    if (editing == GridEditing::Typed)
+    if (editing == GridEditing::Typed) {
+        view->SetCornerText(kPointHeading);
         view->setItemDelegate(new CurrentCellDelegate(view));
+    }
     new DataGridBehaviour(view, editing);
     QObject::connect(model, &QAbstractItemModel::headerDataChanged, view, [view] { SizeColumnsToHeaders(view); });
     QObject::connect(model, &QAbstractItemModel::modelReset, view, [view] { SizeColumnsToHeaders(view); });

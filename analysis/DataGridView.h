@@ -10,6 +10,9 @@ class QTableView;
 
 enum class GridEditing { Typed, ReadOnly };
 
+/// The caption above the point numbers of a grid.
+inline const QString kPointHeading = QStringLiteral("Point");
+
 /// Puts `model` under `view`, with the model's header texts as the heading row and, for a
 /// typed grid, the point numbers as the heading column, and gives it the data grids'
 /// behaviour: the Edit menu's target

@@ -43,11 +43,32 @@ void InitRegressionHandlers();
 void ShowDeconvolutionTable();
 void InitPkAnalysisHandlers();
 
+// The Calculated Data grid: headers and rows, with the point numbers as row headings or
+// without.
+void ShowCalculatedTable(const QStringList& headers, const QList<QStringList>& rows, bool pointHeadings);
+
+// The curve fits: the engine's fit, the settings of each frame read into `s`, the results
+// shown from the model state, and the fitted-data grid of the state's data type.
+EngineCall CurveFitCall();
+void ReadMatrixReleaseSettings(ModelState& s);
+void ReadCompartmentFitSettings(ModelState& s);
+void ReadFickFitSettings(ModelState& s);
+// Raises the skin thickness of the Fick fit to the deepest observation and shows it.
+void RaiseSkinThicknessToData();
+void ShowMatrixReleaseResult();
+void ShowFickFitResult(qint16 logPlot);
+// The observed concentrations and, with `curveFlag` 1 and a fit, its curve and report.
+void ShowCompartmentFitReport(qint16 curveFlag, qint16 logPlot);
+void ShowFittedDataTable();
+void InitCurveFitHandlers();
+
 // Services of the graph, result and parameter subsystems: the previews of the data pages,
 // the AUC of the chosen interval, and the in vitro calculation (layers 1 one layer, 0 two).
 void DrawDataPreview(qint16 code, qint16 arg = 0, double yMax = 0, double yMin = 0);
 void DrawFractionAbsorbedPreview();
 void ShowAucOfRange();
+// The note texts of the current case's graphs, from the model state.
+void PrepareGraphNotes();
 void CalculateInVitro(qint16 layers);
 
 }  // namespace datapages

@@ -3,6 +3,7 @@
 #include "DataGridView.h"
 #include "DataPageControls.h"
 #include "analysisruns.h"
+#include "curvefits.h"
 #include "observeddata.h"
 #include "texttable.h"
 
@@ -15,6 +16,7 @@
 #include "modelfile.h"
 #include "modelstate.h"
 #include "numberformat.h"
+#include "units.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -185,16 +187,28 @@ void EnableGraphButton(int index)
 
 void ShowSurfaceProfileTable()
 {
-    TextTableModel* table = CalculatedDataTable();
-    auto* view = Ctl<QTableView>(QStringLiteral("msgE3"));
-    if (table == nullptr || view == nullptr)
-        return;
-    table->SetTable({QStringLiteral("Time Range [h]"), QStringLiteral("Cs Change [-]")},
-                    SurfaceProfileRows(Model(), Separator()));
-    view->setColumnWidth(0, std::max(view->columnWidth(0), TwipsToPixels(1500)));
+    ShowCalculatedTable({QStringLiteral("Time Range [h]"), QStringLiteral("Cs Change [-]")},
+                        SurfaceProfileRows(Model(), Separator()), false);
+    if (auto* view = Ctl<QTableView>(QStringLiteral("msgE3")))
+        view->setColumnWidth(0, std::max(view->columnWidth(0), TwipsToPixels(1500)));
 }
 
 }  // namespace
+
+namespace datapages {
+
+void ShowCalculatedTable(const QStringList& headers, const QList<QStringList>& rows, bool pointHeadings)
+{
+    TextTableModel* table = CalculatedDataTable();
+    auto* view = Ctl<GridView>(QStringLiteral("msgE3"));
+    if (table == nullptr || view == nullptr)
+        return;
+    view->SetFixedCols(pointHeadings ? 1 : 0);
+    view->SetCornerText(pointHeadings ? kPointHeading : QString());
+    table->SetTable(headers, rows);
+}
+
+}  // namespace datapages
 
 DataSheet* DataSheetOf(int set) { return set == 0 || set == 1 ? Grids().Sheet[set].data() : nullptr; }
 
@@ -228,6 +242,7 @@ void InitDataPages()
             InstallNumericBoxHandlers(box, kRealNumber);
     InitRegressionHandlers();
     InitPkAnalysisHandlers();
+    InitCurveFitHandlers();
 }
 
 void SetupSkinPermeationDataPages()
@@ -295,9 +310,10 @@ void SetupPharmacokineticDataPages()
     EnableDataTabs({0, 1, 5});
     FillSet(0);
     ShowControl(QStringLiteral("fra1E(3)"), true);
-    SetText(QStringLiteral("txt1E3(0)"), General(m.PkDose * std::pow(10.0, 3.0 * (m.PkDoseUnit - 1))));
-    // The infusion time is kept in hours and shown in the unit of its list (h or min).
-    SetText(QStringLiteral("txt1E3(1)"), General(m.PkInfusionTime * std::pow(60.0, m.PkInfusionUnit)));
+    // The dose is kept in mcg and the infusion time in hours, each shown in the unit of its list.
+    SetText(QStringLiteral("txt1E3(0)"), General(ConvertUnit(UnitKind::Mass, kDoseBaseUnit, m.PkDoseUnit, m.PkDose)));
+    SetText(QStringLiteral("txt1E3(1)"),
+            General(ConvertUnit(UnitKind::Time, kInfusionBaseUnit, m.PkInfusionUnit, m.PkInfusionTime)));
     SetText(QStringLiteral("txt1E3(2)"), General(m.PkBioavailability));
     for (int i = 0; i < 2; ++i) {
         if (auto* list = Ctl<QComboBox>(At(QStringLiteral("cbo1E3"), i))) {
@@ -379,7 +395,6 @@ bool CollectAnalysisInputs(QString& message)
 {
     ModelState s = Model();
     EstimationDataRecord& e = s.EstimationData;
-    bool raisedThickness = false;
     switch (s.DataType) {
     case 1:
         if (!ReadSet(s, 0, message))
@@ -407,35 +422,18 @@ bool CollectAnalysisInputs(QString& message)
     case 2:
         if (!ReadSet(s, 0, message))
             return false;
-        s.MatrixThickness = ReadBox(QStringLiteral("txt1E1(0)"));
-        s.MatrixLoading = ReadBox(QStringLiteral("txt1E1(1)"));
+        ReadMatrixReleaseSettings(s);
         break;
     case 3:
-        if (s.PkRoute != 0) {
-            const auto listIndex = [](const QString& name, qint16 current) {
-                const auto* list = Ctl<QComboBox>(name);
-                return list != nullptr && list->currentIndex() >= 0 ? qint16(list->currentIndex()) : current;
-            };
-            s.PkDoseUnit = listIndex(QStringLiteral("cbo1E3(0)"), s.PkDoseUnit);
-            s.PkDose = ReadBox(QStringLiteral("txt1E3(0)")) * std::pow(10.0, 3.0 * (1 - s.PkDoseUnit));
-            s.PkInfusionUnit = listIndex(QStringLiteral("cbo1E3(1)"), s.PkInfusionUnit);
-            s.PkInfusionTime = ReadBox(QStringLiteral("txt1E3(1)")) * std::pow(60.0, -s.PkInfusionUnit);
-            s.PkBioavailability = ReadBox(QStringLiteral("txt1E3(2)"));
-            s.PkCompartments = ReadLabelInteger(Ctl<QLabel>(QStringLiteral("lbl1E3")));
-        }
+        if (s.PkRoute != 0)
+            ReadCompartmentFitSettings(s);
         if (!ReadSet(s, 0, message))
             return false;
         break;
     case 4:
-        s.FickApplicationTime = ReadBox(QStringLiteral("txt1E4(0)"));
-        e.ThicknessSC = ReadBox(QStringLiteral("txt1E4(1)"));
-        s.FickVehicleConc = ReadBox(QStringLiteral("txt1E4(2)"));
+        ReadFickFitSettings(s);
         if (!ReadSet(s, 0, message))
             return false;
-        if (s.ResultMaxima.DistributionDepth > e.ThicknessSC) {
-            e.ThicknessSC = s.ResultMaxima.DistributionDepth;
-            raisedThickness = true;
-        }
         break;
     case 5:
         if (!ReadSet(s, 0, message))
@@ -446,8 +444,8 @@ bool CollectAnalysisInputs(QString& message)
     }
     Model() = std::move(s);
     // The thickness used is the one the user sees.
-    if (raisedThickness)
-        SetText(QStringLiteral("txt1E4(1)"), Exponent(Model().EstimationData.ThicknessSC));
+    if (Model().DataType == 4)
+        RaiseSkinThicknessToData();
     return true;
 }
 
@@ -527,12 +525,34 @@ void RefreshSkinPermeationTab(qint16& previousTab, qint16& tab)
         KeepRegressionChoice(1);
 }
 
+void RefreshMatrixReleaseTab(qint16& previousTab, qint16& tab)
+{
+    Q_UNUSED(previousTab);
+    if (tab == 1) {
+        EnableGraphButton(4);
+        ReadSetForRefresh(0);
+        WriteWorkingModelFile();
+        ShowMatrixReleaseResult();
+    } else if (tab == 5) {
+        ShowFittedDataTable();
+    }
+}
+
 void RefreshPharmacokineticsTab(qint16& previousTab, qint16& tab, qint16& fitCurveShown, qint16& logPlot)
 {
-    Q_UNUSED(fitCurveShown);
     ModelState& m = Model();
-    if (m.PkRoute != 0)
+    if (m.PkRoute != 0) {
+        if (tab == 1) {
+            EnableGraphButton(4);
+            ReadSetForRefresh(0);
+            WriteWorkingModelFile();
+            fitCurveShown = 1;
+            ShowCompartmentFitReport(fitCurveShown, logPlot);
+        } else if (tab == 5) {
+            ShowFittedDataTable();
+        }
         return;
+    }
     if (tab == 1) {
         EnableGraphButton(4);
         ReadSetForRefresh(0);
@@ -555,6 +575,20 @@ void RefreshPharmacokineticsTab(qint16& previousTab, qint16& tab, qint16& fitCur
     }
 }
 
+void RefreshSkinDistributionTab(qint16& previousTab, qint16& tab, qint16& logPlot)
+{
+    Q_UNUSED(previousTab);
+    if (tab == 1) {
+        EnableGraphButton(4);
+        if (ReadSetForRefresh(0))
+            RaiseSkinThicknessToData();
+        WriteWorkingModelFile();
+        ShowFickFitResult(logPlot);
+    } else if (tab == 5) {
+        ShowFittedDataTable();
+    }
+}
+
 void RefreshPharmacodynamicsTab(qint16& previousTab, qint16& tab)
 {
     if (tab == 1)
@@ -566,17 +600,13 @@ void RefreshPharmacodynamicsTab(qint16& previousTab, qint16& tab)
     }
 }
 
-bool RefreshesDataTabsOfCase()
-{
-    const ModelState& m = Model();
-    return m.DataType == 1 || m.DataType == 5 || (m.DataType == 3 && m.PkRoute == 0);
-}
-
 void RedrawDataPreviews()
 {
     const ModelState& m = Model();
     if (!CaseIsShown() || m.CaseMode == 0)
         return;
+    const auto* log = Ctl<QCheckBox>(QStringLiteral("chk1E"));
+    const qint16 logPlot = log != nullptr && log->isChecked() ? 1 : 0;
     switch (m.DataType) {
     case 1:
         for (qint16 set = 0; set <= m.AnalysisLayers && set < 2; ++set) {
@@ -586,13 +616,21 @@ void RedrawDataPreviews()
                 DrawDataPreview(set == 0 ? 11 : 13, qint16(list.Selected));
         }
         break;
+    case 2:
+        ShowMatrixReleaseResult();
+        break;
     case 3:
         if (m.PkRoute == 0) {
-            const auto* log = Ctl<QCheckBox>(QStringLiteral("chk1E"));
-            DrawDataPreview(20, log != nullptr && log->isChecked() ? 1 : 0, m.ResultMaxima.BloodConcA,
-                            m.ResultMaxima.PkMinPositive);
+            DrawDataPreview(20, logPlot, m.ResultMaxima.BloodConcA, m.ResultMaxima.PkMinPositive);
             DrawFractionAbsorbedPreview();
+        } else {
+            // The fitted curve comes back with its report, as a refresh of the page shows it.
+            Form().PkFitCurveShown = 1;
+            ShowCompartmentFitReport(1, logPlot);
         }
+        break;
+    case 4:
+        ShowFickFitResult(logPlot);
         break;
     case 5:
         DrawDataPreview(40);

@@ -37,15 +37,16 @@ bool CollectAnalysisInputs(QString& message);
 /// included. False, with the reason in `message`, when a grid cannot be read.
 bool WriteObservedPrintCopies(QString& message);
 
-/// Refresh of data tab `tab` after `previousTab` was left (in vitro skin permeation,
-/// transdermal pharmacokinetics, pharmacodynamics).
+/// Refresh of data tab `tab` of the state's data type after `previousTab` was left: a Graph
+/// tab reads its grids back, rewrites the working model file and shows its analysis; the
+/// Calculated Data tab shows the results. Pharmacokinetics sets `fitCurveShown` to 1 when it
+/// shows a compartment fit; `logPlot` is the "Log Plot" box.
 void RefreshSkinPermeationTab(qint16& previousTab, qint16& tab);
+void RefreshMatrixReleaseTab(qint16& previousTab, qint16& tab);
 void RefreshPharmacokineticsTab(qint16& previousTab, qint16& tab, qint16& fitCurveShown, qint16& logPlot);
+void RefreshSkinDistributionTab(qint16& previousTab, qint16& tab, qint16& logPlot);
 void RefreshPharmacodynamicsTab(qint16& previousTab, qint16& tab);
-/// True when this subsystem refreshes the data tabs of the state's case (the fitted data
-/// types are refreshed by the curve-fit pages).
-bool RefreshesDataTabsOfCase();
 
-/// After a resize: redraws the previews of the data pages from the model state alone (no
-/// grid is read, no file written, no analysis run).
+/// After a resize: redraws the previews of the data pages, fitted curves and results
+/// included, from the model state alone (no grid is read, no file written, no analysis run).
 void RedrawDataPreviews();

@@ -45,7 +45,7 @@ void DeconvolutionCommand()
         const QLineEdit* box = DeconvolutionBox(i);
         m.FitCoef[std::size_t(i)] = box != nullptr ? ReadTextBoxDouble(box) : 0.0;
     }
-    const DeconvolutionCheck check = CheckDeconvolution(m);
+    const AnalysisInputCheck check = CheckDeconvolution(m);
     if (!check.Ok) {
         if (check.Box < 0)
             Warn(check.Message);
@@ -87,10 +87,7 @@ EngineCall DeconvolutionCall()
 
 void ShowDeconvolutionTable()
 {
-    TextTableModel* table = CalculatedDataTable();
-    auto* view = Ctl<QTableView>(QStringLiteral("msgE3"));
-    if (table != nullptr && view != nullptr)
-        table->SetTable(DeconvolutionHeaders(Model()), DeconvolutionRows(Model(), Separator()));
+    ShowCalculatedTable(DeconvolutionHeaders(Model()), DeconvolutionRows(Model(), Separator()), false);
     DrawFractionAbsorbedPreview();
 }
 

@@ -2,6 +2,8 @@
 #include "DataPageControls.h"
 
 #include "PreviewPictures.h"
+#include "graphstate.h"
+#include "seriesprep.h"
 #include "invitroparameters.h"
 #include "modRES.h"
 
@@ -29,6 +31,8 @@ void DrawFractionAbsorbedPreview()
 }
 
 void ShowAucOfRange() { ShowObservedAuc(); }
+
+void PrepareGraphNotes() { PrepareGraphSeries(Model(), GraphRun(), 2); }
 
 void CalculateInVitro(qint16 layers) { CalculateInVitroParameters(layers); }
 

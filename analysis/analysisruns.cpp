@@ -8,9 +8,6 @@
 
 #include <cmath>
 
-namespace {
-
-// Runs one engine export between writing and reading its exchange file.
 FileResult RunExchange(const std::function<FileResult()>& write, const EngineCall& call,
                        const std::function<FileResult()>& read)
 {
@@ -21,6 +18,8 @@ FileResult RunExchange(const std::function<FileResult()>& write, const EngineCal
         return FileResult::Failure(message);
     return read();
 }
+
+namespace {
 
 double At(const std::vector<double>& values, int i)
 {
@@ -93,8 +92,11 @@ FileResult RunSurfaceProfile(ModelState& s, const EngineCall& surfaceProfile)
         s.AmountC = {1.0};
         return {};
     }
-    return RunExchange([&] { return WriteSkinPermExchange(s, 2); }, surfaceProfile,
-                       [&] { return ReadSkinPermExchange(s, 2); });
+    const FileResult run = RunExchange([&] { return WriteSkinPermExchange(s, 2); }, surfaceProfile,
+                                       [&] { return ReadSkinPermExchange(s, 2); });
+    if (run.ok && !CsCourseAnalysed(s))
+        return FileResult::Failure(kCalculationError);
+    return run;
 }
 
 QList<QStringList> SurfaceProfileRows(const ModelState& s, QChar separator)
@@ -118,10 +120,14 @@ FileResult RunCumulativeAuc(ModelState& s, const EngineCall& auc)
         s.CumAucA.assign(std::size_t(s.LastTimeIndex) + 1, 0.0);
         return {};
     }
-    return RunExchange([&] { return WritePkAucExchange(s); }, auc, [&] { return ReadPkAucExchange(s); });
+    const FileResult run =
+        RunExchange([&] { return WritePkAucExchange(s); }, auc, [&] { return ReadPkAucExchange(s); });
+    if (run.ok && !PkAucAnalysed(s))
+        return FileResult::Failure(kCalculationError);
+    return run;
 }
 
-DeconvolutionCheck CheckDeconvolution(const ModelState& s)
+AnalysisInputCheck CheckDeconvolution(const ModelState& s)
 {
     const int points = ObservedPointCount(s, 0);
     if (points < 4 || !(At(s.TimePoints, points - 1) >= 1.0))

@@ -17,8 +17,15 @@
 /// One engine export; false, with the reason in `message`, when it could not be called.
 using EngineCall = std::function<bool(QString& message)>;
 
+/// Runs one engine export between writing and reading its exchange file; the first step that
+/// fails ends the run with its reason.
+FileResult RunExchange(const std::function<FileResult()>& write, const EngineCall& call,
+                       const std::function<FileResult()>& read);
+
 /// The warning of every analysis that lacks the points it needs.
 inline const QString kLackOfDataPoints = QStringLiteral("Lack of Data Points.");
+/// The failure of an engine call that could not analyse the data it was given.
+inline const QString kCalculationError = QStringLiteral("Calculation Error!");
 
 /// Steady-state regression of data set `set` (0 intact, 1 stripped skin) with the mode and
 /// points per window already in the state. Refused with "Lack of Data Points." for an empty
@@ -40,6 +47,8 @@ RegressionList RegressionListOf(const ModelState& state, qint16 set, QChar separ
 
 /// The surface-concentration course of in vitro data set 1 (the Calculated Data page). An
 /// empty data set is not sent to the engine; its course is cleared to the single ratio 1.
+/// Data the engine cannot analyse (times out of order, fewer than three points) fail with
+/// "Calculation Error!", the course holding the engine's mark (the ratio -1).
 FileResult RunSurfaceProfile(ModelState& state, const EngineCall& surfaceProfile);
 
 /// Rows of the Cs-course grid: "from - to" and the ratio of each interval; an empty course
@@ -47,12 +56,14 @@ FileResult RunSurfaceProfile(ModelState& state, const EngineCall& surfaceProfile
 QList<QStringList> SurfaceProfileRows(const ModelState& state, QChar separator);
 
 /// Cumulative AUC of transdermal blood concentrations into CumAucA; an empty data set gets
-/// zeros without an engine call.
+/// zeros without an engine call. Data the engine cannot analyse (times out of order, a
+/// negative concentration) fail with "Calculation Error!", every area marked -1.
 FileResult RunCumulativeAuc(ModelState& state, const EngineCall& auc);
 
-/// @brief Why a deconvolution cannot run: "Lack of Data Points.", or the caption of the input
-/// at fault (to be followed by the invalid-value warning) and its box 0..7; Box -1 for data.
-struct DeconvolutionCheck {
+/// @brief Why an analysis cannot run: "Lack of Data Points.", or the caption of the input at
+/// fault (to be followed by the invalid-value warning) and the index of its box in the
+/// analysis' box array; Box -1 for the data.
+struct AnalysisInputCheck {
     bool Ok = true;
     QString Message;
     int Box = -1;
@@ -61,7 +72,7 @@ struct DeconvolutionCheck {
 /// The deconvolution's inputs in FitCoef (0..7) and the data: at least four points ending at
 /// 1 h or later ("Lack of Data Points."), positive doses and a positive sum A + B + C of the
 /// response at time 0.
-DeconvolutionCheck CheckDeconvolution(const ModelState& state);
+AnalysisInputCheck CheckDeconvolution(const ModelState& state);
 
 /// Deconvolution of the transdermal data with FitCoef as the intravenous response; the
 /// caller has checked it with CheckDeconvolution.

@@ -2,6 +2,7 @@
 
 #include "ControlUtils.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QHeaderView>
 #include <QImage>
@@ -13,7 +14,9 @@
 #include <QShortcut>
 #include <QStyle>
 #include <QStyleOptionTab>
+#include <QStyleOptionHeader>
 #include <QStyleOptionTabWidgetFrame>
+#include <QStylePainter>
 #include <QToolButton>
 #include <algorithm>
 
@@ -353,6 +356,36 @@ GridView::GridView(QWidget* parent) : QTableView(parent)
     setSelectionMode(QAbstractItemView::ContiguousSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setWordWrap(false);
+    // The view's corner button, painted with the corner caption.
+    m_corner = findChild<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly);
+    if (m_corner != nullptr)
+        m_corner->installEventFilter(this);
+}
+
+void GridView::SetCornerText(const QString& text)
+{
+    m_cornerText = text;
+    const QStyleOptionHeader option;
+    const int margin = style()->pixelMetric(QStyle::PM_HeaderMargin, &option, this);
+    verticalHeader()->setMinimumWidth(verticalHeader()->fontMetrics().horizontalAdvance(text) + 3 * margin);
+    if (m_corner != nullptr)
+        m_corner->update();
+}
+
+bool GridView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_corner && event->type() == QEvent::Paint && !m_cornerText.isEmpty()) {
+        QStyleOptionHeader option;
+        option.initFrom(m_corner);
+        option.rect = m_corner->rect();
+        option.position = QStyleOptionHeader::OnlyOneSection;
+        option.text = m_cornerText;
+        option.textAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+        QStylePainter painter(m_corner);
+        painter.drawControl(QStyle::CE_Header, option);
+        return true;
+    }
+    return QTableView::eventFilter(watched, event);
 }
 
 void GridView::SetFixedRows(int rows)
@@ -376,7 +409,7 @@ QString GridView::TextMatrix(int row, int col) const
     if (model() == nullptr || row < 0 || col < 0 || row >= Rows() || col >= Cols())
         return QString();
     if (row < m_fixedRows && col < m_fixedCols)
-        return QString();  // the corner above the heading column
+        return m_cornerText;  // the corner above the heading column
     if (row < m_fixedRows)
         return model()->headerData(col - m_fixedCols, Qt::Horizontal).toString();
     if (col < m_fixedCols)

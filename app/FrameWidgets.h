@@ -154,11 +154,19 @@ public:
     // Makes grid cell (row, col) the current cell without selecting it; heading cells are
     // not cells of the model and are ignored.
     void SetCurrentCell(int row, int col);
+    // The caption of the corner above the heading column ("Point"); the heading column is
+    // at least as wide as it.
+    void SetCornerText(const QString& text);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     int m_fixedRows = 0;
     int m_fixedCols = 0;
     int m_headingWidth = 0;  // twips
+    QString m_cornerText;
+    QWidget* m_corner = nullptr;
 };
 
 // The colour of a chosen option (yellow) or of an unchosen one (button face).

@@ -593,7 +593,7 @@ void frmSPACE::DesignDataPages()
     const FormDesign::Row fitRow{240, 3300, 0, 3360, 1560};
     d.ValueRow(matrix, fitRow, 360, "lbl1E12(0)", "Thickness of Matrix, L [cm]:", "txt1E1(0)");
     d.ValueRow(matrix, fitRow, 750, "lbl1E12(1)", "Loading Amount, Q(inf.) [mcg/cm2]:", "txt1E1(1)");
-    d.Command(matrix, "cmd1E1", "Curve &Fitting", 240, 1230, 2400);
+    d.Command(matrix, "cmd1E1", "C&urve Fitting", 240, 1230, 2400);
     d.Label(matrix, "lbl1E13", "Dm [cm2/s]:", 240, 1740, 3060);
     d.ValueLabel(matrix, "lbl1E1", 3360, 1740, 1560);
 
@@ -627,7 +627,7 @@ void frmSPACE::DesignDataPages()
     d.Label(compartments, "lbl1E33", "Number of Compartments:", 240, 1500, 2940);
     d.ValueLabel(compartments, "lbl1E3", 3240, 1500, 720);
     d.Spin(compartments, "upd1E3", 3975, 1500);
-    d.Command(compartments, "cmd1E3", "Curve &Fitting", 240, 1920, 2400);
+    d.Command(compartments, "cmd1E3", "C&urve Fitting", 240, 1920, 2400);
     d.TextArea(compartments, "txt1E32", 120, 2400, frameWidth - 240, frameHeight - 2520);
 
     QGroupBox* fick = d.Frame(page[1], "fra1E(4)", "Curve Fitting to Fick's Second Law", frameLeft, 600, frameWidth,
@@ -638,7 +638,7 @@ void frmSPACE::DesignDataPages()
                                        "Amount in Skin, M [mcg/cm2]:"};
     for (int i = 0; i < 3; ++i)
         d.ValueRow(fick, fitRow, 360 + i * kRowStep, At("lbl1E42", i), fickBoxes[i], At("txt1E4", i));
-    d.Command(fick, "cmd1E4", "Curve &Fitting", 240, 1620, 2400);
+    d.Command(fick, "cmd1E4", "C&urve Fitting", 240, 1620, 2400);
     for (int i = 0; i < 3; ++i) {
         d.Label(fick, At("lbl1E43", i), fickResults[i], 240, 2130 + i * kRowStep, 3060);
         d.ValueLabel(fick, At("lbl1E4", i), 3360, 2130 + i * kRowStep, 1560);

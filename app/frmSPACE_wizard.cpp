@@ -3,7 +3,6 @@
 #include "ControlUtils.h"
 #include "DataPages.h"
 #include "aidwindows.h"
-#include "FrameHooks.h"
 #include "FrameWidgets.h"
 #include "RunState.h"
 #include "PreviewPictures.h"
@@ -437,22 +436,18 @@ void frmSPACE::sstD_Click(int control, int previousTab)
         const QList<QWidget*> pages = ControlArray<QWidget>(QStringLiteral("picD1"));
         for (QWidget* page : pages)
             page->hide();
-        const FrameHooks& h = Hooks();
         switch (m.DataType) {
         case 1:
             RefreshSkinPermeationTab(left, tab);
             break;
         case 2:
-            RunHook(h.RefreshMatrixReleaseTab, left, tab);
+            RefreshMatrixReleaseTab(left, tab);
             break;
         case 3:
-            if (m.PkRoute == 0)
-                RefreshPharmacokineticsTab(left, tab, PkFitCurveShown, LogPlot);
-            else
-                RunHook(h.RefreshPharmacokineticsTab, left, tab, PkFitCurveShown, LogPlot);
+            RefreshPharmacokineticsTab(left, tab, PkFitCurveShown, LogPlot);
             break;
         case 4:
-            RunHook(h.RefreshSkinDistributionTab, left, tab, LogPlot);
+            RefreshSkinDistributionTab(left, tab, LogPlot);
             break;
         case 5:
             RefreshPharmacodynamicsTab(left, tab);

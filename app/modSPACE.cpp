@@ -2,7 +2,6 @@
 
 #include "ControlUtils.h"
 #include "DataPages.h"
-#include "FrameHooks.h"
 #include "FrameWidgets.h"
 #include "modCASE.h"
 #include "PreviewPictures.h"
@@ -13,7 +12,6 @@
 #include "modRES.h"
 
 #include <QApplication>
-#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -26,6 +24,8 @@
 #include <QSignalBlocker>
 #include <QTabBar>
 #include <QToolBar>
+
+#include <algorithm>
 
 namespace {
 
@@ -208,7 +208,11 @@ void frmSPACE::optM12_Click(int index)
     // Route 0 is analysed by AUC and deconvolution, the others by curve fitting.
     Control("picM12(0)")->setVisible(index == 0);
     Control("picM12(1)")->setVisible(index > 0);
-    Model().PkRoute = qint16(index);
+    ModelState& m = Model();
+    // A compartment fit of another route no longer describes the case.
+    if (m.PkRoute != index)
+        m.ResultMaxima.PkFit = 0;
+    m.PkRoute = qint16(index);
 }
 
 void InitSchedulePageControls()
@@ -417,38 +421,6 @@ namespace {
 int IW(const QWidget* w) { return InnerWidthTwips(w); }
 int IH(const QWidget* w) { return InnerHeightTwips(w); }
 
-// After a resize the data pages are redrawn from the model state; the fitted data types are
-// still refreshed tab by tab through their hooks.
-void RefreshDataPages()
-{
-    if (RefreshesDataTabsOfCase()) {
-        RedrawDataPreviews();
-        return;
-    }
-    auto tabs = Ctl<TabControl>("sstD(1)");
-    const ModelState& m = Model();
-    FrameHooks& hooks = Hooks();
-    for (int i = 0; i < tabs->count(); ++i) {
-        qint16 previous = 0;
-        qint16 tab = qint16(i);
-        qint16 fitCurve = 1;
-        qint16 logPlot = Ctl<QCheckBox>("chk1E")->isChecked() ? 1 : 0;
-        switch (m.DataType) {
-        case 2:
-            RunHook(hooks.RefreshMatrixReleaseTab, previous, tab);
-            break;
-        case 3:
-            RunHook(hooks.RefreshPharmacokineticsTab, previous, tab, fitCurve, logPlot);
-            break;
-        case 4:
-            RunHook(hooks.RefreshSkinDistributionTab, previous, tab, logPlot);
-            break;
-        default:
-            return;
-        }
-    }
-}
-
 // Tool picture on the right, preview graph filling the rest (result pages 2, 3, 5 and 7).
 void LayoutPreviewPage(QWidget* page, QWidget* tools, QWidget* graph)
 {
@@ -564,6 +536,10 @@ void LayoutMainWindow()
 
     LayoutDataSheet(Ctl("picD1(0)"), Ctl("pic0E"), Ctl("msgE(0)"), Ctl("msgE2(0)"));
     LayoutGraphPage(Ctl("picD1(1)"), Ctl("pic1E"), Array<QWidget>("fra1E"), Ctl("lst1E0"), Ctl("picG(4)"));
+    // The compartment-fit report, up to 22 lines, fills its frame as the regression list does.
+    QWidget* report = Ctl("txt1E32");
+    PlaceTwips(report, LeftTwips(report), TopTwips(report), WidthTwips(report),
+               std::max(HeightTwips(Ctl("fra1E(3)")) - TopTwips(report) - 120, 600));
     LayoutDataSheet(Ctl("picD1(2)"), Ctl("pic2E"), Ctl("msgE(1)"), Ctl("msgE2(1)"));
     LayoutGraphPage(Ctl("picD1(3)"), Ctl("pic3E"), {Ctl("fra3E")}, Ctl("lst3E"), Ctl("picG(5)"));
 
@@ -577,7 +553,7 @@ void LayoutMainWindow()
     QWidget* msgE3 = Ctl("msgE3");
     PlaceTwips(msgE3, LeftTwips(msgE3), TopTwips(msgE3), WidthTwips(msgE3), IH(Ctl("picD1(5)")));
 
-    RefreshDataPages();
+    RedrawDataPreviews();
 }
 
 void EnableMainButtons(bool enabled)

@@ -125,7 +125,6 @@ void ApplyLegacyBaseline(ModelState& s)
     s.FitAIC = 0;
     s.PkModelParam = {};
     s.FitErrorFlag = 0;
-    s.FitEquationText = {};
 
     s.AmountUnit = fresh.AmountUnit;
     s.BloodConcUnit = fresh.BloodConcUnit;

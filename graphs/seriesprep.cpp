@@ -7,6 +7,7 @@
 #include "skinprofile.h"
 
 #include "captions.h"
+#include "fitequation.h"
 #include "graphsettings.h"
 #include "modelfile.h"
 #include "modelstate.h"
@@ -334,9 +335,9 @@ void WriteNotes(ModelState& s, int k)
             if (s.PkRoute != 0) {
                 text[0] = QStringLiteral("Dose ") + AmountUnitName[s.PkDoseUnit] + QStringLiteral(" = ")
                           + GeneralGraphNumber(s, s.PkDose * Power10(3 * (s.PkDoseUnit - 1)));
-                const int equation = s.PkCompartments - 1;
-                text[1] = equation >= 0 && std::size_t(equation) < s.FitEquationText.size()
-                              ? s.FitEquationText[std::size_t(equation)]
+                // The case's own fitted curve, never the equation of another case's fit.
+                text[1] = HasCompartmentFit(s)
+                              ? CompartmentFitEquation(s, s.DecimalComma == 1 ? QChar(',') : QChar('.'))
                               : QString();
             } else {
                 text[0] = AucLine(s, 0, f);

@@ -290,6 +290,9 @@ void ClearResultArrays(ModelState& state)
                       &m.SkinConcA, &m.SkinConcB, &m.SkinConcC, &m.ViableConcA, &m.ViableConcB,
                       &m.ViableConcC})
         *v = 0;
+    // The fitted curves are gone with the arrays above: no fit is left to show or describe.
+    for (double* v : {&m.ReleaseFit, &m.PkFit, &m.DistributionFit})
+        *v = 0;
 
     state.TmaxValues.fill(0);
     state.CmaxValues.fill(0);

@@ -29,5 +29,6 @@ void ApplyCalcOptions(ModelState& state);
 
 // Shrinks every result and observed-data array to one element (profiles to MeshCount + 3
 // nodes by one time, replicate tables to one row of their column count), zeroes the per-drug
-// tables and the first sixteen maxima, and sets the result counts to 0.
+// tables, the first sixteen maxima and the maxima of the three fitted curves (so no fit is
+// left to show), and sets the result counts to 0.
 void ClearResultArrays(ModelState& state);

@@ -501,7 +501,6 @@ struct ModelState {
     double FitAIC = 0;
     std::array<double, 9> PkModelParam{};   // V1..V3 [mL], K10..K31 [1/s], [8] file only
     qint16 FitErrorFlag = 0;
-    std::array<QString, 6> FitEquationText{};
 
     // --- Display units ---
     qint16 AmountUnit = 0;

@@ -23,9 +23,29 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+
+// Rows of "x<TAB>value" for the replicate grid.
+inline QString Rows(const std::vector<double>& x, const std::function<double(double)>& y)
+{
+    QString text;
+    for (double v : x)
+        text += QString::number(v, 'g', 17) + u'\t' + QString::number(y(v), 'g', 17) + u'\n';
+    return text;
+}
+
+// Times 0, step, 2 step ... up to `last`.
+inline std::vector<double> Times(double step, double last)
+{
+    std::vector<double> t;
+    for (int i = 0; i * step <= last + 1e-9; ++i)
+        t.push_back(i * step);
+    return t;
+}
 
 // Answers every message box that opens while it lives with its first button, noting each text.
 class BoxAnswerer : public QObject {

@@ -255,23 +255,6 @@ double CrankAmount(double hours)
     return std::max(0.0, L * cs * (D * t / (L * L) - 1.0 / 6.0 - 2.0 / (pi * pi) * series));
 }
 
-// Rows of "x<TAB>value" for the replicate grid.
-QString Rows(const std::vector<double>& x, const std::function<double(double)>& y)
-{
-    QString text;
-    for (double v : x)
-        text += QString::number(v, 'g', 17) + u'\t' + QString::number(y(v), 'g', 17) + u'\n';
-    return text;
-}
-
-std::vector<double> Times(double step, double last)
-{
-    std::vector<double> t;
-    for (int i = 0; i * step <= last + 1e-9; ++i)
-        t.push_back(i * step);
-    return t;
-}
-
 TEST_F(DataPageTest, CrankDataGiveFluxAndLagTimeInTheAnalysisBoxes)
 {
     OpenDataCase({0, 0});

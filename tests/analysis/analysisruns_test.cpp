@@ -2,6 +2,8 @@
 // of the build (this program runs from a fresh folder with the engine beside it).
 #include "analysisruns.h"
 
+#include "AnalysisStateFixture.h"
+
 #include "observeddata.h"
 
 #include "EngineLibrary.h"
@@ -31,32 +33,16 @@ struct NoEngine {
     }
 };
 
-class Analysis : public ::testing::Test {
+class Analysis : public AnalysisStateTest {
 protected:
-    void SetUp() override
-    {
-        SetModelDefaults(s, PrinterPage{});
-        s.AppFolder = Model().AppFolder;
-        s.TempFolder = QDir(Model().AppFolder).filePath(QStringLiteral("ps6tmp"));
-        ASSERT_TRUE(QDir().mkpath(s.TempFolder));
-        s.CaseMode = 1;
-    }
-
-    // Data set 1 of in vitro skin permeation, or transdermal blood concentrations, from pairs.
-    void SetData(qint16 type, const std::vector<double>& t, const std::vector<double>& y)
-    {
-        s.DataType = type;
-        s.DataCategory = type == 1 ? 1 : 2;
-        s.PkRoute = 0;
-        s.LastTimeIndex = qint16(t.size() - 1);
-        s.TimePoints = t;
-        (type == 1 ? s.AmountA : s.BloodConcA) = y;
-        s.DataError.assign(t.size(), 0.0);
-    }
     void SetPermeation(const std::vector<double>& t, const std::vector<double>& q) { SetData(1, t, q); }
-    void SetBloodConc(const std::vector<double>& t, const std::vector<double>& c) { SetData(3, t, c); }
+    // Transdermal blood concentrations.
+    void SetBloodConc(const std::vector<double>& t, const std::vector<double>& c)
+    {
+        s.PkRoute = 0;
+        SetData(3, t, c);
+    }
 
-    ModelState s;
     int engineCalls = 0;
 };
 
@@ -209,6 +195,12 @@ TEST_F(Analysis, AucOfAnExponentialAndTheWorkedExample)
     EXPECT_NEAR(s.CumAucA[1], 5, 1e-4);
     EXPECT_NEAR(s.CumAucA[2], 12.2135, 1e-4);  // 5 + (10 - 5) / ln 2
 
+    // Times out of order cannot be analysed: the run says so.
+    SetBloodConc({0, 2, 1}, {0, 10, 5});
+    const FileResult unordered = RunCumulativeAuc(s, auc);
+    EXPECT_FALSE(unordered.ok);
+    EXPECT_EQ(unordered.message, "Calculation Error!");
+
     SetBloodConc({0}, {0});  // no data: no engine call, no area
     ASSERT_TRUE(RunCumulativeAuc(s, NoEngine{&engineCalls}).ok);
     EXPECT_EQ(engineCalls, 0);
@@ -255,7 +247,7 @@ TEST_F(Analysis, DeconvolutionIsRefusedBeforeTheEngine)
         SCOPED_TRACE(r.message);
         SetBloodConc(r.t, std::vector<double>(r.t.size(), 1.0));
         s.FitCoef = r.p;
-        const DeconvolutionCheck check = CheckDeconvolution(s);
+        const AnalysisInputCheck check = CheckDeconvolution(s);
         EXPECT_EQ(check.Ok, *r.message == '\0');
         EXPECT_EQ(check.Box, r.box);
         EXPECT_EQ(check.Message, QString::fromLatin1(r.message));
@@ -290,6 +282,12 @@ TEST_F(Analysis, SurfaceProfileOfDataAndOfAnEmptySet)
     const QList<QStringList> rows = SurfaceProfileRows(s, u'.');
     ASSERT_EQ(rows.size(), 48);
     EXPECT_EQ(rows[0], QStringList({"0.00 - 0.17", "1.00000"}));  // a constant flux keeps Cs
+
+    // Times out of order cannot be analysed: the run says so.
+    SetPermeation({0, 2, 1}, {0, 20, 10});
+    const FileResult unordered = RunSurfaceProfile(s, [](QString& message) { return EngineLibrary::SurfaceProfile(message); });
+    EXPECT_FALSE(unordered.ok);
+    EXPECT_EQ(unordered.message, "Calculation Error!");
 
     SetPermeation({0}, {0});
     ASSERT_TRUE(RunSurfaceProfile(s, NoEngine{&engineCalls}).ok);

@@ -1,7 +1,6 @@
 // The main window's layout at its smallest size and enlarged, the previews and data pages it
 // redraws and refreshes, and the window buttons.
 #include "FrameFixture.h"
-#include "FrameHooks.h"
 #include "FrameWidgets.h"
 #include "Twips.h"
 
@@ -30,36 +29,29 @@ QRect InWindow(const frmSPACE& form, const QWidget* control)
     return QRect(control->mapTo(&form, QPoint(0, 0)), control->size());
 }
 
-// Counts the data-page refresh calls the layout makes.
-struct HookLog {
-    struct Refresh {
-        int dataType;
-        int previous;
-        int tab;
-        int fitCurve;
-        int logPlot;
-    };
-    QList<Refresh> refreshes;
-};
-
 class Layout : public ::testing::Test {
 protected:
-    void SetUp() override
+    void SetUp() override { form = SetUpMainWindow(); }
+    void TearDown() override
     {
-        form = SetUpMainWindow();
-        FrameHooks& h = Hooks();
-        h.RefreshMatrixReleaseTab = [this](qint16& p, qint16& t) { log.refreshes.append({2, p, t, -1, -1}); };
-        h.RefreshPharmacokineticsTab = [this](qint16& p, qint16& t, qint16& fit, qint16& logPlot) {
-            log.refreshes.append({3, p, t, fit, logPlot});
-        };
-        h.RefreshSkinDistributionTab = [this](qint16& p, qint16& t, qint16& logPlot) {
-            log.refreshes.append({4, p, t, -1, logPlot});
-        };
+        Model().DataType = 0;
+        Model().CaseMode = 0;
+        Model().PkRoute = 0;
     }
-    void TearDown() override { Hooks() = FrameHooks(); }
+
+    // Empties the data-page previews, so that a drawing shows as a picture again.
+    void ClearDataPreviews()
+    {
+        for (const char* name : {"picG(4)", "picG(5)", "picG(6)"})
+            form->Control<PictureBox>(name)->SetPicture(QImage());
+    }
+    bool Drawn(const char* name)
+    {
+        const auto* picture = form->Control<PictureBox>(name);
+        return picture->Picture().deviceIndependentSize().toSize() == picture->contentsRect().size();
+    }
 
     std::unique_ptr<frmSPACE> form;
-    HookLog log;
 };
 
 TEST_F(Layout, AtTheSmallestSizeEveryControlLiesInsideTheWindowWithAPositiveSize)
@@ -187,82 +179,65 @@ TEST_F(Layout, EveryLayoutRedrawsTheFourPreviewsAtTheirNewSize)
     }
 }
 
-TEST_F(Layout, SimulationRefreshesNoDataPage)
+TEST_F(Layout, SimulationRedrawsNoDataPage)
 {
+    ClearDataPreviews();
     Model().DataType = 0;
     LayoutMainWindow();
-    EXPECT_TRUE(log.refreshes.isEmpty());
+    for (const char* name : {"picG(4)", "picG(5)", "picG(6)"})
+        EXPECT_TRUE(form->Control<PictureBox>(name)->Picture().isNull()) << name;
 }
 
-TEST_F(Layout, EachFittedDataTypeRefreshesAllSixTabsWithItsRoutine)
+// A layout redraws the previews of the data pages from the model state; it reads no grid and
+// writes no file, whatever the data type.
+TEST_F(Layout, DataTypesRedrawTheirPreviewsAtTheNewSize)
 {
-    struct Row { int dataType, route; };
-    for (const Row r : {Row{2, 0}, Row{3, 1}, Row{4, 0}}) {
-        SCOPED_TRACE(r.dataType);
-        log.refreshes.clear();
-        Model().DataType = qint16(r.dataType);
-        Model().PkRoute = qint16(r.route);
-        form->Control<QCheckBox>("chk1E")->setChecked(r.dataType == 4);
-        LayoutMainWindow();
-        ASSERT_EQ(log.refreshes.size(), 6);
-        for (int i = 0; i < 6; ++i) {
-            const HookLog::Refresh& refresh = log.refreshes[i];
-            EXPECT_EQ(refresh.dataType, r.dataType);
-            EXPECT_EQ(refresh.previous, 0);
-            EXPECT_EQ(refresh.tab, i);
-            if (r.dataType == 3) {
-                EXPECT_EQ(refresh.fitCurve, 1);  // whatever the form's fit-curve flag holds
-            }
-            if (r.dataType == 3 || r.dataType == 4) {
-                EXPECT_EQ(refresh.logPlot, r.dataType == 4 ? 1 : 0);
-            }
-        }
-    }
-    Model().DataType = 0;
-    Model().PkRoute = 0;
-}
-
-TEST_F(Layout, OtherDataTypesOnlyRedrawTheirPreviewsAtTheNewSize)
-{
-    struct Row { int dataType, layers; std::vector<const char*> drawn, left; };
+    struct Row { int dataType, layers, route; std::vector<const char*> drawn, left; };
     const Row rows[] = {
-        {1, 0, {"picG(4)"}, {"picG(5)", "picG(6)"}},
-        {1, 1, {"picG(4)", "picG(5)"}, {"picG(6)"}},
-        {3, 0, {"picG(4)", "picG(6)"}, {"picG(5)"}},
-        {5, 0, {"picG(4)"}, {"picG(5)", "picG(6)"}},
+        {1, 0, 0, {"picG(4)"}, {"picG(5)", "picG(6)"}},
+        {1, 1, 0, {"picG(4)", "picG(5)"}, {"picG(6)"}},
+        {2, 0, 0, {"picG(4)"}, {"picG(5)", "picG(6)"}},
+        {3, 0, 0, {"picG(4)", "picG(6)"}, {"picG(5)"}},
+        {3, 0, 1, {"picG(4)"}, {"picG(5)", "picG(6)"}},
+        {4, 0, 0, {"picG(4)"}, {"picG(5)", "picG(6)"}},
+        {5, 0, 0, {"picG(4)"}, {"picG(5)", "picG(6)"}},
     };
     form->CaseShown = 1;
     Model().CaseMode = 1;
     for (const Row& r : rows) {
-        SCOPED_TRACE(r.dataType * 10 + r.layers);
-        for (const char* name : {"picG(4)", "picG(5)", "picG(6)"})
-            form->Control<PictureBox>(name)->SetPicture(QImage());
-        log.refreshes.clear();
+        SCOPED_TRACE(r.dataType * 100 + r.layers * 10 + r.route);
+        ClearDataPreviews();
         Model().DataType = qint16(r.dataType);
+        Model().DataCategory = qint16(r.dataType <= 2 ? 1 : r.dataType - 1);
         Model().AnalysisLayers = qint16(r.layers);
+        Model().PkRoute = qint16(r.route);
+        form->PkFitCurveShown = 0;
         LayoutMainWindow();
-        EXPECT_TRUE(log.refreshes.isEmpty());
-        for (const char* name : r.drawn) {
-            const auto* picture = form->Control<PictureBox>(name);
-            EXPECT_EQ(picture->Picture().deviceIndependentSize().toSize(), picture->contentsRect().size()) << name;
-        }
+        for (const char* name : r.drawn)
+            EXPECT_TRUE(Drawn(name)) << name;
         for (const char* name : r.left)
             EXPECT_TRUE(form->Control<PictureBox>(name)->Picture().isNull()) << name;
+        // A compartment fit's curve comes back with the layout, whatever the flag held.
+        EXPECT_EQ(form->PkFitCurveShown, r.dataType == 3 && r.route > 0 ? 1 : 0);
     }
-    Model().DataType = 0;
-    Model().CaseMode = 0;
 }
 
 TEST_F(Layout, AResizeBurstLaysTheWindowOutOnce)
 {
-    Model().DataType = 2;  // a fitted data type: its six tabs are refreshed on every layout
+    form->CaseShown = 1;
+    Model().CaseMode = 1;
+    Model().DataType = 5;
     QApplication::processEvents();
-    log = HookLog();
+    ClearDataPreviews();
+    const QRect before = form->Control("cmdNext")->geometry();
     for (int step = 1; step <= 5; ++step)
         form->resize(form->width() + 10, form->height() + 6);
+    // Nothing is laid out or redrawn while the burst lasts...
+    EXPECT_EQ(form->Control("cmdNext")->geometry(), before);
+    EXPECT_TRUE(form->Control<PictureBox>("picG(4)")->Picture().isNull());
     QApplication::processEvents();
-    Model().DataType = 0;
-    EXPECT_EQ(log.refreshes.size(), 6);  // one layout refreshes the six data tabs once
+    // ...and once when it is over.
+    EXPECT_TRUE(Drawn("picG(4)"));
     EXPECT_EQ(form->Control("cmdNext")->geometry().bottom() + 1,
               form->centralWidget()->height() - TwipsToPixels(120));
 }

@@ -1,5 +1,6 @@
 #include "curvefit.h"
 
+#include "FitTruths.h"
 #include "exchange_file.h"
 #include "fitmodels.h"
 #include "marquardt.h"
@@ -14,58 +15,17 @@
 
 using exchange::Line;
 using exchange::nearRelative;
+using namespace fittruth;
 
 namespace {
 
-constexpr double kDose = 10000;         // mcg
-constexpr double kInfusionTime = 1;     // h
-constexpr double kBioavailability = 80; // %
+constexpr double kDose = Dosing{}.dose;                        // mcg
+constexpr double kInfusionTime = Dosing{}.infusionTime;        // h
+constexpr double kBioavailability = Dosing{}.bioavailability;  // %
 constexpr double kPerSecond = 1.0 / 3600;
 
 const std::vector<double> kTimes = {0.1, 0.25, 0.5, 0.75, 1, 1.25, 1.5, 2, 3, 4, 6,
                                     8, 10, 12, 16, 20, 24, 30, 36, 48, 60, 72};
-
-// Micro constants [mL, 1/h] of a mammillary model and its disposition rates.
-struct Body {
-    int compartments;
-    double v1, k10, k12, k21, k13, k31;
-
-    std::vector<double> peripheral() const
-    {
-        if (compartments == 1)
-            return {};
-        if (compartments == 2)
-            return {k21};
-        return {k21, k31};
-    }
-
-    // Eigenvalues of the compartment system, fastest first.
-    std::vector<double> rates() const
-    {
-        if (compartments == 1)
-            return {k10};
-        if (compartments == 2) {
-            const double s = k10 + k12 + k21;
-            const double root = std::sqrt(s * s - 4 * k10 * k21);
-            return {(s + root) / 2, (s - root) / 2};
-        }
-        // (l - E1)(l - K21)(l - K31) - K12 K21 (l - K31) - K13 K31 (l - K21) = 0, solved by
-        // the trigonometric form for three real roots.
-        const double e1 = k10 + k12 + k13;
-        const double b = -(e1 + k21 + k31);
-        const double c = e1 * k21 + e1 * k31 + k21 * k31 - k12 * k21 - k13 * k31;
-        const double d = -k10 * k21 * k31;
-        const double p = c - b * b / 3;
-        const double q = 2 * b * b * b / 27 - b * c / 3 + d;
-        const double r = 2 * std::sqrt(-p / 3);
-        const double phi = std::acos(3 * q / (2 * p) * std::sqrt(-3 / p)) / 3;
-        std::vector<double> roots;
-        for (int k = 0; k < 3; ++k)
-            roots.push_back(r * std::cos(phi - 2 * std::numbers::pi * k / 3) - b / 3);
-        std::sort(roots.rbegin(), roots.rend());
-        return roots;
-    }
-};
 
 const Body kBodies[] = {
     {1, 20000, 0.3, 0, 0, 0, 0},
@@ -73,46 +33,6 @@ const Body kBodies[] = {
     {3, 8000, 0.5, 1.0, 0.8, 0.3, 0.05},
 };
 const double kAbsorption[] = {1.5, 3, 6};  // ka [1/h] per compartment count
-
-// Coefficient of exp(-r t) in the response to a unit input of the exponentials `roots`:
-// prod over peripheral (K_p1 - r) / prod over the other roots (s - r).
-double residueAt(double r, const std::vector<double>& roots, const std::vector<double>& peripheral)
-{
-    double value = 1;
-    for (double k : peripheral)
-        value *= k - r;
-    for (double s : roots) {
-        if (s != r)
-            value /= s - r;
-    }
-    return value;
-}
-
-// Blood concentration by route from the micro constants: bolus, zero-order infusion of
-// kInfusionTime, first-order absorption with ka and kBioavailability.
-double concentration(int route, const Body& body, double ka, double t)
-{
-    const std::vector<double> rates = body.rates();
-    const std::vector<double> peripheral = body.peripheral();
-    double c = 0;
-    if (route == 3) {
-        std::vector<double> roots = rates;
-        roots.push_back(ka);
-        for (double r : roots)
-            c += kBioavailability / 100 * kDose * ka / body.v1 * residueAt(r, roots, peripheral) * std::exp(-r * t);
-        return c;
-    }
-    for (double r : rates) {
-        const double bolus = kDose / body.v1 * residueAt(r, rates, peripheral);
-        if (route == 1)
-            c += bolus * std::exp(-r * t);
-        else if (t <= kInfusionTime)
-            c += bolus / kInfusionTime / r * (1 - std::exp(-r * t));
-        else
-            c += bolus / kInfusionTime / r * (1 - std::exp(-r * kInfusionTime)) * std::exp(-r * (t - kInfusionTime));
-    }
-    return c;
-}
 
 // The parameters the fitter reports for this body and route, slots 1..9.
 std::vector<double> reportedCoefficients(int route, const Body& body, double ka)
@@ -188,62 +108,6 @@ std::vector<Line> pkFile(int route, int compartments, int weight, const std::vec
         lines.emplace_back(t[i], c[i]);
     return lines;
 }
-
-// Cumulative release from a slab loaded with q0 over its thickness, one face open:
-// 2 sqrt(tau / pi) at short times, 1 - sum 8/((2k+1)^2 pi^2) exp(-(2k+1)^2 pi^2 tau / 4) later,
-// tau = D t / L^2. Times are chosen where each form is exact to double precision.
-double releasedAmount(double q0, double tau)
-{
-    if (tau <= 0.05)
-        return q0 * 2 * std::sqrt(tau / std::numbers::pi);
-    EXPECT_GE(tau, 0.3);
-    const double pi2 = std::numbers::pi * std::numbers::pi;
-    double sum = 0;
-    for (int k = 0; k <= 40; ++k) {
-        const double odd = 2.0 * k + 1;
-        sum += 8 / (odd * odd * pi2) * std::exp(-odd * odd * pi2 * tau / 4);
-    }
-    return q0 * (1 - sum);
-}
-
-// Concentration in a membrane 0..L with surface concentration cs and a sink at L after
-// time t, by the method of images: sum over m of erfc((2mL + x)/2s) - erfc((2(m+1)L - x)/2s).
-double membraneConcentration(double cs, double length, double d, double t, double x)
-{
-    const double spread = 2 * std::sqrt(d * t);
-    double c = 0;
-    for (int m = 0; m <= 20; ++m)
-        c += std::erfc((2 * m * length + x) / spread) - std::erfc((2 * (m + 1) * length - x) / spread);
-    return cs * c;
-}
-
-struct ReleaseCase {
-    double q0 = 1000, length = 0.05, d = 2e-8;
-    std::vector<double> t = {0.05, 0.1, 0.2, 0.4, 0.7, 1, 1.4, 1.7, 12, 15, 20, 25, 30, 40, 50, 70};
-    double tau(double time) const { return d * time * 3600 / (length * length); }
-};
-
-struct SkinCase {
-    double length = 0.002, d = 1e-9, k = 5, vehicle = 1000, seconds = 200;
-    std::vector<double> depth() const
-    {
-        std::vector<double> x;
-        for (int i = 0; i <= 20; ++i)
-            x.push_back(length * i / 20);
-        return x;
-    }
-    double amount() const  // integral of the profile over the membrane, Simpson's rule
-    {
-        const int n = 4000;
-        const double h = length / n;
-        double sum = 0;
-        for (int i = 0; i <= n; ++i) {
-            const double w = i == 0 || i == n ? 1 : (i % 2 ? 4 : 2);
-            sum += w * membraneConcentration(k * vehicle, length, d, seconds, i * h);
-        }
-        return sum * h / 3;
-    }
-};
 
 // Noise-free data from the compartment solutions recover every coefficient and every
 // derived parameter of the nine pharmacokinetic models, read back from the file.

@@ -27,6 +27,7 @@
 #include "modSTART.h"
 
 #include "captions.h"
+#include "fitequation.h"
 #include "graphsettings.h"
 #include "modelfile.h"
 #include "modelstate.h"
@@ -163,7 +164,8 @@ const std::vector<ModelState>& PreparedCases()
             pk.DataTime2[std::size_t(k)] = 48.0 * k / 50;
             pk.BloodConcB[std::size_t(k)] = fitted(48.0 * k / 50);
         }
-        pk.FitEquationText[0] = QStringLiteral("C = 2.0E-02 exp(-0.15 t)");
+        pk.FitCoef[0] = 2 * peak;  // the fit's own coefficients give the note's equation
+        pk.FitCoef[1] = 0.15;
         pk.ResultMaxima.PkTime = 48;
         pk.ResultMaxima.BloodConcA = *std::max_element(concs.begin(), concs.end());
         pk.ResultMaxima.PkMinPositive = *std::min_element(concs.begin(), concs.end());
@@ -337,7 +339,10 @@ TEST_F(GraphWindowTest, BloodConcentrationOnALogarithmicAxis)
     // The note lists Tmax, Cmax and AUC of each drug of the runs, the dose and the equation.
     const RecordingCanvas& note = window->BoxDrawing(kNoteBox);
     EXPECT_NE(note.FindText(QStringLiteral("Dose [mcg] = 1000")), nullptr);
-    EXPECT_NE(note.FindText(QStringLiteral("C = 2.0E-02 exp(-0.15 t)")), nullptr);
+    const QString equation = CompartmentFitEquation(pk, u'.');
+    EXPECT_TRUE(equation.startsWith(QStringLiteral("Cp(t)=")) && equation.endsWith(QStringLiteral("*exp(-0.15000*t)")))
+        << equation.toStdString();
+    EXPECT_NE(note.FindText(equation), nullptr);
     int tmax = 0;
     for (const DrawnText& t : note.Texts())
         tmax += t.Text.startsWith(QStringLiteral("Tmax [h] = "));

@@ -356,9 +356,20 @@ TEST_F(SeriesPreparation, StepTwoWritesTheNotesOfTheAnalyses)
              s.PkDose = 2500;  // mcg
              s.PkDoseUnit = 0;
              s.PkCompartments = 2;
-             s.FitEquationText[1] = QStringLiteral("C = A exp(-alpha t) + B exp(-beta t)");
+             s.FitCoef = {10, 0.2, 5, 2};
+             s.ResultMaxima.PkFit = 15;
          },
-         {"Dose [mg] = 2.5", "C = A exp(-alpha t) + B exp(-beta t)"}},
+         {"Dose [mg] = 2.5", "Cp(t)=10.00*exp(-0.20000*t)+5.00*exp(-2.00000*t)"}},
+        {"intravenous pharmacokinetics after a failed fit", 3, 1,
+         [](ModelState& s) {
+             s.PkRoute = 1;
+             s.PkDose = 2500;
+             s.PkCompartments = 2;
+             s.FitCoef = {10, 0.2, 5, 2};
+             s.ResultMaxima.PkFit = 15;
+             s.FitErrorFlag = 1;
+         },
+         {"Dose [mg] = 2.5", ""}},
         {"transdermal pharmacokinetics", 3, 1,
          [](ModelState& s) {
              s.AucRange = {1, 2};
@@ -458,7 +469,7 @@ TEST_F(CaseMaxima, TheLargestValuesOverAllCasesLeaveTheCurrentCaseAlone)
     current.ResultMaxima.PdTime = 48;
     current.ResultMaxima.Effect = 2;
     current.ResultMaxima.Amount = -1;  // not recomputed for the case shown
-    current.FitEquationText[0] = QStringLiteral("kept, though no file holds it");
+    current.OpenDialogPurpose = 4;  // kept, though no file holds it
     const ModelState before = current;
 
     CollectCaseMaxima(current, g);

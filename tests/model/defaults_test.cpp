@@ -650,8 +650,10 @@ TEST(ClearResultArrays, LeavesOneElementAndSizesProfilesByMesh)
     EXPECT_EQ(s.TmaxValues, (std::array<double, 4>{}));
     EXPECT_EQ(s.CmaxValues, (std::array<double, 4>{}));
     EXPECT_EQ(s.AucTotalValues, (std::array<double, 4>{}));
+    // The maxima of the fitted curves go with the curves: no stale fit is left to show.
+    const auto fitted = [](std::size_t k) { return k == 20 || k == 23 || k == 27; };
     for (std::size_t k = 0; k < std::size(maxima); ++k)
-        EXPECT_EQ(s.ResultMaxima.*maxima[k], k < 16 ? 0 : kJunk) << "maximum " << k;
+        EXPECT_EQ(s.ResultMaxima.*maxima[k], k < 16 || fitted(k) ? 0 : kJunk) << "maximum " << k;
     EXPECT_EQ(s.RegSlope, std::vector<double>{1.0});
 }
 

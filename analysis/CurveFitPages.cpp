@@ -1,0 +1,299 @@
+// The curve-fit frames of the Graph page (matrix release, compartment models, Fick's second
+// law), the "Log Plot" box, and the fitted-data grid of the Calculated Data page.
+#include "DataPageControls.h"
+#include "DataPages.h"
+
+#include "compartmentreport.h"
+#include "curvefits.h"
+#include "observeddata.h"
+
+#include "ControlUtils.h"
+#include "EngineLibrary.h"
+#include "FrameWidgets.h"
+#include "modCASE.h"
+#include "frmSPACE_pages.h"
+
+#include "defaults.h"
+#include "fitequation.h"
+#include "modelstate.h"
+#include "numberformat.h"
+#include "units.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+
+#include <algorithm>
+#include <cmath>
+
+namespace datapages {
+
+namespace {
+
+// The command, the array of its boxes and its failure message, by kind.
+struct FitFrame {
+    const char* Command;
+    const char* Boxes;
+    const char* Failure;
+};
+
+FitFrame FrameOf(CurveFitKind kind)
+{
+    switch (kind) {
+    case CurveFitKind::Release:
+        return {"cmd1E1", "txt1E1", "Calculation Error: data cannot be fitted to this model."};
+    case CurveFitKind::Compartments:
+        return {"cmd1E3", "txt1E3", "Calculation Error: data cannot be fitted to this model."};
+    case CurveFitKind::SkinProfile:
+        return {"cmd1E4", "txt1E4", "Calculation Error: this data cannot be fitted to this model."};
+    }
+    return {};
+}
+
+double Box(const char* boxes, int index)
+{
+    const auto* box = Ctl<QLineEdit>(At(QString::fromLatin1(boxes), index));
+    return box != nullptr ? ReadTextBoxDouble(box) : 0.0;
+}
+
+QString Exponent(double value) { return FormatLocaleDouble(value, kFmtExponent, Separator()); }
+
+qint16 ListIndex(const QString& name, qint16 current)
+{
+    const auto* list = Ctl<QComboBox>(name);
+    return list != nullptr && list->currentIndex() >= 0 ? qint16(list->currentIndex()) : current;
+}
+
+qint16 LogPlotBox()
+{
+    const auto* log = Ctl<QCheckBox>(QStringLiteral("chk1E"));
+    return log != nullptr && log->isChecked() ? 1 : 0;
+}
+
+void SetReport(const QStringList& lines)
+{
+    if (auto* report = Ctl<QPlainTextEdit>(QStringLiteral("txt1E32")))
+        report->setPlainText(lines.join(QLatin1Char('\n')));
+}
+
+void ReadSettings(ModelState& s, CurveFitKind kind)
+{
+    switch (kind) {
+    case CurveFitKind::Release:
+        ReadMatrixReleaseSettings(s);
+        break;
+    case CurveFitKind::Compartments:
+        ReadCompartmentFitSettings(s);
+        break;
+    case CurveFitKind::SkinProfile:
+        ReadFickFitSettings(s);
+        break;
+    }
+}
+
+// The three fit commands: the page's settings into the state, refused before the engine runs
+// when they or the data cannot be fitted, then the fit and its result.
+void CurveFitCommand(CurveFitKind kind)
+{
+    ModelState& m = Model();
+    ApplyCalcOptions(m);
+    ReadSettings(m, kind);
+    const FitFrame frame = FrameOf(kind);
+    const AnalysisInputCheck check = CheckCurveFit(m, kind);
+    if (!check.Ok) {
+        if (check.Box < 0)
+            Warn(check.Message);
+        else
+            WarnInvalidValue(&Form(), check.Message, Ctl(At(QString::fromLatin1(frame.Boxes), check.Box)));
+        return;
+    }
+    if (kind == CurveFitKind::SkinProfile)
+        RaiseSkinThicknessToData();
+    {
+        const HourglassPointer busy;
+        const FileResult run = RunCurveFit(m, kind, CurveFitCall());
+        if (!run.ok) {
+            Warn(run.message);
+            return;
+        }
+        WriteWorkingModelFile();
+        switch (kind) {
+        case CurveFitKind::Release:
+            ShowMatrixReleaseResult();
+            break;
+        case CurveFitKind::Compartments:
+            Form().PkFitCurveShown = 1;
+            Form().LogPlot = LogPlotBox();
+            ShowCompartmentFitReport(Form().PkFitCurveShown, Form().LogPlot);
+            break;
+        case CurveFitKind::SkinProfile:
+            // A new profile is drawn on a linear axis, whatever the box shows.
+            ShowFickFitResult(0);
+            break;
+        }
+    }
+    // A fit whose curve is nothing (zero data "fitted" by a zero curve) has found no fit
+    // either: it is reported as a failed one, never left without a word.
+    if (!HasCurveFit(m))
+        Warn(QString::fromLatin1(frame.Failure));
+}
+
+void LogPlotClicked(bool checked)
+{
+    const HourglassPointer busy;
+    Form().LogPlot = checked ? 1 : 0;
+    if (Model().DataCategory == 2)
+        ShowCompartmentFitReport(1, Form().LogPlot);
+    else if (Model().DataCategory == 3)
+        ShowFickFitResult(Form().LogPlot);
+}
+
+// A new compartment count: the report and the fitted curve of the previous count go.
+void CompartmentCountChanged(int count)
+{
+    if (auto* label = Ctl<QLabel>(QStringLiteral("lbl1E3")))
+        label->setText(QString::number(count));
+    if (!CaseIsShown())
+        return;
+    Form().PkFitCurveShown = 0;
+    SetReport({});
+    const ModelState& m = Model();
+    DrawDataPreview(20, Form().LogPlot, m.ResultMaxima.BloodConcA, m.ResultMaxima.PkMinPositive);
+}
+
+// A unit list of the compartment frame: its box is re-expressed in the unit chosen, and the
+// state keeps the value in mcg or h with the new unit. A box that cannot be converted keeps
+// its number, and its list shows the unit of that number again.
+void UnitChosen(int index, int unit)
+{
+    if (!CaseIsShown() || unit < 0)
+        return;
+    ModelState& m = Model();
+    const bool dose = index == 0;
+    const UnitKind kind = dose ? UnitKind::Mass : UnitKind::Time;
+    qint16& held = dose ? m.PkDoseUnit : m.PkInfusionUnit;
+    auto* box = Ctl<QLineEdit>(At(QStringLiteral("txt1E3"), index));
+    auto* list = Ctl<QComboBox>(At(QStringLiteral("cbo1E3"), index));
+    double shown = 0;
+    if (!ConvertUnitOnChange(kind, held, shown, box, list)) {
+        if (list != nullptr) {
+            const QSignalBlocker blocker(list);
+            list->setCurrentIndex(held);
+        }
+        return;
+    }
+    (dose ? m.PkDose : m.PkInfusionTime) = ConvertUnit(kind, held, dose ? kDoseBaseUnit : kInfusionBaseUnit, shown);
+}
+
+}  // namespace
+
+EngineCall CurveFitCall()
+{
+    return [](QString& message) { return EngineLibrary::CurveFit(message); };
+}
+
+void ReadMatrixReleaseSettings(ModelState& s)
+{
+    s.MatrixThickness = Box("txt1E1", 0);
+    s.MatrixLoading = Box("txt1E1", 1);
+}
+
+void ReadCompartmentFitSettings(ModelState& s)
+{
+    s.PkDoseUnit = ListIndex(QStringLiteral("cbo1E3(0)"), s.PkDoseUnit);
+    s.PkDose = ConvertUnit(UnitKind::Mass, s.PkDoseUnit, kDoseBaseUnit, Box("txt1E3", 0));
+    s.PkInfusionUnit = ListIndex(QStringLiteral("cbo1E3(1)"), s.PkInfusionUnit);
+    s.PkInfusionTime = ConvertUnit(UnitKind::Time, s.PkInfusionUnit, kInfusionBaseUnit, Box("txt1E3", 1));
+    s.PkBioavailability = Box("txt1E3", 2);
+    // A fit of another compartment count no longer describes the case: its report would name
+    // coefficients the fit does not have.
+    const qint16 compartments = ReadLabelInteger(Ctl<QLabel>(QStringLiteral("lbl1E3")));
+    if (compartments != s.PkCompartments)
+        s.ResultMaxima.PkFit = 0;
+    s.PkCompartments = compartments;
+}
+
+void ReadFickFitSettings(ModelState& s)
+{
+    s.FickApplicationTime = Box("txt1E4", 0);
+    s.EstimationData.ThicknessSC = Box("txt1E4", 1);
+    s.FickVehicleConc = Box("txt1E4", 2);
+}
+
+void RaiseSkinThicknessToData()
+{
+    ModelState& m = Model();
+    if (m.ResultMaxima.DistributionDepth <= m.EstimationData.ThicknessSC)
+        return;
+    m.EstimationData.ThicknessSC = m.ResultMaxima.DistributionDepth;
+    if (auto* box = Ctl<QLineEdit>(QStringLiteral("txt1E4(1)")))
+        box->setText(Exponent(m.EstimationData.ThicknessSC));
+}
+
+void ShowMatrixReleaseResult()
+{
+    const ModelState& m = Model();
+    DrawDataPreview(10, 0, std::max(m.ResultMaxima.AmountA, m.ResultMaxima.ReleaseFit));
+    if (HasCurveFit(m)) {
+        DrawDataPreview(15);
+        if (auto* label = Ctl<QLabel>(QStringLiteral("lbl1E1")))
+            label->setText(Exponent(m.MatrixDiffusivity));
+    }
+    PrepareGraphNotes();
+}
+
+void ShowFickFitResult(qint16 logPlot)
+{
+    // The depth axis reaches at least the deepest observation.
+    RaiseSkinThicknessToData();
+    const ModelState& m = Model();
+    DrawDataPreview(30, logPlot, std::max(m.ResultMaxima.DistributionConc, m.ResultMaxima.DistributionFit));
+    if (HasCurveFit(m)) {
+        DrawDataPreview(31, logPlot);
+        for (int i = 0; i < 3; ++i)
+            if (auto* label = Ctl<QLabel>(At(QStringLiteral("lbl1E4"), i)))
+                label->setText(Exponent(m.FitCoef[std::size_t(i)]));
+    }
+    PrepareGraphNotes();
+}
+
+void ShowCompartmentFitReport(qint16 curveFlag, qint16 logPlot)
+{
+    const ModelState& m = Model();
+    const ResultMaximaRecord& r = m.ResultMaxima;
+    DrawDataPreview(20, logPlot, std::max(r.BloodConcA, r.PkFit), r.PkMinPositive);
+    if (curveFlag == 1 && HasCompartmentFit(m)) {
+        DrawDataPreview(21, logPlot);
+        SetReport(CompartmentFitReport(m, Separator()));
+    }
+    PrepareGraphNotes();
+}
+
+void ShowFittedDataTable()
+{
+    const FittedDataTable table = FittedDataOf(Model(), Separator());
+    ShowCalculatedTable(table.Headers, table.Rows, true);
+}
+
+void InitCurveFitHandlers()
+{
+    for (CurveFitKind kind : {CurveFitKind::Release, CurveFitKind::Compartments, CurveFitKind::SkinProfile})
+        if (auto* command = Ctl<QPushButton>(QString::fromLatin1(FrameOf(kind).Command)))
+            QObject::connect(command, &QPushButton::clicked, command, [kind] { CurveFitCommand(kind); });
+    if (auto* log = Ctl<QCheckBox>(QStringLiteral("chk1E")))
+        QObject::connect(log, &QCheckBox::clicked, log, [](bool checked) { LogPlotClicked(checked); });
+    if (auto* count = Ctl<UpDown>(QStringLiteral("upd1E3"))) {
+        count->setMinimum(1);
+        count->setMaximum(3);
+        QObject::connect(count, &UpDown::valueChanged, count, [](int value) { CompartmentCountChanged(value); });
+    }
+    for (int i = 0; i < 2; ++i)
+        if (auto* list = Ctl<QComboBox>(At(QStringLiteral("cbo1E3"), i)))
+            QObject::connect(list, &QComboBox::currentIndexChanged, list, [i](int unit) { UnitChosen(i, unit); });
+}
+
+}  // namespace datapages

@@ -1,0 +1,355 @@
+// The curve-fit frames of the Graph page with the engine: the three fit commands, their
+// warnings, units and results, the fitted curve, the "Log Plot" box, the compartment count,
+// and the fitted-data grid of the Calculated Data page.
+#include "DataPageFixture.h"
+
+#include "FitTruths.h"
+#include "texttable.h"
+
+#include "graphstate.h"
+#include "modSPACE.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTemporaryDir>
+
+#include <cmath>
+
+namespace {
+
+constexpr int kX = ObservedTableModel::kXColumn;
+
+const std::vector<double> kTimes = {0.1, 0.25, 0.5, 1, 1.5, 2, 3, 4, 6, 8, 12, 16, 24};
+
+double TwoExponentials(double t) { return 10 * std::exp(-0.2 * t) + 5 * std::exp(-2 * t); }
+
+// Pixels of the fitted curve: the previews draw only it in blue.
+int CurvePixels(const QImage& image)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            count += c.blue() > 150 && c.red() < 110 && c.green() < 110 ? 1 : 0;
+        }
+    return count;
+}
+
+class CurveFitPageTest : public DataPageTest {
+protected:
+    QString Exchange() const { return Model().TempFolder + QStringLiteral("/curvefit.txt"); }
+    void Type(const QString& box, const QString& text) { Ctl<QLineEdit>(box)->setText(text); }
+    void Click(const char* command) { Ctl<QPushButton>(QString::fromLatin1(command))->click(); }
+    int PreviewCurve() { return CurvePixels(Ctl<PictureBox>(QStringLiteral("picG(4)"))->Picture()); }
+    QStringList Report() { return Ctl<QPlainTextEdit>(QStringLiteral("txt1E32"))->toPlainText().split(u'\n'); }
+    double LabelValue(const QString& label) { return Ctl<QLabel>(label)->text().toDouble(); }
+    // A new case of `choice` with the replicate rows `rows`, on its Graph page.
+    void OpenWithData(DataCaseChoice choice, const QString& rows)
+    {
+        Form().cmdAdd_Click();
+        OpenDataCase(choice);
+        Paste("msgE(0)", 0, kX, rows);
+        ClickTab(1);
+    }
+    // The bolus data of two exponentials, fitted with two compartments and a dose of 1 mg.
+    void FitBolus()
+    {
+        OpenWithData({2, 1}, Rows(kTimes, TwoExponentials));
+        Ctl<QComboBox>("cbo1E3(0)")->setCurrentIndex(0);  // [mg]
+        Type("txt1E3(0)", "1");
+        Ctl<UpDown>("upd1E3")->setValue(2);
+        Click("cmd1E3");
+    }
+};
+
+TEST_F(CurveFitPageTest, CompartmentFitShowsItsReportCurveAndNote)
+{
+    FitBolus();
+    const QStringList report = Report();
+    ASSERT_EQ(report.size(), 17);
+    EXPECT_EQ(report[0], "+++ Curve Fitting is Completed +++");
+    EXPECT_EQ(report[1], "Cp(t)=A*exp(-alpha*t)+B*exp(-beta*t)");
+    EXPECT_EQ(report[7], "Cp(t)=10.00*exp(-0.20000*t)+5.00*exp(-2.00000*t)");
+    EXPECT_EQ(report[12], "V1 [mL] = 6.66667E+01");
+    EXPECT_EQ(report[13], "V2 [mL] = 2.44898E+01");
+    EXPECT_EQ(Form().PkFitCurveShown, 1);
+    EXPECT_GT(PreviewCurve(), 50);
+    // The blood-concentration graph's note carries the case's equation under its dose.
+    EXPECT_EQ(Model().GraphNote[1].Text[0], "Dose [mg] = 1");
+    EXPECT_EQ(Model().GraphNote[1].Text[1], report[7]);
+    EXPECT_TRUE(Ctl("cmdG(4)")->isEnabled());
+
+    // A resize redraws the curve from the model state.
+    Form().resize(Form().width() + 30, Form().height() + 20);
+    LayoutMainWindow();
+    EXPECT_GT(PreviewCurve(), 50);
+
+    // The Calculated Data page: the point numbers as row headings, the fit beside the data.
+    ClickTab(5);
+    auto* grid = Ctl<GridView>("msgE3");
+    EXPECT_EQ(grid->FixedCols(), 1);
+    EXPECT_EQ(grid->TextMatrix(0, 0), "Point");
+    const TextTableModel* table = CalculatedDataTable();
+    EXPECT_EQ(table->Headers(), QStringList({"Time [h]", "Exp. Data [mcg/mL]", "Fitted Data [mcg/mL]",
+                                             "Error [%]          "}));
+    ASSERT_EQ(table->rowCount(), int(kTimes.size()));
+    EXPECT_EQ(grid->TextMatrix(13, 0), "13");
+    EXPECT_EQ(table->Text(12, 0), "24.00");
+    EXPECT_NEAR(table->Text(0, 2).toDouble(), TwoExponentials(0.1), 1e-4);
+    EXPECT_LT(table->Text(0, 3).toDouble(), 0.01);
+    ClickTab(1);
+    EXPECT_EQ(Report()[7], "Cp(t)=10.00*exp(-0.20000*t)+5.00*exp(-2.00000*t)");
+}
+
+TEST_F(CurveFitPageTest, ACompartmentCountChangeRemovesTheFitUntilLogPlotRedrawsIt)
+{
+    FitBolus();
+    ASSERT_GT(PreviewCurve(), 50);
+    Ctl<UpDown>("upd1E3")->setValue(3);
+    EXPECT_EQ(Ctl<QLabel>("lbl1E3")->text(), "3");
+    EXPECT_TRUE(Ctl<QPlainTextEdit>("txt1E32")->toPlainText().isEmpty());
+    EXPECT_EQ(Form().PkFitCurveShown, 0);
+    EXPECT_EQ(PreviewCurve(), 0);
+    EXPECT_EQ(GraphRun().PreviewPlot.LogTop, 0);
+
+    // "Log Plot" redraws on a logarithmic axis with the last fit, reported for its own count.
+    Ctl<QCheckBox>("chk1E")->click();
+    EXPECT_EQ(Form().LogPlot, 1);
+    const PreviewPlotRecord& plot = GraphRun().PreviewPlot;
+    EXPECT_NEAR(plot.LogTop, std::log10(15.0), 1e-6);  // the fitted curve at time 0
+    EXPECT_LT(plot.LogBottom, plot.LogTop);
+    EXPECT_GT(PreviewCurve(), 50);
+    EXPECT_EQ(Report().value(1), "Cp(t)=A*exp(-alpha*t)+B*exp(-beta*t)");
+
+    // Saved with three compartments, the two-compartment fit no longer belongs to the case.
+    QString message;
+    ASSERT_TRUE(Form().SaveCurrentCase(message)) << message.toStdString();
+    EXPECT_EQ(Model().PkCompartments, 3);
+    ClickTab(0);
+    ClickTab(1);
+    EXPECT_EQ(PreviewCurve(), 0);
+    EXPECT_EQ(Model().GraphNote[1].Text[1], "");
+    Ctl<QCheckBox>("chk1E")->click();
+}
+
+// A new case starts from the case shown but has none of its fit: no report, no curve, no
+// equation in the graph's note, no fitted values. The fitted case shows its own fit again.
+TEST_F(CurveFitPageTest, ANewCaseShowsNoFitOfTheCaseBefore)
+{
+    FitBolus();
+    const QString equation = Report().value(7);
+    ASSERT_EQ(equation, "Cp(t)=10.00*exp(-0.20000*t)+5.00*exp(-2.00000*t)");
+    auto* tabs = Ctl<QTabBar>("tbsD");
+    const int fitted = tabs->currentIndex();
+    OpenWithData({2, 1}, Rows(kTimes, [](double t) { return 2 * std::exp(-0.5 * t); }));
+    EXPECT_NE(tabs->currentIndex(), fitted);
+    EXPECT_TRUE(Ctl<QPlainTextEdit>("txt1E32")->toPlainText().isEmpty());
+    EXPECT_EQ(PreviewCurve(), 0);
+    EXPECT_EQ(Model().GraphNote[1].Text[1], "");
+    ClickTab(5);
+    ASSERT_EQ(CalculatedDataTable()->rowCount(), int(kTimes.size()));
+    EXPECT_TRUE(CalculatedDataTable()->Text(0, 2).isEmpty());
+
+    tabs->setCurrentIndex(fitted);
+    QApplication::processEvents();
+    ClickTab(1);
+    EXPECT_EQ(Report().value(7), equation);
+    EXPECT_EQ(Model().GraphNote[1].Text[1], equation);
+    EXPECT_GT(PreviewCurve(), 50);
+}
+
+// Units, warnings and the points needed: a refused fit never reaches the engine.
+TEST_F(CurveFitPageTest, SettingsAreReadInTheirUnitsAndRefusedBeforeTheEngine)
+{
+    OpenWithData({2, 2}, Rows(kTimes, TwoExponentials));
+    Ctl<QComboBox>("cbo1E3(0)")->setCurrentIndex(0);  // [mg]
+    Ctl<QComboBox>("cbo1E3(1)")->setCurrentIndex(1);  // [min]
+    Type("txt1E3(0)", "2");
+    Type("txt1E3(1)", "30");
+    Click("cmd1E3");
+    EXPECT_TRUE(QFile::exists(Exchange()));
+    EXPECT_DOUBLE_EQ(Model().PkDose, 2000);        // mcg
+    EXPECT_DOUBLE_EQ(Model().PkInfusionTime, 0.5);  // h
+    Ctl<QComboBox>("cbo1E3(0)")->setCurrentIndex(1);
+    EXPECT_EQ(Ctl<QLineEdit>("txt1E3(0)")->text(), "2000");
+    Ctl<QComboBox>("cbo1E3(1)")->setCurrentIndex(0);
+    EXPECT_EQ(Ctl<QLineEdit>("txt1E3(1)")->text(), "0.5");
+    EXPECT_EQ(Model().PkDoseUnit, 1);
+    EXPECT_EQ(Model().PkInfusionUnit, 0);
+
+    struct Row {
+        const char* what;
+        DataCaseChoice choice;
+        QString rows;
+        std::vector<std::pair<const char*, const char*>> boxes;
+        const char* command;
+        const char* warning;
+    };
+    const QString three = QStringLiteral("1\t8\n2\t6\n4\t3\n");
+    const Row rows[] = {
+        {"bolus without a dose", {2, 1}, three, {{"txt1E3(0)", "0"}, {"txt1E3(1)", ""}}, "cmd1E3",
+         "Dose [mg] Enter the valid value (> 0)."},
+        {"infusion without a time", {2, 2}, three, {{"txt1E3(0)", "1"}, {"txt1E3(1)", ""}}, "cmd1E3",
+         "Infusion Time [h] Enter the valid value (> 0)."},
+        {"oral without bioavailability", {2, 3}, three, {{"txt1E3(0)", "1"}, {"txt1E3(2)", ""}}, "cmd1E3",
+         "Bioavailability [%] Enter the valid value (> 0)."},
+        {"two points", {2, 1}, QStringLiteral("1\t8\n2\t6\n"), {{"txt1E3(0)", "1"}}, "cmd1E3",
+         "Lack of Data Points."},
+        {"release without a thickness", {1, -1}, three, {{"txt1E1(0)", ""}, {"txt1E1(1)", "100"}}, "cmd1E1",
+         "Thickness of Matrix, L [cm]: Enter the valid value (> 0)."},
+        {"release with two points", {1, -1}, QStringLiteral("1\t8\n2\t16\n"),
+         {{"txt1E1(0)", "0.01"}, {"txt1E1(1)", "100"}}, "cmd1E1", "Lack of Data Points."},
+        {"Fick without a vehicle concentration", {3, -1}, QStringLiteral("0\t8\n0.001\t6\n0.002\t0\n"),
+         {{"txt1E4(0)", "1"}, {"txt1E4(1)", "0.002"}, {"txt1E4(2)", ""}}, "cmd1E4",
+         "Vehicle Conc., Cveh [mcg/mL]: Enter the valid value (> 0)."},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        OpenWithData(r.choice, r.rows);
+        // A new case keeps the units of the one before.
+        Ctl<QComboBox>("cbo1E3(0)")->setCurrentIndex(0);
+        for (const auto& [box, text] : r.boxes)
+            Type(QString::fromLatin1(box), QString::fromLatin1(text));
+        QFile::remove(Exchange());
+        BoxAnswerer answers;
+        Click(r.command);
+        EXPECT_EQ(answers.Texts(), QStringList{QString::fromLatin1(r.warning)});
+        EXPECT_FALSE(QFile::exists(Exchange()));
+    }
+}
+
+// Release from a slab of 0.05 cm loaded with 1000 mcg/cm2 and D 2e-8 cm2/s.
+TEST_F(CurveFitPageTest, ReleaseFitShowsTheDiffusivityAndItsCurve)
+{
+    const fittruth::ReleaseCase release;
+    OpenWithData({1, -1}, Rows(release.t, [&](double t) { return fittruth::releasedAmount(release.q0, release.tau(t)); }));
+    Type("txt1E1(0)", "0.05");
+    Type("txt1E1(1)", "1000");
+    Click("cmd1E1");
+    EXPECT_NEAR(LabelValue("lbl1E1"), release.d, release.d * 1e-4);
+    EXPECT_GT(PreviewCurve(), 50);
+    EXPECT_EQ(Model().GraphNote[0].Text[2].left(41), "Diffusion Coefficient in Matrix [cm2/s] =");
+    ClickTab(5);
+    const TextTableModel* table = CalculatedDataTable();
+    EXPECT_EQ(table->Headers().value(1), "Exp. Data [mcg/cm2]");
+    EXPECT_EQ(table->rowCount(), int(release.t.size()));
+    EXPECT_EQ(Ctl<GridView>("msgE3")->FixedCols(), 1);
+
+    // Zero data, which the engine "fits" with a zero curve: the failure message, no curve,
+    // and the last Dm stays.
+    const QString dm = Ctl<QLabel>("lbl1E1")->text();
+    ClickTab(0);
+    Paste("msgE(0)", 0, kX, Rows(release.t, [](double) { return 0.0; }));
+    ClickTab(1);
+    BoxAnswerer answers;
+    Click("cmd1E1");
+    EXPECT_EQ(answers.Texts(), QStringList{"Calculation Error: data cannot be fitted to this model."});
+    EXPECT_EQ(PreviewCurve(), 0);
+    EXPECT_EQ(Ctl<QLabel>("lbl1E1")->text(), dm);
+}
+
+// The profile of skin 0.002 cm thick after 200 s under 1000 mcg/mL, K 5, D 1e-9 cm2/s. The
+// thickness typed is thinner than the deepest observation: the fit takes that depth.
+TEST_F(CurveFitPageTest, FickFitShowsDiffusivityPartitionAndAmount)
+{
+    const fittruth::SkinCase skin;
+    OpenWithData({3, -1}, Rows(skin.depth(), [&](double x) {
+                     return fittruth::membraneConcentration(skin.k * skin.vehicle, skin.length, skin.d, skin.seconds, x);
+                 }));
+    Ctl<QCheckBox>("chk1E")->click();  // ticked: a new fit is still drawn linear
+    Type("txt1E4(0)", QString::number(skin.seconds / 3600, 'g', 17));
+    Type("txt1E4(1)", "0.001");
+    Type("txt1E4(2)", "1000");
+    Click("cmd1E4");
+    EXPECT_EQ(Ctl<QLineEdit>("txt1E4(1)")->text(), "2.00000E-03");
+    EXPECT_NEAR(LabelValue("lbl1E4(0)"), skin.d, skin.d * 1e-4);
+    EXPECT_NEAR(LabelValue("lbl1E4(1)"), skin.k, skin.k * 1e-4);
+    EXPECT_NEAR(LabelValue("lbl1E4(2)"), skin.amount(), skin.amount() * 1e-4);
+    EXPECT_GT(PreviewCurve(), 50);
+    EXPECT_EQ(GraphRun().PreviewPlot.LogTop, 0);
+    Ctl<QCheckBox>("chk1E")->click();
+    Ctl<QCheckBox>("chk1E")->click();
+    EXPECT_GT(GraphRun().PreviewPlot.LogTop, GraphRun().PreviewPlot.LogBottom);
+    EXPECT_GT(PreviewCurve(), 50);
+    Ctl<QCheckBox>("chk1E")->click();
+}
+
+TEST_F(CurveFitPageTest, AFailedFitSaysSoAndDrawsNoCurve)
+{
+    FitBolus();
+    const QStringList before = Report();
+    Paste("msgE(0)", 0, kX, Rows(kTimes, [](double) { return 0.0; }));
+    ClickTab(0);
+    ClickTab(1);
+    BoxAnswerer answers;
+    Click("cmd1E3");
+    EXPECT_EQ(answers.Texts(), QStringList{"Calculation Error: data cannot be fitted to this model."});
+    EXPECT_EQ(Model().FitErrorFlag, 1);
+    EXPECT_EQ(PreviewCurve(), 0);
+    EXPECT_EQ(Report(), before);  // the report of the last fit stays
+    ClickTab(5);
+    const TextTableModel* table = CalculatedDataTable();
+    ASSERT_EQ(table->rowCount(), int(kTimes.size()));
+    EXPECT_TRUE(table->Text(0, 2).isEmpty());
+    EXPECT_TRUE(table->Text(0, 3).isEmpty());
+}
+
+// A fitted release, compartment and Fick case with their Calculated Data, rendered for
+// looking at: to PERMSIM_SHOT_DIR when it is set, else to a temporary folder.
+TEST_F(CurveFitPageTest, FittedPagesToLookAt)
+{
+    QTemporaryDir temporary;
+    const QString folder = qEnvironmentVariableIsSet("PERMSIM_SHOT_DIR") ? qEnvironmentVariable("PERMSIM_SHOT_DIR")
+                                                                          : temporary.path();
+    QDir().mkpath(folder);
+    Form().resize(1100, 760);
+    const auto shoot = [&](const QString& name) {
+        QApplication::processEvents();
+        const QImage image = Form().grab().toImage();
+        EXPECT_FALSE(image.isNull());
+        EXPECT_TRUE(image.save(QDir(folder).filePath(name + QStringLiteral(".png"))));
+    };
+    const fittruth::ReleaseCase release;
+    OpenWithData({1, -1}, Rows(release.t, [&](double t) {
+                     return fittruth::releasedAmount(release.q0, release.tau(t)) * (1 + 0.01 * std::sin(7 * t));
+                 }));
+    Type("txt1E1(0)", "0.05");
+    Type("txt1E1(1)", "1000");
+    Click("cmd1E1");
+    shoot("fit_release_tab1");
+    ClickTab(5);
+    shoot("fit_release_tab5");
+
+    OpenWithData({2, 1}, Rows(kTimes, [](double t) { return TwoExponentials(t) * (1 + 0.02 * std::sin(5 * t)); }));
+    Type("txt1E3(0)", "1");
+    Ctl<UpDown>("upd1E3")->setValue(2);
+    Click("cmd1E3");
+    shoot("fit_bolus_tab1");
+    Ctl<QCheckBox>("chk1E")->click();
+    shoot("fit_bolus_tab1_log");
+    Ctl<QCheckBox>("chk1E")->click();
+    ClickTab(5);
+    shoot("fit_bolus_tab5");
+    ClickTab(0);
+    shoot("fit_bolus_tab0");
+
+    const fittruth::SkinCase skin;
+    OpenWithData({3, -1}, Rows(skin.depth(), [&](double x) {
+                     return fittruth::membraneConcentration(skin.k * skin.vehicle, skin.length, skin.d, skin.seconds, x)
+                            * (1 + 0.02 * std::sin(3000 * x));
+                 }));
+    Type("txt1E4(0)", "0.0555556");  // 200 s
+    Type("txt1E4(1)", "0.002");
+    Type("txt1E4(2)", "1000");
+    Click("cmd1E4");
+    shoot("fit_fick_tab1");
+    ClickTab(5);
+    shoot("fit_fick_tab5");
+}
+
+}  // namespace

@@ -1,0 +1,149 @@
+#include "compartmentreport.h"
+
+#include "fitequation.h"
+#include "modelstate.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+
+namespace {
+
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+
+struct Fit {
+    qint16 route;
+    qint16 compartments;
+    qint16 unit;
+    std::array<double, 9> coefficients;
+    double ss;
+    double aic;
+    std::array<double, 9> parameters;
+};
+
+ModelState StateOf(const Fit& fit)
+{
+    ModelState s;
+    s.PkRoute = fit.route;
+    s.PkCompartments = fit.compartments;
+    s.BloodConcUnit = fit.unit;
+    s.FitCoef = fit.coefficients;
+    s.FitSS = fit.ss;
+    s.FitAIC = fit.aic;
+    s.PkModelParam = fit.parameters;
+    s.ResultMaxima.PkFit = 1;
+    return s;
+}
+
+void ExpectLines(const QStringList& report, const QStringList& expected)
+{
+    ASSERT_EQ(report.size(), expected.size()) << report.join('|').toStdString();
+    for (int i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(report[i], expected[i]) << "line " << i + 1;
+}
+
+// The worked example: i.v. bolus, one compartment, mcg/mL.
+TEST(CompartmentFitReport, WorkedExampleLineForLine)
+{
+    const ModelState s = StateOf({1, 1, 1, {12.5, 0.25}, 0.0123, -10.5, {8000, 0, 0, 0.00006944}});
+    const QStringList report = CompartmentFitReport(s, u'.');
+    ExpectLines(report, {"+++ Curve Fitting is Completed +++", "Cp(t)=C0*exp(-K10*t)", "",
+                         "C0 [mcg/mL] = 12.50000", "K10 [1/h] = 2.50000E-01", "Cp(t)=12.50*exp(-0.25000*t)", "",
+                         "SS = 1.23000E-02", "AIC = -1.05000E+01", "", "V1 [mL] = 8.00000E+03",
+                         "K10 [1/s] = 6.94400E-05"});
+    // The graph's note carries the same equation.
+    EXPECT_EQ(CompartmentFitEquation(s, u'.'), report.value(5));
+}
+
+// One fit of every other route and compartment count, hand-worked: the model equation, the
+// coefficients in their order, the equation with numbers, and the parameters of the count.
+TEST(CompartmentFitReport, EveryOtherModelLineForLine)
+{
+    const QString head = QStringLiteral("+++ Curve Fitting is Completed +++");
+    struct Row {
+        const char* what;
+        Fit fit;
+        QStringList lines;
+    };
+    const double k10 = 0.4 / 1.4;
+    const double k12 = 2.2 - 1.4 - k10;
+    const Row rows[] = {
+        {"bolus, two compartments",
+         {1, 2, 1, {10, 0.2, 5, 2}, 1.5e-3, -40.25, {1000.0 / 15, 1000.0 / 15 * k12 / 1.4, 0, k10 / 3600, k12 / 3600, 1.4 / 3600}},
+         {head, "Cp(t)=A*exp(-alpha*t)+B*exp(-beta*t)", "", "A [mcg/mL] = 10.00000", "alpha [1/h] = 2.00000E-01",
+          "B [mcg/mL] = 5.00000", "beta [1/h] = 2.00000E+00", "Cp(t)=10.00*exp(-0.20000*t)+5.00*exp(-2.00000*t)", "",
+          "SS = 1.50000E-03", "AIC = -4.02500E+01", "", "V1 [mL] = 6.66667E+01", "V2 [mL] = 2.44898E+01",
+          "K10 [1/s] = 7.93651E-05", "K12 [1/s] = 1.42857E-04", "K21 [1/s] = 3.88889E-04"}},
+        {"bolus, three compartments in ng/mL",
+         {1, 3, 2, {0.006, 3, 0.003, 0.5, 0.001, 0.05}, 0.025, 12.5, {1e5, 2e5, 3e5, 1e-4, 2e-4, 3e-4, 4e-4, 5e-5}},
+         {head, "Cp(t)=A*exp(-alpha*t)+B*exp(-beta*t)+C*exp(-gamma*t)", "", "A [ng/mL] = 6.00000",
+          "alpha [1/h] = 3.00000E+00", "B [ng/mL] = 3.00000", "beta [1/h] = 5.00000E-01", "C [ng/mL] = 1.00000",
+          "gamma [1/h] = 5.00000E-02", "Cp(t)=6.00*exp(-3.00000*t)+3.00*exp(-0.50000*t)+1.00*exp(-0.05000*t)", "",
+          "SS = 2.50000E-02", "AIC = 1.25000E+01", "", "V1 [mL] = 1.00000E+05", "V2 [mL] = 2.00000E+05",
+          "V3 [mL] = 3.00000E+05", "K10 [1/s] = 1.00000E-04", "K12 [1/s] = 2.00000E-04", "K21 [1/s] = 3.00000E-04",
+          "K13 [1/s] = 4.00000E-04", "K31 [1/s] = 5.00000E-05"}},
+        {"infusion, one compartment",
+         {2, 1, 1, {20, 0.3}, 0.5, 1, {500, 0, 0, 0.3 / 3600}},
+         {head, "Cp(t)=A*{1-exp(-K10*T)}*exp{-K10*(t-T)} after infusion (T: infusion time)", "",
+          "A [mcg/mL] = 20.00000", "K10 [1/h] = 3.00000E-01", "Cp(t)=20.00*{1-exp(-0.30000*T)}*exp{-0.30000*(t-T)}",
+          "", "SS = 5.00000E-01", "AIC = 1.00000E+00", "", "V1 [mL] = 5.00000E+02", "K10 [1/s] = 8.33333E-05"}},
+        {"infusion, two compartments",
+         {2, 2, 1, {4, 1.5, 2, 0.1}, 0.25, -3, {100, 200, 0, 1e-4, 2e-4, 3e-4}},
+         {head, "Cp(t)=A*exp{-alpha*(t-T)}+B*exp{-beta*(t-T)} after infusion (T: infusion time)", "",
+          "A [mcg/mL] = 4.00000", "alpha [1/h] = 1.50000E+00", "B [mcg/mL] = 2.00000", "beta [1/h] = 1.00000E-01",
+          "Cp(t)=4.00*exp{-1.50000*(t-T)}+2.00*exp{-0.10000*(t-T)}", "", "SS = 2.50000E-01", "AIC = -3.00000E+00", "",
+          "V1 [mL] = 1.00000E+02", "V2 [mL] = 2.00000E+02", "K10 [1/s] = 1.00000E-04", "K12 [1/s] = 2.00000E-04",
+          "K21 [1/s] = 3.00000E-04"}},
+        {"infusion, three compartments",
+         {2, 3, 1, {4, 2, 2, 0.5, 1, 0.02}, 0.125, -7.5, {10, 20, 30, 1e-3, 2e-3, 3e-3, 4e-3, 5e-3}},
+         {head,
+          "Cp(t)=A*exp{-alpha*(t-T)}+B*exp{-beta*(t-T)}+C*exp{-gamma*(t-T)} after infusion (T: infusion time)", "",
+          "A [mcg/mL] = 4.00000", "alpha [1/h] = 2.00000E+00", "B [mcg/mL] = 2.00000", "beta [1/h] = 5.00000E-01",
+          "C [mcg/mL] = 1.00000", "gamma [1/h] = 2.00000E-02",
+          "Cp(t)=4.00*exp{-2.00000*(t-T)}+2.00*exp{-0.50000*(t-T)}+1.00*exp{-0.02000*(t-T)}", "",
+          "SS = 1.25000E-01", "AIC = -7.50000E+00", "", "V1 [mL] = 1.00000E+01", "V2 [mL] = 2.00000E+01",
+          "V3 [mL] = 3.00000E+01", "K10 [1/s] = 1.00000E-03", "K12 [1/s] = 2.00000E-03", "K21 [1/s] = 3.00000E-03",
+          "K13 [1/s] = 4.00000E-03", "K31 [1/s] = 5.00000E-03"}},
+        {"oral, one compartment: the equation uses A ka / (ka - K10)",
+         {3, 1, 1, {8, 0.2, 1}, 0.04, -20, {1000, 0, 0, 0.2 / 3600, 0, 0, 0, 0, 1.0 / 3600}},
+         {head, "Cp(t)=A*{exp(-K10*t)-exp(-Ka*t)}", "", "A [mcg/mL] = 8.00000", "K10 [1/h] = 2.00000E-01",
+          "Ka [1/h] = 1.00000E+00", "Cp(t)=10.00*{exp(-0.20000*t)-exp(-1.00000*t)}", "", "SS = 4.00000E-02",
+          "AIC = -2.00000E+01", "", "V1 [mL] = 1.00000E+03", "K10 [1/s] = 5.55556E-05"}},
+        {"oral, two compartments: C and Ka first, a leading minus",
+         {3, 2, 1, {12.3, 2, 8, 0.8, 4.3, 0.1}, 0.02, -25, {50, 60, 0, 1e-4, 2e-4, 3e-4}},
+         {head, "Cp(t)=-C*exp(-Ka*t)+A*exp(-alpha*t)+B*exp(-beta*t)", "", "C [mcg/mL] = 12.30000",
+          "Ka [1/h] = 2.00000E+00", "A [mcg/mL] = 8.00000", "alpha [1/h] = 8.00000E-01", "B [mcg/mL] = 4.30000",
+          "beta [1/h] = 1.00000E-01", "Cp(t)=-12.30*exp(-2.00000*t)+8.00*exp(-0.80000*t)+4.30*exp(-0.10000*t)", "",
+          "SS = 2.00000E-02", "AIC = -2.50000E+01", "", "V1 [mL] = 5.00000E+01", "V2 [mL] = 6.00000E+01",
+          "K10 [1/s] = 1.00000E-04", "K12 [1/s] = 2.00000E-04", "K21 [1/s] = 3.00000E-04"}},
+        {"oral, three compartments",
+         {3, 3, 1, {15, 3, 9, 1, 4, 0.2, 2, 0.02}, 0.01, -30, {1, 2, 3, 4, 5, 6, 7, 8}},
+         {head, "Cp(t)=-D*exp(-Ka*t)+A*exp(-alpha*t)+B*exp(-beta*t)+C*exp(-gamma*t)", "", "D [mcg/mL] = 15.00000",
+          "Ka [1/h] = 3.00000E+00", "A [mcg/mL] = 9.00000", "alpha [1/h] = 1.00000E+00", "B [mcg/mL] = 4.00000",
+          "beta [1/h] = 2.00000E-01", "C [mcg/mL] = 2.00000", "gamma [1/h] = 2.00000E-02",
+          "Cp(t)=-15.00*exp(-3.00000*t)+9.00*exp(-1.00000*t)+4.00*exp(-0.20000*t)+2.00*exp(-0.02000*t)", "",
+          "SS = 1.00000E-02", "AIC = -3.00000E+01", "", "V1 [mL] = 1.00000E+00", "V2 [mL] = 2.00000E+00",
+          "V3 [mL] = 3.00000E+00", "K10 [1/s] = 4.00000E+00", "K12 [1/s] = 5.00000E+00", "K21 [1/s] = 6.00000E+00",
+          "K13 [1/s] = 7.00000E+00", "K31 [1/s] = 8.00000E+00"}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        ExpectLines(CompartmentFitReport(StateOf(r.fit), u'.'), r.lines);
+    }
+}
+
+TEST(CompartmentFitReport, CommaLocaleAndStatesWithoutAModel)
+{
+    ModelState s = StateOf({1, 1, 1, {12.5, 0.25}, 0.0123, -10.5, {8000, 0, 0, 0.00006944}});
+    const QStringList comma = CompartmentFitReport(s, u',');
+    EXPECT_EQ(comma.value(3), "C0 [mcg/mL] = 12,50000");
+    EXPECT_EQ(comma.value(5), "Cp(t)=12,50*exp(-0,25000*t)");
+    EXPECT_EQ(comma.value(7), "SS = 1,23000E-02");
+    s.PkRoute = 0;
+    EXPECT_TRUE(CompartmentFitReport(s, u'.').isEmpty());
+    s.PkRoute = 1;
+    s.PkCompartments = 0;
+    EXPECT_TRUE(CompartmentFitReport(s, u'.').isEmpty());
+}
+
+}  // namespace
