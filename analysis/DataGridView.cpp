@@ -67,7 +67,7 @@ bool IsProtocolCharacter(QChar c)
 class DataGridBehaviour : public QObject {
 public:
     DataGridBehaviour(QTableView* view, GridEditing editing)
-        : QObject(view), m_view(view), m_editing(editing),
+        : QObject(view), m_view(view), m_viewport(view->viewport()), m_editing(editing),
           m_observed(qobject_cast<ObservedTableModel*>(view->model()))
     {
         view->installEventFilter(this);
@@ -79,11 +79,15 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched == m_view->viewport()) {
+        // The viewport is compared by address: while the view is being destroyed (and sends its
+        // last focus events) it is no longer a table view, and then it gets no more handling.
+        if (watched == m_viewport) {
             if (event->type() == QEvent::MouseButtonRelease)
                 MouseUp(static_cast<QMouseEvent*>(event));
             return false;
         }
+        if (qobject_cast<QTableView*>(watched) == nullptr)
+            return false;
         switch (event->type()) {
         case QEvent::FocusIn:
             GotFocus();
@@ -191,6 +195,7 @@ private:
     }
 
     QTableView* m_view;
+    const QObject* m_viewport;
     GridEditing m_editing;
     ObservedTableModel* m_observed;
 };

@@ -238,7 +238,7 @@ void InitRegressionHandlers()
     for (const auto& [name, layers] : calculate)
         if (auto* command = Ctl<QPushButton>(QString::fromLatin1(name)))
             QObject::connect(command, &QPushButton::clicked, command,
-                             [layers] { CalculateParametersCommand(layers); });
+                             [layers = layers] { CalculateParametersCommand(layers); });
 }
 
 }  // namespace datapages

@@ -69,7 +69,7 @@ void frmSPACE::ConnectCaseControls()
     for (const auto& [base, handler] : options) {
         const QList<QAbstractButton*> group = ControlArray<QAbstractButton>(QString::fromLatin1(base));
         for (int i = 0; i < group.size(); ++i) {
-            connect(group[i], &QAbstractButton::toggled, this, [this, handler, i](bool on) {
+            connect(group[i], &QAbstractButton::toggled, this, [this, handler = handler, i](bool on) {
                 if (on)
                     (this->*handler)(i);
             });

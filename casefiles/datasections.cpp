@@ -386,3 +386,30 @@ bool ReadPharmacodynamicsSection(ItemReader& in, ModelState& s)
     in.ReadDouble(s.ResultMaxima.Effect);
     return in.Ok();
 }
+
+void WriteObservedData(ItemWriter& out, ModelState& s)
+{
+    WriteObservedDataTable(out, s);
+    switch (s.DataType) {
+    case 1: WriteSkinPermeationSection(out, s); break;
+    case 2: WriteMatrixReleaseSection(out, s); break;
+    case 3: WritePharmacokineticsSection(out, s); break;
+    case 4: WriteSkinDistributionSection(out, s); break;
+    case 5: WritePharmacodynamicsSection(out, s); break;
+    default: break;
+    }
+}
+
+bool ReadObservedData(ItemReader& in, ModelState& s, qint16 type)
+{
+    if (!ReadObservedDataTable(in, s))
+        return false;
+    switch (type) {
+    case 1: return ReadSkinPermeationSection(in, s);
+    case 2: return ReadMatrixReleaseSection(in, s);
+    case 3: return ReadPharmacokineticsSection(in, s);
+    case 4: return ReadSkinDistributionSection(in, s);
+    case 5: return ReadPharmacodynamicsSection(in, s);
+    default: return true;
+    }
+}

@@ -28,6 +28,12 @@ bool ReadPharmacokineticsSection(ItemReader& in, ModelState& state);
 bool ReadSkinDistributionSection(ItemReader& in, ModelState& state);
 bool ReadPharmacodynamicsSection(ItemReader& in, ModelState& state);
 
+/// The observed-data table followed by the section of the state's data type (the table
+/// alone for a type outside 1..5), as a data file holds them after its header.
+void WriteObservedData(ItemWriter& out, ModelState& state);
+/// Reads what WriteObservedData wrote for data type `type`; false on the first fault.
+bool ReadObservedData(ItemReader& in, ModelState& state, qint16 type);
+
 /// The results of a curve fit: the `rows` fitted values with their errors (DataError2),
 /// the fitted curve (DataTime2 and `curve`), FitSS, FitAIC, the curve's maximum `fit`
 /// and the error flag.

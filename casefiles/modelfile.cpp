@@ -92,16 +92,7 @@ bool ReadModelFileV6(ItemReader& in, ModelState& s, qint16& dataType, bool heade
         return ReadSimulationSection(in, s, headerOnly);
     if (headerOnly)
         return true;
-    if (!ReadObservedDataTable(in, s))
-        return false;
-    switch (type) {
-    case 1: return ReadSkinPermeationSection(in, s);
-    case 2: return ReadMatrixReleaseSection(in, s);
-    case 3: return ReadPharmacokineticsSection(in, s);
-    case 4: return ReadSkinDistributionSection(in, s);
-    case 5: return ReadPharmacodynamicsSection(in, s);
-    default: return true;
-    }
+    return ReadObservedData(in, s, type);
 }
 
 FileResult BuildModelFile(ModelState& s, bool withResults, QByteArray& bytes)
@@ -115,15 +106,7 @@ FileResult BuildModelFile(ModelState& s, bool withResults, QByteArray& bytes)
     if (s.CaseMode == 0) {
         WriteSimulationSection(out, s, withResults);
     } else if (s.CaseMode == 1) {
-        WriteObservedDataTable(out, s);
-        switch (s.DataType) {
-        case 1: WriteSkinPermeationSection(out, s); break;
-        case 2: WriteMatrixReleaseSection(out, s); break;
-        case 3: WritePharmacokineticsSection(out, s); break;
-        case 4: WriteSkinDistributionSection(out, s); break;
-        case 5: WritePharmacodynamicsSection(out, s); break;
-        default: break;
-        }
+        WriteObservedData(out, s);
     }
     if (!out.Ok())
         return FileResult::Failure(out.Error());

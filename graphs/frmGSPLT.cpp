@@ -267,7 +267,7 @@ frmGSPLT::frmGSPLT(QWidget* parent) : FormatDialog(QStringLiteral("frmGSPLT"), Q
     const std::pair<QComboBox*, qint16 GraphItem::*> seriesStyles[2] = {{imgcboL, &GraphItem::LineStyle},
                                                                          {imgcboM, &GraphItem::MarkerStyle}};
     for (const auto& [list, field] : seriesStyles) {
-        connect(list, &QComboBox::activated, this, [this, field](int index) {
+        connect(list, &QComboBox::activated, this, [this, field = field](int index) {
             if (GraphItem* series = SelectedSeries()) {
                 series->*field = qint16(index + 1);
                 ShowSelectedSeries();
@@ -277,7 +277,7 @@ frmGSPLT::frmGSPLT(QWidget* parent) : FormatDialog(QStringLiteral("frmGSPLT"), Q
     const std::pair<QComboBox*, qint16 GraphItem::*> barStyles[2] = {{imgcboBS, &GraphItem::BarStyle},
                                                                       {imgcboBM, &GraphItem::MarkerStyle}};
     for (const auto& [list, field] : barStyles) {
-        connect(list, &QComboBox::activated, this, [this, field](int index) {
+        connect(list, &QComboBox::activated, this, [this, field = field](int index) {
             if (GraphItem* bar = SelectedErrorBar()) {
                 bar->*field = qint16(index + 1);
                 ShowSelectedErrorBar();

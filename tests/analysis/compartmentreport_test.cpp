@@ -9,8 +9,6 @@
 
 namespace {
 
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
-
 struct Fit {
     qint16 route;
     qint16 compartments;

@@ -27,8 +27,6 @@ namespace {
 
 using fittruth::Body;
 
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
-
 constexpr double kPerHour = 3600;  // rate constants come back in 1/s
 
 const std::vector<double> kTimes = {0.1, 0.25, 0.5, 0.75, 1, 1.5, 2, 3, 4, 5, 6, 8, 10,

@@ -252,7 +252,7 @@ TEST_F(RunWindowTest, StopByTheButtonOrEnterKeepsThePreviousResultsAndASecondRun
     for (const auto& [name, press] : ways) {
         SCOPED_TRACE(name);
         bool pressed = false;
-        DuringRun watch([&](frmCPGRS& progress, int percent) {
+        DuringRun watch([&, &press = press](frmCPGRS& progress, int percent) {
             if (percent >= 5 && !pressed) {
                 pressed = true;
                 press(progress);

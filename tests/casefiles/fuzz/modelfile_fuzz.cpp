@@ -1,36 +1,13 @@
 // Fuzz entry point of the model and data file reader. Any input must be either
 // refused, leaving the case exactly as it was, or read; a case that was read must
 // save and read back to the very same bytes.
-#include "defaults.h"
+#include "fuzz_support.h"
 #include "modelfile.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <string_view>
 #include <utility>
-
-namespace {
-
-const ModelState& BaseState()
-{
-    static const ModelState base = [] {
-        ModelState s;
-        SetModelDefaults(s, PrinterPage{});
-        ApplyCalcOptions(s);
-        ClearResultArrays(s);
-        return s;
-    }();
-    return base;
-}
-
-void Require(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -38,17 +15,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Files of versions that do not store their mode read as data files by extension.
     for (const auto& [headerOnly, dataFile] : {std::pair{false, false}, std::pair{true, false},
                                               std::pair{false, true}}) {
-        ModelState state = BaseState();
+        ModelState state = NewCaseState();
         const FileResult read = ReadModelBytes(state, bytes, state.DataType, headerOnly, dataFile);
         if (!read.ok) {
-            Require(!read.message.isEmpty() && state == BaseState());
+            Require(!read.message.isEmpty() && state == NewCaseState());
             continue;
         }
         if (headerOnly)
             continue;
         QByteArray first;
         Require(BuildModelFile(state, true, first).ok);
-        ModelState again = BaseState();
+        ModelState again = NewCaseState();
         Require(ReadModelBytes(again, std::string_view(first.constData(), std::size_t(first.size())),
                                again.DataType, false)
                     .ok);
