@@ -17,7 +17,7 @@ class QPlainTextEdit;
 class QAbstractItemView;
 class QWidget;
 
-// Window geometry is specified in twips; the screen shows 15 twips per logical pixel.
+// Window geometry is given in twips; the screen shows 15 twips per logical pixel.
 inline constexpr int kTwipsPerPixel = 15;
 
 // Logical pixels for a length in twips, rounded to the nearest pixel.

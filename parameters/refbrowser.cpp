@@ -33,10 +33,10 @@ RefBrowser::RefBrowser(const BrowserDesign& design, QWidget* parent)
     const QString base = QLatin1String(design.boxBase);
     QList<QLabel*> labels;
     for (int i = 0; i < int(design.boxes.size()); ++i) {
-        const BrowserBox& spec = design.boxes[std::size_t(i)];
+        const BrowserBox& entry = design.boxes[std::size_t(i)];
         const QString name = frmSPACE::ElementName(base, i);
         QWidget* box = nullptr;
-        if (spec.multiLine) {
+        if (entry.multiLine) {
             auto* area = new QPlainTextEdit;
             area->setReadOnly(true);
             area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -50,9 +50,9 @@ RefBrowser::RefBrowser(const BrowserDesign& design, QWidget* parent)
         }
         box->setObjectName(name);
         m_boxes.append(box);
-        auto* label = new QLabel(QLatin1String(spec.caption));
+        auto* label = new QLabel(QLatin1String(entry.caption));
         label->setObjectName(frmSPACE::ElementName(QStringLiteral("lbl") + base.mid(3), i));
-        label->setAlignment(Qt::AlignLeft | (spec.multiLine ? Qt::AlignTop : Qt::AlignVCenter));
+        label->setAlignment(Qt::AlignLeft | (entry.multiLine ? Qt::AlignTop : Qt::AlignVCenter));
         labels.append(label);
     }
     for (int i : design.displayOrder)
