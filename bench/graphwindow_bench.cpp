@@ -18,7 +18,6 @@
 #include "paths.h"
 #include "settingsfile.h"
 
-#include <QApplication>
 #include <QDateTime>
 #include <QFile>
 #include <QTemporaryDir>
@@ -162,14 +161,3 @@ void BM_GraphWindowRedrawChangedFiles(benchmark::State& state)
 BENCHMARK(BM_GraphWindowRedrawChangedFiles)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -111,6 +111,13 @@ protected:
     QTableView* Grid(const char* name) { return Ctl<QTableView>(QString::fromLatin1(name)); }
     ObservedTableModel* Observed(const char* name) { return qobject_cast<ObservedTableModel*>(Grid(name)->model()); }
 
+    // Makes a cell of a focused grid current and types keys into it, as the user does.
+    static void TypeInCell(QTableView* grid, int row, int column, const QString& keys)
+    {
+        grid->setCurrentIndex(grid->model()->index(row, column));
+        QTest::keyClicks(grid, keys);
+    }
+
     // Goes from step 0 of the current case to its data pages.
     void OpenDataCase(DataCaseChoice choice)
     {

@@ -87,12 +87,10 @@ TEST_F(DataPageTest, TypingFollowsTheKeyProtocolAndAveragesAtOnce)
     QTableView* grid = Grid("msgE(0)");
     ObservedTableModel* model = Observed("msgE(0)");
     grid->setFocus();
-    grid->setCurrentIndex(model->index(0, kX));
-    QTest::keyClicks(grid, QStringLiteral("0.5"));
+    TypeInCell(grid, 0, kX, QStringLiteral("0.5"));
     QTest::keyClick(grid, Qt::Key_Tab);
     EXPECT_EQ(model->Value(0, kX), 0.5);
-    grid->setCurrentIndex(model->index(0, kFirst));
-    QTest::keyClicks(grid, QStringLiteral("-1..5E+e2x"));  // "-" first, a second "." and "e" are dropped
+    TypeInCell(grid, 0, kFirst, QStringLiteral("-1..5E+e2x"));  // "-" first, a second "." and "e" are dropped
     EXPECT_EQ(model->CellText(0, kFirst), QStringLiteral("1.5E+2"));
     EXPECT_EQ(Observed("msgE2(0)")->Value(0, kFirst), 150.0);  // averaged while typing
     QTest::keyClick(grid, Qt::Key_Return);                     // Enter moves one row down
@@ -115,13 +113,10 @@ TEST_F(DataPageTest, PrintingTakesTheDataTypedSinceThePagesWereFilled)
     // into a PDF file (no printer installed).
     OpenDataCase({2, 0});
     QTableView* grid = Grid("msgE(0)");
-    ObservedTableModel* model = Observed("msgE(0)");
     grid->setFocus();
-    grid->setCurrentIndex(model->index(0, kX));
-    QTest::keyClicks(grid, QStringLiteral("0.5"));
+    TypeInCell(grid, 0, kX, QStringLiteral("0.5"));
     QTest::keyClick(grid, Qt::Key_Tab);
-    grid->setCurrentIndex(model->index(0, kFirst));
-    QTest::keyClicks(grid, QStringLiteral("1.5"));
+    TypeInCell(grid, 0, kFirst, QStringLiteral("1.5"));
     QTest::keyClick(grid, Qt::Key_Down);
     const QString mean = Observed("msgE2(0)")->CellText(0, kFirst);
     ASSERT_FALSE(mean.isEmpty());
@@ -150,8 +145,7 @@ TEST_F(DataPageTest, ACommaLocaleTypesAndReadsTheComma)
     QTableView* grid = Grid("msgE(0)");
     ObservedTableModel* model = Observed("msgE(0)");
     grid->setFocus();
-    grid->setCurrentIndex(model->index(0, kX));
-    QTest::keyClicks(grid, QStringLiteral("1.,5"));  // "." is not this locale's mark
+    TypeInCell(grid, 0, kX, QStringLiteral("1.,5"));  // "." is not this locale's mark
     QTest::keyClick(grid, Qt::Key_Return);
     EXPECT_EQ(model->Value(0, kX), 1.5);
     EXPECT_EQ(model->CellText(0, kX), QStringLiteral("1,50"));
