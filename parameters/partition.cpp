@@ -1,5 +1,7 @@
 #include "partition.h"
 
+#include "units.h"
+
 #include <cmath>
 
 namespace {
@@ -16,7 +18,7 @@ std::optional<double> FiniteQuotient(double numerator, double divisor)
 
 }  // namespace
 
-double PageConcToMcgPerMl(int unitIndex) { return std::pow(10.0, (2 - unitIndex) * 3); }
+double PageConcToMcgPerMl(int unitIndex) { return UnitFactor(UnitKind::Concentration, unitIndex); }
 
 std::optional<double> PartitionFromConcentrations(double cd, int cdUnit, double cs, int csUnit)
 {

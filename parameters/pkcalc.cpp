@@ -1,5 +1,7 @@
 #include "pkcalc.h"
 
+#include "units.h"
+
 #include <cmath>
 #include <initializer_list>
 
@@ -82,7 +84,7 @@ PkCalcResult ThreeCompartments(double dose, double a, double b, double c, double
 
 }  // namespace
 
-double PkUnitToMicrograms(int index) { return std::pow(1000.0, 1 - index); }
+double PkUnitToMicrograms(int index) { return UnitFactor(UnitKind::Mass, index); }
 
 bool PkCalcInputsReady(const PkCalcInputs& in)
 {
