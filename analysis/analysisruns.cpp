@@ -5,6 +5,7 @@
 #include "captions.h"
 #include "exchangefiles.h"
 #include "numberformat.h"
+#include "units.h"
 
 #include <cmath>
 
@@ -57,7 +58,7 @@ RegressionList RegressionListOf(const ModelState& s, qint16 set, QChar separator
     const std::vector<double>& slope = second ? s.RegSlope2 : s.RegSlope;
     const std::vector<double>& lag = second ? s.RegLagTime2 : s.RegLagTime;
     const std::vector<double>& r2 = second ? s.RegRSquared2 : s.RegRSquared;
-    const double f = std::pow(10.0, 3.0 * s.AmountUnit - 3);
+    const double f = AmountFactor(s.AmountUnit);
     const auto line = [&](int from, int row) {
         return FormatLocaleDouble(time[std::size_t(from)], kFmtFixed2, separator) + QStringLiteral(" - ")
                + FormatLocaleDouble(time[std::size_t(from + points - 1)], kFmtFixed2, separator)
@@ -156,7 +157,7 @@ QStringList DeconvolutionHeaders(const ModelState& s)
 
 QList<QStringList> DeconvolutionRows(const ModelState& s, QChar separator)
 {
-    const double f = std::pow(10.0, 3.0 * s.BloodConcUnit - 3);
+    const double f = BloodConcFactor(s.BloodConcUnit);
     QList<QStringList> rows;
     for (int i = 0; i < s.DataCount2; ++i)
         rows.append({FormatLocaleDouble(At(s.DataTime2, i), kFmtFixed2, separator),

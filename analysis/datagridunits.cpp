@@ -3,6 +3,7 @@
 #include "captions.h"
 #include "modelstate.h"
 #include "numberformat.h"
+#include "units.h"
 
 #include <QStringList>
 
@@ -16,12 +17,12 @@ DataGridUnits GetDataGridUnits(qint16 category, qint16 xUnit, qint16 yUnit, cons
     case 10:
         if (yUnit < 0 || yUnit >= AreaAmountUnitName.Count())
             break;
-        units = {time, kFmtFixed2.toString(), AreaAmountUnitName[yUnit], 1, std::pow(10.0, 3.0 * yUnit - 3)};
+        units = {time, kFmtFixed2.toString(), AreaAmountUnitName[yUnit], 1, AmountFactor(yUnit)};
         break;
     case 20:
         if (yUnit < 0 || yUnit >= BloodConcUnitName.Count())
             break;
-        units = {time, kFmtFixed2.toString(), BloodConcUnitName[yUnit], 1, std::pow(10.0, 3.0 * yUnit - 3)};
+        units = {time, kFmtFixed2.toString(), BloodConcUnitName[yUnit], 1, BloodConcFactor(yUnit)};
         break;
     case 30:
     case 31:
@@ -30,7 +31,7 @@ DataGridUnits GetDataGridUnits(qint16 category, qint16 xUnit, qint16 yUnit, cons
             break;
         units = {QStringLiteral("x ") + LengthUnitName[xUnit],
                  (xUnit == 2 ? kFmtFixed2 : kFmtFixed5).toString(), ConcUnitName[yUnit],
-                 std::pow(10.0, double(xUnit) * xUnit), std::pow(10.0, 3.0 * yUnit - 6)};
+                 DepthFactor(xUnit), SkinConcFactor(yUnit)};
         break;
     case 40:
         units = {time, kFmtFixed2.toString(), QLatin1Char('[') + effectUnit + QLatin1Char(']'), 1, 1};

@@ -6,6 +6,7 @@
 
 #include "captions.h"
 #include "modelstate.h"
+#include "units.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,7 +19,6 @@ constexpr double kPointRadius = 3;
 constexpr double kCapHalfWidth = 2;
 
 // Factor 10^(3 x unit - shift) of the amount, blood and skin concentration display units.
-double UnitPower(int unit, int shift) { return std::pow(10.0, 3 * unit - shift); }
 
 // Last index of the points that every given array holds, up to the requested last index;
 // -1 when there is none.
@@ -72,8 +72,8 @@ std::optional<PreviewAxes> PreviewAxesOf(int code, const ModelState& s)
     const QString blood = QStringLiteral("Blood Concentration ") + BloodConcUnitName[s.BloodConcUnit];
     const QString effectSite = QStringLiteral("Effect Site Concentration ") + BloodConcUnitName[s.BloodConcUnit];
     const QString effect = QStringLiteral("Pharmacologic Effect [") + s.EffectUnitText + QStringLiteral("]");
-    const double amountFactor = UnitPower(s.AmountUnit, 3);
-    const double bloodFactor = UnitPower(s.BloodConcUnit, 3);
+    const double amountFactor = AmountFactor(s.AmountUnit);
+    const double bloodFactor = BloodConcFactor(s.BloodConcUnit);
     switch (code) {
     case 0:
         return PreviewAxes{time, amount, fixed2, 1, amountFactor, false};
@@ -101,8 +101,8 @@ std::optional<PreviewAxes> PreviewAxesOf(int code, const ModelState& s)
     case 32:
         return PreviewAxes{QStringLiteral("x ") + LengthUnitName[s.DepthUnit],
                            QStringLiteral("Drug Concentration ") + ConcUnitName[s.SkinConcUnit],
-                           code == 32 ? fixed2 : kFmtFixed5.toString(), std::pow(10.0, s.DepthUnit * s.DepthUnit),
-                           UnitPower(s.SkinConcUnit, 6), true};
+                           code == 32 ? fixed2 : kFmtFixed5.toString(), DepthFactor(s.DepthUnit),
+                           SkinConcFactor(s.SkinConcUnit), true};
     case 50:
         return PreviewAxes{time, effect, fixed2, 1, 1, true};
     case 60:

@@ -12,6 +12,7 @@
 #include "modelfile.h"
 #include "modelstate.h"
 #include "paths.h"
+#include "units.h"
 
 #include <cmath>
 
@@ -294,7 +295,7 @@ void WriteNotes(ModelState& s, int k)
     GraphItem& note = s.GraphNote[std::size_t(k)];
     auto& text = note.Text;
     const int dk = note.DataKind;
-    const double f = Power10(3 * s.BloodConcUnit - 3);
+    const double f = BloodConcFactor(s.BloodConcUnit);
     const EstimationDataRecord& e = s.EstimationData;
     switch (k) {
     case 0:
@@ -392,18 +393,18 @@ double GetXUnitFactor(const ModelState& s) { return GetXUnitFactor(s, s.CurrentG
 
 double GetYUnitFactor(const ModelState& s) { return GetYUnitFactor(s, s.CurrentGraph); }
 
-double GetXUnitFactor(const ModelState& s, int kind) { return kind == 4 ? Power10(s.DepthUnit * s.DepthUnit) : 1.0; }
+double GetXUnitFactor(const ModelState& s, int kind) { return kind == 4 ? DepthFactor(s.DepthUnit) : 1.0; }
 
 double GetYUnitFactor(const ModelState& s, int kind)
 {
     switch (kind) {
     case 0:
-        return Power10(3 * s.AmountUnit - 3);
+        return AmountFactor(s.AmountUnit);
     case 1:
-        return Power10(3 * s.BloodConcUnit - 3);
+        return BloodConcFactor(s.BloodConcUnit);
     case 2:
     case 4:
-        return Power10(3 * s.SkinConcUnit - 6);
+        return SkinConcFactor(s.SkinConcUnit);
     case 3:
         return 1.0;
     default:

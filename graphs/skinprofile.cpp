@@ -7,6 +7,7 @@
 
 #include "captions.h"
 #include "modelstate.h"
+#include "units.h"
 
 #include <algorithm>
 #include <cmath>
@@ -119,7 +120,7 @@ void DrawSkinProfilePreview(Canvas& canvas, ModelState& s)
     canvas.Clear();
     canvas.SetScaleUnit(ScaleUnit::Pixels);
     const QRectF area = canvas.ScaleArea();
-    const double cf = std::pow(10.0, 3 * s.SkinConcUnit - 6);
+    const double cf = SkinConcFactor(s.SkinConcUnit);
 
     const PreviewMeasures measures = MeasurePreviewFonts(canvas, s);
     const double w0 = measures.W0;

@@ -2,6 +2,7 @@
 
 #include "modelstate.h"
 #include "numberformat.h"
+#include "units.h"
 
 #include <cmath>
 
@@ -10,7 +11,7 @@ bool HasCompartmentModel(const ModelState& s)
     return s.PkRoute >= 1 && s.PkRoute <= 3 && s.PkCompartments >= 1 && s.PkCompartments <= 3;
 }
 
-double BloodConcDisplayFactor(const ModelState& s) { return std::pow(10.0, 3.0 * s.BloodConcUnit - 3); }
+double BloodConcDisplayFactor(const ModelState& s) { return BloodConcFactor(s.BloodConcUnit); }
 
 bool HasCompartmentFit(const ModelState& s)
 {

@@ -55,3 +55,13 @@ double ConvertUnit(UnitKind kind, int from, int to, double value)
     const UnitPower source = PowerOf(kind, from);
     return Scaled(value, source.radix, source.exponent - PowerOf(kind, to).exponent);
 }
+
+namespace {
+double PowerOfTen(int exponent) { return std::pow(10.0, exponent); }
+}  // namespace
+
+double AmountFactor(qint16 index) { return PowerOfTen(3 * index - 3); }
+double BloodConcFactor(qint16 index) { return PowerOfTen(3 * index - 3); }
+double SkinConcFactor(qint16 index) { return PowerOfTen(3 * index - 6); }
+double DepthFactor(qint16 index) { return PowerOfTen(index * index); }
+double LengthInCm(double value, qint16 index) { return value / PowerOfTen(index * index); }

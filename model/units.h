@@ -26,3 +26,16 @@ double UnitFactor(UnitKind kind, int index);
 /// 0.00025 cm to the last bit and a value converted there and back is the value again to 15
 /// significant digits. Not finite when the result leaves the range of a double.
 double ConvertUnit(UnitKind kind, int from, int to, double value);
+
+// The display units of results, data and graphs.
+// Multiplier from mcg/cm2 to area-amount unit `index` (0 mg/cm2, 1 mcg/cm2, 2 ng/cm2) and
+// from mcg/mL to blood-concentration unit `index` (0 mg/mL ... 3 pg/mL): 10^(3 index - 3).
+double AmountFactor(qint16 index);
+double BloodConcFactor(qint16 index);
+// Multiplier from mcg/mL to skin-concentration unit `index` (0 g/mL, 1 mg/mL, 2 mcg/mL):
+// 10^(3 index - 6).
+double SkinConcFactor(qint16 index);
+// Multiplier from cm to depth unit `index` (0 cm, 1 mm, 2 mcm): 10^(index^2).
+double DepthFactor(qint16 index);
+// A length stored in unit `index` (0 cm, 1 mm, 2 mcm) in cm: value x 10^-(index^2).
+double LengthInCm(double value, qint16 index);
