@@ -13,6 +13,7 @@
 #include "modCASE.h"
 #include "seriesprep.h"
 
+#include "casememo.h"
 #include "defaults.h"
 #include "graphsettings.h"
 #include "modelfile.h"
@@ -219,13 +220,17 @@ bool frmSPACE::SaveCurrentCase(QString& message)
     if (CurrentCaseStep() == 1 && m.CaseMode == 0)
         ClearResultArrays(m);
     const TabFilePaths paths = MakeTabFilePaths(m, CaseName(m.CurrentCase));
-    const FileResult written = WriteModelFile(m, m.TempModelFile, true);
-    if (!written.ok) {
-        message = written.message;
-        return false;
+    // Files that hold the case as it stands already are left as they are: a long run's case
+    // file is tens of megabytes.
+    if (!CaseFileHolds(m.TempModelFile, m) || !CaseFileHolds(paths.ModelPath, m)) {
+        const FileResult written = WriteModelFile(m, m.TempModelFile, true);
+        if (!written.ok) {
+            message = written.message;
+            return false;
+        }
+        if (!CopyCaseFile(m.TempModelFile, paths.ModelPath, message))
+            return false;
     }
-    if (!CopyCaseFile(m.TempModelFile, paths.ModelPath, message))
-        return false;
     CollectCaseMaxima(Model(), GraphRun());
     for (int step = 0; step <= 1; ++step)
         PrepareGraphSeries(Model(), GraphRun(), step);

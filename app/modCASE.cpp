@@ -1,5 +1,6 @@
 #include "modCASE.h"
 
+#include "casememo.h"
 #include "defaults.h"
 #include "modelfile.h"
 #include "modelstate.h"
@@ -71,9 +72,12 @@ bool CopyCaseFile(const QString& from, const QString& to, QString& message)
         message = QStringLiteral("\"%1\" is too large to be a PERM-SIM file").arg(QFileInfo(from).fileName());
         return false;
     }
+    CountCaseFileCopy();
     fs::copy_file(source, part, fs::copy_options::overwrite_existing, error);
     if (!error)
         fs::rename(part, target, error);
+    if (!error)
+        NoteCaseFileCopy(from, to);
     if (error) {
         std::error_code ignored;
         fs::remove(part, ignored);

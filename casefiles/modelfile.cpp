@@ -1,10 +1,12 @@
 #include "modelfile.h"
 
 #include "atomicsave.h"
+#include "casememo.h"
 #include "datasections.h"
 #include "filenumber.h"
 #include "itemwriter.h"
 #include "legacy.h"
+#include "mappedfile.h"
 #include "simulationsection.h"
 
 #include <QFileInfo>
@@ -116,12 +118,21 @@ FileResult BuildModelFile(ModelState& s, bool withResults, QByteArray& bytes)
 
 FileResult WriteModelFile(ModelState& state, const QString& path, bool withResults)
 {
+    CountCaseFileWrite();
     QByteArray bytes;
     FileResult built = BuildModelFile(state, withResults, bytes);
-    if (!built.ok)
+    if (!built.ok) {
+        ForgetCaseFile(path);
         return FileResult::Failure(QStringLiteral("\"%1\" was not saved: %2")
                                        .arg(QFileInfo(path).fileName(), built.message));
-    return SaveFileAtomically(path, bytes);
+    }
+    FileResult saved = SaveFileAtomically(path, bytes);
+    // A simulation case written without its results is not the case the state holds.
+    if (saved.ok && (withResults || state.CaseMode != 0))
+        NoteCaseFile(path, state, false);
+    else
+        ForgetCaseFile(path);
+    return saved;
 }
 
 FileResult ReadModelBytes(ModelState& state, std::string_view bytes, qint16& dataType,
@@ -165,16 +176,20 @@ FileResult ReadModelBytes(ModelState& state, std::string_view bytes, qint16& dat
 FileResult ReadModelFile(ModelState& state, const QString& path, qint16& dataType,
                          bool headerOnly)
 {
-    QByteArray bytes;
-    FileResult loaded = LoadFileBytes(path, kMaxModelFileBytes, bytes);
-    if (!loaded.ok)
-        return loaded;
+    CountCaseFileRead();
+    // The file is read where the file system keeps it, never copied first: a long run's
+    // results are tens of megabytes.
+    MappedFile file;
+    FileResult opened = file.Open(path, kMaxModelFileBytes);
+    if (!opened.ok)
+        return opened;
     // Files of versions that do not store their mode are data files by their extension.
     const bool dataFile = QFileInfo(path).suffix().compare(QStringLiteral("pmdt"), Qt::CaseInsensitive) == 0;
-    FileResult read = ReadModelBytes(state, std::string_view(bytes.constData(), std::size_t(bytes.size())),
-                                     dataType, headerOnly, dataFile);
+    FileResult read = ReadModelBytes(state, file.Bytes(), dataType, headerOnly, dataFile);
     if (!read.ok)
         read.message = QStringLiteral("\"%1\" could not be read: %2")
                            .arg(QFileInfo(path).fileName(), read.message);
+    else if (!headerOnly)
+        NoteCaseFile(path, state, true);
     return read;
 }
