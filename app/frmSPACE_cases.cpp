@@ -222,15 +222,13 @@ bool frmSPACE::SaveCurrentCase(QString& message)
     const TabFilePaths paths = MakeTabFilePaths(m, CaseName(m.CurrentCase));
     // Files that hold the case as it stands already are left as they are: a long run's case
     // file is tens of megabytes.
-    if (!CaseFileHolds(m.TempModelFile, m) || !CaseFileHolds(paths.ModelPath, m)) {
-        const FileResult written = WriteModelFile(m, m.TempModelFile, true);
-        if (!written.ok) {
-            message = written.message;
-            return false;
-        }
-        if (!CopyCaseFile(m.TempModelFile, paths.ModelPath, message))
-            return false;
+    const FileResult written = WriteModelFileIfChanged(m, m.TempModelFile);
+    if (!written.ok) {
+        message = written.message;
+        return false;
     }
+    if (!CaseFileHolds(paths.ModelPath, m) && !CopyCaseFile(m.TempModelFile, paths.ModelPath, message))
+        return false;
     CollectCaseMaxima(Model(), GraphRun());
     for (int step = 0; step <= 1; ++step)
         PrepareGraphSeries(Model(), GraphRun(), step);

@@ -352,7 +352,7 @@ void frmSPACE::ShowResultStep(qint16& caseShown)
         dataPages->hide();
 
     if (m.DataCategory != 0) {
-        const FileResult written = WriteModelFile(m, m.TempModelFile, true);
+        const FileResult written = WriteModelFileIfChanged(m, m.TempModelFile);
         if (!written.ok)
             ShowCaseMessage(this, written.message);
         for (QWidget* frame : ControlArray<QWidget>(QStringLiteral("fra1E")))
@@ -367,7 +367,7 @@ void frmSPACE::ShowResultStep(qint16& caseShown)
         }
     } else {
         StoreParametersFromPages();
-        const FileResult written = WriteModelFile(m, m.TempModelFile, true);
+        const FileResult written = WriteModelFileIfChanged(m, m.TempModelFile);
         if (!written.ok)
             ShowCaseMessage(this, written.message);
         SetupCalculatedDataUnits();

@@ -20,6 +20,7 @@
 #include "frmGRAPH.h"
 #include "frmSPACE.h"
 #include "frmSPACE_run.h"
+#include "modCASE.h"
 #include "graphcases.h"
 #include "graphstate.h"
 #include "modSPACE.h"
@@ -141,6 +142,8 @@ struct Window {
         form->show();
         QApplication::processEvents();
         LayoutMainWindow();
+        ResetPeak();
+        baseRss = StatusBytes("VmRSS");
 
         const QString path = QDir(m.TempFolder).filePath(QStringLiteral("large.txt"));
         fixture::writeModelFile(path.toStdString(), benchcases::largeCase());
@@ -192,6 +195,7 @@ struct Window {
     std::unique_ptr<frmSPACE> form;
     std::optional<RunSettings> settings;
     QString caseFile;
+    double baseRss = 0;  // the window before any case was computed
     bool ready = false;
 };
 
@@ -259,6 +263,7 @@ void BM_GraphButton(benchmark::State& state)
 }
 
 // The memory of opening the graph window with the three cases open (the window closed first).
+// The added figures are over the window before any case was computed.
 void BM_GraphWindowMemory(benchmark::State& state)
 {
     if (!Ready(state))
@@ -271,8 +276,11 @@ void BM_GraphWindowMemory(benchmark::State& state)
         cmdG_Click(0);
         QApplication::processEvents();
     }
+    const double base = TheWindow().baseRss;
     state.counters["rss_MB"] = StatusBytes("VmRSS") / kMB;
     state.counters["peak_MB"] = StatusBytes("VmHWM") / kMB;
+    state.counters["rss_added_MB"] = (StatusBytes("VmRSS") - base) / kMB;
+    state.counters["peak_added_MB"] = (StatusBytes("VmHWM") - base) / kMB;
     state.counters["numbers_MB"] = NumbersHeld() / kMB;
 }
 
@@ -337,11 +345,17 @@ void BM_OpenCaseWithoutResults(benchmark::State& state)
     }
     state.counters["file_kB"] = double(QFile(folder + QStringLiteral("/small.pmsd")).size()) / 1e3;
     double rssBefore = 0;
+    QTabBar* tabs = TheWindow().Tabs();
+    const QString firstCase = MakeTabFilePaths(Model(), tabs->tabText(0)).ModelPath;
+    const QString shownCase = MakeTabFilePaths(Model(), tabs->tabText(kCases - 1)).ModelPath;
     for (auto _ : state) {
         state.PauseTiming();
-        // The shown case holds its long results again before each opening.
-        TheWindow().Tabs()->setCurrentIndex(0);
-        TheWindow().Tabs()->setCurrentIndex(kCases - 1);
+        // The shown case holds long results before each opening: the first case's, copied
+        // into its file while another tab is shown.
+        tabs->setCurrentIndex(0);
+        QString message;
+        CopyCaseFile(firstCase, shownCase, message);
+        tabs->setCurrentIndex(kCases - 1);
         Model().OpenDialogPurpose = 0;
         frmFOPEN* open = FileOpenForm();
         open->show();
@@ -357,6 +371,8 @@ void BM_OpenCaseWithoutResults(benchmark::State& state)
         open->cmdOpen_Click();
         QApplication::processEvents();
     }
+    if (Model().LastTimeIndex != 0)
+        state.SkipWithError("the opened case holds results");
     state.counters["peak_added_MB"] = (StatusBytes("VmHWM") - rssBefore) / kMB;
     state.counters["kept_added_MB"] = (StatusBytes("VmRSS") - rssBefore) / kMB;
     state.counters["rss_MB"] = StatusBytes("VmRSS") / kMB;
@@ -365,10 +381,10 @@ void BM_OpenCaseWithoutResults(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(BM_ReadLongCase)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ReadLongCase)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_GraphButton)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_GraphWindowMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_TabSwitch)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_TabSwitch)->Unit(benchmark::kMillisecond)->Iterations(4);
 BENCHMARK(BM_RunAgainstEngine)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_OpenCaseWithoutResults)->Unit(benchmark::kMillisecond)->Iterations(1);
 

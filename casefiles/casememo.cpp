@@ -1,6 +1,7 @@
 #include "casememo.h"
 
 #include "modelfile.h"
+#include "simulationsection.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -179,7 +180,8 @@ QByteArray CaseFileKey(const ModelState& state)
                                      &state.SkinProfileB, &state.ViableProfileB, &state.SkinProfileC,
                                      &state.ViableProfileC})
         results.Add(*p);
-    results.Add(&state.ResultMaxima, sizeof state.ResultMaxima);
+    for (const double* maximum : BlockMaxima(state))
+        results.Add(maximum, sizeof *maximum);
     for (const std::array<double, 4>* a : {&state.TmaxValues, &state.CmaxValues, &state.AucTotalValues})
         results.Add(a->data(), sizeof *a);
     results.Word(std::uint64_t(std::uint16_t(state.LastTimeIndex)));
@@ -226,6 +228,16 @@ void NoteCaseFile(const QString& path, const ModelState& state, bool readBack)
         trusted = ours || settled;
     }
     Store(memo, path, {*stamp, trusted, SettingsOf(state), std::move(known), 0});
+}
+
+void TrustCaseFile(const QString& path)
+{
+    const std::optional<FileStamp> now = StampOf(path);
+    Memo& memo = TheMemo();
+    const std::lock_guard lock(memo.Lock);
+    const auto it = memo.Files.find(path);
+    if (now && it != memo.Files.end() && it->Stamp == *now)
+        it->Trusted = true;
 }
 
 void NoteCaseFileCopy(const QString& from, const QString& to)

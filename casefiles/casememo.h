@@ -35,6 +35,9 @@ bool CaseFileHolds(const QString& path, const ModelState& state);
 /// read (a file changed within one step of the file system's clock could change again without
 /// its stamp moving), unless it is the file this program wrote last.
 void NoteCaseFile(const QString& path, const ModelState& state, bool readBack);
+/// Trusts a reading of `path` noted just now without waiting for the file to settle: the file is
+/// this program's own, such as the working file the engine appended to for a run.
+void TrustCaseFile(const QString& path);
 /// Notes that `to` was just made a copy of `from`.
 void NoteCaseFileCopy(const QString& from, const QString& to);
 /// Forgets what `path` held: it was written in part, or not whole.

@@ -135,6 +135,13 @@ FileResult WriteModelFile(ModelState& state, const QString& path, bool withResul
     return saved;
 }
 
+FileResult WriteModelFileIfChanged(ModelState& state, const QString& path)
+{
+    if (CaseFileHolds(path, state))
+        return {};
+    return WriteModelFile(state, path, true);
+}
+
 FileResult ReadModelBytes(ModelState& state, std::string_view bytes, qint16& dataType,
                           bool headerOnly, bool dataFile)
 {

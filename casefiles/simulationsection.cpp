@@ -41,14 +41,6 @@ std::array<std::vector<double>*, 12> TimeCourses(ModelState& s)
             &s.BloodConcC, &s.EffectSiteConc, &s.EffectValues, &s.CumAucA, &s.CumAucB, &s.CumAucC};
 }
 
-// The maxima of R3, R4 and R5 in their order.
-std::array<double*, 16> BlockMaxima(ModelState& s)
-{
-    ResultMaximaRecord& r = s.ResultMaxima;
-    return {&r.Time, &r.AmountA, &r.BloodConcA, &r.AmountB, &r.BloodConcB, &r.AmountC,
-            &r.BloodConcC, &r.FormulationConcA, &r.SkinConcA, &r.ViableConcA, &r.SkinConcB,
-            &r.ViableConcB, &r.SkinConcC, &r.ViableConcC, &r.EffectSiteConc, &r.Effect};
-}
 
 // A file of one output time keeps no results: its reader stops after S45 and leaves one
 // zero output time. The case is given those zeros before the block is written, so that the

@@ -1,5 +1,6 @@
 #include "runsteps.h"
 
+#include "casememo.h"
 #include "defaults.h"
 #include "modelfile.h"
 #include "numberformat.h"
@@ -81,5 +82,7 @@ FileResult ReadRunResults(ModelState& state)
     FileResult read = ReadModelFile(state, state.TempModelFile, dataType, false);
     if (!read.ok)
         read.message = QStringLiteral("The results of the calculation could not be read: ") + read.message;
+    else
+        TrustCaseFile(state.TempModelFile);  // written by the run and the engine, nobody else
     return read;
 }

@@ -122,7 +122,7 @@ TEST_F(CaseMemoTest, ACopyIsKnownAsItsSourceWas)
     EXPECT_EQ(KnownCase(to, s), nullptr);
 }
 
-TEST(CaseFileKey, EveryChangeThatSavingWouldWriteChangesTheKey)
+TEST(CaseFileKey, EveryChangeThatSavingWouldWriteChangesTheKeyAndNoOther)
 {
     const ModelState base = SimulationCase(12, 10);
     const QByteArray key = CaseFileKey(base);
@@ -150,6 +150,19 @@ TEST(CaseFileKey, EveryChangeThatSavingWouldWriteChangesTheKey)
         ModelState changed = base;
         row.change(changed);
         EXPECT_NE(CaseFileKey(changed), key);
+    }
+    // What a simulation file does not keep leaves the key as it is.
+    const Row unsaved[] = {
+        {"a maximum kept for the graphs only", [](ModelState& s) { s.ResultMaxima.Amount = 7; }},
+        {"a fit maximum", [](ModelState& s) { s.ResultMaxima.PkTime = 12; }},
+        {"a series style", [](ModelState& s) { s.SeriesStyleA[0].LineWidth = 3; }},
+        {"the skin profile layout", [](ModelState& s) { s.SkinProfileLayout = 4; }},
+    };
+    for (const Row& row : unsaved) {
+        SCOPED_TRACE(row.name);
+        ModelState changed = base;
+        row.change(changed);
+        EXPECT_EQ(CaseFileKey(changed), key);
     }
     ModelState data = DataCase(4);
     const QByteArray dataKey = CaseFileKey(data);
