@@ -23,6 +23,8 @@
 #include "modCASE.h"
 #include "graphcases.h"
 #include "graphstate.h"
+#include "paintercanvas.h"
+#include "skinprofile.h"
 #include "modSPACE.h"
 #include "modSTART.h"
 #include "runsteps.h"
@@ -379,8 +381,24 @@ void BM_OpenCaseWithoutResults(benchmark::State& state)
     state.counters["peak_MB"] = StatusBytes("VmHWM") / kMB;
 }
 
+// The skin profile preview of the shown long case (20,161 output times, three layers), drawn
+// on a picture of the preview's size.
+void BM_SkinProfilePreviewLongCase(benchmark::State& state)
+{
+    if (!Ready(state))
+        return;
+    QImage image = MakePictureImage(QSize(760, 480));
+    for (auto _ : state) {
+        PainterCanvas canvas(image);
+        DrawSkinProfilePreview(canvas, Model());
+    }
+    if (qEnvironmentVariableIsSet("PERMSIM_SAVE_PREVIEW"))
+        image.save(qEnvironmentVariable("PERMSIM_SAVE_PREVIEW"));
+}
+
 }  // namespace
 
+BENCHMARK(BM_SkinProfilePreviewLongCase)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadLongCase)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_GraphButton)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_GraphWindowMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
