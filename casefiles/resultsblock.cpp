@@ -33,8 +33,12 @@ template <class Job> void RunPieces(int count, unsigned threads, const Job& job)
             job(i);
     };
     std::vector<std::thread> helpers;
-    for (unsigned t = 1; t < threads; ++t)
-        helpers.emplace_back(work);
+    try {
+        for (unsigned t = 1; t < threads; ++t)
+            helpers.emplace_back(work);
+    } catch (const std::system_error&) {
+        // No more threads to be had: the ones started and this one share the pieces.
+    }
     work();
     for (std::thread& helper : helpers)
         helper.join();
