@@ -110,6 +110,7 @@ void frmSPACE::AddNewCase(qint16& caseShown)
     m.CaseStep[std::size_t(m.CaseSerial)] = 0;
     m.CaseNames.resize(std::size_t(m.CaseCount) + 1);
     ClearResultArrays(m);
+    ClearAnalysisResults(m);
     m.ParameterSource = 0;
     m.AucRange = {0, 0};
 
