@@ -302,6 +302,39 @@ TEST_F(DataPageTest, ManualWindowsAndThePointCount)
     EXPECT_EQ(Model().RegSelected, 0);
 }
 
+// The parameters were calculated from the flux and lag of the window picked: showing the Graph
+// page again applies that window again and keeps them; picking another window empties them.
+TEST_F(DataPageTest, OnlyAnotherWindowEmptiesTheCalculatedParameters)
+{
+    OpenDataCase({0, 0});
+    Ctl<QLineEdit>("txt4E0(0)")->setText(QStringLiteral("0.002"));
+    Paste("msgE(0)", 0, kX, Rows(Times(0.5, 12), CrankAmount));
+    ClickTab(1);
+    Ctl<QRadioButton>("opt1E0(0)")->click();
+    Ctl<UpDown>("upd1E0")->setValue(5);
+    Ctl<QPushButton>("cmd1E0")->click();
+    auto* list = Ctl<QListWidget>("lst1E0");
+    ASSERT_EQ(list->count(), 21);
+    list->setCurrentRow(16);
+    ClickTab(4);
+    Ctl<QPushButton>("cmd4E0")->click();
+    const QString d = Ctl<QLabel>("lbl4E0(0)")->text();
+    const QString cs = Ctl<QLabel>("lbl4E0(1)")->text();
+    ASSERT_FALSE(d.isEmpty());
+    ASSERT_FALSE(cs.isEmpty());
+
+    ClickTab(1);
+    EXPECT_EQ(list->currentRow(), 16);
+    ClickTab(4);
+    EXPECT_EQ(Ctl<QLabel>("lbl4E0(0)")->text(), d);
+    EXPECT_EQ(Ctl<QLabel>("lbl4E0(1)")->text(), cs);
+
+    ClickTab(1);
+    list->setCurrentRow(0);  // a window within the lag: another flux and lag time
+    EXPECT_TRUE(Ctl<QLabel>("lbl4E0(0)")->text().isEmpty());
+    EXPECT_TRUE(Ctl<QLabel>("lbl4E0(1)")->text().isEmpty());
+}
+
 TEST_F(DataPageTest, RegressionWithoutEnoughPointsSaysSo)
 {
     OpenDataCase({0, 0});
