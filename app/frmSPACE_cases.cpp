@@ -176,9 +176,12 @@ QStringList frmSPACE::ChangedCaseNames()
         const QString caption = tabs->tabText(i);
         CaseDigest now;
         if (i == tabs->currentIndex()) {
+            // The pages are gathered for the digest only: asking changes no case.
+            const ModelState shown = m;
             QString unread;
             if (CollectCurrentCase(unread))
                 now = DigestCase(m);
+            m = shown;
         } else {
             // Every other case was written into its case file when it was left.
             ModelState other = m;
@@ -333,8 +336,18 @@ void frmSPACE::ResetCommand()
 {
     if (SimulationRunning())
         return;
-    if (!AskCaseQuestion(this, QStringLiteral("Reset this window to initial state?")))
+    // Changed cases are named as Exit names them; unchanged ones still get the plain question.
+    const QString question = QStringLiteral("Reset this window to initial state");
+    switch (AskAboutChangedCases(question)) {
+    case ChangedCasesAnswer::Keep:
         return;
+    case ChangedCasesAnswer::NoneChanged:
+        if (!AskCaseQuestion(this, question + QLatin1Char('?')))
+            return;
+        break;
+    case ChangedCasesAnswer::GiveUp:
+        break;
+    }
     CloseParameterAids();
     const HourglassPointer busy;
     ModelState& m = Model();
