@@ -169,6 +169,8 @@ private:
     void ShowParameterStep();
     void ShowResultStep(qint16& caseShown);
     void SetWizardButtons(bool addOn, bool nextOn, bool backOn);
+    // Puts the focus on the first control of the page the current case's step shows.
+    void FocusShownStep();
 
     QHash<QString, QWidget*> m_controls;
     QHash<QString, QAction*> m_menuItems;

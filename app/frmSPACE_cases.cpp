@@ -318,6 +318,7 @@ void frmSPACE::cmdAdd_Click()
         return;
     }
     AddNewCase(CaseShown);
+    FocusShownStep();
 }
 
 void frmSPACE::SaveAsCommand()
