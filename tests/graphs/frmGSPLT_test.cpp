@@ -3,6 +3,7 @@
 // rewriting every case's graph settings file with its own styles, which the case keeps over a
 // tab switch; the plot size; the skin line tabs of the skin profile graph.
 #include "DialogFixture.h"
+#include "pictureframe.h"
 
 #include "../app/CaseFixture.h"
 
@@ -225,6 +226,21 @@ TEST_F(PlotDialogTest, TheErrorBarSampleDrawsTheBarOfItsStyle)
     EXPECT_EQ(d->PlotStyles[0].ErrorBars[1].BarStyle, 2);
     EXPECT_EQ(d->PlotStyles[0].ErrorBars[1].MarkerStyle, 1);
     Shoot(d, QStringLiteral("frmGSPLT_errorbar"));
+}
+
+// Also run with the screen scaled by 1.5 and by 2 (see CMakeLists.txt).
+TEST_F(PlotDialogTest, TheSamplesShowTheirWholeFrameAtTheScreenScale)
+{
+    ShowSeries(QStringLiteral("PMSD001"), false);
+    frmGSPLT* d = Open(1);
+    ASSERT_NE(d, nullptr);
+    d->show();
+    for (int tab : {0, 1}) {
+        SCOPED_TRACE(tab);
+        d->sstP->setCurrentIndex(tab);
+        QApplication::processEvents();
+        EXPECT_EQ(SidesWithoutFrame(d->picP[std::size_t(tab)]), "");
+    }
 }
 
 }  // namespace
