@@ -281,7 +281,8 @@ void frmGRAPH::Form_Load()
     if (frmSPACE* main = MainWindow())
         move(main->pos() + QPoint(Pixels(kOffsetFromMainWindow), Pixels(kOffsetFromMainWindow)));
     resize(Pixels(kLoadWidth), Pixels(kLoadHeight));
-    setWindowTitle(QStringLiteral("PERM-SIM(R) Version 6.1 - ") + m.GraphTitle[k].Text[0]);
+    // A title of several lines reads as one line in the caption.
+    setWindowTitle(QStringLiteral("PERM-SIM(R) Version 6.1 - ") + GraphTitleLines(m.GraphTitle[k].Text[0]).join(u' '));
 
     const GraphPageLayout& layout = m.GraphLayout[k];
     m_rects[kPlotBox].setSize(QSizeF(layout.GraphWidth, layout.GraphHeight));

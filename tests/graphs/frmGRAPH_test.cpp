@@ -624,6 +624,61 @@ TEST_F(GraphWindowTest, ThePrintedPageHoldsThePlotWhereItStandsOnTheSheet)
     EXPECT_EQ(elsewhere, 0);
 }
 
+TEST_F(GraphWindowTest, ATitleOfTwoLinesIsDrawnLineByLineOnScreenOnTheClipboardAndInPrint)
+{
+    Model().GraphTitle[1].Text[0] = QStringLiteral("Blood Concentration\nCase 1 and Case 2");
+    frmGRAPH* window = Open(1);
+    EXPECT_EQ(window->windowTitle(),
+              QStringLiteral("PERM-SIM(R) Version 6.1 - Blood Concentration Case 1 and Case 2"));
+    // On screen: the box is two lines high, the second line under the first.
+    const QRectF title = window->BoxRects()[kTitleBox];
+    const RecordingCanvas& drawing = window->BoxDrawing(kTitleBox);
+    const DrawnText* first = drawing.FindText(QStringLiteral("Blood Concentration"));
+    const DrawnText* second = drawing.FindText(QStringLiteral("Case 1 and Case 2"));
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_NEAR(second->TopLeft.y(), first->TopLeft.y() + first->Height, 1e-6);
+    EXPECT_NEAR(title.height(), 2 * first->Height, 1e-6);
+    EXPECT_NEAR(title.width(), std::max(first->Width, second->Width), 1e-6);
+    EXPECT_EQ(Ctl(window, "picT")->height(), TwipsToPixels(title.height()));
+    Save(Ctl(window, "picP"), QStringLiteral("graph_title_two_lines_sheet.png"));
+
+    // On the clipboard: ink in the upper and in the lower half of the title's place.
+    window->EditCopy_Click();
+    const QImage copied = QGuiApplication::clipboard()->image();
+    const QRect place = PixelsOf(title.translated(-window->PictureArea().topLeft()));
+    const auto inked = [&](const QRect& part) {
+        for (int y = part.top(); y <= part.bottom(); ++y)
+            for (int x = part.left(); x <= part.right(); ++x)
+                if (copied.valid(x, y) && qGray(copied.pixel(x, y)) < 128)
+                    return true;
+        return false;
+    };
+    const int half = place.height() / 2;
+    EXPECT_TRUE(inked(place.adjusted(0, 0, 0, -half)));
+    EXPECT_TRUE(inked(place.adjusted(0, half, 0, 0)));
+
+    // In print: two lines of text, the second under the first.
+    const QString pdf = QDir(ShotFolder()).filePath(QStringLiteral("graph_title_two_lines.pdf"));
+    QFile::remove(pdf);
+    {
+        const PdfPrintTarget target(pdf);
+        window->FilePrint_Click();
+        frmPRINT* print = OpenGraphDialog<frmPRINT>();
+        ASSERT_NE(print, nullptr);
+        print->cmdOK->click();
+    }
+    const QString text = pdftools::PageText(pdf, 1);
+    EXPECT_FALSE(text.contains(QStringLiteral("ConcentrationCase"))) << text.toStdString();
+    const std::vector<QRectF> cases = pdftools::WordBoxes(pdf, 1, QStringLiteral("Case"));
+    ASSERT_EQ(cases.size(), 2u);
+    bool above = false;  // the title's first line, across (not the axis caption, which runs up)
+    for (const QRectF& word : pdftools::WordBoxes(pdf, 1, QStringLiteral("Concentration")))
+        above |= word.width() > word.height() && word.bottom() <= cases[0].top() + 0.5 &&
+                 cases[0].top() - word.bottom() < word.height();
+    EXPECT_TRUE(above);
+}
+
 TEST_F(GraphWindowTest, TheFormatMenuRedrawsTheBoxesOfItsWindow)
 {
     frmGRAPH* window = Open(1);
