@@ -517,7 +517,9 @@ std::array<GraphPageBox, kGraphBoxCount> frmGRAPH::PageBoxes() const
 
 void frmGRAPH::ComposePicture(Canvas& canvas) const { DrawGraphPicture(canvas, PictureArea().topLeft(), PageBoxes()); }
 
-void frmGRAPH::ComposePage(Canvas& page) { DrawGraphPicture(page, QPointF(0, 0), PageBoxes()); }
+QRectF frmGRAPH::ShownArea() const { return ShownBoxesArea(PageBoxes()); }
+
+void frmGRAPH::ComposePage(Canvas& page, QPointF origin) { DrawGraphPicture(page, origin, PageBoxes()); }
 
 QPointF frmGRAPH::ComposeGraphPicture()
 {

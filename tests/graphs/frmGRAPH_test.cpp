@@ -42,6 +42,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
@@ -677,6 +678,46 @@ TEST_F(GraphWindowTest, ATitleOfTwoLinesIsDrawnLineByLineOnScreenOnTheClipboardA
         above |= word.width() > word.height() && word.bottom() <= cases[0].top() + 0.5 &&
                  cases[0].top() - word.bottom() < word.height();
     EXPECT_TRUE(above);
+}
+
+TEST_F(GraphWindowTest, AnUprightSheetPrintedAcrossKeepsEverythingOnThePaper)
+{
+    // The blood concentration page laid out on upright A4, its note (Tmax, Cmax and AUC of
+    // every drug of the runs) below the plot, printed on A4 across.
+    frmGRAPH* window = Open(1);
+    ASSERT_EQ(Model().GraphLayout[1].Orientation, 1);
+    const QString pdf = QDir(ShotFolder()).filePath(QStringLiteral("graph_printed_across.pdf"));
+    QFile::remove(pdf);
+    {
+        const PdfPrintTarget target(pdf);
+        window->FilePrint_Click();
+        frmPRINT* print = OpenGraphDialog<frmPRINT>();
+        ASSERT_NE(print, nullptr);
+        print->optP1[1]->click();
+        print->cmdOK->click();
+    }
+    ASSERT_EQ(pdftools::Pages(pdf), 1);
+    EXPECT_TRUE(pdftools::Run(QStringLiteral("pdfinfo"), {pdf}).contains(QStringLiteral("842 x 595 pts")));
+    // Every line of the note is printed, each within the paper (297 x 210 mm).
+    const RecordingCanvas& note = window->BoxDrawing(kNoteBox);
+    ASSERT_FALSE(note.Texts().empty());
+    const QString text = pdftools::PageText(pdf, 1);
+    int lines = 0;
+    for (const DrawnText& t : note.Texts()) {
+        if (t.Text.isEmpty())
+            continue;
+        ++lines;
+        EXPECT_TRUE(text.contains(t.Text)) << t.Text.toStdString();
+    }
+    EXPECT_EQ(text.count(QStringLiteral("Tmax [h] = ")), 3);
+    for (const char* word : {"Tmax", "AUC", "Dose", "PMSD004B", "Concentration"})
+        for (const QRectF& box : pdftools::WordBoxes(pdf, 1, QString::fromLatin1(word))) {
+            EXPECT_GE(box.top(), 0) << word;
+            EXPECT_LE(box.bottom(), 210) << word;
+            EXPECT_LE(box.right(), 297) << word;
+        }
+    const QImage page = pdftools::Raster(pdf, 1, 60, QDir(ShotFolder()).path());
+    EXPECT_TRUE(page.save(QDir(ShotFolder()).filePath(QStringLiteral("graph_printed_across.png"))));
 }
 
 TEST_F(GraphWindowTest, TheFormatMenuRedrawsTheBoxesOfItsWindow)

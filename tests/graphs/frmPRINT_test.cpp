@@ -250,9 +250,11 @@ TEST_F(PrintDialogTest, TheGraphPageComesFromItsGraphWindow)
         ++canvases;
         EXPECT_EQ(page.Unit(), ScaleUnit::Twips);
     };
+    Window(4).shownArea = QRectF(2000, 3000, 6000, 4000);
     frmPRINT* d = Open(1);
     d->cmdOK->click();
     EXPECT_EQ(Window(4).calls, QStringList({"compose"}));
+    EXPECT_EQ(Window(4).origins, QList<QPointF>({QPointF(2000, 3000)}));
     EXPECT_EQ(canvases, 1);
     EXPECT_EQ(pdftools::Pages(chosenFile), 1);
     EXPECT_TRUE(Window(1).calls.isEmpty());
@@ -266,6 +268,28 @@ TEST_F(PrintDialogTest, TheGraphPageComesFromItsGraphWindow)
     ASSERT_EQ(ok.Texts().size(), 1);
     EXPECT_TRUE(ok.Texts()[0].contains(QStringLiteral("graph window")));
     EXPECT_FALSE(QFile::exists(chosenFile));
+}
+
+TEST_F(PrintDialogTest, AGraphPageLargerThanThePaperIsPrintedReducedAndTheUserIsTold)
+{
+    // 250 x 180 mm of the sheet (56.7 twips a mm) on upright A4 (198 mm wide inside the border).
+    Model().CurrentGraph = 4;
+    chosenFile = folder.filePath(QStringLiteral("large.pdf"));
+    Window(4).shownArea = QRectF(-1134, 3317, 250 * 56.7, 180 * 56.7);
+    frmPRINT* d = Open(1);
+    MessageAnswerer ok(QMessageBox::Ok);
+    d->cmdOK->click();
+    EXPECT_EQ(pdftools::Pages(chosenFile), 1);
+    // 198 / 250.03 mm of paper: 79 %.
+    ASSERT_EQ(ok.Texts().size(), 1);
+    EXPECT_TRUE(ok.Texts()[0].contains(QStringLiteral("printed at 79 % of its size"))) << ok.Texts()[0].toStdString();
+    EXPECT_EQ(OpenGraphDialog<frmPRINT>(), nullptr);
+
+    // A page that fits is printed without a word.
+    Window(4).shownArea = QRectF(2000, 3000, 6000, 4000);
+    MessageAnswerer none(QMessageBox::Ok);
+    Open(1)->cmdOK->click();
+    EXPECT_TRUE(none.Texts().isEmpty());
 }
 
 }  // namespace
