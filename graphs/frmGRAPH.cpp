@@ -321,7 +321,14 @@ void frmGRAPH::RedrawTitle()
 
 void frmGRAPH::RedrawPlot()
 {
+    const QSizeF before = m_rects[kPlotBox].size();
     DrawPlotBox(CasesShown());
+    // A plot of another size would lie over its title and note, or leave them far off: the
+    // page is laid out anew around it, as a paper change does.
+    if (m_rects[kPlotBox].size() != before) {
+        LayOutGraphBoxes(m_sheet, m_rects);
+        StoreLayout();
+    }
     PlaceBoxes();
 }
 

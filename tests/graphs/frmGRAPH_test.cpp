@@ -33,6 +33,7 @@
 #include "modelstate.h"
 #include "paths.h"
 
+#include "../app/CaseFixture.h"
 #include "../app/FrameFixture.h"
 #include "Twips.h"
 
@@ -718,6 +719,63 @@ TEST_F(GraphWindowTest, AnUprightSheetPrintedAcrossKeepsEverythingOnThePaper)
         }
     const QImage page = pdftools::Raster(pdf, 1, 60, QDir(ShotFolder()).path());
     EXPECT_TRUE(page.save(QDir(ShotFolder()).filePath(QStringLiteral("graph_printed_across.png"))));
+}
+
+TEST_F(GraphWindowTest, APlotOfAnotherSizeIsLaidOutAnewOffItsTitleAndNote)
+{
+    frmGRAPH* window = Open(1);
+    struct Row {
+        int orientation;
+        const char* width;
+        const char* height;
+    };
+    // Larger, as large as A4 across takes with room for the title, and smaller again.
+    const Row rows[] = {{1, "190", "150"}, {2, "250", "180"}, {2, "100", "60"}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(::testing::Message() << r.width << " x " << r.height);
+        if (Model().GraphLayout[1].Orientation != r.orientation)
+            window->PROrientation_Click(r.orientation);
+        window->FormatGraph_Click(2);
+        frmGSPLT* plots = OpenGraphDialog<frmGSPLT>();
+        ASSERT_NE(plots, nullptr);
+        plots->txtP[0]->setText(QString::fromLatin1(r.width));
+        plots->txtP[1]->setText(QString::fromLatin1(r.height));
+        plots->cmdOK->click();
+        ASSERT_EQ(OpenGraphDialog<frmGSPLT>(), nullptr);
+        QApplication::processEvents();
+        const GraphBoxRects& boxes = window->BoxRects();
+        const QRectF plot = boxes[kPlotBox];
+        EXPECT_NEAR(plot.width(), std::round(QString::fromLatin1(r.width).toDouble() * 56.7), 1e-3);
+        EXPECT_NEAR(plot.center().x(), window->SheetSize().width() / 2, 1e-3);
+        EXPECT_NEAR(plot.center().y(), window->SheetSize().height() / 2, 1e-3);
+        EXPECT_FALSE(plot.intersects(boxes[kTitleBox]));
+        EXPECT_FALSE(plot.intersects(boxes[kNoteBox]));
+        EXPECT_GE(boxes[kNoteBox].top(), boxes[kTitleBox].bottom());
+        EXPECT_EQ(Model().GraphLayout[1].TitleTop, float(boxes[kTitleBox].top()));
+        if (r.width != std::string_view("250"))
+            continue;
+        Save(Ctl(window, "picP"), QStringLiteral("graph_large_plot_sheet.png"));
+        // Printed across: plot, title and note are higher than the paper holds inside its
+        // border (198 mm), so the page is reduced to fit and the user told.
+        EXPECT_GT(window->ShownArea().height(), 198 * 1440 / 25.4);
+        const QString pdf = QDir(ShotFolder()).filePath(QStringLiteral("graph_large_plot.pdf"));
+        QFile::remove(pdf);
+        {
+            const PdfPrintTarget target(pdf);
+            window->FilePrint_Click();
+            frmPRINT* print = OpenGraphDialog<frmPRINT>();
+            ASSERT_NE(print, nullptr);
+            print->optP1[1]->click();
+            MessageAnswerer ok(QMessageBox::Ok);
+            print->cmdOK->click();
+            ASSERT_EQ(ok.Texts().size(), 1);
+            EXPECT_TRUE(ok.Texts()[0].contains(QStringLiteral("% of its size"))) << ok.Texts()[0].toStdString();
+        }
+        const QString text = pdftools::PageText(pdf, 1);
+        EXPECT_EQ(text.count(QStringLiteral("Tmax [h] = ")), 3);
+        const QImage page = pdftools::Raster(pdf, 1, 60, QDir(ShotFolder()).path());
+        EXPECT_TRUE(page.save(QDir(ShotFolder()).filePath(QStringLiteral("graph_large_plot_printed.png"))));
+    }
 }
 
 TEST_F(GraphWindowTest, TheFormatMenuRedrawsTheBoxesOfItsWindow)
