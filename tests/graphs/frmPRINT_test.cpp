@@ -9,10 +9,13 @@
 #include "frmPRINT.h"
 #include "modSTART.h"
 #include "PdfPrintTarget.h"
+#include "settingsfile.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPageLayout>
@@ -212,11 +215,74 @@ TEST_F(PrintDialogTest, PrintWritesTheChosenSectionsIntoThePdfFile)
     ASSERT_TRUE(QFile::exists(pdf));
     EXPECT_EQ(pdftools::Pages(pdf), 3);
     EXPECT_TRUE(pdftools::PageText(pdf, 1).contains(QStringLiteral("1.50000E+00")));
-    EXPECT_EQ(suggestions, QStringList({Model().AppFolder + QStringLiteral("samples/PMSD001.pdf")}));
+    EXPECT_EQ(suggestions.size(), 1);
     EXPECT_EQ(OpenGraphDialog<frmPRINT>(), nullptr);
     // The folder chosen is the next print's folder.
     Open(0)->cmdOK->click();
     EXPECT_EQ(suggestions.value(1), folder.filePath(QStringLiteral("PMSD001.pdf")));
+}
+
+// Sets HOME (and the folder of the user-folder settings) for the test's lifetime.
+class HomeFolder {
+public:
+    explicit HomeFolder(const QString& home)
+        : m_home(qgetenv("HOME")), m_config(qgetenv("XDG_CONFIG_HOME")), m_hadConfig(qEnvironmentVariableIsSet("XDG_CONFIG_HOME"))
+    {
+        qputenv("HOME", home.toLocal8Bit());
+        qputenv("XDG_CONFIG_HOME", (home + QStringLiteral("/.config")).toLocal8Bit());
+    }
+    ~HomeFolder()
+    {
+        qputenv("HOME", m_home);
+        if (m_hadConfig)
+            qputenv("XDG_CONFIG_HOME", m_config);
+        else
+            qunsetenv("XDG_CONFIG_HOME");
+    }
+
+private:
+    QByteArray m_home;
+    QByteArray m_config;
+    bool m_hadConfig;
+};
+
+TEST_F(PrintDialogTest, ThePdfFileIsFirstSuggestedInTheUsersFoldersNotTheSamples)
+{
+    SimulationResults();
+    const QString home = folder.filePath(QStringLiteral("home"));
+    const QString documents = home + QStringLiteral("/Documents");
+    const QString used = folder.filePath(QStringLiteral("reports"));
+    ASSERT_TRUE(QDir().mkpath(used));
+    struct Row {
+        const char* name;
+        bool withDocuments;
+        QString lastFolder;  // the settings file's folder; empty: none used yet
+        QString suggested;   // the folder of the suggestion
+    };
+    const Row rows[] = {
+        {"nothing used, documents there", true, QString(), documents},
+        {"nothing used, no documents", false, QString(), home},
+        {"the samples opened", true, Model().AppFolder + QStringLiteral("samples"), documents},
+        {"a folder used", true, used, used},
+        {"a folder used and gone", false, folder.filePath(QStringLiteral("gone")), home},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        QDir(home).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(r.withDocuments ? documents : home));
+        QFile::remove(Model().SettingsFilePath);
+        QString message;
+        if (!r.lastFolder.isEmpty())
+            ASSERT_TRUE(SaveLastFolderSetting(Model(), r.lastFolder, message)) << message.toStdString();
+        const HomeFolder at(home);
+        suggestions.clear();
+        Open(0)->cmdOK->click();  // no file chosen: nothing printed
+        ASSERT_EQ(suggestions.size(), 1);
+        EXPECT_EQ(QFileInfo(suggestions[0]).absolutePath(), QFileInfo(r.suggested).absoluteFilePath());
+        EXPECT_EQ(QFileInfo(suggestions[0]).fileName(), QStringLiteral("PMSD001.pdf"));
+        OpenGraphDialog<frmPRINT>()->close();
+        QApplication::processEvents();
+    }
 }
 
 TEST_F(PrintDialogTest, NoFileChosenPrintsNothingAndKeepsTheDialog)
