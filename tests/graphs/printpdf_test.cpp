@@ -115,6 +115,49 @@ TEST_F(PrintedPdfTest, SimulationSectionsEachOnTheirPage)
     }
 }
 
+TEST_F(PrintedPdfTest, ATableOfSeveralPagesHasTheHeadAndItsHeadingsOnEach)
+{
+    // 300 output times of the amount: some five pages of A4.
+    ModelState s = SimulationWithResults();
+    const int n = 300;
+    s.LastTimeIndex = n;
+    s.TimePoints.clear();
+    s.AmountA.clear();
+    s.BloodConcA.clear();
+    for (int i = 0; i <= n; ++i) {
+        s.TimePoints.push_back(i);
+        s.AmountA.push_back(1.5 * i);
+        s.BloodConcA.push_back(0.25 * i);
+    }
+    TextPrintRequest request;
+    request.Sections[kPrintAmount] = true;
+    request.CaseTabName = QStringLiteral("PMSD001.txt");
+    request.Printed = QDateTime::currentDateTime();
+    const QString pdf = Pdf(QStringLiteral("long_table.pdf"));
+    ASSERT_EQ(PrintText(pdf, s, request), 1);
+    const int pages = Pages(pdf);
+    ASSERT_GE(pages, 4);
+    const QString timeHead = s.ResultTextTable(0, 0);
+    const QString amountHead = s.ResultTextTable(1, 0);
+    ASSERT_FALSE(timeHead.isEmpty());
+    int times = 0;
+    for (int p = 1; p <= pages; ++p) {
+        SCOPED_TRACE(p);
+        const QString text = PageText(pdf, p);
+        EXPECT_TRUE(text.contains(QStringLiteral("PERM-SIM(R) Version 6.1 - Output")));
+        EXPECT_TRUE(text.contains(QStringLiteral("Printed to PDF")));
+        // The column heads stand above the page's first output time.
+        const qsizetype head = text.indexOf(amountHead);
+        const QRegularExpressionMatch first = QRegularExpression(QStringLiteral("\\n\\s*(\\d+)\\.00\\s")).match(text);
+        ASSERT_GE(head, 0);
+        ASSERT_TRUE(first.hasMatch());
+        EXPECT_LT(head, first.capturedStart());
+        EXPECT_TRUE(text.contains(timeHead));
+        times += int(text.count(QRegularExpression(QStringLiteral("\\d\\.00\\s+\\d\\.\\d{5}E"))));
+    }
+    EXPECT_EQ(times, n + 1);
+}
+
 TEST_F(PrintedPdfTest, ADataCasePrintsItsTableUnderItsTitle)
 {
     ModelState s;
