@@ -365,6 +365,16 @@ TEST_F(CurveFitPageTest, FittedPagesToLookAt)
     ClickTab(0);
     shoot("fit_bolus_tab0");
 
+    // Oral, one compartment: the report's A is the coefficient of its equation.
+    OpenWithData({2, 3}, Rows(kTimes, [](double t) {
+                     return 10 * (std::exp(-0.2 * t) - std::exp(-t)) * (1 + 0.02 * std::sin(5 * t));
+                 }));
+    Type("txt1E3(0)", "1");
+    Type("txt1E3(2)", "80");
+    Ctl<UpDown>("upd1E3")->setValue(1);
+    Click("cmd1E3");
+    shoot("fit_oral_tab1");
+
     const fittruth::SkinCase skin;
     OpenWithData({3, -1}, Rows(skin.depth(), [&](double x) {
                      return fittruth::membraneConcentration(skin.k * skin.vehicle, skin.length, skin.d, skin.seconds, x)
