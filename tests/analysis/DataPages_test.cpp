@@ -511,6 +511,35 @@ TEST_F(DataPageTest, CalculatedDataOfPermeationShowTheSurfaceConcentrationCourse
     EXPECT_EQ(table->Text(0, 0), QStringLiteral("0.00 - 0.17"));
 }
 
+// The Calculated Data page shows the course of the data on the sheet: observations edited on
+// the Data Sheet to run to 12 h instead of 8 h give a course to 12 h when the page is chosen
+// straight from the sheet, the same course the Graph page's reading gives.
+TEST_F(DataPageTest, CalculatedDataOfPermeationFollowTheEditedSheet)
+{
+    OpenDataCase({0, 0});
+    Paste("msgE(0)", 0, kX, Rows(Times(1, 8), [](double t) { return 10 * t; }));
+    ClickTab(1);
+    ClickTab(5);
+    ASSERT_EQ(CalculatedDataTable()->rowCount(), 48);
+
+    ClickTab(0);
+    Paste("msgE(0)", 0, kX, Rows(Times(1, 12), [](double t) { return 10 * t * t; }));
+    ClickTab(5);
+    const TextTableModel* table = CalculatedDataTable();
+    ASSERT_EQ(table->rowCount(), 72);
+    EXPECT_EQ(table->Text(71, 0), QStringLiteral("11.83 - 12.00"));
+    EXPECT_EQ(Model().LastTimeIndex, 12);
+    QStringList direct;
+    for (int row = 0; row < table->rowCount(); ++row)
+        direct << table->Text(row, 1);
+    ClickTab(1);
+    ClickTab(5);
+    QStringList throughGraph;
+    for (int row = 0; row < CalculatedDataTable()->rowCount(); ++row)
+        throughGraph << CalculatedDataTable()->Text(row, 1);
+    EXPECT_EQ(direct, throughGraph);
+}
+
 TEST_F(DataPageTest, LeavingThePharmacodynamicDataSheetReadsIt)
 {
     OpenDataCase({4, -1});
