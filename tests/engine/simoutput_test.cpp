@@ -11,25 +11,15 @@ using exchange::nearRelative;
 
 namespace {
 
-// A run's output of 48 hourly times whose drug A follows 10 (e^-0.25t - e^-t), drug B half
-// of that, drug C nothing; one depth node.
+// A run's output of 48 hourly times on a one-interval mesh whose drug A follows
+// 10 (e^-0.25t - e^-t), drug B half of that, drug C nothing.
 pmsd::SimulationOutput hourlyOutput()
 {
+    pmsd::SimulationState state;
+    state.n = 1;
     pmsd::SimulationOutput out;
-    out.count = 49;
-    out.nodes = 1;
-    const std::size_t size = std::size_t(out.count);
-    out.timePoints.assign(size, 0.0);
-    for (int d = 0; d < 3; ++d) {
-        out.amount[d].assign(size, 0.0);
-        out.bloodConc[d].assign(size, 0.0);
-        out.cumAuc[d].assign(size, 0.0);
-    }
-    out.effectSiteConc.assign(size, 0.0);
-    out.effectValues.assign(size, 0.0);
-    out.profiles.reset(new double[size * pmsd::ProfileCount]());
-    out.profileRows = out.count;
-    for (std::size_t j = 0; j < size; ++j) {
+    pmsd::startOutput(state, 49, out);
+    for (std::size_t j = 0; j < std::size_t(out.count); ++j) {
         const double t = double(j);
         out.timePoints[j] = t;
         out.bloodConc[0][j] = 10 * (std::exp(-0.25 * t) - std::exp(-t));
@@ -48,10 +38,10 @@ TEST(SimulationOutputFile, CumulativeAreasKeepTheDigitsOfEveryInterval)
     exchange::Folder folder;
     ASSERT_TRUE(pmsd::appendResults(folder.path() / "results.txt", out));
     const auto lines = exchange::table(folder.linesAfter("results.txt", 0));
-    // Per time: one course line and one profile line; then maxima, profile maxima, effect
+    // Per time: one course line and two node lines; then maxima, profile maxima, effect
     // maxima, three peak lines and one cumulative line per time.
-    ASSERT_EQ(lines.size(), 2u * 49 + 3 + 3 + 49);
-    const std::size_t peaks = 2 * 49 + 3;
+    ASSERT_EQ(lines.size(), 3u * 49 + 3 + 3 + 49);
+    const std::size_t peaks = 3 * 49 + 3;
     const std::size_t cumulative = peaks + 3;
 
     struct Interval {
