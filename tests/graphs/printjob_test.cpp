@@ -181,6 +181,27 @@ TEST(PrintJob, EverySectionBeginsOnItsOwnPageUnderTheHead)
     }
 }
 
+// The printed parameter list of an indirect-response case names the baseline its effect
+// starts from, beside k(in) and k(out), label and value on one line.
+TEST(PrintJob, TheIndirectResponseModelPrintsItsBaseline)
+{
+    ModelState s = SimulationCase(4);
+    s.ModelChoice.Pharmacodynamics = 1;
+    s.PdParams.PkPdModel = 2;
+    s.PdParams.Equation = 1;
+    s.PdParams.E0 = 37.5;
+    RecordingPage page(kA4Width, kA4Height);
+    PrintCaseText(page, s, Request({kPrintParameters}));
+    const RecordingPage::Printed* label = page.Find(QStringLiteral("Baseline; E0 [(Effect)] or I [-]"));
+    ASSERT_NE(label, nullptr);
+    const auto line = page.Line(label->Page, label->Y);
+    ASSERT_EQ(line.size(), 2u);
+    EXPECT_EQ(line[1].Text, QStringLiteral("37.5"));
+    const RecordingPage::Printed* kin = page.Find(QStringLiteral("Zero-Order Rate Constant for Effect Production, k(in) [1/s]"));
+    ASSERT_NE(kin, nullptr);
+    EXPECT_FLOAT_EQ(kin->Y, label->Y + kH9);
+}
+
 TEST(PrintJob, TableCellsFollowMetabolismAndTheEffectModel)
 {
     struct Row {
