@@ -253,6 +253,25 @@ protected:
         m.ResultMaxima.BloodConcA *= factor;
         SetupDataPages();
     }
+    // Prints the page of `window` through its print dialog into the PDF file `name` in the
+    // picture folder, across the paper when `across`. Returns the file and what the print told.
+    static std::pair<QString, QStringList> PrintPage(frmGRAPH* window, const QString& name, bool across = false)
+    {
+        const QString pdf = QDir(ShotFolder()).filePath(name);
+        QFile::remove(pdf);
+        const PdfPrintTarget target(pdf);
+        window->FilePrint_Click();
+        frmPRINT* print = OpenGraphDialog<frmPRINT>();
+        EXPECT_NE(print, nullptr);
+        if (print == nullptr)
+            return {pdf, {}};
+        if (across)
+            print->optP1[1]->click();
+        MessageAnswerer told(QMessageBox::Ok);
+        print->cmdOK->click();
+        EXPECT_EQ(OpenGraphDialog<frmPRINT>(), nullptr);
+        return {pdf, told.Texts()};
+    }
     static QWidget* Ctl(frmGRAPH* window, const char* name)
     {
         QWidget* control = window->Control(QString::fromLatin1(name));
@@ -661,15 +680,8 @@ TEST_F(GraphWindowTest, ATitleOfTwoLinesIsDrawnLineByLineOnScreenOnTheClipboardA
     EXPECT_TRUE(inked(place.adjusted(0, half, 0, 0)));
 
     // In print: two lines of text, the second under the first.
-    const QString pdf = QDir(ShotFolder()).filePath(QStringLiteral("graph_title_two_lines.pdf"));
-    QFile::remove(pdf);
-    {
-        const PdfPrintTarget target(pdf);
-        window->FilePrint_Click();
-        frmPRINT* print = OpenGraphDialog<frmPRINT>();
-        ASSERT_NE(print, nullptr);
-        print->cmdOK->click();
-    }
+    const auto [pdf, told] = PrintPage(window, QStringLiteral("graph_title_two_lines.pdf"));
+    EXPECT_TRUE(told.isEmpty());
     const QString text = pdftools::PageText(pdf, 1);
     EXPECT_FALSE(text.contains(QStringLiteral("ConcentrationCase"))) << text.toStdString();
     const std::vector<QRectF> cases = pdftools::WordBoxes(pdf, 1, QStringLiteral("Case"));
@@ -687,16 +699,8 @@ TEST_F(GraphWindowTest, AnUprightSheetPrintedAcrossKeepsEverythingOnThePaper)
     // every drug of the runs) below the plot, printed on A4 across.
     frmGRAPH* window = Open(1);
     ASSERT_EQ(Model().GraphLayout[1].Orientation, 1);
-    const QString pdf = QDir(ShotFolder()).filePath(QStringLiteral("graph_printed_across.pdf"));
-    QFile::remove(pdf);
-    {
-        const PdfPrintTarget target(pdf);
-        window->FilePrint_Click();
-        frmPRINT* print = OpenGraphDialog<frmPRINT>();
-        ASSERT_NE(print, nullptr);
-        print->optP1[1]->click();
-        print->cmdOK->click();
-    }
+    const auto [pdf, told] = PrintPage(window, QStringLiteral("graph_printed_across.pdf"), true);
+    EXPECT_TRUE(told.isEmpty());  // kept at its size
     ASSERT_EQ(pdftools::Pages(pdf), 1);
     EXPECT_TRUE(pdftools::Run(QStringLiteral("pdfinfo"), {pdf}).contains(QStringLiteral("842 x 595 pts")));
     // Every line of the note is printed, each within the paper (297 x 210 mm).
@@ -758,19 +762,9 @@ TEST_F(GraphWindowTest, APlotOfAnotherSizeIsLaidOutAnewOffItsTitleAndNote)
         // Printed across: plot, title and note are higher than the paper holds inside its
         // border (198 mm), so the page is reduced to fit and the user told.
         EXPECT_GT(window->ShownArea().height(), 198 * 1440 / 25.4);
-        const QString pdf = QDir(ShotFolder()).filePath(QStringLiteral("graph_large_plot.pdf"));
-        QFile::remove(pdf);
-        {
-            const PdfPrintTarget target(pdf);
-            window->FilePrint_Click();
-            frmPRINT* print = OpenGraphDialog<frmPRINT>();
-            ASSERT_NE(print, nullptr);
-            print->optP1[1]->click();
-            MessageAnswerer ok(QMessageBox::Ok);
-            print->cmdOK->click();
-            ASSERT_EQ(ok.Texts().size(), 1);
-            EXPECT_TRUE(ok.Texts()[0].contains(QStringLiteral("% of its size"))) << ok.Texts()[0].toStdString();
-        }
+        const auto [pdf, told] = PrintPage(window, QStringLiteral("graph_large_plot.pdf"), true);
+        ASSERT_EQ(told.size(), 1);
+        EXPECT_TRUE(told[0].contains(QStringLiteral("% of its size"))) << told[0].toStdString();
         const QString text = pdftools::PageText(pdf, 1);
         EXPECT_EQ(text.count(QStringLiteral("Tmax [h] = ")), 3);
         const QImage page = pdftools::Raster(pdf, 1, 60, QDir(ShotFolder()).path());

@@ -58,15 +58,14 @@ protected:
     QTemporaryDir folder;
 };
 
-ModelState SimulationWithResults()
+ModelState SimulationWithResults(int n = 9)
 {
     ModelState s;
     SetModelDefaults(s, PrinterPage{});
     ClearResultArrays(s);
     ApplyCalcOptions(s);
     s.CaseComment = QStringLiteral("Printed to PDF");
-    const int n = 9;
-    s.LastTimeIndex = n;
+    s.LastTimeIndex = qint16(n);
     s.TimePoints.clear();
     s.AmountA.clear();
     s.BloodConcA.clear();
@@ -118,17 +117,8 @@ TEST_F(PrintedPdfTest, SimulationSectionsEachOnTheirPage)
 TEST_F(PrintedPdfTest, ATableOfSeveralPagesHasTheHeadAndItsHeadingsOnEach)
 {
     // 300 output times of the amount: some five pages of A4.
-    ModelState s = SimulationWithResults();
     const int n = 300;
-    s.LastTimeIndex = n;
-    s.TimePoints.clear();
-    s.AmountA.clear();
-    s.BloodConcA.clear();
-    for (int i = 0; i <= n; ++i) {
-        s.TimePoints.push_back(i);
-        s.AmountA.push_back(1.5 * i);
-        s.BloodConcA.push_back(0.25 * i);
-    }
+    ModelState s = SimulationWithResults(n);
     TextPrintRequest request;
     request.Sections[kPrintAmount] = true;
     request.CaseTabName = QStringLiteral("PMSD001.txt");
