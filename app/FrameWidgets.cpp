@@ -277,7 +277,8 @@ void UpDown::setValue(int value)
 void UpDown::resizeEvent(QResizeEvent* event)
 {
     // The buttons leave a margin of kFocusFrame pixels for the focus frame.
-    const QRect inner = QRect(QPoint(0, 0), event->size()).adjusted(kFocusFrame, kFocusFrame, -kFocusFrame, -kFocusFrame);
+    const QRect inner =
+        QRect(QPoint(0, 0), event->size()).adjusted(kFocusFrame, kFocusFrame, -kFocusFrame, -kFocusFrame);
     const int h = inner.height() / 2;
     m_up->setGeometry(inner.left(), inner.top(), inner.width(), h);
     m_down->setGeometry(inner.left(), inner.top() + h, inner.width(), inner.height() - h);
