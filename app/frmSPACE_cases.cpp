@@ -111,6 +111,7 @@ void frmSPACE::AddNewCase(qint16& caseShown)
     m.CaseStep[std::size_t(m.CaseSerial)] = 0;
     m.CaseNames.resize(std::size_t(m.CaseCount) + 1);
     ClearResultArrays(m);
+    ClearAnalysisResults(m);
     m.ParameterSource = 0;
     m.AucRange = {0, 0};
 
@@ -176,9 +177,12 @@ QStringList frmSPACE::ChangedCaseNames()
         const QString caption = tabs->tabText(i);
         CaseDigest now;
         if (i == tabs->currentIndex()) {
+            // The pages are gathered for the digest only: asking changes no case.
+            const ModelState shown = m;
             QString unread;
             if (CollectCurrentCase(unread))
                 now = DigestCase(m);
+            m = shown;
         } else {
             // Every other case was written into its case file when it was left.
             ModelState other = m;
@@ -317,6 +321,7 @@ void frmSPACE::cmdAdd_Click()
         return;
     }
     AddNewCase(CaseShown);
+    FocusShownStep();
 }
 
 void frmSPACE::SaveAsCommand()
@@ -335,8 +340,18 @@ void frmSPACE::ResetCommand()
 {
     if (SimulationRunning())
         return;
-    if (!AskCaseQuestion(this, QStringLiteral("Reset this window to initial state?")))
+    // Changed cases are named as Exit names them; unchanged ones still get the plain question.
+    const QString question = QStringLiteral("Reset this window to initial state");
+    switch (AskAboutChangedCases(question)) {
+    case ChangedCasesAnswer::Keep:
         return;
+    case ChangedCasesAnswer::NoneChanged:
+        if (!AskCaseQuestion(this, question + QLatin1Char('?')))
+            return;
+        break;
+    case ChangedCasesAnswer::GiveUp:
+        break;
+    }
     CloseParameterAids();
     const HourglassPointer busy;
     ModelState& m = Model();

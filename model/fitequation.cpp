@@ -18,6 +18,16 @@ bool HasCompartmentFit(const ModelState& s)
     return HasCompartmentModel(s) && s.FitErrorFlag == 0 && s.ResultMaxima.PkFit > 0;
 }
 
+std::optional<double> OralCurveCoefficient(const ModelState& s)
+{
+    const double k = s.FitCoef[1];
+    const double ka = s.FitCoef[2];
+    const double coefficient = s.FitCoef[0] * ka / (ka - k);
+    if (ka == k || !std::isfinite(coefficient))
+        return std::nullopt;
+    return coefficient;
+}
+
 QString CompartmentFitEquation(const ModelState& s, QChar separator)
 {
     if (!HasCompartmentModel(s))
@@ -35,11 +45,11 @@ QString CompartmentFitEquation(const ModelState& s, QChar separator)
         return equation + c(0) + QStringLiteral("*{1-exp(-") + r(1) + QStringLiteral("*T)}*exp{-") + r(1)
                + QStringLiteral("*(t-T)}");
     if (route == 3 && pairs == 1) {
-        // The engine's A is F D / V1; the curve it draws is A ka / (ka - K10) times the bracket.
-        const double k = s.FitCoef[1];
-        const double ka = s.FitCoef[2];
-        return equation + coefficient(s.FitCoef[0] * ka / (ka - k)) + QStringLiteral("*{exp(-") + r(1)
-               + QStringLiteral("*t)-exp(-") + r(2) + QStringLiteral("*t)}");
+        const std::optional<double> a = OralCurveCoefficient(s);
+        if (!a)
+            return QString::fromLatin1(kOralEquationUndefined);
+        return equation + coefficient(*a) + QStringLiteral("*{exp(-") + r(1) + QStringLiteral("*t)-exp(-") + r(2)
+               + QStringLiteral("*t)}");
     }
     // The oral models lead with the absorption term, written as a minus and its value.
     int first = 0;
