@@ -10,10 +10,9 @@
 // before the step), `numbers` the doubles the program holds for the cases after the step.
 //
 // Runs offscreen from a program folder of its own, beside a link to the engine library.
-#include "bench_cases.h"
+#include "engine_window.h"
 
 #include "EngineLibrary.h"
-#include "FreshFolder.h"
 #include "FileLists.h"
 #include "GraphButtons.h"
 #include "frmFOPEN.h"
@@ -25,8 +24,6 @@
 #include "graphstate.h"
 #include "paintercanvas.h"
 #include "skinprofile.h"
-#include "modSPACE.h"
-#include "modSTART.h"
 #include "runsteps.h"
 
 #include "modelfile.h"
@@ -46,7 +43,6 @@
 #include <malloc.h>
 
 #include <chrono>
-#include <cstdio>
 #include <fstream>
 #include <memory>
 #include <set>
@@ -56,9 +52,6 @@ namespace {
 
 constexpr int kCases = 3;
 constexpr double kMB = 1e6;
-
-// Whether the engine's calls of the pump reach the program's pump.
-bool g_pump = true;
 
 int32_t NoProgress(int32_t) { return 0; }
 int32_t NoTimeStep(double) { return 0; }
@@ -132,38 +125,22 @@ struct Answerer {
 struct Window {
     Window()
     {
-        ModelState& m = Model();
-        const QString folder = m.AppFolder;
-        m = ModelState{};
-        m.AppFolder = folder;
-        if (!InitializeApplication(m))
+        form = benchwindow::OpenMainWindow();
+        if (form == nullptr)
             return;
-        form = std::make_unique<frmSPACE>();
-        form->Form_Load();
-        form->resize(1100, 760);
-        form->show();
-        QApplication::processEvents();
-        LayoutMainWindow();
         ResetPeak();
         baseRss = StatusBytes("VmRSS");
-
-        const QString path = QDir(m.TempFolder).filePath(QStringLiteral("large.txt"));
-        fixture::writeModelFile(path.toStdString(), benchcases::largeCase());
-        qint16 dataType = 0;
-        if (!ReadModelFile(m, path, dataType, true).ok)
-            return;
-        m.CalcOptions.IntervalIndex = 5;  // 60 s
-        m.CalcOptions.MeshIndex = 3;      // 50 divisions
-        QString message;
-        settings = RunSettingsOf(m, message);
+        settings = benchwindow::LoadLargeCase(*form);
         if (!settings)
             return;
+        ModelState& m = Model();
         for (int c = 1; c <= kCases; ++c) {
-            if (c > 1)
+            if (c > 1) {
                 form->cmdAdd_Click();  // the same parameters, at step 0
-            m.CaseStep[std::size_t(m.CurrentCase)] = 1;
-            qint16 step = 1;
-            form->ShowWizardStep(step, form->CaseShown);
+                m.CaseStep[std::size_t(m.CurrentCase)] = 1;
+                qint16 step = 1;
+                form->ShowWizardStep(step, form->CaseShown);
+            }
             form->cmdNext_Click();
             if (!Run())
                 return;
@@ -183,12 +160,12 @@ struct Window {
     {
         ModelState& m = Model();
         qint64 bytes = 0;
-        g_pump = false;
+        benchwindow::g_pump = false;
         const bool written = WriteRunInput(m, *settings, bytes).ok;
         int32_t result = -1;
         QString message;
         const bool done = written && EngineLibrary::Calc(NoProgress, NoTimeStep, result, message) && result == 0;
-        g_pump = true;
+        benchwindow::g_pump = true;
         return done;
     }
     QTabBar* Tabs() const { return form->Control<QTabBar>(QStringLiteral("tbsD")); }
@@ -406,35 +383,8 @@ BENCHMARK(BM_TabSwitch)->Unit(benchmark::kMillisecond)->Iterations(4);
 BENCHMARK(BM_RunAgainstEngine)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_OpenCaseWithoutResults)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-extern "C" {
-
-// The engine's hooks, found by name in this executable as in the program.
-Q_DECL_EXPORT void permsimEnginePump(void)
+void benchwindow::TearDown()
 {
-    if (g_pump)
-        EngineLibrary::PumpEvents();
-}
-
-Q_DECL_EXPORT void permsimEngineMessage(const char* text, const char*)
-{
-    std::fprintf(stderr, "engine: %s\n", text ? text : "");
-}
-
-}  // extern "C"
-
-int main(int argc, char** argv)
-{
-    const int launched = testsupport::RunInFreshFolder(argv);
-    if (launched >= 0)
-        return launched;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    Model().AppFolder = AddTrailingBackslash(QDir(QCoreApplication::applicationDirPath()).absolutePath());
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
     CloseGraphWindows();
     TheWindow().form.reset();
-    return 0;
 }
