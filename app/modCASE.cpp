@@ -14,6 +14,7 @@
 #include <QMessageBox>
 
 #include <filesystem>
+#include <future>
 #include <system_error>
 
 namespace {
@@ -86,6 +87,21 @@ bool CopyCaseFile(const QString& from, const QString& to, QString& message)
         return false;
     }
     return true;
+}
+
+std::pair<bool, bool> CopyCaseFileWhile(const QString& from, const QString& to, QString& message,
+                                        const std::function<bool()>& work)
+{
+    std::future<bool> copy;
+    try {
+        copy = std::async(std::launch::async, [from, to, &message] { return CopyCaseFile(from, to, message); });
+    } catch (const std::system_error&) {
+        // No thread to be had: one after the other.
+        const bool copied = CopyCaseFile(from, to, message);
+        return {copied, work()};
+    }
+    const bool done = work();
+    return {copy.get(), done};
 }
 
 bool AskCaseQuestion(QWidget* parent, const QString& text)
