@@ -280,13 +280,21 @@ bool frmSPACE::LoadSelectedCase(int previousIndex)
     const QString caption = tabs->tabText(index);
     const TabFilePaths paths = MakeTabFilePaths(m, caption);
     QString message;
-    bool loaded = CopyCaseFile(paths.ModelPath, m.TempModelFile, message);
-    if (loaded) {
-        // A case being built is read without results, any other case with them.
-        const FileResult read = ReadModelFile(m, m.TempModelFile, m.DataType, CaseShown == 0);
-        loaded = read.ok;
-        message = read.message;
-    }
+    // The case file is read while the working file takes a copy of it; the case takes what
+    // was read once both are done. A case being built is read without results, any other case
+    // with them.
+    ModelState chosen = m;
+    QString unread;
+    const auto [copied, read] = CopyCaseFileWhile(paths.ModelPath, m.TempModelFile, message, [&] {
+        const FileResult result = ReadModelFile(chosen, paths.ModelPath, chosen.DataType, CaseShown == 0);
+        unread = result.message;
+        return result.ok;
+    });
+    const bool loaded = copied && read;
+    if (copied && !read)
+        message = unread;
+    if (loaded)
+        m = std::move(chosen);
     if (!loaded) {
         if (previousIndex >= 0 && previousIndex < tabs->count() && previousIndex != index) {
             const QSignalBlocker blocker(tabs);
