@@ -119,6 +119,7 @@ public:
         }
     }
     template <class T> void Add(const std::vector<T>& v) { Add(v.data(), v.size() * sizeof(T)); }
+    void Add(const QByteArray& bytes) { Add(bytes.constData(), std::size_t(bytes.size())); }
     void Add(const Array2D<double>& a)
     {
         Word(a.Extent0());
@@ -143,6 +144,38 @@ private:
                                0x082EFA98EC4E6C89ull};
     int m_next = 0;
 };
+
+// The digest of the seven depth profiles, the bulk of a long run. The profiles digested last are
+// kept: while this holds their elements, the case's own arrays can only change by taking copies
+// of their own, so the same elements have the same digest without being read again.
+QByteArray ProfilesDigest(const ModelState& state)
+{
+    const std::array<const Array2D<double>*, 7> profiles = {
+        &state.FormulationProfileA, &state.SkinProfileA, &state.ViableProfileA, &state.SkinProfileB,
+        &state.ViableProfileB,      &state.SkinProfileC, &state.ViableProfileC};
+    struct Digested {
+        std::array<std::shared_ptr<const double[]>, 7> Elements;
+        std::array<std::pair<std::size_t, std::size_t>, 7> Extents{};
+        QByteArray Digest;
+    };
+    static std::mutex lock;
+    static Digested last;
+    const std::lock_guard guard(lock);
+    bool same = !last.Digest.isEmpty();
+    for (std::size_t i = 0; i < profiles.size() && same; ++i)
+        same = profiles[i]->SharedData() == last.Elements[i]
+               && std::pair(profiles[i]->Extent0(), profiles[i]->Extent1()) == last.Extents[i];
+    if (!same) {
+        NumberDigest digest;
+        for (std::size_t i = 0; i < profiles.size(); ++i) {
+            digest.Add(*profiles[i]);
+            last.Elements[i] = profiles[i]->SharedData();
+            last.Extents[i] = {profiles[i]->Extent0(), profiles[i]->Extent1()};
+        }
+        last.Digest = digest.Bytes();
+    }
+    return last.Digest;
+}
 
 }  // namespace
 
@@ -176,10 +209,7 @@ QByteArray CaseFileKey(const ModelState& state)
           &state.BloodConcC, &state.EffectSiteConc, &state.EffectValues, &state.CumAucA, &state.CumAucB,
           &state.CumAucC})
         results.Add(*v);
-    for (const Array2D<double>* p : {&state.FormulationProfileA, &state.SkinProfileA, &state.ViableProfileA,
-                                     &state.SkinProfileB, &state.ViableProfileB, &state.SkinProfileC,
-                                     &state.ViableProfileC})
-        results.Add(*p);
+    results.Add(ProfilesDigest(state));
     for (const double* maximum : BlockMaxima(state))
         results.Add(maximum, sizeof *maximum);
     for (const std::array<double, 4>* a : {&state.TmaxValues, &state.CmaxValues, &state.AucTotalValues})

@@ -81,6 +81,9 @@ public:
     }
     /// True when this array and `other` share their elements (a copy not written since).
     bool SharesElementsWith(const Array2D& other) const { return m_data != nullptr && m_data == other.m_data; }
+    /// The elements as shared with the copies: while a holder keeps them, a write through this
+    /// array goes to a copy of its own, so elements still shared are unchanged.
+    std::shared_ptr<const T[]> SharedData() const { return m_data; }
 
     bool operator==(const Array2D& other) const
     {
