@@ -44,7 +44,7 @@ void ItemReader::SkipLineEnd()
     ++m_line;
 }
 
-bool ItemReader::ReadLine(std::string& line)
+bool ItemReader::NextLine(std::string_view& line)
 {
     if (!Ok())
         return false;
@@ -54,18 +54,27 @@ bool ItemReader::ReadLine(std::string& line)
     const std::size_t start = m_pos;
     while (m_pos < m_bytes.size() && !IsLineEnd(m_bytes[m_pos]))
         ++m_pos;
-    line.assign(m_bytes.substr(start, m_pos - start));
+    line = m_bytes.substr(start, m_pos - start);
     if (m_pos < m_bytes.size())
         SkipLineEnd();
     return true;
 }
 
+bool ItemReader::ReadLine(std::string& line)
+{
+    std::string_view read;
+    if (!NextLine(read))
+        return false;
+    line.assign(read);
+    return true;
+}
+
 bool ItemReader::ReadTextLine(QString& text)
 {
-    std::string line;
-    if (!ReadLine(line))
+    std::string_view line;
+    if (!NextLine(line))
         return false;
-    text = DecodeTextLine(line);
+    text = DecodeTextLine(line, kMaxTextLineCharacters);
     return true;
 }
 

@@ -1,6 +1,6 @@
 #include "refdata.h"
 
-#include "atomicsave.h"
+#include "regularfile.h"
 #include "filenumber.h"
 #include "numberformat.h"
 
