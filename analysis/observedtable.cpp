@@ -124,7 +124,7 @@ std::optional<double> ObservedTableModel::ParseCell(int row, int column, const Q
     const QString cell = QStringLiteral("Point %1, \"%2\": ").arg(row + 1).arg(m_headers.value(column));
     const std::optional<double> typed = ParseLocaleDouble(text, m_separator);
     if (!typed) {
-        refusal = cell + QStringLiteral("\"%1\" is not a number.").arg(text.trimmed());
+        refusal = cell + QuotedExcerpt(text.trimmed()) + QStringLiteral(" is not a number.");
         return std::nullopt;
     }
     if (*typed < 0) {
@@ -133,7 +133,7 @@ std::optional<double> ObservedTableModel::ParseCell(int row, int column, const Q
     }
     const double value = *typed / DisplayFactor(column);
     if (!std::isfinite(value)) {
-        refusal = cell + QStringLiteral("\"%1\" is too large.").arg(text.trimmed());
+        refusal = cell + QuotedExcerpt(text.trimmed()) + QStringLiteral(" is too large.");
         return std::nullopt;
     }
     return value;

@@ -1,6 +1,7 @@
 #include "itemreader.h"
 
 #include "filenumber.h"
+#include "numberformat.h"
 #include "textline.h"
 
 #include <charconv>
@@ -14,14 +15,11 @@ bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// Quotes a token for a message, cut short so a binary file cannot flood it.
+// Quotes a token for a message, cut short so a binary file cannot flood it (41 characters
+// take at most 164 bytes, enough to show where the cut is).
 QString Shown(std::string_view token)
 {
-    constexpr std::size_t kShown = 40;
-    QString text = QString::fromUtf8(token.data(), qsizetype(std::min(token.size(), kShown)));
-    if (token.size() > kShown)
-        text += QStringLiteral("...");
-    return QStringLiteral("\"") + text + QStringLiteral("\"");
+    return QuotedExcerpt(QString::fromUtf8(token.data(), qsizetype(std::min<std::size_t>(token.size(), 164))));
 }
 
 } // namespace

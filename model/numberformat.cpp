@@ -273,3 +273,12 @@ std::optional<double> ReadLocaleDouble(QStringView text, QChar decimalSeparator)
         return std::nullopt;
     return numberscan::ToDouble(scan);
 }
+
+QString QuotedExcerpt(QStringView text)
+{
+    constexpr qsizetype kShown = 40;
+    QString quoted = QStringLiteral("\"") + text.left(kShown).toString();
+    if (text.size() > kShown)
+        quoted += QStringLiteral("...");
+    return quoted + QStringLiteral("\"");
+}

@@ -46,3 +46,7 @@ std::optional<double> ParseLocaleDouble(QStringView text, QChar decimalSeparator
 /// finite double, or the number runs on into the other decimal mark and a digit
 /// ("1.5" with separator ','), which would otherwise silently read as 1.
 std::optional<double> ReadLocaleDouble(QStringView text, QChar decimalSeparator);
+
+/// A refused text as a message quotes it: in double quotes, cut after its first 40
+/// characters with "..." marking the cut, so that a text of any length keeps the message short.
+QString QuotedExcerpt(QStringView text);
