@@ -5,6 +5,8 @@
 #include <QChar>
 #include <QString>
 
+#include <vector>
+
 struct ModelState;
 
 /// True when the state's route and compartment count name a compartment model: route 1 to 3
@@ -23,3 +25,22 @@ bool HasCompartmentFit(const ModelState& state);
 /// 1/h with five, `separator` as the decimal point. The one-compartment oral curve shows the
 /// coefficient it is drawn with, A ka / (ka - K10). Empty for a route or count without a model.
 QString CompartmentFitEquation(const ModelState& state, QChar separator);
+
+/// The concentration of the state's compartment fit at time `t` (h), in mcg/mL: the fitted
+/// model with the state's own coefficients, the curve CompartmentFitEquation writes out (for an
+/// infusion also its rise while the infusion runs, PkInfusionTime h). 0 for a route or count
+/// without a model.
+double CompartmentFitValue(const ModelState& state, double t);
+
+/// @brief The points a fitted curve is drawn through: times (h) and concentrations (mcg/mL).
+struct FittedCurve {
+    std::vector<double> Times;
+    std::vector<double> Values;
+};
+
+/// The compartment fit over the span of its 51 exported points (DataTime2 0..50) at `steps`
+/// equal steps, with the observed times (TimePoints 0..LastTimeIndex) and the end of an
+/// infusion that lie inside added in their places, so that a curve drawn through the points
+/// passes through the model's values there, its peak at the end of an infusion included.
+/// Empty without a compartment model or exported span, or with `steps` below 1.
+FittedCurve CompartmentFitCurve(const ModelState& state, int steps);
