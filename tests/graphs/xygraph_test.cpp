@@ -368,6 +368,16 @@ TEST_F(XYGraphTest, ErrorBarsEndAtTheFrameAndCapOnlyEndsNearIt)
         return std::make_pair(f, canvas.LinesIn(kGrey));
     };
 
+    // Row 5: a bar whose upper end lies above the plot at 0.7 x Top (pixels), between the
+    // ends that keep a cap (from 0.9 x Top down) and those far out: it gets no cap either.
+    const PlotFrame empty = Draw(0, {});
+    const double farEnd = empty.YMin + (empty.Bottom - 0.7 * empty.Top) / empty.YScale;
+    ASSERT_GT(farEnd, empty.YMax);
+    c.LastTimeIndex = 4;
+    c.TimePoints.push_back(9);
+    c.AmountA.push_back(90);
+    c.DataError.push_back(farEnd - 90);
+
     const auto [f, lines] = drawBars(1, 1);
     ExpectInside(lines, f);
     // Row 1: a bar from 60 down to 40 with a 4-pixel cap at each end.
@@ -388,16 +398,18 @@ TEST_F(XYGraphTest, ErrorBarsEndAtTheFrameAndCapOnlyEndsNearIt)
         if (l.From.y() == l.To.y() && std::abs(l.To.x() - l.From.x() - 4) < kTolerance)
             caps.push_back(l);
     }
-    ASSERT_EQ(caps.size(), 2u + 1u + 2u);
+    ASSERT_EQ(caps.size(), 2u + 1u + 2u + 1u);
     EXPECT_NEAR(caps[3].From.y(), f.Top, kTolerance);
     EXPECT_NEAR(caps[3].From.x(), f.X(8) - 2, kTolerance);
+    EXPECT_NEAR(caps[5].From.x(), f.X(9) - 2, kTolerance);  // row 5: its lower end only
+    EXPECT_NEAR(caps[5].From.y(), f.Y(90 - (farEnd - 90)), kTolerance);
 
     // Style 2 draws only the upper halves, 3 only the lower; caps need marker style 1.
     struct Row {
         qint16 barStyle, capStyle;
         std::size_t lines;
     };
-    const Row rows[] = {{2, 1, 3 + 2}, {3, 1, 3 + 3}, {1, 0, 6}, {2, 0, 3}};
+    const Row rows[] = {{2, 1, 4 + 2}, {3, 1, 4 + 4}, {1, 0, 8}, {2, 0, 4}};
     for (const Row& r : rows) {
         SCOPED_TRACE(::testing::Message() << "bar style " << r.barStyle << " cap style " << r.capStyle);
         EXPECT_EQ(drawBars(r.barStyle, r.capStyle).second.size(), r.lines);
