@@ -319,19 +319,25 @@ TEST_F(GraphWindowTest, TwoSimulationsAndPermeationDataShareTheAmountGraph)
 TEST_F(GraphWindowTest, BloodConcentrationOnALogarithmicAxis)
 {
     form->Control<QCheckBox>(QStringLiteral("chk1E"))->setChecked(true);
-    // A logarithmic floor a decade below the smallest observed value, as the axis dialog sets it.
-    Model().GraphYAxis[1].AxisLogMin = Model().ResultMaxima.PkMinPositive / 10;
     frmGRAPH* window = Open(1);
     RecordingCanvas check(window->BoxRects()[kPlotBox].size() / 15);
     const PlotFrame f = DrawXYAxes(check, Model(), 1, true);
     ASSERT_TRUE(f.LogY);
     ASSERT_TRUE(f.Placeable());
+    // The axis starts at the smallest observed value, so the data span the plot's height: the
+    // smallest point stands on the X axis, not 8 decades above it.
+    const ModelState& pk = PreparedCases()[3];
+    const double smallest = *std::min_element(pk.BloodConcA.begin(), pk.BloodConcA.end());
+    EXPECT_DOUBLE_EQ(f.YMin, smallest);
+    bool onAxis = false;
+    for (const DrawnCircle& c : window->BoxDrawing(kPlotBox).Circles())
+        onAxis |= std::abs(c.Centre.y() - f.Bottom) < 1e-6;
+    EXPECT_TRUE(onAxis);
     const RecordingCanvas& plot = window->BoxDrawing(kPlotBox);
     ExpectSeriesInsideFrame(plot, f, SeriesColor(0));
     ExpectSeriesInsideFrame(plot, f, SeriesColor(1));
     ExpectSeriesInsideFrame(plot, f, SeriesColor(3));  // the fitted curve of case 4
     // Observed means lie at their logarithms.
-    const ModelState& pk = PreparedCases()[3];
     bool found = false;
     for (const DrawnCircle& c : plot.Circles())
         found |= std::abs(c.Centre.y() - f.Y(pk.BloodConcA[0])) < 1e-6 && std::abs(c.Centre.x() - f.X(0.5)) < 1e-6;
@@ -348,6 +354,39 @@ TEST_F(GraphWindowTest, BloodConcentrationOnALogarithmicAxis)
         tmax += t.Text.startsWith(QStringLiteral("Tmax [h] = "));
     EXPECT_EQ(tmax, 3);  // drugs A and B of case 1, drug A of case 2
     Save(window, QStringLiteral("graph_blood_log_window.png"));
+}
+
+TEST_F(GraphWindowTest, AnInVitroRunShowsNoBloodCurveAndLeavesTheTimeAxisToTheOthers)
+{
+    // Case 2 becomes an in vitro run of 96 h with its metabolite: no blood, of either drug.
+    ModelState invitro = PreparedCases()[0];
+    invitro.CurrentCase = 2;
+    invitro.SkinParams.Condition = 1;
+    for (double& t : invitro.TimePoints)
+        t *= 2;
+    invitro.ResultMaxima.Time = invitro.TimePoints.back();
+    for (std::vector<double>* blood : {&invitro.BloodConcA, &invitro.BloodConcB, &invitro.BloodConcC})
+        std::fill(blood->begin(), blood->end(), 0.0);
+    invitro.ResultMaxima.BloodConcA = invitro.ResultMaxima.BloodConcB = invitro.ResultMaxima.BloodConcC = 0;
+    for (int step = 0; step <= 2; ++step)
+        PrepareGraphSeries(invitro, GraphRun(), step);
+    const TabFilePaths paths = MakeTabFilePaths(invitro, CaseName(2));
+    ASSERT_TRUE(WriteModelFile(invitro, paths.ModelPath, true).ok);
+    ASSERT_TRUE(WriteGraphSettingsFile(paths.GraphPath, invitro));
+    CollectCaseMaxima(Model(), GraphRun());
+    PrepareGraphSeries(Model(), GraphRun(), 1);
+
+    frmGRAPH* window = Open(1);
+    EXPECT_TRUE(window->BoxDrawing(kPlotBox).LinesIn(SeriesColor(1)).empty());
+    std::vector<QString> legend;
+    for (const DrawnText& t : window->BoxDrawing(kLegendBox).Texts())
+        legend.push_back(t.Text);
+    EXPECT_EQ(legend, (std::vector<QString>{"PMSD001", "PMSD001B", "PMSD004", "PMSD004B"}));
+    EXPECT_EQ(window->BoxDrawing(kNoteBox).FindText(QStringLiteral("PMSD002B")), nullptr);
+    // The time axis ends with the in vivo run and the observed data, at 48 h.
+    EXPECT_EQ(Model().GraphXAxis[1].AxisMax, 48);
+    EXPECT_EQ(Model().GraphXAxis[0].AxisMax, 96);  // the amount graph shows the whole run
+    Save(window, QStringLiteral("graph_blood_invitro_window.png"));
 }
 
 TEST_F(GraphWindowTest, SheetsOfA4AndLetterInBothOrientationsLayTheBoxesOut)
