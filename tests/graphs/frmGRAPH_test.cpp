@@ -4,6 +4,7 @@
 // skin profile window, one window per kind, and the graph buttons of the main window. The
 // windows are saved as PNG files (into PERMSIM_SHOT_DIR when set) to be looked at.
 #include "frmGRAPH.h"
+#include "paintercanvas.h"
 #include "frmGSAXS.h"
 #include "frmGSPLT.h"
 #include "frmPRINT.h"
@@ -519,6 +520,79 @@ TEST_F(GraphWindowTest, CopyPutsThePageOfTheShownBoxesOnTheClipboard)
     const QRect legend = PixelsOf(window->BoxRects()[kLegendBox].translated(-area.topLeft()));
     EXPECT_EQ(withoutLegend.size(), copied.size());
     EXPECT_NE(withoutLegend.copy(legend), copied.copy(legend));
+}
+
+// The pixels of `copied` that differ from what `sheet` (the window's sheet) shows at the same
+// place, `origin` being the copy's top-left corner on the sheet: inside the shown boxes the
+// copy must show what the sheet shows, elsewhere blank paper.
+QStringList DifferencesFromTheSheet(const frmGRAPH& window, const QImage& sheet, QPoint origin, const QImage& copied)
+{
+    QStringList differences;
+    const QImage shown = sheet.convertToFormat(QImage::Format_RGB32);
+    const QImage copy = copied.convertToFormat(QImage::Format_RGB32);
+    const QRgb paper = ColorFromCode(kPictureBackground).rgb();
+    for (int y = 0; y < copy.height(); ++y)
+        for (int x = 0; x < copy.width(); ++x) {
+            const QPoint at = origin + QPoint(x, y);
+            bool inBox = false;
+            for (const char* name : kBoxNamesOfTest) {
+                const QWidget* box = window.Control(QString::fromLatin1(name));
+                inBox |= box->isVisible() && box->geometry().contains(at);
+            }
+            const QRgb expected = inBox ? shown.pixel(at) : paper;
+            if (copy.pixel(x, y) != expected && differences.size() < 10)
+                differences.append(QStringLiteral("(%1, %2)").arg(x).arg(y));
+        }
+    return differences;
+}
+
+TEST_F(GraphWindowTest, TheCopyIsThePageAsTheWindowShowsItWhereverTheBoxesLie)
+{
+    const auto check = [](frmGRAPH* window) {
+        window->EditCopy_Click();
+        const QImage copied = QGuiApplication::clipboard()->image();
+        const QPointF corner = window->ComposeGraphPicture();
+        const QPoint origin(TwipsToPixels(corner.x()), TwipsToPixels(corner.y()));
+        EXPECT_EQ(QPointF(origin) * 15, corner);  // the copy lies on the window's pixels
+        const QImage sheet = Ctl(window, "picP")->grab().toImage();
+        EXPECT_EQ(DifferencesFromTheSheet(*window, sheet, origin, copied), QStringList());
+        // Every shown box lies wholly on the copy, its last row and column included.
+        for (const char* name : kBoxNamesOfTest) {
+            const QWidget* box = Ctl(window, name);
+            EXPECT_TRUE(box->isHidden() || QRect(origin, copied.size()).contains(box->geometry())) << name;
+        }
+    };
+    frmGRAPH* window = Open(0);
+    window->resize(1600, 1200);  // the whole sheet in view
+    QApplication::processEvents();
+    QWidget* legend = Ctl(window, "picL");
+    // The legend as laid out, then dragged to be the leftmost and highest, the rightmost and
+    // the lowest box (below the note), on the sheet: its frame then runs along an edge of the
+    // copy.
+    const QPointF moves[] = {{0, 0}, {-7005, -1005}, {7605, -1500}, {-2505, 9000}};
+    for (const QPointF& move : moves) {
+        SCOPED_TRACE(::testing::Message() << "legend moved " << move.x() << ", " << move.y());
+        window->BeginDragBox(legend, 0, 0);
+        window->DragBox(legend, float(move.x()), float(move.y()));
+        window->EndDragBox(legend);
+        check(window);
+    }
+    Save(window, QStringLiteral("graph_copy_legend_moved.png"));
+    // The skin profile window, whose box reaches up towards the plot's top.
+    ModelState& m = Model();
+    const std::vector<QString> names = m.CaseNames;
+    m = PreparedCases()[1];
+    m.CaseCount = kCaseCount;
+    m.CaseNames = names;
+    m.SkinProfileLayout = 4;
+    CollectCaseMaxima(Model(), GraphRun());
+    PrepareGraphSeries(Model(), GraphRun(), 1);
+    frmGRAPH* skin = Open(2);
+    skin->resize(1600, 1200);
+    QApplication::processEvents();
+    SCOPED_TRACE("skin profile");
+    check(skin);
+    QGuiApplication::clipboard()->image().save(QDir(ShotFolder()).filePath("graph_skin_copy.png"));
 }
 
 TEST_F(GraphWindowTest, TheSkinProfileWindowHasNoLegendAndNoNote)
