@@ -531,7 +531,8 @@ void RefreshSkinPermeationTab(qint16& previousTab, qint16& tab)
         RefreshRegressionTab(1);
         break;
     case 5: {
-        // The course is computed from the data as last read, not from the grid as edited.
+        // The course belongs to the data on the sheet: they are read first, as for the graph.
+        ReadSetForRefresh(0);
         const FileResult run = RunSurfaceProfile(Model(), SurfaceProfileCall());
         if (!run.ok)
             Warn(run.message);

@@ -14,6 +14,7 @@
 #include <QShortcut>
 #include <QStyle>
 #include <QStyleOptionTab>
+#include <QStyleOptionFrame>
 #include <QStyleOptionHeader>
 #include <QStyleOptionTabWidgetFrame>
 #include <QStylePainter>
@@ -67,14 +68,47 @@ void PictureBox::SetPicture(const QImage& picture)
     update();
 }
 
-void PictureBox::paintEvent(QPaintEvent* event)
+void PictureBox::paintEvent(QPaintEvent*)
 {
-    QFrame::paintEvent(event);
-    if (m_picture.isNull())
-        return;
     QPainter painter(this);
-    painter.setClipRect(contentsRect());
-    painter.drawImage(contentsRect().topLeft(), m_picture);
+    if (!m_picture.isNull()) {
+        painter.save();
+        painter.setClipRect(contentsRect());
+        painter.drawImage(contentsRect().topLeft(), m_picture);
+        painter.restore();
+    }
+    DrawFrameRings(painter);
+}
+
+void PictureBox::DrawFrameRings(QPainter& painter) const
+{
+    // The style's frame, drawn small where no scale factor moves it, gives the colour of each
+    // ring of the frame on each side. The rings are then filled as strips one logical pixel
+    // wide: at a fractional screen scale (1.5) a box whose edge falls between two device
+    // pixels would lose the style's lines there, and a drawing's last pixels would cover them.
+    const int rings = frameWidth();
+    if (rings <= 0)
+        return;
+    const int probeSize = 4 * rings + 8;
+    QImage probe(probeSize, probeSize, QImage::Format_ARGB32_Premultiplied);
+    probe.fill(palette().color(QPalette::Window));
+    {
+        QPainter probePainter(&probe);
+        QStyleOptionFrame option;
+        initStyleOption(&option);
+        option.rect = probe.rect();
+        style()->drawControl(QStyle::CE_ShapedFrame, &option, &probePainter, this);
+    }
+    const int middle = probeSize / 2;
+    const double w = width();
+    const double h = height();
+    for (int i = 0; i < rings; ++i) {
+        const double inner = i;
+        painter.fillRect(QRectF(inner, inner, w - 2 * inner, 1), probe.pixelColor(middle, i));
+        painter.fillRect(QRectF(inner, h - 1 - inner, w - 2 * inner, 1), probe.pixelColor(middle, probeSize - 1 - i));
+        painter.fillRect(QRectF(inner, inner, 1, h - 2 * inner), probe.pixelColor(i, middle));
+        painter.fillRect(QRectF(w - 1 - inner, inner, 1, h - 2 * inner), probe.pixelColor(probeSize - 1 - i, middle));
+    }
 }
 
 TabControl::TabControl(int tabsPerRow, QWidget* parent) : QWidget(parent), m_tabsPerRow(std::max(1, tabsPerRow))

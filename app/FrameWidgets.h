@@ -11,6 +11,7 @@
 #include <QTableWidget>
 #include <QVector>
 
+class QPainter;
 class QToolButton;
 
 // A picture box: a plain container that holds controls or a drawing. Designed with a sunken
@@ -30,6 +31,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // The frame over a drawing, in whole logical pixels (see the definition).
+    void DrawFrameRings(QPainter& painter) const;
     QImage m_picture;
 };
 

@@ -281,7 +281,8 @@ void frmGRAPH::Form_Load()
     if (frmSPACE* main = MainWindow())
         move(main->pos() + QPoint(Pixels(kOffsetFromMainWindow), Pixels(kOffsetFromMainWindow)));
     resize(Pixels(kLoadWidth), Pixels(kLoadHeight));
-    setWindowTitle(QStringLiteral("PERM-SIM(R) Version 6.1 - ") + m.GraphTitle[k].Text[0]);
+    // A title of several lines reads as one line in the caption.
+    setWindowTitle(QStringLiteral("PERM-SIM(R) Version 6.1 - ") + GraphTitleLines(m.GraphTitle[k].Text[0]).join(u' '));
 
     const GraphPageLayout& layout = m.GraphLayout[k];
     m_rects[kPlotBox].setSize(QSizeF(layout.GraphWidth, layout.GraphHeight));
@@ -320,7 +321,14 @@ void frmGRAPH::RedrawTitle()
 
 void frmGRAPH::RedrawPlot()
 {
+    const QSizeF before = m_rects[kPlotBox].size();
     DrawPlotBox(CasesShown());
+    // A plot of another size would lie over its title and note, or leave them far off: the
+    // page is laid out anew around it, as a paper change does.
+    if (m_rects[kPlotBox].size() != before) {
+        LayOutGraphBoxes(m_sheet, m_rects);
+        StoreLayout();
+    }
     PlaceBoxes();
 }
 
@@ -514,7 +522,9 @@ std::array<GraphPageBox, kGraphBoxCount> frmGRAPH::PageBoxes() const
     return boxes;
 }
 
-void frmGRAPH::ComposePage(Canvas& page) { DrawGraphPicture(page, QPointF(0, 0), PageBoxes()); }
+QRectF frmGRAPH::ShownArea() const { return ShownBoxesArea(PageBoxes()); }
+
+void frmGRAPH::ComposePage(Canvas& page, QPointF origin) { DrawGraphPicture(page, origin, PageBoxes()); }
 
 QRect frmGRAPH::PicturePixels() const
 {

@@ -68,7 +68,8 @@ public:
     void RedrawBoxes();
 
     // The page as printing and the format dialogs ask for it (see GraphPageView).
-    void ComposePage(Canvas& page) override;
+    QRectF ShownArea() const override;
+    void ComposePage(Canvas& page, QPointF origin) override;
     void RedrawTitle() override;
     void RedrawPlot() override;
     void RedrawLegendAndNote() override;

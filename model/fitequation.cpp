@@ -19,6 +19,16 @@ bool HasCompartmentFit(const ModelState& s)
     return HasCompartmentModel(s) && s.FitErrorFlag == 0 && s.ResultMaxima.PkFit > 0;
 }
 
+std::optional<double> OralCurveCoefficient(const ModelState& s)
+{
+    const double k = s.FitCoef[1];
+    const double ka = s.FitCoef[2];
+    const double coefficient = s.FitCoef[0] * ka / (ka - k);
+    if (ka == k || !std::isfinite(coefficient))
+        return std::nullopt;
+    return coefficient;
+}
+
 QString CompartmentFitEquation(const ModelState& s, QChar separator)
 {
     if (!HasCompartmentModel(s))
@@ -36,11 +46,11 @@ QString CompartmentFitEquation(const ModelState& s, QChar separator)
         return equation + c(0) + QStringLiteral("*{1-exp(-") + r(1) + QStringLiteral("*T)}*exp{-") + r(1)
                + QStringLiteral("*(t-T)}");
     if (route == 3 && pairs == 1) {
-        // The engine's A is F D / V1; the curve it draws is A ka / (ka - K10) times the bracket.
-        const double k = s.FitCoef[1];
-        const double ka = s.FitCoef[2];
-        return equation + coefficient(s.FitCoef[0] * ka / (ka - k)) + QStringLiteral("*{exp(-") + r(1)
-               + QStringLiteral("*t)-exp(-") + r(2) + QStringLiteral("*t)}");
+        const std::optional<double> a = OralCurveCoefficient(s);
+        if (!a)
+            return QString::fromLatin1(kOralEquationUndefined);
+        return equation + coefficient(*a) + QStringLiteral("*{exp(-") + r(1) + QStringLiteral("*t)-exp(-") + r(2)
+               + QStringLiteral("*t)}");
     }
     // The oral models lead with the absorption term, written as a minus and its value.
     int first = 0;
@@ -84,9 +94,8 @@ double CompartmentFitValue(const ModelState& s, double t)
     }
     case 3: {
         if (pairs == 1) {
-            const double k = a(1);
-            const double ka = a(2);
-            return a(0) * ka / (ka - k) * (decay(k * t) - decay(ka * t));
+            const std::optional<double> coefficient = OralCurveCoefficient(s);
+            return coefficient ? *coefficient * (decay(a(1) * t) - decay(a(2) * t)) : 0.0;
         }
         // The absorption pair enters with a minus sign, the disposition pairs follow it.
         value = -a(0) * decay(a(1) * t);
@@ -106,7 +115,8 @@ FittedCurve CompartmentFitCurve(const ModelState& s, int steps)
     // The exported curve runs over 51 points, indexes 0 to 50.
     constexpr std::size_t kExportedLast = 50;
     FittedCurve curve;
-    if (!HasCompartmentModel(s) || steps < 1 || s.DataTime2.size() < 2)
+    const bool oralWithoutForm = s.PkRoute == 3 && s.PkCompartments == 1 && !OralCurveCoefficient(s);
+    if (!HasCompartmentModel(s) || oralWithoutForm || steps < 1 || s.DataTime2.size() < 2)
         return curve;
     const double from = s.DataTime2.front();
     const double to = s.DataTime2[std::min(kExportedLast, s.DataTime2.size() - 1)];

@@ -328,6 +328,39 @@ TEST_F(DataPageTest, AucListsAndCumulativeAreaOfTransdermalData)
     EXPECT_EQ(Model().AucRange[1], 2);
 }
 
+// Hourly observations of a one-compartment oral curve, 10 (e^-0.25t - e^-t), to 48 h: the AUC
+// of every interval the lists choose is the sum of its segments (linear while the curve
+// rises, logarithmic while it falls), the last hour as well as the whole curve. The label
+// shows six digits of it.
+TEST_F(DataPageTest, TheAucOfEveryIntervalKeepsItsDigits)
+{
+    const auto c = [](double t) { return 10 * (std::exp(-0.25 * t) - std::exp(-t)); };
+    OpenDataCase({2, 0});
+    Paste("msgE(0)", 0, kX, Rows(Times(1, 48), c));
+    ClickTab(1);
+    ASSERT_EQ(Model().CumAucA.size(), 49u);
+    struct Interval {
+        int from, to;
+    };
+    for (const Interval& interval : {Interval{47, 48}, Interval{46, 47}, Interval{40, 48}, Interval{0, 1},
+                                     Interval{0, 48}}) {
+        SCOPED_TRACE(testing::Message() << interval.from << " to " << interval.to << " h");
+        Ctl<QComboBox>("cbo1E2(1)")->setCurrentIndex(interval.to);
+        Ctl<QComboBox>("cbo1E2(0)")->setCurrentIndex(interval.from);
+        double exact = 0;
+        for (int hour = interval.from + 1; hour <= interval.to; ++hour) {
+            const double before = c(hour - 1);
+            const double after = c(hour);
+            exact += before > after ? (after - before) / std::log(after / before) : (before + after) / 2;
+        }
+        const ModelState& m = Model();
+        const double area = m.CumAucA[std::size_t(interval.to)] - m.CumAucA[std::size_t(interval.from)];
+        EXPECT_NEAR(area, exact, 1e-9 * exact);
+        const QString label = Ctl<QLabel>("lbl1E2")->text();
+        EXPECT_NEAR(label.toDouble(), exact, 5e-6 * exact) << label.toStdString();
+    }
+}
+
 TEST_F(DataPageTest, DeconvolutionFillsTheCalculatedDataGrid)
 {
     OpenDataCase({2, 0});
@@ -476,6 +509,35 @@ TEST_F(DataPageTest, CalculatedDataOfPermeationShowTheSurfaceConcentrationCourse
     EXPECT_EQ(table->Headers(), QStringList({"Time Range [h]", "Cs Change [-]"}));
     ASSERT_EQ(table->rowCount(), 48);
     EXPECT_EQ(table->Text(0, 0), QStringLiteral("0.00 - 0.17"));
+}
+
+// The Calculated Data page shows the course of the data on the sheet: observations edited on
+// the Data Sheet to run to 12 h instead of 8 h give a course to 12 h when the page is chosen
+// straight from the sheet, the same course the Graph page's reading gives.
+TEST_F(DataPageTest, CalculatedDataOfPermeationFollowTheEditedSheet)
+{
+    OpenDataCase({0, 0});
+    Paste("msgE(0)", 0, kX, Rows(Times(1, 8), [](double t) { return 10 * t; }));
+    ClickTab(1);
+    ClickTab(5);
+    ASSERT_EQ(CalculatedDataTable()->rowCount(), 48);
+
+    ClickTab(0);
+    Paste("msgE(0)", 0, kX, Rows(Times(1, 12), [](double t) { return 10 * t * t; }));
+    ClickTab(5);
+    const TextTableModel* table = CalculatedDataTable();
+    ASSERT_EQ(table->rowCount(), 72);
+    EXPECT_EQ(table->Text(71, 0), QStringLiteral("11.83 - 12.00"));
+    EXPECT_EQ(Model().LastTimeIndex, 12);
+    QStringList direct;
+    for (int row = 0; row < table->rowCount(); ++row)
+        direct << table->Text(row, 1);
+    ClickTab(1);
+    ClickTab(5);
+    QStringList throughGraph;
+    for (int row = 0; row < CalculatedDataTable()->rowCount(); ++row)
+        throughGraph << CalculatedDataTable()->Text(row, 1);
+    EXPECT_EQ(direct, throughGraph);
 }
 
 TEST_F(DataPageTest, LeavingThePharmacodynamicDataSheetReadsIt)

@@ -34,6 +34,7 @@
 #include "modelstate.h"
 #include "paths.h"
 
+#include "../app/CaseFixture.h"
 #include "../app/FrameFixture.h"
 #include "Twips.h"
 
@@ -43,6 +44,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
@@ -251,6 +253,25 @@ protected:
                 x *= factor;
         m.ResultMaxima.BloodConcA *= factor;
         SetupDataPages();
+    }
+    // Prints the page of `window` through its print dialog into the PDF file `name` in the
+    // picture folder, across the paper when `across`. Returns the file and what the print told.
+    static std::pair<QString, QStringList> PrintPage(frmGRAPH* window, const QString& name, bool across = false)
+    {
+        const QString pdf = QDir(ShotFolder()).filePath(name);
+        QFile::remove(pdf);
+        const PdfPrintTarget target(pdf);
+        window->FilePrint_Click();
+        frmPRINT* print = OpenGraphDialog<frmPRINT>();
+        EXPECT_NE(print, nullptr);
+        if (print == nullptr)
+            return {pdf, {}};
+        if (across)
+            print->optP1[1]->click();
+        MessageAnswerer told(QMessageBox::Ok);
+        print->cmdOK->click();
+        EXPECT_EQ(OpenGraphDialog<frmPRINT>(), nullptr);
+        return {pdf, told.Texts()};
     }
     static QWidget* Ctl(frmGRAPH* window, const char* name)
     {
@@ -735,6 +756,133 @@ TEST_F(GraphWindowTest, ThePrintedPageHoldsThePlotWhereItStandsOnTheSheet)
         }
     EXPECT_GT(inside, 100);
     EXPECT_EQ(elsewhere, 0);
+}
+
+TEST_F(GraphWindowTest, ATitleOfTwoLinesIsDrawnLineByLineOnScreenOnTheClipboardAndInPrint)
+{
+    Model().GraphTitle[1].Text[0] = QStringLiteral("Blood Concentration\nCase 1 and Case 2");
+    frmGRAPH* window = Open(1);
+    EXPECT_EQ(window->windowTitle(),
+              QStringLiteral("PERM-SIM(R) Version 6.1 - Blood Concentration Case 1 and Case 2"));
+    // On screen: the box is two lines high, the second line under the first.
+    const QRectF title = window->BoxRects()[kTitleBox];
+    const RecordingCanvas& drawing = window->BoxDrawing(kTitleBox);
+    const DrawnText* first = drawing.FindText(QStringLiteral("Blood Concentration"));
+    const DrawnText* second = drawing.FindText(QStringLiteral("Case 1 and Case 2"));
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_NEAR(second->TopLeft.y(), first->TopLeft.y() + first->Height, 1e-6);
+    EXPECT_NEAR(title.height(), 2 * first->Height, 1e-6);
+    EXPECT_NEAR(title.width(), std::max(first->Width, second->Width), 1e-6);
+    EXPECT_EQ(Ctl(window, "picT")->height(), TwipsToPixels(title.height()));
+    Save(Ctl(window, "picP"), QStringLiteral("graph_title_two_lines_sheet.png"));
+
+    // On the clipboard: ink in the upper and in the lower half of the title's place.
+    window->EditCopy_Click();
+    const QImage copied = QGuiApplication::clipboard()->image();
+    const QRect place = PixelsOf(title.translated(-window->PictureArea().topLeft()));
+    const auto inked = [&](const QRect& part) {
+        for (int y = part.top(); y <= part.bottom(); ++y)
+            for (int x = part.left(); x <= part.right(); ++x)
+                if (copied.valid(x, y) && qGray(copied.pixel(x, y)) < 128)
+                    return true;
+        return false;
+    };
+    const int half = place.height() / 2;
+    EXPECT_TRUE(inked(place.adjusted(0, 0, 0, -half)));
+    EXPECT_TRUE(inked(place.adjusted(0, half, 0, 0)));
+
+    // In print: two lines of text, the second under the first.
+    const auto [pdf, told] = PrintPage(window, QStringLiteral("graph_title_two_lines.pdf"));
+    EXPECT_TRUE(told.isEmpty());
+    const QString text = pdftools::PageText(pdf, 1);
+    EXPECT_FALSE(text.contains(QStringLiteral("ConcentrationCase"))) << text.toStdString();
+    const std::vector<QRectF> cases = pdftools::WordBoxes(pdf, 1, QStringLiteral("Case"));
+    ASSERT_EQ(cases.size(), 2u);
+    bool above = false;  // the title's first line, across (not the axis caption, which runs up)
+    for (const QRectF& word : pdftools::WordBoxes(pdf, 1, QStringLiteral("Concentration")))
+        above |= word.width() > word.height() && word.bottom() <= cases[0].top() + 0.5 &&
+                 cases[0].top() - word.bottom() < word.height();
+    EXPECT_TRUE(above);
+}
+
+TEST_F(GraphWindowTest, AnUprightSheetPrintedAcrossKeepsEverythingOnThePaper)
+{
+    // The blood concentration page laid out on upright A4, its note (Tmax, Cmax and AUC of
+    // every drug of the runs) below the plot, printed on A4 across.
+    frmGRAPH* window = Open(1);
+    ASSERT_EQ(Model().GraphLayout[1].Orientation, 1);
+    const auto [pdf, told] = PrintPage(window, QStringLiteral("graph_printed_across.pdf"), true);
+    EXPECT_TRUE(told.isEmpty());  // kept at its size
+    ASSERT_EQ(pdftools::Pages(pdf), 1);
+    EXPECT_TRUE(pdftools::Run(QStringLiteral("pdfinfo"), {pdf}).contains(QStringLiteral("842 x 595 pts")));
+    // Every line of the note is printed, each within the paper (297 x 210 mm).
+    const RecordingCanvas& note = window->BoxDrawing(kNoteBox);
+    ASSERT_FALSE(note.Texts().empty());
+    const QString text = pdftools::PageText(pdf, 1);
+    int lines = 0;
+    for (const DrawnText& t : note.Texts()) {
+        if (t.Text.isEmpty())
+            continue;
+        ++lines;
+        EXPECT_TRUE(text.contains(t.Text)) << t.Text.toStdString();
+    }
+    EXPECT_EQ(text.count(QStringLiteral("Tmax [h] = ")), 3);
+    for (const char* word : {"Tmax", "AUC", "Dose", "PMSD004B", "Concentration"})
+        for (const QRectF& box : pdftools::WordBoxes(pdf, 1, QString::fromLatin1(word))) {
+            EXPECT_GE(box.top(), 0) << word;
+            EXPECT_LE(box.bottom(), 210) << word;
+            EXPECT_LE(box.right(), 297) << word;
+        }
+    const QImage page = pdftools::Raster(pdf, 1, 60, QDir(ShotFolder()).path());
+    EXPECT_TRUE(page.save(QDir(ShotFolder()).filePath(QStringLiteral("graph_printed_across.png"))));
+}
+
+TEST_F(GraphWindowTest, APlotOfAnotherSizeIsLaidOutAnewOffItsTitleAndNote)
+{
+    frmGRAPH* window = Open(1);
+    struct Row {
+        int orientation;
+        const char* width;
+        const char* height;
+    };
+    // Larger, as large as A4 across takes with room for the title, and smaller again.
+    const Row rows[] = {{1, "190", "150"}, {2, "250", "180"}, {2, "100", "60"}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(::testing::Message() << r.width << " x " << r.height);
+        if (Model().GraphLayout[1].Orientation != r.orientation)
+            window->PROrientation_Click(r.orientation);
+        window->FormatGraph_Click(2);
+        frmGSPLT* plots = OpenGraphDialog<frmGSPLT>();
+        ASSERT_NE(plots, nullptr);
+        plots->txtP[0]->setText(QString::fromLatin1(r.width));
+        plots->txtP[1]->setText(QString::fromLatin1(r.height));
+        plots->cmdOK->click();
+        ASSERT_EQ(OpenGraphDialog<frmGSPLT>(), nullptr);
+        QApplication::processEvents();
+        const GraphBoxRects& boxes = window->BoxRects();
+        const QRectF plot = boxes[kPlotBox];
+        EXPECT_NEAR(plot.width(), std::round(QString::fromLatin1(r.width).toDouble() * 56.7), 1e-3);
+        EXPECT_NEAR(plot.center().x(), window->SheetSize().width() / 2, 1e-3);
+        EXPECT_NEAR(plot.center().y(), window->SheetSize().height() / 2, 1e-3);
+        EXPECT_FALSE(plot.intersects(boxes[kTitleBox]));
+        EXPECT_FALSE(plot.intersects(boxes[kNoteBox]));
+        EXPECT_GE(boxes[kNoteBox].top(), boxes[kTitleBox].bottom());
+        EXPECT_EQ(Model().GraphLayout[1].TitleTop, float(boxes[kTitleBox].top()));
+        if (r.width != std::string_view("250"))
+            continue;
+        Save(Ctl(window, "picP"), QStringLiteral("graph_large_plot_sheet.png"));
+        // Printed across: plot, title and note are higher than the paper holds inside its
+        // border (198 mm), so the page is reduced to fit and the user told.
+        EXPECT_GT(window->ShownArea().height(), 198 * 1440 / 25.4);
+        const auto [pdf, told] = PrintPage(window, QStringLiteral("graph_large_plot.pdf"), true);
+        ASSERT_EQ(told.size(), 1);
+        EXPECT_TRUE(told[0].contains(QStringLiteral("% of its size"))) << told[0].toStdString();
+        const QString text = pdftools::PageText(pdf, 1);
+        EXPECT_EQ(text.count(QStringLiteral("Tmax [h] = ")), 3);
+        const QImage page = pdftools::Raster(pdf, 1, 60, QDir(ShotFolder()).path());
+        EXPECT_TRUE(page.save(QDir(ShotFolder()).filePath(QStringLiteral("graph_large_plot_printed.png"))));
+    }
 }
 
 TEST_F(GraphWindowTest, TheFormatMenuRedrawsTheBoxesOfItsWindow)

@@ -163,8 +163,17 @@ TEST(CompartmentFitCurve, StepsOverTheExportedSpanThroughTheObservedTimesAndTheI
     s.PkRoute = 0;
     EXPECT_TRUE(CompartmentFitCurve(s, 6).Times.empty());
     s.PkRoute = 2;
+    s.DataTime2 = {0, 24};
+    EXPECT_FALSE(CompartmentFitCurve(s, 6).Times.empty());
     s.DataTime2 = {0};
     EXPECT_TRUE(CompartmentFitCurve(s, 6).Times.empty());
+    // A one-compartment oral fit with Ka equal to K10 has no curve of that form to draw.
+    s.DataTime2 = {0, 24};
+    s.PkRoute = 3;
+    s.PkCompartments = 1;
+    s.FitCoef = {8, 0.5, 0.5};
+    EXPECT_TRUE(CompartmentFitCurve(s, 6).Times.empty());
+    EXPECT_EQ(CompartmentFitValue(s, 2), 0);
 }
 
 }  // namespace
