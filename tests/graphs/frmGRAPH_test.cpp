@@ -273,6 +273,18 @@ protected:
         EXPECT_EQ(OpenGraphDialog<frmPRINT>(), nullptr);
         return {pdf, told.Texts()};
     }
+    // The matrix run (case 2) becomes the case shown, with its three layers in the skin graph.
+    static void ShowMatrixRun()
+    {
+        ModelState& m = Model();
+        const std::vector<QString> names = m.CaseNames;
+        m = PreparedCases()[1];
+        m.CaseCount = kCaseCount;
+        m.CaseNames = names;
+        m.SkinProfileLayout = 4;
+        CollectCaseMaxima(Model(), GraphRun());
+        PrepareGraphSeries(Model(), GraphRun(), 1);
+    }
     static QWidget* Ctl(frmGRAPH* window, const char* name)
     {
         QWidget* control = window->Control(QString::fromLatin1(name));
@@ -600,14 +612,7 @@ TEST_F(GraphWindowTest, TheCopyIsThePageAsTheWindowShowsItWhereverTheBoxesLie)
     }
     Save(window, QStringLiteral("graph_copy_legend_moved.png"));
     // The skin profile window, whose box reaches up towards the plot's top.
-    ModelState& m = Model();
-    const std::vector<QString> names = m.CaseNames;
-    m = PreparedCases()[1];
-    m.CaseCount = kCaseCount;
-    m.CaseNames = names;
-    m.SkinProfileLayout = 4;
-    CollectCaseMaxima(Model(), GraphRun());
-    PrepareGraphSeries(Model(), GraphRun(), 1);
+    ShowMatrixRun();
     frmGRAPH* skin = Open(2);
     skin->resize(1600, 1200);
     QApplication::processEvents();
@@ -618,15 +623,7 @@ TEST_F(GraphWindowTest, TheCopyIsThePageAsTheWindowShowsItWhereverTheBoxesLie)
 
 TEST_F(GraphWindowTest, TheSkinProfileWindowHasNoLegendAndNoNote)
 {
-    // The matrix run shown, with its three layers.
-    ModelState& m = Model();
-    const std::vector<QString> names = m.CaseNames;
-    m = PreparedCases()[1];
-    m.CaseCount = kCaseCount;
-    m.CaseNames = names;
-    m.SkinProfileLayout = 4;
-    CollectCaseMaxima(Model(), GraphRun());
-    PrepareGraphSeries(Model(), GraphRun(), 1);
+    ShowMatrixRun();
     frmGRAPH* window = Open(2);
     EXPECT_TRUE(Ctl(window, "picL")->isHidden());
     EXPECT_TRUE(Ctl(window, "picM")->isHidden());
