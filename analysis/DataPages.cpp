@@ -312,6 +312,7 @@ void SetupMatrixReleaseDataPages()
     ShowControl(QStringLiteral("fra1E(1)"), true);
     SetText(QStringLiteral("txt1E1(0)"), General(m.MatrixThickness));
     SetText(QStringLiteral("txt1E1(1)"), General(m.MatrixLoading));
+    SetText(QStringLiteral("lbl1E1"), ResultText(m.MatrixDiffusivity));
 }
 
 void SetupPharmacokineticDataPages()
@@ -376,6 +377,9 @@ void SetupSkinDistributionDataPages()
     SetText(QStringLiteral("txt1E4(0)"), Exponent(m.FickApplicationTime));
     SetText(QStringLiteral("txt1E4(1)"), Exponent(m.EstimationData.ThicknessSC));
     SetText(QStringLiteral("txt1E4(2)"), Exponent(m.FickVehicleConc));
+    // The fit's D, K and amount.
+    for (int i = 0; i < 3; ++i)
+        SetText(At(QStringLiteral("lbl1E4"), i), ResultText(m.FitCoef[std::size_t(i)]));
 }
 
 void SetupPharmacodynamicDataPages()

@@ -24,6 +24,7 @@
 namespace {
 const QColor kChosenColor(255, 255, 0);
 constexpr int kTabHeight = 22;  // pixels; two rows fit above a page placed 720 twips down
+constexpr int kFocusFrame = 1;  // pixels of the up-down control's focus frame
 
 // The colour the style fills a tab body with: the middle of a small body drawn off screen.
 QColor TabBodyColor(const QWidget* tabs)
@@ -245,6 +246,7 @@ UpDown::UpDown(QWidget* parent) : QWidget(parent), m_up(new QToolButton(this)), 
     m_down->setAutoRepeat(true);
     m_up->setFocusPolicy(Qt::NoFocus);
     m_down->setFocusPolicy(Qt::NoFocus);
+    setFocusPolicy(Qt::StrongFocus);
     connect(m_up, &QToolButton::clicked, this, [this] { setValue(m_value + 1); });
     connect(m_down, &QToolButton::clicked, this, [this] { setValue(m_value - 1); });
 }
@@ -274,9 +276,52 @@ void UpDown::setValue(int value)
 
 void UpDown::resizeEvent(QResizeEvent* event)
 {
-    const int h = event->size().height() / 2;
-    m_up->setGeometry(0, 0, event->size().width(), h);
-    m_down->setGeometry(0, h, event->size().width(), event->size().height() - h);
+    // The buttons leave a margin of kFocusFrame pixels for the focus frame.
+    const QRect inner =
+        QRect(QPoint(0, 0), event->size()).adjusted(kFocusFrame, kFocusFrame, -kFocusFrame, -kFocusFrame);
+    const int h = inner.height() / 2;
+    m_up->setGeometry(inner.left(), inner.top(), inner.width(), h);
+    m_down->setGeometry(inner.left(), inner.top() + h, inner.width(), inner.height() - h);
+}
+
+void UpDown::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Up:
+        setValue(m_value + 1);
+        break;
+    case Qt::Key_Down:
+        setValue(m_value - 1);
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}
+
+void UpDown::paintEvent(QPaintEvent* event)
+{
+    QWidget::paintEvent(event);
+    if (!hasFocus())
+        return;
+    QPainter painter(this);
+    painter.setPen(QPen(palette().color(QPalette::Highlight), kFocusFrame));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRectF(rect()).adjusted(0.5 * kFocusFrame, 0.5 * kFocusFrame, -0.5 * kFocusFrame,
+                                             -0.5 * kFocusFrame));
+}
+
+void UpDown::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void UpDown::focusOutEvent(QFocusEvent* event)
+{
+    QWidget::focusOutEvent(event);
+    update();
 }
 
 FlexGrid::FlexGrid(QWidget* parent) : QTableWidget(parent)

@@ -2,6 +2,7 @@
 // the inputs, the tab refreshes and the analysis commands with the engine.
 #include "DataPageFixture.h"
 
+#include "FitTruths.h"
 #include "texttable.h"
 
 #include "../graphs/pdftools.h"
@@ -301,6 +302,39 @@ TEST_F(DataPageTest, ManualWindowsAndThePointCount)
     EXPECT_EQ(Model().RegSelected, 0);
 }
 
+// The parameters were calculated from the flux and lag of the window picked: showing the Graph
+// page again applies that window again and keeps them; picking another window empties them.
+TEST_F(DataPageTest, OnlyAnotherWindowEmptiesTheCalculatedParameters)
+{
+    OpenDataCase({0, 0});
+    Ctl<QLineEdit>("txt4E0(0)")->setText(QStringLiteral("0.002"));
+    Paste("msgE(0)", 0, kX, Rows(Times(0.5, 12), CrankAmount));
+    ClickTab(1);
+    Ctl<QRadioButton>("opt1E0(0)")->click();
+    Ctl<UpDown>("upd1E0")->setValue(5);
+    Ctl<QPushButton>("cmd1E0")->click();
+    auto* list = Ctl<QListWidget>("lst1E0");
+    ASSERT_EQ(list->count(), 21);
+    list->setCurrentRow(16);
+    ClickTab(4);
+    Ctl<QPushButton>("cmd4E0")->click();
+    const QString d = Ctl<QLabel>("lbl4E0(0)")->text();
+    const QString cs = Ctl<QLabel>("lbl4E0(1)")->text();
+    ASSERT_FALSE(d.isEmpty());
+    ASSERT_FALSE(cs.isEmpty());
+
+    ClickTab(1);
+    EXPECT_EQ(list->currentRow(), 16);
+    ClickTab(4);
+    EXPECT_EQ(Ctl<QLabel>("lbl4E0(0)")->text(), d);
+    EXPECT_EQ(Ctl<QLabel>("lbl4E0(1)")->text(), cs);
+
+    ClickTab(1);
+    list->setCurrentRow(0);  // a window within the lag: another flux and lag time
+    EXPECT_TRUE(Ctl<QLabel>("lbl4E0(0)")->text().isEmpty());
+    EXPECT_TRUE(Ctl<QLabel>("lbl4E0(1)")->text().isEmpty());
+}
+
 TEST_F(DataPageTest, RegressionWithoutEnoughPointsSaysSo)
 {
     OpenDataCase({0, 0});
@@ -466,6 +500,124 @@ TEST_F(DataPageTest, SavingACaseTheDataPagesDoNotShowWritesItsOwnValues)
     EXPECT_EQ(back.PkCompartments, 2);
     EXPECT_EQ(back.PkDose, 500);
     EXPECT_EQ(back.BloodConcA, std::vector<double>({8, 5, 2}));
+}
+
+// Add Data after an analysis: the new case starts with its own data only, never with the
+// regression windows, the picked flux and lag, the calculated parameters or the fitted values
+// of the case before, whatever data it is given.
+TEST_F(DataPageTest, ANewCaseCarriesNoAnalysisOfTheCaseBefore)
+{
+    const fittruth::ReleaseCase release;
+    const fittruth::SkinCase skin;
+    const auto released = [&](double t) { return fittruth::releasedAmount(release.q0, release.tau(t)); };
+    const auto profile = [&](double x) {
+        return fittruth::membraneConcentration(skin.k * skin.vehicle, skin.length, skin.d, skin.seconds, x);
+    };
+    const auto type = [this](const char* box, const char* text) { Ctl<QLineEdit>(box)->setText(text); };
+    const auto click = [this](const char* command) { Ctl<QAbstractButton>(command)->click(); };
+    struct Row {
+        const char* what;
+        DataCaseChoice choice;
+        QString set1;  // replicate rows of data set 1
+        QString newSet1;  // the new case's own data of set 1
+        std::function<void()> analyse;  // runs on the case's data pages
+        std::vector<int> tabs;  // the pages that show the analysis
+        std::vector<const char*> texts;  // boxes and labels that show its results
+        std::vector<const char*> lists;  // lists of regression windows
+    };
+    const Row rows[] = {
+        {"in vitro permeation, 1 layer", {0, 0}, Rows(Times(0.5, 12), CrankAmount),
+         Rows(Times(0.5, 12), [](double t) { return 0.5 * CrankAmount(t); }),
+         [&] {
+             type("txt4E0(0)", "0.002");
+             ClickTab(1);
+             click("opt1E0(1)");
+             click("cmd1E0");
+             ClickTab(4);
+             click("cmd4E0");
+         },
+         {1, 4}, {"txt4E0(1)", "txt4E0(2)", "lbl4E0(0)", "lbl4E0(1)"}, {"lst1E0"}},
+        {"in vitro permeation, 2 layers", {0, 1}, Rows(Times(0.5, 12), CrankAmount),
+         Rows(Times(0.5, 12), [](double t) { return 0.5 * CrankAmount(t); }),
+         [&] {
+             type("txt4E1(0)", "0.002");
+             type("txt4E1(1)", "0.02");
+             ClickTab(1);
+             click("opt1E0(1)");
+             click("cmd1E0");
+             ClickTab(3);
+             click("opt3E(1)");
+             click("cmd3E");
+             ClickTab(4);
+             click("cmd4E1");
+         },
+         {1, 3, 4},
+         {"txt4E1(2)", "txt4E1(3)", "txt4E1(4)", "txt4E1(5)", "lbl4E1(0)", "lbl4E1(1)", "lbl4E1(2)", "lbl4E1(3)"},
+         {"lst1E0", "lst3E"}},
+        {"matrix release", {1, -1}, Rows(release.t, released),
+         Rows(release.t, [&](double t) { return 0.5 * released(t); }),
+         [&] {
+             type("txt1E1(0)", "0.05");
+             type("txt1E1(1)", "1000");
+             ClickTab(1);
+             click("cmd1E1");
+         },
+         {1}, {"lbl1E1"}, {}},
+        {"drug distribution in skin", {3, -1}, Rows(skin.depth(), profile),
+         Rows(skin.depth(), [&](double x) { return 0.5 * profile(x); }),
+         [&] {
+             type("txt1E4(0)", "0.0555555555555556");
+             type("txt1E4(1)", "0.002");
+             type("txt1E4(2)", "1000");
+             ClickTab(1);
+             click("cmd1E4");
+         },
+         {1}, {"lbl1E4(0)", "lbl1E4(1)", "lbl1E4(2)"}, {}},
+    };
+    const auto shown = [this](const char* name) {
+        if (const auto* box = qobject_cast<QLineEdit*>(Ctl(name)))
+            return box->text();
+        return Ctl<QLabel>(name)->text();
+    };
+    BoxAnswerer answers;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        Form().cmdAdd_Click();
+        OpenDataCase(r.choice);
+        Paste("msgE(0)", 0, kX, r.set1);
+        // Stripped skin lets the drug through four times as fast, after a quarter of the lag.
+        if (r.lists.size() == 2)
+            Paste("msgE(1)", 0, kX, Rows(Times(0.5, 12), [](double t) { return CrankAmount(4 * t); }));
+        r.analyse();
+        for (const char* text : r.texts)
+            ASSERT_FALSE(shown(text).isEmpty()) << text;
+        for (const char* list : r.lists)
+            ASSERT_EQ(Ctl<QListWidget>(list)->count(), 1) << list;
+
+        Form().cmdAdd_Click();
+        Form().cmdNext_Click();
+        QApplication::processEvents();
+        Paste("msgE(0)", 0, kX, r.newSet1);
+        if (r.lists.size() == 2)
+            Paste("msgE(1)", 0, kX, Rows(Times(0.5, 12), CrankAmount));
+        for (int tab : r.tabs)
+            ClickTab(tab);
+        for (const char* text : r.texts)
+            EXPECT_EQ(shown(text), QString()) << text;
+        for (const char* list : r.lists) {
+            EXPECT_EQ(Ctl<QListWidget>(list)->count(), 0) << list;
+            EXPECT_EQ(Ctl<QListWidget>(list)->currentRow(), -1) << list;
+        }
+        const ModelState& m = Model();
+        EXPECT_EQ(m.RegWindowCount, 0);
+        EXPECT_EQ(m.RegWindowCount2, 0);
+        EXPECT_EQ(m.EstimationData.FluxIntact, 0);
+        EXPECT_EQ(m.EstimationData.Dsc, 0);
+        EXPECT_EQ(m.MatrixDiffusivity, 0);
+        EXPECT_EQ(m.FitSS, 0);
+        ClickTab(0);
+    }
+    EXPECT_EQ(answers.Texts(), QStringList());
 }
 
 TEST_F(DataPageTest, ASkinThicknessRaisedToTheLargestDepthShowsInItsBox)
