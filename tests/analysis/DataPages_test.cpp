@@ -708,18 +708,10 @@ TEST_F(DataPageTest, LeavingThePharmacodynamicDataSheetReadsIt)
 TEST_F(DataPageTest, PagesOfEveryDataTypeWithData)
 {
     QTemporaryDir temporary;
-    const QString folder = qEnvironmentVariableIsSet("PERMSIM_SHOT_DIR")
-                               ? qEnvironmentVariable("PERMSIM_SHOT_DIR")
-                               : temporary.path();
-    QDir().mkpath(folder);
+    const QString folder = layoutcheck::ShotFolder(temporary);
     Form().resize(1100, 760);
     QApplication::processEvents();
-    const auto shoot = [&](const QString& name) {
-        QApplication::processEvents();
-        const QImage image = Form().grab().toImage();
-        EXPECT_FALSE(image.isNull());
-        EXPECT_TRUE(image.save(QDir(folder).filePath(name + QStringLiteral(".png"))));
-    };
+    const auto shoot = [&](const QString& name) { ShootDataPage(folder, name); };
     const QString permeation = Rows(Times(0.5, 12), CrankAmount);
     struct Case {
         const char* name;
