@@ -11,6 +11,7 @@
 #include "PeakMemory.h"
 #include "defaults.h"
 #include "frmFOPEN.h"
+#include "gui_bench_main.h"
 #include "modSTART.h"
 #include "modelfile.h"
 #include "modelstate.h"
@@ -98,8 +99,12 @@ struct Folder {
 
 Folder& Files()
 {
-    static Folder folder;
-    return folder;
+    static Folder* folder = [] {
+        auto* made = new Folder;
+        ReleaseAtBenchEnd([made] { delete made; });
+        return made;
+    }();
+    return *folder;
 }
 
 void BM_OpenDialogPreview(benchmark::State& state)

@@ -440,6 +440,20 @@ bool StoreParametersFromPages()
     return true;
 }
 
+namespace {
+
+// Drug C appears or goes with the metabolism page: the effective-drug list follows it.
+void SetHasDrugC(frmSPACE& form, qint16 hasDrugC)
+{
+    qint16& held = Model().MetabolismParams.HasDrugC;
+    if (held == hasDrugC)
+        return;
+    held = hasDrugC;
+    RefillEffectiveDrugList(form);
+}
+
+}  // namespace
+
 bool ValidateParameterPage(int page)
 {
     frmSPACE* form = PagesForm();
@@ -449,7 +463,7 @@ bool ValidateParameterPage(int page)
     PageRecords records = PageRecordsOf(Model());
     const PageCheck check = ValidatePage(page, values, records);
     if (page == 6) {
-        Model().MetabolismParams.HasDrugC = check.HasDrugC;
+        SetHasDrugC(*form, check.HasDrugC);
         records.MetabolismParams.HasDrugC = check.HasDrugC;
     }
     SetNextEnabled(*form, PagesValid(values, records));
@@ -462,7 +476,7 @@ bool ValidateParameterPages()
     if (form == nullptr)
         return true;
     // Drug C follows the metabolism page whether or not metabolism is in use.
-    Model().MetabolismParams.HasDrugC = ValidatePage(6, ReadPageValues(*form), PageRecordsOf(Model())).HasDrugC;
+    SetHasDrugC(*form, ValidatePage(6, ReadPageValues(*form), PageRecordsOf(Model())).HasDrugC);
     const bool valid = ParameterPagesValid();
     SetNextEnabled(*form, valid);
     return valid;
