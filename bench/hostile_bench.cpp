@@ -8,6 +8,7 @@
 // The counter peak_MB is the largest rise of the resident size over one iteration.
 #include "ControlUtils.h"
 #include "FileLists.h"
+#include "HostileCases.h"
 #include "PeakMemory.h"
 #include "defaults.h"
 #include "frmFOPEN.h"
@@ -60,34 +61,17 @@ struct Folder {
         ModelState plain = Model();
         plain.CaseComment = QStringLiteral("plain");
         const QByteArray simulation = FileOf(plain);
-        const qsizetype commentEnd = simulation.indexOf("\r\n", 5);
         Write(Path("plain.pmsd"), simulation);
-        Write(Path("comment 1 MB.pmsd"), simulation.left(5) + QByteArray(1 << 20, 'c') + simulation.mid(commentEnd));
-        {
-            QFile huge(Path("comment 300 MB.pmsd"));
-            if (huge.open(QIODevice::WriteOnly) && huge.write("610\r\n") == 5 && huge.resize(300LL << 20)
-                && huge.seek(300LL << 20))
-                huge.write(simulation.mid(commentEnd));
-        }
+        Write(Path("comment 1 MB.pmsd"), hostile::WithComment(simulation, QByteArray(1 << 20, 'c')));
+        hostile::WriteSparseComment(Path("comment 300 MB.pmsd"), simulation, 300LL << 20);
         ModelState data = Model();
         data.CaseMode = 1;
         data.DataType = 1;
         data.DataCategory = 1;
-        data.RepCount = 4095;
-        data.RepColumns = 1000;
-        data.RepTime.assign(4096, 1.0);
-        data.RepValue.Resize(4096, 1001);
-        for (std::size_t i = 0; i < 4096; ++i)
-            for (std::size_t k = 0; k < 1000; ++k)
-                data.RepValue(i, k) = double((i + k) % 64) + 0.25;
+        hostile::FillReplicates(data, 4096, 1000);
         Write(Path("4096 x 1000.pmdt"), FileOf(data));
         ModelState doses = plain;
-        doses.Schedule.DoseCount = 32767;
-        for (std::vector<double>* v : {&doses.Schedule.ApplyTime, &doses.Schedule.RemoveTime, &doses.Schedule.Size}) {
-            v->resize(32767);
-            for (std::size_t i = 0; i < v->size(); ++i)
-                (*v)[i] = (double(i) + 1.0 / 3) * 1.000000000000001e-100;
-        }
+        hostile::FillLongestSchedule(doses);
         Write(Path("32767 doses.pmsd"), FileOf(doses));
         QFile::link(QStringLiteral("/dev/zero"), Path("dev zero.pmsd"));
     }

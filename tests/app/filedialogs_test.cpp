@@ -2,6 +2,7 @@
 // the overwrite question, unreadable files, the imports and the remembered folder. Each
 // dialog is also rendered to a picture (PERMSIM_SHOT_DIR, else a temporary folder).
 #include "CaseFixture.h"
+#include "HostileCases.h"
 #include "FileLists.h"
 #include "frmFOPEN.h"
 #include "frmFSAVE.h"
@@ -346,17 +347,9 @@ TEST_F(FileDialogTest, PreviewShowsTheHeaderLinesAndACommentOf256Characters)
 {
     WriteCase("plain.pmsd", 0, [](ModelState& s) { s.CaseComment = "short"; });
     const QByteArray plain = FileBytes(FilePath("plain.pmsd"));
-    const qsizetype commentEnd = plain.indexOf("\r\n", 5);
-    WriteBytes("long comment.pmsd", plain.left(5) + QByteArray(1 << 20, 'c') + plain.mid(commentEnd));
-    {
-        // A comment line of 300 MB, sparse on the disk.
-        QFile huge(FilePath("huge comment.pmsd"));
-        ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
-        ASSERT_EQ(huge.write("610\r\n"), 5);
-        ASSERT_TRUE(huge.resize(300LL << 20));
-        ASSERT_TRUE(huge.seek(300LL << 20));
-        ASSERT_GT(huge.write(plain.mid(commentEnd)), 0);
-    }
+    WriteBytes("long comment.pmsd", hostile::WithComment(plain, QByteArray(1 << 20, 'c')));
+    // A comment line of 300 MB, sparse on the disk.
+    ASSERT_TRUE(hostile::WriteSparseComment(FilePath("huge comment.pmsd"), plain, 300LL << 20));
     ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), FilePath("device.pmsd")));
     struct Row {
         const char* file;

@@ -2,6 +2,7 @@
 #include "modelfile.h"
 #include "modelheader.h"
 
+#include "HostileCases.h"
 #include "casefixtures.h"
 #include "PeakMemory.h"
 
@@ -20,14 +21,6 @@ QByteArray FileOf(ModelState s)
     QByteArray bytes;
     EXPECT_TRUE(BuildModelFile(s, true, bytes).ok);
     return bytes;
-}
-
-// `file` with its second line (the comment) replaced by `comment`.
-QByteArray WithComment(const QByteArray& file, const QByteArray& comment)
-{
-    const qsizetype start = file.indexOf("\r\n") + 2;
-    const qsizetype end = file.indexOf("\r\n", start);
-    return file.left(start) + comment + file.mid(end);
 }
 
 // Feeds `bytes` to a head read in chunks of `chunk` bytes at most.
@@ -79,21 +72,10 @@ TEST(ModelFileHeader, ReadsTheHeaderFromTheHeadOfTheFileOnly)
 {
     const QByteArray simulation = FileOf(SimulationCase(2, 10));
     ModelState manyDoses = SimulationCase(2, 10);
-    manyDoses.Schedule.DoseCount = 32767;
-    for (std::vector<double>* times : {&manyDoses.Schedule.ApplyTime, &manyDoses.Schedule.RemoveTime, &manyDoses.Schedule.Size}) {
-        times->resize(32767);
-        for (std::size_t i = 0; i < times->size(); ++i)
-            (*times)[i] = (double(i) + 1.0 / 3) * 1.000000000000001e-100;  // seventeen digits each
-    }
+    hostile::FillLongestSchedule(manyDoses);
     // 4,096 points of 1,000 replicates: more observed data than a head holds.
     ModelState bigData = DataCase(1);
-    bigData.RepCount = 4095;
-    bigData.RepColumns = 1000;
-    bigData.RepTime.assign(4096, 0.5);
-    bigData.RepValue.Resize(4096, 1001);
-    for (std::size_t i = 0; i < 4096; ++i)
-        for (std::size_t k = 0; k < 1000; ++k)
-            bigData.RepValue(i, k) = double((i + k) % 64);
+    hostile::FillReplicates(bigData, 4096, 1000);
     const QByteArray comment(1 << 20, 'c');
 
     struct Row {
@@ -108,8 +90,8 @@ TEST(ModelFileHeader, ReadsTheHeaderFromTheHeadOfTheFileOnly)
         {"simulation", simulation, true, "Nitroglycerin patch, 3 doses; lag check", 3, kFirstHeadBytes},
         {"32767 doses", FileOf(manyDoses), true, "Nitroglycerin patch, 3 doses; lag check", 32767, kMaxHeadBytes},
         {"data of 4096 x 1000 values", FileOf(bigData), true, "Observed data", 0, kFirstHeadBytes},
-        {"comment of 1 MB", WithComment(simulation, comment), true, QString(256, u'c'), 3, kMaxHeadBytes},
-        {"comment past the largest head", WithComment(simulation, QByteArray(kMaxHeadBytes + 1, 'c')), false,
+        {"comment of 1 MB", hostile::WithComment(simulation, comment), true, QString(256, u'c'), 3, kMaxHeadBytes},
+        {"comment past the largest head", hostile::WithComment(simulation, QByteArray(kMaxHeadBytes + 1, 'c')), false,
          "does not end within the first 4 MB", 0, kMaxHeadBytes},
     };
     for (const Row& r : rows) {
@@ -152,14 +134,7 @@ TEST(ModelFileHeader, AHugeCommentLineCostsNoMoreThanTheLargestHead)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("huge comment.pmsd"));
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        ASSERT_EQ(file.write("610\r\n"), 5);
-        ASSERT_TRUE(file.resize(300LL << 20));
-        ASSERT_TRUE(file.seek(300LL << 20));
-        ASSERT_GT(file.write("\r\n0,0,3,0\r\n"), 0);
-    }
+    ASSERT_TRUE(hostile::WriteSparseComment(path, FileOf(SimulationCase(2, 10)), 300LL << 20));
     ModelState state;
     qint16 dataType = -1;
     qint64 scanned = 0;
