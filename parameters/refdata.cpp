@@ -215,7 +215,8 @@ ReferenceList<Entry> ReadRecordFile(const QString& path, ReferenceList<Entry> (*
     }
     ReferenceList<Entry> list = parse(bytes);
     if (!list.ok)
-        list.message = QStringLiteral("\"%1\" could not be read whole: %2.").arg(QFileInfo(path).fileName(), list.message);
+        list.message =
+            QStringLiteral("\"%1\" could not be read whole: %2.").arg(QFileInfo(path).fileName(), list.message);
     return list;
 }
 

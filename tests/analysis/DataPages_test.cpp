@@ -219,7 +219,8 @@ TEST_F(DataPageTest, AHugePasteIsRefusedWithoutSplittingItWhole)
         Paste("msgE(0)", 0, kX, r.text);
         const long long peak = rise.Bytes();
         ASSERT_EQ(answers.Texts().size(), 1);
-        EXPECT_TRUE(answers.Texts()[0].startsWith(QLatin1String(r.refusal))) << answers.Texts()[0].left(200).toStdString();
+        EXPECT_TRUE(answers.Texts()[0].startsWith(QLatin1String(r.refusal)))
+            << answers.Texts()[0].left(200).toStdString();
         EXPECT_LT(answers.Texts()[0].size(), 200);
         EXPECT_EQ(Observed("msgE(0)")->Value(0, kX), 0.0);
         EXPECT_EQ(Observed("msgE(0)")->Value(0, kFirst), 1.0);

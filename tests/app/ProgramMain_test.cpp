@@ -212,7 +212,8 @@ void WriteLockFile(const QString& folder, const QByteArray& content, std::chrono
     ASSERT_TRUE(WriteFile(path, content));
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-    ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(-age.count()), QFileDevice::FileModificationTime));
+    ASSERT_TRUE(
+        file.setFileTime(QDateTime::currentDateTime().addSecs(-age.count()), QFileDevice::FileModificationTime));
 }
 
 // Lock files that prove no running PERM-SIM: one without a readable owner is taken over once

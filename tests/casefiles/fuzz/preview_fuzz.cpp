@@ -62,8 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Require(!result.message.isEmpty() && state == NewCaseState() && dataType == 9);
     } else {
         Require(state.CaseComment.size() <= 2 * 256);
-        const QStringList lines = FilePreviewText(QStringLiteral("fuzz.pmsd"), QDateTime(), QDateTime(), state, dataType)
-                                      .split(QStringLiteral("\r\n"));
+        const QString preview = FilePreviewText(QStringLiteral("fuzz.pmsd"), QDateTime(), QDateTime(), state, dataType);
+        const QStringList lines = preview.split(QStringLiteral("\r\n"));
         Require(lines.size() <= 7);
         for (const QString& line : lines)
             Require(line.size() <= 9 + 2 * 256);
