@@ -115,6 +115,18 @@ void TurnToControl(frmSPACE& form, QWidget* control)
 
 frmSPACE* PagesForm() { return MainWindow(); }
 
+QString PageBoxCaption(const frmSPACE& form, const QString& box)
+{
+    const PageField* field = FindPageField(box);
+    const auto* label = field != nullptr ? form.Control<QLabel>(CaptionLabelOf(*field)) : nullptr;
+    if (label == nullptr)
+        return box;
+    QString caption = label->text().remove(QLatin1Char('&')).trimmed();
+    if (caption.endsWith(QLatin1Char(':')))
+        caption.chop(1);
+    return caption + field->CaptionSuffix;
+}
+
 BoxEntry ShownEntryOf(const QObject* control, const QString& text)
 {
     BoxEntry entry{text, {}, control->property(kShownText).toString()};

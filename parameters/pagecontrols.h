@@ -39,6 +39,10 @@ void TurnTab(frmSPACE& form, const QString& name, int index);
 /// its frames and pictures, by `records`.
 void ApplySwitch(frmSPACE& form, int page, Switch by, const PageRecords& records);
 
+/// The caption that names box `box` on its page ("Thickness of Matrix", "V1 (Drug B)"): its
+/// label's text without access key and colon; the box's name when it has no label.
+QString PageBoxCaption(const frmSPACE& form, const QString& box);
+
 /// The text of a box or label with the exact value it was last shown with.
 BoxEntry ShownEntryOf(const QObject* control, const QString& text);
 /// Keeps the exact value and text of `entry` with `control`; the control's text is not set.

@@ -36,6 +36,9 @@ RecordTest DrugExists(int drug)
     return [drug](const PageRecords& r) { return drug == 0 || HasDrugC(r); };
 }
 
+// What tells the drug B and drug C boxes of a metabolite row apart.
+QString DrugSuffix(int drug) { return drug == 0 ? QStringLiteral(" (Drug B)") : QStringLiteral(" (Drug C)"); }
+
 // The PD boxes of a PK/PD model and equation (the same set is enabled and stored).
 bool DirectOrEffect(const PageRecords& r) { return r.PdParams.PkPdModel == 0 || r.PdParams.PkPdModel == 1; }
 bool LinearEquation(const PageRecords& r) { return r.PdParams.Equation == 0 || r.PdParams.Equation == 1; }
@@ -108,6 +111,12 @@ public:
         f.Items = std::move(items);
         return *this;
     }
+    Row& Caption(QString label, QString suffix = {})
+    {
+        f.CaptionLabel = std::move(label);
+        f.CaptionSuffix = std::move(suffix);
+        return *this;
+    }
     operator PageField() const { return f; }
 
 private:
@@ -151,6 +160,7 @@ std::function<bool(const PageReading&)> NeedsVolume(QString rate, QString volume
 void AddSchedulePage(std::vector<PageField>& rows)
 {
     rows.push_back(Box("txt0P", 0)
+                       .Caption("lbl0P2(0)")
                        .Number(NUMBER(Schedule.CalcLength), DisplayForm::General)
                        .Stored(Always)
                        .Check(BoxRule::PositiveWhole, Always));
@@ -404,6 +414,7 @@ void AddMetabolitesPage(std::vector<PageField>& rows)
         for (int r = 0; r < 4; ++r) {
             const RecordTest when = And(And(Metabolism, DrugExists(drug)), Layers(r < 3 ? 0 : 1));
             rows.push_back(Box(At("txt7P", 2 * r + drug), 7)
+                               .Caption(At("lbl7P", r), DrugSuffix(drug))
                                .Number(Metabolite(diffusion[r], drug), DisplayForm::Exponent)
                                .Stored(when, true)
                                .Check(BoxRule::Positive, when)
@@ -415,7 +426,8 @@ void AddMetabolitesPage(std::vector<PageField>& rows)
         const RecordTest stored = And(Metabolism, DrugExists(drug));
         for (int r = 0; r < 8; ++r) {
             Row row = Box(At("txt7P2", 2 * r + drug), 7);
-            row.Number(Metabolite(pk[r], drug), DisplayForm::Exponent)
+            row.Caption(At("lbl7P2", r), DrugSuffix(drug))
+                .Number(Metabolite(pk[r], drug), DisplayForm::Exponent)
                 .Stored(stored, true)
                 .Check(r == 0 ? BoxRule::Positive : BoxRule::NonNegative, And(stored, inVivo));
             if (r < 3)
@@ -445,6 +457,7 @@ void AddMetabolitesPage(std::vector<PageField>& rows)
                 const NumberRef number =
                     Metabolite(set.scheme == 0 ? langmuir[position] : freundlich[position], drug);
                 rows.push_back(Box(At("txt7P3", box), 7)
+                                   .Caption(At("lbl7P3", box), DrugSuffix(drug))
                                    .Number(number, DisplayForm::Exponent)
                                    .Stored(And(inUse, DrugExists(drug)), true)
                                    .Check(BoxRule::NonNegative, inUse));
@@ -604,6 +617,13 @@ const std::vector<PageField>& PageFields()
 {
     static const std::vector<PageField> rows = BuildPageFields();
     return rows;
+}
+
+QString CaptionLabelOf(const PageField& field)
+{
+    if (!field.CaptionLabel.isEmpty() || !field.Name.startsWith(QLatin1String("txt")))
+        return field.CaptionLabel;
+    return QStringLiteral("lbl") + field.Name.mid(3);
 }
 
 const PageField* FindPageField(const QString& name)

@@ -136,10 +136,16 @@ struct PageField {
     RecordTest EnabledWhen;
     // Choice lists whose items depend on the case: the items to fill in before selecting.
     std::function<QStringList(const PageRecords&)> Items;
+    // The label that names a box on its page, and what tells apart boxes that share it
+    // (" (Drug B)"); empty: the label of the box's own index ("lbl1P(3)" for "txt1P(3)").
+    QString CaptionLabel;
+    QString CaptionSuffix;
 };
 
 /// The field map, page by page in store order.
 const std::vector<PageField>& PageFields();
+/// The label that names box `field` on its page.
+QString CaptionLabelOf(const PageField& field);
 /// The row of control `name` (a box, a list or an option group's base), or null.
 const PageField* FindPageField(const QString& name);
 

@@ -171,7 +171,11 @@ void RefBrowser::cmdOK_Click()
     const int position = m_list->currentRow();
     if (position < 0 || position >= m_list->count())
         return;
-    InputEntry(position);
+    const QString refusal = InputEntry(position);
+    if (!refusal.isEmpty()) {
+        ShowAidMessage(this, refusal);
+        return;
+    }
     close();
 }
 

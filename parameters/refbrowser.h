@@ -54,6 +54,7 @@ public:
     // The list's selection changed: shows the entry at the selected position.
     void List_Click();
     // Input: copies the selected entry into its page and unloads; nothing when none is selected.
+    // An entry the page cannot take is told, and the browser stays open.
     void cmdOK_Click();
     void cmdCancel_Click();
 
@@ -71,8 +72,12 @@ protected:
     // lookup) and its reference number.
     virtual QStringList EntryTexts(int position) const = 0;
     virtual qint16 EntryReference(int position) const = 0;
-    // Copies entry `position` into its page.
-    virtual void InputEntry(int position) { Q_UNUSED(position); }
+    // Copies entry `position` into its page; the reason, when it cannot, else empty.
+    virtual QString InputEntry(int position)
+    {
+        Q_UNUSED(position);
+        return {};
+    }
 
     void SetBoxText(int index, const QString& text);
 
