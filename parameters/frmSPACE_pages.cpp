@@ -16,7 +16,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -40,25 +39,6 @@ int NearestEntry(const QComboBox& list, int index)
 {
     return list.count() == 0 ? -1 : qBound(0, index, list.count() - 1);
 }
-
-// The typed calculation length has at most four characters; a length shown from a case is
-// never cut.
-class CalcLengthLimit : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        auto* box = qobject_cast<QLineEdit*>(watched);
-        if (box == nullptr || event->type() != QEvent::KeyPress)
-            return false;
-        const QString typed = static_cast<QKeyEvent*>(event)->text();
-        if (typed.size() != 1 || !typed.at(0).isDigit())
-            return false;
-        return box->text().size() - box->selectedText().size() >= kCalcLengthDigits;
-    }
-};
 
 // Handler of each choice control by name (option groups by their base).
 const QHash<QString, std::function<void(int)>>& ChoiceHandlers()
@@ -365,10 +345,12 @@ void ConnectParameterPages(frmSPACE* form)
             if (auto* box = form->Control<QLineEdit>(field.Name)) {
                 const int page = field.Page;
                 QObject::connect(box, &QLineEdit::textChanged, form, [page] { ValidateParameterPage(page); });
-                const bool whole = field.Rule == BoxRule::PositiveWhole;
-                InstallNumericBoxHandlers(box, whole ? kWholeNumber : kRealNumber);
-                if (whole)
-                    box->installEventFilter(new CalcLengthLimit(box));
+                // The calculation length is typed with at most four digits; a length shown from
+                // a case is never cut.
+                if (field.Rule == BoxRule::PositiveWhole)
+                    InstallNumericBoxHandlers(box, kWholeNumber, kCalcLengthDigits);
+                else
+                    InstallNumericBoxHandlers(box, kRealNumber);
             }
             break;
         case FieldControl::OptionGroup: {

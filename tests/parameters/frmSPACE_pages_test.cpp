@@ -3,12 +3,14 @@
 #include "PagesFixture.h"
 #include "FrameWidgets.h"
 #include "frmSPACE_pages.h"
+#include "modSTART.h"
 #include "pagecases.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QSet>
 #include <QRadioButton>
@@ -139,7 +141,8 @@ TEST_F(PagesTest, ShowClampsAnImpossibleIndexAndGoesOn)
 }
 
 // Every numeric box filters typed keys: decimal numbers with an exponent, the calculation
-// length whole numbers of at most four digits; the effect unit is free text.
+// length whole numbers of at most four digits; the effect unit is free text. Each key a box
+// cannot hold is refused in the invalid-value warning.
 TEST_F(PagesTest, EveryNumericBoxFiltersItsKeys)
 {
     int boxes = 0;
@@ -152,22 +155,91 @@ TEST_F(PagesTest, EveryNumericBoxFiltersItsKeys)
         box->setEnabled(true);
         box->setReadOnly(false);
         box->clear();
+        MessageAnswerer answers(QMessageBox::Ok);
         QTest::keyClicks(box, "x-1.5e-3.e");
-        const char* want = field.Control == FieldControl::FreeText ? "x-1.5e-3.e"
-                           : field.Rule == BoxRule::PositiveWhole  ? "153"
-                                                                   : "1.5e-3";
-        EXPECT_EQ(box->text().toStdString(), want);
+        const bool free = field.Control == FieldControl::FreeText;
+        const bool whole = field.Rule == BoxRule::PositiveWhole;
+        EXPECT_EQ(box->text().toStdString(), free ? "x-1.5e-3.e" : whole ? "153" : "1.5e-3");
+        EXPECT_EQ(answers.Texts().size(), free ? 0 : whole ? 7 : 4);
         ++boxes;
     }
     EXPECT_EQ(boxes, 1 + 13 + 5 + 6 + 8 + 12 + 10 + 48 + 8 + 10 + 1);
-    auto* length = Ctl<QLineEdit>("txt0P");
-    length->clear();
-    QTest::keyClicks(length, "123456");
-    EXPECT_EQ(length->text(), "1234");
+}
+
+// Typing under a point and under a comma locale stores the value meant: the other decimal
+// mark types the locale's separator, and what a box or schedule cell cannot hold (a value
+// below 0, a decimal in the whole-number calculation length, a fifth digit there) is refused
+// with the warning naming the text, never dropped without a word.
+TEST_F(PagesTest, TypingNeverStoresAValueOtherThanTheOneMeant)
+{
+    const QLocale before;
+    const QLocale point(QLocale::English, QLocale::UnitedStates);
+    const QLocale comma(QLocale::German, QLocale::Germany);
+    struct Row {
+        const QLocale* locale;
+        const char* target;  // a box, or "msg0P" for the size of the first dose
+        const char* typed;
+        const char* shown;
+        const char* warning;  // the start of the one warning, or null
+        double stored;
+    };
+    const Row rows[] = {
+        {&point, "txt3P(0)", "1,5", "1.5", nullptr, 1.5},
+        {&point, "txt3P(0)", "1.5", "1.5", nullptr, 1.5},
+        {&comma, "txt3P(0)", "1.5", "1,5", nullptr, 1.5},
+        {&comma, "txt3P(0)", "1,5", "1,5", nullptr, 1.5},
+        {&point, "txt3P(0)", "2.5e-3", "2.5e-3", nullptr, 0.0025},
+        {&point, "txt3P(0)", "-", "", "\"-\": a value below 0 is not allowed.", 0},
+        {&comma, "txt3P(0)", "2,5,", "2,5", "\"2,5,\" is not a number.", 2.5},
+        {&comma, "txt0P", "47,", "47", "\"47,\": only a whole number is allowed here.", 47},
+        {&point, "txt0P", "47.", "47", "\"47.\": only a whole number is allowed here.", 47},
+        {&point, "txt0P", "96000", "9600", "\"96000\": at most 4 digits are allowed here.", 9600},
+        {&point, "msg0P", "1,5", "1.5", nullptr, 1.5},
+        {&comma, "msg0P", "1.5", "1,5", nullptr, 1.5},
+        {&point, "msg0P", "-", "1.5", "\"-\": a value below 0 is not allowed.", 1.5},  // the cell keeps its size
+    };
+    Form().cmdNext_Click();
+    Form().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Form()));
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.locale->name().toStdString() + " " + row.target + " " + row.typed);
+        QLocale::setDefault(*row.locale);
+        Model().DecimalComma = DecimalCommaFor(GetDecimalSeparator(QLocale()), Model().DecimalComma);
+        ShowParametersOnPages();
+        const bool cell = QLatin1String(row.target) == QLatin1String("msg0P");
+        QString shown;
+        MessageAnswerer answers(QMessageBox::Ok);
+        if (cell) {
+            auto* grid = Ctl<FlexGrid>("msg0P");
+            grid->setFocus();
+            grid->setCurrentCell(1, 3);
+            grid->setCurrentCell(1, 4);  // entered afresh: the first key replaces the cell
+            QTest::keyClicks(grid, QString::fromLatin1(row.typed));
+            shown = grid->TextMatrix(1, 4);
+        } else {
+            auto* box = Ctl<QLineEdit>(QLatin1String(row.target));
+            box->clear();
+            QTest::keyClicks(box, QString::fromLatin1(row.typed));
+            shown = box->text();
+        }
+        EXPECT_EQ(shown, QString::fromLatin1(row.shown));
+        if (row.warning == nullptr) {
+            EXPECT_EQ(answers.Texts(), QStringList());
+        } else {
+            ASSERT_EQ(answers.Texts().size(), 1);
+            EXPECT_TRUE(answers.Texts()[0].startsWith(QString::fromUtf8(row.warning))) << answers.Texts()[0].toStdString();
+        }
+        ASSERT_TRUE(StoreParametersFromPages());
+        const double stored = cell                         ? Model().Schedule.Size.at(0)
+                              : QLatin1String(row.target) == QLatin1String("txt0P") ? Model().Schedule.CalcLength
+                                                                                      : Model().SkinParams.Dsc;
+        EXPECT_DOUBLE_EQ(stored, row.stored);
+    }
+    QLocale::setDefault(before);
 }
 
 // Under a comma decimal separator boxes and schedule cells show and take "1,5" as one and a
-// half, and the key filter takes "," instead of ".".
+// half, and the key filter takes "." as ",".
 TEST_F(PagesTest, TheUsersDecimalCommaReadsAndShowsBoxesAndCells)
 {
     Model().DecimalComma = 1;
@@ -175,8 +247,8 @@ TEST_F(PagesTest, TheUsersDecimalCommaReadsAndShowsBoxesAndCells)
     QLineEdit* thickness = Ctl<QLineEdit>("txt2P(0)");
     EXPECT_EQ(thickness->text(), "0,002");
     thickness->clear();
-    QTest::keyClicks(thickness, "0.0,015");
-    EXPECT_EQ(thickness->text(), "00,015");
+    QTest::keyClicks(thickness, "0.015");
+    EXPECT_EQ(thickness->text(), "0,015");
     auto* grid = Ctl<FlexGrid>("msg0P");
     grid->item(1, 4)->setText("1,5");
     ASSERT_TRUE(StoreParametersFromPages());
