@@ -95,9 +95,9 @@ public:
         f.CheckedWhen = std::move(when);
         return *this;
     }
-    Row& Also(std::function<bool(const PageReading&)> test)
+    Row& Also(BoxRelation relation)
     {
-        f.AlsoRequires = std::move(test);
+        f.AlsoRequires = std::move(relation);
         return *this;
     }
     Row& Enable(Switch by, RecordTest when)
@@ -137,24 +137,25 @@ Row List(const QString& name, int page, IndexRef ref)
 
 // A deeper layer must lie below the shallower one, both read in cm: the engine divides by
 // the thickness between them.
-std::function<bool(const PageReading&)> Deeper(QString deep, std::function<QString(const PageRecords&)> shallow)
+BoxRelation Deeper(QString deep, std::function<QString(const PageRecords&)> shallow)
 {
-    return [deep = std::move(deep), shallow = std::move(shallow)](const PageReading& reading) {
-        const std::optional<double> lower = reading.BoxInBaseUnit(deep);
-        const std::optional<double> upper = reading.BoxInBaseUnit(shallow(reading.Records()));
-        return lower && upper && *lower > *upper;
-    };
+    return {Relation::Deeper, shallow, [deep = std::move(deep), shallow](const PageReading& reading) {
+                const std::optional<double> lower = reading.BoxInBaseUnit(deep);
+                const std::optional<double> upper = reading.BoxInBaseUnit(shallow(reading.Records()));
+                return lower && upper && *lower > *upper;
+            }};
 }
 
 // An exchange rate with a peripheral compartment needs that compartment's volume: with a
 // volume of 0 the drug sent there would vanish.
-std::function<bool(const PageReading&)> NeedsVolume(QString rate, QString volume)
+BoxRelation NeedsVolume(QString rate, QString volume)
 {
-    return [rate = std::move(rate), volume = std::move(volume)](const PageReading& reading) {
-        const std::optional<double> k = reading.Box(rate);
-        const std::optional<double> v = reading.Box(volume);
-        return !k || *k == 0 || (v && *v > 0);
-    };
+    return {Relation::NeedsVolume, [volume](const PageRecords&) { return volume; },
+            [rate = std::move(rate), volume](const PageReading& reading) {
+                const std::optional<double> k = reading.Box(rate);
+                const std::optional<double> v = reading.Box(volume);
+                return !k || *k == 0 || (v && *v > 0);
+            }};
 }
 
 void AddSchedulePage(std::vector<PageField>& rows)

@@ -1,8 +1,10 @@
 // The parameter pages on the main window: entering step 1, showing and storing through the
 // controls, the numeric key filter, the user's decimal separator and unreadable values.
+#include "LayoutCheck.h"
 #include "PagesFixture.h"
 #include "FrameWidgets.h"
 #include "frmSPACE_pages.h"
+#include "pagecontrols.h"
 #include "modSTART.h"
 #include "pagecases.h"
 
@@ -13,6 +15,7 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QRadioButton>
 #include <QTest>
 
@@ -75,6 +78,70 @@ TEST_F(PagesTest, DefaultCaseEntersStepOneWithNextEnabledAndV1DecidesIt)
     EXPECT_FALSE(next->isEnabled());
     v1->setText("1.00000E+05");
     EXPECT_TRUE(next->isEnabled());
+}
+
+// A new case whose formulation or metabolite values the store set to 0 keeps Next disabled and
+// says why: every box Next waits for is framed red with what it wants in its tool tip, and the
+// line under the pages tells the values wanted, those of the page in view or else of the first
+// page that has any, by its tab. The pictures go to PERMSIM_SHOT_DIR, else a temporary folder.
+TEST_F(PagesTest, NextTellsWhichValuesItWaitsFor)
+{
+    QTemporaryDir fallback;
+    const QString folder = layoutcheck::ShotFolder(fallback);
+    struct Row {
+        const char* name;
+        ModelChoiceRecord choice;
+        int page;
+        QStringList wanted;   // the boxes Next waits for, in the order of the field map
+        const char* otherPage;  // the line while page 0 is in view
+        const char* line;       // the line on the page of the boxes
+    };
+    const Row rows[] = {
+        {"drug-dissolved matrix", pagecases::Choice(1, 0, 0, 0, 0, 0), 1,
+         {"txt1P(0)", "txt1P(1)", "txt1P(2)", "txt1P(3)"},
+         "Next needs, on \"Formulation Design\": Thickness of Matrix > 0; Diffusion Coefficient in Matrix "
+         "[cm2/s] > 0; Matrix/Skin Partition Coefficient, Kds [-] > 0; Initial Drug Concentration in Matrix, Cd > 0",
+         "Next needs: Thickness of Matrix > 0; Diffusion Coefficient in Matrix [cm2/s] > 0; Matrix/Skin Partition "
+         "Coefficient, Kds [-] > 0; Initial Drug Concentration in Matrix, Cd > 0"},
+        {"metabolism", pagecases::Choice(0, 1, 0, 1, 0, 0), 7, {"txt7P(6)", "txt7P2(0)"},
+         "Next needs, on \"Metabolites\": Diffusion Coefficient in Skin [cm2/s] (Drug B) > 0; V1 (Drug B) > 0",
+         "Next needs: Diffusion Coefficient in Skin [cm2/s] (Drug B) > 0; V1 (Drug B) > 0"},
+    };
+    auto* next = Ctl<QPushButton>("cmdNext");
+    auto* line = Form().Control<QLabel>("lblWanted");
+    auto* pages = Ctl<TabControl>("sstP");
+    // The store sets what the first case does not use to 0.
+    Form().cmdNext_Click();
+    EXPECT_TRUE(next->isEnabled());
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Form().cmdBack_Click();
+        ChooseModel(row.choice);
+        Form().cmdNext_Click();
+        EXPECT_FALSE(next->isEnabled());
+        QStringList marked;
+        for (const PageField& field : PageFields()) {
+            auto* box = Form().Control<QLineEdit>(field.Name);
+            if (field.Control == FieldControl::Box && !box->styleSheet().isEmpty()) {
+                marked.append(field.Name);
+                EXPECT_TRUE(box->toolTip().startsWith(PageBoxCaption(Form(), field.Name))) << box->toolTip().toStdString();
+            }
+        }
+        EXPECT_EQ(marked, row.wanted);
+        ASSERT_NE(line, nullptr);
+        EXPECT_TRUE(line->isVisible());
+        EXPECT_EQ(line->toolTip(), QString::fromUtf8(row.otherPage));
+        pages->setCurrentIndex(row.page);
+        EXPECT_EQ(line->toolTip(), QString::fromUtf8(row.line));
+        EXPECT_TRUE(Form().grab().save(QDir(folder).filePath(QStringLiteral("wanted_page%1.png").arg(row.page))));
+        for (const QString& box : row.wanted)
+            Ctl<QLineEdit>(box)->setText(box == "txt1P(0)" ? "0.01" : "1");
+        EXPECT_TRUE(next->isEnabled());
+        EXPECT_FALSE(line->isVisible());
+        for (const QString& box : row.wanted)
+            EXPECT_TRUE(Ctl<QLineEdit>(box)->styleSheet().isEmpty()) << box.toStdString();
+        pages->setCurrentIndex(0);
+    }
 }
 
 // Calculation Start follows the pages too: a case that reaches its results with an invalid
