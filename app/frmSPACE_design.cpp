@@ -81,6 +81,12 @@ void OrderTabStops(frmSPACE* form)
 
     for (const char* base : {"optMode", "optM0", "optM02", "optM1", "optM10", "optM12"})
         MakeOptionGroupOneTabStop(form->ControlArray<QAbstractButton>(base));
+
+    // A data sheet is read left to right: the replicate grid, then its tools on the right.
+    for (int set = 0; set < 2; ++set) {
+        const QString tools = QStringLiteral("cmd%1E").arg(set * 2);
+        SetTabOrder({form->Control(At("msgE", set)), form->Control(tools), form->Control(At("msgE2", set))});
+    }
 }
 
 }  // namespace

@@ -530,6 +530,20 @@ bool StoreParametersFromPages()
     return true;
 }
 
+namespace {
+
+// Drug C appears or goes with the metabolism page: the effective-drug list follows it.
+void SetHasDrugC(frmSPACE& form, qint16 hasDrugC)
+{
+    qint16& held = Model().MetabolismParams.HasDrugC;
+    if (held == hasDrugC)
+        return;
+    held = hasDrugC;
+    RefillEffectiveDrugList(form);
+}
+
+}  // namespace
+
 bool ValidateParameterPage(int page)
 {
     frmSPACE* form = PagesForm();
@@ -539,7 +553,7 @@ bool ValidateParameterPage(int page)
     PageRecords records = PageRecordsOf(Model());
     const PageCheck check = ValidatePage(page, values, records);
     if (page == 6) {
-        Model().MetabolismParams.HasDrugC = check.HasDrugC;
+        SetHasDrugC(*form, check.HasDrugC);
         records.MetabolismParams.HasDrugC = check.HasDrugC;
     }
     const std::vector<BoxFault> faults = PagesFaults(values, records);
@@ -554,9 +568,8 @@ bool ValidateParameterPages()
     if (form == nullptr)
         return true;
     // Drug C follows the metabolism page whether or not metabolism is in use.
-    const PageValues values = ReadPageValues(*form);
-    Model().MetabolismParams.HasDrugC = ValidatePage(6, values, PageRecordsOf(Model())).HasDrugC;
-    const std::vector<BoxFault> faults = PagesFaults(values, PageRecordsOf(Model()));
+    SetHasDrugC(*form, ValidatePage(6, ReadPageValues(*form), PageRecordsOf(Model())).HasDrugC);
+    const std::vector<BoxFault> faults = PagesFaults(ReadPageValues(*form), PageRecordsOf(Model()));
     SetNextEnabled(*form, faults.empty());
     ShowWantedValues(*form, faults);
     return faults.empty();

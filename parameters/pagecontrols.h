@@ -32,6 +32,9 @@ void SelectListEntry(QComboBox* list, int index);
 void SelectOptionOf(frmSPACE& form, const QString& base, int index);
 /// Selects entry `index` of choice list `name` and runs its handler.
 void SelectChoiceOf(frmSPACE& form, const QString& name, int index);
+/// Fills the effective-drug list of page 9 with the drugs the case forms and selects the stored
+/// effective drug, or the nearest drug in the list when the case no longer forms it.
+void RefillEffectiveDrugList(frmSPACE& form);
 /// Turns tab control `name` to `index`; its handler runs also when the tab was already selected.
 void TurnTab(frmSPACE& form, const QString& name, int index);
 
