@@ -124,6 +124,15 @@ bool WriteAidValues(const AidValues& values, QString& refusal)
     return true;
 }
 
+bool HandAidValues(QWidget* aid, const AidValues& values)
+{
+    QString refusal;
+    if (WriteAidValues(values, refusal))
+        return true;
+    ShowAidMessage(aid, refusal);
+    return false;
+}
+
 void WritePageValue(const QString& boxName, double value)
 {
     QString refusal;

@@ -71,6 +71,9 @@ QComboBox* PageList(const QString& name);
 // False, with `refusal` naming the box, when a box the aid leaves alone cannot be
 // re-expressed in its list's new unit; then nothing changes.
 bool WriteAidValues(const AidValues& values, QString& refusal);
+// WriteAidValues for aid window `aid`, which tells a refusal in a "PERM-SIM" message over
+// itself. False when refused.
+bool HandAidValues(QWidget* aid, const AidValues& values);
 // Writes `value` into a page box whose unit the aid leaves as it is.
 void WritePageValue(const QString& boxName, double value);
 

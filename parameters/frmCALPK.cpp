@@ -250,11 +250,8 @@ void frmCALPK::cmdOK_Click()
     AidValues values{{{QStringLiteral("cbo4P(0)"), 1}, {QStringLiteral("cbo4P(1)"), cboP[1]->currentIndex()}}, {}};
     for (int i = 0; i < 8; ++i)
         values.Boxes.emplace_back(frmSPACE::ElementName(QStringLiteral("txt4P"), i), results[i]);
-    QString refusal;
-    if (!WriteAidValues(values, refusal)) {
-        ShowAidMessage(this, refusal);
+    if (!HandAidValues(this, values))
         return;
-    }
     close();
 }
 

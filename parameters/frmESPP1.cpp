@@ -198,11 +198,8 @@ void frmESPP1::cmdOK_Click()
     AidValues values{{{QStringLiteral("cbo3P(0)"), 2}}, {}};
     for (int i = 0; i < 5; ++i)
         values.Boxes.emplace_back(frmSPACE::ElementName(QStringLiteral("txt3P"), i), estimates[i]);
-    QString refusal;
-    if (!WriteAidValues(values, refusal)) {
-        ShowAidMessage(this, refusal);
+    if (!HandAidValues(this, values))
         return;
-    }
     m.ParameterSource = 1;
     close();
 }

@@ -297,11 +297,8 @@ void frmESPP2::cmdOK_Click()
     }
     if (applies[3])
         values.Units.emplace_back(QStringLiteral("cbo3P(0)"), 2);
-    QString refusal;
-    if (!WriteAidValues(values, refusal)) {
-        ShowAidMessage(this, refusal);
+    if (!HandAidValues(this, values))
         return;
-    }
     ModelState& m = Model();
     double* estimates[4] = {&m.EstimationData.Dsc, &m.EstimationData.Dvs, &m.EstimationData.Kscvs,
                             &m.EstimationData.Cs};

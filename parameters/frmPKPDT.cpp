@@ -43,14 +43,12 @@ QStringList frmPKPDT::EntryTexts(int position) const
     return texts;
 }
 
-QString frmPKPDT::InputEntry(int position)
+bool frmPKPDT::InputEntry(int position)
 {
     const std::array<double, 8> parameters = Parameters(EntryAt(position));
     // Volumes in L, rate constants in 1/min.
     AidValues values{{{QStringLiteral("cbo4P(0)"), 0}, {QStringLiteral("cbo4P(1)"), 1}}, {}};
     for (int i = 0; i < 8; ++i)
         values.Boxes.emplace_back(frmSPACE::ElementName(QStringLiteral("txt4P"), i), parameters[std::size_t(i)]);
-    QString refusal;
-    WriteAidValues(values, refusal);
-    return refusal;
+    return HandAidValues(this, values);
 }

@@ -46,7 +46,7 @@ QStringList frmSPMDT::EntryTexts(int position) const
             PartitionText(e.PartitionOW)};
 }
 
-QString frmSPMDT::InputEntry(int position)
+bool frmSPMDT::InputEntry(int position)
 {
     const SkinPermeationEntry& e = EntryAt(position);
     AidValues values;
@@ -64,7 +64,5 @@ QString frmSPMDT::InputEntry(int position)
         values.Units.emplace_back(QStringLiteral("cbo3P(0)"), 2);
         values.Boxes.emplace_back(QStringLiteral("txt3P(4)"), e.Cs);
     }
-    QString refusal;
-    WriteAidValues(values, refusal);
-    return refusal;
+    return HandAidValues(this, values);
 }

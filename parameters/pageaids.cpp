@@ -168,9 +168,7 @@ void ComputePartitionOrCs(int index, qint16 mode)
         if (!cs)
             return;
         // Cs takes the unit of Cd.
-        QString refusal;
-        if (!WriteAidValues(AidValues{{{QStringLiteral("cbo3P(0)"), cdUnit}}, {{QStringLiteral("txt3P(4)"), *cs}}},
-                            refusal))
-            ShowAidMessage(MainWindow(), refusal);
+        HandAidValues(MainWindow(),
+                      AidValues{{{QStringLiteral("cbo3P(0)"), cdUnit}}, {{QStringLiteral("txt3P(4)"), *cs}}});
     }
 }

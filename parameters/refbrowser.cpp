@@ -171,12 +171,8 @@ void RefBrowser::cmdOK_Click()
     const int position = m_list->currentRow();
     if (position < 0 || position >= m_list->count())
         return;
-    const QString refusal = InputEntry(position);
-    if (!refusal.isEmpty()) {
-        ShowAidMessage(this, refusal);
-        return;
-    }
-    close();
+    if (InputEntry(position))
+        close();
 }
 
 void RefBrowser::cmdCancel_Click() { close(); }

@@ -72,11 +72,12 @@ protected:
     // lookup) and its reference number.
     virtual QStringList EntryTexts(int position) const = 0;
     virtual qint16 EntryReference(int position) const = 0;
-    // Copies entry `position` into its page; the reason, when it cannot, else empty.
-    virtual QString InputEntry(int position)
+    // Copies entry `position` into its page; false, after telling why, when the page cannot
+    // take it.
+    virtual bool InputEntry(int position)
     {
         Q_UNUSED(position);
-        return {};
+        return true;
     }
 
     void SetBoxText(int index, const QString& text);

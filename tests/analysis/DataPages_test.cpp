@@ -14,7 +14,7 @@
 
 #include "ControlUtils.h"
 #include "modSPACE.h"
-#include "modSTART.h"
+#include "../app/UserLocale.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -22,7 +22,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QLocale>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
@@ -163,9 +162,8 @@ TEST_F(DataPageTest, ACommaLocaleTypesAndReadsTheComma)
 // to leave another number ("-2.5" as 2.5, "1,5" as 15).
 TEST_F(DataPageTest, TypedCellsTakeEitherMarkAndRefuseWhatTheyCannotHoldWhenLeft)
 {
-    const QLocale before;
-    const QLocale point(QLocale::English, QLocale::UnitedStates);
-    const QLocale comma(QLocale::German, QLocale::Germany);
+    const QLocale* point = &PointLocale();
+    const QLocale* comma = &CommaLocale();
     struct Row {
         const QLocale* locale;
         const char* typed;
@@ -173,22 +171,22 @@ TEST_F(DataPageTest, TypedCellsTakeEitherMarkAndRefuseWhatTheyCannotHoldWhenLeft
         const char* refusal;  // or null
     };
     const Row rows[] = {
-        {&point, "1,5", 1.5, nullptr},
-        {&point, "1.5", 1.5, nullptr},
-        {&point, "-2.5", 7, "Point 1, \"1 [mcg/cm2]\": a value below 0 is not allowed."},
-        {&point, "1..5", 7, "Point 1, \"1 [mcg/cm2]\": \"1..5\" is not a number."},
-        {&comma, "1.5", 1.5, nullptr},
-        {&comma, "1,5", 1.5, nullptr},
-        {&comma, "2x", 7, "Point 1, \"1 [mcg/cm2]\": \"2x\" is not a number."},
+        {point, "1,5", 1.5, nullptr},
+        {point, "1.5", 1.5, nullptr},
+        {point, "-2.5", 7, "Point 1, \"1 [mcg/cm2]\": a value below 0 is not allowed."},
+        {point, "1..5", 7, "Point 1, \"1 [mcg/cm2]\": \"1..5\" is not a number."},
+        {comma, "1.5", 1.5, nullptr},
+        {comma, "1,5", 1.5, nullptr},
+        {comma, "2x", 7, "Point 1, \"1 [mcg/cm2]\": \"2x\" is not a number."},
     };
+    UserLocale user;
     const QLocale* shown = nullptr;
     for (const Row& row : rows) {
         SCOPED_TRACE(row.locale->name().toStdString() + " " + row.typed);
         if (row.locale != shown) {
             if (shown != nullptr)
                 Form().cmdBack_Click();
-            QLocale::setDefault(*row.locale);
-            Model().DecimalComma = DecimalCommaFor(GetDecimalSeparator(QLocale()), Model().DecimalComma);
+            user.Use(*row.locale);
             OpenDataCase({0, 0});
             shown = row.locale;
         }
@@ -208,7 +206,6 @@ TEST_F(DataPageTest, TypedCellsTakeEitherMarkAndRefuseWhatTheyCannotHoldWhenLeft
         }
         EXPECT_EQ(model->Value(0, kFirst), row.value);
     }
-    QLocale::setDefault(before);
 }
 
 TEST_F(DataPageTest, AUnitChangeRescalesTheGridsOnly)

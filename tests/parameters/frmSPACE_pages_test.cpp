@@ -2,17 +2,16 @@
 // controls, the numeric key filter, the user's decimal separator and unreadable values.
 #include "LayoutCheck.h"
 #include "PagesFixture.h"
+#include "UserLocale.h"
 #include "FrameWidgets.h"
 #include "frmSPACE_pages.h"
 #include "pagecontrols.h"
-#include "modSTART.h"
 #include "pagecases.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
 #include <QSet>
 #include <QTemporaryDir>
@@ -239,9 +238,8 @@ TEST_F(PagesTest, EveryNumericBoxFiltersItsKeys)
 // with the warning naming the text, never dropped without a word.
 TEST_F(PagesTest, TypingNeverStoresAValueOtherThanTheOneMeant)
 {
-    const QLocale before;
-    const QLocale point(QLocale::English, QLocale::UnitedStates);
-    const QLocale comma(QLocale::German, QLocale::Germany);
+    const QLocale* point = &PointLocale();
+    const QLocale* comma = &CommaLocale();
     struct Row {
         const QLocale* locale;
         const char* target;  // a box, or "msg0P" for the size of the first dose
@@ -251,27 +249,27 @@ TEST_F(PagesTest, TypingNeverStoresAValueOtherThanTheOneMeant)
         double stored;
     };
     const Row rows[] = {
-        {&point, "txt3P(0)", "1,5", "1.5", nullptr, 1.5},
-        {&point, "txt3P(0)", "1.5", "1.5", nullptr, 1.5},
-        {&comma, "txt3P(0)", "1.5", "1,5", nullptr, 1.5},
-        {&comma, "txt3P(0)", "1,5", "1,5", nullptr, 1.5},
-        {&point, "txt3P(0)", "2.5e-3", "2.5e-3", nullptr, 0.0025},
-        {&point, "txt3P(0)", "-", "", "\"-\": a value below 0 is not allowed.", 0},
-        {&comma, "txt3P(0)", "2,5,", "2,5", "\"2,5,\" is not a number.", 2.5},
-        {&comma, "txt0P", "47,", "47", "\"47,\": only a whole number is allowed here.", 47},
-        {&point, "txt0P", "47.", "47", "\"47.\": only a whole number is allowed here.", 47},
-        {&point, "txt0P", "96000", "9600", "\"96000\": at most 4 digits are allowed here.", 9600},
-        {&point, "msg0P", "1,5", "1.5", nullptr, 1.5},
-        {&comma, "msg0P", "1.5", "1,5", nullptr, 1.5},
-        {&point, "msg0P", "-", "1.5", "\"-\": a value below 0 is not allowed.", 1.5},  // the cell keeps its size
+        {point, "txt3P(0)", "1,5", "1.5", nullptr, 1.5},
+        {point, "txt3P(0)", "1.5", "1.5", nullptr, 1.5},
+        {comma, "txt3P(0)", "1.5", "1,5", nullptr, 1.5},
+        {comma, "txt3P(0)", "1,5", "1,5", nullptr, 1.5},
+        {point, "txt3P(0)", "2.5e-3", "2.5e-3", nullptr, 0.0025},
+        {point, "txt3P(0)", "-", "", "\"-\": a value below 0 is not allowed.", 0},
+        {comma, "txt3P(0)", "2,5,", "2,5", "\"2,5,\" is not a number.", 2.5},
+        {comma, "txt0P", "47,", "47", "\"47,\": only a whole number is allowed here.", 47},
+        {point, "txt0P", "47.", "47", "\"47.\": only a whole number is allowed here.", 47},
+        {point, "txt0P", "96000", "9600", "\"96000\": at most 4 digits are allowed here.", 9600},
+        {point, "msg0P", "1,5", "1.5", nullptr, 1.5},
+        {comma, "msg0P", "1.5", "1,5", nullptr, 1.5},
+        {point, "msg0P", "-", "1.5", "\"-\": a value below 0 is not allowed.", 1.5},  // the cell keeps its size
     };
+    UserLocale user;
     Form().cmdNext_Click();
     Form().activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&Form()));
     for (const Row& row : rows) {
         SCOPED_TRACE(row.locale->name().toStdString() + " " + row.target + " " + row.typed);
-        QLocale::setDefault(*row.locale);
-        Model().DecimalComma = DecimalCommaFor(GetDecimalSeparator(QLocale()), Model().DecimalComma);
+        user.Use(*row.locale);
         ShowParametersOnPages();
         const bool cell = QLatin1String(row.target) == QLatin1String("msg0P");
         QString shown;
@@ -302,7 +300,6 @@ TEST_F(PagesTest, TypingNeverStoresAValueOtherThanTheOneMeant)
                                                                                       : Model().SkinParams.Dsc;
         EXPECT_DOUBLE_EQ(stored, row.stored);
     }
-    QLocale::setDefault(before);
 }
 
 // Under a comma decimal separator boxes and schedule cells show and take "1,5" as one and a

@@ -32,6 +32,16 @@ Setting Shown(const std::function<void(PageRecords&)>& change)
     return s;
 }
 
+// `Shown(change)` with `boxes` typed over it.
+Setting Typed(const std::function<void(PageRecords&)>& change,
+              const std::vector<std::pair<const char*, const char*>>& boxes)
+{
+    Setting s = Shown(change);
+    for (const auto& [name, text] : boxes)
+        s.values.Boxes[name].Text = text;
+    return s;
+}
+
 void Choose(PageRecords& r, int formulation, int layers, int binding, int metabolism, int ionto, int pd)
 {
     r.ModelChoice = pagecases::Choice(formulation, layers, binding, metabolism, ionto, pd);
@@ -233,9 +243,7 @@ TEST(PageValidation, AllPagesInUseMustBeValid)
     };
     for (const AllRow& r : rows) {
         SCOPED_TRACE(r.what);
-        Setting s = Shown(r.model);
-        for (const auto& [name, text] : r.boxes)
-            s.values.Boxes[name].Text = text;
+        const Setting s = Typed(r.model, r.boxes);
         QString failed;
         EXPECT_EQ(PagesValid(s.values, s.records, &failed), r.valid);
         EXPECT_EQ(failed.toStdString(), r.failed);
@@ -270,9 +278,7 @@ TEST(PageValidation, EveryFailingBoxSaysWhatItWants)
     const auto caption = [](const QString& box) { return box; };
     for (const FaultRow& r : rows) {
         SCOPED_TRACE(r.what);
-        Setting s = Shown(r.model);
-        for (const auto& [name, text] : r.boxes)
-            s.values.Boxes[name].Text = text;
+        const Setting s = Typed(r.model, r.boxes);
         QStringList wanted;
         for (const BoxFault& fault : PagesFaults(s.values, s.records))
             wanted.append(WantedText(fault, caption));
