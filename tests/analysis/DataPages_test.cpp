@@ -15,6 +15,7 @@
 
 #include "ControlUtils.h"
 #include "modSPACE.h"
+#include "../app/UserLocale.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -92,7 +93,7 @@ TEST_F(DataPageTest, TypingFollowsTheKeyProtocolAndAveragesAtOnce)
     TypeInCell(grid, 0, kX, QStringLiteral("0.5"));
     QTest::keyClick(grid, Qt::Key_Tab);
     EXPECT_EQ(model->Value(0, kX), 0.5);
-    TypeInCell(grid, 0, kFirst, QStringLiteral("-1..5E+e2x"));  // "-" first, a second "." and "e" are dropped
+    TypeInCell(grid, 0, kFirst, QStringLiteral("1,5E+2"));  // either mark is the decimal point
     EXPECT_EQ(model->CellText(0, kFirst), QStringLiteral("1.5E+2"));
     EXPECT_EQ(Observed("msgE2(0)")->Value(0, kFirst), 150.0);  // averaged while typing
     QTest::keyClick(grid, Qt::Key_Return);                     // Enter moves one row down
@@ -147,12 +148,65 @@ TEST_F(DataPageTest, ACommaLocaleTypesAndReadsTheComma)
     QTableView* grid = Grid("msgE(0)");
     ObservedTableModel* model = Observed("msgE(0)");
     grid->setFocus();
-    TypeInCell(grid, 0, kX, QStringLiteral("1.,5"));  // "." is not this locale's mark
+    TypeInCell(grid, 0, kX, QStringLiteral("1.5"));  // either mark types this locale's comma
+    EXPECT_EQ(model->CellText(0, kX), QStringLiteral("1,5"));
     QTest::keyClick(grid, Qt::Key_Return);
     EXPECT_EQ(model->Value(0, kX), 1.5);
     EXPECT_EQ(model->CellText(0, kX), QStringLiteral("1,50"));
     Paste("msgE(0)", 0, kFirst, QStringLiteral("2,25\t0,75"));
     EXPECT_EQ(Observed("msgE2(0)")->Value(0, kFirst), 1.5);
+}
+
+// Under a point and under a comma locale a typed cell keeps every key, either decimal mark as
+// the locale's separator; what the cell cannot hold is refused when the cell is left, naming
+// the cell as a refused paste does, and the cell keeps its value. Typing never drops a key
+// to leave another number ("-2.5" as 2.5, "1,5" as 15).
+TEST_F(DataPageTest, TypedCellsTakeEitherMarkAndRefuseWhatTheyCannotHoldWhenLeft)
+{
+    const QLocale* point = &PointLocale();
+    const QLocale* comma = &CommaLocale();
+    struct Row {
+        const QLocale* locale;
+        const char* typed;
+        double value;         // the cell's value after it is left
+        const char* refusal;  // or null
+    };
+    const Row rows[] = {
+        {point, "1,5", 1.5, nullptr},
+        {point, "1.5", 1.5, nullptr},
+        {point, "-2.5", 7, "Point 1, \"1 [mcg/cm2]\": a value below 0 is not allowed."},
+        {point, "1..5", 7, "Point 1, \"1 [mcg/cm2]\": \"1..5\" is not a number."},
+        {comma, "1.5", 1.5, nullptr},
+        {comma, "1,5", 1.5, nullptr},
+        {comma, "2x", 7, "Point 1, \"1 [mcg/cm2]\": \"2x\" is not a number."},
+    };
+    UserLocale user;
+    const QLocale* shown = nullptr;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.locale->name().toStdString() + " " + row.typed);
+        if (row.locale != shown) {
+            if (shown != nullptr)
+                Form().cmdBack_Click();
+            user.Use(*row.locale);
+            OpenDataCase({0, 0});
+            shown = row.locale;
+        }
+        ObservedTableModel* model = Observed("msgE(0)");
+        model->SetValue(0, kFirst, 7.0);
+        QTableView* grid = Grid("msgE(0)");
+        grid->setFocus();
+        grid->setCurrentIndex(model->index(1, kFirst));
+        BoxAnswerer answers;
+        TypeInCell(grid, 0, kFirst, QString::fromLatin1(row.typed));
+        QTest::keyClick(grid, Qt::Key_Return);
+        if (row.refusal == nullptr) {
+            EXPECT_EQ(answers.Texts(), QStringList());
+        } else {
+            QTRY_VERIFY_WITH_TIMEOUT(answers.Texts().size() == 1, 10000);
+            EXPECT_EQ(answers.Texts()[0], QString::fromUtf8(row.refusal));
+        }
+        EXPECT_EQ(model->Value(0, kFirst), row.value);
+    }
 }
 
 TEST_F(DataPageTest, AUnitChangeRescalesTheGridsOnly)
