@@ -373,6 +373,7 @@ TEST_F(FileDialogTest, PreviewShowsTheHeaderLinesAndACommentOf256Characters)
         for (const QString& line : lines)
             EXPECT_LE(line.size(), 300);
         EXPECT_TRUE(lines.last().contains(r.last)) << lines.last().toStdString();
+        SaveShot(dialog, "frmFOPEN_preview_" + QString::fromLatin1(r.file).replace(u' ', u'_') + ".png");
     }
     dialog->cmdCancel_Click();
 }
