@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -75,7 +76,10 @@ protected:
 // Runs every typed character of a numeric box through FilterNumericKey.
 class NumericKeyFilter : public QObject {
 public:
-    NumericKeyFilter(QLineEdit* box, int mode) : QObject(box), m_box(box), m_mode(mode) {}
+    NumericKeyFilter(QLineEdit* box, int mode, int maxDigits)
+        : QObject(box), m_box(box), m_mode(mode), m_maxDigits(maxDigits)
+    {
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -96,13 +100,20 @@ protected:
         if (typed.unicode() == 0x7f)
             return false;
         QChar key = typed;
-        FilterNumericKey(m_box, key, m_mode);
-        return key.isNull();
+        FilterNumericKey(m_box, key, m_mode, m_maxDigits);
+        if (key.isNull())
+            return true;
+        if (key == typed)
+            return false;
+        // The other decimal mark: the box takes the program's separator in its place.
+        m_box->insert(QString(key));
+        return true;
     }
 
 private:
     QLineEdit* m_box;
     int m_mode;
+    int m_maxDigits;
 };
 
 // The block a grid command acts on: the selection's bounding block, else the current cell.
@@ -222,51 +233,35 @@ void SelectAllText(QLineEdit* box) { box->selectAll(); }
 
 void SelectAllText(QPlainTextEdit* box) { box->selectAll(); }
 
-QChar FilterNumericChar(QChar key, const QString& text, int mode, qint16 decimalComma)
+void FilterNumericKey(QLineEdit* box, QChar& key, int mode, int maxDigits)
 {
-    const bool real = mode == kRealNumber;
-    const char16_t c = key.unicode();
-    if (c == u'\r')
-        return QChar('\t');
-    if (c >= u'0' && c <= u'9')
-        return key;
-    if (c == u'e' || c == u'E') {
-        const bool ok = real && !text.isEmpty() && !text.contains(u'e', Qt::CaseInsensitive);
-        return ok ? key : QChar();
-    }
-    if (c == u'+' || c == u'-') {
-        const bool ok = real && !text.isEmpty() && !text.contains(u'+') && !text.contains(u'-')
-                        && text.contains(u'e', Qt::CaseInsensitive);
-        return ok ? key : QChar();
-    }
-    if (c == u'.')
-        return real && decimalComma == 0 && !text.contains(u'.') ? key : QChar();
-    if (c == u',')
-        return real && decimalComma == 1 && !text.contains(u',') ? key : QChar();
-    if (c == u'\b' || c == u'\t')
-        return key;
-    return QChar();
-}
-
-void FilterNumericKey(QLineEdit* box, QChar& key, int mode)
-{
-    // The typed character replaces the selection, so the selection does not count as text
-    // already typed: selecting "0.5" and typing "." must give ".", not drop the key.
-    QString remaining = box->text();
-    if (box->hasSelectedText())
-        remaining.remove(box->selectionStart(), box->selectedText().size());
-    const QChar verdict = FilterNumericChar(key, remaining, mode, Model().DecimalComma);
     if (key == QChar('\r')) {
         MoveFocusToNextControl(box);
         key = QChar();
-    } else {
-        key = verdict;
+        return;
     }
+    // A read-only box takes no key, so it has none to refuse.
+    if (key == QChar('\b') || key == QChar('\t') || box->isReadOnly())
+        return;
+    // The typed character replaces the selection, so the selection does not count as text
+    // already typed: selecting "0.5" and typing "." must give ".", not refuse the key.
+    QString remaining = box->text();
+    int position = box->cursorPosition();
+    if (box->hasSelectedText()) {
+        position = box->selectionStart();
+        remaining.remove(position, box->selectedText().size());
+    }
+    const TypedNumberKey verdict =
+        TypeNumberKey(remaining, position, key, DecimalSeparator(),
+                      mode == kWholeNumber ? NumberEntry::Whole : NumberEntry::NonNegative, maxDigits);
+    key = verdict.Char;
+    if (!verdict.Refusal.isEmpty())
+        WarnInvalidValue(box->window(), verdict.Refusal, box);
 }
 
-void InstallNumericBoxHandlers(QLineEdit* box, int mode)
+void InstallNumericBoxHandlers(QLineEdit* box, int mode, int maxDigits)
 {
-    box->installEventFilter(new NumericKeyFilter(box, mode));
+    box->installEventFilter(new NumericKeyFilter(box, mode, maxDigits));
     InstallSelectAllOnFocus(box);
 }
 
@@ -427,17 +422,74 @@ void CopySelection(qint16 copySource, QAbstractItemView* grid, QWidget* picture)
         clipboard->setPixmap(picture->grab());
 }
 
-PasteBlock SplitPasteText(const QString& text)
+namespace {
+
+// Characters kept of the one cell past the limits: it is there to be refused, never pasted.
+constexpr qsizetype kBeyondCellCharacters = 64;
+
+// The first cell of `cells` (tab-separated, on one line or several) that holds more than
+// blanks, cut short; empty when there is none.
+std::optional<QString> FirstFilledCell(QStringView cells)
 {
-    QString lines = text;
-    lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    lines.replace(u'\r', u'\n');
-    if (lines.endsWith(u'\n'))
-        lines.chop(1);
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < cells.size(); ++i) {
+        const QChar c = cells[i];
+        if (c == u'\t' || c == u'\r' || c == u'\n') {
+            start = i + 1;
+        } else if (!c.isSpace()) {
+            qsizetype end = i;
+            while (end < cells.size() && cells[end] != u'\t' && cells[end] != u'\r' && cells[end] != u'\n')
+                ++end;
+            return cells.mid(start, std::min(end - start, kBeyondCellCharacters)).toString();
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+PasteBlock SplitPasteText(const QString& text, int maxRows, int maxColumns)
+{
     PasteBlock block;
-    for (const QString& line : lines.split(u'\n')) {
-        block.Cells << line.split(u'\t');
-        block.Columns = std::max(block.Columns, static_cast<int>(block.Cells.last().size()));
+    bool beyondKept = false;
+    const QStringView all(text);
+    qsizetype at = 0;
+    while (at < all.size()) {
+        if (block.Cells.size() >= maxRows) {
+            // Rows past the limit are only looked through for a cell that is not blank.
+            if (!beyondKept) {
+                if (const std::optional<QString> cell = FirstFilledCell(all.mid(at)))
+                    block.Cells.append(QStringList{*cell});
+            }
+            break;
+        }
+        qsizetype lineEnd = at;
+        while (lineEnd < all.size() && all[lineEnd] != u'\r' && all[lineEnd] != u'\n')
+            ++lineEnd;
+        const QStringView line = all.mid(at, lineEnd - at);
+        at = lineEnd + (lineEnd + 1 < all.size() && all[lineEnd] == u'\r' && all[lineEnd + 1] == u'\n' ? 2 : 1);
+
+        QStringList cells;
+        qsizetype start = 0;
+        while (true) {
+            if (cells.size() >= maxColumns) {
+                // Cells past the last column: the first that is not blank is kept, once.
+                if (!beyondKept) {
+                    if (const std::optional<QString> cell = FirstFilledCell(line.mid(start))) {
+                        cells.append(*cell);
+                        beyondKept = true;
+                    }
+                }
+                break;
+            }
+            const qsizetype tab = line.indexOf(u'\t', start);
+            cells.append(line.mid(start, tab < 0 ? line.size() - start : tab - start).toString());
+            if (tab < 0)
+                break;
+            start = tab + 1;
+        }
+        block.Columns = std::max(block.Columns, static_cast<int>(cells.size()));
+        block.Cells.append(cells);
     }
     block.Rows = static_cast<int>(block.Cells.size());
     return block;
@@ -454,7 +506,8 @@ void PasteIntoGrid(QAbstractItemView* grid)
     if (!SelectedBlock(grid, top, left, bottom, right))
         return;
     const QAbstractItemModel* model = grid->model();
-    const PasteBlock block = SplitPasteText(text);
+    // Nothing past the grid is split: a paste of any size costs no more than the grid holds.
+    const PasteBlock block = SplitPasteText(text, model->rowCount() - top, model->columnCount() - left);
     if (!WriteTextBlock(grid, top, left, block.Cells))
         return;
     const int lastRow = std::min(top + block.Rows - 1, model->rowCount() - 1);

@@ -7,6 +7,8 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <limits>
 #include <Qt>
 
 class QAbstractButton;
@@ -49,19 +51,17 @@ void MoveFocusToNextControl(QWidget* control);
 void SelectAllText(QLineEdit* box);
 void SelectAllText(QPlainTextEdit* box);
 
-// The numeric key filter for the character `key` typed into a box holding `text`.
-// Returns the character to insert: `key` itself, QChar() when the key is dropped, or
-// QChar('\t') for Enter (the focus goes to the next control). `mode` is kRealNumber or
-// kWholeNumber; `decimalComma` 1 accepts "," as the decimal separator, 0 accepts ".".
-QChar FilterNumericChar(QChar key, const QString& text, int mode, qint16 decimalComma);
-
-// Filters `key` typed into `box` with the program's decimal separator. A dropped key becomes
-// QChar(); Enter becomes QChar() after the focus has moved to the next control.
-void FilterNumericKey(QLineEdit* box, QChar& key, int mode);
+// Filters `key` typed into `box` with the program's decimal separator (TypeNumberKey in
+// numberformat.h): kRealNumber takes a number not below 0, either decimal mark standing for
+// the separator; kWholeNumber takes digits only, at most `maxDigits` of them (0: no limit).
+// On return `key` is the character to insert, or QChar() when none: a refused key is told in
+// the invalid-value warning, whose text quotes what the box would have held; Enter moves the
+// focus to the next control. Backspace and Tab pass as they are.
+void FilterNumericKey(QLineEdit* box, QChar& key, int mode, int maxDigits = 0);
 
 // Makes `box` a numeric box: typed characters pass FilterNumericKey in `mode` (shortcuts
 // with Ctrl pass unfiltered) and the whole text is selected when the box gets the focus.
-void InstallNumericBoxHandlers(QLineEdit* box, int mode);
+void InstallNumericBoxHandlers(QLineEdit* box, int mode, int maxDigits = 0);
 
 // Makes `group` one exclusive group of options and one Tab stop: Tab lands on the chosen
 // option (on the first while none is chosen), and the arrow keys move between the options.
@@ -143,13 +143,18 @@ void CutGridSelection(QAbstractItemView* grid);
 void CopySelection(qint16 copySource, QAbstractItemView* grid, QWidget* picture);
 
 // The rows and cells of a pasted text. Rows end with CR LF, LF or CR; one line end at the
-// very end adds no row.
+// very end adds no row. Only the cells within the first `maxRows` rows and `maxColumns`
+// columns are split; of the text past them only the first cell that is not blank is kept (cut
+// short), one place past the limits (after the last column of its row, or in a row after the
+// last), so that a grid can refuse a text that does not fit without the whole of it ever being
+// split. At most maxRows x maxColumns + 1 cells result.
 struct PasteBlock {
     int Rows = 0;
     int Columns = 0;                  // cells of the longest row
     QList<QStringList> Cells;         // Rows rows of 1..Columns cells each
 };
-PasteBlock SplitPasteText(const QString& text);
+PasteBlock SplitPasteText(const QString& text, int maxRows = std::numeric_limits<int>::max(),
+                          int maxColumns = std::numeric_limits<int>::max());
 
 // Edit > Paste: the clipboard text fills `grid` from the top-left cell of the selection (or
 // the current cell) on, as far as the grid reaches; cells the text does not reach keep their

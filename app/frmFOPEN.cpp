@@ -2,6 +2,7 @@
 
 #include "ControlUtils.h"
 #include "FileLists.h"
+#include "aidwindows.h"
 #include "Twips.h"
 #include "frmSPACE.h"
 #include "modCASE.h"
@@ -9,8 +10,10 @@
 
 #include "defaults.h"
 #include "modelfile.h"
+#include "modelheader.h"
 #include "modelstate.h"
 #include "numberformat.h"
+#include "observeddata.h"
 #include "paths.h"
 #include "settingsfile.h"
 
@@ -167,9 +170,10 @@ void frmFOPEN::filF_Click(const QString& fileName)
     const QDateTime created = info.birthTime();
     const QDateTime modified = info.lastModified();
 
-    // A header-only read into a copy: previewing never touches the current case.
-    ModelState header = Model();
-    const FileResult read = ReadModelFile(header, SelectedPath, header.DataType, true);
+    // The header alone, from the head of the file, into a state of its own: previewing never
+    // touches the current case, and a file of any size answers at once.
+    ModelState header;
+    const FileResult read = ReadModelFileHeader(header, SelectedPath, header.DataType);
     lblO->hide();
     if (!read.ok) {
         txtF->setPlainText(UnreadableFilePreviewText(fileName, created, modified, read.message));
@@ -228,6 +232,13 @@ bool frmFOPEN::OpenAsCase(QString& message)
         message = read.message;
         return false;
     }
+    // The data pages read their data back from the grids, so a case that does not fit them
+    // would be saved without the values beyond them.
+    if (const QString beyond = opened.CaseMode == 1 ? ObservedDataBeyondGrids(opened) : QString(); !beyond.isEmpty()) {
+        message = QStringLiteral("\"%1\" was not opened: %2. Its values beyond the data sheet would be lost.")
+                      .arg(QFileInfo(SelectedPath).fileName(), beyond);
+        return false;
+    }
     Model() = std::move(opened);
     frmSPACE* main = MainWindow();
     return main == nullptr || main->ShowOpenedCase(SelectedPath, message);
@@ -261,17 +272,12 @@ bool frmFOPEN::ImportPkParameters(QString& message)
         message = read.message;
         return false;
     }
-    // The file holds volumes in mL and rate constants in 1/s: the page is turned to those
-    // units first, its list handlers converting what the boxes held.
-    const QString form = QStringLiteral("frmSPACE");
-    if (auto* volumeUnit = FindControl<QComboBox>(form, QStringLiteral("cbo4P(0)")))
-        volumeUnit->setCurrentIndex(1);
-    if (auto* rateUnit = FindControl<QComboBox>(form, QStringLiteral("cbo4P(1)")))
-        rateUnit->setCurrentIndex(2);
-    for (int i = 0; i < 8; ++i) {
-        if (auto* box = FindControl<QLineEdit>(form, QStringLiteral("txt4P(%1)").arg(i)))
-            box->setText(FormatLocaleDouble(file.PkModelParam[std::size_t(i)], kFmtExponent, DecimalSeparator()));
-    }
+    // The file holds volumes in mL and rate constants in 1/s.
+    AidValues values{{{QStringLiteral("cbo4P(0)"), 1}, {QStringLiteral("cbo4P(1)"), 2}}, {}};
+    for (int i = 0; i < 8; ++i)
+        values.Boxes.emplace_back(QStringLiteral("txt4P(%1)").arg(i), file.PkModelParam[std::size_t(i)]);
+    if (!WriteAidValues(values, message))
+        return false;
     ClearResultArrays(Model());
     return true;
 }

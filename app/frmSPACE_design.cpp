@@ -483,6 +483,11 @@ void frmSPACE::DesignParameterPages()
                                      PictureKind::JuskoIII, PictureKind::JuskoIV};
     for (int i = 0; i < 8; ++i)
         Drawing(this, page[9], At("pic9P", i), equations[i], 240, 3480, 5400, 1320);
+
+    // Under the pages: the values Next still waits for, told by the page validation.
+    QLabel* wanted = d.Label(centralWidget(), "lblWanted", QString(), 120, 6990, 11760);
+    wanted->setStyleSheet(QStringLiteral("color: #b00000;"));
+    wanted->hide();
 }
 
 void frmSPACE::DesignResultPages()

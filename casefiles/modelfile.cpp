@@ -180,6 +180,11 @@ FileResult ReadModelBytes(ModelState& state, std::string_view bytes, qint16& dat
     return {};
 }
 
+bool IsDataFileName(const QString& path)
+{
+    return QFileInfo(path).suffix().compare(QStringLiteral("pmdt"), Qt::CaseInsensitive) == 0;
+}
+
 FileResult ReadModelFile(ModelState& state, const QString& path, qint16& dataType,
                          bool headerOnly)
 {
@@ -190,9 +195,7 @@ FileResult ReadModelFile(ModelState& state, const QString& path, qint16& dataTyp
     FileResult opened = file.Open(path, kMaxModelFileBytes);
     if (!opened.ok)
         return opened;
-    // Files of versions that do not store their mode are data files by their extension.
-    const bool dataFile = QFileInfo(path).suffix().compare(QStringLiteral("pmdt"), Qt::CaseInsensitive) == 0;
-    FileResult read = ReadModelBytes(state, file.Bytes(), dataType, headerOnly, dataFile);
+    FileResult read = ReadModelBytes(state, file.Bytes(), dataType, headerOnly, IsDataFileName(path));
     if (!read.ok)
         read.message = QStringLiteral("\"%1\" could not be read: %2")
                            .arg(QFileInfo(path).fileName(), read.message);

@@ -166,8 +166,10 @@ std::optional<QSizeF> DrawNote(Canvas& canvas, const ModelState& s, int kind, co
                 y += rowHeight;
             };
             print(item.Text[0]);
+            // A line without a result yet is left out, not shown as a blank row.
             for (const int line : NoteLinesOf(kind, item.DataKind, i, c.Data != nullptr ? c.Data->PkRoute : 0))
-                print(note.Text[std::size_t(line)]);
+                if (!note.Text[std::size_t(line)].isEmpty())
+                    print(note.Text[std::size_t(line)]);
         }
     }
     const QSizeF size(w0 + widest + w0, y);

@@ -41,8 +41,8 @@ std::optional<QSizeF> DrawLegend(Canvas& canvas, const ModelState& state, int ki
 std::vector<int> NoteLinesOf(int kind, int dataKind, int series, int pkRoute);
 
 /// Clears the canvas and lists, case by case, every shown series of kind `kind` by name with
-/// the note lines that belong to it (NoteLinesOf), in the note item's font of `state`. With
-/// `framed` exactly 1 the box gets the legend's frame. Returns the box size in twips, or
+/// the note lines that belong to it (NoteLinesOf; empty ones left out), in the note item's
+/// font of `state`. With `framed` exactly 1 the box gets the legend's frame. Returns the box size in twips, or
 /// nothing when the box stays hidden: `show` not 1, or kind 2 or 3.
 std::optional<QSizeF> DrawNote(Canvas& canvas, const ModelState& state, int kind, const GraphCases& cases, int show,
                                int framed);

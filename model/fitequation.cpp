@@ -4,6 +4,7 @@
 #include "numberformat.h"
 #include "units.h"
 
+#include <algorithm>
 #include <cmath>
 
 bool HasCompartmentModel(const ModelState& s)
@@ -65,4 +66,78 @@ QString CompartmentFitEquation(const ModelState& s, QChar separator)
                                : c(k) + QStringLiteral("*exp(-") + r(k + 1) + QStringLiteral("*t)");
     }
     return equation;
+}
+
+double CompartmentFitValue(const ModelState& s, double t)
+{
+    if (!HasCompartmentModel(s))
+        return 0;
+    const int pairs = s.PkCompartments;
+    const auto a = [&](int k) { return s.FitCoef[std::size_t(k)]; };
+    const auto decay = [](double x) { return std::exp(-x); };
+    double value = 0;
+    switch (s.PkRoute) {
+    case 2: {
+        // The coefficients are the pairs' values at the end of the infusion, T; before it each
+        // pair rises towards that value, after it each decays from it.
+        const double end = s.PkInfusionTime;
+        if (pairs == 1) {
+            const double k = a(1);
+            return t <= end ? a(0) * (1 - decay(k * t)) : a(0) * (1 - decay(k * end)) * decay(k * (t - end));
+        }
+        for (int j = 0; j < pairs; ++j) {
+            const double rate = a(2 * j + 1);
+            value += t <= end ? a(2 * j) * (1 - decay(rate * t)) / (1 - decay(rate * end))
+                              : a(2 * j) * decay(rate * (t - end));
+        }
+        return value;
+    }
+    case 3: {
+        if (pairs == 1) {
+            const std::optional<double> coefficient = OralCurveCoefficient(s);
+            return coefficient ? *coefficient * (decay(a(1) * t) - decay(a(2) * t)) : 0.0;
+        }
+        // The absorption pair enters with a minus sign, the disposition pairs follow it.
+        value = -a(0) * decay(a(1) * t);
+        for (int j = 0; j < pairs; ++j)
+            value += a(2 * j + 2) * decay(a(2 * j + 3) * t);
+        return value;
+    }
+    default:
+        for (int j = 0; j < pairs; ++j)
+            value += a(2 * j) * decay(a(2 * j + 1) * t);
+        return value;
+    }
+}
+
+FittedCurve CompartmentFitCurve(const ModelState& s, int steps)
+{
+    // The exported curve runs over 51 points, indexes 0 to 50.
+    constexpr std::size_t kExportedLast = 50;
+    FittedCurve curve;
+    const bool oralWithoutForm = s.PkRoute == 3 && s.PkCompartments == 1 && !OralCurveCoefficient(s);
+    if (!HasCompartmentModel(s) || oralWithoutForm || steps < 1 || s.DataTime2.size() < 2)
+        return curve;
+    const double from = s.DataTime2.front();
+    const double to = s.DataTime2[std::min(kExportedLast, s.DataTime2.size() - 1)];
+    if (!(to > from))
+        return curve;
+    std::vector<double>& times = curve.Times;
+    for (int i = 0; i <= steps; ++i)
+        times.push_back(from + (to - from) * i / steps);
+    const auto add = [&](double t) {
+        if (t > from && t < to)
+            times.push_back(t);
+    };
+    const int observed = std::min<int>(s.LastTimeIndex + 1, int(s.TimePoints.size()));
+    for (int i = 0; i < observed; ++i)
+        add(s.TimePoints[std::size_t(i)]);
+    if (s.PkRoute == 2)
+        add(s.PkInfusionTime);
+    std::sort(times.begin(), times.end());
+    times.erase(std::unique(times.begin(), times.end()), times.end());
+    curve.Values.reserve(times.size());
+    for (const double t : times)
+        curve.Values.push_back(CompartmentFitValue(s, t));
+    return curve;
 }

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 struct ModelState;
 
@@ -35,3 +36,23 @@ inline constexpr char kOralEquationUndefined[] = "Cp(t) is undefined: Ka equals 
 /// coefficient it is drawn with (OralCurveCoefficient), or kOralEquationUndefined. Empty for
 /// a route or count without a model.
 QString CompartmentFitEquation(const ModelState& state, QChar separator);
+
+/// The concentration of the state's compartment fit at time `t` (h), in mcg/mL: the fitted
+/// model with the state's own coefficients, the curve CompartmentFitEquation writes out (for an
+/// infusion also its rise while the infusion runs, PkInfusionTime h). 0 for a route or count
+/// without a model, and for a one-compartment oral fit without an OralCurveCoefficient.
+double CompartmentFitValue(const ModelState& state, double t);
+
+/// @brief The points a fitted curve is drawn through: times (h) and concentrations (mcg/mL).
+struct FittedCurve {
+    std::vector<double> Times;
+    std::vector<double> Values;
+};
+
+/// The compartment fit over the span of its 51 exported points (DataTime2 0..50) at `steps`
+/// equal steps, with the observed times (TimePoints 0..LastTimeIndex) and the end of an
+/// infusion that lie inside added in their places, so that a curve drawn through the points
+/// passes through the model's values there, its peak at the end of an infusion included.
+/// Empty without a compartment model, exported span or OralCurveCoefficient where the model
+/// needs one, or with `steps` below 1.
+FittedCurve CompartmentFitCurve(const ModelState& state, int steps);

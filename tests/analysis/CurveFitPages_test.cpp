@@ -326,21 +326,15 @@ TEST_F(CurveFitPageTest, AFailedFitSaysSoAndDrawsNoCurve)
     EXPECT_TRUE(table->Text(0, 3).isEmpty());
 }
 
-// A fitted release, compartment and Fick case with their Calculated Data, rendered for
-// looking at: to PERMSIM_SHOT_DIR when it is set, else to a temporary folder.
+// A fitted release, compartment and Fick case with their Calculated Data: each page in view
+// shows its captions whole and no control over another, and is rendered for looking at (to
+// PERMSIM_SHOT_DIR when it is set, else to a temporary folder).
 TEST_F(CurveFitPageTest, FittedPagesToLookAt)
 {
     QTemporaryDir temporary;
-    const QString folder = qEnvironmentVariableIsSet("PERMSIM_SHOT_DIR") ? qEnvironmentVariable("PERMSIM_SHOT_DIR")
-                                                                          : temporary.path();
-    QDir().mkpath(folder);
+    const QString folder = layoutcheck::ShotFolder(temporary);
     Form().resize(1100, 760);
-    const auto shoot = [&](const QString& name) {
-        QApplication::processEvents();
-        const QImage image = Form().grab().toImage();
-        EXPECT_FALSE(image.isNull());
-        EXPECT_TRUE(image.save(QDir(folder).filePath(name + QStringLiteral(".png"))));
-    };
+    const auto shoot = [&](const QString& name) { ShootDataPage(folder, name); };
     const fittruth::ReleaseCase release;
     OpenWithData({1, -1}, Rows(release.t, [&](double t) {
                      return fittruth::releasedAmount(release.q0, release.tau(t)) * (1 + 0.01 * std::sin(7 * t));

@@ -1,6 +1,7 @@
 // The data pages of every data type on the main window: set-up, typing and pasting, gathering
 // the inputs, the tab refreshes and the analysis commands with the engine.
 #include "DataPageFixture.h"
+#include "PeakMemory.h"
 
 #include "FitTruths.h"
 #include "texttable.h"
@@ -14,6 +15,7 @@
 
 #include "ControlUtils.h"
 #include "modSPACE.h"
+#include "../app/UserLocale.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -91,7 +93,7 @@ TEST_F(DataPageTest, TypingFollowsTheKeyProtocolAndAveragesAtOnce)
     TypeInCell(grid, 0, kX, QStringLiteral("0.5"));
     QTest::keyClick(grid, Qt::Key_Tab);
     EXPECT_EQ(model->Value(0, kX), 0.5);
-    TypeInCell(grid, 0, kFirst, QStringLiteral("-1..5E+e2x"));  // "-" first, a second "." and "e" are dropped
+    TypeInCell(grid, 0, kFirst, QStringLiteral("1,5E+2"));  // either mark is the decimal point
     EXPECT_EQ(model->CellText(0, kFirst), QStringLiteral("1.5E+2"));
     EXPECT_EQ(Observed("msgE2(0)")->Value(0, kFirst), 150.0);  // averaged while typing
     QTest::keyClick(grid, Qt::Key_Return);                     // Enter moves one row down
@@ -146,12 +148,65 @@ TEST_F(DataPageTest, ACommaLocaleTypesAndReadsTheComma)
     QTableView* grid = Grid("msgE(0)");
     ObservedTableModel* model = Observed("msgE(0)");
     grid->setFocus();
-    TypeInCell(grid, 0, kX, QStringLiteral("1.,5"));  // "." is not this locale's mark
+    TypeInCell(grid, 0, kX, QStringLiteral("1.5"));  // either mark types this locale's comma
+    EXPECT_EQ(model->CellText(0, kX), QStringLiteral("1,5"));
     QTest::keyClick(grid, Qt::Key_Return);
     EXPECT_EQ(model->Value(0, kX), 1.5);
     EXPECT_EQ(model->CellText(0, kX), QStringLiteral("1,50"));
     Paste("msgE(0)", 0, kFirst, QStringLiteral("2,25\t0,75"));
     EXPECT_EQ(Observed("msgE2(0)")->Value(0, kFirst), 1.5);
+}
+
+// Under a point and under a comma locale a typed cell keeps every key, either decimal mark as
+// the locale's separator; what the cell cannot hold is refused when the cell is left, naming
+// the cell as a refused paste does, and the cell keeps its value. Typing never drops a key
+// to leave another number ("-2.5" as 2.5, "1,5" as 15).
+TEST_F(DataPageTest, TypedCellsTakeEitherMarkAndRefuseWhatTheyCannotHoldWhenLeft)
+{
+    const QLocale* point = &PointLocale();
+    const QLocale* comma = &CommaLocale();
+    struct Row {
+        const QLocale* locale;
+        const char* typed;
+        double value;         // the cell's value after it is left
+        const char* refusal;  // or null
+    };
+    const Row rows[] = {
+        {point, "1,5", 1.5, nullptr},
+        {point, "1.5", 1.5, nullptr},
+        {point, "-2.5", 7, "Point 1, \"1 [mcg/cm2]\": a value below 0 is not allowed."},
+        {point, "1..5", 7, "Point 1, \"1 [mcg/cm2]\": \"1..5\" is not a number."},
+        {comma, "1.5", 1.5, nullptr},
+        {comma, "1,5", 1.5, nullptr},
+        {comma, "2x", 7, "Point 1, \"1 [mcg/cm2]\": \"2x\" is not a number."},
+    };
+    UserLocale user;
+    const QLocale* shown = nullptr;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.locale->name().toStdString() + " " + row.typed);
+        if (row.locale != shown) {
+            if (shown != nullptr)
+                Form().cmdBack_Click();
+            user.Use(*row.locale);
+            OpenDataCase({0, 0});
+            shown = row.locale;
+        }
+        ObservedTableModel* model = Observed("msgE(0)");
+        model->SetValue(0, kFirst, 7.0);
+        QTableView* grid = Grid("msgE(0)");
+        grid->setFocus();
+        grid->setCurrentIndex(model->index(1, kFirst));
+        BoxAnswerer answers;
+        TypeInCell(grid, 0, kFirst, QString::fromLatin1(row.typed));
+        QTest::keyClick(grid, Qt::Key_Return);
+        if (row.refusal == nullptr) {
+            EXPECT_EQ(answers.Texts(), QStringList());
+        } else {
+            QTRY_VERIFY_WITH_TIMEOUT(answers.Texts().size() == 1, 10000);
+            EXPECT_EQ(answers.Texts()[0], QString::fromUtf8(row.refusal));
+        }
+        EXPECT_EQ(model->Value(0, kFirst), row.value);
+    }
 }
 
 TEST_F(DataPageTest, AUnitChangeRescalesTheGridsOnly)
@@ -191,6 +246,43 @@ TEST_F(DataPageTest, TextThatIsNoAllowedNumberIsRefusedNamingItsCell)
     QTRY_VERIFY_WITH_TIMEOUT(answers.Texts().size() == 2, 10000);
     EXPECT_EQ(answers.Texts()[1], QStringLiteral("Point 2, \"1 [mcg/cm2]\": \"3e\" is not a number."));
     EXPECT_EQ(Observed("msgE(0)")->Value(1, kFirst), 2.0);
+}
+
+// A paste of any size is answered as the grid's own size allows: nothing past the grid is split,
+// the refusal quotes a refused cell short, and the grid keeps what it held.
+TEST_F(DataPageTest, AHugePasteIsRefusedWithoutSplittingItWhole)
+{
+    OpenDataCase({0, 0});
+    Paste("msgE(0)", 0, kX, QStringLiteral("0\t1\n"));
+    struct Row {
+        const char* name;
+        QString text;
+        const char* refusal;  // how the message begins
+    };
+    const Row rows[] = {
+        // 100,000 rows of 300 cells: 60 million characters.
+        {"past the grid", (QStringLiteral("1\t").repeated(299) + QStringLiteral("1\n")).repeated(100000),
+         "The pasted data reach beyond the grid"},
+        {"a cell of a million characters", QStringLiteral("2\t") + QString(1 << 20, u'x'),
+         "Point 1, \"1 [mcg/cm2]\": \"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...\" is not a number."},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        BoxAnswerer answers;
+        const peakmemory::PeakRise rise;
+        Paste("msgE(0)", 0, kX, r.text);
+        const long long peak = rise.Bytes();
+        ASSERT_EQ(answers.Texts().size(), 1);
+        EXPECT_TRUE(answers.Texts()[0].startsWith(QLatin1String(r.refusal)))
+            << answers.Texts()[0].left(200).toStdString();
+        EXPECT_LT(answers.Texts()[0].size(), 200);
+        EXPECT_EQ(Observed("msgE(0)")->Value(0, kX), 0.0);
+        EXPECT_EQ(Observed("msgE(0)")->Value(0, kFirst), 1.0);
+        EXPECT_FALSE(Observed("msgE(0)")->Value(0, kFirst + 1).has_value());
+        EXPECT_FALSE(Observed("msgE(0)")->Value(1, kX).has_value());
+        if (rise.Valid())
+            EXPECT_LT(peak, 50LL << 20);
+    }
 }
 
 TEST_F(DataPageTest, TheCurrentCellIsYellowWhileTheGridHasTheFocus)
@@ -708,18 +800,10 @@ TEST_F(DataPageTest, LeavingThePharmacodynamicDataSheetReadsIt)
 TEST_F(DataPageTest, PagesOfEveryDataTypeWithData)
 {
     QTemporaryDir temporary;
-    const QString folder = qEnvironmentVariableIsSet("PERMSIM_SHOT_DIR")
-                               ? qEnvironmentVariable("PERMSIM_SHOT_DIR")
-                               : temporary.path();
-    QDir().mkpath(folder);
+    const QString folder = layoutcheck::ShotFolder(temporary);
     Form().resize(1100, 760);
     QApplication::processEvents();
-    const auto shoot = [&](const QString& name) {
-        QApplication::processEvents();
-        const QImage image = Form().grab().toImage();
-        EXPECT_FALSE(image.isNull());
-        EXPECT_TRUE(image.save(QDir(folder).filePath(name + QStringLiteral(".png"))));
-    };
+    const auto shoot = [&](const QString& name) { ShootDataPage(folder, name); };
     const QString permeation = Rows(Times(0.5, 12), CrankAmount);
     struct Case {
         const char* name;

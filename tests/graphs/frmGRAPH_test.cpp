@@ -4,6 +4,7 @@
 // skin profile window, one window per kind, and the graph buttons of the main window. The
 // windows are saved as PNG files (into PERMSIM_SHOT_DIR when set) to be looked at.
 #include "frmGRAPH.h"
+#include "paintercanvas.h"
 #include "frmGSAXS.h"
 #include "frmGSPLT.h"
 #include "frmPRINT.h"
@@ -273,6 +274,18 @@ protected:
         EXPECT_EQ(OpenGraphDialog<frmPRINT>(), nullptr);
         return {pdf, told.Texts()};
     }
+    // The matrix run (case 2) becomes the case shown, with its three layers in the skin graph.
+    static void ShowMatrixRun()
+    {
+        ModelState& m = Model();
+        const std::vector<QString> names = m.CaseNames;
+        m = PreparedCases()[1];
+        m.CaseCount = kCaseCount;
+        m.CaseNames = names;
+        m.SkinProfileLayout = 4;
+        CollectCaseMaxima(Model(), GraphRun());
+        PrepareGraphSeries(Model(), GraphRun(), 1);
+    }
     static QWidget* Ctl(frmGRAPH* window, const char* name)
     {
         QWidget* control = window->Control(QString::fromLatin1(name));
@@ -341,19 +354,25 @@ TEST_F(GraphWindowTest, TwoSimulationsAndPermeationDataShareTheAmountGraph)
 TEST_F(GraphWindowTest, BloodConcentrationOnALogarithmicAxis)
 {
     form->Control<QCheckBox>(QStringLiteral("chk1E"))->setChecked(true);
-    // A logarithmic floor a decade below the smallest observed value, as the axis dialog sets it.
-    Model().GraphYAxis[1].AxisLogMin = Model().ResultMaxima.PkMinPositive / 10;
     frmGRAPH* window = Open(1);
     RecordingCanvas check(window->BoxRects()[kPlotBox].size() / 15);
     const PlotFrame f = DrawXYAxes(check, Model(), 1, true);
     ASSERT_TRUE(f.LogY);
     ASSERT_TRUE(f.Placeable());
+    // The axis starts at the smallest observed value, so the data span the plot's height: the
+    // smallest point stands on the X axis, not 8 decades above it.
+    const ModelState& pk = PreparedCases()[3];
+    const double smallest = *std::min_element(pk.BloodConcA.begin(), pk.BloodConcA.end());
+    EXPECT_DOUBLE_EQ(f.YMin, smallest);
+    bool onAxis = false;
+    for (const DrawnCircle& c : window->BoxDrawing(kPlotBox).Circles())
+        onAxis |= std::abs(c.Centre.y() - f.Bottom) < 1e-6;
+    EXPECT_TRUE(onAxis);
     const RecordingCanvas& plot = window->BoxDrawing(kPlotBox);
     ExpectSeriesInsideFrame(plot, f, SeriesColor(0));
     ExpectSeriesInsideFrame(plot, f, SeriesColor(1));
     ExpectSeriesInsideFrame(plot, f, SeriesColor(3));  // the fitted curve of case 4
     // Observed means lie at their logarithms.
-    const ModelState& pk = PreparedCases()[3];
     bool found = false;
     for (const DrawnCircle& c : plot.Circles())
         found |= std::abs(c.Centre.y() - f.Y(pk.BloodConcA[0])) < 1e-6 && std::abs(c.Centre.x() - f.X(0.5)) < 1e-6;
@@ -370,6 +389,39 @@ TEST_F(GraphWindowTest, BloodConcentrationOnALogarithmicAxis)
         tmax += t.Text.startsWith(QStringLiteral("Tmax [h] = "));
     EXPECT_EQ(tmax, 3);  // drugs A and B of case 1, drug A of case 2
     Save(window, QStringLiteral("graph_blood_log_window.png"));
+}
+
+TEST_F(GraphWindowTest, AnInVitroRunShowsNoBloodCurveAndLeavesTheTimeAxisToTheOthers)
+{
+    // Case 2 becomes an in vitro run of 96 h with its metabolite: no blood, of either drug.
+    ModelState invitro = PreparedCases()[0];
+    invitro.CurrentCase = 2;
+    invitro.SkinParams.Condition = 1;
+    for (double& t : invitro.TimePoints)
+        t *= 2;
+    invitro.ResultMaxima.Time = invitro.TimePoints.back();
+    for (std::vector<double>* blood : {&invitro.BloodConcA, &invitro.BloodConcB, &invitro.BloodConcC})
+        std::fill(blood->begin(), blood->end(), 0.0);
+    invitro.ResultMaxima.BloodConcA = invitro.ResultMaxima.BloodConcB = invitro.ResultMaxima.BloodConcC = 0;
+    for (int step = 0; step <= 2; ++step)
+        PrepareGraphSeries(invitro, GraphRun(), step);
+    const TabFilePaths paths = MakeTabFilePaths(invitro, CaseName(2));
+    ASSERT_TRUE(WriteModelFile(invitro, paths.ModelPath, true).ok);
+    ASSERT_TRUE(WriteGraphSettingsFile(paths.GraphPath, invitro));
+    CollectCaseMaxima(Model(), GraphRun());
+    PrepareGraphSeries(Model(), GraphRun(), 1);
+
+    frmGRAPH* window = Open(1);
+    EXPECT_TRUE(window->BoxDrawing(kPlotBox).LinesIn(SeriesColor(1)).empty());
+    std::vector<QString> legend;
+    for (const DrawnText& t : window->BoxDrawing(kLegendBox).Texts())
+        legend.push_back(t.Text);
+    EXPECT_EQ(legend, (std::vector<QString>{"PMSD001", "PMSD001B", "PMSD004", "PMSD004B"}));
+    EXPECT_EQ(window->BoxDrawing(kNoteBox).FindText(QStringLiteral("PMSD002B")), nullptr);
+    // The time axis ends with the in vivo run and the observed data, at 48 h.
+    EXPECT_EQ(Model().GraphXAxis[1].AxisMax, 48);
+    EXPECT_EQ(Model().GraphXAxis[0].AxisMax, 96);  // the amount graph shows the whole run
+    Save(window, QStringLiteral("graph_blood_invitro_window.png"));
 }
 
 TEST_F(GraphWindowTest, SheetsOfA4AndLetterInBothOrientationsLayTheBoxesOut)
@@ -504,17 +556,75 @@ TEST_F(GraphWindowTest, CopyPutsThePageOfTheShownBoxesOnTheClipboard)
     EXPECT_NE(withoutLegend.copy(legend), copied.copy(legend));
 }
 
+// The pixels of `copied` that differ from what `sheet` (the window's sheet) shows at the same
+// place, `origin` being the copy's top-left corner on the sheet: inside the shown boxes the
+// copy must show what the sheet shows, elsewhere blank paper.
+QStringList DifferencesFromTheSheet(const frmGRAPH& window, const QImage& sheet, QPoint origin, const QImage& copied)
+{
+    QStringList differences;
+    const QImage shown = sheet.convertToFormat(QImage::Format_RGB32);
+    const QImage copy = copied.convertToFormat(QImage::Format_RGB32);
+    const QRgb paper = ColorFromCode(kPictureBackground).rgb();
+    for (int y = 0; y < copy.height(); ++y)
+        for (int x = 0; x < copy.width(); ++x) {
+            const QPoint at = origin + QPoint(x, y);
+            bool inBox = false;
+            for (const char* name : kBoxNamesOfTest) {
+                const QWidget* box = window.Control(QString::fromLatin1(name));
+                inBox |= box->isVisible() && box->geometry().contains(at);
+            }
+            const QRgb expected = inBox ? shown.pixel(at) : paper;
+            if (copy.pixel(x, y) != expected && differences.size() < 10)
+                differences.append(QStringLiteral("(%1, %2)").arg(x).arg(y));
+        }
+    return differences;
+}
+
+TEST_F(GraphWindowTest, TheCopyIsThePageAsTheWindowShowsItWhereverTheBoxesLie)
+{
+    const auto check = [](frmGRAPH* window) {
+        window->EditCopy_Click();
+        const QImage copied = QGuiApplication::clipboard()->image();
+        const QPointF corner = window->ComposeGraphPicture();
+        const QPoint origin(TwipsToPixels(corner.x()), TwipsToPixels(corner.y()));
+        EXPECT_EQ(QPointF(origin) * 15, corner);  // the copy lies on the window's pixels
+        const QImage sheet = Ctl(window, "picP")->grab().toImage();
+        EXPECT_EQ(DifferencesFromTheSheet(*window, sheet, origin, copied), QStringList());
+        // Every shown box lies wholly on the copy, its last row and column included.
+        for (const char* name : kBoxNamesOfTest) {
+            const QWidget* box = Ctl(window, name);
+            EXPECT_TRUE(box->isHidden() || QRect(origin, copied.size()).contains(box->geometry())) << name;
+        }
+    };
+    frmGRAPH* window = Open(0);
+    window->resize(1600, 1200);  // the whole sheet in view
+    QApplication::processEvents();
+    QWidget* legend = Ctl(window, "picL");
+    // The legend as laid out, then dragged to be the leftmost and highest, the rightmost and
+    // the lowest box (below the note), on the sheet: its frame then runs along an edge of the
+    // copy.
+    const QPointF moves[] = {{0, 0}, {-7005, -1005}, {7605, -1500}, {-2505, 9000}};
+    for (const QPointF& move : moves) {
+        SCOPED_TRACE(::testing::Message() << "legend moved " << move.x() << ", " << move.y());
+        window->BeginDragBox(legend, 0, 0);
+        window->DragBox(legend, float(move.x()), float(move.y()));
+        window->EndDragBox(legend);
+        check(window);
+    }
+    Save(window, QStringLiteral("graph_copy_legend_moved.png"));
+    // The skin profile window, whose box reaches up towards the plot's top.
+    ShowMatrixRun();
+    frmGRAPH* skin = Open(2);
+    skin->resize(1600, 1200);
+    QApplication::processEvents();
+    SCOPED_TRACE("skin profile");
+    check(skin);
+    QGuiApplication::clipboard()->image().save(QDir(ShotFolder()).filePath("graph_skin_copy.png"));
+}
+
 TEST_F(GraphWindowTest, TheSkinProfileWindowHasNoLegendAndNoNote)
 {
-    // The matrix run shown, with its three layers.
-    ModelState& m = Model();
-    const std::vector<QString> names = m.CaseNames;
-    m = PreparedCases()[1];
-    m.CaseCount = kCaseCount;
-    m.CaseNames = names;
-    m.SkinProfileLayout = 4;
-    CollectCaseMaxima(Model(), GraphRun());
-    PrepareGraphSeries(Model(), GraphRun(), 1);
+    ShowMatrixRun();
     frmGRAPH* window = Open(2);
     EXPECT_TRUE(Ctl(window, "picL")->isHidden());
     EXPECT_TRUE(Ctl(window, "picM")->isHidden());

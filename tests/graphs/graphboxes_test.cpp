@@ -216,6 +216,7 @@ TEST_F(GraphBoxesTest, TheNoteListsEachShownSeriesWithItsLines)
     simulation.SeriesStyleB[1] = Series("PMSD001B", 0);
     for (int i = 0; i < 9; ++i)
         simulation.GraphNote[1].Text[std::size_t(i)] = QStringLiteral("line %1").arg(i);
+    simulation.GraphNote[1].Text[4].clear();  // a result not there yet: no row at all
     ModelState pk;
     pk.PkRoute = 0;
     pk.SeriesStyleA[1] = Series("PMSD002", 3);
@@ -225,8 +226,8 @@ TEST_F(GraphBoxesTest, TheNoteListsEachShownSeriesWithItsLines)
     const GraphCases cases = {MakeGraphCase(simulation), MakeGraphCase(pk)};
     const std::optional<QSizeF> size = DrawNote(canvas, s, 1, cases, 1, 0);
     ASSERT_TRUE(size.has_value());
-    const std::vector<QString> expected = {"PMSD001", "line 0", "line 1", "line 2", "PMSD001B", "line 3",
-                                           "line 4",  "line 5", "PMSD002", "AUC",    "PMSD002B"};
+    const std::vector<QString> expected = {"PMSD001", "line 0", "line 1",  "line 2", "PMSD001B",
+                                           "line 3",  "line 5", "PMSD002", "AUC",    "PMSD002B"};
     EXPECT_EQ(Texts(), expected);
     const double th = TextHeight(s.GraphNote[1]);
     EXPECT_NEAR(size->height(), expected.size() * th, 1e-6);

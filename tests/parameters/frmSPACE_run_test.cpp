@@ -418,6 +418,20 @@ TEST_F(RunWindowTest, WithPharmacodynamicsTheEffectGridAndPreviewFollowTheRun)
     EXPECT_NE(Ctl<PictureBox>(QStringLiteral("picG(3)"))->Picture(), before);
 }
 
+TEST_F(RunWindowTest, WithMinuteOutputTheProgressWindowShowsTheStepFromTheStart)
+{
+    // Ten sub-steps of 6 s per output interval.
+    Model().CalcOptions.IntervalIndex = 5;  // every minute
+    NextToResults();
+    SetCalcLength(QStringLiteral("2"));
+    QStringList shown;
+    DuringRun watch([&](frmCPGRS& progress, int) { shown.append(progress.lblC->text()); });
+    Start();
+    ExpectIdle();
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_EQ(shown, QStringList(shown.size(), TimeStepText(6, QLatin1Char('.'))));
+}
+
 TEST_F(RunWindowTest, TooManyOutputTimesAreACalculationErrorAndTheProgramGoesOn)
 {
     NextToResults();
