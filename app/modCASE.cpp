@@ -8,7 +8,6 @@
 #include "paths.h"
 
 #include <QApplication>
-#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -21,15 +20,6 @@ namespace {
 
 const QString kCasePrefix = QStringLiteral("PMSD");
 const QString kTitle = QStringLiteral("PERM-SIM");
-
-// Digest of the file bytes of `state` with its results; empty when it cannot be saved.
-QByteArray DigestOfFile(ModelState state)
-{
-    QByteArray bytes;
-    if (!BuildModelFile(state, true, bytes).ok)
-        return QByteArray();
-    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
-}
 
 }  // namespace
 
@@ -124,14 +114,15 @@ void ShowCaseMessage(QWidget* parent, const QString& text)
 CaseDigest DigestCase(const ModelState& state)
 {
     CaseDigest digest;
-    digest.whole = DigestOfFile(state);
+    // The key of the file that saving would write, made without writing out a long run's results.
+    digest.whole = CaseFileKey(state);
     if (state.CaseMode != 0) {
         // A data file is its observed data and their analyses: all of it is the user's input.
         digest.inputs = digest.whole;
     } else {
         ModelState inputs = state;
         ClearResultArrays(inputs);
-        digest.inputs = DigestOfFile(std::move(inputs));
+        digest.inputs = CaseFileKey(inputs);
     }
     if (digest.whole.isEmpty() || digest.inputs.isEmpty())
         return {};
