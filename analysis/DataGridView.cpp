@@ -20,6 +20,8 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 
+#include <limits>
+
 namespace {
 
 // The colour of the current cell of a typed grid while it has the focus.
@@ -57,11 +59,6 @@ qint16& CellKeyCount()
     static qint16 withoutWindow = 0;
     frmSPACE* form = MainWindow();
     return form != nullptr ? form->CellKeyCount : withoutWindow;
-}
-
-bool IsProtocolCharacter(QChar c)
-{
-    return c.isDigit() || c == u'E' || c == u'e' || c == u'+' || c == u'-' || c == u'.' || c == u',';
 }
 
 class DataGridBehaviour : public QObject {
@@ -116,10 +113,14 @@ private:
     void GotFocus()
     {
         Windows().ActiveGrid = m_view;
-        if (Typed())
+        // Leaving the grid ended the typing: the next key starts the cell afresh instead of
+        // appending to the number it now shows.
+        if (Typed()) {
+            CellKeyCount() = 0;
             SetMenuState(1, 1, 1, 1, ClipboardHasText() ? 1 : 0, 1, 0);
-        else
+        } else {
             SetMenuState(1, 1, 0, 1, 0, 0, 0);
+        }
         m_view->viewport()->update();
     }
 
@@ -183,14 +184,15 @@ private:
         const QChar key = typed.front();
         if (!key.isPrint())
             return false;
-        if (IsProtocolCharacter(key)) {
-            qint16& count = CellKeyCount();
-            // The first key typed after entering a cell replaces the cell's text.
-            const QString text = count == 0 ? QString() : m_observed->CellText(row, column);
+        qint16& count = CellKeyCount();
+        // The first key typed after entering a cell replaces the cell's text. Every key is
+        // kept, either decimal mark as the user's separator: a text that is no allowed number
+        // is refused, naming the cell, when the cell is left.
+        const QString text = count == 0 ? QString() : m_observed->CellText(row, column);
+        if (count < std::numeric_limits<qint16>::max())
             ++count;
-            const QChar accepted = FilterNumericChar(key, text, kRealNumber, Model().DecimalComma);
-            m_observed->SetEditText(row, column, accepted.isNull() ? text : text + accepted);
-        }
+        const QChar mark = DecimalSeparator();
+        m_observed->SetEditText(row, column, text + (key == u'.' || key == u',' ? mark : key));
         return true;
     }
 

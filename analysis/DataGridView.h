@@ -19,9 +19,11 @@ inline const QString kPointHeading = QStringLiteral("Point");
 /// and state follow the focus, a mouse click makes the grid the copy source, a right click
 /// opens the Edit menu. A typed grid (over an ObservedTableModel) also paints its current
 /// cell yellow while it has the focus and takes numbers by the key protocol: the first key
-/// in a cell replaces its text, Enter moves down, Backspace removes the last character and
-/// Delete empties the cell; a text that is not an allowed number is refused with a message
-/// when the cell is left, and the cell keeps its previous value.
+/// in a cell (and the first after the grid gets the focus back) replaces its text, later keys
+/// append, either decimal mark as the user's separator; Enter moves down, Backspace removes
+/// the last character and Delete empties the cell; a text that is not an allowed number is
+/// refused with a message naming the cell when the cell is left, and the cell keeps its
+/// previous value.
 void InstallDataGrid(GridView* view, QAbstractItemModel* model, GridEditing editing);
 
 /// Sizes every column of `view` to its header text, and value columns at least to the width

@@ -312,6 +312,7 @@ void SetupMatrixReleaseDataPages()
     ShowControl(QStringLiteral("fra1E(1)"), true);
     SetText(QStringLiteral("txt1E1(0)"), General(m.MatrixThickness));
     SetText(QStringLiteral("txt1E1(1)"), General(m.MatrixLoading));
+    SetText(QStringLiteral("lbl1E1"), ResultText(m.MatrixDiffusivity));
 }
 
 void SetupPharmacokineticDataPages()
@@ -376,6 +377,9 @@ void SetupSkinDistributionDataPages()
     SetText(QStringLiteral("txt1E4(0)"), Exponent(m.FickApplicationTime));
     SetText(QStringLiteral("txt1E4(1)"), Exponent(m.EstimationData.ThicknessSC));
     SetText(QStringLiteral("txt1E4(2)"), Exponent(m.FickVehicleConc));
+    // The fit's D, K and amount.
+    for (int i = 0; i < 3; ++i)
+        SetText(At(QStringLiteral("lbl1E4"), i), ResultText(m.FitCoef[std::size_t(i)]));
 }
 
 void SetupPharmacodynamicDataPages()
@@ -531,7 +535,8 @@ void RefreshSkinPermeationTab(qint16& previousTab, qint16& tab)
         RefreshRegressionTab(1);
         break;
     case 5: {
-        // The course is computed from the data as last read, not from the grid as edited.
+        // The course belongs to the data on the sheet: they are read first, as for the graph.
+        ReadSetForRefresh(0);
         const FileResult run = RunSurfaceProfile(Model(), SurfaceProfileCall());
         if (!run.ok)
             Warn(run.message);

@@ -21,6 +21,7 @@
 #include <QSignalBlocker>
 
 #include <algorithm>
+#include <optional>
 
 namespace datapages {
 
@@ -50,10 +51,15 @@ void EmptyResultLabels(const QString& base)
         label->clear();
 }
 
-void SetBoxText(const QString& name, const QString& text)
+// Writes `text` into box `name`; true when the number the box holds changed with it.
+bool SetBoxNumber(const QString& name, const QString& text)
 {
-    if (auto* box = Ctl<QLineEdit>(name))
-        box->setText(text);
+    auto* box = Ctl<QLineEdit>(name);
+    if (box == nullptr)
+        return false;
+    const std::optional<double> before = ReadLocaleDouble(box->text(), Separator());
+    box->setText(text);
+    return before != ReadLocaleDouble(text, Separator());
 }
 
 // The page's mode, points per window and thicknesses, into `s`.
@@ -104,7 +110,9 @@ void RegressionCommand(qint16 set)
 }
 
 // A pick in the list of data set `set`: the chosen window's line on the graph, its flux and
-// lag time in the analysis boxes, the results of the last calculation emptied.
+// lag time in the analysis boxes. The results of the last calculation came from the boxes:
+// they go when the pick changes a box, and stay when the window they were calculated from is
+// applied again (the list rebuilt on showing the page).
 void SelectRange(qint16 set, int row)
 {
     ModelState& m = Model();
@@ -121,19 +129,19 @@ void SelectRange(qint16 set, int row)
     // The flux goes into the box in mcg/cm2/h whatever the display unit of amounts.
     const QString flux = FormatLocaleDouble(slope[std::size_t(row)], kFmtExponent, Separator());
     const QString lagTime = FormatLocaleDouble(lag[std::size_t(row)], kFmtFixed5, Separator());
-    if (second) {
-        SetBoxText(QStringLiteral("txt4E1(4)"), flux);
-        SetBoxText(QStringLiteral("txt4E1(5)"), lagTime);
-        EmptyResultLabels(QStringLiteral("lbl4E1"));
-    } else if (m.AnalysisLayers == 0) {
-        SetBoxText(QStringLiteral("txt4E0(1)"), flux);
-        SetBoxText(QStringLiteral("txt4E0(2)"), lagTime);
-        EmptyResultLabels(QStringLiteral("lbl4E0"));
-    } else if (m.AnalysisLayers == 1) {
-        SetBoxText(QStringLiteral("txt4E1(2)"), flux);
-        SetBoxText(QStringLiteral("txt4E1(3)"), lagTime);
-        EmptyResultLabels(QStringLiteral("lbl4E1"));
-    }
+    const auto pick = [&](const char* boxes, int fluxBox, const char* results) {
+        const QString base = QString::fromLatin1(boxes);
+        const bool fluxChanged = SetBoxNumber(At(base, fluxBox), flux);
+        const bool lagChanged = SetBoxNumber(At(base, fluxBox + 1), lagTime);
+        if (fluxChanged || lagChanged)
+            EmptyResultLabels(QString::fromLatin1(results));
+    };
+    if (second)
+        pick("txt4E1", 4, "lbl4E1");
+    else if (m.AnalysisLayers == 0)
+        pick("txt4E0", 1, "lbl4E0");
+    else if (m.AnalysisLayers == 1)
+        pick("txt4E1", 2, "lbl4E1");
 }
 
 // The up-down changed the point count: the list no longer matches it.

@@ -5,6 +5,7 @@
 #include "modelstate.h"
 #include "numberformat.h"
 
+#include <optional>
 #include <span>
 
 namespace {
@@ -80,13 +81,21 @@ QStringList CompartmentFitReport(const ModelState& s, QChar separator)
     const auto exponent = [&](double v) { return FormatLocaleDouble(v, kFmtExponent, separator); };
     QStringList lines{QStringLiteral("+++ Curve Fitting is Completed +++"),
                       QString::fromLatin1(kModelEquations[route - 1][compartments - 1]), QString()};
+    // The one-compartment oral A is the coefficient of the equation above, so that the two
+    // give the fitted curve; the engine's F D / V1 is not.
+    const bool oralOne = route == 3 && compartments == 1;
     std::size_t k = 0;
     for (const CoefficientLine& line : CoefficientLines(route, compartments)) {
-        const double value = s.FitCoef[k++];
-        lines.append(line.Concentration ? QString::fromLatin1(line.Name) + BloodConcUnitName[s.BloodConcUnit]
-                                              + QStringLiteral(" = ")
-                                              + FormatLocaleDouble(f * value, kFmtFixed5, separator)
-                                        : QString::fromLatin1(line.Name) + exponent(value));
+        const std::size_t index = k++;
+        const QString name = QString::fromLatin1(line.Name);
+        if (!line.Concentration) {
+            lines.append(name + exponent(s.FitCoef[index]));
+            continue;
+        }
+        const std::optional<double> value =
+            oralOne && index == 0 ? OralCurveCoefficient(s) : std::optional<double>(s.FitCoef[index]);
+        lines.append(name + BloodConcUnitName[s.BloodConcUnit] + QStringLiteral(" = ")
+                     + (value ? FormatLocaleDouble(f * *value, kFmtFixed5, separator) : QStringLiteral("undefined")));
     }
     lines << CompartmentFitEquation(s, separator) << QString() << QStringLiteral("SS = ") + exponent(s.FitSS)
           << QStringLiteral("AIC = ") + exponent(s.FitAIC) << QString()

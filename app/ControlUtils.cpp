@@ -75,7 +75,10 @@ protected:
 // Runs every typed character of a numeric box through FilterNumericKey.
 class NumericKeyFilter : public QObject {
 public:
-    NumericKeyFilter(QLineEdit* box, int mode) : QObject(box), m_box(box), m_mode(mode) {}
+    NumericKeyFilter(QLineEdit* box, int mode, int maxDigits)
+        : QObject(box), m_box(box), m_mode(mode), m_maxDigits(maxDigits)
+    {
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -96,13 +99,20 @@ protected:
         if (typed.unicode() == 0x7f)
             return false;
         QChar key = typed;
-        FilterNumericKey(m_box, key, m_mode);
-        return key.isNull();
+        FilterNumericKey(m_box, key, m_mode, m_maxDigits);
+        if (key.isNull())
+            return true;
+        if (key == typed)
+            return false;
+        // The other decimal mark: the box takes the program's separator in its place.
+        m_box->insert(QString(key));
+        return true;
     }
 
 private:
     QLineEdit* m_box;
     int m_mode;
+    int m_maxDigits;
 };
 
 // The block a grid command acts on: the selection's bounding block, else the current cell.
@@ -222,51 +232,35 @@ void SelectAllText(QLineEdit* box) { box->selectAll(); }
 
 void SelectAllText(QPlainTextEdit* box) { box->selectAll(); }
 
-QChar FilterNumericChar(QChar key, const QString& text, int mode, qint16 decimalComma)
+void FilterNumericKey(QLineEdit* box, QChar& key, int mode, int maxDigits)
 {
-    const bool real = mode == kRealNumber;
-    const char16_t c = key.unicode();
-    if (c == u'\r')
-        return QChar('\t');
-    if (c >= u'0' && c <= u'9')
-        return key;
-    if (c == u'e' || c == u'E') {
-        const bool ok = real && !text.isEmpty() && !text.contains(u'e', Qt::CaseInsensitive);
-        return ok ? key : QChar();
-    }
-    if (c == u'+' || c == u'-') {
-        const bool ok = real && !text.isEmpty() && !text.contains(u'+') && !text.contains(u'-')
-                        && text.contains(u'e', Qt::CaseInsensitive);
-        return ok ? key : QChar();
-    }
-    if (c == u'.')
-        return real && decimalComma == 0 && !text.contains(u'.') ? key : QChar();
-    if (c == u',')
-        return real && decimalComma == 1 && !text.contains(u',') ? key : QChar();
-    if (c == u'\b' || c == u'\t')
-        return key;
-    return QChar();
-}
-
-void FilterNumericKey(QLineEdit* box, QChar& key, int mode)
-{
-    // The typed character replaces the selection, so the selection does not count as text
-    // already typed: selecting "0.5" and typing "." must give ".", not drop the key.
-    QString remaining = box->text();
-    if (box->hasSelectedText())
-        remaining.remove(box->selectionStart(), box->selectedText().size());
-    const QChar verdict = FilterNumericChar(key, remaining, mode, Model().DecimalComma);
     if (key == QChar('\r')) {
         MoveFocusToNextControl(box);
         key = QChar();
-    } else {
-        key = verdict;
+        return;
     }
+    // A read-only box takes no key, so it has none to refuse.
+    if (key == QChar('\b') || key == QChar('\t') || box->isReadOnly())
+        return;
+    // The typed character replaces the selection, so the selection does not count as text
+    // already typed: selecting "0.5" and typing "." must give ".", not refuse the key.
+    QString remaining = box->text();
+    int position = box->cursorPosition();
+    if (box->hasSelectedText()) {
+        position = box->selectionStart();
+        remaining.remove(position, box->selectedText().size());
+    }
+    const TypedNumberKey verdict =
+        TypeNumberKey(remaining, position, key, DecimalSeparator(),
+                      mode == kWholeNumber ? NumberEntry::Whole : NumberEntry::NonNegative, maxDigits);
+    key = verdict.Char;
+    if (!verdict.Refusal.isEmpty())
+        WarnInvalidValue(box->window(), verdict.Refusal, box);
 }
 
-void InstallNumericBoxHandlers(QLineEdit* box, int mode)
+void InstallNumericBoxHandlers(QLineEdit* box, int mode, int maxDigits)
 {
-    box->installEventFilter(new NumericKeyFilter(box, mode));
+    box->installEventFilter(new NumericKeyFilter(box, mode, maxDigits));
     InstallSelectAllOnFocus(box);
 }
 

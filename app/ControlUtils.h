@@ -49,19 +49,17 @@ void MoveFocusToNextControl(QWidget* control);
 void SelectAllText(QLineEdit* box);
 void SelectAllText(QPlainTextEdit* box);
 
-// The numeric key filter for the character `key` typed into a box holding `text`.
-// Returns the character to insert: `key` itself, QChar() when the key is dropped, or
-// QChar('\t') for Enter (the focus goes to the next control). `mode` is kRealNumber or
-// kWholeNumber; `decimalComma` 1 accepts "," as the decimal separator, 0 accepts ".".
-QChar FilterNumericChar(QChar key, const QString& text, int mode, qint16 decimalComma);
-
-// Filters `key` typed into `box` with the program's decimal separator. A dropped key becomes
-// QChar(); Enter becomes QChar() after the focus has moved to the next control.
-void FilterNumericKey(QLineEdit* box, QChar& key, int mode);
+// Filters `key` typed into `box` with the program's decimal separator (TypeNumberKey in
+// numberformat.h): kRealNumber takes a number not below 0, either decimal mark standing for
+// the separator; kWholeNumber takes digits only, at most `maxDigits` of them (0: no limit).
+// On return `key` is the character to insert, or QChar() when none: a refused key is told in
+// the invalid-value warning, whose text quotes what the box would have held; Enter moves the
+// focus to the next control. Backspace and Tab pass as they are.
+void FilterNumericKey(QLineEdit* box, QChar& key, int mode, int maxDigits = 0);
 
 // Makes `box` a numeric box: typed characters pass FilterNumericKey in `mode` (shortcuts
 // with Ctrl pass unfiltered) and the whole text is selected when the box gets the focus.
-void InstallNumericBoxHandlers(QLineEdit* box, int mode);
+void InstallNumericBoxHandlers(QLineEdit* box, int mode, int maxDigits = 0);
 
 // Makes `group` one exclusive group of options and one Tab stop: Tab lands on the chosen
 // option (on the first while none is chosen), and the arrow keys move between the options.

@@ -14,6 +14,7 @@
 #include <QShortcut>
 #include <QStyle>
 #include <QStyleOptionTab>
+#include <QStyleOptionFrame>
 #include <QStyleOptionHeader>
 #include <QStyleOptionTabWidgetFrame>
 #include <QStylePainter>
@@ -23,6 +24,7 @@
 namespace {
 const QColor kChosenColor(255, 255, 0);
 constexpr int kTabHeight = 22;  // pixels; two rows fit above a page placed 720 twips down
+constexpr int kFocusFrame = 1;  // pixels of the up-down control's focus frame
 
 // The colour the style fills a tab body with: the middle of a small body drawn off screen.
 QColor TabBodyColor(const QWidget* tabs)
@@ -67,14 +69,47 @@ void PictureBox::SetPicture(const QImage& picture)
     update();
 }
 
-void PictureBox::paintEvent(QPaintEvent* event)
+void PictureBox::paintEvent(QPaintEvent*)
 {
-    QFrame::paintEvent(event);
-    if (m_picture.isNull())
-        return;
     QPainter painter(this);
-    painter.setClipRect(contentsRect());
-    painter.drawImage(contentsRect().topLeft(), m_picture);
+    if (!m_picture.isNull()) {
+        painter.save();
+        painter.setClipRect(contentsRect());
+        painter.drawImage(contentsRect().topLeft(), m_picture);
+        painter.restore();
+    }
+    DrawFrameRings(painter);
+}
+
+void PictureBox::DrawFrameRings(QPainter& painter) const
+{
+    // The style's frame, drawn small where no scale factor moves it, gives the colour of each
+    // ring of the frame on each side. The rings are then filled as strips one logical pixel
+    // wide: at a fractional screen scale (1.5) a box whose edge falls between two device
+    // pixels would lose the style's lines there, and a drawing's last pixels would cover them.
+    const int rings = frameWidth();
+    if (rings <= 0)
+        return;
+    const int probeSize = 4 * rings + 8;
+    QImage probe(probeSize, probeSize, QImage::Format_ARGB32_Premultiplied);
+    probe.fill(palette().color(QPalette::Window));
+    {
+        QPainter probePainter(&probe);
+        QStyleOptionFrame option;
+        initStyleOption(&option);
+        option.rect = probe.rect();
+        style()->drawControl(QStyle::CE_ShapedFrame, &option, &probePainter, this);
+    }
+    const int middle = probeSize / 2;
+    const double w = width();
+    const double h = height();
+    for (int i = 0; i < rings; ++i) {
+        const double inner = i;
+        painter.fillRect(QRectF(inner, inner, w - 2 * inner, 1), probe.pixelColor(middle, i));
+        painter.fillRect(QRectF(inner, h - 1 - inner, w - 2 * inner, 1), probe.pixelColor(middle, probeSize - 1 - i));
+        painter.fillRect(QRectF(inner, inner, 1, h - 2 * inner), probe.pixelColor(i, middle));
+        painter.fillRect(QRectF(w - 1 - inner, inner, 1, h - 2 * inner), probe.pixelColor(probeSize - 1 - i, middle));
+    }
 }
 
 TabControl::TabControl(int tabsPerRow, QWidget* parent) : QWidget(parent), m_tabsPerRow(std::max(1, tabsPerRow))
@@ -211,6 +246,7 @@ UpDown::UpDown(QWidget* parent) : QWidget(parent), m_up(new QToolButton(this)), 
     m_down->setAutoRepeat(true);
     m_up->setFocusPolicy(Qt::NoFocus);
     m_down->setFocusPolicy(Qt::NoFocus);
+    setFocusPolicy(Qt::StrongFocus);
     connect(m_up, &QToolButton::clicked, this, [this] { setValue(m_value + 1); });
     connect(m_down, &QToolButton::clicked, this, [this] { setValue(m_value - 1); });
 }
@@ -240,9 +276,52 @@ void UpDown::setValue(int value)
 
 void UpDown::resizeEvent(QResizeEvent* event)
 {
-    const int h = event->size().height() / 2;
-    m_up->setGeometry(0, 0, event->size().width(), h);
-    m_down->setGeometry(0, h, event->size().width(), event->size().height() - h);
+    // The buttons leave a margin of kFocusFrame pixels for the focus frame.
+    const QRect inner =
+        QRect(QPoint(0, 0), event->size()).adjusted(kFocusFrame, kFocusFrame, -kFocusFrame, -kFocusFrame);
+    const int h = inner.height() / 2;
+    m_up->setGeometry(inner.left(), inner.top(), inner.width(), h);
+    m_down->setGeometry(inner.left(), inner.top() + h, inner.width(), inner.height() - h);
+}
+
+void UpDown::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Up:
+        setValue(m_value + 1);
+        break;
+    case Qt::Key_Down:
+        setValue(m_value - 1);
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}
+
+void UpDown::paintEvent(QPaintEvent* event)
+{
+    QWidget::paintEvent(event);
+    if (!hasFocus())
+        return;
+    QPainter painter(this);
+    painter.setPen(QPen(palette().color(QPalette::Highlight), kFocusFrame));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRectF(rect()).adjusted(0.5 * kFocusFrame, 0.5 * kFocusFrame, -0.5 * kFocusFrame,
+                                             -0.5 * kFocusFrame));
+}
+
+void UpDown::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void UpDown::focusOutEvent(QFocusEvent* event)
+{
+    QWidget::focusOutEvent(event);
+    update();
 }
 
 FlexGrid::FlexGrid(QWidget* parent) : QTableWidget(parent)

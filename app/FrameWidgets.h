@@ -11,6 +11,7 @@
 #include <QTableWidget>
 #include <QVector>
 
+class QPainter;
 class QToolButton;
 
 // A picture box: a plain container that holds controls or a drawing. Designed with a sunken
@@ -30,6 +31,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // The frame over a drawing, in whole logical pixels (see the definition).
+    void DrawFrameRings(QPainter& painter) const;
     QImage m_picture;
 };
 
@@ -72,7 +75,8 @@ private:
 };
 
 // An up-down control: two arrow buttons stepping a bounded integer. The caller shows the value
-// in a label of its own.
+// in a label of its own. It is a Tab stop: the Up and Down keys step it, and a frame in the
+// highlight colour shows that it has the focus.
 class UpDown : public QWidget {
     Q_OBJECT
 public:
@@ -89,6 +93,10 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     QToolButton* m_up;

@@ -2,6 +2,7 @@
 
 #include "ControlUtils.h"
 #include "FileLists.h"
+#include "aidwindows.h"
 #include "Twips.h"
 #include "frmSPACE.h"
 #include "modCASE.h"
@@ -261,17 +262,12 @@ bool frmFOPEN::ImportPkParameters(QString& message)
         message = read.message;
         return false;
     }
-    // The file holds volumes in mL and rate constants in 1/s: the page is turned to those
-    // units first, its list handlers converting what the boxes held.
-    const QString form = QStringLiteral("frmSPACE");
-    if (auto* volumeUnit = FindControl<QComboBox>(form, QStringLiteral("cbo4P(0)")))
-        volumeUnit->setCurrentIndex(1);
-    if (auto* rateUnit = FindControl<QComboBox>(form, QStringLiteral("cbo4P(1)")))
-        rateUnit->setCurrentIndex(2);
-    for (int i = 0; i < 8; ++i) {
-        if (auto* box = FindControl<QLineEdit>(form, QStringLiteral("txt4P(%1)").arg(i)))
-            box->setText(FormatLocaleDouble(file.PkModelParam[std::size_t(i)], kFmtExponent, DecimalSeparator()));
-    }
+    // The file holds volumes in mL and rate constants in 1/s.
+    AidValues values{{{QStringLiteral("cbo4P(0)"), 1}, {QStringLiteral("cbo4P(1)"), 2}}, {}};
+    for (int i = 0; i < 8; ++i)
+        values.Boxes.emplace_back(QStringLiteral("txt4P(%1)").arg(i), file.PkModelParam[std::size_t(i)]);
+    if (!WriteAidValues(values, message))
+        return false;
     ClearResultArrays(Model());
     return true;
 }

@@ -43,7 +43,7 @@ public:
     // once it differs from that.
     void NoteCaseSaved();
     // Captions of the cases, in tab order, that differ from what was last saved or opened
-    // (from how they were made, for a case never saved).
+    // (from how they were made, for a case never saved). The model state stays as it was.
     QStringList ChangedCaseNames();
 
     // A control of the window by its name ("sstP", "txt4P(3)"), or null.
@@ -133,6 +133,11 @@ private:
     // True when the window may close: no case has changed, or the user agrees to leave
     // without saving (one question for all changed cases).
     bool ConfirmLeaving();
+    // How the question about the cases changed since they were last saved was answered.
+    enum class ChangedCasesAnswer { NoneChanged, GiveUp, Keep };
+    // Names the changed cases and asks whether `action` ("Exit PERM-SIM") may go on without
+    // saving them; no question when none has changed.
+    ChangedCasesAnswer AskAboutChangedCases(const QString& action);
     // Lays the window out once after a burst of resize events.
     void ScheduleLayout();
 
@@ -164,6 +169,8 @@ private:
     void ShowParameterStep();
     void ShowResultStep(qint16& caseShown);
     void SetWizardButtons(bool addOn, bool nextOn, bool backOn);
+    // Puts the focus on the first control of the page the current case's step shows.
+    void FocusShownStep();
 
     QHash<QString, QWidget*> m_controls;
     QHash<QString, QAction*> m_menuItems;

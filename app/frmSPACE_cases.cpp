@@ -110,6 +110,7 @@ void frmSPACE::AddNewCase(qint16& caseShown)
     m.CaseStep[std::size_t(m.CaseSerial)] = 0;
     m.CaseNames.resize(std::size_t(m.CaseCount) + 1);
     ClearResultArrays(m);
+    ClearAnalysisResults(m);
     m.ParameterSource = 0;
     m.AucRange = {0, 0};
 
@@ -175,9 +176,12 @@ QStringList frmSPACE::ChangedCaseNames()
         const QString caption = tabs->tabText(i);
         CaseDigest now;
         if (i == tabs->currentIndex()) {
+            // The pages are gathered for the digest only: asking changes no case.
+            const ModelState shown = m;
             QString unread;
             if (CollectCurrentCase(unread))
                 now = DigestCase(m);
+            m = shown;
         } else {
             // Every other case was written into its case file when it was left.
             ModelState other = m;
@@ -314,6 +318,7 @@ void frmSPACE::cmdAdd_Click()
         return;
     }
     AddNewCase(CaseShown);
+    FocusShownStep();
 }
 
 void frmSPACE::SaveAsCommand()
@@ -332,8 +337,18 @@ void frmSPACE::ResetCommand()
 {
     if (SimulationRunning())
         return;
-    if (!AskCaseQuestion(this, QStringLiteral("Reset this window to initial state?")))
+    // Changed cases are named as Exit names them; unchanged ones still get the plain question.
+    const QString question = QStringLiteral("Reset this window to initial state");
+    switch (AskAboutChangedCases(question)) {
+    case ChangedCasesAnswer::Keep:
         return;
+    case ChangedCasesAnswer::NoneChanged:
+        if (!AskCaseQuestion(this, question + QLatin1Char('?')))
+            return;
+        break;
+    case ChangedCasesAnswer::GiveUp:
+        break;
+    }
     CloseParameterAids();
     const HourglassPointer busy;
     ModelState& m = Model();

@@ -81,6 +81,12 @@ void OrderTabStops(frmSPACE* form)
 
     for (const char* base : {"optMode", "optM0", "optM02", "optM1", "optM10", "optM12"})
         MakeOptionGroupOneTabStop(form->ControlArray<QAbstractButton>(base));
+
+    // A data sheet is read left to right: the replicate grid, then its tools on the right.
+    for (int set = 0; set < 2; ++set) {
+        const QString tools = QStringLiteral("cmd%1E").arg(set * 2);
+        SetTabOrder({form->Control(At("msgE", set)), form->Control(tools), form->Control(At("msgE2", set))});
+    }
 }
 
 }  // namespace
@@ -477,6 +483,11 @@ void frmSPACE::DesignParameterPages()
                                      PictureKind::JuskoIII, PictureKind::JuskoIV};
     for (int i = 0; i < 8; ++i)
         Drawing(this, page[9], At("pic9P", i), equations[i], 240, 3480, 5400, 1320);
+
+    // Under the pages: the values Next still waits for, told by the page validation.
+    QLabel* wanted = d.Label(centralWidget(), "lblWanted", QString(), 120, 6990, 11760);
+    wanted->setStyleSheet(QStringLiteral("color: #b00000;"));
+    wanted->hide();
 }
 
 void frmSPACE::DesignResultPages()

@@ -87,15 +87,21 @@ bool frmSPACE::ConfirmLeaving()
 {
     if (m_exitWithoutQuestion)
         return true;
+    const ChangedCasesAnswer answer = AskAboutChangedCases(QStringLiteral("Exit PERM-SIM"));
+    return m_exitWithoutQuestion || answer != ChangedCasesAnswer::Keep;
+}
+
+frmSPACE::ChangedCasesAnswer frmSPACE::AskAboutChangedCases(const QString& action)
+{
     const QStringList changed = ChangedCaseNames();
     if (changed.isEmpty() || m_exitWithoutQuestion)
-        return true;
+        return ChangedCasesAnswer::NoneChanged;
     const QString text =
         (changed.size() == 1
-             ? QStringLiteral("The case %1 has changed since it was last saved.\n\nExit PERM-SIM without saving it?")
+             ? QStringLiteral("The case %1 has changed since it was last saved.\n\n%2 without saving it?")
              : QStringLiteral("These cases have changed since they were last saved: %1.\n\n"
-                              "Exit PERM-SIM without saving them?"))
-            .arg(changed.join(QStringLiteral(", ")))
+                              "%2 without saving them?"))
+            .arg(changed.join(QStringLiteral(", ")), action)
         + QStringLiteral("\n\nTo keep your work, choose Cancel and save with File > Save As.");
     QMessageBox question(QMessageBox::Information, QStringLiteral("PERM-SIM"), text,
                          QMessageBox::Yes | QMessageBox::Cancel, this);
@@ -106,5 +112,5 @@ bool frmSPACE::ConfirmLeaving()
     QApplication::setOverrideCursor(Qt::ArrowCursor);
     const int answer = question.exec();
     QApplication::restoreOverrideCursor();
-    return m_exitWithoutQuestion || answer == QMessageBox::Yes;
+    return answer == QMessageBox::Yes ? ChangedCasesAnswer::GiveUp : ChangedCasesAnswer::Keep;
 }

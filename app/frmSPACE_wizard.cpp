@@ -74,7 +74,44 @@ void ShowOnlyPage(const QList<QWidget*>& pages, int shown)
         pages[p]->setVisible(p == shown);
 }
 
+// The page box of the page that tab control `tabs` shows, from its array `pages`.
+QWidget* ShownPageOf(frmSPACE* form, const QString& tabs, const QString& pages)
+{
+    const auto* control = form->Control<TabControl>(tabs);
+    return control != nullptr ? form->Control(frmSPACE::ElementName(pages, control->currentIndex())) : nullptr;
+}
+
+// Puts the focus on the first control of `page` that Tab stops at, so that the keyboard starts
+// on the page just shown rather than on the window button that showed it.
+void FocusFirstControlOf(QWidget* page)
+{
+    if (page == nullptr)
+        return;
+    QWidget* window = page->window();
+    for (QWidget* w = window->nextInFocusChain(); w != nullptr && w != window; w = w->nextInFocusChain()) {
+        if (page->isAncestorOf(w) && w->isVisibleTo(window) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
+            w->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
+}
+
 }  // namespace
+
+void frmSPACE::FocusShownStep()
+{
+    const qint16 step = CurrentCaseStep();
+    QWidget* page = nullptr;
+    if (step == 0)
+        page = Control(QStringLiteral("picM(0)"));
+    else if (step == 1)
+        page = ShownPageOf(this, QStringLiteral("sstP"), QStringLiteral("picP1"));
+    else if (Model().DataCategory != 0)
+        page = ShownPageOf(this, QStringLiteral("sstD(1)"), QStringLiteral("picD1"));
+    else
+        page = ShownPageOf(this, QStringLiteral("sstD(0)"), QStringLiteral("picD0"));
+    FocusFirstControlOf(page);
+}
 
 qint16& frmSPACE::CurrentCaseStep()
 {
@@ -101,6 +138,7 @@ void frmSPACE::cmdNext_Click()
     step = qint16(qMin(2, step + (Model().DataCategory != 0 ? 2 : 1)));
     qint16 shown = step;
     ShowWizardStep(shown, CaseShown);
+    FocusShownStep();
 }
 
 void frmSPACE::cmdBack_Click()
@@ -115,6 +153,7 @@ void frmSPACE::cmdBack_Click()
     step = qint16(qMax(0, step - (Model().DataCategory > 0 ? 2 : 1)));
     qint16 shown = step;
     ShowWizardStep(shown, CaseShown);
+    FocusShownStep();
 }
 
 void frmSPACE::ShowModePane(int mode)

@@ -2,6 +2,7 @@
 
 #include "ControlUtils.h"
 #include "DataPages.h"
+#include "FormDesign.h"
 #include "FrameWidgets.h"
 #include "modCASE.h"
 #include "PreviewPictures.h"
@@ -468,6 +469,8 @@ void LayoutMainWindow()
     PlaceTwips(tbsD, 0, 480, SW, 480);
     for (QWidget* pane : Array<QWidget>("picM"))
         PlaceTwips(pane, 0, 960, SW, SH - 1335 - 600);
+    // The values the parameter pages still want, in the band between the panes and the buttons.
+    PlaceTwips(Ctl("lblWanted"), 120, SH - 1335 - 600 + 960 + 45, SW - 240, kRowHeight);
 
     QWidget* next = Ctl("cmdNext");
     const int nextLeft = SL + SW - WidthTwips(next) - 120;

@@ -2,6 +2,7 @@
 // times (the largest LastTimeIndex) with drugs A, B and C, and a 50-division mesh (53 depth
 // nodes per layer). Each iteration rebuilds the grid as the result step does and paints it.
 #include "FrameWidgets.h"
+#include "gui_bench_main.h"
 #include "defaults.h"
 #include "frmSPACE.h"
 #include "modRES.h"
@@ -73,10 +74,16 @@ struct Window {
     std::unique_ptr<frmSPACE> form;
 };
 
+// The window of all the benchmarks, made by the first that asks and closed before the
+// application ends.
 Window& TheWindow()
 {
-    static Window window;
-    return window;
+    static Window* window = [] {
+        auto* made = new Window;
+        ReleaseAtBenchEnd([made] { delete made; });
+        return made;
+    }();
+    return *window;
 }
 
 void BM_TimeCourseGrid(benchmark::State& state)

@@ -57,9 +57,10 @@ bool runCumulativeAuc(const std::filesystem::path& folder)
     std::vector<double> auc = computeCumulativeAuc(t, c);
     if (auc.empty())
         auc.assign(t.size(), kNotAnalysed);
+    // The program shows the area of an interval as the difference of two of these values.
     WorkFileAppender appender(path);
     for (double value : auc)
-        appender.writeLine(value);
+        appender.writeLine(RoundTrip{value});
     return appender.close();
 }
 

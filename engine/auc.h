@@ -12,8 +12,9 @@ namespace pmsd {
 /// before 0 or a time before the one preceding it, or an area that would not be finite.
 std::vector<double> computeCumulativeAuc(const std::vector<double>& t, const std::vector<double>& c);
 
-/// Reads "pkauc.txt" in `folder` and appends one AUC line per point, each kNotAnalysed when
-/// the data cannot be analysed. False when the file could not be read whole (nothing is
+/// Reads "pkauc.txt" in `folder` and appends one AUC line per point, with every digit the
+/// value needs (intervals are differences of them), each kNotAnalysed when the data cannot
+/// be analysed. False when the file could not be read whole (nothing is
 /// appended) or the append failed.
 bool runCumulativeAuc(const std::filesystem::path& folder);
 

@@ -276,9 +276,14 @@ void replaceNonFinite(double& value, int& errorFlag)
     }
 }
 
-// A fit that never runs or gives up: zeros except the parameters of the last step.
+// A fit that never runs, gives up or ends at parameters no drug can have: zeros except the
+// parameters of the last step.
 void clearResults(CurveFitResult& result)
 {
+    for (double& value : result.a) {
+        if (!std::isfinite(value))
+            value = 0;
+    }
     result.q.fill(0);
     std::fill(result.fitted.begin(), result.fitted.end(), 0.0);
     std::fill(result.deviation.begin(), result.deviation.end(), 0.0);
@@ -368,8 +373,6 @@ CurveFitResult computeCurveFit(const CurveFitInput& input)
         result.a[static_cast<std::size_t>(j)] = a[j];
     if (!converged) {
         clearResults(result);
-        for (double& value : result.a)
-            replaceNonFinite(value, result.errorFlag);
         return result;
     }
 
@@ -379,6 +382,12 @@ CurveFitResult computeCurveFit(const CurveFitInput& input)
     for (int j = 1; j <= kFitSlots; ++j) {
         result.a[static_cast<std::size_t>(j)] = a[j];
         result.q[static_cast<std::size_t>(j)] = q[j];
+    }
+    // A minimum at a negative diffusion coefficient, rate or volume fits the numbers but
+    // no drug: it is reported as a fit that failed.
+    if (!fitParametersPhysical(model, a, q)) {
+        clearResults(result);
+        return result;
     }
     for (int i = 1; i <= n; ++i) {
         const auto row = static_cast<std::size_t>(i - 1);

@@ -16,6 +16,31 @@ constexpr double kPerHourToPerSecond = 1.0 / 3600.0;
 
 constexpr int kParameterCounts[kFitModelCount] = {2, 2, 4, 6, 2, 4, 6, 3, 6, 8, 1};
 
+constexpr unsigned slot(int j) { return 1u << j; }
+// Per model, the slots of a that are exponents (rates, 1/h) and the slots of q that the
+// result step fills: D and K (model 0), D (model 10), V1..V3 and K10..ka otherwise.
+constexpr unsigned kTwoRates = slot(2) | slot(4);
+constexpr unsigned kThreeRates = kTwoRates | slot(6);
+constexpr unsigned kOneCompartment = slot(1) | slot(4);
+constexpr unsigned kTwoCompartments = kOneCompartment | slot(2) | slot(5) | slot(6);
+constexpr unsigned kThreeCompartments = kTwoCompartments | slot(3) | slot(7) | slot(8);
+constexpr unsigned kExponentSlots[kFitModelCount] = {
+    0, slot(2), kTwoRates, kThreeRates, slot(2), kTwoRates, kThreeRates,
+    slot(2) | slot(3), kThreeRates, kThreeRates | slot(8), 0};
+constexpr unsigned kDerivedSlots[kFitModelCount] = {
+    slot(1) | slot(2), kOneCompartment, kTwoCompartments, kThreeCompartments,
+    kOneCompartment, kTwoCompartments, kThreeCompartments, kOneCompartment | slot(9),
+    kTwoCompartments, kThreeCompartments, slot(1)};
+
+bool positiveInSlots(const Vector& values, unsigned slots)
+{
+    for (int j = 1; j <= kFitSlots; ++j) {
+        if ((slots & slot(j)) != 0 && !(values[j] > 0))
+            return false;
+    }
+    return true;
+}
+
 double decay(double c) { return std::exp(-c); }
 
 // Concentration in skin over Cveh: surface K*Cveh, sink at depth L, after the
@@ -346,6 +371,13 @@ void deriveFitParameters(int model, Vector& a, Vector& q, double bioavailability
     }
     for (int j = 4; j <= kFitSlots; ++j)
         q[j] *= kPerHourToPerSecond;
+}
+
+bool fitParametersPhysical(int model, const Vector& a, const Vector& q)
+{
+    if (model < 0 || model >= kFitModelCount)
+        return false;
+    return positiveInSlots(a, kExponentSlots[model]) && positiveInSlots(q, kDerivedSlots[model]);
 }
 
 double fittedCurveValue(int model, double x, const Vector& a, const FitState& state)

@@ -51,6 +51,12 @@ void evaluateFitModel(int model, double x, const Vector& a, double& value, Vecto
 void deriveFitParameters(int model, Vector& a, Vector& q, double bioavailability,
                          const FitState& state);
 
+// True when every quantity of the fitted model that is positive by its nature is above 0:
+// the exponents (rates) among a[1..p], and the diffusion coefficient, partition coefficient,
+// volumes and rate constants among q[1..9] that the model fills. A fit that ends elsewhere
+// describes no drug transport or compartment model, however well its curve matches the data.
+bool fitParametersPhysical(int model, const Vector& a, const Vector& q);
+
 // The fitted curve with the parameters as the result step left them; for model 0
 // a concentration again (the fit runs on y / Cveh).
 double fittedCurveValue(int model, double x, const Vector& a, const FitState& state);

@@ -185,11 +185,15 @@ bool appendResults(const std::filesystem::path& path, const SimulationOutput& ou
                    out.maxBlood[1], out.maxAmount[2], out.maxBlood[2]);
     file.writeValues(out.maxProfile);
     file.writeLine(out.maxEffectSite, out.maxEffect);
+    // The area of an interval is the difference of two cumulative values: late, small
+    // intervals need every digit of them. The total is the last of them and keeps its digits
+    // too, so that both say the same.
     for (int d = 0; d < 3; ++d)
-        file.writeLine(out.tmax[d], out.cmax[d], out.aucTotal[d]);
+        file.writeLine(out.tmax[d], out.cmax[d], RoundTrip{out.aucTotal[d]});
     for (int j = 0; j < out.count; ++j) {
         const std::size_t u = static_cast<std::size_t>(j);
-        file.writeLine(out.cumAuc[0][u], out.cumAuc[1][u], out.cumAuc[2][u]);
+        file.writeLine(RoundTrip{out.cumAuc[0][u]}, RoundTrip{out.cumAuc[1][u]},
+                       RoundTrip{out.cumAuc[2][u]});
     }
     return file.close();
 }

@@ -65,7 +65,8 @@ void computeAuc(SimulationOutput& out);
 /// True when every value that would be appended is finite.
 bool outputIsFinite(const SimulationOutput& out);
 
-/// Appends the results block to `path`; false when writing failed.
+/// Appends the results block to `path`, the total and cumulative AUC with every digit they
+/// need and everything else with six; false when writing failed.
 bool appendResults(const std::filesystem::path& path, const SimulationOutput& out);
 
 }  // namespace pmsd

@@ -406,7 +406,9 @@ PassResult Run::application(int k, double progressDone, int& lastPercent)
                 st.matrixTotal.value[i] = std::max(st.matrixTotal.value[i], cs);
             }
         }
-        if (stepCounter == 60)
+        // The step in use, at the first sub-step of every output interval: shown from the
+        // start of the run and after every restart, however few sub-steps an interval has.
+        if (stepCounter == 1)
             st.timeStepCallback(st.nominalStep);
         if (stepCounter == m_subStepCount) {
             record(k, outputOffset, ++recordIndex);

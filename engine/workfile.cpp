@@ -183,14 +183,9 @@ bool WorkFileReader::readPairs(int last, std::vector<double>& first, std::vector
 
 namespace {
 
-// The engine's form straight from the exact value: six significant digits as printf's %g
-// gives them, the exponent widened to three digits.
-char* writeRounded(char* out, double value)
+// Copies a number text to `out` with its exponent, if any, widened to three digits.
+char* copyWithWideExponent(char* out, std::string_view text)
 {
-    char buffer[64];
-    const auto [end, ec] =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 6);
-    std::string_view text(buffer, ec == std::errc() ? static_cast<std::size_t>(end - buffer) : 0);
     const std::size_t e = text.find('e');
     if (e == std::string_view::npos)
         return std::copy(text.begin(), text.end(), out);
@@ -202,7 +197,28 @@ char* writeRounded(char* out, double value)
     return std::copy(digits.begin(), digits.end(), out);
 }
 
+// The engine's form straight from the exact value: six significant digits as printf's %g
+// gives them, the exponent widened to three digits.
+char* writeRounded(char* out, double value)
+{
+    char buffer[64];
+    const auto [end, ec] =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 6);
+    return copyWithWideExponent(
+        out, std::string_view(buffer, ec == std::errc() ? static_cast<std::size_t>(end - buffer) : 0));
+}
+
 }  // namespace
+
+char* writeRoundTrip(char* out, double value)
+{
+    if (!std::isfinite(value))
+        return writeRounded(out, value);
+    char buffer[64];
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return copyWithWideExponent(
+        out, std::string_view(buffer, ec == std::errc() ? static_cast<std::size_t>(end - buffer) : 0));
+}
 
 namespace {
 

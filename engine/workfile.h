@@ -80,6 +80,17 @@ inline constexpr std::size_t kMaxNumberLength = 24;
 /// digits ("1.23457e-005"). Returns the end of what was written.
 char* writeDouble(char* out, double value);
 
+/// A double that is written so that it reads back to the same value: the shortest such
+/// digits, the exponent with at least three digits ("1.6234567890123e-005"). For values whose
+/// differences matter, such as cumulative areas of which an interval is the difference.
+struct RoundTrip {
+    double value;
+};
+
+/// Writes `value` at `out` in the shortest form that reads back to it; at most
+/// kMaxNumberLength characters. Returns the end of what was written.
+char* writeRoundTrip(char* out, double value);
+
 /// Appends writeDouble's form of `value`.
 void appendDouble(std::string& out, double value);
 
@@ -124,6 +135,8 @@ private:
         first = false;
         if constexpr (std::is_integral_v<T>)
             p = std::to_chars(p, p + kMaxNumberLength, item).ptr;
+        else if constexpr (std::is_same_v<T, RoundTrip>)
+            p = writeRoundTrip(p, item.value);
         else
             p = writeDouble(p, static_cast<double>(item));
         m_used = static_cast<std::size_t>(p - m_data.get());

@@ -281,7 +281,8 @@ void frmGRAPH::Form_Load()
     if (frmSPACE* main = MainWindow())
         move(main->pos() + QPoint(Pixels(kOffsetFromMainWindow), Pixels(kOffsetFromMainWindow)));
     resize(Pixels(kLoadWidth), Pixels(kLoadHeight));
-    setWindowTitle(QStringLiteral("PERM-SIM(R) Version 6.1 - ") + m.GraphTitle[k].Text[0]);
+    // A title of several lines reads as one line in the caption.
+    setWindowTitle(QStringLiteral("PERM-SIM(R) Version 6.1 - ") + GraphTitleLines(m.GraphTitle[k].Text[0]).join(u' '));
 
     const GraphPageLayout& layout = m.GraphLayout[k];
     m_rects[kPlotBox].setSize(QSizeF(layout.GraphWidth, layout.GraphHeight));
@@ -320,7 +321,14 @@ void frmGRAPH::RedrawTitle()
 
 void frmGRAPH::RedrawPlot()
 {
+    const QSizeF before = m_rects[kPlotBox].size();
     DrawPlotBox(CasesShown());
+    // A plot of another size would lie over its title and note, or leave them far off: the
+    // page is laid out anew around it, as a paper change does.
+    if (m_rects[kPlotBox].size() != before) {
+        LayOutGraphBoxes(m_sheet, m_rects);
+        StoreLayout();
+    }
     PlaceBoxes();
 }
 
@@ -514,25 +522,44 @@ std::array<GraphPageBox, kGraphBoxCount> frmGRAPH::PageBoxes() const
     return boxes;
 }
 
-void frmGRAPH::ComposePicture(Canvas& canvas) const { DrawGraphPicture(canvas, PictureArea().topLeft(), PageBoxes()); }
+QRectF frmGRAPH::ShownArea() const { return ShownBoxesArea(PageBoxes()); }
 
-void frmGRAPH::ComposePage(Canvas& page) { DrawGraphPicture(page, QPointF(0, 0), PageBoxes()); }
+void frmGRAPH::ComposePage(Canvas& page, QPointF origin) { DrawGraphPicture(page, origin, PageBoxes()); }
+
+QRect frmGRAPH::PicturePixels() const
+{
+    // The boxes stand on the sheet at whole pixels, each as large as its widget: the picture
+    // takes the same pixels, so that rounding each of its edges apart cannot cut a box's
+    // last row or column.
+    const QRectF area = PictureArea();
+    QRect pixels(QPoint(Pixels(area.left()), Pixels(area.top())),
+                 QPoint(Pixels(area.right()), Pixels(area.bottom())) - QPoint(1, 1));
+    for (const QRectF& rect : m_rects)
+        pixels |= QRect(Pixels(rect.left()), Pixels(rect.top()), Pixels(rect.width()), Pixels(rect.height()));
+    return pixels;
+}
 
 QPointF frmGRAPH::ComposeGraphPicture()
 {
-    const QRectF area = PictureArea();
-    // Whole pixels of the area at 15 twips a pixel, halves to the even neighbour.
-    const QSize pixels(int(std::nearbyint(area.width() / kTwipsPerPixel)),
-                       int(std::nearbyint(area.height() / kTwipsPerPixel)));
-    m_composed = MakePictureImage(pixels);
+    // The page as the window shows it: each shown box's picture where its widget stands and as
+    // far as the widget reaches, in the order the boxes lie over each other; hidden boxes leave
+    // their area blank.
+    const QRect pixels = PicturePixels();
+    m_composed = MakePictureImage(pixels.size(), devicePixelRatioF());
     {
-        PainterCanvas canvas(m_composed);
-        canvas.SetScaleUnit(ScaleUnit::Twips);
-        ComposePicture(canvas);
+        QPainter painter(&m_composed);
+        for (int box = 0; box < kGraphBoxCount; ++box) {
+            const GraphBoxPicture* picture = Box(box);
+            if (picture->isHidden())
+                continue;
+            const QRect place = picture->geometry().translated(-pixels.topLeft());
+            painter.setClipRect(place);
+            painter.drawImage(place.topLeft(), picture->Picture());
+        }
     }
     static_cast<GraphBoxPicture*>(m_picC)->SetPicture(m_composed);
-    m_picC->resize(m_composed.size());
-    return area.topLeft();
+    m_picC->resize(pixels.size());
+    return QPointF(PixelsToTwips(pixels.left()), PixelsToTwips(pixels.top()));
 }
 
 void frmGRAPH::FilePrint_Click()

@@ -68,7 +68,8 @@ public:
     void RedrawBoxes();
 
     // The page as printing and the format dialogs ask for it (see GraphPageView).
-    void ComposePage(Canvas& page) override;
+    QRectF ShownArea() const override;
+    void ComposePage(Canvas& page, QPointF origin) override;
     void RedrawTitle() override;
     void RedrawPlot() override;
     void RedrawLegendAndNote() override;
@@ -81,12 +82,10 @@ public:
     const RecordingCanvas& BoxDrawing(int box) const { return *m_drawings[std::size_t(box)]; }
     /// The area of the sheet (twips) the composed page picture spans.
     QRectF PictureArea() const;
-    /// Draws the composed page onto `canvas`: the plot, the title and the shown legend and
-    /// note at their places relative to PictureArea()'s top-left corner, which lands on the
-    /// canvas' top-left corner. The canvas may be in any unit: the boxes keep their sizes.
-    void ComposePicture(Canvas& canvas) const;
-    /// Composes the page into the hidden picture `picC` (15 twips a pixel) and returns its
-    /// top-left corner on the sheet, twips.
+    /// Composes the page into the hidden picture `picC` exactly as the window shows it: the
+    /// pictures of the shown boxes at their pixels on the sheet, over PictureArea() taken to
+    /// the whole pixels the boxes stand on (15 twips a pixel). Returns the picture's top-left
+    /// corner on the sheet, twips.
     QPointF ComposeGraphPicture();
     /// The picture `picC` holds: the page composed last.
     const QImage& ComposedPicture() const { return m_composed; }
@@ -125,6 +124,8 @@ private:
     void DrawLegendAndNoteBoxes(const GraphCases& cases);
     // The four boxes as the page picture takes them.
     std::array<GraphPageBox, kGraphBoxCount> PageBoxes() const;
+    // PictureArea() on the sheet's pixels, widened to the pixels every box stands on.
+    QRect PicturePixels() const;
     // Shows the drawing of `box` at `size` (twips), or hides the box when there is none.
     void ShowBoxDrawing(int box, std::optional<QSizeF> size);
     // Moves the box widgets and the sheet to the positions in twips.

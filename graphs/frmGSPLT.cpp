@@ -1,6 +1,7 @@
 #include "frmGSPLT.h"
 
 #include "ControlUtils.h"
+#include "captions.h"
 #include "FrameWidgets.h"
 #include "frmSPACE.h"
 #include "graphpage.h"
@@ -30,8 +31,6 @@ namespace {
 constexpr int kWidthTwips = 8880;
 constexpr int kHeightTwips = 6180;
 constexpr int kSkinProfile = 2;
-// The largest plot box taken, mm.
-constexpr double kLargestPlotMm = 1000;
 constexpr qint32 kBlack = 0;
 constexpr qint32 kWhite = 0xFFFFFF;
 
@@ -468,19 +467,37 @@ bool frmGSPLT::WriteCaseStyles(QString& failures)
 void frmGSPLT::cmdOK_Click()
 {
     const QString captions[2] = {QStringLiteral("Plot Area Width [mm]:"), QStringLiteral("Plot Area Height [mm]:")};
-    double millimetres[2] = {0, 0};
-    for (int i = 0; i < 2; ++i) {
-        millimetres[i] = ReadTextBoxDouble(txtP[std::size_t(i)]);
-        if (!(millimetres[i] > 0) || millimetres[i] > kLargestPlotMm) {
-            WarnInvalidValue(this, captions[i], txtP[std::size_t(i)]);
-            return;
-        }
-    }
     ModelState& m = Model();
     const int k = Kind();
     GraphPageLayout& page = m.GraphLayout[std::size_t(k)];
-    page.GraphWidth = float(std::round(millimetres[0] * kPageTwipsPerMm));
-    page.GraphHeight = float(std::round(millimetres[1] * kPageTwipsPerMm));
+    // The plot must fit on the paper of its graph page: a larger one would print cut off and
+    // lie over its title and note.
+    const QSizeF sheet = GraphSheetSize(page.PaperSize, page.Orientation);
+    const double largest[2] = {sheet.width(), sheet.height()};
+    double twips[2] = {0, 0};
+    for (int i = 0; i < 2; ++i) {
+        const double millimetres = ReadTextBoxDouble(txtP[std::size_t(i)]);
+        if (!(millimetres > 0)) {
+            WarnInvalidValue(this, captions[i], txtP[std::size_t(i)]);
+            return;
+        }
+        twips[i] = std::round(millimetres * kPageTwipsPerMm);
+        // The size is kept in whole twips: the paper's own size rounded may lie half a twip over.
+        if (twips[i] > largest[i] + 0.5) {
+            const int paper = IsGraphPaper(page.PaperSize) ? page.PaperSize : kGraphPaperA4;
+            const int orientation = page.Orientation == kGraphLandscape ? kGraphLandscape : kGraphPortrait;
+            ShowCaseMessage(this, QStringLiteral("%1 The plot area must fit on the paper of the graph (%2, %3): at "
+                                                 "most %4 x %5 mm. Enter a smaller size, or choose a larger paper "
+                                                 "or the other direction in the graph window.")
+                                      .arg(captions[i], PaperSizeName[paper], OrientationName[orientation])
+                                      .arg(int(std::floor(sheet.width() / kPageTwipsPerMm)))
+                                      .arg(int(std::floor(sheet.height() / kPageTwipsPerMm))));
+            txtP[std::size_t(i)]->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
+    page.GraphWidth = float(twips[0]);
+    page.GraphHeight = float(twips[1]);
 
     QString failures;
     bool written = true;

@@ -29,6 +29,8 @@
 #include <QTabBar>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 namespace {
 
 // The paper list: paper codes in list order.
@@ -266,8 +268,12 @@ bool frmPRINT::PrintJob()
         ShowCaseMessage(this, QStringLiteral("Printing cannot start on:\n%1").arg(where));
         return false;
     }
+    double printedScale = 1;
     if (view != nullptr) {
-        PrintGraphPage(painter, printer, [view](Canvas& page) { view->ComposePage(page); });
+        const QRectF area = view->ShownArea();
+        printedScale = PrintGraphPage(painter, printer, area, [view, area](Canvas& page) {
+                           view->ComposePage(page, area.topLeft());
+                       }).Scale;
     } else {
         PainterPrintSurface page(painter, printer);
         PrintCaseText(page, m, request);
@@ -275,6 +281,12 @@ bool frmPRINT::PrintJob()
     if (!painter.end() || printer.printerState() == QPrinter::Error) {
         ShowCaseMessage(this, QStringLiteral("Printing failed; the printout may be incomplete:\n%1").arg(where));
         return false;
+    }
+    if (printedScale < 1) {
+        ShowCaseMessage(this, QStringLiteral("The graph is larger than the paper and was printed at %1 % of its "
+                                             "size:\n%2")
+                                  .arg(int(std::floor(printedScale * 100)))
+                                  .arg(where));
     }
     return true;
 }

@@ -5,6 +5,8 @@
 
 #include "modelstate.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 #include <numeric>
 
@@ -48,14 +50,28 @@ std::vector<int> Range(int first, int last)
 
 }  // namespace
 
+QStringList GraphTitleLines(const QString& title)
+{
+    static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
+    return title.split(lineEnd);
+}
+
 QSizeF DrawTitle(Canvas& canvas, const GraphItem& item)
 {
     canvas.Clear();
     canvas.SetScaleUnit(ScaleUnit::Twips);
     ApplyItemFont(canvas, item);
-    const QString& text = item.Text[0];
-    DrawTextAt(canvas, 0, 0, text);
-    return QSizeF(canvas.TextWidth(text), canvas.TextHeight(text));
+    const QStringList lines = GraphTitleLines(item.Text[0]);
+    double widest = 0;
+    for (const QString& line : lines)
+        widest = std::max(widest, canvas.TextWidth(line));
+    const double lineHeight = canvas.TextHeight(QStringLiteral("0"));
+    double y = 0;
+    for (const QString& line : lines) {
+        DrawTextAt(canvas, (widest - canvas.TextWidth(line)) / 2, y, line);
+        y += lineHeight;
+    }
+    return QSizeF(widest, y);
 }
 
 std::optional<QSizeF> DrawLegend(Canvas& canvas, const ModelState& s, int kind, const GraphCases& cases, int show,
@@ -150,8 +166,10 @@ std::optional<QSizeF> DrawNote(Canvas& canvas, const ModelState& s, int kind, co
                 y += rowHeight;
             };
             print(item.Text[0]);
+            // A line without a result yet is left out, not shown as a blank row.
             for (const int line : NoteLinesOf(kind, item.DataKind, i, c.Data != nullptr ? c.Data->PkRoute : 0))
-                print(note.Text[std::size_t(line)]);
+                if (!note.Text[std::size_t(line)].isEmpty())
+                    print(note.Text[std::size_t(line)]);
         }
     }
     const QSizeF size(w0 + widest + w0, y);

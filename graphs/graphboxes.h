@@ -8,6 +8,7 @@
 #include "graphcases.h"
 
 #include <QSizeF>
+#include <QStringList>
 
 #include <optional>
 #include <vector>
@@ -15,8 +16,13 @@
 struct GraphItem;
 struct ModelState;
 
-/// Clears the canvas and prints the item's Text(0) at (0, 0) in its font. Returns the size of
-/// that text in twips: the title box is exactly as large.
+/// The lines of a title as typed: split at CR LF, CR or LF; an empty title is one empty line.
+QStringList GraphTitleLines(const QString& title);
+
+/// Clears the canvas and prints the lines of the item's Text(0) (GraphTitleLines) one under the
+/// other from the top, each centred on the widest, in the item's font. Returns the size of the
+/// lines in twips (the widest line's width, one line height per line): the title box is exactly
+/// as large.
 QSizeF DrawTitle(Canvas& canvas, const GraphItem& item);
 
 /// Clears the canvas and lists, case by case in tab order, the shown series of graph kind
@@ -35,8 +41,8 @@ std::optional<QSizeF> DrawLegend(Canvas& canvas, const ModelState& state, int ki
 std::vector<int> NoteLinesOf(int kind, int dataKind, int series, int pkRoute);
 
 /// Clears the canvas and lists, case by case, every shown series of kind `kind` by name with
-/// the note lines that belong to it (NoteLinesOf), in the note item's font of `state`. With
-/// `framed` exactly 1 the box gets the legend's frame. Returns the box size in twips, or
+/// the note lines that belong to it (NoteLinesOf; empty ones left out), in the note item's
+/// font of `state`. With `framed` exactly 1 the box gets the legend's frame. Returns the box size in twips, or
 /// nothing when the box stays hidden: `show` not 1, or kind 2 or 3.
 std::optional<QSizeF> DrawNote(Canvas& canvas, const ModelState& state, int kind, const GraphCases& cases, int show,
                                int framed);

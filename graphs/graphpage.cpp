@@ -75,6 +75,30 @@ QRectF GraphPictureArea(QSizeF sheet, const GraphBoxRects& boxes)
     return QRectF(QPointF(left, top), QPointF(right, bottom));
 }
 
+QRectF ShownBoxesArea(std::span<const GraphPageBox, kGraphBoxCount> boxes)
+{
+    QRectF area;
+    for (const GraphPageBox& box : boxes)
+        if (box.Shown && box.Drawing != nullptr)
+            area = area.isNull() ? box.Rect : area.united(box.Rect);
+    return area;
+}
+
+PaperPlacement PlaceOnPaper(const QRectF& area, QSizeF printable)
+{
+    const bool fitsWhereItStands = area.left() >= 0 && area.top() >= 0 && area.right() <= printable.width() &&
+                                   area.bottom() <= printable.height();
+    if (fitsWhereItStands)
+        return {area.topLeft(), 1.0};
+    double scale = 1;
+    if (area.width() > printable.width())
+        scale = std::min(scale, printable.width() / area.width());
+    if (area.height() > printable.height())
+        scale = std::min(scale, printable.height() / area.height());
+    const QSizeF printed = area.size() * scale;
+    return {QPointF((printable.width() - printed.width()) / 2, (printable.height() - printed.height()) / 2), scale};
+}
+
 void DrawGraphPicture(Canvas& canvas, QPointF origin, std::span<const GraphPageBox, kGraphBoxCount> boxes)
 {
     canvas.Clear();

@@ -56,6 +56,23 @@ struct GraphPageBox {
     const RecordingCanvas* Drawing = nullptr;
 };
 
+/// The area (twips on the sheet) the shown boxes that have a drawing cover: what a printed
+/// page holds. Empty when no box is shown.
+QRectF ShownBoxesArea(std::span<const GraphPageBox, kGraphBoxCount> boxes);
+
+/// @brief Where a page picture goes on paper: its top-left corner, in twips from the corner of
+/// the printable area, and the factor its size is printed at (1, or less when reduced to fit).
+struct PaperPlacement {
+    QPointF Corner;
+    double Scale = 1;
+};
+
+/// Places `area` (twips on the sheet: what is printed) on a printable area `printable` twips
+/// large: where it stands on the sheet when it lies wholly on the printable area there, so a
+/// page prints as it was laid out; otherwise centred on the printable area (a sheet laid out
+/// for the other direction or a larger paper), reduced to fit when it is larger.
+PaperPlacement PlaceOnPaper(const QRectF& area, QSizeF printable);
+
 /// Clears `canvas` and draws the shown boxes that have a drawing in the order plot, title,
 /// legend, note, each at its place relative to `origin` (twips on the sheet), which lands on
 /// the canvas' top-left corner. The canvas may be in any scale unit; the drawings keep their

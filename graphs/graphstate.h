@@ -24,7 +24,8 @@ struct PreviewPlotRecord {
     double LogBottom = 0;   // logarithmic Y: log10 of the Y minimum in display units
 };
 
-/// @brief The largest values over all open cases (never below 0), in internal units.
+/// @brief The largest values over all open cases (never below 0), in internal units; the two
+/// MinPositive fields hold the smallest positive value of any case instead (0: none).
 struct OverallMaximaRecord {
     double Time = 0;
     double PermeationTime = 0;
@@ -38,6 +39,7 @@ struct OverallMaximaRecord {
     double DistributionConc = 0;
     double PkMinPositive = 0;
     double DistributionMinPositive = 0;
+    double BloodTime = 0;  // last output time of the in vivo simulations: no other case has blood
     bool operator==(const OverallMaximaRecord&) const = default;
 };
 

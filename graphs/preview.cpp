@@ -5,6 +5,7 @@
 #include "primitives.h"
 
 #include "captions.h"
+#include "fitequation.h"
 #include "modelstate.h"
 #include "units.h"
 
@@ -383,10 +384,18 @@ bool DrawAnalysisPreview(Canvas& canvas, const ModelState& s, int code, int arg,
                                  {Points(s.TimePoints), Points(s.BloodConcA), Points(s.DataError), s.LastTimeIndex},
                                  rm.PkTime, ymax, logY, ymin);
         break;
-    case 21:
-        DrawPreviewCurve(canvas, plot, {Points(s.DataTime2), Points(s.BloodConcB), {}, kFitLast}, logY,
-                         rm.PkMinPositive);
+    case 21: {
+        // From the fitted model at one point per pixel column, so its peak is drawn where it is.
+        const FittedCurve fitted = CompartmentFitCurve(s, std::max(1, int(std::ceil(plot.Width))));
+        if (fitted.Times.empty())
+            DrawPreviewCurve(canvas, plot, {Points(s.DataTime2), Points(s.BloodConcB), {}, kFitLast}, logY,
+                             rm.PkMinPositive);
+        else
+            DrawPreviewCurve(canvas, plot,
+                             {Points(fitted.Times), Points(fitted.Values), {}, int(fitted.Times.size()) - 1}, logY,
+                             rm.PkMinPositive);
         return true;
+    }
     case 30:
         drawn = DrawPreviewGraph(canvas, s, 30 + s.DepthUnit,
                                  {Points(s.TimePoints), Points(s.BloodConcA), Points(s.DataError), s.LastTimeIndex},

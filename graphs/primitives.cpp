@@ -37,6 +37,13 @@ double MaxOfTwo(double a, double b)
     return m;
 }
 
+double SmallestPositive(double a, double b)
+{
+    if (!(a > 0))
+        return b > 0 ? b : 0.0;
+    return b > 0 && b < a ? b : a;
+}
+
 void DrawStyledLine(Canvas& canvas, double x1, double y1, double x2, double y2, int width, qint32 color, int dash)
 {
     if (width == 0 || !Finite(x1, y1) || !Finite(x2, y2))

@@ -20,6 +20,9 @@ double SafeLog10(double value);
 double MaxOfThree(double a, double b, double c);
 /// The largest of 0, a and b.
 double MaxOfTwo(double a, double b);
+/// The smaller of the positive ones of a and b; 0 when neither is positive. The floor of a
+/// logarithmic axis over data whose smallest positive values are a and b.
+double SmallestPositive(double a, double b);
 
 /// A line from (x1, y1) to (x2, y2) `width` pixels wide in `color` and dash style `dash`
 /// (0 solid .. 4 dash-dot-dot); a width of 0 draws nothing.

@@ -12,6 +12,7 @@
 #include <QPageSize>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QStandardPaths>
 
 namespace {
 
@@ -103,12 +104,25 @@ void PrepareFileOutput(QPrinter& printer, const QString& path)
 
 void SetPdfFileChooser(PdfFileChooser chooser) { Chooser() = std::move(chooser); }
 
+QString PdfStartFolder(ModelState& m)
+{
+    QString message;
+    ReadLastFolderSetting(m, message);
+    // The samples folder stands for "no folder used yet"; it is the program's own reference
+    // data, not a place for the user's printouts.
+    const QFileInfo last(m.LastFolder);
+    const bool samples = last.absoluteFilePath() == QFileInfo(m.AppFolder + QStringLiteral("samples")).absoluteFilePath();
+    if (!samples && last.isDir())
+        return m.LastFolder;
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return !documents.isEmpty() && QFileInfo(documents).isDir() ? documents : QDir::homePath();
+}
+
 QString ChoosePdfFile(QWidget* parent, const QString& name)
 {
     ModelState& m = Model();
     QString message;
-    ReadLastFolderSetting(m, message);
-    const QString suggested = QDir(m.LastFolder).filePath(name + QStringLiteral(".pdf"));
+    const QString suggested = QDir(PdfStartFolder(m)).filePath(name + QStringLiteral(".pdf"));
     QString path = Chooser() ? Chooser()(parent, suggested)
                              : QFileDialog::getSaveFileName(parent, QStringLiteral("Print to PDF File"), suggested,
                                                             QStringLiteral("PDF Files (*.pdf)"));

@@ -9,6 +9,7 @@
 
 #include <functional>
 
+struct ModelState;
 class QPrinter;
 class QWidget;
 
@@ -55,6 +56,10 @@ void PrepareFileOutput(QPrinter& printer, const QString& path);
 using PdfFileChooser = std::function<QString(QWidget* parent, const QString& suggested)>;
 /// Replaces the chooser (tests need no dialog); an empty one restores the save dialog.
 void SetPdfFileChooser(PdfFileChooser chooser);
-/// Asks for the PDF file, starting in the last folder with `name` and ".pdf"; the chosen
+/// The folder a PDF file is first suggested in: the last folder used (the settings file's), or,
+/// when none was used yet (the samples folder stands in for it) or it is gone, the user's
+/// documents folder, else the home folder. Reads the last folder setting into `state`.
+QString PdfStartFolder(ModelState& state);
+/// Asks for the PDF file, starting in PdfStartFolder with `name` and ".pdf"; the chosen
 /// folder becomes the last folder. Empty when cancelled.
 QString ChoosePdfFile(QWidget* parent, const QString& name);

@@ -64,16 +64,25 @@ void PainterPrintSurface::PrintText(float x, float y, const QString& text) { m_l
 
 void PainterPrintSurface::NewPage() { m_lines.NewPage(); }
 
-void PrintGraphPage(QPainter& painter, QPagedPaintDevice& device, const std::function<void(Canvas&)>& compose)
+PaperPlacement PrintGraphPage(QPainter& painter, QPagedPaintDevice& device, const QRectF& area,
+                              const std::function<void(Canvas&)>& compose)
 {
+    const double dotsPerTwipX = device.logicalDpiX() / kPageTwipsPerInch;
+    const double dotsPerTwipY = device.logicalDpiY() / kPageTwipsPerInch;
+    const QSizeF printable(device.width() / dotsPerTwipX, device.height() / dotsPerTwipY);
+    const PaperPlacement placement = PlaceOnPaper(area, printable);
     painter.save();
     painter.resetTransform();
+    painter.translate(placement.Corner.x() * dotsPerTwipX, placement.Corner.y() * dotsPerTwipY);
+    painter.scale(placement.Scale, placement.Scale);
     {
-        // The canvas paints through the job's painter; the page itself is not cleared.
-        PainterCanvas canvas(painter, QRectF(0, 0, device.width(), device.height()));
+        // The canvas paints through the job's painter over the area; the page itself is not
+        // cleared.
+        PainterCanvas canvas(painter, QRectF(0, 0, area.width() * dotsPerTwipX, area.height() * dotsPerTwipY));
         canvas.SetScaleUnit(ScaleUnit::Twips);
         if (compose)
             compose(canvas);
     }
     painter.restore();
+    return placement;
 }

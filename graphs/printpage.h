@@ -3,6 +3,7 @@
 // whose boxes are drawn in twips at their places on the sheet.
 #pragma once
 
+#include "graphpage.h"
 #include "printjob.h"
 #include "reportprinter.h"
 
@@ -40,7 +41,9 @@ private:
     int m_points = 9;
 };
 
-/// Draws a graph page: `compose` draws the sheet's boxes on a canvas in twips whose origin is
-/// the top-left corner of the device's printable area, so every box prints where it stands on
-/// the sheet.
-void PrintGraphPage(QPainter& painter, QPagedPaintDevice& device, const std::function<void(Canvas&)>& compose);
+/// Prints a graph page: `compose` draws the page's boxes on a canvas in twips whose origin is
+/// the top-left corner of `area` (twips on the sheet: what the boxes cover). The area is placed
+/// on the device's printable area by PlaceOnPaper: where it stands on the sheet when it fits
+/// there, else centred and, when larger than the printable area, reduced. Returns the placement.
+PaperPlacement PrintGraphPage(QPainter& painter, QPagedPaintDevice& device, const QRectF& area,
+                              const std::function<void(Canvas&)>& compose);

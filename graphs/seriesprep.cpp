@@ -87,6 +87,9 @@ void SetSeriesDefaults(ModelState& s, int k)
     s.GraphNote[kind].DataKind = s.DataType;
 }
 
+// True for a simulation of the living body; an in vitro one has no blood concentrations.
+bool InVivo(const ModelState& s) { return s.SkinParams.Condition == 0; }
+
 // Visible of a fitted curve: shown unless the fit failed, once the fit has a maximum.
 qint16 FitShown(const ModelState& s, double fitMaximum)
 {
@@ -137,23 +140,26 @@ void ShowSeries(ModelState& s, int k)
         if (bars.DataKind == kSkinPermeation || bars.DataKind == kMatrixRelease)
             bars.Visible = 1;
         break;
-    case 1:
+    case 1: {
+        // An in vitro simulation has no blood, so no blood curve of any of its drugs.
+        const bool inVivo = InVivo(s);
         if (a.DataKind == kSimulation)
-            a.Visible = qint16(1 - s.SkinParams.Condition);
+            a.Visible = inVivo ? 1 : 0;
         else if (a.DataKind == kPharmacokinetics)
             a.Visible = 1;
         if (b.DataKind == kSimulation) {
-            b.Visible = s.ModelChoice.Metabolism;
+            b.Visible = inVivo ? s.ModelChoice.Metabolism : qint16(0);
             SeriesBAsCurve(b);
         } else if (b.DataKind == kPharmacokinetics && s.PkRoute > 0) {
             b.Visible = FitShown(s, rm.PkFit);
             SeriesBAsCurve(b);
         }
         if (c.DataKind == kSimulation)
-            c.Visible = s.MetabolismParams.HasDrugC;
+            c.Visible = inVivo ? s.MetabolismParams.HasDrugC : qint16(0);
         if (bars.DataKind == kPharmacokinetics)
             bars.Visible = 1;
         break;
+    }
     case 3:
         if (a.DataKind == kSimulation)
             a.Visible = s.ModelChoice.Pharmacodynamics;
@@ -236,9 +242,11 @@ void SetAxes(ModelState& s, GraphRunState& g, int k)
         y.AxisMax = o.Amount;
         break;
     case 1:
-        // The logarithmic floor stays 0: the renderer then takes its own lower end.
-        x.AxisMax = std::max(o.Time, o.PkTime);
+        // Only cases with blood concentrations set the time axis: the in vivo runs and the
+        // pharmacokinetic data. A logarithmic axis starts at the smallest observed value.
+        x.AxisMax = std::max(o.BloodTime, o.PkTime);
         y.AxisMax = o.BloodConc;
+        y.AxisLogMin = SmallestPositive(o.PkMinPositive, s.ResultMaxima.PkMinPositive);
         break;
     case 2:
         x.AxisMax = o.Time;
@@ -268,7 +276,7 @@ void SetAxes(ModelState& s, GraphRunState& g, int k)
     case 4:
         x.AxisMax = o.DistributionDepth;
         y.AxisMax = o.DistributionConc;
-        y.AxisLogMin = std::max(o.DistributionMinPositive, s.ResultMaxima.DistributionMinPositive);
+        y.AxisLogMin = SmallestPositive(o.DistributionMinPositive, s.ResultMaxima.DistributionMinPositive);
         break;
     default:
         break;
@@ -277,6 +285,13 @@ void SetAxes(ModelState& s, GraphRunState& g, int k)
 
 // "label = value" note lines.
 QString Line(const QString& label, const QString& value) { return label + QStringLiteral(" = ") + value; }
+
+// The line of a flux or lag time of the steady-state regression; empty while there is none
+// (the fields hold 0 until a regression or the user gives them a value).
+QString RegressionLine(const ModelState& s, const QString& label, double value)
+{
+    return value != 0 ? Line(label, FormatGraphNumber(s, value, kFmtFixed5)) : QString();
+}
 
 // The AUC line of drug `drug` (0 A, 1 B, 2 C) with display factor `f`.
 QString AucLine(const ModelState& s, int drug, double f)
@@ -301,18 +316,14 @@ void WriteNotes(ModelState& s, int k)
     case 0:
         note.Visible = dk > 0 ? 1 : 0;
         if (dk == kSkinPermeation && s.AnalysisLayers == 1) {
-            text[0] = Line(QStringLiteral("Steady-State Flux Across Intact Skin [mcg/cm2/h]"),
-                           FormatGraphNumber(s, e.FluxIntact, kFmtFixed5));
-            text[1] =
-                Line(QStringLiteral("Time Lag Across Intact Skin [h]"), FormatGraphNumber(s, e.LagIntact, kFmtFixed5));
-            text[2] = Line(QStringLiteral("Steady-State Flux Across Stripped Skin [mcg/cm2/h]"),
-                           FormatGraphNumber(s, e.FluxStripped, kFmtFixed5));
-            text[3] = Line(QStringLiteral("Time Lag Across Stripped Skin [h]"),
-                           FormatGraphNumber(s, e.LagStripped, kFmtFixed5));
+            text[0] = RegressionLine(s, QStringLiteral("Steady-State Flux Across Intact Skin [mcg/cm2/h]"), e.FluxIntact);
+            text[1] = RegressionLine(s, QStringLiteral("Time Lag Across Intact Skin [h]"), e.LagIntact);
+            text[2] =
+                RegressionLine(s, QStringLiteral("Steady-State Flux Across Stripped Skin [mcg/cm2/h]"), e.FluxStripped);
+            text[3] = RegressionLine(s, QStringLiteral("Time Lag Across Stripped Skin [h]"), e.LagStripped);
         } else if (dk == kSkinPermeation && s.AnalysisLayers == 0) {
-            text[0] = Line(QStringLiteral("Steady-State Flux Across Skin [mcg/cm2/h]"),
-                           FormatGraphNumber(s, e.FluxIntact, kFmtFixed5));
-            text[1] = Line(QStringLiteral("Time Lag Across Skin [h]"), FormatGraphNumber(s, e.LagIntact, kFmtFixed5));
+            text[0] = RegressionLine(s, QStringLiteral("Steady-State Flux Across Skin [mcg/cm2/h]"), e.FluxIntact);
+            text[1] = RegressionLine(s, QStringLiteral("Time Lag Across Skin [h]"), e.LagIntact);
         } else if (dk == kMatrixRelease) {
             text[0] = QStringLiteral("Thickness of Matrix [cm] = ") + GeneralGraphNumber(s, s.MatrixThickness);
             text[1] = QStringLiteral("Loading Amount [mcg/cm2] = ") + GeneralGraphNumber(s, s.MatrixLoading);
@@ -383,8 +394,11 @@ void Widen(OverallMaximaRecord& o, const ModelState& c)
     o.EffectSiteConc = MaxOfTwo(o.EffectSiteConc, r.EffectSiteConc);
     o.Effect = MaxOfTwo(o.Effect, r.Effect);
     o.DistributionConc = MaxOfThree(o.DistributionConc, r.DistributionConc, r.DistributionFit);
-    o.PkMinPositive = MaxOfTwo(o.PkMinPositive, r.PkMinPositive);
-    o.DistributionMinPositive = MaxOfTwo(o.DistributionMinPositive, r.DistributionMinPositive);
+    // The logarithmic floors go down to the smallest value of any case, so none lies below.
+    o.PkMinPositive = SmallestPositive(o.PkMinPositive, r.PkMinPositive);
+    o.DistributionMinPositive = SmallestPositive(o.DistributionMinPositive, r.DistributionMinPositive);
+    if (InVivo(c))
+        o.BloodTime = MaxOfTwo(o.BloodTime, r.Time);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "seriesprep.h"
 
 #include "captions.h"
+#include "fitequation.h"
 #include "modelstate.h"
 
 #include <algorithm>
@@ -544,6 +545,15 @@ void DrawXYCase(Canvas& canvas, const PlotFrame& f, const ModelState& s, int kin
     SeriesPoints points[3];
     for (int i = 0; i < 3; ++i)
         points[i] = SeriesOf(s, kind, data, items[0]->DataKind, i);
+    // A fitted compartment curve is drawn from its model at one point per pixel column, and
+    // at the observed times and the end of an infusion: the 51 exported points could step
+    // over its peak.
+    FittedCurve fitted;
+    if (kind == 1 && items[0]->DataKind == kPharmacokinetics && HasCompartmentFit(data)) {
+        fitted = CompartmentFitCurve(data, std::max(1, int(std::ceil(f.Width))));
+        if (!fitted.Times.empty())
+            points[1] = Points(fitted.Times, fitted.Values, int(fitted.Times.size()) - 1);
+    }
     const auto shown = [](const GraphItem& item) { return item.Visible == 1; };
     for (int i = 0; i < 3; ++i)
         if (shown(*items[i]))

@@ -304,3 +304,23 @@ void ClearResultArrays(ModelState& state)
     state.RepCount = 0;
     state.RepCount2 = 0;
 }
+
+void ClearAnalysisResults(ModelState& state)
+{
+    state.RegWindowCount = 0;
+    state.RegWindowCount2 = 0;
+    for (std::vector<double>* v : {&state.RegSlope, &state.RegIntercept, &state.RegLagTime, &state.RegRSquared,
+                                   &state.RegSlope2, &state.RegIntercept2, &state.RegLagTime2, &state.RegRSquared2})
+        ResizeOne(*v);
+    state.RegSelected = 0;
+    state.RegSelected2 = 0;
+    state.RegStart = 0;
+    state.RegStart2 = 0;
+    SetEstimationDefaults(state.EstimationData);
+    state.FitCoef.fill(0);
+    state.PkModelParam.fill(0);
+    state.FitSS = 0;
+    state.FitAIC = 0;
+    state.FitErrorFlag = 0;
+    state.MatrixDiffusivity = 0;
+}

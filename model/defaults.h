@@ -32,3 +32,10 @@ void ApplyCalcOptions(ModelState& state);
 // tables, the first sixteen maxima and the maxima of the three fitted curves (so no fit is
 // left to show), and sets the result counts to 0.
 void ClearResultArrays(ModelState& state);
+
+// Empties what the analyses of observed data found or were given to work from: the regression
+// windows and the window picked (none), the estimation inputs and results (back to their
+// defaults), the curve-fit coefficients, derived parameters and measures, and the matrix
+// diffusivity. The analysis settings (search modes, points per window, layers, route, doses)
+// stay. A new case starts so, never with another case's analysis.
+void ClearAnalysisResults(ModelState& state);

@@ -273,3 +273,85 @@ std::optional<double> ReadLocaleDouble(QStringView text, QChar decimalSeparator)
         return std::nullopt;
     return numberscan::ToDouble(scan);
 }
+
+namespace {
+
+bool IsDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+
+bool IsDecimalMark(QChar c) { return c == u'.' || c == u','; }
+
+// A character that can be part of a typed number with `point` as its decimal mark.
+bool IsNumberChar(QChar c, QChar point)
+{
+    return IsDigit(c) || c == point || c == u'e' || c == u'E' || c == u'+' || c == u'-';
+}
+
+// Index of the first character that is not a blank.
+qsizetype FirstNonBlank(QStringView text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && IsBlank(text[i].unicode()))
+        ++i;
+    return i;
+}
+
+// True when typing on can still turn `text` into a number that ParseLocaleDouble reads
+// whole: leading blanks, a sign, digits with at most one `point`, then an exponent letter
+// after at least one digit, with its own sign and digits. "", "-", ".", "1e" and "1e-" are
+// such beginnings.
+bool IsNumberBeginning(QStringView text, QChar point)
+{
+    qsizetype i = FirstNonBlank(text);
+    const auto sign = [&] {
+        if (i < text.size() && (text[i] == u'+' || text[i] == u'-'))
+            ++i;
+    };
+    const auto digits = [&] {
+        const qsizetype first = i;
+        while (i < text.size() && IsDigit(text[i]))
+            ++i;
+        return i > first;
+    };
+    sign();
+    bool mantissa = digits();
+    if (i < text.size() && text[i] == point) {
+        ++i;
+        mantissa = digits() || mantissa;
+    }
+    if (i < text.size() && (text[i] == u'e' || text[i] == u'E')) {
+        if (!mantissa)
+            return false;
+        ++i;
+        sign();
+        digits();
+    }
+    return i == text.size();
+}
+
+QString Quoted(const QString& text) { return u'"' + text + u'"'; }
+
+}  // namespace
+
+TypedNumberKey TypeNumberKey(QStringView text, qsizetype position, QChar key, QChar decimalSeparator,
+                             NumberEntry entry, int maxDigits)
+{
+    position = std::clamp<qsizetype>(position, 0, text.size());
+    const auto typed = [&](QChar c) { return text.left(position).toString() + c + text.mid(position).toString(); };
+    if (entry == NumberEntry::Whole) {
+        if (!IsDigit(key))
+            return {QChar(), Quoted(typed(key)) + QStringLiteral(": only a whole number is allowed here.")};
+        if (maxDigits > 0 && text.size() >= maxDigits)
+            return {QChar(), Quoted(typed(key)) + QStringLiteral(": at most %1 digits are allowed here.").arg(maxDigits)};
+        return {key, QString()};
+    }
+    const QChar c = IsDecimalMark(key) ? decimalSeparator : key;
+    const QString result = typed(c);
+    if (IsNumberBeginning(result, decimalSeparator)) {
+        if (c == u'-' && position == FirstNonBlank(result))
+            return {QChar(), Quoted(result) + QStringLiteral(": a value below 0 is not allowed.")};
+        return {c, QString()};
+    }
+    if (!IsNumberBeginning(text, decimalSeparator) && IsNumberChar(c, decimalSeparator))
+        return {c, QString()};
+    return {QChar(), Quoted(result) + QStringLiteral(" is not a number.")};
+}

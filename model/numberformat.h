@@ -46,3 +46,26 @@ std::optional<double> ParseLocaleDouble(QStringView text, QChar decimalSeparator
 /// finite double, or the number runs on into the other decimal mark and a digit
 /// ("1.5" with separator ','), which would otherwise silently read as 1.
 std::optional<double> ReadLocaleDouble(QStringView text, QChar decimalSeparator);
+
+/// What a number box or grid cell holds as it is typed into.
+enum class NumberEntry {
+    NonNegative,  // a number not below 0, with decimals and an exponent
+    Whole,        // digits only
+};
+
+/// @brief The verdict on one key typed into a number: the character to put in, or why the
+/// key is refused.
+struct TypedNumberKey {
+    QChar Char;       // the character to insert; null when the key is refused
+    QString Refusal;  // why the key is refused, quoting the text it would have given
+};
+
+/// Judges `key` typed at `position` into `text`, so that typing never gives a value other
+/// than the one meant: either decimal mark ("." or ",") is taken as `decimalSeparator`
+/// where decimals are allowed, and a key is refused, never silently dropped, when it would
+/// give a minus before the number, anything but digits in a whole number, more than
+/// `maxDigits` digits (0: no limit), or a text that can no longer become a number that
+/// ParseLocaleDouble reads whole. A text that already holds no such number (put there by
+/// other means than typing) refuses only keys that are no part of a number.
+TypedNumberKey TypeNumberKey(QStringView text, qsizetype position, QChar key, QChar decimalSeparator,
+                             NumberEntry entry, int maxDigits = 0);

@@ -2,8 +2,11 @@
 
 #include "ControlUtils.h"
 #include "frmSPACE.h"
+#include "frmSPACE_pages.h"
 #include "modCASE.h"
+#include "modelstate.h"
 #include "numberformat.h"
+#include "pagecontrols.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -101,17 +104,39 @@ QComboBox* PageList(const QString& name)
     return main != nullptr ? main->Control<QComboBox>(name) : nullptr;
 }
 
-void WritePageValue(const QString& boxName, double value)
+bool WriteAidValues(const AidValues& values, QString& refusal)
 {
-    if (QLineEdit* box = PageBox(boxName))
-        box->setText(ExponentText(value));
+    frmSPACE* main = MainWindow();
+    if (main == nullptr)
+        return true;
+    PageRecords records = PageRecordsOf(Model());
+    const UnitChange change = PutAidValues(values, ReadPageValues(*main), records);
+    if (!change.Ok) {
+        refusal = PageBoxCaption(*main, change.FailedBox) + QStringLiteral(": ") + change.Message;
+        return false;
+    }
+    // The case holds every value with its unit before the boxes raise their validation.
+    CommitPageRecords(records, Model());
+    for (const auto& [list, index] : values.Units)
+        SelectListEntry(main->Control<QComboBox>(list), index);
+    for (const auto& [box, entry] : change.Boxes)
+        ShowBoxEntry(main->Control<QLineEdit>(box), entry);
+    return true;
 }
 
-void SelectPageUnit(const QString& listName, int index)
+bool HandAidValues(QWidget* aid, const AidValues& values)
 {
-    QComboBox* list = PageList(listName);
-    if (list != nullptr && index >= 0 && index < list->count())
-        list->setCurrentIndex(index);
+    QString refusal;
+    if (WriteAidValues(values, refusal))
+        return true;
+    ShowAidMessage(aid, refusal);
+    return false;
+}
+
+void WritePageValue(const QString& boxName, double value)
+{
+    QString refusal;
+    WriteAidValues(AidValues{{}, {{boxName, value}}}, refusal);
 }
 
 QString InputText(double value) { return FormatGeneralDouble(value, DecimalSeparator()); }

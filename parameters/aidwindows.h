@@ -3,6 +3,8 @@
 // when the case they belong to is left.
 #pragma once
 
+#include "unitconversion.h"
+
 #include <QDialog>
 #include <QList>
 #include <QString>
@@ -63,12 +65,17 @@ bool ReferenceBrowserOpen();
 // The control `name` of the main window, or null.
 QLineEdit* PageBox(const QString& name);
 QComboBox* PageList(const QString& name);
-// Writes `value` into a page box in "0.00000E+00" with the program's decimal separator.
-// The box's change handler (page validation) runs as for typed input.
+// Writes an aid's values into the pages together with their units (PutAidValues): the case
+// takes them at once, the unit lists show their units and the boxes their values in
+// "0.00000E+00", each box's change handler (page validation) running as for typed input.
+// False, with `refusal` naming the box, when a box the aid leaves alone cannot be
+// re-expressed in its list's new unit; then nothing changes.
+bool WriteAidValues(const AidValues& values, QString& refusal);
+// WriteAidValues for aid window `aid`, which tells a refusal in a "PERM-SIM" message over
+// itself. False when refused.
+bool HandAidValues(QWidget* aid, const AidValues& values);
+// Writes `value` into a page box whose unit the aid leaves as it is.
 void WritePageValue(const QString& boxName, double value);
-// Selects entry `index` of a page's unit list; its handler (unit conversion) runs when the
-// selection changes.
-void SelectPageUnit(const QString& listName, int index);
 
 // The text of `value` for an input box: the general text form with the program's separator.
 QString InputText(double value);

@@ -244,16 +244,14 @@ void frmCALPK::cmdOK_Click()
 {
     if (!cmdOK->isEnabled())
         return;
-    // Each unit list is set before the values it governs: its conversion re-expresses the
-    // page's old values, which the new ones then replace.
-    SelectPageUnit(QStringLiteral("cbo4P(0)"), 1);
-    const double volumes[3] = {m_result.V1, m_result.V2, m_result.V3};
-    for (int i = 0; i < 3; ++i)
-        WritePageValue(frmSPACE::ElementName(QStringLiteral("txt4P"), i), volumes[i]);
-    SelectPageUnit(QStringLiteral("cbo4P(1)"), cboP[1]->currentIndex());
-    const double rates[5] = {m_result.K10, m_result.K12, m_result.K21, m_result.K13, m_result.K31};
-    for (int i = 0; i < 5; ++i)
-        WritePageValue(frmSPACE::ElementName(QStringLiteral("txt4P"), i + 3), rates[i]);
+    // Volumes in mL, rate constants per the calculator's time unit.
+    const double results[8] = {m_result.V1,  m_result.V2,  m_result.V3,  m_result.K10,
+                               m_result.K12, m_result.K21, m_result.K13, m_result.K31};
+    AidValues values{{{QStringLiteral("cbo4P(0)"), 1}, {QStringLiteral("cbo4P(1)"), cboP[1]->currentIndex()}}, {}};
+    for (int i = 0; i < 8; ++i)
+        values.Boxes.emplace_back(frmSPACE::ElementName(QStringLiteral("txt4P"), i), results[i]);
+    if (!HandAidValues(this, values))
+        return;
     close();
 }
 

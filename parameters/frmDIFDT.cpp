@@ -32,7 +32,7 @@ QStringList frmDIFDT::EntryTexts(int position) const
             FormatGeneralDouble(e.MolecularWeight, point)};
 }
 
-void frmDIFDT::InputEntry(int position)
+bool frmDIFDT::InputEntry(int position)
 {
     // The coefficient as the file holds it, not the shorter text shown.
     const double diffusivity = EntryAt(position).Diffusivity;
@@ -48,4 +48,5 @@ void frmDIFDT::InputEntry(int position)
     default:
         break;
     }
+    return true;
 }

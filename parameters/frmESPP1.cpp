@@ -193,16 +193,13 @@ void frmESPP1::cmdOK_Click()
     // EstimationData since.
     ModelState& m = Model();
     const EstimationDataRecord& e = m_estimates;
-    m.SkinParams.Dsc = e.Dsc;
-    m.SkinParams.Dvs = e.Dvs;
-    m.SkinParams.Ksc = e.Kscvs;
-    m.SkinParams.SurfaceConc = e.Cs;
-    // The unit is set before the list changes, so its conversion leaves Cs in mcg/mL.
-    m.SkinParams.SurfaceConcUnit = 2;
-    const double values[5] = {e.Dsc, e.Dvs, e.Kscvs, e.Dsc, e.Cs};
+    // The case takes the estimates with the pages, Cs in mcg/mL.
+    const double estimates[5] = {e.Dsc, e.Dvs, e.Kscvs, e.Dsc, e.Cs};
+    AidValues values{{{QStringLiteral("cbo3P(0)"), 2}}, {}};
     for (int i = 0; i < 5; ++i)
-        WritePageValue(frmSPACE::ElementName(QStringLiteral("txt3P"), i), values[i]);
-    SelectPageUnit(QStringLiteral("cbo3P(0)"), 2);
+        values.Boxes.emplace_back(frmSPACE::ElementName(QStringLiteral("txt3P"), i), estimates[i]);
+    if (!HandAidValues(this, values))
+        return;
     m.ParameterSource = 1;
     close();
 }

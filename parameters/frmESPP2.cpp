@@ -278,38 +278,35 @@ void frmESPP2::cmdOK_Click()
 {
     if (!cmdOK->isEnabled())
         return;
-    ModelState& m = Model();
-    EstimationDataRecord& e = m.EstimationData;
-    SkinParamsRecord& skin = m.SkinParams;
-    bool applied = false;
     // Each ticked row applies the value its result box shows, which the OK gate has found
-    // above 0; the estimate kept with the case becomes that value too.
+    // above 0; the case takes it with the page (Cs in mcg/mL), and the estimate kept with the
+    // case becomes that value too.
     const auto shown = [this](int r) { return ReadTextBoxDouble(txtP[std::size_t(r)]); };
-    if (chkP[0]->isChecked()) {
-        e.Dsc = skin.Dsc = shown(0);
-        WritePageValue(QStringLiteral("txt3P(0)"), skin.Dsc);
-        WritePageValue(QStringLiteral("txt3P(3)"), skin.Dsc);
-        applied = true;
+    const bool applies[4] = {chkP[0]->isChecked(), chkP[1]->isChecked() && chkP[1]->isEnabled(),
+                             chkP[2]->isChecked() && chkP[2]->isEnabled(), chkP[3]->isChecked()};
+    const std::vector<QString> boxes[4] = {{QStringLiteral("txt3P(0)"), QStringLiteral("txt3P(3)")},
+                                           {QStringLiteral("txt3P(1)")},
+                                           {QStringLiteral("txt3P(2)")},
+                                           {QStringLiteral("txt3P(4)")}};
+    AidValues values;
+    for (int r = 0; r < 4; ++r) {
+        if (!applies[r])
+            continue;
+        for (const QString& box : boxes[r])
+            values.Boxes.emplace_back(box, shown(r));
     }
-    if (chkP[1]->isChecked() && chkP[1]->isEnabled()) {
-        e.Dvs = skin.Dvs = shown(1);
-        WritePageValue(QStringLiteral("txt3P(1)"), skin.Dvs);
-        applied = true;
+    if (applies[3])
+        values.Units.emplace_back(QStringLiteral("cbo3P(0)"), 2);
+    if (!HandAidValues(this, values))
+        return;
+    ModelState& m = Model();
+    double* estimates[4] = {&m.EstimationData.Dsc, &m.EstimationData.Dvs, &m.EstimationData.Kscvs,
+                            &m.EstimationData.Cs};
+    for (int r = 0; r < 4; ++r) {
+        if (applies[r])
+            *estimates[r] = shown(r);
     }
-    if (chkP[2]->isChecked() && chkP[2]->isEnabled()) {
-        e.Kscvs = skin.Ksc = shown(2);
-        WritePageValue(QStringLiteral("txt3P(2)"), skin.Ksc);
-        applied = true;
-    }
-    if (chkP[3]->isChecked()) {
-        e.Cs = skin.SurfaceConc = shown(3);
-        // The unit is set before the list changes, so its conversion leaves Cs in mcg/mL.
-        skin.SurfaceConcUnit = 2;
-        WritePageValue(QStringLiteral("txt3P(4)"), skin.SurfaceConc);
-        SelectPageUnit(QStringLiteral("cbo3P(0)"), 2);
-        applied = true;
-    }
-    if (applied)
+    if (!values.Boxes.empty())
         m.ParameterSource = 2;
     close();
 }

@@ -43,14 +43,12 @@ QStringList frmPKPDT::EntryTexts(int position) const
     return texts;
 }
 
-void frmPKPDT::InputEntry(int position)
+bool frmPKPDT::InputEntry(int position)
 {
-    const std::array<double, 8> values = Parameters(EntryAt(position));
-    // Each unit list before the values it governs: volumes in L, rate constants in 1/min.
-    SelectPageUnit(QStringLiteral("cbo4P(0)"), 0);
-    for (int i = 0; i < 3; ++i)
-        WritePageValue(frmSPACE::ElementName(QStringLiteral("txt4P"), i), values[std::size_t(i)]);
-    SelectPageUnit(QStringLiteral("cbo4P(1)"), 1);
-    for (int i = 3; i < 8; ++i)
-        WritePageValue(frmSPACE::ElementName(QStringLiteral("txt4P"), i), values[std::size_t(i)]);
+    const std::array<double, 8> parameters = Parameters(EntryAt(position));
+    // Volumes in L, rate constants in 1/min.
+    AidValues values{{{QStringLiteral("cbo4P(0)"), 0}, {QStringLiteral("cbo4P(1)"), 1}}, {}};
+    for (int i = 0; i < 8; ++i)
+        values.Boxes.emplace_back(frmSPACE::ElementName(QStringLiteral("txt4P"), i), parameters[std::size_t(i)]);
+    return HandAidValues(this, values);
 }

@@ -11,5 +11,5 @@ public:
 
 protected:
     QStringList EntryTexts(int position) const override;
-    void InputEntry(int position) override;
+    bool InputEntry(int position) override;
 };

@@ -16,7 +16,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -40,25 +39,6 @@ int NearestEntry(const QComboBox& list, int index)
 {
     return list.count() == 0 ? -1 : qBound(0, index, list.count() - 1);
 }
-
-// The typed calculation length has at most four characters; a length shown from a case is
-// never cut.
-class CalcLengthLimit : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        auto* box = qobject_cast<QLineEdit*>(watched);
-        if (box == nullptr || event->type() != QEvent::KeyPress)
-            return false;
-        const QString typed = static_cast<QKeyEvent*>(event)->text();
-        if (typed.size() != 1 || !typed.at(0).isDigit())
-            return false;
-        return box->text().size() - box->selectedText().size() >= kCalcLengthDigits;
-    }
-};
 
 // Handler of each choice control by name (option groups by their base).
 const QHash<QString, std::function<void(int)>>& ChoiceHandlers()
@@ -93,6 +73,95 @@ void SetNextEnabled(frmSPACE& form, bool enabled)
         next->setEnabled(enabled);
 }
 
+// What a box Next waits for wants travels with the box; a box that wants something is framed
+// red and says what in its tool tip.
+const char* const kWantedProperty = "permsimWanted";
+const char* const kWantedFrame = "QLineEdit { border: 2px solid #c00000; }";
+
+void MarkWantedBox(QLineEdit* box, const QString& wanted)
+{
+    if (box == nullptr || box->property(kWantedProperty).toString() == wanted)
+        return;
+    box->setProperty(kWantedProperty, wanted);
+    box->setStyleSheet(wanted.isEmpty() ? QString() : QString::fromLatin1(kWantedFrame));
+    box->setToolTip(wanted);
+}
+
+// The caption of parameter tab `page` without its access key.
+QString PageCaption(const frmSPACE& form, int page)
+{
+    const auto* tabs = form.Control<TabControl>(QStringLiteral("sstP"));
+    return tabs != nullptr ? tabs->tabText(page).remove(QLatin1Char('&')) : QString();
+}
+
+// The faults the pages of a window showed last, kept with the window so that turning to
+// another page, or showing the pages again, tells them anew. The values wanted are told only
+// while the parameter pages are in view.
+class WantedValues : public QObject {
+public:
+    using QObject::QObject;
+    std::vector<BoxFault> Faults;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};
+
+WantedValues* WantedValuesOf(const frmSPACE& form)
+{
+    for (QObject* child : form.children()) {
+        if (auto* kept = dynamic_cast<WantedValues*>(child))
+            return kept;
+    }
+    return nullptr;
+}
+
+// Marks every box that fails and tells, under the pages, what Next waits for: the values of
+// the page in view, else those of the first page that has any, named by its tab.
+void ShowWantedValues(frmSPACE& form, const std::vector<BoxFault>& faults)
+{
+    if (WantedValues* kept = WantedValuesOf(form); kept != nullptr && &kept->Faults != &faults)
+        kept->Faults = faults;
+    const auto caption = [&form](const QString& box) { return PageBoxCaption(form, box); };
+    QHash<QString, QString> wanted;
+    for (const BoxFault& fault : faults)
+        wanted.insert(fault.Box, WantedText(fault, caption));
+    for (const PageField& field : PageFields()) {
+        if (field.Control == FieldControl::Box)
+            MarkWantedBox(form.Control<QLineEdit>(field.Name), wanted.value(field.Name));
+    }
+    auto* label = form.Control<QLabel>(QStringLiteral("lblWanted"));
+    if (label == nullptr)
+        return;
+    const auto* tabs = form.Control<TabControl>(QStringLiteral("sstP"));
+    const int shown = tabs != nullptr ? tabs->currentIndex() : -1;
+    int page = -1;
+    for (const BoxFault& fault : faults) {
+        if (page < 0 || fault.Page == shown)
+            page = fault.Page;
+    }
+    QStringList texts;
+    for (const BoxFault& fault : faults) {
+        if (fault.Page == page)
+            texts.append(wanted.value(fault.Box));
+    }
+    const QString text = texts.isEmpty()         ? QString()
+                         : page == shown         ? QStringLiteral("Next needs: ") + texts.join(QStringLiteral("; "))
+                                                 : QStringLiteral("Next needs, on \"%1\": ").arg(PageCaption(form, page))
+                                                       + texts.join(QStringLiteral("; "));
+    label->setToolTip(text);
+    label->setText(label->fontMetrics().elidedText(text, Qt::ElideRight, label->width()));
+    label->setVisible(!text.isEmpty() && tabs != nullptr && tabs->isVisible());
+}
+
+bool WantedValues::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Show || event->type() == QEvent::Hide) {
+        if (auto* form = qobject_cast<frmSPACE*>(parent()))
+            ShowWantedValues(*form, Faults);
+    }
+    return QObject::eventFilter(watched, event);
+}
+
 // Brings the page and sub-page of `control` into view, so that it can take the focus.
 void TurnToControl(frmSPACE& form, QWidget* control)
 {
@@ -114,6 +183,18 @@ void TurnToControl(frmSPACE& form, QWidget* control)
 }  // namespace
 
 frmSPACE* PagesForm() { return MainWindow(); }
+
+QString PageBoxCaption(const frmSPACE& form, const QString& box)
+{
+    const PageField* field = FindPageField(box);
+    const auto* label = field != nullptr ? form.Control<QLabel>(CaptionLabelOf(*field)) : nullptr;
+    if (label == nullptr)
+        return box;
+    QString caption = label->text().remove(QLatin1Char('&')).trimmed();
+    if (caption.endsWith(QLatin1Char(':')))
+        caption.chop(1);
+    return caption + field->CaptionSuffix;
+}
 
 BoxEntry ShownEntryOf(const QObject* control, const QString& text)
 {
@@ -353,10 +434,12 @@ void ConnectParameterPages(frmSPACE* form)
             if (auto* box = form->Control<QLineEdit>(field.Name)) {
                 const int page = field.Page;
                 QObject::connect(box, &QLineEdit::textChanged, form, [page] { ValidateParameterPage(page); });
-                const bool whole = field.Rule == BoxRule::PositiveWhole;
-                InstallNumericBoxHandlers(box, whole ? kWholeNumber : kRealNumber);
-                if (whole)
-                    box->installEventFilter(new CalcLengthLimit(box));
+                // The calculation length is typed with at most four digits; a length shown from
+                // a case is never cut.
+                if (field.Rule == BoxRule::PositiveWhole)
+                    InstallNumericBoxHandlers(box, kWholeNumber, kCalcLengthDigits);
+                else
+                    InstallNumericBoxHandlers(box, kRealNumber);
             }
             break;
         case FieldControl::OptionGroup: {
@@ -397,6 +480,13 @@ void ConnectParameterPages(frmSPACE* form)
     for (const auto& [name, handler] : tabs) {
         if (auto* control = form->Control<TabControl>(QString::fromLatin1(name)))
             QObject::connect(control, &TabControl::tabClicked, form, [handler = handler] { handler(); });
+    }
+    auto* wanted = new WantedValues(form);
+    if (QWidget* pane = form->Control(QStringLiteral("picM(1)")))
+        pane->installEventFilter(wanted);
+    if (auto* tabs = form->Control<TabControl>(QStringLiteral("sstP"))) {
+        tabs->installEventFilter(wanted);
+        QObject::connect(tabs, &TabControl::tabClicked, wanted, [form, wanted] { ShowWantedValues(*form, wanted->Faults); });
     }
     ConnectUnitLists(form);
     ConnectScheduleGrid(form);
@@ -440,6 +530,20 @@ bool StoreParametersFromPages()
     return true;
 }
 
+namespace {
+
+// Drug C appears or goes with the metabolism page: the effective-drug list follows it.
+void SetHasDrugC(frmSPACE& form, qint16 hasDrugC)
+{
+    qint16& held = Model().MetabolismParams.HasDrugC;
+    if (held == hasDrugC)
+        return;
+    held = hasDrugC;
+    RefillEffectiveDrugList(form);
+}
+
+}  // namespace
+
 bool ValidateParameterPage(int page)
 {
     frmSPACE* form = PagesForm();
@@ -449,10 +553,12 @@ bool ValidateParameterPage(int page)
     PageRecords records = PageRecordsOf(Model());
     const PageCheck check = ValidatePage(page, values, records);
     if (page == 6) {
-        Model().MetabolismParams.HasDrugC = check.HasDrugC;
+        SetHasDrugC(*form, check.HasDrugC);
         records.MetabolismParams.HasDrugC = check.HasDrugC;
     }
-    SetNextEnabled(*form, PagesValid(values, records));
+    const std::vector<BoxFault> faults = PagesFaults(values, records);
+    SetNextEnabled(*form, faults.empty());
+    ShowWantedValues(*form, faults);
     return check.Valid;
 }
 
@@ -462,10 +568,11 @@ bool ValidateParameterPages()
     if (form == nullptr)
         return true;
     // Drug C follows the metabolism page whether or not metabolism is in use.
-    Model().MetabolismParams.HasDrugC = ValidatePage(6, ReadPageValues(*form), PageRecordsOf(Model())).HasDrugC;
-    const bool valid = ParameterPagesValid();
-    SetNextEnabled(*form, valid);
-    return valid;
+    SetHasDrugC(*form, ValidatePage(6, ReadPageValues(*form), PageRecordsOf(Model())).HasDrugC);
+    const std::vector<BoxFault> faults = PagesFaults(ReadPageValues(*form), PageRecordsOf(Model()));
+    SetNextEnabled(*form, faults.empty());
+    ShowWantedValues(*form, faults);
+    return faults.empty();
 }
 
 bool ParameterPagesValid()

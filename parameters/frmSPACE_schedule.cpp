@@ -154,7 +154,12 @@ GridKey KeyIntoCurrentCell(QTableWidget* grid, const QKeyEvent* event, qint16& k
     if (!cellEditable || cell == nullptr)
         return GridKey::Consumed;
     QString text = cell->text();
-    const CellKeyEffect effect = TypeIntoCell(text, keyCount, typed, DecimalSeparator());
+    QString refusal;
+    const CellKeyEffect effect = TypeIntoCell(text, keyCount, typed, DecimalSeparator(), &refusal);
+    if (effect == CellKeyEffect::Refused) {
+        WarnInvalidValue(grid->window(), refusal, grid);
+        return GridKey::Consumed;
+    }
     if (text != cell->text())
         cell->setText(text);
     return effect == CellKeyEffect::Changed ? GridKey::Typed : GridKey::Consumed;

@@ -340,18 +340,25 @@ void SetupIontophoresisPage()
     ApplySwitch(*form, 8, Switch::Layers, CurrentPageRecords(*form));
 }
 
+void RefillEffectiveDrugList(frmSPACE& form)
+{
+    if (auto* drugs = form.Control<QComboBox>(QStringLiteral("cbo9P(0)"))) {
+        const QSignalBlocker quiet(drugs);
+        drugs->clear();
+        drugs->addItems(EffectiveDrugItems(CurrentPageRecords(form)));
+    }
+    // A drug the case no longer forms gives way to the nearest one it does; the click handler
+    // stores that one.
+    SelectChoiceOf(form, QStringLiteral("cbo9P(0)"), Model().PdParams.EffectiveDrug);
+}
+
 void SetupPharmacodynamicsPage()
 {
     frmSPACE* form = PageInView(9);
     if (form == nullptr)
         return;
-    if (auto* drugs = form->Control<QComboBox>(QStringLiteral("cbo9P(0)"))) {
-        const QSignalBlocker quiet(drugs);
-        drugs->clear();
-        drugs->addItems(EffectiveDrugItems(CurrentPageRecords(*form)));
-    }
+    RefillEffectiveDrugList(*form);
     const PdParamsRecord pd = Model().PdParams;
-    SelectChoiceOf(*form, QStringLiteral("cbo9P(0)"), pd.EffectiveDrug);
     SelectChoiceOf(*form, QStringLiteral("cbo9P(1)"), pd.PkPdModel);
     SelectChoiceOf(*form, QStringLiteral("cbo9P(2)"), Model().PdParams.Equation);
 }

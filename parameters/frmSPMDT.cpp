@@ -46,21 +46,23 @@ QStringList frmSPMDT::EntryTexts(int position) const
             PartitionText(e.PartitionOW)};
 }
 
-void frmSPMDT::InputEntry(int position)
+bool frmSPMDT::InputEntry(int position)
 {
     const SkinPermeationEntry& e = EntryAt(position);
+    AidValues values;
     if (Model().ModelChoice.SkinLayers == 0) {
-        WritePageValue(QStringLiteral("txt3P(0)"), e.Dsc);
+        values.Boxes.emplace_back(QStringLiteral("txt3P(0)"), e.Dsc);
         if (e.Dvs > 0)
-            WritePageValue(QStringLiteral("txt3P(1)"), e.Dvs);
+            values.Boxes.emplace_back(QStringLiteral("txt3P(1)"), e.Dvs);
         if (e.Kscvs > 0)
-            WritePageValue(QStringLiteral("txt3P(2)"), e.Kscvs);
+            values.Boxes.emplace_back(QStringLiteral("txt3P(2)"), e.Kscvs);
     } else if (Model().ModelChoice.SkinLayers == 1) {
-        WritePageValue(QStringLiteral("txt3P(3)"), e.Dsc);
+        values.Boxes.emplace_back(QStringLiteral("txt3P(3)"), e.Dsc);
     }
     if (e.Cs > 0) {
-        // The list first: its conversion re-expresses the old value, which Cs then replaces.
-        SelectPageUnit(QStringLiteral("cbo3P(0)"), 2);
-        WritePageValue(QStringLiteral("txt3P(4)"), e.Cs);
+        // Cs is given in mcg/mL.
+        values.Units.emplace_back(QStringLiteral("cbo3P(0)"), 2);
+        values.Boxes.emplace_back(QStringLiteral("txt3P(4)"), e.Cs);
     }
+    return HandAidValues(this, values);
 }

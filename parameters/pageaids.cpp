@@ -14,6 +14,8 @@
 #include "frmSTHDT.h"
 #include "modFILE.h"
 #include "modelstate.h"
+#include "pagecontrols.h"
+#include "pagestore.h"
 #include "partition.h"
 
 #include <QComboBox>
@@ -48,10 +50,19 @@ void Connect(frmSPACE& form, const QString& base, int count, void (*handler)(int
     }
 }
 
-double BoxValue(const char* name)
+// The value of page box `name` as the store reads it. Empty when there is no box, or, after
+// telling the user which box, when its text is not a number it can hold.
+std::optional<double> BoxValue(const char* name)
 {
-    const QLineEdit* box = PageBox(QLatin1String(name));
-    return box != nullptr ? ReadTextBoxDouble(box) : 0.0;
+    frmSPACE* form = MainWindow();
+    QLineEdit* box = PageBox(QLatin1String(name));
+    if (form == nullptr || box == nullptr)
+        return std::nullopt;
+    const std::optional<double> value = ReadBoxEntry(ShownEntryOf(box, box->text()), DecimalSeparator());
+    if (!value)
+        WarnInvalidValue(form, PageBoxCaption(*form, QLatin1String(name)) + QStringLiteral(": ")
+                                   + UnreadableBoxMessage(box->text()), box);
+    return value;
 }
 
 int ListIndex(const char* name)
@@ -137,9 +148,11 @@ void ComputePartitionOrCs(int index, qint16 mode)
         const int csUnit = ListIndex("cbo3P(0)");
         if (cdUnit < 0 || csUnit < 0)
             return;
-        const std::optional<double> kds =
-            PartitionFromConcentrations(BoxValue(boxes.cd), cdUnit, BoxValue("txt3P(4)"), csUnit);
-        if (kds)
+        const std::optional<double> cd = BoxValue(boxes.cd);
+        const std::optional<double> cs = cd ? BoxValue("txt3P(4)") : std::nullopt;
+        if (!cs)
+            return;
+        if (const std::optional<double> kds = PartitionFromConcentrations(*cd, cdUnit, *cs, csUnit))
             WritePageValue(QLatin1String(boxes.kds), *kds);
     } else if (mode == kComputeSurfaceConc) {
         const int formulation = Model().ModelChoice.Formulation;
@@ -147,12 +160,15 @@ void ComputePartitionOrCs(int index, qint16 mode)
             return;
         const PartitionBoxes& boxes = kPartitionBoxes[formulation - 1];
         const int cdUnit = ListIndex(boxes.cdUnit);
-        const std::optional<double> cs = SurfaceConcFromPartition(BoxValue(boxes.cd), BoxValue(boxes.kds));
-        if (!cs || cdUnit < 0)
+        if (cdUnit < 0)
             return;
-        // Cs takes the unit of Cd: the list first (its conversion re-expresses the old value),
-        // then the value.
-        SelectPageUnit(QStringLiteral("cbo3P(0)"), cdUnit);
-        WritePageValue(QStringLiteral("txt3P(4)"), *cs);
+        const std::optional<double> cd = BoxValue(boxes.cd);
+        const std::optional<double> kds = cd ? BoxValue(boxes.kds) : std::nullopt;
+        const std::optional<double> cs = kds ? SurfaceConcFromPartition(*cd, *kds) : std::nullopt;
+        if (!cs)
+            return;
+        // Cs takes the unit of Cd.
+        HandAidValues(MainWindow(),
+                      AidValues{{{QStringLiteral("cbo3P(0)"), cdUnit}}, {{QStringLiteral("txt3P(4)"), *cs}}});
     }
 }

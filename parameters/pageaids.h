@@ -24,6 +24,7 @@ void cmd4P_Click(int index);
 // Partition mode: Kds of formulation frame `index` (0 drug-dissolved matrix, 1 drug-dispersed
 // matrix, 2 vehicle) from its Cd and the page-3 Cs, both brought to mcg/mL. Surface
 // concentration mode (`index` unused): Cs = Cd / Kds of the case's formulation, written
-// with the unit of Cd. Results go into their box in "0.00000E+00"; a divisor of 0, or a
-// result that is not a finite number, writes nothing.
+// with the unit of Cd (list and value together). Results go into their box in "0.00000E+00";
+// a divisor of 0, or a result that is not a finite number, writes nothing, and an input box
+// whose text is not a number is told by its caption and writes nothing.
 void ComputePartitionOrCs(int index, qint16 mode);

@@ -32,12 +32,19 @@ void SelectListEntry(QComboBox* list, int index);
 void SelectOptionOf(frmSPACE& form, const QString& base, int index);
 /// Selects entry `index` of choice list `name` and runs its handler.
 void SelectChoiceOf(frmSPACE& form, const QString& name, int index);
+/// Fills the effective-drug list of page 9 with the drugs the case forms and selects the stored
+/// effective drug, or the nearest drug in the list when the case no longer forms it.
+void RefillEffectiveDrugList(frmSPACE& form);
 /// Turns tab control `name` to `index`; its handler runs also when the tab was already selected.
 void TurnTab(frmSPACE& form, const QString& name, int index);
 
 /// Enables the boxes (and their unit lists) that choice `by` governs on page `page`, and shows
 /// its frames and pictures, by `records`.
 void ApplySwitch(frmSPACE& form, int page, Switch by, const PageRecords& records);
+
+/// The caption that names box `box` on its page ("Thickness of Matrix", "V1 (Drug B)"): its
+/// label's text without access key and colon; the box's name when it has no label.
+QString PageBoxCaption(const frmSPACE& form, const QString& box);
 
 /// The text of a box or label with the exact value it was last shown with.
 BoxEntry ShownEntryOf(const QObject* control, const QString& text);
@@ -66,11 +73,11 @@ inline const QColor kLeftCellColour(Qt::white);
 /// What a key pressed in a grid did.
 enum class GridKey {
     Pass,      // not a key for the cell (navigation, shortcuts): the grid handles it
-    Consumed,  // taken: nothing typed (a dropped first key may have emptied the cell)
+    Consumed,  // taken: nothing typed (a refused key has been told)
     Typed,     // a character was appended to the current cell or removed from it
 };
-/// Key-by-key editing of the current cell of `grid`, counted in `keyCount`: digits and the
-/// characters of a number are typed by TypeIntoCell, Backspace removes the last character,
-/// Delete empties the cell and Enter moves to the cell below. A cell that is not
-/// `cellEditable` takes no key.
+/// Key-by-key editing of the current cell of `grid`, counted in `keyCount`: printable keys
+/// are typed by TypeIntoCell, a refused one told in the invalid-value warning; Backspace
+/// removes the last character, Delete empties the cell and Enter moves to the cell below. A
+/// cell that is not `cellEditable` takes no key.
 GridKey KeyIntoCurrentCell(QTableWidget* grid, const QKeyEvent* event, qint16& keyCount, bool cellEditable);

@@ -36,6 +36,9 @@ RecordTest DrugExists(int drug)
     return [drug](const PageRecords& r) { return drug == 0 || HasDrugC(r); };
 }
 
+// What tells the drug B and drug C boxes of a metabolite row apart.
+QString DrugSuffix(int drug) { return drug == 0 ? QStringLiteral(" (Drug B)") : QStringLiteral(" (Drug C)"); }
+
 // The PD boxes of a PK/PD model and equation (the same set is enabled and stored).
 bool DirectOrEffect(const PageRecords& r) { return r.PdParams.PkPdModel == 0 || r.PdParams.PkPdModel == 1; }
 bool LinearEquation(const PageRecords& r) { return r.PdParams.Equation == 0 || r.PdParams.Equation == 1; }
@@ -92,9 +95,9 @@ public:
         f.CheckedWhen = std::move(when);
         return *this;
     }
-    Row& Also(std::function<bool(const PageReading&)> test)
+    Row& Also(BoxRelation relation)
     {
-        f.AlsoRequires = std::move(test);
+        f.AlsoRequires = std::move(relation);
         return *this;
     }
     Row& Enable(Switch by, RecordTest when)
@@ -106,6 +109,12 @@ public:
     Row& Items(std::function<QStringList(const PageRecords&)> items)
     {
         f.Items = std::move(items);
+        return *this;
+    }
+    Row& Caption(QString label, QString suffix = {})
+    {
+        f.CaptionLabel = std::move(label);
+        f.CaptionSuffix = std::move(suffix);
         return *this;
     }
     operator PageField() const { return f; }
@@ -128,29 +137,31 @@ Row List(const QString& name, int page, IndexRef ref)
 
 // A deeper layer must lie below the shallower one, both read in cm: the engine divides by
 // the thickness between them.
-std::function<bool(const PageReading&)> Deeper(QString deep, std::function<QString(const PageRecords&)> shallow)
+BoxRelation Deeper(QString deep, std::function<QString(const PageRecords&)> shallow)
 {
-    return [deep = std::move(deep), shallow = std::move(shallow)](const PageReading& reading) {
-        const std::optional<double> lower = reading.BoxInBaseUnit(deep);
-        const std::optional<double> upper = reading.BoxInBaseUnit(shallow(reading.Records()));
-        return lower && upper && *lower > *upper;
-    };
+    return {Relation::Deeper, shallow, [deep = std::move(deep), shallow](const PageReading& reading) {
+                const std::optional<double> lower = reading.BoxInBaseUnit(deep);
+                const std::optional<double> upper = reading.BoxInBaseUnit(shallow(reading.Records()));
+                return lower && upper && *lower > *upper;
+            }};
 }
 
 // An exchange rate with a peripheral compartment needs that compartment's volume: with a
 // volume of 0 the drug sent there would vanish.
-std::function<bool(const PageReading&)> NeedsVolume(QString rate, QString volume)
+BoxRelation NeedsVolume(QString rate, QString volume)
 {
-    return [rate = std::move(rate), volume = std::move(volume)](const PageReading& reading) {
-        const std::optional<double> k = reading.Box(rate);
-        const std::optional<double> v = reading.Box(volume);
-        return !k || *k == 0 || (v && *v > 0);
-    };
+    return {Relation::NeedsVolume, [volume](const PageRecords&) { return volume; },
+            [rate = std::move(rate), volume](const PageReading& reading) {
+                const std::optional<double> k = reading.Box(rate);
+                const std::optional<double> v = reading.Box(volume);
+                return !k || *k == 0 || (v && *v > 0);
+            }};
 }
 
 void AddSchedulePage(std::vector<PageField>& rows)
 {
     rows.push_back(Box("txt0P", 0)
+                       .Caption("lbl0P2(0)")
                        .Number(NUMBER(Schedule.CalcLength), DisplayForm::General)
                        .Stored(Always)
                        .Check(BoxRule::PositiveWhole, Always));
@@ -404,6 +415,7 @@ void AddMetabolitesPage(std::vector<PageField>& rows)
         for (int r = 0; r < 4; ++r) {
             const RecordTest when = And(And(Metabolism, DrugExists(drug)), Layers(r < 3 ? 0 : 1));
             rows.push_back(Box(At("txt7P", 2 * r + drug), 7)
+                               .Caption(At("lbl7P", r), DrugSuffix(drug))
                                .Number(Metabolite(diffusion[r], drug), DisplayForm::Exponent)
                                .Stored(when, true)
                                .Check(BoxRule::Positive, when)
@@ -415,7 +427,8 @@ void AddMetabolitesPage(std::vector<PageField>& rows)
         const RecordTest stored = And(Metabolism, DrugExists(drug));
         for (int r = 0; r < 8; ++r) {
             Row row = Box(At("txt7P2", 2 * r + drug), 7);
-            row.Number(Metabolite(pk[r], drug), DisplayForm::Exponent)
+            row.Caption(At("lbl7P2", r), DrugSuffix(drug))
+                .Number(Metabolite(pk[r], drug), DisplayForm::Exponent)
                 .Stored(stored, true)
                 .Check(r == 0 ? BoxRule::Positive : BoxRule::NonNegative, And(stored, inVivo));
             if (r < 3)
@@ -445,6 +458,7 @@ void AddMetabolitesPage(std::vector<PageField>& rows)
                 const NumberRef number =
                     Metabolite(set.scheme == 0 ? langmuir[position] : freundlich[position], drug);
                 rows.push_back(Box(At("txt7P3", box), 7)
+                                   .Caption(At("lbl7P3", box), DrugSuffix(drug))
                                    .Number(number, DisplayForm::Exponent)
                                    .Stored(And(inUse, DrugExists(drug)), true)
                                    .Check(BoxRule::NonNegative, inUse));
@@ -604,6 +618,13 @@ const std::vector<PageField>& PageFields()
 {
     static const std::vector<PageField> rows = BuildPageFields();
     return rows;
+}
+
+QString CaptionLabelOf(const PageField& field)
+{
+    if (!field.CaptionLabel.isEmpty() || !field.Name.startsWith(QLatin1String("txt")))
+        return field.CaptionLabel;
+    return QStringLiteral("lbl") + field.Name.mid(3);
 }
 
 const PageField* FindPageField(const QString& name)

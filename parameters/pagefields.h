@@ -114,6 +114,20 @@ using IndexRef = std::function<qint16&(PageRecords&)>;
 
 class PageReading;
 
+/// What a box must be beside another box of its page.
+enum class Relation {
+    None,
+    Deeper,       // a depth beyond the other box's (both compared in cm)
+    NeedsVolume,  // a rate other than 0 needs the other box, a volume, above 0
+};
+
+/// @brief A test of a box against another box of its page, run when its own rule passed.
+struct BoxRelation {
+    Relation Kind = Relation::None;
+    std::function<QString(const PageRecords&)> Other;  // the other box
+    std::function<bool(const PageReading&)> Holds;
+};
+
 /// @brief One control of the pages and everything the routines need to know of it.
 struct PageField {
     FieldControl Control = FieldControl::Box;
@@ -130,16 +144,21 @@ struct PageField {
     bool ZeroFirst = false;     // the store sets the field to 0 before reading the pages
     BoxRule Rule = BoxRule::None;
     RecordTest CheckedWhen;     // when the page's validation tests the box
-    // A test of the box against other boxes of its page, run when its own rule passed.
-    std::function<bool(const PageReading&)> AlsoRequires;
+    BoxRelation AlsoRequires;   // none when its Holds is null
     Switch EnabledBy = Switch::None;  // the choice whose handler enables the box (and list)
     RecordTest EnabledWhen;
     // Choice lists whose items depend on the case: the items to fill in before selecting.
     std::function<QStringList(const PageRecords&)> Items;
+    // The label that names a box on its page, and what tells apart boxes that share it
+    // (" (Drug B)"); empty: the label of the box's own index ("lbl1P(3)" for "txt1P(3)").
+    QString CaptionLabel;
+    QString CaptionSuffix;
 };
 
 /// The field map, page by page in store order.
 const std::vector<PageField>& PageFields();
+/// The label that names box `field` on its page.
+QString CaptionLabelOf(const PageField& field);
 /// The row of control `name` (a box, a list or an option group's base), or null.
 const PageField* FindPageField(const QString& name);
 

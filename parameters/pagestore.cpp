@@ -210,6 +210,17 @@ StoreResult StorePageValues(const PageValues& values, PageRecords& records)
             break;
         }
     }
+    // A list entry the case no longer offers (drug C after the step B -> C was removed) is
+    // never stored: the nearest entry it offers is.
+    for (const PageField& field : PageFields()) {
+        if (field.Control != FieldControl::ChoiceList || !field.Items || !field.StoredWhen
+            || !field.StoredWhen(scratch))
+            continue;
+        const qint16 entries = qint16(field.Items(scratch).size());
+        qint16& index = field.Index(scratch);
+        if (entries > 0 && index >= entries)
+            index = qint16(entries - 1);
+    }
     records = std::move(scratch);
     return {};
 }

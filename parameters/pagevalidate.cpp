@@ -42,8 +42,8 @@ PageCheck ValidatePage(int page, const PageValues& values, const PageRecords& re
         if (field.Page != page)
             continue;
         if (field.Control == FieldControl::DrugCStep) {
-            // Drug C from the B -> C boxes as they stand; they have passed their tests.
-            if (records.ModelChoice.Metabolism == 1)
+            // Drug C from the B -> C boxes as they stand, when they have passed their tests.
+            if (records.ModelChoice.Metabolism == 1 && check.Faults.empty())
                 check.HasDrugC = DeriveHasDrugC(records.MetabolismParams.Kinetics, values.Box("txt6P(2)").value_or(0),
                                                 values.Box("txt6P(3)").value_or(0),
                                                 values.Box("txt6P(5)").value_or(0), 0);
@@ -51,28 +51,68 @@ PageCheck ValidatePage(int page, const PageValues& values, const PageRecords& re
         }
         if (field.Rule == BoxRule::None || !field.CheckedWhen || !field.CheckedWhen(records))
             continue;
-        if (!Passes(field.Rule, values.Box(field.Name)) || (field.AlsoRequires && !field.AlsoRequires(reading))) {
-            check.Valid = false;
-            check.FailedBox = field.Name;
-            return check;
+        BoxFault fault{field.Name, page};
+        if (!Passes(field.Rule, values.Box(field.Name))) {
+            fault.Rule = field.Rule;
+        } else if (field.AlsoRequires.Holds && !field.AlsoRequires.Holds(reading)) {
+            fault.Also = field.AlsoRequires.Kind;
+            fault.Other = field.AlsoRequires.Other(records);
+        } else {
+            continue;
         }
+        check.Faults.push_back(std::move(fault));
     }
+    check.Valid = check.Faults.empty();
+    if (!check.Valid)
+        check.FailedBox = check.Faults.front().Box;
     return check;
 }
 
-bool PagesValid(const PageValues& values, const PageRecords& records, QString* failedBox)
+std::vector<BoxFault> PagesFaults(const PageValues& values, const PageRecords& records)
 {
+    std::vector<BoxFault> faults;
     PageRecords judged = records;
     for (int page = 0; page <= 9; ++page) {
         if (!PageInUse(page, judged))
             continue;
-        const PageCheck check = ValidatePage(page, values, judged);
+        PageCheck check = ValidatePage(page, values, judged);
         judged.MetabolismParams.HasDrugC = check.HasDrugC;
-        if (!check.Valid) {
-            if (failedBox != nullptr)
-                *failedBox = check.FailedBox;
-            return false;
-        }
+        for (BoxFault& fault : check.Faults)
+            faults.push_back(std::move(fault));
     }
-    return true;
+    return faults;
+}
+
+bool PagesValid(const PageValues& values, const PageRecords& records, QString* failedBox)
+{
+    const std::vector<BoxFault> faults = PagesFaults(values, records);
+    if (!faults.empty() && failedBox != nullptr)
+        *failedBox = faults.front().Box;
+    return faults.empty();
+}
+
+QString WantedText(const BoxFault& fault, const std::function<QString(const QString&)>& caption)
+{
+    const QString name = caption(fault.Box);
+    switch (fault.Also) {
+    case Relation::Deeper:
+        return name + QStringLiteral(" > ") + caption(fault.Other);
+    case Relation::NeedsVolume:
+        return caption(fault.Other) + QStringLiteral(" > 0 for ") + name;
+    case Relation::None:
+        break;
+    }
+    switch (fault.Rule) {
+    case BoxRule::Positive:
+        return name + QStringLiteral(" > 0");
+    case BoxRule::NonNegative:
+        return name + QStringLiteral(" \u2265 0");
+    case BoxRule::AtLeastOne:
+        return name + QStringLiteral(" \u2265 1");
+    case BoxRule::PositiveWhole:
+        return name + QStringLiteral(": a whole number > 0");
+    case BoxRule::None:
+        break;
+    }
+    return name;
 }

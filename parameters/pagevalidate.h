@@ -1,21 +1,43 @@
 #pragma once
-// Validation of the parameter pages: each page's boxes against the rules of the field map.
+// Validation of the parameter pages: each page's boxes against the rules of the field map,
+// and what a failing box wants, for the user.
 
 #include "pagefields.h"
+
+#include <functional>
+#include <vector>
+
+/// @brief A box that fails its test, and what it wants.
+struct BoxFault {
+    QString Box;
+    int Page = 0;
+    BoxRule Rule = BoxRule::None;         // the box's own rule, when that failed
+    Relation Also = Relation::None;       // else the relation to another box that failed
+    QString Other;                        // that other box
+};
 
 /// @brief Outcome of checking one page.
 struct PageCheck {
     bool Valid = true;
     QString FailedBox;     // the first box that failed, empty when valid
     qint16 HasDrugC = 0;   // drug C as the page leaves it (derived by page 6, else unchanged)
+    std::vector<BoxFault> Faults;  // every box that failed, in the order of the field map
 };
 
-/// Checks page `page` (0..9; other pages are valid) box by box in the order of the field map
-/// and stops at the first box that fails. A box whose text is not a number fails every test.
-/// Page 6 derives drug C from its kinetics boxes (0 when metabolism is off or a kinetics box
-/// fails); the other pages read it from `records`.
+/// Checks page `page` (0..9; other pages are valid) box by box in the order of the field map.
+/// A box whose text is not a number fails every test. Page 6 derives drug C from its kinetics
+/// boxes (0 when metabolism is off or a kinetics box fails); the other pages read it from
+/// `records`.
 PageCheck ValidatePage(int page, const PageValues& values, const PageRecords& records);
 
-/// True when every page the model uses is valid; page 7 is judged with the drug C that page 6
-/// derives. `failedBox`, when given, receives the first box that failed.
+/// Every failing box of every page the model uses, page by page; page 7 is judged with the
+/// drug C that page 6 derives. Empty when the pages are valid.
+std::vector<BoxFault> PagesFaults(const PageValues& values, const PageRecords& records);
+
+/// True when every page the model uses is valid (PagesFaults is empty). `failedBox`, when
+/// given, receives the first box that failed.
 bool PagesValid(const PageValues& values, const PageRecords& records, QString* failedBox = nullptr);
+
+/// What `fault` wants, for the user: the box's caption and its condition ("Thickness of
+/// Matrix > 0", "V2 > 0 for k12"). `caption` names a box by its control name.
+QString WantedText(const BoxFault& fault, const std::function<QString(const QString&)>& caption);

@@ -171,8 +171,8 @@ void RefBrowser::cmdOK_Click()
     const int position = m_list->currentRow();
     if (position < 0 || position >= m_list->count())
         return;
-    InputEntry(position);
-    close();
+    if (InputEntry(position))
+        close();
 }
 
 void RefBrowser::cmdCancel_Click() { close(); }

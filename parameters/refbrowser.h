@@ -54,6 +54,7 @@ public:
     // The list's selection changed: shows the entry at the selected position.
     void List_Click();
     // Input: copies the selected entry into its page and unloads; nothing when none is selected.
+    // An entry the page cannot take is told, and the browser stays open.
     void cmdOK_Click();
     void cmdCancel_Click();
 
@@ -71,8 +72,13 @@ protected:
     // lookup) and its reference number.
     virtual QStringList EntryTexts(int position) const = 0;
     virtual qint16 EntryReference(int position) const = 0;
-    // Copies entry `position` into its page.
-    virtual void InputEntry(int position) { Q_UNUSED(position); }
+    // Copies entry `position` into its page; false, after telling why, when the page cannot
+    // take it.
+    virtual bool InputEntry(int position)
+    {
+        Q_UNUSED(position);
+        return true;
+    }
 
     void SetBoxText(int index, const QString& text);
 

@@ -28,7 +28,7 @@ BoxEntry CellOf(const std::vector<std::vector<BoxEntry>>& rows, std::size_t row,
 
 }  // namespace
 
-CellKeyEffect TypeIntoCell(QString& text, qint16& keyCount, QChar key, QChar decimalSeparator)
+CellKeyEffect TypeIntoCell(QString& text, qint16& keyCount, QChar key, QChar decimalSeparator, QString* refusal)
 {
     if (key == kBackspace) {
         if (text.isEmpty())
@@ -36,17 +36,19 @@ CellKeyEffect TypeIntoCell(QString& text, qint16& keyCount, QChar key, QChar dec
         text.chop(1);
         return CellKeyEffect::Changed;
     }
-    const bool digit = key >= u'0' && key <= u'9';
-    const bool once = key == u'E' || key == u'e' || key == u'+' || key == u'-' || key == decimalSeparator;
-    if (!digit && !once)
+    if (!key.isPrint())
         return CellKeyEffect::None;
-    if (keyCount == 0)
-        text.clear();
+    const QString typedOn = keyCount == 0 ? QString() : text;
+    const TypedNumberKey verdict =
+        TypeNumberKey(typedOn, typedOn.size(), key, decimalSeparator, NumberEntry::NonNegative);
+    if (verdict.Char.isNull()) {
+        if (refusal != nullptr)
+            *refusal = verdict.Refusal;
+        return CellKeyEffect::Refused;
+    }
     if (keyCount < std::numeric_limits<qint16>::max())
         ++keyCount;
-    if (once && (text.isEmpty() || text.contains(key)))
-        return CellKeyEffect::Dropped;
-    text.append(key);
+    text = typedOn + verdict.Char;
     return CellKeyEffect::Changed;
 }
 

@@ -16,18 +16,18 @@ inline constexpr int kScheduleSizeColumn = 4;
 
 /// What a typed key did to a cell.
 enum class CellKeyEffect {
-    None,     // the key means nothing to a cell
-    Dropped,  // an exponent, sign or decimal mark that cannot stand here; the cell may have
-              // been emptied when it was the first key
+    None,     // the key means nothing to a cell (no printable character)
+    Refused,  // the key would not leave a number the cell can hold; the cell is unchanged
     Changed,  // a character was appended or the last one removed
 };
 
-/// Applies key `key` typed into a grid cell holding `text`. `keyCount` counts the keys typed
-/// since the cell was entered: the first key replaces the text, later ones append. Digits
-/// always append; "E", "e", "+", "-" and `decimalSeparator` append unless the cell is empty
-/// or already holds that very character; Backspace (U+0008) removes the last character and
-/// is not counted. Any other key changes nothing.
-CellKeyEffect TypeIntoCell(QString& text, qint16& keyCount, QChar key, QChar decimalSeparator);
+/// Applies key `key` typed into a grid cell holding `text`, a number not below 0. `keyCount`
+/// counts the keys taken since the cell was entered: the first replaces the text, later ones
+/// append. A printable key is judged by TypeNumberKey (either decimal mark stands for
+/// `decimalSeparator`); a refused key changes nothing, is not counted and leaves its reason
+/// in `refusal`. Backspace (U+0008) removes the last character and is not counted.
+CellKeyEffect TypeIntoCell(QString& text, qint16& keyCount, QChar key, QChar decimalSeparator,
+                           QString* refusal = nullptr);
 
 /// The duration text of a dose applied at `apply` and removed at `remove` (cells read by
 /// their leading number, 0 when there is none), in the general text form.

@@ -80,7 +80,8 @@ const UnitListGroup* FindUnitListGroup(const QString& list)
     return nullptr;
 }
 
-UnitChange ChangeUnitOfGroup(const UnitListGroup& group, int to, const PageValues& values, PageRecords& records)
+UnitChange ChangeUnitOfGroup(const UnitListGroup& group, int to, const PageValues& values, PageRecords& records,
+                             const QStringList& replaced)
 {
     UnitChange change;
     if (group.Boxes.empty())
@@ -88,6 +89,8 @@ UnitChange ChangeUnitOfGroup(const UnitListGroup& group, int to, const PageValue
     PageRecords scratch = records;
     const int from = group.Boxes.front()->UnitIndex(scratch);
     for (const PageField* box : group.Boxes) {
+        if (replaced.contains(box->Name))
+            continue;
         const BoxEntry entry = values.Boxes.value(box->Name);
         const std::optional<BoxEntry> converted =
             ConvertBoxEntry(entry, group.Kind, from, to, values.DecimalSeparator);
@@ -105,6 +108,35 @@ UnitChange ChangeUnitOfGroup(const UnitListGroup& group, int to, const PageValue
         change.Boxes.emplace_back(box->Name, *converted);
     }
     group.Boxes.front()->UnitIndex(scratch) = qint16(to);
+    records = std::move(scratch);
+    return change;
+}
+
+UnitChange PutAidValues(const AidValues& aid, const PageValues& values, PageRecords& records)
+{
+    QStringList written;
+    for (const auto& [box, value] : aid.Boxes)
+        written.append(box);
+    PageRecords scratch = records;
+    UnitChange change;
+    for (const auto& [list, to] : aid.Units) {
+        const UnitListGroup* group = FindUnitListGroup(list);
+        if (group == nullptr)
+            continue;
+        UnitChange converted = ChangeUnitOfGroup(*group, to, values, scratch, written);
+        if (!converted.Ok)
+            return converted;
+        for (auto& box : converted.Boxes)
+            change.Boxes.push_back(std::move(box));
+    }
+    for (const auto& [box, value] : aid.Boxes) {
+        const PageField* field = FindPageField(box);
+        if (field == nullptr || !field->Number)
+            continue;
+        field->Number(scratch) = value;
+        const QString text = FormatLocaleDouble(value, kFmtExponent, values.DecimalSeparator);
+        change.Boxes.emplace_back(box, BoxEntry{text, value, text});
+    }
     records = std::move(scratch);
     return change;
 }

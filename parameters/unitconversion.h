@@ -4,6 +4,8 @@
 
 #include "pagefields.h"
 
+#include <QStringList>
+
 #include <optional>
 #include <vector>
 
@@ -42,5 +44,20 @@ struct UnitChange {
 
 /// Re-expresses every box of `group` in unit `to`, each from the unit its record holds. The
 /// record then holds every converted value with unit `to`, so value and unit always belong
-/// together. When one box cannot be converted, nothing changes and the result names it.
-UnitChange ChangeUnitOfGroup(const UnitListGroup& group, int to, const PageValues& values, PageRecords& records);
+/// together. Boxes named in `replaced` are left out: their caller gives them new values in
+/// unit `to`. When one box cannot be converted, nothing changes and the result names it.
+UnitChange ChangeUnitOfGroup(const UnitListGroup& group, int to, const PageValues& values, PageRecords& records,
+                             const QStringList& replaced = {});
+
+/// @brief Values an aid hands to the pages: the unit each list is to show, and the value each
+/// box is to hold in the unit its list then shows.
+struct AidValues {
+    std::vector<std::pair<QString, int>> Units;     // unit list, unit index
+    std::vector<std::pair<QString, double>> Boxes;  // box, value
+};
+
+/// Puts the values of an aid into `records` together with their units: every unit list of
+/// `aid` takes its unit, every box of `aid` its value ("0.00000E+00" on the page, the exact
+/// value in the record), and every other box of a list whose unit changes is re-expressed in
+/// the new unit. When such a box cannot be converted, nothing changes and the result names it.
+UnitChange PutAidValues(const AidValues& aid, const PageValues& values, PageRecords& records);

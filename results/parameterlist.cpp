@@ -326,6 +326,8 @@ void WritePdBlock(ListWriter& w, const ModelState& s)
         w.Line("Hill Coefficient (Sigmoidicity), n [-]", p.Hill);
     }
     if (model == 2) {
+        // The response starts from its baseline and returns to it: E0 belongs to this model too.
+        w.Line("Baseline; E0 [(Effect)] or I [-]", p.E0);
         w.Line("Zero-Order Rate Constant for Effect Production, k(in) [1/s]", E(p.Kin));
         w.Line("First-Order Rate Constant for Effect Loss, k(out) [1/s]", E(p.Kout));
         if (linear)

@@ -16,6 +16,12 @@ ReportItem::ReportItem(double number) : m_text(FormatGeneral(number)) {}
 
 ReportItem::ReportItem(int number) : m_text(QString::number(number)) {}
 
+qint16 ReportPrinter::ContinuePage(qint16)
+{
+    NewPage();
+    return 0;
+}
+
 ReportPrinter* CurrentReportPrinter() { return BoundPrinter(); }
 
 ReportPrinterBinding::ReportPrinterBinding(ReportPrinter* printer) : m_previous(BoundPrinter())
@@ -40,11 +46,8 @@ void WriteReportLine(qint16 mode, qint16& row, const ReportItem& label, const Re
         if (printer == nullptr)
             return;
         const float h = printer->TextHeight(QStringLiteral("0"));
-        if (!ReportRowFits(row, h, Model().PrintPageHeight)) {
-            // Nothing is repeated at the top of a continuation page.
-            row = 0;
-            printer->NewPage();
-        }
+        if (!ReportRowFits(row, h, Model().PrintPageHeight))
+            row = printer->ContinuePage(row);
         const float y = static_cast<float>(row) * h + kReportTopMargin;
         printer->PrintText(kReportLabelX, y, label.Text());
         printer->PrintText(kReportValueX, y, value.Text());

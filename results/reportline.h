@@ -41,6 +41,10 @@ public:
     virtual void PrintText(float x, float y, const QString& text) = 0;
     // Ends the current page and starts the next.
     virtual void NewPage() = 0;
+    // Ends the current page for the line of row `row`, which does not fit it, and starts the
+    // next. Returns the row that line goes to on the new page: 0, unless the printer repeats a
+    // head at the top of every page, below which it goes.
+    virtual qint16 ContinuePage(qint16 row);
 };
 
 // The printer that mode-1 lines go to; null while no print job runs (then they go nowhere).
@@ -65,6 +69,6 @@ bool ReportRowFits(qint16 row, float h, float pageHeight);
 
 // Adds 1 to `row` (in every mode), then places the line in that row: mode 0 into the
 // parameter-list grid (label in column 0, value in column 1), mode 1 onto the current report
-// printer at the pitch of its current font, starting a new page at row 0 when the row does
-// not fit Model().PrintPageHeight. Without a report printer mode 1 prints nothing.
+// printer at the pitch of its current font, going on on a new page (ContinuePage) when the
+// row does not fit Model().PrintPageHeight. Without a report printer mode 1 prints nothing.
 void WriteReportLine(qint16 mode, qint16& row, const ReportItem& label, const ReportItem& value);

@@ -279,6 +279,33 @@ TEST_F(CurveFitPageTest, FickFitShowsDiffusivityPartitionAndAmount)
     Ctl<QCheckBox>("chk1E")->click();
 }
 
+// An early profile seen in the outer quarter of the skin, fitted with three series terms:
+// its best fit has a negative diffusion coefficient, so the page says the fit failed and keeps
+// the results of the fit before.
+TEST_F(CurveFitPageTest, AFickFitToANegativeDiffusivityIsAFailedFit)
+{
+    fittruth::SkinCase skin;
+    skin.seconds = 2;
+    std::vector<double> depth;
+    for (int i = 0; i <= 10; ++i)
+        depth.push_back(skin.length / 4 * i / 10);
+    OpenWithData({3, -1}, Rows(depth, [&](double x) {
+                     return fittruth::membraneConcentration(skin.k * skin.vehicle, skin.length, skin.d, skin.seconds, x);
+                 }));
+    Model().CalcOptions.FickTerms = 1;
+    Model().CalcOptions.WeightDistribution = 0;
+    Type("txt1E4(0)", QString::number(skin.seconds / 3600, 'g', 17));
+    Type("txt1E4(1)", QString::number(skin.length));
+    Type("txt1E4(2)", "1000");
+    const QString before = Ctl<QLabel>("lbl1E4(0)")->text();
+    BoxAnswerer answers;
+    Click("cmd1E4");
+    EXPECT_EQ(answers.Texts(), QStringList{"Calculation Error: this data cannot be fitted to this model."});
+    EXPECT_EQ(Model().FitErrorFlag, 1);
+    EXPECT_EQ(Ctl<QLabel>("lbl1E4(0)")->text(), before);
+    EXPECT_EQ(PreviewCurve(), 0);
+}
+
 TEST_F(CurveFitPageTest, AFailedFitSaysSoAndDrawsNoCurve)
 {
     FitBolus();
@@ -299,21 +326,15 @@ TEST_F(CurveFitPageTest, AFailedFitSaysSoAndDrawsNoCurve)
     EXPECT_TRUE(table->Text(0, 3).isEmpty());
 }
 
-// A fitted release, compartment and Fick case with their Calculated Data, rendered for
-// looking at: to PERMSIM_SHOT_DIR when it is set, else to a temporary folder.
+// A fitted release, compartment and Fick case with their Calculated Data: each page in view
+// shows its captions whole and no control over another, and is rendered for looking at (to
+// PERMSIM_SHOT_DIR when it is set, else to a temporary folder).
 TEST_F(CurveFitPageTest, FittedPagesToLookAt)
 {
     QTemporaryDir temporary;
-    const QString folder = qEnvironmentVariableIsSet("PERMSIM_SHOT_DIR") ? qEnvironmentVariable("PERMSIM_SHOT_DIR")
-                                                                          : temporary.path();
-    QDir().mkpath(folder);
+    const QString folder = layoutcheck::ShotFolder(temporary);
     Form().resize(1100, 760);
-    const auto shoot = [&](const QString& name) {
-        QApplication::processEvents();
-        const QImage image = Form().grab().toImage();
-        EXPECT_FALSE(image.isNull());
-        EXPECT_TRUE(image.save(QDir(folder).filePath(name + QStringLiteral(".png"))));
-    };
+    const auto shoot = [&](const QString& name) { ShootDataPage(folder, name); };
     const fittruth::ReleaseCase release;
     OpenWithData({1, -1}, Rows(release.t, [&](double t) {
                      return fittruth::releasedAmount(release.q0, release.tau(t)) * (1 + 0.01 * std::sin(7 * t));
@@ -337,6 +358,16 @@ TEST_F(CurveFitPageTest, FittedPagesToLookAt)
     shoot("fit_bolus_tab5");
     ClickTab(0);
     shoot("fit_bolus_tab0");
+
+    // Oral, one compartment: the report's A is the coefficient of its equation.
+    OpenWithData({2, 3}, Rows(kTimes, [](double t) {
+                     return 10 * (std::exp(-0.2 * t) - std::exp(-t)) * (1 + 0.02 * std::sin(5 * t));
+                 }));
+    Type("txt1E3(0)", "1");
+    Type("txt1E3(2)", "80");
+    Ctl<UpDown>("upd1E3")->setValue(1);
+    Click("cmd1E3");
+    shoot("fit_oral_tab1");
 
     const fittruth::SkinCase skin;
     OpenWithData({3, -1}, Rows(skin.depth(), [&](double x) {

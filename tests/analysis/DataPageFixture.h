@@ -11,6 +11,8 @@
 #include "modelstate.h"
 #include "observedtable.h"
 
+#include "../parameters/LayoutCheck.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
@@ -145,6 +147,22 @@ protected:
     {
         Ctl<TabControl>(QStringLiteral("sstD(1)"))->setCurrentIndex(tab);
         QApplication::processEvents();
+    }
+
+    // The data page in view is checked as a user reads it (no caption cut short, no control
+    // over another) and saved as `name`.png into `folder` to be looked at.
+    void ShootDataPage(const QString& folder, const QString& name)
+    {
+        QApplication::processEvents();
+        SCOPED_TRACE(name.toStdString());
+        const int tab = Ctl<TabControl>(QStringLiteral("sstD(1)"))->currentIndex();
+        QWidget* page = m_form->Control(frmSPACE::ElementName(QStringLiteral("picD1"), tab));
+        ASSERT_NE(page, nullptr);
+        EXPECT_TRUE(page->isVisible());
+        EXPECT_EQ(layoutcheck::LayoutProblems(page), QStringList());
+        const QImage image = m_form->grab().toImage();
+        EXPECT_FALSE(image.isNull());
+        EXPECT_TRUE(image.save(QDir(folder).filePath(name + QStringLiteral(".png"))));
     }
 
     std::unique_ptr<frmSPACE> m_form;

@@ -2,6 +2,7 @@
 // the inputs, the tab refreshes and the analysis commands with the engine.
 #include "DataPageFixture.h"
 
+#include "FitTruths.h"
 #include "texttable.h"
 
 #include "../graphs/pdftools.h"
@@ -13,6 +14,7 @@
 
 #include "ControlUtils.h"
 #include "modSPACE.h"
+#include "../app/UserLocale.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -90,7 +92,7 @@ TEST_F(DataPageTest, TypingFollowsTheKeyProtocolAndAveragesAtOnce)
     TypeInCell(grid, 0, kX, QStringLiteral("0.5"));
     QTest::keyClick(grid, Qt::Key_Tab);
     EXPECT_EQ(model->Value(0, kX), 0.5);
-    TypeInCell(grid, 0, kFirst, QStringLiteral("-1..5E+e2x"));  // "-" first, a second "." and "e" are dropped
+    TypeInCell(grid, 0, kFirst, QStringLiteral("1,5E+2"));  // either mark is the decimal point
     EXPECT_EQ(model->CellText(0, kFirst), QStringLiteral("1.5E+2"));
     EXPECT_EQ(Observed("msgE2(0)")->Value(0, kFirst), 150.0);  // averaged while typing
     QTest::keyClick(grid, Qt::Key_Return);                     // Enter moves one row down
@@ -145,12 +147,65 @@ TEST_F(DataPageTest, ACommaLocaleTypesAndReadsTheComma)
     QTableView* grid = Grid("msgE(0)");
     ObservedTableModel* model = Observed("msgE(0)");
     grid->setFocus();
-    TypeInCell(grid, 0, kX, QStringLiteral("1.,5"));  // "." is not this locale's mark
+    TypeInCell(grid, 0, kX, QStringLiteral("1.5"));  // either mark types this locale's comma
+    EXPECT_EQ(model->CellText(0, kX), QStringLiteral("1,5"));
     QTest::keyClick(grid, Qt::Key_Return);
     EXPECT_EQ(model->Value(0, kX), 1.5);
     EXPECT_EQ(model->CellText(0, kX), QStringLiteral("1,50"));
     Paste("msgE(0)", 0, kFirst, QStringLiteral("2,25\t0,75"));
     EXPECT_EQ(Observed("msgE2(0)")->Value(0, kFirst), 1.5);
+}
+
+// Under a point and under a comma locale a typed cell keeps every key, either decimal mark as
+// the locale's separator; what the cell cannot hold is refused when the cell is left, naming
+// the cell as a refused paste does, and the cell keeps its value. Typing never drops a key
+// to leave another number ("-2.5" as 2.5, "1,5" as 15).
+TEST_F(DataPageTest, TypedCellsTakeEitherMarkAndRefuseWhatTheyCannotHoldWhenLeft)
+{
+    const QLocale* point = &PointLocale();
+    const QLocale* comma = &CommaLocale();
+    struct Row {
+        const QLocale* locale;
+        const char* typed;
+        double value;         // the cell's value after it is left
+        const char* refusal;  // or null
+    };
+    const Row rows[] = {
+        {point, "1,5", 1.5, nullptr},
+        {point, "1.5", 1.5, nullptr},
+        {point, "-2.5", 7, "Point 1, \"1 [mcg/cm2]\": a value below 0 is not allowed."},
+        {point, "1..5", 7, "Point 1, \"1 [mcg/cm2]\": \"1..5\" is not a number."},
+        {comma, "1.5", 1.5, nullptr},
+        {comma, "1,5", 1.5, nullptr},
+        {comma, "2x", 7, "Point 1, \"1 [mcg/cm2]\": \"2x\" is not a number."},
+    };
+    UserLocale user;
+    const QLocale* shown = nullptr;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.locale->name().toStdString() + " " + row.typed);
+        if (row.locale != shown) {
+            if (shown != nullptr)
+                Form().cmdBack_Click();
+            user.Use(*row.locale);
+            OpenDataCase({0, 0});
+            shown = row.locale;
+        }
+        ObservedTableModel* model = Observed("msgE(0)");
+        model->SetValue(0, kFirst, 7.0);
+        QTableView* grid = Grid("msgE(0)");
+        grid->setFocus();
+        grid->setCurrentIndex(model->index(1, kFirst));
+        BoxAnswerer answers;
+        TypeInCell(grid, 0, kFirst, QString::fromLatin1(row.typed));
+        QTest::keyClick(grid, Qt::Key_Return);
+        if (row.refusal == nullptr) {
+            EXPECT_EQ(answers.Texts(), QStringList());
+        } else {
+            QTRY_VERIFY_WITH_TIMEOUT(answers.Texts().size() == 1, 10000);
+            EXPECT_EQ(answers.Texts()[0], QString::fromUtf8(row.refusal));
+        }
+        EXPECT_EQ(model->Value(0, kFirst), row.value);
+    }
 }
 
 TEST_F(DataPageTest, AUnitChangeRescalesTheGridsOnly)
@@ -301,6 +356,39 @@ TEST_F(DataPageTest, ManualWindowsAndThePointCount)
     EXPECT_EQ(Model().RegSelected, 0);
 }
 
+// The parameters were calculated from the flux and lag of the window picked: showing the Graph
+// page again applies that window again and keeps them; picking another window empties them.
+TEST_F(DataPageTest, OnlyAnotherWindowEmptiesTheCalculatedParameters)
+{
+    OpenDataCase({0, 0});
+    Ctl<QLineEdit>("txt4E0(0)")->setText(QStringLiteral("0.002"));
+    Paste("msgE(0)", 0, kX, Rows(Times(0.5, 12), CrankAmount));
+    ClickTab(1);
+    Ctl<QRadioButton>("opt1E0(0)")->click();
+    Ctl<UpDown>("upd1E0")->setValue(5);
+    Ctl<QPushButton>("cmd1E0")->click();
+    auto* list = Ctl<QListWidget>("lst1E0");
+    ASSERT_EQ(list->count(), 21);
+    list->setCurrentRow(16);
+    ClickTab(4);
+    Ctl<QPushButton>("cmd4E0")->click();
+    const QString d = Ctl<QLabel>("lbl4E0(0)")->text();
+    const QString cs = Ctl<QLabel>("lbl4E0(1)")->text();
+    ASSERT_FALSE(d.isEmpty());
+    ASSERT_FALSE(cs.isEmpty());
+
+    ClickTab(1);
+    EXPECT_EQ(list->currentRow(), 16);
+    ClickTab(4);
+    EXPECT_EQ(Ctl<QLabel>("lbl4E0(0)")->text(), d);
+    EXPECT_EQ(Ctl<QLabel>("lbl4E0(1)")->text(), cs);
+
+    ClickTab(1);
+    list->setCurrentRow(0);  // a window within the lag: another flux and lag time
+    EXPECT_TRUE(Ctl<QLabel>("lbl4E0(0)")->text().isEmpty());
+    EXPECT_TRUE(Ctl<QLabel>("lbl4E0(1)")->text().isEmpty());
+}
+
 TEST_F(DataPageTest, RegressionWithoutEnoughPointsSaysSo)
 {
     OpenDataCase({0, 0});
@@ -326,6 +414,39 @@ TEST_F(DataPageTest, AucListsAndCumulativeAreaOfTransdermalData)
     ASSERT_EQ(Model().CumAucA.size(), 3u);
     EXPECT_NEAR(Model().CumAucA[2], 12.2135, 1e-4);
     EXPECT_EQ(Model().AucRange[1], 2);
+}
+
+// Hourly observations of a one-compartment oral curve, 10 (e^-0.25t - e^-t), to 48 h: the AUC
+// of every interval the lists choose is the sum of its segments (linear while the curve
+// rises, logarithmic while it falls), the last hour as well as the whole curve. The label
+// shows six digits of it.
+TEST_F(DataPageTest, TheAucOfEveryIntervalKeepsItsDigits)
+{
+    const auto c = [](double t) { return 10 * (std::exp(-0.25 * t) - std::exp(-t)); };
+    OpenDataCase({2, 0});
+    Paste("msgE(0)", 0, kX, Rows(Times(1, 48), c));
+    ClickTab(1);
+    ASSERT_EQ(Model().CumAucA.size(), 49u);
+    struct Interval {
+        int from, to;
+    };
+    for (const Interval& interval : {Interval{47, 48}, Interval{46, 47}, Interval{40, 48}, Interval{0, 1},
+                                     Interval{0, 48}}) {
+        SCOPED_TRACE(testing::Message() << interval.from << " to " << interval.to << " h");
+        Ctl<QComboBox>("cbo1E2(1)")->setCurrentIndex(interval.to);
+        Ctl<QComboBox>("cbo1E2(0)")->setCurrentIndex(interval.from);
+        double exact = 0;
+        for (int hour = interval.from + 1; hour <= interval.to; ++hour) {
+            const double before = c(hour - 1);
+            const double after = c(hour);
+            exact += before > after ? (after - before) / std::log(after / before) : (before + after) / 2;
+        }
+        const ModelState& m = Model();
+        const double area = m.CumAucA[std::size_t(interval.to)] - m.CumAucA[std::size_t(interval.from)];
+        EXPECT_NEAR(area, exact, 1e-9 * exact);
+        const QString label = Ctl<QLabel>("lbl1E2")->text();
+        EXPECT_NEAR(label.toDouble(), exact, 5e-6 * exact) << label.toStdString();
+    }
 }
 
 TEST_F(DataPageTest, DeconvolutionFillsTheCalculatedDataGrid)
@@ -435,6 +556,124 @@ TEST_F(DataPageTest, SavingACaseTheDataPagesDoNotShowWritesItsOwnValues)
     EXPECT_EQ(back.BloodConcA, std::vector<double>({8, 5, 2}));
 }
 
+// Add Data after an analysis: the new case starts with its own data only, never with the
+// regression windows, the picked flux and lag, the calculated parameters or the fitted values
+// of the case before, whatever data it is given.
+TEST_F(DataPageTest, ANewCaseCarriesNoAnalysisOfTheCaseBefore)
+{
+    const fittruth::ReleaseCase release;
+    const fittruth::SkinCase skin;
+    const auto released = [&](double t) { return fittruth::releasedAmount(release.q0, release.tau(t)); };
+    const auto profile = [&](double x) {
+        return fittruth::membraneConcentration(skin.k * skin.vehicle, skin.length, skin.d, skin.seconds, x);
+    };
+    const auto type = [this](const char* box, const char* text) { Ctl<QLineEdit>(box)->setText(text); };
+    const auto click = [this](const char* command) { Ctl<QAbstractButton>(command)->click(); };
+    struct Row {
+        const char* what;
+        DataCaseChoice choice;
+        QString set1;  // replicate rows of data set 1
+        QString newSet1;  // the new case's own data of set 1
+        std::function<void()> analyse;  // runs on the case's data pages
+        std::vector<int> tabs;  // the pages that show the analysis
+        std::vector<const char*> texts;  // boxes and labels that show its results
+        std::vector<const char*> lists;  // lists of regression windows
+    };
+    const Row rows[] = {
+        {"in vitro permeation, 1 layer", {0, 0}, Rows(Times(0.5, 12), CrankAmount),
+         Rows(Times(0.5, 12), [](double t) { return 0.5 * CrankAmount(t); }),
+         [&] {
+             type("txt4E0(0)", "0.002");
+             ClickTab(1);
+             click("opt1E0(1)");
+             click("cmd1E0");
+             ClickTab(4);
+             click("cmd4E0");
+         },
+         {1, 4}, {"txt4E0(1)", "txt4E0(2)", "lbl4E0(0)", "lbl4E0(1)"}, {"lst1E0"}},
+        {"in vitro permeation, 2 layers", {0, 1}, Rows(Times(0.5, 12), CrankAmount),
+         Rows(Times(0.5, 12), [](double t) { return 0.5 * CrankAmount(t); }),
+         [&] {
+             type("txt4E1(0)", "0.002");
+             type("txt4E1(1)", "0.02");
+             ClickTab(1);
+             click("opt1E0(1)");
+             click("cmd1E0");
+             ClickTab(3);
+             click("opt3E(1)");
+             click("cmd3E");
+             ClickTab(4);
+             click("cmd4E1");
+         },
+         {1, 3, 4},
+         {"txt4E1(2)", "txt4E1(3)", "txt4E1(4)", "txt4E1(5)", "lbl4E1(0)", "lbl4E1(1)", "lbl4E1(2)", "lbl4E1(3)"},
+         {"lst1E0", "lst3E"}},
+        {"matrix release", {1, -1}, Rows(release.t, released),
+         Rows(release.t, [&](double t) { return 0.5 * released(t); }),
+         [&] {
+             type("txt1E1(0)", "0.05");
+             type("txt1E1(1)", "1000");
+             ClickTab(1);
+             click("cmd1E1");
+         },
+         {1}, {"lbl1E1"}, {}},
+        {"drug distribution in skin", {3, -1}, Rows(skin.depth(), profile),
+         Rows(skin.depth(), [&](double x) { return 0.5 * profile(x); }),
+         [&] {
+             type("txt1E4(0)", "0.0555555555555556");
+             type("txt1E4(1)", "0.002");
+             type("txt1E4(2)", "1000");
+             ClickTab(1);
+             click("cmd1E4");
+         },
+         {1}, {"lbl1E4(0)", "lbl1E4(1)", "lbl1E4(2)"}, {}},
+    };
+    const auto shown = [this](const char* name) {
+        if (const auto* box = qobject_cast<QLineEdit*>(Ctl(name)))
+            return box->text();
+        return Ctl<QLabel>(name)->text();
+    };
+    BoxAnswerer answers;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        Form().cmdAdd_Click();
+        OpenDataCase(r.choice);
+        Paste("msgE(0)", 0, kX, r.set1);
+        // Stripped skin lets the drug through four times as fast, after a quarter of the lag.
+        if (r.lists.size() == 2)
+            Paste("msgE(1)", 0, kX, Rows(Times(0.5, 12), [](double t) { return CrankAmount(4 * t); }));
+        r.analyse();
+        for (const char* text : r.texts)
+            ASSERT_FALSE(shown(text).isEmpty()) << text;
+        for (const char* list : r.lists)
+            ASSERT_EQ(Ctl<QListWidget>(list)->count(), 1) << list;
+
+        Form().cmdAdd_Click();
+        Form().cmdNext_Click();
+        QApplication::processEvents();
+        Paste("msgE(0)", 0, kX, r.newSet1);
+        if (r.lists.size() == 2)
+            Paste("msgE(1)", 0, kX, Rows(Times(0.5, 12), CrankAmount));
+        for (int tab : r.tabs)
+            ClickTab(tab);
+        for (const char* text : r.texts)
+            EXPECT_EQ(shown(text), QString()) << text;
+        for (const char* list : r.lists) {
+            EXPECT_EQ(Ctl<QListWidget>(list)->count(), 0) << list;
+            EXPECT_EQ(Ctl<QListWidget>(list)->currentRow(), -1) << list;
+        }
+        const ModelState& m = Model();
+        EXPECT_EQ(m.RegWindowCount, 0);
+        EXPECT_EQ(m.RegWindowCount2, 0);
+        EXPECT_EQ(m.EstimationData.FluxIntact, 0);
+        EXPECT_EQ(m.EstimationData.Dsc, 0);
+        EXPECT_EQ(m.MatrixDiffusivity, 0);
+        EXPECT_EQ(m.FitSS, 0);
+        ClickTab(0);
+    }
+    EXPECT_EQ(answers.Texts(), QStringList());
+}
+
 TEST_F(DataPageTest, ASkinThicknessRaisedToTheLargestDepthShowsInItsBox)
 {
     OpenDataCase({3, -1});
@@ -478,6 +717,35 @@ TEST_F(DataPageTest, CalculatedDataOfPermeationShowTheSurfaceConcentrationCourse
     EXPECT_EQ(table->Text(0, 0), QStringLiteral("0.00 - 0.17"));
 }
 
+// The Calculated Data page shows the course of the data on the sheet: observations edited on
+// the Data Sheet to run to 12 h instead of 8 h give a course to 12 h when the page is chosen
+// straight from the sheet, the same course the Graph page's reading gives.
+TEST_F(DataPageTest, CalculatedDataOfPermeationFollowTheEditedSheet)
+{
+    OpenDataCase({0, 0});
+    Paste("msgE(0)", 0, kX, Rows(Times(1, 8), [](double t) { return 10 * t; }));
+    ClickTab(1);
+    ClickTab(5);
+    ASSERT_EQ(CalculatedDataTable()->rowCount(), 48);
+
+    ClickTab(0);
+    Paste("msgE(0)", 0, kX, Rows(Times(1, 12), [](double t) { return 10 * t * t; }));
+    ClickTab(5);
+    const TextTableModel* table = CalculatedDataTable();
+    ASSERT_EQ(table->rowCount(), 72);
+    EXPECT_EQ(table->Text(71, 0), QStringLiteral("11.83 - 12.00"));
+    EXPECT_EQ(Model().LastTimeIndex, 12);
+    QStringList direct;
+    for (int row = 0; row < table->rowCount(); ++row)
+        direct << table->Text(row, 1);
+    ClickTab(1);
+    ClickTab(5);
+    QStringList throughGraph;
+    for (int row = 0; row < CalculatedDataTable()->rowCount(); ++row)
+        throughGraph << CalculatedDataTable()->Text(row, 1);
+    EXPECT_EQ(direct, throughGraph);
+}
+
 TEST_F(DataPageTest, LeavingThePharmacodynamicDataSheetReadsIt)
 {
     OpenDataCase({4, -1});
@@ -494,18 +762,10 @@ TEST_F(DataPageTest, LeavingThePharmacodynamicDataSheetReadsIt)
 TEST_F(DataPageTest, PagesOfEveryDataTypeWithData)
 {
     QTemporaryDir temporary;
-    const QString folder = qEnvironmentVariableIsSet("PERMSIM_SHOT_DIR")
-                               ? qEnvironmentVariable("PERMSIM_SHOT_DIR")
-                               : temporary.path();
-    QDir().mkpath(folder);
+    const QString folder = layoutcheck::ShotFolder(temporary);
     Form().resize(1100, 760);
     QApplication::processEvents();
-    const auto shoot = [&](const QString& name) {
-        QApplication::processEvents();
-        const QImage image = Form().grab().toImage();
-        EXPECT_FALSE(image.isNull());
-        EXPECT_TRUE(image.save(QDir(folder).filePath(name + QStringLiteral(".png"))));
-    };
+    const auto shoot = [&](const QString& name) { ShootDataPage(folder, name); };
     const QString permeation = Rows(Times(0.5, 12), CrankAmount);
     struct Case {
         const char* name;

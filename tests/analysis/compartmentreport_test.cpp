@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+
 #include <array>
+#include <cmath>
 
 namespace {
 
@@ -102,9 +105,9 @@ TEST(CompartmentFitReport, EveryOtherModelLineForLine)
           "SS = 1.25000E-01", "AIC = -7.50000E+00", "", "V1 [mL] = 1.00000E+01", "V2 [mL] = 2.00000E+01",
           "V3 [mL] = 3.00000E+01", "K10 [1/s] = 1.00000E-03", "K12 [1/s] = 2.00000E-03", "K21 [1/s] = 3.00000E-03",
           "K13 [1/s] = 4.00000E-03", "K31 [1/s] = 5.00000E-03"}},
-        {"oral, one compartment: the equation uses A ka / (ka - K10)",
+        {"oral, one compartment: A is the equation's F D / V1 ka / (ka - K10), 8 / 0.8",
          {3, 1, 1, {8, 0.2, 1}, 0.04, -20, {1000, 0, 0, 0.2 / 3600, 0, 0, 0, 0, 1.0 / 3600}},
-         {head, "Cp(t)=A*{exp(-K10*t)-exp(-Ka*t)}", "", "A [mcg/mL] = 8.00000", "K10 [1/h] = 2.00000E-01",
+         {head, "Cp(t)=A*{exp(-K10*t)-exp(-Ka*t)}", "", "A [mcg/mL] = 10.00000", "K10 [1/h] = 2.00000E-01",
           "Ka [1/h] = 1.00000E+00", "Cp(t)=10.00*{exp(-0.20000*t)-exp(-1.00000*t)}", "", "SS = 4.00000E-02",
           "AIC = -2.00000E+01", "", "V1 [mL] = 1.00000E+03", "K10 [1/s] = 5.55556E-05"}},
         {"oral, two compartments: C and Ka first, a leading minus",
@@ -128,6 +131,77 @@ TEST(CompartmentFitReport, EveryOtherModelLineForLine)
         SCOPED_TRACE(r.what);
         ExpectLines(CompartmentFitReport(StateOf(r.fit), u'.'), r.lines);
     }
+}
+
+// The number after " = " in a report line.
+double ValueOf(const QString& line)
+{
+    bool ok = false;
+    const double value = line.section(QStringLiteral(" = "), 1).toDouble(&ok);
+    EXPECT_TRUE(ok) << line.toStdString();
+    return value;
+}
+
+// A one-compartment oral fit of F D / V1 = `level` [mcg/mL], K10 and Ka [1/h]: the report's
+// coefficient lines put into its model equation, and its equation with numbers, give the
+// curve of the one-compartment model, F D ka / (V1 (ka - K10)) (exp(-K10 t) - exp(-ka t)),
+// to the digits they print (five decimals, or two in the equation with numbers).
+TEST(CompartmentFitReport, OralOneCompartmentLinesGiveTheFittedCurve)
+{
+    struct Row {
+        const char* what;
+        double level, k10, ka;
+        qint16 unit;
+    };
+    const Row rows[] = {
+        {"absorption faster than elimination", 8, 0.2, 1, 1},
+        {"absorption slower than elimination", 8, 1, 0.2, 1},
+        {"in ng/mL", 0.0125, 0.15, 2.5, 2},
+        {"close rates", 5, 0.3, 0.35, 1},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        const ModelState s = StateOf({3, 1, r.unit, {r.level, r.k10, r.ka}, 0.01, -5, {1000, 0, 0, r.k10 / 3600}});
+        const QStringList report = CompartmentFitReport(s, u'.');
+        ASSERT_EQ(report.size(), 13) << report.join('|').toStdString();
+        ASSERT_EQ(report[1], "Cp(t)=A*{exp(-K10*t)-exp(-Ka*t)}");
+        ASSERT_TRUE(report[3].startsWith("A ")) << report[3].toStdString();
+        const double a = ValueOf(report[3]);
+        const double k10 = ValueOf(report[4]);
+        const double ka = ValueOf(report[5]);
+        const QRegularExpression numbers(
+            QStringLiteral(R"(^Cp\(t\)=(-?[0-9.]+)\*\{exp\(-([0-9.]+)\*t\)-exp\(-([0-9.]+)\*t\)\}$)"));
+        const QRegularExpressionMatch equation = numbers.match(report[6]);
+        ASSERT_TRUE(equation.hasMatch()) << report[6].toStdString();
+        const double f = r.unit == 2 ? 1000 : 1;
+        for (double t : {0.25, 1.0, 3.0, 8.0, 24.0}) {
+            SCOPED_TRACE(t);
+            const double bracket = std::exp(-r.k10 * t) - std::exp(-r.ka * t);
+            const double curve = f * r.level * r.ka / (r.ka - r.k10) * bracket;
+            const double printed = a * (std::exp(-k10 * t) - std::exp(-ka * t));
+            EXPECT_NEAR(printed, curve, 1e-5 * std::fabs(curve) + 5e-6);
+            const double withNumbers = equation.captured(1).toDouble()
+                                       * (std::exp(-equation.captured(2).toDouble() * t)
+                                          - std::exp(-equation.captured(3).toDouble() * t));
+            EXPECT_NEAR(withNumbers, curve, 0.005 * std::fabs(bracket) + 5e-6);
+        }
+    }
+}
+
+// Ka equal to K10 gives the curve no A {exp(-K10 t) - exp(-Ka t)} form: the report says so and
+// prints no infinite coefficient; the graph's note carries the same words.
+TEST(CompartmentFitReport, OralOneCompartmentWithKaEqualToK10IsUndefined)
+{
+    const ModelState s = StateOf({3, 1, 1, {8, 0.5, 0.5}, 0.01, -5, {1000, 0, 0, 0.5 / 3600}});
+    const QStringList report = CompartmentFitReport(s, u'.');
+    ASSERT_EQ(report.size(), 13);
+    EXPECT_EQ(report[3], "A [mcg/mL] = undefined");
+    EXPECT_EQ(report[6], "Cp(t) is undefined: Ka equals K10");
+    EXPECT_EQ(CompartmentFitEquation(s, u'.'), report[6]);
+    for (const QString& line : report)
+        EXPECT_FALSE(line.contains(QStringLiteral("inf"), Qt::CaseInsensitive)
+                     || line.contains(QStringLiteral("nan"), Qt::CaseInsensitive))
+            << line.toStdString();
 }
 
 TEST(CompartmentFitReport, CommaLocaleAndStatesWithoutAModel)

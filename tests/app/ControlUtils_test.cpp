@@ -4,6 +4,7 @@
 
 #include "modelstate.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
 #include <QImage>
@@ -71,80 +72,45 @@ TEST(TwipsToPixels, FifteenTwipsPerPixel)
     }
 }
 
-TEST(FilterNumericChar, FollowsTheKeyTable)
-{
-    const QChar drop;
-    const QChar next('\t');
-    struct Row { char key; const char* text; int mode; qint16 comma; QChar expected; };
-    const Row rows[] = {
-        // Real numbers with "." as the separator.
-        {'5', "", kRealNumber, 0, QChar('5')},
-        {'.', "", kRealNumber, 0, QChar('.')},
-        {'.', "1.2", kRealNumber, 0, drop},
-        {',', "1", kRealNumber, 0, drop},
-        {'e', "", kRealNumber, 0, drop},
-        {'e', "1", kRealNumber, 0, QChar('e')},
-        {'E', "1.5", kRealNumber, 0, QChar('E')},
-        {'E', "1e", kRealNumber, 0, drop},
-        {'e', "1E5", kRealNumber, 0, drop},
-        {'-', "", kRealNumber, 0, drop},
-        {'-', "12", kRealNumber, 0, drop},
-        {'-', "1e", kRealNumber, 0, QChar('-')},
-        {'+', "1E", kRealNumber, 0, QChar('+')},
-        {'-', "1e-5", kRealNumber, 0, drop},
-        {'+', "1e-5", kRealNumber, 0, drop},
-        {'a', "1", kRealNumber, 0, drop},
-        {'Y', "1", kRealNumber, 0, drop},
-        {'z', "1", kRealNumber, 0, drop},
-        {' ', "1", kRealNumber, 0, drop},
-        {'/', "1", kRealNumber, 0, drop},
-        {'\b', "1", kRealNumber, 0, QChar('\b')},
-        {'\t', "", kRealNumber, 0, QChar('\t')},
-        {'\r', "1", kRealNumber, 0, next},
-        // Real numbers with "," as the separator.
-        {',', "", kRealNumber, 1, QChar(',')},
-        {',', "1,5", kRealNumber, 1, drop},
-        {'.', "1", kRealNumber, 1, drop},
-        {'e', "1,5", kRealNumber, 1, QChar('e')},
-        {'-', "1,5e", kRealNumber, 1, QChar('-')},
-        // Whole numbers take digits only, whatever the separator.
-        {'7', "", kWholeNumber, 0, QChar('7')},
-        {'.', "1", kWholeNumber, 0, drop},
-        {',', "1", kWholeNumber, 1, drop},
-        {'e', "1", kWholeNumber, 0, drop},
-        {'-', "1e", kWholeNumber, 0, drop},
-        {'+', "1E", kWholeNumber, 1, drop},
-        {'\b', "12", kWholeNumber, 1, QChar('\b')},
-        {'\r', "12", kWholeNumber, 0, next},
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(QStringLiteral("key '%1' text \"%2\" mode %3 comma %4")
-                         .arg(QChar(row.key)).arg(row.text).arg(row.mode).arg(row.comma)
-                         .toStdString());
-        EXPECT_EQ(FilterNumericChar(QChar(row.key), QString::fromLatin1(row.text), row.mode, row.comma),
-                  row.expected);
-    }
-}
-
+// A key the box cannot hold is refused in the invalid-value warning, never dropped without a
+// word; the other decimal mark types the user's separator. (A user's next keys go to the
+// warning; here they are typed on only to show that the refused key left nothing behind.)
 TEST_F(ControlUtilsTest, NumericBoxTakesTypedKeysThroughTheFilter)
 {
-    struct Row { qint16 comma; int mode; const char* typed; const char* shown; };
+    struct Row { qint16 comma; int mode; int maxDigits; const char* typed; const char* shown; int warnings; };
     const Row rows[] = {
-        {0, kRealNumber, "1e-5-", "1e-5"},     // one sign, after the exponent letter only
-        {0, kRealNumber, "-2.5.1", "2.51"},    // no leading minus, one separator
-        {0, kRealNumber, "1,5", "15"},
-        {1, kRealNumber, "1,5,2", "1,52"},
-        {1, kRealNumber, "1.5", "15"},
-        {0, kWholeNumber, "24.5e1", "2451"},
-        {1, kWholeNumber, "7,2", "72"},
+        {0, kRealNumber, 0, "1,5", "1.5", 0},
+        {1, kRealNumber, 0, "1.5", "1,5", 0},
+        {1, kRealNumber, 0, "1,5e-3", "1,5e-3", 0},
+        {0, kRealNumber, 0, "1e-5-", "1e-5", 1},   // one sign, after the exponent letter only
+        {0, kRealNumber, 0, "2.5.", "2.5", 1},     // one separator
+        {1, kRealNumber, 0, "2,5,", "2,5", 1},
+        {0, kRealNumber, 0, "-", "", 1},           // no value below 0
+        {0, kWholeNumber, 0, "24.", "24", 1},
+        {1, kWholeNumber, 0, "47,", "47", 1},
+        {1, kWholeNumber, 4, "12345", "1234", 1},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.typed);
         Model().DecimalComma = row.comma;
         QLineEdit box;
-        InstallNumericBoxHandlers(&box, row.mode);
+        InstallNumericBoxHandlers(&box, row.mode, row.maxDigits);
+        QStringList warnings;
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [&warnings] {
+            for (QWidget* top : QApplication::topLevelWidgets()) {
+                auto* message = qobject_cast<QMessageBox*>(top);
+                if (message != nullptr && message->isVisible()) {
+                    EXPECT_EQ(message->objectName(), QStringLiteral("msgInvalidValue"));
+                    warnings.append(message->text());
+                    message->button(QMessageBox::Ok)->click();
+                }
+            }
+        });
+        answer.start(5);
         QTest::keyClicks(&box, QString::fromLatin1(row.typed));
         EXPECT_EQ(box.text(), QString::fromLatin1(row.shown));
+        EXPECT_EQ(warnings.size(), row.warnings) << warnings.join(" | ").toStdString();
     }
 }
 
@@ -430,8 +396,8 @@ TEST_F(ControlUtilsTest, WhatTheKeyFilterLetsThroughTheReaderReadsWhole)
     const Row rows[] = {
         {0, "1.5e-3", 0.0015},
         {1, "1,5e-3", 0.0015},
-        {1, "1.5", 15},       // "." is dropped under a comma separator
-        {0, "2,75", 275},
+        {1, "1.5", 1.5},      // either mark is the user's separator
+        {0, "2,75", 2.75},
         {1, "0,125", 0.125},
         {0, "6e+2", 600},
     };

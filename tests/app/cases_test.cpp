@@ -170,9 +170,12 @@ TEST_F(CasesTest, NoToDeleteAndNoToResetChangeNothing)
 
     MessageAnswerer no(QMessageBox::No);
     Form().DeleteCaseCommand();
+    no.SetButton(QMessageBox::Cancel);
     Form().ResetCommand();
-    EXPECT_EQ(no.Texts(),
-              QStringList({"Delete the selected data from this window?", "Reset this window to initial state?"}));
+    EXPECT_EQ(no.Texts(), QStringList({"Delete the selected data from this window?",
+                                       "The case PMSD002 has changed since it was last saved.\n\n"
+                                       "Reset this window to initial state without saving it?\n\n"
+                                       "To keep your work, choose Cancel and save with File > Save As."}));
     EXPECT_TRUE(Model() == before);
     EXPECT_EQ(TabCaptions(), tabsBefore);
     EXPECT_EQ(FileBytes(Model().TempModelFile), workBefore);
@@ -462,6 +465,58 @@ TEST_F(CasesTest, LeavingWithChangedCasesAsksOnceAndCancelStays)
     EXPECT_TRUE(Form().close());
     EXPECT_EQ(yes.Texts().size(), 1);
     EXPECT_FALSE(QDir(temp).exists());
+}
+
+// Reset gives up the changed cases as Exit does: it names them in the same question, and
+// Cancel keeps every case as it was. With no case changed it asks its own question.
+TEST_F(CasesTest, ResetNamesTheChangedCasesAsExitDoes)
+{
+    const QString keep = QStringLiteral("\n\nTo keep your work, choose Cancel and save with File > Save As.");
+    struct Row {
+        const char* what;
+        std::function<void()> change;
+        QString question;  // %1 the command
+    };
+    const Row rows[] = {
+        {"nothing changed", [] {}, QString()},
+        {"one case changed", [this] { Ctl<QLineEdit>("txtM")->setText("trial 1"); },
+         "The case PMSD001 has changed since it was last saved.\n\n%1 without saving it?" + keep},
+        {"two cases changed",
+         [this] {
+             Ctl<QLineEdit>("txtM")->setText("trial 1");
+             Form().cmdAdd_Click();
+             Ctl<QCheckBox>("chkP(0)")->setChecked(true);
+         },
+         "These cases have changed since they were last saved: PMSD001, PMSD002.\n\n%1 without saving them?" + keep},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        r.change();
+        const ModelState before = Model();
+        const QStringList tabsBefore = TabCaptions();
+        {
+            MessageAnswerer cancel(QMessageBox::Cancel);
+            // Exit with nothing changed leaves at once.
+            if (!r.question.isEmpty())
+                Form().cmdExit_Click();
+            Form().ResetCommand();
+            const QStringList asked = r.question.isEmpty()
+                                          ? QStringList{"Reset this window to initial state?"}
+                                          : QStringList{r.question.arg("Exit PERM-SIM"),
+                                                        r.question.arg("Reset this window to initial state")};
+            EXPECT_EQ(cancel.Texts(), asked);
+        }
+        EXPECT_TRUE(Form().isVisible());
+        EXPECT_TRUE(Model() == before);
+        EXPECT_EQ(TabCaptions(), tabsBefore);
+
+        MessageAnswerer yes(QMessageBox::Yes);
+        Form().ResetCommand();
+        EXPECT_EQ(yes.Texts().size(), 1);
+        EXPECT_EQ(TabCaptions(), QStringList({"PMSD001"}));
+        EXPECT_EQ(Model().CaseComment, "PERM-SIM(R) Version 6.1");
+        EXPECT_EQ(Form().ChangedCaseNames(), QStringList());
+    }
 }
 
 TEST_F(CasesTest, QuitSignalWhileTheQuestionIsUpLeavesWithoutIt)

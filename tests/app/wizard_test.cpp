@@ -9,6 +9,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -330,6 +331,73 @@ TEST_F(WizardTest, TabReachesEveryStepZeroControlInReadingOrder)
     Ctl("cmdOpen(1)")->setFocus(Qt::TabFocusReason);
     QTest::keyClick(Ctl("cmdOpen(1)"), Qt::Key_Backtab);
     EXPECT_EQ(QApplication::focusWidget(), Ctl("txtM14"));
+}
+
+// With the keyboard alone: Next, Back and Add Data pressed with Space put the focus on the first
+// control of the page they show (never on a window button), and Tab goes on from there.
+TEST_F(WizardTest, TheKeyboardStartsOnThePageThatNextOrBackShows)
+{
+    QApplication::setActiveWindow(&Form());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Form(), kEventWaitMs));
+    struct Row {
+        const char* option;  // clicked before the button, or null
+        const char* button;
+        const char* focus;   // the control that then has the focus
+    };
+    const Row rows[] = {
+        {nullptr, "cmdNext", "txt0P"},          // the first parameter page
+        {nullptr, "cmdNext", "cmdCalc"},        // the simulation page
+        {nullptr, "cmdBack", "txt0P"},
+        {nullptr, "cmdBack", "optMode(0)"},     // the mode choice
+        {"optMode(1)", "cmdNext", "msgE(0)"},   // the data sheet
+        {nullptr, "cmdBack", "optMode(1)"},
+        {nullptr, "cmdNext", "msgE(0)"},
+        {nullptr, "cmdAdd", "optMode(1)"},      // a new case at its mode choice
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::string(r.button) + " to " + r.focus);
+        if (r.option != nullptr)
+            Ctl<QRadioButton>(r.option)->click();
+        QWidget* button = Ctl(r.button);
+        ASSERT_TRUE(button->isVisible() && button->isEnabled());
+        button->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(button, Qt::Key_Space);
+        QApplication::processEvents();
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        EXPECT_EQ(QApplication::focusWidget()->objectName(), QString::fromLatin1(r.focus));
+    }
+}
+
+// The dose count is a Tab stop between the calculation length and the time unit; the arrow
+// keys step it.
+TEST_F(WizardTest, TheDoseCountIsReachedAndSteppedWithTheKeyboard)
+{
+    QApplication::setActiveWindow(&Form());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Form(), kEventWaitMs));
+    Form().cmdNext_Click();
+    Ctl("txt0P")->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(TabChain(4), QStringList({"txt0P", "upd0P", "cbo0P", "msg0P"}));
+    struct Row {
+        Qt::Key key;
+        int doses;
+    };
+    const Row rows[] = {{Qt::Key_Up, 2}, {Qt::Key_Up, 3}, {Qt::Key_Down, 2}, {Qt::Key_Down, 1}, {Qt::Key_Down, 1}};
+    QWidget* stepper = Ctl("upd0P");
+    const QImage unfocused = stepper->grab().toImage();
+    stepper->setFocus(Qt::TabFocusReason);
+    // The focus shows as a frame in the highlight colour.
+    const QImage focused = stepper->grab().toImage();
+    const QColor highlight = stepper->palette().color(QPalette::Highlight);
+    EXPECT_EQ(focused.pixelColor(0, focused.height() / 2), highlight);
+    EXPECT_NE(unfocused.pixelColor(0, unfocused.height() / 2), highlight);
+    if (const QString folder = qEnvironmentVariable("PERMSIM_SHOT_DIR"); !folder.isEmpty())
+        Ctl("fra0P")->grab().save(QDir(folder).filePath(QStringLiteral("dose_count_focused.png")));
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.doses);
+        QTest::keyClick(QApplication::focusWidget(), r.key);
+        EXPECT_EQ(Ctl<QLabel>("lbl0P")->text(), QString::number(r.doses));
+        EXPECT_EQ(Model().Schedule.DoseCount, r.doses);
+    }
 }
 
 // Entering step 1 fills and sets up the pages, then enables Next only while every page the

@@ -8,6 +8,8 @@
 #include "frmESPP1.h"
 #include "observedtable.h"
 
+#include "modelfile.h"
+
 #include <QLabel>
 #include <QListWidget>
 
@@ -132,6 +134,84 @@ TEST_F(RoadTest, InVitroDataGiveTheParametersOfASimulationWithTheSameFlux)
                 kFlux, regressedFlux, simulatedFlux, regressedLag, kLag, d, cs);
     EXPECT_NEAR(simulatedFlux, kFlux, 0.02 * kFlux);
     EXPECT_NEAR(simulatedFlux, regressedFlux, 0.02 * regressedFlux);
+    EXPECT_EQ(boxes.Texts(), QStringList());
+}
+
+// A data file with in vitro parameters, opened again and looked at on its Graph pages, saves
+// the same parameters: showing the window they came from again changes nothing.
+TEST_F(RoadTest, AReopenedAnalysisLookedAtAndSavedAgainKeepsItsParameters)
+{
+    MessageAnswerer boxes(QMessageBox::Yes);
+    struct Row {
+        const char* name;
+        int layers;  // optM10 index: 0 one layer, 1 two layers
+        std::vector<std::pair<const char*, const char*>> thicknesses;
+        const char* calculate;
+        std::vector<int> graphTabs;
+    };
+    const Row rows[] = {
+        {"layers1", 0, {{"txt4E0(0)", "0.002"}}, "cmd4E0", {1}},
+        {"layers2", 1, {{"txt4E1(0)", "0.002"}, {"txt4E1(1)", "0.02"}}, "cmd4E1", {1, 3}},
+    };
+    using Field = double EstimationDataRecord::*;
+    const std::pair<const char*, Field> fields[] = {
+        {"Dsc", &EstimationDataRecord::Dsc},           {"Dvs", &EstimationDataRecord::Dvs},
+        {"Kscvs", &EstimationDataRecord::Kscvs},       {"Cs", &EstimationDataRecord::Cs},
+        {"FluxIntact", &EstimationDataRecord::FluxIntact}, {"LagIntact", &EstimationDataRecord::LagIntact},
+        {"FluxStripped", &EstimationDataRecord::FluxStripped}, {"LagStripped", &EstimationDataRecord::LagStripped},
+    };
+    const auto readBack = [this](const QString& file) {
+        ModelState back;
+        qint16 dataType = -1;
+        const FileResult read = ReadModelFile(back, FilePath(file), dataType, false);
+        EXPECT_TRUE(read.ok) << read.message.toStdString();
+        return back.EstimationData;
+    };
+    const auto rowsOf = [](const std::function<double(double)>& amount) {
+        QString text;
+        for (int i = 0; i <= 24; ++i)
+            text += QString::number(0.5 * i) + '\t' + QString::number(amount(0.5 * i), 'g', 17) + '\n';
+        return text;
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        Click(QStringLiteral("optMode(1)"));
+        Click(QStringLiteral("optM1(0)"));
+        Click(frmSPACE::ElementName(QStringLiteral("optM10"), r.layers));
+        Click(QStringLiteral("cmdNext"));
+        Paste(QStringLiteral("msgE(0)"), 0, ObservedTableModel::kXColumn, rowsOf(CrankAmount));
+        // Stripped skin lets the drug through four times as fast, after a quarter of the lag.
+        if (r.layers == 1)
+            Paste(QStringLiteral("msgE(1)"), 0, ObservedTableModel::kXColumn,
+                  rowsOf([](double t) { return CrankAmount(4 * t); }));
+        for (const auto& [box, text] : r.thicknesses)
+            Type(QString::fromLatin1(box), QString::fromLatin1(text));
+        for (int tab : r.graphTabs) {
+            Turn(QStringLiteral("sstD(1)"), tab);
+            Click(tab == 1 ? QStringLiteral("opt1E0(1)") : QStringLiteral("opt3E(1)"));
+            Click(tab == 1 ? QStringLiteral("cmd1E0") : QStringLiteral("cmd3E"));
+        }
+        Turn(QStringLiteral("sstD(1)"), 4);
+        Click(QString::fromLatin1(r.calculate));
+        SaveAs(QString::fromLatin1(r.name));
+        const QString saved = QString::fromLatin1(r.name) + QStringLiteral(".pmdt");
+        const EstimationDataRecord first = readBack(saved);
+        ASSERT_GT(first.Dsc, 0);
+        ASSERT_GT(first.Cs, 0);
+
+        Click(QStringLiteral("cmdAdd"));
+        Click(QStringLiteral("cmdOpen(1)"));
+        OpenInDialog(saved);
+        Click(QStringLiteral("cmdNext"));
+        for (int tab : r.graphTabs)
+            Turn(QStringLiteral("sstD(1)"), tab);
+        Turn(QStringLiteral("sstD(1)"), 0);
+        SaveAs(QString::fromLatin1(r.name) + QStringLiteral("again"));
+        const EstimationDataRecord again = readBack(QString::fromLatin1(r.name) + QStringLiteral("again.pmdt"));
+        for (const auto& [what, field] : fields)
+            EXPECT_EQ(again.*field, first.*field) << what;
+        Click(QStringLiteral("cmdAdd"));
+    }
     EXPECT_EQ(boxes.Texts(), QStringList());
 }
 

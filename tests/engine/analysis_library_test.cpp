@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <numbers>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -59,7 +60,11 @@ protected:
 TEST_F(AnalysisExportTest, CumulativeAuc)
 {
     const auto appended = run("pkauc.txt", {Line(2), Line(0.0, 0.0), Line(1.0, 10.0), Line(2.0, 5.0)}, "dllPKAUC");
-    EXPECT_EQ(appended, (std::vector<std::string>{"0", "5", "12.2135"}));
+    // Cumulative areas carry every digit: 5 + 5 / ln 2 for the falling segment.
+    ASSERT_EQ(appended.size(), 3u);
+    EXPECT_EQ(appended[0], "0");
+    EXPECT_EQ(appended[1], "5");
+    EXPECT_TRUE(exchange::nearRelative(std::stod(appended[2]), 5 + 5 / std::numbers::ln2, 1e-15)) << appended[2];
 }
 
 TEST_F(AnalysisExportTest, SteadyStateRegressionByMode)

@@ -96,7 +96,47 @@ TEST(CumulativeAucFile, WorkedExampleAppendedAfterTheProgramsLines)
 
     const std::string after = folder.read("pkauc.txt");
     EXPECT_EQ(after.substr(0, before.size()), before);
-    EXPECT_EQ(after.substr(before.size()), "0\r\n5\r\n12.2135\r\n");
+    const auto appended = folder.linesAfter("pkauc.txt", lines.size());
+    ASSERT_EQ(appended.size(), 3u);
+    EXPECT_EQ(appended[0], "0");
+    EXPECT_EQ(appended[1], "5");
+    EXPECT_TRUE(nearRelative(std::stod(appended[2]), 5 + 5 / std::numbers::ln2, 1e-15)) << appended[2];
+    EXPECT_EQ(after.back(), '\n');
+}
+
+// Hourly blood concentrations of a one-compartment oral curve to 48 h, 10 (e^-0.25t - e^-t):
+// the area of every interval, the difference of two appended values, is the sum of its
+// segments (linear while the curve rises, logarithmic while it falls) within 1e-9, however
+// small a late interval is beside the cumulative area before it.
+TEST(CumulativeAucFile, IntervalsKeepTheirDigitsToTheLastHour)
+{
+    const auto c = [](int hour) { return 10 * (std::exp(-0.25 * hour) - std::exp(-1.0 * hour)); };
+    const auto segment = [&](int hour) {  // the area from hour - 1 to hour
+        const double before = c(hour - 1);
+        const double after = c(hour);
+        return before > after ? (after - before) / std::log(after / before) : (before + after) / 2;
+    };
+    exchange::Folder folder;
+    std::vector<Line> lines{Line(48)};
+    for (int i = 0; i <= 48; ++i)
+        lines.emplace_back(1.0 * i, c(i));
+    folder.write("pkauc.txt", lines);
+    ASSERT_TRUE(pmsd::runCumulativeAuc(folder.path()));
+    const auto appended = exchange::table(folder.linesAfter("pkauc.txt", lines.size()));
+    ASSERT_EQ(appended.size(), 49u);
+
+    struct Interval {
+        int from, to;
+    };
+    for (const Interval& interval : {Interval{47, 48}, Interval{46, 47}, Interval{40, 48}, Interval{0, 1},
+                                     Interval{0, 48}, Interval{24, 25}}) {
+        SCOPED_TRACE(testing::Message() << interval.from << " to " << interval.to << " h");
+        double exact = 0;
+        for (int hour = interval.from + 1; hour <= interval.to; ++hour)
+            exact += segment(hour);
+        const double shown = appended[std::size_t(interval.to)].at(0) - appended[std::size_t(interval.from)].at(0);
+        EXPECT_TRUE(nearRelative(shown, exact, 1e-9)) << shown << " against " << exact;
+    }
 }
 
 TEST(CumulativeAucFile, DataThatCannotBeAnalysedAreMarkedOnEveryLine)

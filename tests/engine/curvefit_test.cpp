@@ -397,6 +397,117 @@ TEST(CurveFitFile, FitterNeverHangs)
     }
 }
 
+// Relative noise of standard deviation `sd` from a fixed seed: Box-Muller over the raw
+// outputs of mt19937, which every standard library produces alike.
+class FixedNoise {
+public:
+    FixedNoise(unsigned seed, double sd) : m_generator(seed), m_sd(sd) {}
+    double factor()
+    {
+        const double u1 = (m_generator() + 1.0) / 4294967297.0;
+        const double u2 = m_generator() / 4294967296.0;
+        return 1 + m_sd * std::sqrt(-2 * std::log(u1)) * std::cos(2 * std::numbers::pi * u2);
+    }
+
+private:
+    std::mt19937 m_generator;
+    double m_sd;
+};
+
+// Early concentration profiles in skin, observed only in its outer part and fitted with the
+// three-term series: the least-squares minimum lies at a negative diffusion coefficient (or,
+// weighted 1/y, a vanishing or negative partition coefficient), which no profile has. Such
+// a fit is a failure; the full profile of a later time still fits.
+TEST(CurveFit, SkinProfilesEndingAtImpossibleParametersAreFailures)
+{
+    struct Row {
+        const char* what;
+        double seconds;
+        double observedDepth;  // fraction of the skin's thickness
+        int points;
+        int weight;
+        int flag;
+    };
+    const Row rows[] = {
+        {"2 s, outer quarter, 10 points", 2, 0.25, 10, 0, 1},
+        {"1 s, outer half, 10 points", 1, 0.5, 10, 0, 1},
+        {"5 s, outer quarter, 40 points", 5, 0.25, 40, 0, 1},
+        {"2 s, whole skin, weight 1/y", 2, 1, 20, 1, 1},
+        {"200 s, whole skin", 200, 1, 20, 0, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        SkinCase skin;
+        skin.seconds = row.seconds;
+        pmsd::CurveFitInput input;
+        input.kind = 2;
+        input.thickness = skin.length;
+        input.applicationTime = skin.seconds / 3600;
+        input.vehicleConc = skin.vehicle;
+        input.weightKind = row.weight;
+        input.fewSeriesTerms = 1;
+        for (int i = 0; i <= row.points; ++i) {
+            const double x = row.observedDepth * skin.length * i / row.points;
+            input.x.push_back(x);
+            input.y.push_back(membraneConcentration(skin.k * skin.vehicle, skin.length, skin.d, skin.seconds, x));
+        }
+        const pmsd::CurveFitResult result = pmsd::computeCurveFit(input);
+        EXPECT_EQ(result.errorFlag, row.flag) << "D " << result.q[1] << ", K " << result.q[2];
+        if (row.flag == 0) {
+            EXPECT_TRUE(nearRelative(result.q[1], skin.d, 0.01)) << result.q[1];
+            EXPECT_TRUE(nearRelative(result.q[2], skin.k, 0.01)) << result.q[2];
+        } else {
+            // A failed fit reports nothing derived and no curve.
+            const auto zero = [](double v) { return v == 0; };
+            EXPECT_TRUE(std::all_of(result.q.begin(), result.q.end(), zero));
+            EXPECT_TRUE(std::all_of(result.curveY.begin(), result.curveY.end(), zero));
+        }
+    }
+}
+
+// Forty noisy sets of a three-compartment bolus (10 points, 8 % noise, weights 1/y^2): many
+// end at a rising exponential or a negative K13, K31. Every fit reported as a success has
+// positive exponents, volumes and rate constants, and its micro constants give back its
+// exponents as the eigenvalues of the compartment system; the others are failures.
+TEST(CurveFit, NoisyThreeCompartmentFitsWithImpossibleConstantsAreFailures)
+{
+    const Body body = kBodies[2];
+    const std::vector<double> times = {0.25, 0.5, 1, 2, 3, 4, 6, 8, 12, 24};
+    FixedNoise noise(20260101, 0.08);
+    int failures = 0;
+    for (int set = 0; set < 40; ++set) {
+        SCOPED_TRACE(testing::Message() << "set " << set);
+        pmsd::CurveFitInput input;
+        input.kind = 1;
+        input.route = 1;
+        input.compartments = 3;
+        input.amount = kDose;
+        input.weightKind = 2;
+        input.x = times;
+        for (double t : times)
+            input.y.push_back(concentration(1, body, 0, t) * noise.factor());
+        const pmsd::CurveFitResult result = pmsd::computeCurveFit(input);
+        if (result.errorFlag == 1) {
+            ++failures;
+            continue;
+        }
+        const auto& a = result.a;
+        const auto& q = result.q;
+        for (int j : {2, 4, 6})
+            EXPECT_GT(a[j], 0) << "exponent " << j;
+        for (int j = 1; j <= 8; ++j)
+            EXPECT_GT(q[j], 0) << "derived " << j;
+        const Body fitted{3, q[1], q[4] * 3600, q[5] * 3600, q[6] * 3600, q[7] * 3600, q[8] * 3600};
+        const std::vector<double> rates = fitted.rates();
+        for (int j = 0; j < 3; ++j)
+            EXPECT_TRUE(nearRelative(rates[j], a[2 * j + 2], 1e-6)) << rates[j] << " against " << a[2 * j + 2];
+    }
+    // The design is chosen so that the check is exercised, and still most sets fit.
+    EXPECT_GE(failures, 5);
+    EXPECT_LE(failures, 25);
+    RecordProperty("refused", failures);
+}
+
 TEST(CurveFit, ModelChoiceAndUnknownKinds)
 {
     struct Row {

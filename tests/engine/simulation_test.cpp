@@ -279,7 +279,8 @@ TEST_F(SimulationTest, UnstableStartRestartsUntilTheStepIsStable)
     pmsd::RunStatistics stats;
     EXPECT_EQ(run(c, &stats, nullptr, recordStep), pmsd::RunOutcome::Finished);
     EXPECT_EQ(stats.restarts, 2);
-    // 2400 sub-steps of 1.5 s per hour: the step is reported once per output interval.
+    // The steps that fail at their first sub-step are never reported; the stable one is, at
+    // the start of every output interval.
     EXPECT_EQ(g_steps, std::vector<double>(4, 1.5));
     const Results r = fixture::readResults(file(), c);
     ASSERT_TRUE(r.ok);
@@ -307,13 +308,23 @@ TEST_F(SimulationTest, RestartIsReportedThroughTheProgress)
     EXPECT_EQ(g_progress[drops[0] - 2], 25);
     EXPECT_EQ(g_progress[drops[0]], 0);
     EXPECT_EQ(g_progress.back(), 100);
-    // Two intervals at 6 s before the restart, then eight at 3 s.
-    std::vector<double> expected(2, 6.0);
+    // Three intervals begun at 6 s (the third fails), then eight at 3 s.
+    std::vector<double> expected(3, 6.0);
     expected.insert(expected.end(), 8, 3.0);
     EXPECT_EQ(g_steps, expected);
     const Results r = fixture::readResults(file(), c);
     ASSERT_TRUE(r.ok);
     EXPECT_GT(r.amountA(8), r.amountA(2));
+}
+
+TEST_F(SimulationTest, TheStepInUseIsReportedFromTheFirstIntervalOfMinuteOutput)
+{
+    // One-minute output at the 6 s step: ten sub-steps per interval, sixty intervals.
+    g_steps.clear();
+    ModelCase c = membrane(10, 1);
+    c.outputInterval = 60;
+    EXPECT_EQ(run(c, nullptr, nullptr, recordStep), pmsd::RunOutcome::Finished);
+    EXPECT_EQ(g_steps, std::vector<double>(60, 6.0));
 }
 
 // A run that cannot be done appends nothing and says why, naming what went wrong.

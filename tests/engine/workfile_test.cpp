@@ -254,6 +254,46 @@ TEST_F(WorkFileTest, AppendKeepsExistingBytesAndEndsLinesWithCrLf)
     EXPECT_EQ(read(), "610\r\nkept\r\n0.5,12,-3,1.23457e-005\r\n100,0\r\n");
 }
 
+// Round-trip items: every digit the value needs, the exponent widened as in the six-digit
+// form, and the reader gives back the very value written.
+TEST_F(WorkFileTest, RoundTripItemsReadBackToTheSameValue)
+{
+    struct Row {
+        double value;
+        const char* text;
+    };
+    const Row rows[] = {
+        {0, "0"},
+        {48, "48"},
+        {12.213475204444817, "12.213475204444817"},
+        {1.6234567890123e-5, "1.6234567890123e-005"},
+        {-2.5e-7, "-2.5e-007"},
+        {1e300, "1e+300"},
+        {-2.2250738585072014e-308, "-2.2250738585072014e-308"},
+        {0.1 + 0.2, "0.30000000000000004"},
+    };
+    {
+        pmsd::WorkFileAppender out(m_path);
+        for (const Row& row : rows)
+            out.writeLine(pmsd::RoundTrip{row.value}, 7);
+        EXPECT_TRUE(out.close());
+    }
+    std::string expected;
+    for (const Row& row : rows)
+        expected += std::string(row.text) + ",7\r\n";
+    EXPECT_EQ(read(), expected);
+    pmsd::WorkFileReader reader(m_path);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.text);
+        double value = 0;
+        int seven = 0;
+        reader.readLine(value, seven);
+        EXPECT_EQ(value, row.value);
+        EXPECT_EQ(seven, 7);
+    }
+    EXPECT_TRUE(reader.ok());
+}
+
 TEST_F(WorkFileTest, AppendCreatesAMissingFile)
 {
     pmsd::WorkFileAppender out(m_path);

@@ -22,9 +22,11 @@
 // A graph window that draws nothing and notes each request.
 class NotingGraphWindow : public QWidget, public GraphPageView {
 public:
-    void ComposePage(Canvas& page) override
+    QRectF ShownArea() const override { return shownArea; }
+    void ComposePage(Canvas& page, QPointF origin) override
     {
         calls.append(QStringLiteral("compose"));
+        origins.append(origin);
         if (compose)
             compose(page);
     }
@@ -33,6 +35,8 @@ public:
     void RedrawLegendAndNote() override { calls.append(QStringLiteral("legend")); }
 
     QStringList calls;
+    QList<QPointF> origins;
+    QRectF shownArea{0, 0, 1440, 1440};  // twips on the sheet
     std::function<void(Canvas&)> compose;
 };
 

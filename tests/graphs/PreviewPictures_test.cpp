@@ -2,6 +2,7 @@
 // drawing of its size whose curves lie inside their frame. The pictures are saved as PNG
 // files (into PERMSIM_SHOT_DIR when set) to be looked at.
 #include "PreviewPictures.h"
+#include "pictureframe.h"
 #include "shotfolder.h"
 
 #include "EngineLibrary.h"
@@ -189,6 +190,26 @@ TEST_F(PreviewPictures, TheLayoutRedrawsThePreviewsOfTheCase)
         EXPECT_EQ(Picture(i)->Picture().deviceIndependentSize().toSize(), Picture(i)->contentsRect().size());
     }
     EXPECT_FALSE(PixelsOf(Picture(0)->Picture(), Qt::red).isEmpty());
+}
+
+// Also run with the screen scaled by 1.5 and by 2 (see CMakeLists.txt): a drawing in device
+// pixels of a fractional scale must not cover the picture's frame.
+TEST_F(PreviewPictures, ResultPreviewsShowTheirWholeFrameAtTheScreenScale)
+{
+    DrawAmountPreview();
+    DrawBloodConcPreview();
+    Model().PdGraphXChoice = 0;
+    DrawEffectPreview();
+    for (int index : {0, 1, 3}) {
+        SCOPED_TRACE(index);
+        ASSERT_FALSE(Picture(index)->IsBorderless());
+        // The page of the picture in front, as its tab shows it.
+        for (QWidget* w = Picture(index); w != form.get(); w = w->parentWidget()) {
+            w->show();
+            w->raise();
+        }
+        EXPECT_EQ(SidesWithoutFrame(Picture(index)), "");
+    }
 }
 
 TEST_F(PreviewPictures, PharmacokineticDataWithTheirFitOnALogarithmicAxis)

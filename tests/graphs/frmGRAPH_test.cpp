@@ -4,6 +4,7 @@
 // skin profile window, one window per kind, and the graph buttons of the main window. The
 // windows are saved as PNG files (into PERMSIM_SHOT_DIR when set) to be looked at.
 #include "frmGRAPH.h"
+#include "paintercanvas.h"
 #include "frmGSAXS.h"
 #include "frmGSPLT.h"
 #include "frmPRINT.h"
@@ -33,6 +34,7 @@
 #include "modelstate.h"
 #include "paths.h"
 
+#include "../app/CaseFixture.h"
 #include "../app/FrameFixture.h"
 #include "Twips.h"
 
@@ -42,6 +44,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
@@ -251,6 +254,37 @@ protected:
         m.ResultMaxima.BloodConcA *= factor;
         SetupDataPages();
     }
+    // Prints the page of `window` through its print dialog into the PDF file `name` in the
+    // picture folder, across the paper when `across`. Returns the file and what the print told.
+    static std::pair<QString, QStringList> PrintPage(frmGRAPH* window, const QString& name, bool across = false)
+    {
+        const QString pdf = QDir(ShotFolder()).filePath(name);
+        QFile::remove(pdf);
+        const PdfPrintTarget target(pdf);
+        window->FilePrint_Click();
+        frmPRINT* print = OpenGraphDialog<frmPRINT>();
+        EXPECT_NE(print, nullptr);
+        if (print == nullptr)
+            return {pdf, {}};
+        if (across)
+            print->optP1[1]->click();
+        MessageAnswerer told(QMessageBox::Ok);
+        print->cmdOK->click();
+        EXPECT_EQ(OpenGraphDialog<frmPRINT>(), nullptr);
+        return {pdf, told.Texts()};
+    }
+    // The matrix run (case 2) becomes the case shown, with its three layers in the skin graph.
+    static void ShowMatrixRun()
+    {
+        ModelState& m = Model();
+        const std::vector<QString> names = m.CaseNames;
+        m = PreparedCases()[1];
+        m.CaseCount = kCaseCount;
+        m.CaseNames = names;
+        m.SkinProfileLayout = 4;
+        CollectCaseMaxima(Model(), GraphRun());
+        PrepareGraphSeries(Model(), GraphRun(), 1);
+    }
     static QWidget* Ctl(frmGRAPH* window, const char* name)
     {
         QWidget* control = window->Control(QString::fromLatin1(name));
@@ -319,19 +353,25 @@ TEST_F(GraphWindowTest, TwoSimulationsAndPermeationDataShareTheAmountGraph)
 TEST_F(GraphWindowTest, BloodConcentrationOnALogarithmicAxis)
 {
     form->Control<QCheckBox>(QStringLiteral("chk1E"))->setChecked(true);
-    // A logarithmic floor a decade below the smallest observed value, as the axis dialog sets it.
-    Model().GraphYAxis[1].AxisLogMin = Model().ResultMaxima.PkMinPositive / 10;
     frmGRAPH* window = Open(1);
     RecordingCanvas check(window->BoxRects()[kPlotBox].size() / 15);
     const PlotFrame f = DrawXYAxes(check, Model(), 1, true);
     ASSERT_TRUE(f.LogY);
     ASSERT_TRUE(f.Placeable());
+    // The axis starts at the smallest observed value, so the data span the plot's height: the
+    // smallest point stands on the X axis, not 8 decades above it.
+    const ModelState& pk = PreparedCases()[3];
+    const double smallest = *std::min_element(pk.BloodConcA.begin(), pk.BloodConcA.end());
+    EXPECT_DOUBLE_EQ(f.YMin, smallest);
+    bool onAxis = false;
+    for (const DrawnCircle& c : window->BoxDrawing(kPlotBox).Circles())
+        onAxis |= std::abs(c.Centre.y() - f.Bottom) < 1e-6;
+    EXPECT_TRUE(onAxis);
     const RecordingCanvas& plot = window->BoxDrawing(kPlotBox);
     ExpectSeriesInsideFrame(plot, f, SeriesColor(0));
     ExpectSeriesInsideFrame(plot, f, SeriesColor(1));
     ExpectSeriesInsideFrame(plot, f, SeriesColor(3));  // the fitted curve of case 4
     // Observed means lie at their logarithms.
-    const ModelState& pk = PreparedCases()[3];
     bool found = false;
     for (const DrawnCircle& c : plot.Circles())
         found |= std::abs(c.Centre.y() - f.Y(pk.BloodConcA[0])) < 1e-6 && std::abs(c.Centre.x() - f.X(0.5)) < 1e-6;
@@ -348,6 +388,39 @@ TEST_F(GraphWindowTest, BloodConcentrationOnALogarithmicAxis)
         tmax += t.Text.startsWith(QStringLiteral("Tmax [h] = "));
     EXPECT_EQ(tmax, 3);  // drugs A and B of case 1, drug A of case 2
     Save(window, QStringLiteral("graph_blood_log_window.png"));
+}
+
+TEST_F(GraphWindowTest, AnInVitroRunShowsNoBloodCurveAndLeavesTheTimeAxisToTheOthers)
+{
+    // Case 2 becomes an in vitro run of 96 h with its metabolite: no blood, of either drug.
+    ModelState invitro = PreparedCases()[0];
+    invitro.CurrentCase = 2;
+    invitro.SkinParams.Condition = 1;
+    for (double& t : invitro.TimePoints)
+        t *= 2;
+    invitro.ResultMaxima.Time = invitro.TimePoints.back();
+    for (std::vector<double>* blood : {&invitro.BloodConcA, &invitro.BloodConcB, &invitro.BloodConcC})
+        std::fill(blood->begin(), blood->end(), 0.0);
+    invitro.ResultMaxima.BloodConcA = invitro.ResultMaxima.BloodConcB = invitro.ResultMaxima.BloodConcC = 0;
+    for (int step = 0; step <= 2; ++step)
+        PrepareGraphSeries(invitro, GraphRun(), step);
+    const TabFilePaths paths = MakeTabFilePaths(invitro, CaseName(2));
+    ASSERT_TRUE(WriteModelFile(invitro, paths.ModelPath, true).ok);
+    ASSERT_TRUE(WriteGraphSettingsFile(paths.GraphPath, invitro));
+    CollectCaseMaxima(Model(), GraphRun());
+    PrepareGraphSeries(Model(), GraphRun(), 1);
+
+    frmGRAPH* window = Open(1);
+    EXPECT_TRUE(window->BoxDrawing(kPlotBox).LinesIn(SeriesColor(1)).empty());
+    std::vector<QString> legend;
+    for (const DrawnText& t : window->BoxDrawing(kLegendBox).Texts())
+        legend.push_back(t.Text);
+    EXPECT_EQ(legend, (std::vector<QString>{"PMSD001", "PMSD001B", "PMSD004", "PMSD004B"}));
+    EXPECT_EQ(window->BoxDrawing(kNoteBox).FindText(QStringLiteral("PMSD002B")), nullptr);
+    // The time axis ends with the in vivo run and the observed data, at 48 h.
+    EXPECT_EQ(Model().GraphXAxis[1].AxisMax, 48);
+    EXPECT_EQ(Model().GraphXAxis[0].AxisMax, 96);  // the amount graph shows the whole run
+    Save(window, QStringLiteral("graph_blood_invitro_window.png"));
 }
 
 TEST_F(GraphWindowTest, SheetsOfA4AndLetterInBothOrientationsLayTheBoxesOut)
@@ -482,17 +555,75 @@ TEST_F(GraphWindowTest, CopyPutsThePageOfTheShownBoxesOnTheClipboard)
     EXPECT_NE(withoutLegend.copy(legend), copied.copy(legend));
 }
 
+// The pixels of `copied` that differ from what `sheet` (the window's sheet) shows at the same
+// place, `origin` being the copy's top-left corner on the sheet: inside the shown boxes the
+// copy must show what the sheet shows, elsewhere blank paper.
+QStringList DifferencesFromTheSheet(const frmGRAPH& window, const QImage& sheet, QPoint origin, const QImage& copied)
+{
+    QStringList differences;
+    const QImage shown = sheet.convertToFormat(QImage::Format_RGB32);
+    const QImage copy = copied.convertToFormat(QImage::Format_RGB32);
+    const QRgb paper = ColorFromCode(kPictureBackground).rgb();
+    for (int y = 0; y < copy.height(); ++y)
+        for (int x = 0; x < copy.width(); ++x) {
+            const QPoint at = origin + QPoint(x, y);
+            bool inBox = false;
+            for (const char* name : kBoxNamesOfTest) {
+                const QWidget* box = window.Control(QString::fromLatin1(name));
+                inBox |= box->isVisible() && box->geometry().contains(at);
+            }
+            const QRgb expected = inBox ? shown.pixel(at) : paper;
+            if (copy.pixel(x, y) != expected && differences.size() < 10)
+                differences.append(QStringLiteral("(%1, %2)").arg(x).arg(y));
+        }
+    return differences;
+}
+
+TEST_F(GraphWindowTest, TheCopyIsThePageAsTheWindowShowsItWhereverTheBoxesLie)
+{
+    const auto check = [](frmGRAPH* window) {
+        window->EditCopy_Click();
+        const QImage copied = QGuiApplication::clipboard()->image();
+        const QPointF corner = window->ComposeGraphPicture();
+        const QPoint origin(TwipsToPixels(corner.x()), TwipsToPixels(corner.y()));
+        EXPECT_EQ(QPointF(origin) * 15, corner);  // the copy lies on the window's pixels
+        const QImage sheet = Ctl(window, "picP")->grab().toImage();
+        EXPECT_EQ(DifferencesFromTheSheet(*window, sheet, origin, copied), QStringList());
+        // Every shown box lies wholly on the copy, its last row and column included.
+        for (const char* name : kBoxNamesOfTest) {
+            const QWidget* box = Ctl(window, name);
+            EXPECT_TRUE(box->isHidden() || QRect(origin, copied.size()).contains(box->geometry())) << name;
+        }
+    };
+    frmGRAPH* window = Open(0);
+    window->resize(1600, 1200);  // the whole sheet in view
+    QApplication::processEvents();
+    QWidget* legend = Ctl(window, "picL");
+    // The legend as laid out, then dragged to be the leftmost and highest, the rightmost and
+    // the lowest box (below the note), on the sheet: its frame then runs along an edge of the
+    // copy.
+    const QPointF moves[] = {{0, 0}, {-7005, -1005}, {7605, -1500}, {-2505, 9000}};
+    for (const QPointF& move : moves) {
+        SCOPED_TRACE(::testing::Message() << "legend moved " << move.x() << ", " << move.y());
+        window->BeginDragBox(legend, 0, 0);
+        window->DragBox(legend, float(move.x()), float(move.y()));
+        window->EndDragBox(legend);
+        check(window);
+    }
+    Save(window, QStringLiteral("graph_copy_legend_moved.png"));
+    // The skin profile window, whose box reaches up towards the plot's top.
+    ShowMatrixRun();
+    frmGRAPH* skin = Open(2);
+    skin->resize(1600, 1200);
+    QApplication::processEvents();
+    SCOPED_TRACE("skin profile");
+    check(skin);
+    QGuiApplication::clipboard()->image().save(QDir(ShotFolder()).filePath("graph_skin_copy.png"));
+}
+
 TEST_F(GraphWindowTest, TheSkinProfileWindowHasNoLegendAndNoNote)
 {
-    // The matrix run shown, with its three layers.
-    ModelState& m = Model();
-    const std::vector<QString> names = m.CaseNames;
-    m = PreparedCases()[1];
-    m.CaseCount = kCaseCount;
-    m.CaseNames = names;
-    m.SkinProfileLayout = 4;
-    CollectCaseMaxima(Model(), GraphRun());
-    PrepareGraphSeries(Model(), GraphRun(), 1);
+    ShowMatrixRun();
     frmGRAPH* window = Open(2);
     EXPECT_TRUE(Ctl(window, "picL")->isHidden());
     EXPECT_TRUE(Ctl(window, "picM")->isHidden());
@@ -622,6 +753,133 @@ TEST_F(GraphWindowTest, ThePrintedPageHoldsThePlotWhereItStandsOnTheSheet)
         }
     EXPECT_GT(inside, 100);
     EXPECT_EQ(elsewhere, 0);
+}
+
+TEST_F(GraphWindowTest, ATitleOfTwoLinesIsDrawnLineByLineOnScreenOnTheClipboardAndInPrint)
+{
+    Model().GraphTitle[1].Text[0] = QStringLiteral("Blood Concentration\nCase 1 and Case 2");
+    frmGRAPH* window = Open(1);
+    EXPECT_EQ(window->windowTitle(),
+              QStringLiteral("PERM-SIM(R) Version 6.1 - Blood Concentration Case 1 and Case 2"));
+    // On screen: the box is two lines high, the second line under the first.
+    const QRectF title = window->BoxRects()[kTitleBox];
+    const RecordingCanvas& drawing = window->BoxDrawing(kTitleBox);
+    const DrawnText* first = drawing.FindText(QStringLiteral("Blood Concentration"));
+    const DrawnText* second = drawing.FindText(QStringLiteral("Case 1 and Case 2"));
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_NEAR(second->TopLeft.y(), first->TopLeft.y() + first->Height, 1e-6);
+    EXPECT_NEAR(title.height(), 2 * first->Height, 1e-6);
+    EXPECT_NEAR(title.width(), std::max(first->Width, second->Width), 1e-6);
+    EXPECT_EQ(Ctl(window, "picT")->height(), TwipsToPixels(title.height()));
+    Save(Ctl(window, "picP"), QStringLiteral("graph_title_two_lines_sheet.png"));
+
+    // On the clipboard: ink in the upper and in the lower half of the title's place.
+    window->EditCopy_Click();
+    const QImage copied = QGuiApplication::clipboard()->image();
+    const QRect place = PixelsOf(title.translated(-window->PictureArea().topLeft()));
+    const auto inked = [&](const QRect& part) {
+        for (int y = part.top(); y <= part.bottom(); ++y)
+            for (int x = part.left(); x <= part.right(); ++x)
+                if (copied.valid(x, y) && qGray(copied.pixel(x, y)) < 128)
+                    return true;
+        return false;
+    };
+    const int half = place.height() / 2;
+    EXPECT_TRUE(inked(place.adjusted(0, 0, 0, -half)));
+    EXPECT_TRUE(inked(place.adjusted(0, half, 0, 0)));
+
+    // In print: two lines of text, the second under the first.
+    const auto [pdf, told] = PrintPage(window, QStringLiteral("graph_title_two_lines.pdf"));
+    EXPECT_TRUE(told.isEmpty());
+    const QString text = pdftools::PageText(pdf, 1);
+    EXPECT_FALSE(text.contains(QStringLiteral("ConcentrationCase"))) << text.toStdString();
+    const std::vector<QRectF> cases = pdftools::WordBoxes(pdf, 1, QStringLiteral("Case"));
+    ASSERT_EQ(cases.size(), 2u);
+    bool above = false;  // the title's first line, across (not the axis caption, which runs up)
+    for (const QRectF& word : pdftools::WordBoxes(pdf, 1, QStringLiteral("Concentration")))
+        above |= word.width() > word.height() && word.bottom() <= cases[0].top() + 0.5 &&
+                 cases[0].top() - word.bottom() < word.height();
+    EXPECT_TRUE(above);
+}
+
+TEST_F(GraphWindowTest, AnUprightSheetPrintedAcrossKeepsEverythingOnThePaper)
+{
+    // The blood concentration page laid out on upright A4, its note (Tmax, Cmax and AUC of
+    // every drug of the runs) below the plot, printed on A4 across.
+    frmGRAPH* window = Open(1);
+    ASSERT_EQ(Model().GraphLayout[1].Orientation, 1);
+    const auto [pdf, told] = PrintPage(window, QStringLiteral("graph_printed_across.pdf"), true);
+    EXPECT_TRUE(told.isEmpty());  // kept at its size
+    ASSERT_EQ(pdftools::Pages(pdf), 1);
+    EXPECT_TRUE(pdftools::Run(QStringLiteral("pdfinfo"), {pdf}).contains(QStringLiteral("842 x 595 pts")));
+    // Every line of the note is printed, each within the paper (297 x 210 mm).
+    const RecordingCanvas& note = window->BoxDrawing(kNoteBox);
+    ASSERT_FALSE(note.Texts().empty());
+    const QString text = pdftools::PageText(pdf, 1);
+    int lines = 0;
+    for (const DrawnText& t : note.Texts()) {
+        if (t.Text.isEmpty())
+            continue;
+        ++lines;
+        EXPECT_TRUE(text.contains(t.Text)) << t.Text.toStdString();
+    }
+    EXPECT_EQ(text.count(QStringLiteral("Tmax [h] = ")), 3);
+    for (const char* word : {"Tmax", "AUC", "Dose", "PMSD004B", "Concentration"})
+        for (const QRectF& box : pdftools::WordBoxes(pdf, 1, QString::fromLatin1(word))) {
+            EXPECT_GE(box.top(), 0) << word;
+            EXPECT_LE(box.bottom(), 210) << word;
+            EXPECT_LE(box.right(), 297) << word;
+        }
+    const QImage page = pdftools::Raster(pdf, 1, 60, QDir(ShotFolder()).path());
+    EXPECT_TRUE(page.save(QDir(ShotFolder()).filePath(QStringLiteral("graph_printed_across.png"))));
+}
+
+TEST_F(GraphWindowTest, APlotOfAnotherSizeIsLaidOutAnewOffItsTitleAndNote)
+{
+    frmGRAPH* window = Open(1);
+    struct Row {
+        int orientation;
+        const char* width;
+        const char* height;
+    };
+    // Larger, as large as A4 across takes with room for the title, and smaller again.
+    const Row rows[] = {{1, "190", "150"}, {2, "250", "180"}, {2, "100", "60"}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(::testing::Message() << r.width << " x " << r.height);
+        if (Model().GraphLayout[1].Orientation != r.orientation)
+            window->PROrientation_Click(r.orientation);
+        window->FormatGraph_Click(2);
+        frmGSPLT* plots = OpenGraphDialog<frmGSPLT>();
+        ASSERT_NE(plots, nullptr);
+        plots->txtP[0]->setText(QString::fromLatin1(r.width));
+        plots->txtP[1]->setText(QString::fromLatin1(r.height));
+        plots->cmdOK->click();
+        ASSERT_EQ(OpenGraphDialog<frmGSPLT>(), nullptr);
+        QApplication::processEvents();
+        const GraphBoxRects& boxes = window->BoxRects();
+        const QRectF plot = boxes[kPlotBox];
+        EXPECT_NEAR(plot.width(), std::round(QString::fromLatin1(r.width).toDouble() * 56.7), 1e-3);
+        EXPECT_NEAR(plot.center().x(), window->SheetSize().width() / 2, 1e-3);
+        EXPECT_NEAR(plot.center().y(), window->SheetSize().height() / 2, 1e-3);
+        EXPECT_FALSE(plot.intersects(boxes[kTitleBox]));
+        EXPECT_FALSE(plot.intersects(boxes[kNoteBox]));
+        EXPECT_GE(boxes[kNoteBox].top(), boxes[kTitleBox].bottom());
+        EXPECT_EQ(Model().GraphLayout[1].TitleTop, float(boxes[kTitleBox].top()));
+        if (r.width != std::string_view("250"))
+            continue;
+        Save(Ctl(window, "picP"), QStringLiteral("graph_large_plot_sheet.png"));
+        // Printed across: plot, title and note are higher than the paper holds inside its
+        // border (198 mm), so the page is reduced to fit and the user told.
+        EXPECT_GT(window->ShownArea().height(), 198 * 1440 / 25.4);
+        const auto [pdf, told] = PrintPage(window, QStringLiteral("graph_large_plot.pdf"), true);
+        ASSERT_EQ(told.size(), 1);
+        EXPECT_TRUE(told[0].contains(QStringLiteral("% of its size"))) << told[0].toStdString();
+        const QString text = pdftools::PageText(pdf, 1);
+        EXPECT_EQ(text.count(QStringLiteral("Tmax [h] = ")), 3);
+        const QImage page = pdftools::Raster(pdf, 1, 60, QDir(ShotFolder()).path());
+        EXPECT_TRUE(page.save(QDir(ShotFolder()).filePath(QStringLiteral("graph_large_plot_printed.png"))));
+    }
 }
 
 TEST_F(GraphWindowTest, TheFormatMenuRedrawsTheBoxesOfItsWindow)

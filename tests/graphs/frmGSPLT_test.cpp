@@ -3,6 +3,7 @@
 // rewriting every case's graph settings file with its own styles, which the case keeps over a
 // tab switch; the plot size; the skin line tabs of the skin profile graph.
 #include "DialogFixture.h"
+#include "pictureframe.h"
 
 #include "../app/CaseFixture.h"
 
@@ -16,6 +17,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
+
+#include <cmath>
 
 namespace {
 
@@ -183,6 +186,57 @@ TEST_F(PlotDialogTest, ThePlotSizeIsKeptInTwipsAndMustBePositive)
     EXPECT_EQ(d->txtP[0]->text(), QStringLiteral("150"));
 }
 
+TEST_F(PlotDialogTest, APlotLargerThanThePaperOfItsGraphIsRefusedAndSaysWhatFits)
+{
+    struct Row {
+        qint16 paper, orientation;
+        const char* width;
+        const char* height;
+        const char* refusal;  // the start of the message, or null when the size is taken
+    };
+    const Row rows[] = {
+        {9, 1, "250", "180", "Plot Area Width [mm]: The plot area must fit on the paper of the graph"},
+        {9, 1, "210", "297", nullptr},
+        {9, 1, "150", "298", "Plot Area Height [mm]:"},
+        {9, 2, "250", "180", nullptr},
+        {9, 2, "250", "211", "Plot Area Height [mm]:"},
+        {1, 1, "215", "279", nullptr},  // Letter: 215.9 x 279.4 mm
+        {1, 1, "216", "100", "Plot Area Width [mm]:"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(::testing::Message() << r.paper << " " << r.orientation << " " << r.width << " x " << r.height);
+        GraphPageLayout& page = Model().GraphLayout[0];
+        page.PaperSize = r.paper;
+        page.Orientation = r.orientation;
+        page.GraphWidth = 120 * 56.7f;
+        page.GraphHeight = 90 * 56.7f;
+        frmGSPLT* d = Open(0);
+        ASSERT_NE(d, nullptr);
+        d->txtP[0]->setText(QString::fromLatin1(r.width));
+        d->txtP[1]->setText(QString::fromLatin1(r.height));
+        MessageAnswerer ok(QMessageBox::Ok);
+        d->cmdOK->click();
+        if (r.refusal == nullptr) {
+            EXPECT_TRUE(ok.Texts().isEmpty());
+            EXPECT_FLOAT_EQ(page.GraphWidth, float(std::round(QString::fromLatin1(r.width).toDouble() * 56.7)));
+            EXPECT_EQ(OpenGraphDialog<frmGSPLT>(), nullptr);
+            continue;
+        }
+        ASSERT_EQ(ok.Texts().size(), 1);
+        const QString told = ok.Texts()[0];
+        EXPECT_TRUE(told.startsWith(QString::fromLatin1(r.refusal))) << told.toStdString();
+        const QString most = r.paper == 1   ? QStringLiteral("at most 215 x 279 mm")
+                             : r.orientation == 1 ? QStringLiteral("at most 210 x 297 mm")
+                                                  : QStringLiteral("at most 297 x 210 mm");
+        EXPECT_TRUE(told.contains(most)) << told.toStdString();
+        EXPECT_FLOAT_EQ(page.GraphWidth, 120 * 56.7f);
+        EXPECT_FLOAT_EQ(page.GraphHeight, 90 * 56.7f);
+        EXPECT_EQ(OpenGraphDialog<frmGSPLT>(), d);
+        d->close();
+        QApplication::processEvents();
+    }
+}
+
 TEST_F(PlotDialogTest, TheSkinProfileGraphEditsTheLinesOfItsLayers)
 {
     Model().SkinProfileLayout = 3;  // one-layer skin: the whole skin only
@@ -225,6 +279,21 @@ TEST_F(PlotDialogTest, TheErrorBarSampleDrawsTheBarOfItsStyle)
     EXPECT_EQ(d->PlotStyles[0].ErrorBars[1].BarStyle, 2);
     EXPECT_EQ(d->PlotStyles[0].ErrorBars[1].MarkerStyle, 1);
     Shoot(d, QStringLiteral("frmGSPLT_errorbar"));
+}
+
+// Also run with the screen scaled by 1.5 and by 2 (see CMakeLists.txt).
+TEST_F(PlotDialogTest, TheSamplesShowTheirWholeFrameAtTheScreenScale)
+{
+    ShowSeries(QStringLiteral("PMSD001"), false);
+    frmGSPLT* d = Open(1);
+    ASSERT_NE(d, nullptr);
+    d->show();
+    for (int tab : {0, 1}) {
+        SCOPED_TRACE(tab);
+        d->sstP->setCurrentIndex(tab);
+        QApplication::processEvents();
+        EXPECT_EQ(SidesWithoutFrame(d->picP[std::size_t(tab)]), "");
+    }
 }
 
 }  // namespace

@@ -9,10 +9,13 @@
 #include "frmPRINT.h"
 #include "modSTART.h"
 #include "PdfPrintTarget.h"
+#include "settingsfile.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPageLayout>
@@ -212,11 +215,74 @@ TEST_F(PrintDialogTest, PrintWritesTheChosenSectionsIntoThePdfFile)
     ASSERT_TRUE(QFile::exists(pdf));
     EXPECT_EQ(pdftools::Pages(pdf), 3);
     EXPECT_TRUE(pdftools::PageText(pdf, 1).contains(QStringLiteral("1.50000E+00")));
-    EXPECT_EQ(suggestions, QStringList({Model().AppFolder + QStringLiteral("samples/PMSD001.pdf")}));
+    EXPECT_EQ(suggestions.size(), 1);
     EXPECT_EQ(OpenGraphDialog<frmPRINT>(), nullptr);
     // The folder chosen is the next print's folder.
     Open(0)->cmdOK->click();
     EXPECT_EQ(suggestions.value(1), folder.filePath(QStringLiteral("PMSD001.pdf")));
+}
+
+// Sets HOME (and the folder of the user-folder settings) for the test's lifetime.
+class HomeFolder {
+public:
+    explicit HomeFolder(const QString& home)
+        : m_home(qgetenv("HOME")), m_config(qgetenv("XDG_CONFIG_HOME")), m_hadConfig(qEnvironmentVariableIsSet("XDG_CONFIG_HOME"))
+    {
+        qputenv("HOME", home.toLocal8Bit());
+        qputenv("XDG_CONFIG_HOME", (home + QStringLiteral("/.config")).toLocal8Bit());
+    }
+    ~HomeFolder()
+    {
+        qputenv("HOME", m_home);
+        if (m_hadConfig)
+            qputenv("XDG_CONFIG_HOME", m_config);
+        else
+            qunsetenv("XDG_CONFIG_HOME");
+    }
+
+private:
+    QByteArray m_home;
+    QByteArray m_config;
+    bool m_hadConfig;
+};
+
+TEST_F(PrintDialogTest, ThePdfFileIsFirstSuggestedInTheUsersFoldersNotTheSamples)
+{
+    SimulationResults();
+    const QString home = folder.filePath(QStringLiteral("home"));
+    const QString documents = home + QStringLiteral("/Documents");
+    const QString used = folder.filePath(QStringLiteral("reports"));
+    ASSERT_TRUE(QDir().mkpath(used));
+    struct Row {
+        const char* name;
+        bool withDocuments;
+        QString lastFolder;  // the settings file's folder; empty: none used yet
+        QString suggested;   // the folder of the suggestion
+    };
+    const Row rows[] = {
+        {"nothing used, documents there", true, QString(), documents},
+        {"nothing used, no documents", false, QString(), home},
+        {"the samples opened", true, Model().AppFolder + QStringLiteral("samples"), documents},
+        {"a folder used", true, used, used},
+        {"a folder used and gone", false, folder.filePath(QStringLiteral("gone")), home},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        QDir(home).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(r.withDocuments ? documents : home));
+        QFile::remove(Model().SettingsFilePath);
+        QString message;
+        if (!r.lastFolder.isEmpty())
+            ASSERT_TRUE(SaveLastFolderSetting(Model(), r.lastFolder, message)) << message.toStdString();
+        const HomeFolder at(home);
+        suggestions.clear();
+        Open(0)->cmdOK->click();  // no file chosen: nothing printed
+        ASSERT_EQ(suggestions.size(), 1);
+        EXPECT_EQ(QFileInfo(suggestions[0]).absolutePath(), QFileInfo(r.suggested).absoluteFilePath());
+        EXPECT_EQ(QFileInfo(suggestions[0]).fileName(), QStringLiteral("PMSD001.pdf"));
+        OpenGraphDialog<frmPRINT>()->close();
+        QApplication::processEvents();
+    }
 }
 
 TEST_F(PrintDialogTest, NoFileChosenPrintsNothingAndKeepsTheDialog)
@@ -250,9 +316,11 @@ TEST_F(PrintDialogTest, TheGraphPageComesFromItsGraphWindow)
         ++canvases;
         EXPECT_EQ(page.Unit(), ScaleUnit::Twips);
     };
+    Window(4).shownArea = QRectF(2000, 3000, 6000, 4000);
     frmPRINT* d = Open(1);
     d->cmdOK->click();
     EXPECT_EQ(Window(4).calls, QStringList({"compose"}));
+    EXPECT_EQ(Window(4).origins, QList<QPointF>({QPointF(2000, 3000)}));
     EXPECT_EQ(canvases, 1);
     EXPECT_EQ(pdftools::Pages(chosenFile), 1);
     EXPECT_TRUE(Window(1).calls.isEmpty());
@@ -266,6 +334,28 @@ TEST_F(PrintDialogTest, TheGraphPageComesFromItsGraphWindow)
     ASSERT_EQ(ok.Texts().size(), 1);
     EXPECT_TRUE(ok.Texts()[0].contains(QStringLiteral("graph window")));
     EXPECT_FALSE(QFile::exists(chosenFile));
+}
+
+TEST_F(PrintDialogTest, AGraphPageLargerThanThePaperIsPrintedReducedAndTheUserIsTold)
+{
+    // 250 x 180 mm of the sheet (56.7 twips a mm) on upright A4 (198 mm wide inside the border).
+    Model().CurrentGraph = 4;
+    chosenFile = folder.filePath(QStringLiteral("large.pdf"));
+    Window(4).shownArea = QRectF(-1134, 3317, 250 * 56.7, 180 * 56.7);
+    frmPRINT* d = Open(1);
+    MessageAnswerer ok(QMessageBox::Ok);
+    d->cmdOK->click();
+    EXPECT_EQ(pdftools::Pages(chosenFile), 1);
+    // 198 / 250.03 mm of paper: 79 %.
+    ASSERT_EQ(ok.Texts().size(), 1);
+    EXPECT_TRUE(ok.Texts()[0].contains(QStringLiteral("printed at 79 % of its size"))) << ok.Texts()[0].toStdString();
+    EXPECT_EQ(OpenGraphDialog<frmPRINT>(), nullptr);
+
+    // A page that fits is printed without a word.
+    Window(4).shownArea = QRectF(2000, 3000, 6000, 4000);
+    MessageAnswerer none(QMessageBox::Ok);
+    Open(1)->cmdOK->click();
+    EXPECT_TRUE(none.Texts().isEmpty());
 }
 
 }  // namespace

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 constexpr double kTolerance = 1e-6;
@@ -62,16 +65,48 @@ protected:
     RecordingCanvas canvas;
 };
 
-TEST_F(GraphBoxesTest, TheTitleBoxIsExactlyAsLargeAsItsText)
+TEST_F(GraphBoxesTest, TheTitleBoxHoldsEachLineOfTheTitleAndNoMore)
 {
-    const QSizeF size = DrawTitle(canvas, s.GraphTitle[1]);
-    const QString title = s.GraphTitle[1].Text[0];
-    EXPECT_NEAR(size.width(), Width(s.GraphTitle[1], title), kTolerance);
-    EXPECT_NEAR(size.height(), TextHeight(s.GraphTitle[1]), kTolerance);
-    ASSERT_EQ(canvas.Texts().size(), 1u);
-    EXPECT_EQ(canvas.Texts()[0].TopLeft, QPointF(0, 0));
-    EXPECT_EQ(canvas.Texts()[0].Unit, ScaleUnit::Twips);
-    EXPECT_TRUE(canvas.Texts()[0].Font.Font.bold());
+    struct Row {
+        const char* title;
+        std::vector<QString> lines;
+    };
+    const Row rows[] = {
+        {"Blood Concentration", {"Blood Concentration"}},
+        {"Blood Concentration\nCase 1 and Case 2", {"Blood Concentration", "Case 1 and Case 2"}},
+        {"A\r\nBlood Concentration\rC", {"A", "Blood Concentration", "C"}},
+        {"Above an empty line\n\nBelow", {"Above an empty line", "", "Below"}},
+    };
+    GraphItem item = s.GraphTitle[1];
+    const double th = TextHeight(item);
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.title);
+        item.Text[0] = QString::fromLatin1(r.title);
+        const QSizeF size = DrawTitle(canvas, item);
+        double widest = 0;
+        for (const QString& line : r.lines)
+            widest = std::max(widest, Width(item, line));
+        EXPECT_NEAR(size.width(), widest, kTolerance);
+        EXPECT_NEAR(size.height(), th * double(r.lines.size()), kTolerance);
+        // Each line under the one before, centred on the widest; an empty line prints nothing
+        // but keeps its place.
+        std::vector<QString> printed;
+        for (const DrawnText& t : canvas.Texts()) {
+            if (t.Text.isEmpty())
+                continue;
+            printed.push_back(t.Text);
+            const auto line = std::size_t(std::find(r.lines.begin(), r.lines.end(), t.Text) - r.lines.begin());
+            ASSERT_LT(line, r.lines.size());
+            EXPECT_NEAR(t.TopLeft.y(), th * double(line), kTolerance) << t.Text.toStdString();
+            EXPECT_NEAR(t.TopLeft.x(), (widest - Width(item, t.Text)) / 2, kTolerance) << t.Text.toStdString();
+            EXPECT_EQ(t.Unit, ScaleUnit::Twips);
+            EXPECT_TRUE(t.Font.Font.bold());
+        }
+        std::vector<QString> shown;
+        std::copy_if(r.lines.begin(), r.lines.end(), std::back_inserter(shown),
+                     [](const QString& line) { return !line.isEmpty(); });
+        EXPECT_EQ(printed, shown);
+    }
 }
 
 TEST_F(GraphBoxesTest, LegendRowsGrowWithTheTallestMarkerOfTheirOwnAndEarlierCases)
@@ -181,6 +216,7 @@ TEST_F(GraphBoxesTest, TheNoteListsEachShownSeriesWithItsLines)
     simulation.SeriesStyleB[1] = Series("PMSD001B", 0);
     for (int i = 0; i < 9; ++i)
         simulation.GraphNote[1].Text[std::size_t(i)] = QStringLiteral("line %1").arg(i);
+    simulation.GraphNote[1].Text[4].clear();  // a result not there yet: no row at all
     ModelState pk;
     pk.PkRoute = 0;
     pk.SeriesStyleA[1] = Series("PMSD002", 3);
@@ -190,8 +226,8 @@ TEST_F(GraphBoxesTest, TheNoteListsEachShownSeriesWithItsLines)
     const GraphCases cases = {MakeGraphCase(simulation), MakeGraphCase(pk)};
     const std::optional<QSizeF> size = DrawNote(canvas, s, 1, cases, 1, 0);
     ASSERT_TRUE(size.has_value());
-    const std::vector<QString> expected = {"PMSD001", "line 0", "line 1", "line 2", "PMSD001B", "line 3",
-                                           "line 4",  "line 5", "PMSD002", "AUC",    "PMSD002B"};
+    const std::vector<QString> expected = {"PMSD001", "line 0", "line 1",  "line 2", "PMSD001B",
+                                           "line 3",  "line 5", "PMSD002", "AUC",    "PMSD002B"};
     EXPECT_EQ(Texts(), expected);
     const double th = TextHeight(s.GraphNote[1]);
     EXPECT_NEAR(size->height(), expected.size() * th, 1e-6);

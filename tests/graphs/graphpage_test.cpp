@@ -76,6 +76,52 @@ TEST(GraphPictureArea, TheBoundingRectangleOfTheFourBoxesShownOrNot)
     EXPECT_EQ(GraphPictureArea(sheet, off), QRectF(QPointF(11907, 16840), QPointF(20100, 20100)));
 }
 
+TEST(ShownBoxesArea, TheBoxesPrintedAndNoOther)
+{
+    RecordingCanvas drawing;
+    const std::array<GraphPageBox, kGraphBoxCount> boxes = {
+        GraphPageBox{QRectF(2000, 3000, 6000, 4000), true, &drawing},
+        GraphPageBox{QRectF(3000, 7500, 2000, 300), true, &drawing},
+        GraphPageBox{QRectF(500, 500, 1500, 600), false, &drawing},   // hidden legend
+        GraphPageBox{QRectF(1500, 8000, 2500, 900), true, nullptr}};  // note never drawn
+    EXPECT_EQ(ShownBoxesArea(boxes), QRectF(QPointF(2000, 3000), QPointF(8000, 7800)));
+    EXPECT_TRUE(ShownBoxesArea(std::array<GraphPageBox, kGraphBoxCount>{}).isNull());
+}
+
+TEST(PlaceOnPaper, WhereItStandsWhenItFitsElseCentredAndReducedToFit)
+{
+    // A4 across less a 6 mm border at 1440 / 25.4 twips per mm: 285 x 198 mm.
+    const QSizeF across(16157, 11225);
+    struct Row {
+        const char* name;
+        QRectF area;
+        QPointF corner;
+        double scale;
+    };
+    const Row rows[] = {
+        {"on the paper", {2551, 5868, 6804, 5103}, {2551, 5868}, 1},
+        {"touching the far corner", {9157, 6225, 7000, 5000}, {9157, 6225}, 1},
+        // Below the paper's bottom (an upright layout): centred, kept at its size.
+        {"too low", {2551, 9000, 6804, 5103}, {(16157 - 6804) / 2.0, (11225 - 5103) / 2.0}, 1},
+        // Dragged left of the sheet's edge: centred.
+        {"left of the sheet", {-100, 100, 1000, 1000}, {(16157 - 1000) / 2.0, (11225 - 1000) / 2.0}, 1},
+        // Twice as high as the paper and as wide: halved, then centred across.
+        {"too high", {0, 0, 16157, 22450}, {16157 / 4.0, 0}, 0.5},
+        // Wider than the paper by a third and lower than it: reduced by the width.
+        {"too wide", {0, 0, 21543, 6000}, {0, (11225 - 6000 * 0.75) / 2}, 0.75},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        const PaperPlacement placed = PlaceOnPaper(r.area, across);
+        EXPECT_NEAR(placed.Scale, r.scale, 1e-4);
+        EXPECT_NEAR(placed.Corner.x(), r.corner.x(), 1);
+        EXPECT_NEAR(placed.Corner.y(), r.corner.y(), 1);
+        // Nothing of it lies off the paper.
+        const QRectF printed(placed.Corner, r.area.size() * placed.Scale);
+        EXPECT_TRUE(QRectF(QPointF(0, 0), across).adjusted(-1e-6, -1e-6, 1e-6, 1e-6).contains(printed));
+    }
+}
+
 // A box drawn in pixels: a line from its top-left corner 10 pixels right, and a text.
 void DrawBox(RecordingCanvas& drawing)
 {

@@ -6,6 +6,8 @@
 #include "graphs_fixture.h"
 #include "recordingcanvas.h"
 
+#include "../support/FitTruths.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -474,6 +476,40 @@ TEST_F(PreviewTest, DataPageLinesDrawOnThePreviewDrawnLast)
     EXPECT_NEAR(fit.front().From.x(), plot.Left + plot.XScale * 1.1, kTolerance);
     EXPECT_NEAR(fit.front().From.y(), plot.Bottom, kTolerance);
     EXPECT_NEAR(fit.back().To.y(), plot.Bottom - plot.YScale * 8.9, kTolerance);
+}
+
+TEST_F(PreviewTest, AFittedInfusionCurveReachesItsPeakAtTheEndOfTheInfusion)
+{
+    // An exact one-compartment fit of a 1.2-hour infusion; the 51 exported points lie 0.5 h
+    // apart and step over the peak.
+    const fittruth::Body body{1, 5000, 0.3, 0, 0, 0, 0};
+    const fittruth::Dosing dosing{1e6, 1.2, 100};
+    const auto truth = [&](double t) { return fittruth::concentration(2, body, 0, t, dosing); };
+    s.DataType = 3;
+    s.PkRoute = 2;
+    s.PkCompartments = 1;
+    s.PkInfusionTime = dosing.infusionTime;
+    s.FitCoef[0] = dosing.dose / dosing.infusionTime / body.v1 / body.k10;  // the plateau
+    s.FitCoef[1] = body.k10;
+    s.LastTimeIndex = 1;
+    s.TimePoints = {2, 25};
+    s.BloodConcA = {truth(2), truth(25)};
+    s.DataError = {0, 0};
+    for (int k = 0; k <= 50; ++k) {
+        s.DataTime2.push_back(0.5 * k);
+        s.BloodConcB.push_back(truth(0.5 * k));
+    }
+    s.ResultMaxima.PkTime = 25;
+    s.ResultMaxima.PkFit = *std::max_element(s.BloodConcB.begin(), s.BloodConcB.end());
+    const double peak = truth(dosing.infusionTime);
+    ASSERT_GT(peak - s.ResultMaxima.PkFit, 1);
+    PreviewPlotRecord plot;
+    ASSERT_TRUE(DrawAnalysisPreview(canvas, s, 20, 0, 200, 0, plot));
+    ASSERT_TRUE(DrawAnalysisPreview(canvas, s, 21, 0, 0, 0, plot));
+    double top = plot.Bottom;
+    for (const DrawnLine& l : canvas.LinesIn(kPreviewBlue))
+        top = std::min({top, l.From.y(), l.To.y()});
+    EXPECT_NEAR(top, plot.Bottom - plot.YScale * peak, kTolerance);
 }
 
 }  // namespace

@@ -31,6 +31,17 @@ TEST(MaxOfThree, FloorsAtZero)
     EXPECT_FALSE(std::signbit(MaxOfThree(-0.0, -0.0, -0.0)));
 }
 
+TEST(SmallestPositive, TheSmallerOfThePositiveValuesZeroWhenNone)
+{
+    struct Row {
+        double a, b, smallest;
+    };
+    const Row rows[] = {{0.5, 0.2, 0.2}, {0.2, 0.5, 0.2}, {0, 0.3, 0.3}, {0.3, 0, 0.3},
+                        {-1, 0.4, 0.4}, {0.4, -1, 0.4}, {0, 0, 0},     {-2, -1, 0}};
+    for (const Row& r : rows)
+        EXPECT_EQ(SmallestPositive(r.a, r.b), r.smallest) << r.a << " " << r.b;
+}
+
 TEST(DrawStyledLine, WidthZeroDrawsNothing)
 {
     RecordingCanvas canvas;

@@ -12,6 +12,8 @@
 #include <QTime>
 
 #include <algorithm>
+#include <functional>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -179,6 +181,27 @@ TEST(PrintJob, EverySectionBeginsOnItsOwnPageUnderTheHead)
     }
 }
 
+// The printed parameter list of an indirect-response case names the baseline its effect
+// starts from, beside k(in) and k(out), label and value on one line.
+TEST(PrintJob, TheIndirectResponseModelPrintsItsBaseline)
+{
+    ModelState s = SimulationCase(4);
+    s.ModelChoice.Pharmacodynamics = 1;
+    s.PdParams.PkPdModel = 2;
+    s.PdParams.Equation = 1;
+    s.PdParams.E0 = 37.5;
+    RecordingPage page(kA4Width, kA4Height);
+    PrintCaseText(page, s, Request({kPrintParameters}));
+    const RecordingPage::Printed* label = page.Find(QStringLiteral("Baseline; E0 [(Effect)] or I [-]"));
+    ASSERT_NE(label, nullptr);
+    const auto line = page.Line(label->Page, label->Y);
+    ASSERT_EQ(line.size(), 2u);
+    EXPECT_EQ(line[1].Text, QStringLiteral("37.5"));
+    const RecordingPage::Printed* kin = page.Find(QStringLiteral("Zero-Order Rate Constant for Effect Production, k(in) [1/s]"));
+    ASSERT_NE(kin, nullptr);
+    EXPECT_FLOAT_EQ(kin->Y, label->Y + kH9);
+}
+
 TEST(PrintJob, TableCellsFollowMetabolismAndTheEffectModel)
 {
     struct Row {
@@ -226,23 +249,136 @@ TEST(PrintJob, SectionsTheCaseLacksAreNotPrinted)
     EXPECT_EQ(AvailableSections(s), (PrintSections{false, true, false, false, false}));
 }
 
-TEST(PrintJob, ALongTableRunsOnToPagesWithoutAHead)
+TEST(PrintJob, ALongTableRunsOnToPagesUnderTheHeadAndItsHeadings)
 {
-    // 285 mm high: line n fits while 3.6 n + 16 <= 270, so lines 0 to 70 go on a page.
+    // 285 mm high: line n fits while 3.6 n + 16 <= 270, so lines up to 70 go on a page. Every
+    // page holds the head (lines 0 to 5), an empty line, the heading line 7 and the output
+    // times from line 8: times 0 to 62 on page 1, 63 to 125 on page 2, 126 to 150 on page 3.
     ModelState s = SimulationCase(150);
     RecordingPage page(kA4Width, kA4Height);
     ASSERT_EQ(PrintCaseText(page, s, Request({kPrintAmount})), 1);
-    // Lines 7 (heading) to 70 hold time lines 0 to 62 on page 1; page 2 lines 0 to 70 hold
-    // times 63 to 133, page 3 times 134 to 150.
     EXPECT_EQ(page.page, 3);
-    EXPECT_EQ(page.Count(QStringLiteral("PERM-SIM(R) Version 6.1 - Output")), 1);
-    const auto top2 = page.Line(2, 10);
-    ASSERT_EQ(top2.size(), 2u);
-    EXPECT_EQ(top2[0].Text, QStringLiteral("63.00"));
-    const auto top3 = page.Line(3, 10);
-    ASSERT_EQ(top3.size(), 2u);
-    EXPECT_EQ(top3[0].Text, QStringLiteral("134.00"));
-    EXPECT_TRUE(page.Line(1, 71 * kH9 + 10).empty());
+    const QString firstTimes[] = {QStringLiteral("0.00"), QStringLiteral("63.00"), QStringLiteral("126.00")};
+    const auto heading1 = page.Line(1, 7 * kH9 + 10);
+    ASSERT_EQ(heading1.size(), 2u);
+    for (int p = 1; p <= 3; ++p) {
+        SCOPED_TRACE(p);
+        ASSERT_EQ(page.Line(p, 10).size(), 1u);
+        EXPECT_EQ(page.Line(p, 10)[0].Text, QStringLiteral("PERM-SIM(R) Version 6.1 - Output"));
+        EXPECT_EQ(page.Line(p, 2 * kH9 + 10).front().Text, QStringLiteral("2024-05-01, Wed., 14:03:22"));
+        EXPECT_EQ(page.Line(p, 4 * 4.0f + 10).front().Text, QStringLiteral("PMSD001"));
+        EXPECT_EQ(page.Line(p, 5 * 4.0f + 10).front().Text, QStringLiteral("Printed case"));
+        EXPECT_EQ(std::count_if(page.rules.begin(), page.rules.end(), [p](const auto& r) { return r.Page == p; }), 1);
+        const auto heading = page.Line(p, 7 * kH9 + 10);
+        ASSERT_EQ(heading.size(), 2u);
+        EXPECT_EQ(heading[0].Text, heading1[0].Text);
+        EXPECT_EQ(heading[1].Text, heading1[1].Text);
+        EXPECT_FLOAT_EQ(RightEnd(heading[0]), 35 - 6);
+        const auto first = page.Line(p, 8 * kH9 + 10);
+        ASSERT_EQ(first.size(), 2u);
+        EXPECT_EQ(first[0].Text, firstTimes[p - 1]);
+    }
+    // Every output time once, none lower than the last line a page holds.
+    for (int t = 0; t <= 150; ++t)
+        EXPECT_EQ(page.Count(QStringLiteral("%1.00").arg(t)), 1) << t;
+    for (const auto& t : page.texts)
+        EXPECT_LE(t.Y, 70 * kH9 + 10 + 1e-3) << t.Text.toStdString();
+}
+
+TEST(PrintJob, EveryPageOfEveryKindOfTableRepeatsTheHeadAndItsHeadings)
+{
+    struct Row {
+        const char* what;
+        std::function<void(ModelState&, TextPrintRequest&)> make;
+        // The headings every page repeats under the head, in their order, and texts that
+        // must each be printed once (the table's lines).
+        std::function<std::vector<QString>(const ModelState&)> headings;
+        std::vector<QString> once;
+    };
+    std::vector<QString> observedLines, nodeValues;
+    for (int line = 1; line <= 120; ++line)
+        observedLines.push_back(QStringLiteral("r%1c0").arg(line));
+    constexpr int kMesh = 40;
+    for (int n = 0; n <= kMesh; ++n)
+        nodeValues.push_back(QStringLiteral("%1").arg(100 * n + 0.5, 0, 'E', 5).toUpper());
+    const Row rows[] = {
+        {"observed data",
+         [](ModelState& s, TextPrintRequest&) {
+             s.CaseMode = 1;
+             s.DataCategory = 1;
+             s.DataType = 3;
+             s.LastTimeIndex = 119;
+             s.ResultTextTable.Resize(3, 121);
+             for (int c = 0; c < 3; ++c) {
+                 s.ResultTextTable(std::size_t(c), 0) = QStringLiteral("Head%1").arg(c);
+                 for (int line = 1; line <= 120; ++line)
+                     s.ResultTextTable(std::size_t(c), std::size_t(line)) = QStringLiteral("r%1c%2").arg(line).arg(c);
+             }
+         },
+         [](const ModelState&) {
+             return std::vector<QString>{"Pharmacokinetics (Transdermal)", "Head0", "Head1", "Head2"};
+         },
+         observedLines},
+        {"drug distribution",
+         [](ModelState& s, TextPrintRequest& request) {
+             s.MeshCount = kMesh;
+             s.LastTimeIndex = 2;
+             for (Array2D<double>* profile : {&s.SkinProfileA, &s.ViableProfileA}) {
+                 profile->Resize(std::size_t(kMesh) + 3, 3);
+                 for (int n = 0; n <= kMesh; ++n)
+                     for (int t = 0; t <= 2; ++t)
+                         (*profile)(std::size_t(n), std::size_t(t)) = 100 * n + t + (t == 0 ? 0.5 : 0);
+             }
+             // The viable skin's values are those of the stratum corneum shifted by a tenth.
+             for (int n = 0; n <= kMesh; ++n)
+                 s.ViableProfileA(std::size_t(n), 0) += 0.1;
+             request.Sections[kPrintDistribution] = true;
+         },
+         [](const ModelState& s) {
+             std::vector<QString> heading{"Drug Distribution in Skin/Matrix [mcg/mL]([mcg/cm3])"};
+             for (std::size_t c = 0; c < s.DistributionTextTable.Extent1(); ++c)
+                 if (!s.DistributionTextTable(0, c).isEmpty())
+                     heading.push_back(s.DistributionTextTable(0, c));
+             return heading;
+         },
+         nodeValues},
+        {"input parameters",
+         [](ModelState& s, TextPrintRequest& request) {
+             s.Schedule.DoseCount = 99;  // a list of some 220 lines
+             request.Sections[kPrintParameters] = true;
+         },
+         [](const ModelState&) { return std::vector<QString>{}; },
+         {}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        ModelState s = SimulationCase(2);
+        TextPrintRequest request = Request({});
+        r.make(s, request);
+        RecordingPage page(kA4Width, kA4Height);
+        ASSERT_EQ(PrintCaseText(page, s, request), 1);
+        ASSERT_GE(page.page, 2);
+        const std::vector<QString> headings = r.headings(s);
+        for (int p = 1; p <= page.page; ++p) {
+            SCOPED_TRACE(p);
+            std::vector<RecordingPage::Printed> texts;
+            std::copy_if(page.texts.begin(), page.texts.end(), std::back_inserter(texts),
+                         [p](const RecordingPage::Printed& t) { return t.Page == p; });
+            std::stable_sort(texts.begin(), texts.end(), [](const auto& a, const auto& b) { return a.Y < b.Y; });
+            // The head: its five lines, then (after an empty line) the headings, first.
+            std::vector<QString> top;
+            for (std::size_t i = 0; i < texts.size() && i < 4 + headings.size(); ++i)
+                top.push_back(texts[i].Text);
+            std::vector<QString> expected{"PERM-SIM(R) Version 6.1 - Output", "2024-05-01, Wed., 14:03:22", "PMSD001",
+                                          "Printed case"};
+            expected.insert(expected.end(), headings.begin(), headings.end());
+            EXPECT_EQ(top, expected);
+            for (const auto& t : texts)
+                EXPECT_LE(t.Y, kA4Height - 15) << t.Text.toStdString();
+        }
+        for (const QString& text : r.once)
+            EXPECT_EQ(page.Count(text), 1) << text.toStdString();
+    }
 }
 
 TEST(PrintJob, DistributionBlocksHoldTheColumnsThatFitTheWidth)

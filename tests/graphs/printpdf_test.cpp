@@ -58,15 +58,14 @@ protected:
     QTemporaryDir folder;
 };
 
-ModelState SimulationWithResults()
+ModelState SimulationWithResults(int n = 9)
 {
     ModelState s;
     SetModelDefaults(s, PrinterPage{});
     ClearResultArrays(s);
     ApplyCalcOptions(s);
     s.CaseComment = QStringLiteral("Printed to PDF");
-    const int n = 9;
-    s.LastTimeIndex = n;
+    s.LastTimeIndex = qint16(n);
     s.TimePoints.clear();
     s.AmountA.clear();
     s.BloodConcA.clear();
@@ -115,6 +114,40 @@ TEST_F(PrintedPdfTest, SimulationSectionsEachOnTheirPage)
     }
 }
 
+TEST_F(PrintedPdfTest, ATableOfSeveralPagesHasTheHeadAndItsHeadingsOnEach)
+{
+    // 300 output times of the amount: some five pages of A4.
+    const int n = 300;
+    ModelState s = SimulationWithResults(n);
+    TextPrintRequest request;
+    request.Sections[kPrintAmount] = true;
+    request.CaseTabName = QStringLiteral("PMSD001.txt");
+    request.Printed = QDateTime::currentDateTime();
+    const QString pdf = Pdf(QStringLiteral("long_table.pdf"));
+    ASSERT_EQ(PrintText(pdf, s, request), 1);
+    const int pages = Pages(pdf);
+    ASSERT_GE(pages, 4);
+    const QString timeHead = s.ResultTextTable(0, 0);
+    const QString amountHead = s.ResultTextTable(1, 0);
+    ASSERT_FALSE(timeHead.isEmpty());
+    int times = 0;
+    for (int p = 1; p <= pages; ++p) {
+        SCOPED_TRACE(p);
+        const QString text = PageText(pdf, p);
+        EXPECT_TRUE(text.contains(QStringLiteral("PERM-SIM(R) Version 6.1 - Output")));
+        EXPECT_TRUE(text.contains(QStringLiteral("Printed to PDF")));
+        // The column heads stand above the page's first output time.
+        const qsizetype head = text.indexOf(amountHead);
+        const QRegularExpressionMatch first = QRegularExpression(QStringLiteral("\\n\\s*(\\d+)\\.00\\s")).match(text);
+        ASSERT_GE(head, 0);
+        ASSERT_TRUE(first.hasMatch());
+        EXPECT_LT(head, first.capturedStart());
+        EXPECT_TRUE(text.contains(timeHead));
+        times += int(text.count(QRegularExpression(QStringLiteral("\\d\\.00\\s+\\d\\.\\d{5}E"))));
+    }
+    EXPECT_EQ(times, n + 1);
+}
+
 TEST_F(PrintedPdfTest, ADataCasePrintsItsTableUnderItsTitle)
 {
     ModelState s;
@@ -146,43 +179,61 @@ TEST_F(PrintedPdfTest, ADataCasePrintsItsTableUnderItsTitle)
     EXPECT_NEAR(title[0].right(), 95, 0.5);
 }
 
-TEST_F(PrintedPdfTest, AGraphPagePutsThePlotWhereItsBoxStands)
+TEST_F(PrintedPdfTest, AGraphPageLiesWhollyOnThePaperWhereItStandsIfItFits)
 {
-    // The plot box of the default layout: 120 x 90 mm centred on A4, in twips of the sheet,
-    // filled in the colour of the first case's series.
-    ModelState s;
-    SetModelDefaults(s, PrinterPage{});
-    const GraphPageLayout& layout = s.GraphLayout[0];
+    // A box filled in the colour of the first case's series, in twips of the sheet, printed on
+    // A4 with the 6 mm border: 198 x 285 mm printable upright, 285 x 198 mm across.
+    struct Row {
+        const char* name;
+        QPageLayout::Orientation orientation;
+        QRectF box;     // mm on the sheet
+        QRectF placed;  // mm from the paper's corner, worked out by hand
+    };
+    const Row rows[] = {
+        // The default plot, 120 x 90 mm centred on an upright A4 sheet: where it stands, 6 mm in.
+        {"fits", QPageLayout::Portrait, {45, 103.5, 120, 90}, {51, 109.5, 120, 90}},
+        // The same sheet printed across: its bottom (193.5 mm) fits, its place does too.
+        {"fits across", QPageLayout::Landscape, {45, 103.5, 120, 90}, {51, 109.5, 120, 90}},
+        // Low on the upright sheet, below the 198 mm of paper across: centred, full size.
+        {"centred", QPageLayout::Landscape, {45, 180, 120, 60}, {6 + 82.5, 6 + 69, 120, 60}},
+        // 250 x 180 mm on upright paper: reduced by 198 / 250 to 198 x 142.56 mm, centred.
+        {"reduced", QPageLayout::Portrait, {-20, 58.5, 250, 180}, {6, 6 + 71.22, 198, 142.56}},
+    };
     const qint32 series = SeriesColor(0);
-    const QString pdf = Pdf(QStringLiteral("graph_page.pdf"));
-    {
-        std::unique_ptr<QPrinter> printer = PdfPrinter(pdf);
-        QPainter painter(printer.get());
-        PrintGraphPage(painter, *printer, [&](Canvas& page) {
-            EXPECT_EQ(page.Unit(), ScaleUnit::Twips);
-            page.Box(QPointF(layout.GraphLeft, layout.GraphTop),
-                     QPointF(layout.GraphLeft + layout.GraphWidth, layout.GraphTop + layout.GraphHeight), series, series,
-                     kFillSolid);
-        });
-    }
-    ASSERT_EQ(Pages(pdf), 1);
-    const int dpi = 50;
-    const QImage page = Raster(pdf, 1, dpi, folder.path());
-    ASSERT_FALSE(page.isNull());
-    const double dotsPerMm = dpi / 25.4;
-    // The sheet's origin is the printable corner, 6 mm into the paper.
-    const QRectF plot((kPrintShiftMm + layout.GraphLeft / 56.7) * dotsPerMm,
-                      (kPrintShiftMm + layout.GraphTop / 56.7) * dotsPerMm, layout.GraphWidth / 56.7 * dotsPerMm,
-                      layout.GraphHeight / 56.7 * dotsPerMm);
     const QColor expected(series & 0xFF, (series >> 8) & 0xFF, (series >> 16) & 0xFF);
-    const auto colourAt = [&](double x, double y) { return page.pixelColor(int(x), int(y)); };
-    const QRectF inside = plot.adjusted(2, 2, -2, -2);
-    for (const QPointF corner : {inside.topLeft(), inside.topRight(), inside.bottomLeft(), inside.bottomRight(),
-                                 inside.center()})
-        EXPECT_EQ(colourAt(corner.x(), corner.y()), expected) << corner.x() << "," << corner.y();
-    const QRectF outside = plot.adjusted(-3, -3, 3, 3);
-    for (const QPointF corner : {outside.topLeft(), outside.topRight(), outside.bottomLeft(), outside.bottomRight()})
-        EXPECT_EQ(colourAt(corner.x(), corner.y()), QColor(Qt::white)) << corner.x() << "," << corner.y();
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        const QRectF box(r.box.topLeft() * 56.7, r.box.size() * 56.7);
+        const QString pdf = Pdf(QStringLiteral("graph_page_%1.pdf").arg(QString::fromLatin1(r.name)));
+        PaperPlacement placement;
+        {
+            std::unique_ptr<QPrinter> printer = PdfPrinter(pdf);
+            printer->setPageOrientation(r.orientation);
+            QPainter painter(printer.get());
+            placement = PrintGraphPage(painter, *printer, box, [&](Canvas& page) {
+                EXPECT_EQ(page.Unit(), ScaleUnit::Twips);
+                page.Box(QPointF(0, 0), QPointF(box.width(), box.height()), series, series, kFillSolid);
+            });
+        }
+        // Reduced: the printable width over the box's (a millimetre of the sheet is 56.7 twips,
+        // of paper 1440 / 25.4), within the device's whole dots.
+        const double scale = r.box.width() > 198 ? 198 / (box.width() * 25.4 / 1440) : 1.0;
+        EXPECT_NEAR(placement.Scale, scale, 1e-3);
+        ASSERT_EQ(Pages(pdf), 1);
+        const int dpi = 50;
+        const QImage page = Raster(pdf, 1, dpi, folder.path());
+        ASSERT_FALSE(page.isNull());
+        const double dotsPerMm = dpi / 25.4;
+        const QRectF placed(r.placed.topLeft() * dotsPerMm, r.placed.size() * dotsPerMm);
+        const auto colourAt = [&](QPointF p) { return page.pixelColor(int(p.x()), int(p.y())); };
+        const QRectF inside = placed.adjusted(2, 2, -2, -2);
+        for (const QPointF corner :
+             {inside.topLeft(), inside.topRight(), inside.bottomLeft(), inside.bottomRight(), inside.center()})
+            EXPECT_EQ(colourAt(corner), expected) << corner.x() << "," << corner.y();
+        const QRectF outside = placed.adjusted(-3, -3, 3, 3);
+        for (const QPointF corner : {outside.topLeft(), outside.topRight(), outside.bottomLeft(), outside.bottomRight()})
+            EXPECT_EQ(colourAt(corner), QColor(Qt::white)) << corner.x() << "," << corner.y();
+    }
 }
 
 }  // namespace

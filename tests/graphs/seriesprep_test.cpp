@@ -153,7 +153,7 @@ TEST_F(SeriesPreparation, StepOneShowsTheSeriesOfEachDataType)
              s.MetabolismParams.HasDrugC = 1;
              s.ModelChoice.Pharmacodynamics = 1;
          },
-         "1110 0110 0000 1000 0000"},
+         "1110 0000 0000 1000 0000"},  // no blood in vitro: no blood curve of any drug
         {"skin permeation, two data sets", 1, [](ModelState& s) { s.AnalysisLayers = 1; }, "1101 0000 0000 0000 0000"},
         {"matrix release with a fit", 2, [](ModelState& s) { s.ResultMaxima.ReleaseFit = 5; },
          "1101 0000 0000 0000 0000"},
@@ -230,7 +230,8 @@ TEST_F(SeriesPreparation, StepOneTakesTheAxisRangesFromTheMaximaOfAllCases)
         EXPECT_EQ(y.AxisMax, yMax[k]);
         EXPECT_EQ(x.Divisions, 5);
         EXPECT_EQ(y.Divisions, k == 2 ? 10 : 5);
-        EXPECT_EQ(y.AxisLogMin, k == 4 ? 0.8 : 0);
+        // The logarithmic floors: the smallest observed value of any case.
+        EXPECT_EQ(y.AxisLogMin, k == 1 ? 0.2 : k == 4 ? 0.5 : 0);
     }
     EXPECT_EQ(s.GraphXAxis[3].NumberStyle, 1);
     EXPECT_EQ(s.GraphXAxis[3].Decimals, 1);
@@ -249,6 +250,28 @@ TEST_F(SeriesPreparation, StepOneTakesTheAxisRangesFromTheMaximaOfAllCases)
     PrepareGraphSeries(s, g, 1);
     for (int k : {0, 1, 3, 4})
         EXPECT_EQ(s.GraphYAxis[std::size_t(k)].AxisMax, 0) << k;
+}
+
+TEST_F(SeriesPreparation, ALogarithmicAxisStartsAtTheSmallestObservedValueOfAnyCase)
+{
+    // The smallest positive bottom of the observed data over all cases, and of the case
+    // shown as it stands now; 0 marks a case without such data.
+    struct Row {
+        double overall, current, floor;
+    };
+    const Row rows[] = {{0.2, 0, 0.2}, {0, 0.03, 0.03}, {0.5, 0.8, 0.5}, {0.5, 0.1, 0.1}, {0, 0, 0}};
+    for (const int kind : {1, 4}) {
+        for (const Row& r : rows) {
+            SCOPED_TRACE(::testing::Message() << "kind " << kind << " overall " << r.overall << " current " << r.current);
+            ForCase(1, kind == 1 ? 3 : 4);
+            g.OverallMaxima.PkMinPositive = kind == 1 ? r.overall : 7;
+            g.OverallMaxima.DistributionMinPositive = kind == 4 ? r.overall : 7;
+            s.ResultMaxima.PkMinPositive = kind == 1 ? r.current : 7;
+            s.ResultMaxima.DistributionMinPositive = kind == 4 ? r.current : 7;
+            PrepareGraphSeries(s, g, 1);
+            EXPECT_EQ(s.GraphYAxis[std::size_t(kind)].AxisLogMin, r.floor);
+        }
+    }
 }
 
 TEST_F(SeriesPreparation, TheSkinProfileMaximumFollowsTheDrugAndTheLayout)
@@ -338,9 +361,17 @@ TEST_F(SeriesPreparation, StepTwoWritesTheNotesOfTheAnalyses)
              s.EstimationData.FluxStripped = 3;
              s.EstimationData.LagStripped = 0.5;
          },
-         {"Steady-State Flux Across Intact Skin [mcg/cm2/h] = 0.00000", "Time Lag Across Intact Skin [h] = 0.00000",
-          "Steady-State Flux Across Stripped Skin [mcg/cm2/h] = 3.00000",
+         // The intact skin has no regression yet: its lines are empty, not zeros.
+         {"", "", "Steady-State Flux Across Stripped Skin [mcg/cm2/h] = 3.00000",
           "Time Lag Across Stripped Skin [h] = 0.50000"}},
+        {"one-layer permeation before its regression", 1, 0, [](ModelState& s) { s.AnalysisLayers = 0; }, {"", ""}},
+        {"one-layer permeation whose line starts before time 0", 1, 0,
+         [](ModelState& s) {
+             s.AnalysisLayers = 0;
+             s.EstimationData.FluxIntact = 0.5;
+             s.EstimationData.LagIntact = -0.25;
+         },
+         {"Steady-State Flux Across Skin [mcg/cm2/h] = 0.50000", "Time Lag Across Skin [h] = -0.25000"}},
         {"matrix release, comma locale", 2, 0,
          [](ModelState& s) {
              s.DecimalComma = 1;
@@ -483,11 +514,50 @@ TEST_F(CaseMaxima, TheLargestValuesOverAllCasesLeaveTheCurrentCaseAlone)
     EXPECT_EQ(o.DistributionDepth, 0.003);
     EXPECT_EQ(o.DistributionConc, 50);
     EXPECT_EQ(o.DistributionMinPositive, 0.3);
+    EXPECT_EQ(o.PkMinPositive, 0);
     EXPECT_EQ(o.PkTime, 0);
     EXPECT_EQ(o.BloodConc, 0);
     ASSERT_EQ(g.CaseModelPaths.size(), 6u);
     EXPECT_EQ(g.CaseModelPaths[4], QDir(folder.path()).filePath("PMSD004.txt"));
     EXPECT_TRUE(g.CaseModelPaths[0].isEmpty());
+}
+
+TEST_F(CaseMaxima, FloorsAreTheSmallestValueOfAnyCaseAndOnlyInVivoRunsSetTheBloodTimeAxis)
+{
+    WriteCase("PMSD001", 4, [](ModelState& c) { c.ResultMaxima.DistributionMinPositive = 0.3; });
+    WriteCase("PMSD002", 4, [](ModelState& c) { c.ResultMaxima.DistributionMinPositive = 0.05; });
+    WriteCase("PMSD003", 3, [](ModelState& c) {
+        c.ResultMaxima.PkTime = 12;
+        c.ResultMaxima.PkMinPositive = 2;
+    });
+    // Runs of 96 h in vitro (no blood) and of 24 h in vivo.
+    WriteCase("PMSD004", 0, [](ModelState& c) {
+        c.SkinParams.Condition = 1;
+        c.LastTimeIndex = 1;
+        c.TimePoints = {0, 96};
+        c.ResultMaxima.Time = 96;
+    });
+    WriteCase("PMSD005", 0, [](ModelState& c) {
+        c.LastTimeIndex = 1;
+        c.TimePoints = {0, 24};
+        c.ResultMaxima.Time = 24;
+    });
+    current.CaseCount = 6;
+    current.CaseNames = {QString(), "PMSD001", "PMSD002", "PMSD003", "PMSD004", "PMSD005", "PMSD006"};
+    current.CurrentCase = 6;  // pharmacokinetic data with a smaller floor of their own
+    current.DataType = 3;
+    current.ResultMaxima.PkMinPositive = 0.5;
+    CollectCaseMaxima(current, g);
+    const OverallMaximaRecord& o = g.OverallMaxima;
+    EXPECT_EQ(o.DistributionMinPositive, 0.05);
+    EXPECT_EQ(o.PkMinPositive, 0.5);
+    EXPECT_EQ(o.Time, 96);
+    EXPECT_EQ(o.BloodTime, 24);
+    PrepareGraphSeries(current, g, 1);
+    EXPECT_EQ(current.GraphXAxis[0].AxisMax, 96);
+    EXPECT_EQ(current.GraphXAxis[1].AxisMax, 24);  // the in vitro run does not stretch it
+    EXPECT_EQ(current.GraphYAxis[1].AxisLogMin, 0.5);
+    EXPECT_EQ(current.GraphYAxis[4].AxisLogMin, 0.05);
 }
 
 TEST(ReadCaseGraphSettings, AFileThatCannotBeReadLeavesThisCasesDefaults)

@@ -6,6 +6,8 @@
 #include "graphs_fixture.h"
 #include "recordingcanvas.h"
 
+#include "../support/FitTruths.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -366,6 +368,16 @@ TEST_F(XYGraphTest, ErrorBarsEndAtTheFrameAndCapOnlyEndsNearIt)
         return std::make_pair(f, canvas.LinesIn(kGrey));
     };
 
+    // Row 5: a bar whose upper end lies above the plot at 0.7 x Top (pixels), between the
+    // ends that keep a cap (from 0.9 x Top down) and those far out: it gets no cap either.
+    const PlotFrame empty = Draw(0, {});
+    const double farEnd = empty.YMin + (empty.Bottom - 0.7 * empty.Top) / empty.YScale;
+    ASSERT_GT(farEnd, empty.YMax);
+    c.LastTimeIndex = 4;
+    c.TimePoints.push_back(9);
+    c.AmountA.push_back(90);
+    c.DataError.push_back(farEnd - 90);
+
     const auto [f, lines] = drawBars(1, 1);
     ExpectInside(lines, f);
     // Row 1: a bar from 60 down to 40 with a 4-pixel cap at each end.
@@ -386,16 +398,18 @@ TEST_F(XYGraphTest, ErrorBarsEndAtTheFrameAndCapOnlyEndsNearIt)
         if (l.From.y() == l.To.y() && std::abs(l.To.x() - l.From.x() - 4) < kTolerance)
             caps.push_back(l);
     }
-    ASSERT_EQ(caps.size(), 2u + 1u + 2u);
+    ASSERT_EQ(caps.size(), 2u + 1u + 2u + 1u);
     EXPECT_NEAR(caps[3].From.y(), f.Top, kTolerance);
     EXPECT_NEAR(caps[3].From.x(), f.X(8) - 2, kTolerance);
+    EXPECT_NEAR(caps[5].From.x(), f.X(9) - 2, kTolerance);  // row 5: its lower end only
+    EXPECT_NEAR(caps[5].From.y(), f.Y(90 - (farEnd - 90)), kTolerance);
 
     // Style 2 draws only the upper halves, 3 only the lower; caps need marker style 1.
     struct Row {
         qint16 barStyle, capStyle;
         std::size_t lines;
     };
-    const Row rows[] = {{2, 1, 3 + 2}, {3, 1, 3 + 3}, {1, 0, 6}, {2, 0, 3}};
+    const Row rows[] = {{2, 1, 4 + 2}, {3, 1, 4 + 4}, {1, 0, 8}, {2, 0, 4}};
     for (const Row& r : rows) {
         SCOPED_TRACE(::testing::Message() << "bar style " << r.barStyle << " cap style " << r.capStyle);
         EXPECT_EQ(drawBars(r.barStyle, r.capStyle).second.size(), r.lines);
@@ -502,6 +516,58 @@ TEST_F(XYGraphTest, EachDataKindDrawsItsSeriesFromItsOwnArrays)
     ASSERT_EQ(effect.size(), 1u);
     ExpectPoint(effect[0].From, f.X(10), f.Y(1));
     ExpectPoint(effect[0].To, f.X(20), f.Y(2));
+}
+
+TEST_F(XYGraphTest, AFittedInfusionCurveReachesItsPeakAtTheEndOfTheInfusion)
+{
+    // An exact two-compartment fit of a one-hour infusion, its 51 exported points 0.48 h
+    // apart (0.96 h and 1.44 h around the peak), observed at times that miss the peak too.
+    const fittruth::Body body{2, 5000, 0.3, 0.5, 0.2, 0, 0};
+    const fittruth::Dosing dosing{1e6, 1, 100};
+    const auto truth = [&](double t) { return fittruth::concentration(2, body, 0, t, dosing); };
+    const std::vector<double> rates = body.rates();
+    ModelState pk;
+    pk.PkRoute = 2;
+    pk.PkCompartments = 2;
+    pk.PkInfusionTime = dosing.infusionTime;
+    for (std::size_t j = 0; j < 2; ++j) {
+        // Each pair of the fit is given by its value at the end of the infusion.
+        const double r = rates[j];
+        pk.FitCoef[2 * j] = dosing.dose / body.v1 * fittruth::residueAt(r, rates, body.peripheral()) / r
+                            * (1 - std::exp(-r * dosing.infusionTime));
+        pk.FitCoef[2 * j + 1] = r;
+    }
+    pk.TimePoints = {0.25, 0.5, 1.5, 2, 4, 8, 12, 24};
+    pk.LastTimeIndex = qint16(pk.TimePoints.size() - 1);
+    for (const double t : pk.TimePoints)
+        pk.BloodConcA.push_back(truth(t));
+    for (int k = 0; k <= 50; ++k) {
+        pk.DataTime2.push_back(0.02 * k * 24);
+        pk.BloodConcB.push_back(truth(pk.DataTime2.back()));
+    }
+    pk.ResultMaxima.PkFit = *std::max_element(pk.BloodConcB.begin(), pk.BloodConcB.end());
+    pk.SeriesStyleA[1] = LineSeries(kRed, 3);
+    pk.SeriesStyleA[1].LineWidth = 0;
+    pk.SeriesStyleB[1] = LineSeries(kBlue, 3);
+    SetAxis(s.GraphXAxis[1], 0, 24, 4, 0, 0);
+    SetAxis(s.GraphYAxis[1], 0, 200, 4, 0, 0);
+    const PlotFrame f = Draw(1, {MakeGraphCase(pk)});
+    const std::vector<DrawnLine> curve = canvas.LinesIn(kBlue);
+    ASSERT_FALSE(curve.empty());
+    double top = f.Bottom;
+    for (const DrawnLine& l : curve)
+        top = std::min({top, l.From.y(), l.To.y()});
+    const double peak = truth(dosing.infusionTime);
+    ASSERT_GT(peak - pk.ResultMaxima.PkFit, 2);  // the exported points step over the peak
+    EXPECT_NEAR(top, f.Y(peak), 1e-3);
+    // Through the model's values at every observed time, where its markers stand.
+    for (const double t : pk.TimePoints) {
+        bool through = false;
+        for (const DrawnLine& l : curve)
+            for (const QPointF& end : {l.From, l.To})
+                through |= std::abs(end.x() - f.X(t)) < 1e-9 && std::abs(end.y() - f.Y(truth(t))) < 1e-6;
+        EXPECT_TRUE(through) << "t " << t;
+    }
 }
 
 TEST_F(XYGraphTest, NoArrayIsReadPastTheValuesItHolds)

@@ -186,4 +186,66 @@ TEST(ReadLocaleDouble, LeadingNumberWithTheUsersSeparator)
     }
 }
 
+// Typing a key never leaves a value other than the one meant: either decimal mark is the
+// user's separator, and what a box cannot hold is refused with a reason quoting the text the
+// key would have given, never silently dropped.
+TEST(TypeNumberKey, TakesTheOtherMarkAndRefusesWhatTheBoxCannotHold)
+{
+    const auto real = NumberEntry::NonNegative;
+    const auto whole = NumberEntry::Whole;
+    struct Row {
+        const char16_t* text;
+        int position;  // -1: at the end
+        char16_t key;
+        char16_t separator;
+        NumberEntry entry;
+        int maxDigits;
+        char16_t taken;              // 0: refused
+        const char16_t* refusal;
+    };
+    const Row rows[] = {
+        {u"", -1, u'5', u'.', real, 0, u'5', u""},
+        {u"", -1, u'.', u'.', real, 0, u'.', u""},
+        {u"1", -1, u',', u'.', real, 0, u'.', u""},   // "1,5" under a point is 1.5, not 15
+        {u"1", -1, u'.', u',', real, 0, u',', u""},   // "1.5" under a comma is 1,5, not 15
+        {u"15", 1, u',', u'.', real, 0, u'.', u""},   // typed between the digits
+        {u"1.2", -1, u'.', u'.', real, 0, 0, u"\"1.2.\" is not a number."},
+        {u"1,2", -1, u'.', u',', real, 0, 0, u"\"1,2,\" is not a number."},
+        {u"1e5", -1, u'.', u'.', real, 0, 0, u"\"1e5.\" is not a number."},
+        {u"", -1, u'e', u'.', real, 0, 0, u"\"e\" is not a number."},
+        {u".", -1, u'e', u'.', real, 0, 0, u"\".e\" is not a number."},
+        {u"1", -1, u'e', u'.', real, 0, u'e', u""},
+        {u"1,5", -1, u'E', u',', real, 0, u'E', u""},
+        {u"1e", -1, u'E', u'.', real, 0, 0, u"\"1eE\" is not a number."},
+        {u"1e", -1, u'-', u'.', real, 0, u'-', u""},
+        {u"1E", -1, u'+', u'.', real, 0, u'+', u""},
+        {u"1e-5", -1, u'-', u'.', real, 0, 0, u"\"1e-5-\" is not a number."},
+        {u"", -1, u'-', u'.', real, 0, 0, u"\"-\": a value below 0 is not allowed."},
+        {u"2.5", 0, u'-', u'.', real, 0, 0, u"\"-2.5\": a value below 0 is not allowed."},
+        {u"12", -1, u'-', u'.', real, 0, 0, u"\"12-\" is not a number."},
+        {u"", -1, u'+', u'.', real, 0, u'+', u""},    // a plus keeps the value
+        {u"1", -1, u'a', u'.', real, 0, 0, u"\"1a\" is not a number."},
+        {u"1", -1, u' ', u'.', real, 0, 0, u"\"1 \" is not a number."},
+        {u" 0.0015", -1, u'2', u'.', real, 0, u'2', u""},  // a blank before the number, as imported
+        {u"-5", -1, u'3', u'.', real, 0, u'3', u""},        // the sign was not typed
+        {u"abc", -1, u'5', u'.', real, 0, u'5', u""},       // no number to judge: only the key is
+        {u"abc", -1, u'x', u'.', real, 0, 0, u"\"abcx\" is not a number."},
+        {u"", -1, u'7', u',', whole, 0, u'7', u""},
+        {u"47", -1, u',', u',', whole, 0, 0, u"\"47,\": only a whole number is allowed here."},
+        {u"47", -1, u'.', u'.', whole, 0, 0, u"\"47.\": only a whole number is allowed here."},
+        {u"1", -1, u'e', u'.', whole, 0, 0, u"\"1e\": only a whole number is allowed here."},
+        {u"", -1, u'-', u'.', whole, 0, 0, u"\"-\": only a whole number is allowed here."},
+        {u"123", -1, u'4', u'.', whole, 4, u'4', u""},
+        {u"1234", -1, u'5', u'.', whole, 4, 0, u"\"12345\": at most 4 digits are allowed here."},
+    };
+    for (const Row& r : rows) {
+        const QString text = QString::fromUtf16(r.text);
+        SCOPED_TRACE(QStringLiteral("\"%1\" + %2 at %3").arg(text).arg(QChar(r.key)).arg(r.position).toStdString());
+        const TypedNumberKey verdict = TypeNumberKey(text, r.position < 0 ? text.size() : r.position, QChar(r.key),
+                                                     QChar(r.separator), r.entry, r.maxDigits);
+        EXPECT_EQ(verdict.Char, r.taken == 0 ? QChar() : QChar(r.taken));
+        EXPECT_EQ(verdict.Refusal.toStdString(), QString::fromUtf16(r.refusal).toStdString());
+    }
+}
+
 }  // namespace

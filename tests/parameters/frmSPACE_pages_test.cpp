@@ -1,8 +1,11 @@
 // The parameter pages on the main window: entering step 1, showing and storing through the
 // controls, the numeric key filter, the user's decimal separator and unreadable values.
+#include "LayoutCheck.h"
 #include "PagesFixture.h"
+#include "UserLocale.h"
 #include "FrameWidgets.h"
 #include "frmSPACE_pages.h"
+#include "pagecontrols.h"
 #include "pagecases.h"
 
 #include <QCheckBox>
@@ -11,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QRadioButton>
 #include <QTest>
 
@@ -73,6 +77,70 @@ TEST_F(PagesTest, DefaultCaseEntersStepOneWithNextEnabledAndV1DecidesIt)
     EXPECT_FALSE(next->isEnabled());
     v1->setText("1.00000E+05");
     EXPECT_TRUE(next->isEnabled());
+}
+
+// A new case whose formulation or metabolite values the store set to 0 keeps Next disabled and
+// says why: every box Next waits for is framed red with what it wants in its tool tip, and the
+// line under the pages tells the values wanted, those of the page in view or else of the first
+// page that has any, by its tab. The pictures go to PERMSIM_SHOT_DIR, else a temporary folder.
+TEST_F(PagesTest, NextTellsWhichValuesItWaitsFor)
+{
+    QTemporaryDir fallback;
+    const QString folder = layoutcheck::ShotFolder(fallback);
+    struct Row {
+        const char* name;
+        ModelChoiceRecord choice;
+        int page;
+        QStringList wanted;   // the boxes Next waits for, in the order of the field map
+        const char* otherPage;  // the line while page 0 is in view
+        const char* line;       // the line on the page of the boxes
+    };
+    const Row rows[] = {
+        {"drug-dissolved matrix", pagecases::Choice(1, 0, 0, 0, 0, 0), 1,
+         {"txt1P(0)", "txt1P(1)", "txt1P(2)", "txt1P(3)"},
+         "Next needs, on \"Formulation Design\": Thickness of Matrix > 0; Diffusion Coefficient in Matrix "
+         "[cm2/s] > 0; Matrix/Skin Partition Coefficient, Kds [-] > 0; Initial Drug Concentration in Matrix, Cd > 0",
+         "Next needs: Thickness of Matrix > 0; Diffusion Coefficient in Matrix [cm2/s] > 0; Matrix/Skin Partition "
+         "Coefficient, Kds [-] > 0; Initial Drug Concentration in Matrix, Cd > 0"},
+        {"metabolism", pagecases::Choice(0, 1, 0, 1, 0, 0), 7, {"txt7P(6)", "txt7P2(0)"},
+         "Next needs, on \"Metabolites\": Diffusion Coefficient in Skin [cm2/s] (Drug B) > 0; V1 (Drug B) > 0",
+         "Next needs: Diffusion Coefficient in Skin [cm2/s] (Drug B) > 0; V1 (Drug B) > 0"},
+    };
+    auto* next = Ctl<QPushButton>("cmdNext");
+    auto* line = Form().Control<QLabel>("lblWanted");
+    auto* pages = Ctl<TabControl>("sstP");
+    // The store sets what the first case does not use to 0.
+    Form().cmdNext_Click();
+    EXPECT_TRUE(next->isEnabled());
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Form().cmdBack_Click();
+        ChooseModel(row.choice);
+        Form().cmdNext_Click();
+        EXPECT_FALSE(next->isEnabled());
+        QStringList marked;
+        for (const PageField& field : PageFields()) {
+            auto* box = Form().Control<QLineEdit>(field.Name);
+            if (field.Control == FieldControl::Box && !box->styleSheet().isEmpty()) {
+                marked.append(field.Name);
+                EXPECT_TRUE(box->toolTip().startsWith(PageBoxCaption(Form(), field.Name))) << box->toolTip().toStdString();
+            }
+        }
+        EXPECT_EQ(marked, row.wanted);
+        ASSERT_NE(line, nullptr);
+        EXPECT_TRUE(line->isVisible());
+        EXPECT_EQ(line->toolTip(), QString::fromUtf8(row.otherPage));
+        pages->setCurrentIndex(row.page);
+        EXPECT_EQ(line->toolTip(), QString::fromUtf8(row.line));
+        EXPECT_TRUE(Form().grab().save(QDir(folder).filePath(QStringLiteral("wanted_page%1.png").arg(row.page))));
+        for (const QString& box : row.wanted)
+            Ctl<QLineEdit>(box)->setText(box == "txt1P(0)" ? "0.01" : "1");
+        EXPECT_TRUE(next->isEnabled());
+        EXPECT_FALSE(line->isVisible());
+        for (const QString& box : row.wanted)
+            EXPECT_TRUE(Ctl<QLineEdit>(box)->styleSheet().isEmpty()) << box.toStdString();
+        pages->setCurrentIndex(0);
+    }
 }
 
 // Calculation Start follows the pages too: a case that reaches its results with an invalid
@@ -139,7 +207,8 @@ TEST_F(PagesTest, ShowClampsAnImpossibleIndexAndGoesOn)
 }
 
 // Every numeric box filters typed keys: decimal numbers with an exponent, the calculation
-// length whole numbers of at most four digits; the effect unit is free text.
+// length whole numbers of at most four digits; the effect unit is free text. Each key a box
+// cannot hold is refused in the invalid-value warning.
 TEST_F(PagesTest, EveryNumericBoxFiltersItsKeys)
 {
     int boxes = 0;
@@ -152,22 +221,89 @@ TEST_F(PagesTest, EveryNumericBoxFiltersItsKeys)
         box->setEnabled(true);
         box->setReadOnly(false);
         box->clear();
+        MessageAnswerer answers(QMessageBox::Ok);
         QTest::keyClicks(box, "x-1.5e-3.e");
-        const char* want = field.Control == FieldControl::FreeText ? "x-1.5e-3.e"
-                           : field.Rule == BoxRule::PositiveWhole  ? "153"
-                                                                   : "1.5e-3";
-        EXPECT_EQ(box->text().toStdString(), want);
+        const bool free = field.Control == FieldControl::FreeText;
+        const bool whole = field.Rule == BoxRule::PositiveWhole;
+        EXPECT_EQ(box->text().toStdString(), free ? "x-1.5e-3.e" : whole ? "153" : "1.5e-3");
+        EXPECT_EQ(answers.Texts().size(), free ? 0 : whole ? 7 : 4);
         ++boxes;
     }
     EXPECT_EQ(boxes, 1 + 13 + 5 + 6 + 8 + 12 + 10 + 48 + 8 + 10 + 1);
-    auto* length = Ctl<QLineEdit>("txt0P");
-    length->clear();
-    QTest::keyClicks(length, "123456");
-    EXPECT_EQ(length->text(), "1234");
+}
+
+// Typing under a point and under a comma locale stores the value meant: the other decimal
+// mark types the locale's separator, and what a box or schedule cell cannot hold (a value
+// below 0, a decimal in the whole-number calculation length, a fifth digit there) is refused
+// with the warning naming the text, never dropped without a word.
+TEST_F(PagesTest, TypingNeverStoresAValueOtherThanTheOneMeant)
+{
+    const QLocale* point = &PointLocale();
+    const QLocale* comma = &CommaLocale();
+    struct Row {
+        const QLocale* locale;
+        const char* target;  // a box, or "msg0P" for the size of the first dose
+        const char* typed;
+        const char* shown;
+        const char* warning;  // the start of the one warning, or null
+        double stored;
+    };
+    const Row rows[] = {
+        {point, "txt3P(0)", "1,5", "1.5", nullptr, 1.5},
+        {point, "txt3P(0)", "1.5", "1.5", nullptr, 1.5},
+        {comma, "txt3P(0)", "1.5", "1,5", nullptr, 1.5},
+        {comma, "txt3P(0)", "1,5", "1,5", nullptr, 1.5},
+        {point, "txt3P(0)", "2.5e-3", "2.5e-3", nullptr, 0.0025},
+        {point, "txt3P(0)", "-", "", "\"-\": a value below 0 is not allowed.", 0},
+        {comma, "txt3P(0)", "2,5,", "2,5", "\"2,5,\" is not a number.", 2.5},
+        {comma, "txt0P", "47,", "47", "\"47,\": only a whole number is allowed here.", 47},
+        {point, "txt0P", "47.", "47", "\"47.\": only a whole number is allowed here.", 47},
+        {point, "txt0P", "96000", "9600", "\"96000\": at most 4 digits are allowed here.", 9600},
+        {point, "msg0P", "1,5", "1.5", nullptr, 1.5},
+        {comma, "msg0P", "1.5", "1,5", nullptr, 1.5},
+        {point, "msg0P", "-", "1.5", "\"-\": a value below 0 is not allowed.", 1.5},  // the cell keeps its size
+    };
+    UserLocale user;
+    Form().cmdNext_Click();
+    Form().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Form()));
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.locale->name().toStdString() + " " + row.target + " " + row.typed);
+        user.Use(*row.locale);
+        ShowParametersOnPages();
+        const bool cell = QLatin1String(row.target) == QLatin1String("msg0P");
+        QString shown;
+        MessageAnswerer answers(QMessageBox::Ok);
+        if (cell) {
+            auto* grid = Ctl<FlexGrid>("msg0P");
+            grid->setFocus();
+            grid->setCurrentCell(1, 3);
+            grid->setCurrentCell(1, 4);  // entered afresh: the first key replaces the cell
+            QTest::keyClicks(grid, QString::fromLatin1(row.typed));
+            shown = grid->TextMatrix(1, 4);
+        } else {
+            auto* box = Ctl<QLineEdit>(QLatin1String(row.target));
+            box->clear();
+            QTest::keyClicks(box, QString::fromLatin1(row.typed));
+            shown = box->text();
+        }
+        EXPECT_EQ(shown, QString::fromLatin1(row.shown));
+        if (row.warning == nullptr) {
+            EXPECT_EQ(answers.Texts(), QStringList());
+        } else {
+            ASSERT_EQ(answers.Texts().size(), 1);
+            EXPECT_TRUE(answers.Texts()[0].startsWith(QString::fromUtf8(row.warning))) << answers.Texts()[0].toStdString();
+        }
+        ASSERT_TRUE(StoreParametersFromPages());
+        const double stored = cell                         ? Model().Schedule.Size.at(0)
+                              : QLatin1String(row.target) == QLatin1String("txt0P") ? Model().Schedule.CalcLength
+                                                                                      : Model().SkinParams.Dsc;
+        EXPECT_DOUBLE_EQ(stored, row.stored);
+    }
 }
 
 // Under a comma decimal separator boxes and schedule cells show and take "1,5" as one and a
-// half, and the key filter takes "," instead of ".".
+// half, and the key filter takes "." as ",".
 TEST_F(PagesTest, TheUsersDecimalCommaReadsAndShowsBoxesAndCells)
 {
     Model().DecimalComma = 1;
@@ -175,8 +311,8 @@ TEST_F(PagesTest, TheUsersDecimalCommaReadsAndShowsBoxesAndCells)
     QLineEdit* thickness = Ctl<QLineEdit>("txt2P(0)");
     EXPECT_EQ(thickness->text(), "0,002");
     thickness->clear();
-    QTest::keyClicks(thickness, "0.0,015");
-    EXPECT_EQ(thickness->text(), "00,015");
+    QTest::keyClicks(thickness, "0.015");
+    EXPECT_EQ(thickness->text(), "0,015");
     auto* grid = Ctl<FlexGrid>("msg0P");
     grid->item(1, 4)->setText("1,5");
     ASSERT_TRUE(StoreParametersFromPages());

@@ -236,6 +236,37 @@ TEST_F(RunWindowTest, TheDefaultCaseRunsFromStartToItsPagesAndFiles)
     EXPECT_NEAR(flux, perHour, 0.01 * perHour);
 }
 
+// The AUC of any interval the lists choose is the trapezoid sum of the run's blood curve over
+// it, the last hour of 48 as well as the whole run. The concentrations the program holds and
+// the grid's cells carry six digits, so both agree to 1e-5.
+TEST_F(RunWindowTest, TheAucOfEveryIntervalIsTheTrapezoidSumOfTheBloodCurve)
+{
+    NextToResults();
+    Start();
+    ExpectIdle();
+    const ModelState& m = Model();
+    ASSERT_EQ(m.LastTimeIndex, 48);
+    struct Interval {
+        int from, to;
+    };
+    for (const Interval& interval : {Interval{47, 48}, Interval{46, 47}, Interval{24, 25}, Interval{0, 48},
+                                     Interval{48, 40}}) {
+        SCOPED_TRACE(testing::Message() << interval.from << " to " << interval.to << " h");
+        Ctl<QComboBox>(QStringLiteral("cbo3S(0)"))->setCurrentIndex(interval.from);
+        Ctl<QComboBox>(QStringLiteral("cbo3S(1)"))->setCurrentIndex(interval.to);
+        double trapezoid = 0;
+        for (int j = std::min(interval.from, interval.to) + 1; j <= std::max(interval.from, interval.to); ++j) {
+            const std::size_t u = std::size_t(j);
+            trapezoid += (m.TimePoints[u] - m.TimePoints[u - 1]) * (m.BloodConcA[u - 1] + m.BloodConcA[u]) / 2;
+        }
+        ASSERT_GT(trapezoid, 0);
+        const QString cell = Ctl<GridView>(QStringLiteral("msg3S"))->TextMatrix(1, 3);
+        const std::optional<double> shown = ParseLocaleDouble(cell, QLatin1Char('.'));
+        ASSERT_TRUE(shown.has_value()) << cell.toStdString();
+        EXPECT_NEAR(*shown, trapezoid, 1e-5 * trapezoid) << cell.toStdString();
+    }
+}
+
 TEST_F(RunWindowTest, StopByTheButtonOrEnterKeepsThePreviousResultsAndASecondRunWorks)
 {
     NextToResults();
@@ -356,6 +387,20 @@ TEST_F(RunWindowTest, WithPharmacodynamicsTheEffectGridAndPreviewFollowTheRun)
     ASSERT_TRUE(last.has_value());
     EXPECT_NEAR(*last, m.EffectValues[48], std::fabs(m.EffectValues[48]) * 1e-5);
     EXPECT_NE(Ctl<PictureBox>(QStringLiteral("picG(3)"))->Picture(), before);
+}
+
+TEST_F(RunWindowTest, WithMinuteOutputTheProgressWindowShowsTheStepFromTheStart)
+{
+    // Ten sub-steps of 6 s per output interval.
+    Model().CalcOptions.IntervalIndex = 5;  // every minute
+    NextToResults();
+    SetCalcLength(QStringLiteral("2"));
+    QStringList shown;
+    DuringRun watch([&](frmCPGRS& progress, int) { shown.append(progress.lblC->text()); });
+    Start();
+    ExpectIdle();
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_EQ(shown, QStringList(shown.size(), TimeStepText(6, QLatin1Char('.'))));
 }
 
 TEST_F(RunWindowTest, TooManyOutputTimesAreACalculationErrorAndTheProgramGoesOn)

@@ -87,16 +87,19 @@ TEST_F(ScheduleTest, CellsAreTypedKeyByKey)
     EXPECT_TRUE(IsYellow(1, 3));
     QTest::keyClicks(Grid(), "3");
     EXPECT_EQ(Row(1), (QStringList{"1", "3", "0", "3", "20"}));
-    QTest::keyClicks(Grid(), "0.5.");
+    MessageAnswerer answers(QMessageBox::Ok);
+    QTest::keyClicks(Grid(), "0.5.");  // a second decimal mark is refused
     EXPECT_EQ(Row(1), (QStringList{"1", "30.5", "0", "30.5", "20"}));
+    EXPECT_EQ(answers.Texts(), QStringList{"\"30.5.\" is not a number. Enter the valid value (> 0)."});
     QTest::keyClick(Grid(), Qt::Key_Backspace);
     EXPECT_EQ(Grid()->TextMatrix(1, 3), "30.");
     EXPECT_EQ(Grid()->TextMatrix(1, 1), "30");
     // The size is typed too, but does not touch the duration.
     Grid()->setCurrentCell(1, 4);
     EXPECT_FALSE(IsYellow(1, 3));
-    QTest::keyClicks(Grid(), "-7e");
+    QTest::keyClicks(Grid(), "-7e");  // the minus is refused and the cell kept for the next key
     EXPECT_EQ(Row(1), (QStringList{"1", "30", "0", "30.", "7e"}));
+    EXPECT_EQ(answers.Texts().size(), 2);
     QTest::keyClick(Grid(), Qt::Key_Return);
     EXPECT_EQ(Grid()->currentRow(), 2);
     EXPECT_EQ(Grid()->currentColumn(), 4);

@@ -1,5 +1,6 @@
 // The page set-up for the model and the choice handlers on the main window: frames, pictures,
 // captions, enabled boxes, tabs, and that no box out of view can take the focus.
+#include "LayoutCheck.h"
 #include "PagesFixture.h"
 #include "FrameWidgets.h"
 #include "frmSPACE_pages.h"
@@ -12,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -234,6 +236,45 @@ TEST_F(SetupTest, SurfaceConcentrationBoxFollowsItsProfile)
     Form().cmdNext_Click();
     EXPECT_EQ(Ctl("txt3P(4)")->palette().color(QPalette::Base), QColor(Qt::white));
     EXPECT_FALSE(Ctl("cmd3P(2)")->isEnabled());
+}
+
+// Drug C chosen as the effective drug, then its step from drug B removed on the metabolism
+// page: the list loses drug C at once and the case keeps the nearest drug it still forms, B,
+// also through Next; drug C comes back to the list with its step.
+TEST_F(SetupTest, TheEffectiveDrugListFollowsDrugCWhenItComesAndGoes)
+{
+    ChooseModel(pagecases::Choice(0, 0, 0, 1, 0, 1));
+    Form().cmdNext_Click();
+    Ctl<TabControl>("sstP")->setCurrentIndex(6);
+    Ctl<QRadioButton>("opt6P(1)")->click();  // first order
+    Ctl<QLineEdit>("txt6P(4)")->setText("1e-4");
+    Ctl<QLineEdit>("txt6P(5)")->setText("1e-4");
+    ASSERT_EQ(Model().MetabolismParams.HasDrugC, 1);
+    auto* drugs = Ctl<QComboBox>("cbo9P(0)");
+    Ctl<TabControl>("sstP")->setCurrentIndex(9);
+    ASSERT_EQ(drugs->count(), 3);
+    drugs->setCurrentIndex(2);
+    ASSERT_EQ(Model().PdParams.EffectiveDrug, 2);
+
+    Ctl<TabControl>("sstP")->setCurrentIndex(6);
+    Ctl<QLineEdit>("txt6P(5)")->setText("0");
+    EXPECT_EQ(Model().MetabolismParams.HasDrugC, 0);
+    EXPECT_EQ(drugs->count(), 2);
+    EXPECT_EQ(drugs->currentText(), "Drug B (Metabolite)");
+    EXPECT_EQ(Model().PdParams.EffectiveDrug, 1);
+    Ctl<TabControl>("sstP")->setCurrentIndex(9);
+    const QTemporaryDir fallback;
+    EXPECT_TRUE(Form().grab().save(QDir(layoutcheck::ShotFolder(fallback)).filePath("effective_drug_without_c.png")));
+
+    Ctl<TabControl>("sstP")->setCurrentIndex(6);
+    Ctl<QLineEdit>("txt6P(5)")->setText("2e-4");
+    EXPECT_EQ(drugs->count(), 3);
+    EXPECT_EQ(drugs->currentIndex(), 1);
+    Ctl<QLineEdit>("txt6P(5)")->setText("0");
+    ASSERT_TRUE(Ctl<QPushButton>("cmdNext")->isEnabled());
+    Form().cmdNext_Click();
+    EXPECT_EQ(Model().CaseStep[std::size_t(Model().CurrentCase)], 2);
+    EXPECT_EQ(Model().PdParams.EffectiveDrug, 1);
 }
 
 TEST_F(SetupTest, EffectiveDrugsFollowTheMetabolites)

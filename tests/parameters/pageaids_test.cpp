@@ -2,16 +2,23 @@
 // closing of every aid when its case is left.
 #include "AidFixture.h"
 
+#include "FileLists.h"
 #include "frmCALPK.h"
 #include "frmDIFDT.h"
 #include "frmESPP1.h"
 #include "frmESPP2.h"
+#include "frmFOPEN.h"
 #include "frmPKPDT.h"
 #include "frmSPMDT.h"
 #include "frmSTHDT.h"
+#include "frmSPACE_pages.h"
+#include "modelfile.h"
 #include "pageaids.h"
 
+#include <QCheckBox>
+#include <QListWidget>
 #include <QTabBar>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -63,6 +70,148 @@ TEST_F(PageAids, PartitionAndSurfaceConcentration)
         if (QLatin1String(row.button) == QLatin1String("cmd3P(4)") && !expected.isEmpty()) {
             EXPECT_EQ(Unit(QStringLiteral("cbo3P(0)")), row.cdIndex);  // Cs takes the unit of Cd
         }
+    }
+}
+
+// Every aid that sets a unit list hands its values over in that unit, also when a box of the
+// list holds text that cannot be re-expressed in the new unit: the aid writes that box itself.
+// An input of a calculation that cannot be read is told by its caption, and nothing is written.
+TEST_F(PageAids, ValuesLandWithTheUnitTheyAreIn)
+{
+    QTemporaryDir files;
+    ASSERT_TRUE(files.isValid());
+    // Volumes in mL and rate constants in 1/s, as a fitted pharmacokinetic case keeps them.
+    ModelState fitted = Model();
+    fitted.DataType = 3;
+    fitted.CaseMode = 1;
+    fitted.DataCategory = 2;
+    fitted.PkRoute = 1;
+    fitted.PkModelParam = {1500, 0, 0, 2.5e-4, 0, 0, 0, 0, 0};
+    ASSERT_TRUE(WriteModelFile(fitted, files.filePath(QStringLiteral("pk.pmdt")), true).ok);
+
+    struct Landed {
+        const char* box;
+        const char* list;
+        int unit;
+        double value;  // in that unit
+    };
+    struct Row {
+        const char* name;
+        int formulation;
+        int skinLayers;
+        std::vector<std::pair<const char*, int>> unitsBefore;
+        const char* unreadable;  // a box given "1e999" before the aid acts
+        std::function<void()> act;
+        std::vector<Landed> landed;
+        const char* told;        // what the one message says, or null for no message
+    };
+    const auto pageBox = [this](const char* box, const char* text) {
+        Ctl<QLineEdit>(QLatin1String(box))->setText(QLatin1String(text));
+    };
+    const Row rows[] = {
+        {"Literature Data (6), entry in L and 1/min", 0, 0, {{"cbo4P(0)", 1}, {"cbo4P(1)", 2}}, "txt4P(1)",
+         [this] {
+             auto* browser = OpenWith<frmPKPDT>(QStringLiteral("cmd4P(2)"));
+             browser->List()->setCurrentRow(0);
+             browser->cmdOK->click();
+         },
+         {{"txt4P(0)", "cbo4P(0)", 0, 1.0}, {"txt4P(3)", "cbo4P(1)", 1, 0.025}}, nullptr},
+        {"PK calculator: 10 mg over A + B = 150 ng/mL is 66667 mL; k10 = alpha beta / k21 = 0.5 / h", 0, 0,
+         {{"cbo4P(0)", 0}, {"cbo4P(1)", 2}}, "txt4P(2)",
+         [this] {
+             auto* calculator = OpenWith<frmCALPK>(QStringLiteral("cmd4P(1)"));
+             const char* inputs[] = {"10", "100", "50", nullptr, "2", "0.2"};
+             for (int i = 0; i < 6; ++i) {
+                 if (inputs[i] != nullptr)
+                     calculator->txtP[i]->setText(QLatin1String(inputs[i]));
+             }
+             calculator->cmdCalc->click();
+             calculator->cmdOK->click();
+         },
+         {{"txt4P(0)", "cbo4P(0)", 1, 1e7 / 150}, {"txt4P(3)", "cbo4P(1)", 0, 0.5}}, nullptr},
+        {"Import [Pharmacokinetics] Data, mL and 1/s", 0, 0, {{"cbo4P(0)", 0}, {"cbo4P(1)", 0}}, "txt4P(1)",
+         [this, &files] {
+             Click(QStringLiteral("cmd4P(0)"));
+             frmFOPEN* dialog = FileOpenForm();
+             ASSERT_TRUE(dialog->findChild<FolderList*>(QStringLiteral("dirF"))->SetPath(files.path()));
+             ASSERT_TRUE(dialog->findChild<FileList*>(QStringLiteral("filF"))->ClickFile(QStringLiteral("pk.pmdt")));
+             dialog->cmdOpen_Click();
+         },
+         {{"txt4P(0)", "cbo4P(0)", 1, 1500}, {"txt4P(3)", "cbo4P(1)", 2, 2.5e-4}}, nullptr},
+        {"Literature Data (3), Cs in mcg/mL", 0, 0, {{"cbo3P(0)", 0}}, "txt3P(4)",
+         [this] {
+             auto* browser = OpenWith<frmSPMDT>(QStringLiteral("cmd3P(3)"));
+             browser->List()->setCurrentRow(0);
+             browser->cmdOK->click();
+         },
+         {{"txt3P(4)", "cbo3P(0)", 2, 2400}}, nullptr},
+        {"Cs = Cd / Kds = 2 mg/mL / 4", 1, 0, {{"cbo3P(0)", 2}, {"cbo1P(1)", 1}}, "txt3P(4)",
+         [this, &pageBox] {
+             pageBox("txt1P(3)", "2");
+             pageBox("txt1P(2)", "4");
+             Click(QStringLiteral("cmd3P(4)"));
+         },
+         {{"txt3P(4)", "cbo3P(0)", 1, 0.5}}, nullptr},
+        {"Cs = Cd / Kds with Cd unreadable: told, Cs stays", 1, 0, {{"cbo3P(0)", 2}, {"cbo1P(1)", 1}}, "txt1P(3)",
+         [this, &pageBox] {
+             pageBox("txt3P(4)", "7");
+             pageBox("txt1P(2)", "4");
+             Click(QStringLiteral("cmd3P(4)"));
+         },
+         {{"txt3P(4)", "cbo3P(0)", 2, 7}}, "Initial Drug Concentration in Matrix, Cd: \"1e999\""},
+        {"In vitro calculator, Cs in mcg/mL", 0, 1, {{"cbo3P(0)", 0}}, "txt3P(4)",
+         [this] {
+             Model().EstimationData.MolecularWeight = 300;
+             Model().EstimationData.FluxForCs = 10;
+             auto* calculator = OpenWith<frmESPP1>(QStringLiteral("cmd3P(0)"));
+             const char* inputs[] = {"0.01", "3.6", "0.462963"};
+             for (int i = 0; i < 3; ++i)
+                 calculator->txtV[std::size_t(6 + i)]->setText(QLatin1String(inputs[i]));
+             calculator->cmdCalc->click();
+             calculator->cmdOK->click();
+         },
+         {{"txt3P(4)", "cbo3P(0)", 2, 1000}}, nullptr},
+        {"Predictive model, Cs in mcg/mL", 0, 0, {{"cbo3P(0)", 1}}, "txt3P(4)",
+         [this] {
+             auto* estimation = OpenWith<frmESPP2>(QStringLiteral("cmd3P(1)"));
+             estimation->txtP[3]->setText(QStringLiteral("5"));
+             estimation->chkP[3]->setChecked(true);
+             estimation->cmdOK->click();
+         },
+         {{"txt3P(4)", "cbo3P(0)", 2, 5}}, nullptr},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        if (Model().CaseStep[std::size_t(Model().CurrentCase)] == 1)
+            Form().cmdBack_Click();
+        ToParameterStep(row.formulation, row.skinLayers);
+        for (const auto& [list, unit] : row.unitsBefore)
+            Ctl<QComboBox>(QLatin1String(list))->setCurrentIndex(unit);
+        pageBox(row.unreadable, "1e999");
+        {
+            MessageAnswerer answers(QMessageBox::Ok);
+            row.act();
+            CloseParameterAids();
+            if (row.told == nullptr) {
+                EXPECT_EQ(answers.Texts(), QStringList());
+            } else {
+                ASSERT_EQ(answers.Texts().size(), 1);
+                EXPECT_TRUE(answers.Texts()[0].startsWith(QString::fromUtf8(row.told))) << answers.Texts()[0].toStdString();
+            }
+        }
+        const PageValues shown = ReadPageValues(Form());
+        PageRecords records = PageRecordsOf(Model());
+        for (const Landed& landed : row.landed) {
+            SCOPED_TRACE(landed.box);
+            const PageField* field = FindPageField(QLatin1String(landed.box));
+            ASSERT_NE(field, nullptr);
+            EXPECT_EQ(Unit(QLatin1String(landed.list)), landed.unit);
+            EXPECT_EQ(field->UnitIndex(records), landed.unit);  // the case names the unit shown
+            const std::optional<double> value = shown.Box(QLatin1String(landed.box));
+            ASSERT_TRUE(value.has_value());
+            EXPECT_NEAR(*value, landed.value, 1e-6 * landed.value);
+        }
+        pageBox(row.unreadable, "1");  // so that Back can store the pages
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -249,6 +250,10 @@ inline PageRecords ExpectedAfterStore(const PageRecords& o)
             }
         }
         e.EffectUnitText = o.EffectUnitText;
+        // The effective drug is one the case forms: drug A, drug B with metabolism, drug C
+        // with its step from B; a drug no longer formed gives way to the last one formed.
+        const qint16 lastFormed = c.Metabolism != 1 ? 0 : m.HasDrugC == 1 ? 2 : 1;
+        pd.EffectiveDrug = std::min(opd.EffectiveDrug, lastFormed);
     }
     return e;
 }
@@ -352,6 +357,16 @@ inline std::vector<PageCase> RoundTripCases()
                                  r.PdParams.Equation = qint16(equation);
                              }});
         }
+    }
+    // Drug C as the effective drug, with and without the step B -> C that forms it.
+    for (double rateBC : {0.0, 2e-4}) {
+        cases.push_back({"effective drug C, rate B -> C " + std::to_string(rateBC), [=](PageRecords& r) {
+                             r.ModelChoice = Choice(0, 0, 0, 1, 0, 1);
+                             r.MetabolismParams.Kinetics = 1;
+                             r.MetabolismParams.RateBC = rateBC;
+                             r.MetabolismParams.HasDrugC = 1;
+                             r.PdParams.EffectiveDrug = 2;
+                         }});
     }
     for (int clearance = 0; clearance < 2; ++clearance)
         cases.push_back({"in vitro, clearance " + std::to_string(clearance), [=](PageRecords& r) {

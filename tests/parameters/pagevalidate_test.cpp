@@ -32,6 +32,16 @@ Setting Shown(const std::function<void(PageRecords&)>& change)
     return s;
 }
 
+// `Shown(change)` with `boxes` typed over it.
+Setting Typed(const std::function<void(PageRecords&)>& change,
+              const std::vector<std::pair<const char*, const char*>>& boxes)
+{
+    Setting s = Shown(change);
+    for (const auto& [name, text] : boxes)
+        s.values.Boxes[name].Text = text;
+    return s;
+}
+
 void Choose(PageRecords& r, int formulation, int layers, int binding, int metabolism, int ionto, int pd)
 {
     r.ModelChoice = pagecases::Choice(formulation, layers, binding, metabolism, ionto, pd);
@@ -233,12 +243,47 @@ TEST(PageValidation, AllPagesInUseMustBeValid)
     };
     for (const AllRow& r : rows) {
         SCOPED_TRACE(r.what);
-        Setting s = Shown(r.model);
-        for (const auto& [name, text] : r.boxes)
-            s.values.Boxes[name].Text = text;
+        const Setting s = Typed(r.model, r.boxes);
         QString failed;
         EXPECT_EQ(PagesValid(s.values, s.records, &failed), r.valid);
         EXPECT_EQ(failed.toStdString(), r.failed);
+    }
+}
+
+// Every box that fails is listed with what it wants, by one rule for every page: its own test,
+// or its relation to another box of its page. The captions here are the box names.
+TEST(PageValidation, EveryFailingBoxSaysWhatItWants)
+{
+    struct FaultRow {
+        const char* what;
+        std::function<void(PageRecords&)> model;
+        std::vector<std::pair<const char*, const char*>> boxes;
+        QStringList wanted;
+    };
+    const auto dispersed = [](PageRecords& r) { Choose(r, 2, 0, 0, 0, 0, 0); };
+    const FaultRow rows[] = {
+        {"default case", nullptr, {}, {}},
+        {"dissolved matrix with every value 0", [](PageRecords& r) { Choose(r, 1, 0, 0, 0, 0, 0); },
+         {{"txt1P(0)", "0"}, {"txt1P(1)", "0"}, {"txt1P(2)", ""}, {"txt1P(3)", "x"}},
+         {"txt1P(0) > 0", "txt1P(1) > 0", "txt1P(2) > 0", "txt1P(3) > 0"}},
+        {"loading ratio below 1", dispersed, {{"txt1P(8)", "0.5"}}, {"txt1P(8) \u2265 1"}},
+        {"a negative dissolution rate", dispersed, {{"txt1P(9)", "-1"}}, {"txt1P(9) \u2265 0"}},
+        {"calculation length 0", nullptr, {{"txt0P", "0"}}, {"txt0P: a whole number > 0"}},
+        {"dermal depth above the stratum corneum", nullptr, {{"txt2P(0)", "0.002"}, {"txt2P(1)", "0.001"}},
+         {"txt2P(1) > txt2P(0)"}},
+        {"k12 without V2", nullptr, {{"txt4P(1)", "0"}, {"txt4P(4)", "1"}}, {"txt4P(1) > 0 for txt4P(4)"}},
+        {"several pages", nullptr, {{"txt0P", "0"}, {"txt3P(4)", "0"}, {"txt4P(0)", "0"}},
+         {"txt0P: a whole number > 0", "txt3P(4) > 0", "txt4P(0) > 0"}},
+    };
+    const auto caption = [](const QString& box) { return box; };
+    for (const FaultRow& r : rows) {
+        SCOPED_TRACE(r.what);
+        const Setting s = Typed(r.model, r.boxes);
+        QStringList wanted;
+        for (const BoxFault& fault : PagesFaults(s.values, s.records))
+            wanted.append(WantedText(fault, caption));
+        EXPECT_EQ(wanted.join(" | ").toStdString(), r.wanted.join(" | ").toStdString());
+        EXPECT_EQ(PagesValid(s.values, s.records), r.wanted.isEmpty());
     }
 }
 

@@ -10,12 +10,19 @@ namespace {
 
 BoxEntry Text(const char* text) { return BoxEntry{QString::fromUtf8(text), {}, {}}; }
 
-// Keys typed one after the other into a cell holding `start`; '\b' is Backspace.
-std::string TypeKeys(const char* start, qint16 count, const char* keys, QChar separator = '.')
+// Keys typed one after the other into a cell holding `start`; '\b' is Backspace. `refused`
+// counts the keys refused.
+std::string TypeKeys(const char* start, qint16 count, const char* keys, int& refused, QChar separator = '.')
 {
     QString text = QString::fromUtf8(start);
-    for (const char* k = keys; *k != 0; ++k)
-        TypeIntoCell(text, count, QChar(*k), separator);
+    refused = 0;
+    for (const char* k = keys; *k != 0; ++k) {
+        QString refusal;
+        if (TypeIntoCell(text, count, QChar(*k), separator, &refusal) == CellKeyEffect::Refused) {
+            EXPECT_FALSE(refusal.isEmpty());
+            ++refused;
+        }
+    }
     return text.toStdString();
 }
 
@@ -26,38 +33,51 @@ TEST(TypeIntoCell, FollowsTheKeyByKeyRules)
         qint16 count;  // keys typed since the cell was entered
         const char* keys;
         const char* expected;
+        int refused;
     };
     const Row rows[] = {
-        {"24", 0, "-", ""},             // a sign cannot stand first; the first key empties the cell
-        {"24", 0, "1.5.", "1.5"},       // the second decimal mark is dropped
-        {"24", 0, "2E5E", "2E5"},       // each of E, e, +, - once
-        {"24", 0, "2E5Ee", "2E5e"},     // "e" is not "E"
-        {"24", 0, "E1", "1"},
-        {"24", 0, "x7", "7"},           // a letter changes nothing and is not counted
-        {"24", 2, "5", "245"},          // later keys append
-        {"24", 0, "\b", "2"},           // Backspace removes one character and is not counted...
-        {"24", 0, "\b9", "9"},          // ...so the next digit still replaces the text
-        {"", 3, "\b", ""},
-        {"1", 1, "-+", "1-+"},
+        {"24", 0, "-", "24", 1},          // no value below 0: refused, and the cell keeps its text
+        {"24", 0, "1.5.", "1.5", 1},      // a second decimal mark is refused
+        {"24", 0, "1,5", "1.5", 0},       // the other mark is the decimal mark
+        {"24", 0, "2E5E", "2E5", 1},      // one exponent
+        {"24", 0, "E1", "1", 1},          // no exponent before a digit
+        {"24", 0, "x7", "7", 1},          // a letter is refused and not counted
+        {"24", 2, "5", "245", 0},         // later keys append
+        {"24", 0, "\b", "2", 0},          // Backspace removes one character and is not counted...
+        {"24", 0, "\b9", "9", 0},         // ...so the next digit still replaces the text
+        {"", 3, "\b", "", 0},
+        {"1", 1, "-+", "1", 2},           // a sign only after the exponent letter
+        {"1", 1, "e-5", "1e-5", 0},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(std::string(r.start) + " + " + r.keys);
-        EXPECT_EQ(TypeKeys(r.start, r.count, r.keys), r.expected);
+        int refused = 0;
+        EXPECT_EQ(TypeKeys(r.start, r.count, r.keys, refused), r.expected);
+        EXPECT_EQ(refused, r.refused);
     }
 }
 
-// Under a comma separator the comma is the decimal mark and the point means nothing.
+// Under a comma separator either mark types the comma; a refused key changes nothing, is not
+// counted and says why.
 TEST(TypeIntoCell, TakesTheUsersDecimalMark)
 {
-    EXPECT_EQ(TypeKeys("0", 0, "1,5,", ','), "1,5");
-    EXPECT_EQ(TypeKeys("0", 0, "1.5", ','), "15");
+    int refused = 0;
+    EXPECT_EQ(TypeKeys("0", 0, "1,5,", refused, ','), "1,5");
+    EXPECT_EQ(refused, 1);
+    EXPECT_EQ(TypeKeys("0", 0, "1.5", refused, ','), "1,5");
+    EXPECT_EQ(refused, 0);
     qint16 count = 0;
     QString text = "24";
-    EXPECT_EQ(TypeIntoCell(text, count, '-', '.'), CellKeyEffect::Dropped);
-    EXPECT_EQ(count, 1);
+    QString refusal;
+    EXPECT_EQ(TypeIntoCell(text, count, '-', '.', &refusal), CellKeyEffect::Refused);
+    EXPECT_EQ(refusal, QStringLiteral("\"-\": a value below 0 is not allowed."));
+    EXPECT_EQ(text, QStringLiteral("24"));
+    EXPECT_EQ(count, 0);
     EXPECT_EQ(TypeIntoCell(text, count, '3', '.'), CellKeyEffect::Changed);
-    EXPECT_EQ(TypeIntoCell(text, count, 'q', '.'), CellKeyEffect::None);
-    EXPECT_EQ(count, 2);
+    EXPECT_EQ(TypeIntoCell(text, count, 'q', '.'), CellKeyEffect::Refused);
+    EXPECT_EQ(TypeIntoCell(text, count, QChar(0x1b), '.'), CellKeyEffect::None);
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(text, QStringLiteral("3"));
 }
 
 // One dose from 0 to 24 h with 20 cm2, calculation 48 h: the second dose runs 24 to 48, the

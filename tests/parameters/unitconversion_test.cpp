@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <string>
 
 namespace {
@@ -194,6 +195,37 @@ TEST(ChangeUnitOfGroup, OneUnreadableBoxChangesNothing)
     const UnitChange tooLarge = ChangeUnitOfGroup(*FindUnitListGroup("cbo2P(0)"), 2, values, records);
     EXPECT_FALSE(tooLarge.Ok);
     EXPECT_EQ(tooLarge.Message, "\"1E+306\" is too large for the unit [mcm].");
+    EXPECT_EQ(records, before);
+}
+
+// An aid that sets V1 = 2 and V2 = 0.5 in mL over volumes held in L: the boxes it writes take
+// their values as given, whatever they held; V3, which it leaves alone, is re-expressed in mL
+// (4 L = 4000 mL). Were V3 unreadable, nothing would change and the result would name it.
+TEST(PutAidValues, WritesValuesWithTheirUnitAndConvertsTheRest)
+{
+    const AidValues aid{{{"cbo4P(0)", 1}}, {{"txt4P(0)", 2}, {"txt4P(1)", 0.5}}};
+    PageRecords records = DefaultRecords();
+    records.PkParams.VolumeUnit = 0;
+    PageValues values;
+    values.Boxes = {{"txt4P(0)", Typed("1e999")}, {"txt4P(1)", Typed("x")}, {"txt4P(2)", Typed("4")}};
+    const UnitChange change = PutAidValues(aid, values, records);
+    ASSERT_TRUE(change.Ok);
+    std::map<QString, QString> shown;
+    for (const auto& [box, entry] : change.Boxes)
+        shown[box] = entry.Text;
+    EXPECT_EQ(shown, (std::map<QString, QString>{
+                         {"txt4P(0)", "2.00000E+00"}, {"txt4P(1)", "5.00000E-01"}, {"txt4P(2)", "4.00000E+03"}}));
+    EXPECT_EQ(records.PkParams.VolumeUnit, 1);
+    EXPECT_EQ(records.PkParams.V1, 2);
+    EXPECT_EQ(records.PkParams.V2, 0.5);
+    EXPECT_EQ(records.PkParams.V3, 4000);
+
+    const PageRecords before = DefaultRecords();
+    records = before;
+    values.Boxes["txt4P(2)"] = Typed("1e999");
+    const UnitChange refused = PutAidValues(aid, values, records);
+    EXPECT_FALSE(refused.Ok);
+    EXPECT_EQ(refused.FailedBox, "txt4P(2)");
     EXPECT_EQ(records, before);
 }
 

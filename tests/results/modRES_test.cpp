@@ -328,6 +328,35 @@ TEST_F(ResultPagesTest, TheDistributionGraphListsStoreTheirChoices)
     EXPECT_EQ(grid->TextMatrix(11, 1), QStringLiteral("0.00500"));
 }
 
+// The list on the first result page of an indirect-response run names the baseline the
+// effect starts from; rendered with the end of the list in view.
+TEST_F(ResultPagesTest, TheIndirectResponseListShowsItsBaseline)
+{
+    RunSimulation([](ModelState& m) {
+        m.ModelChoice.Pharmacodynamics = 1;
+        m.PdParams.PkPdModel = 2;
+        m.PdParams.Equation = 0;
+        m.PdParams.E0 = 80;
+        m.PdParams.Kin = 8e-3;
+        m.PdParams.Kout = 1e-4;
+        m.PdParams.IC50 = 1e-3;
+    });
+    ShowResults();
+    TurnTo(0);
+    auto* grid = Ctl<GridView>(QStringLiteral("msg0S"));
+    int baseline = -1;
+    for (int row = 1; row < grid->Rows(); ++row) {
+        if (grid->TextMatrix(row, 0) == QStringLiteral("Baseline; E0 [(Effect)] or I [-]"))
+            baseline = row;
+    }
+    ASSERT_GT(baseline, 0);
+    EXPECT_EQ(grid->TextMatrix(baseline, 1), QStringLiteral("80"));
+    EXPECT_EQ(grid->TextMatrix(baseline + 1, 0),
+              QStringLiteral("Zero-Order Rate Constant for Effect Production, k(in) [1/s]"));
+    grid->scrollToBottom();
+    EXPECT_TRUE(m_form->grab().save(ShotPath(QStringLiteral("result0_list_indirect_response"))));
+}
+
 TEST_F(ResultPagesTest, TheResultPagesLookRight)
 {
     RunSimulation(MetabolitesAndEffect);

@@ -260,11 +260,15 @@ TEST_F(ParameterListTest, MetabolitesFollowTheirOwnBindingAndDrugCIsOptional)
     EXPECT_EQ(CountLabel(lines, "Skin Binding Scheme"), 1);
 }
 
+// The indirect-response model lists its Jusko equation and every constant it is computed
+// with: the baseline E0 the response starts from, k(in), k(out) and the drug's IC50 or Emax
+// and EC50.
 TEST_F(ParameterListTest, TheIndirectResponseModelShowsItsJuskoEquation)
 {
     state.ModelChoice.Pharmacodynamics = 1;
     state.PdParams.PkPdModel = 2;
     state.PdParams.Kin = 1e-3;
+    state.PdParams.E0 = 37.5;
     struct Row {
         qint16 equation;
         const char* type;
@@ -272,10 +276,10 @@ TEST_F(ParameterListTest, TheIndirectResponseModelShowsItsJuskoEquation)
     };
     const Row rows[] = {
         {0, "Jusko Model I: Inhibition-k(in)",
-         {"Zero-Order Rate Constant for Effect Production, k(in) [1/s]",
+         {"Baseline; E0 [(Effect)] or I [-]", "Zero-Order Rate Constant for Effect Production, k(in) [1/s]",
           "First-Order Rate Constant for Effect Loss, k(out) [1/s]", "IC50 [mcg/mL]"}},
         {3, "Jusko Model IV: Stimulation-k(out)",
-         {"Zero-Order Rate Constant for Effect Production, k(in) [1/s]",
+         {"Baseline; E0 [(Effect)] or I [-]", "Zero-Order Rate Constant for Effect Production, k(in) [1/s]",
           "First-Order Rate Constant for Effect Loss, k(out) [1/s]", "Emax [(Effect)]", "EC50 [mcg/mL]"}},
     };
     for (const Row& r : rows) {
@@ -288,6 +292,7 @@ TEST_F(ParameterListTest, TheIndirectResponseModelShowsItsJuskoEquation)
             EXPECT_EQ(lines[lines.size() - r.tail.size() + i].first, QString::fromLatin1(r.tail[i]));
         EXPECT_EQ(ValueOf(lines, "Zero-Order Rate Constant for Effect Production, k(in) [1/s]"),
                   QStringLiteral("1.00000E-03"));
+        EXPECT_EQ(ValueOf(lines, "Baseline; E0 [(Effect)] or I [-]"), QStringLiteral("37.5"));
         EXPECT_FALSE(HasLabel(lines, "Hill Coefficient (Sigmoidicity), n [-]"));
     }
 }
