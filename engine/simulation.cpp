@@ -33,6 +33,8 @@ int32_t ignoreTimeStep(double)
     return 0;
 }
 
+constexpr const char* kDrugName[] = {"drug A", "drug B", "drug C"};
+
 // A state vector that every stage advances with stepTau, named for the user.
 struct SkinField {
     Field* field;
@@ -49,13 +51,12 @@ std::vector<SkinField> skinFields(SimulationState& st)
         fields.push_back({&st.matrix, "the drug dissolved in the formulation"});
     if (st.dissolutionControl)
         fields.push_back({&st.matrixTotal, "the drug undissolved in the formulation"});
-    const char* const drug[] = {"drug A", "drug B", "drug C"};
     const char* const layer[] = {st.oneLayer ? "the skin" : "the stratum corneum", "the viable skin"};
     const auto add = [&](int species, int l) {
         const std::size_t s = static_cast<std::size_t>(species);
         const LayerBinding& b = st.layerBinding[s][static_cast<std::size_t>(l)];
         Field& f = l == 0 ? st.layer1[s] : st.layer2[s];
-        fields.push_back({&f, std::string(drug[s]) + " in " + layer[l],
+        fields.push_back({&f, std::string(kDrugName[s]) + " in " + layer[l],
                           st.binding && b.carriesTotal() ? &b : nullptr});
     };
     add(0, 0);
@@ -235,12 +236,11 @@ std::string Run::unsoundState() const
         const bool negative = valuesSound(f.field->value, 1, top, -std::numeric_limits<double>::infinity());
         return f.name + (negative ? " became negative" : " is no longer a finite number");
     }
-    const char* const drug[] = {"drug A", "drug B", "drug C"};
     for (int s = 0; s < st.speciesCount; ++s) {
         const std::size_t u = static_cast<std::size_t>(s);
         if (!std::isfinite(st.central[u].value) || !std::isfinite(st.second[u].value) ||
             !std::isfinite(st.third[u].value))
-            return std::string(drug[s]) + " in the body is no longer a finite number";
+            return std::string(kDrugName[s]) + " in the body is no longer a finite number";
     }
     if (!std::isfinite(st.effect.value))
         return "the effect is no longer a finite number";
