@@ -110,27 +110,21 @@ void gillStage(const SkinField& f, int n, int j, double step)
         value[i] = f.carried->freeOf(total[i], value[i]);
 }
 
-// True when every value is finite and none lies below `floor`. Checked after every sub-step,
-// so it keeps to arithmetic without branches, four values abreast: a value that is not finite
-// turns its product with 0 into NaN.
-bool valuesSound(const std::vector<double>& values, std::size_t first, std::size_t last, double floor)
+// The lowest of values[first..last]. A value that is not a number is passed over.
+double lowestValue(const std::vector<double>& values, std::size_t first, std::size_t last)
 {
     const double* v = values.data();
-    double lowest[4] = {v[first], v[first], v[first], v[first]};
-    double products[4] = {};
-    std::size_t i = first;
-    for (; i + 3 <= last; i += 4) {
-        for (std::size_t k = 0; k < 4; ++k) {
-            lowest[k] = v[i + k] < lowest[k] ? v[i + k] : lowest[k];
-            products[k] += v[i + k] * 0.0;
-        }
-    }
-    for (; i <= last; ++i) {
-        lowest[0] = v[i] < lowest[0] ? v[i] : lowest[0];
-        products[0] += v[i] * 0.0;
-    }
-    const double low = std::min(std::min(lowest[0], lowest[1]), std::min(lowest[2], lowest[3]));
-    return low >= floor && products[0] + products[1] + products[2] + products[3] == 0.0;
+    double lowest = v[first];
+    for (std::size_t i = first + 1; i <= last; ++i)
+        lowest = v[i] < lowest ? v[i] : lowest;
+    return lowest;
+}
+
+bool valuesFinite(const std::vector<double>& values, std::size_t first, std::size_t last)
+{
+    return std::all_of(values.begin() + static_cast<std::ptrdiff_t>(first),
+                       values.begin() + static_cast<std::ptrdiff_t>(last) + 1,
+                       [](double v) { return std::isfinite(v); });
 }
 
 enum class PassResult { Done, Stopped, Restart, Failed };
@@ -149,7 +143,7 @@ private:
     void updateFront();
     void record(int application, int outputOffset, int recordIndex);
     PassResult application(int k, double progressDone, int& lastPercent);
-    std::string unsoundState() const;
+    std::string unsoundState(bool everything) const;
     PassResult fail(std::string why);
 
     SimulationState& m_st;
@@ -225,17 +219,21 @@ void Run::updateFront()
 }
 
 // What the last sub-step left that the step cannot be trusted with, named for the user, or
-// an empty text: a concentration below the rounding floor or any value that is not finite.
-std::string Run::unsoundState() const
+// an empty text. Every sub-step looks for a concentration below the rounding floor, where an
+// unstable step shows first. Values that are not finite come only after that or from a fault
+// of the case, so they are looked for when `everything` is asked, once per output interval.
+std::string Run::unsoundState(bool everything) const
 {
     const SimulationState& st = m_st;
     const std::size_t top = static_cast<std::size_t>(st.n + 1);
-    for (const SkinField& f : m_fields) {
-        if (valuesSound(f.field->value, 1, top, m_negativeFloor))
-            continue;
-        const bool negative = valuesSound(f.field->value, 1, top, -std::numeric_limits<double>::infinity());
-        return f.name + (negative ? " became negative" : " is no longer a finite number");
-    }
+    for (const SkinField& f : m_fields)
+        if (lowestValue(f.field->value, 1, top) < m_negativeFloor)
+            return f.name + " became negative";
+    if (!everything)
+        return {};
+    for (const SkinField& f : m_fields)
+        if (!valuesFinite(f.field->value, 1, top))
+            return f.name + " is no longer a finite number";
     for (int s = 0; s < st.speciesCount; ++s) {
         const std::size_t u = static_cast<std::size_t>(s);
         if (!std::isfinite(st.central[u].value) || !std::isfinite(st.second[u].value) ||
@@ -387,7 +385,7 @@ PassResult Run::application(int k, double progressDone, int& lastPercent)
 
         // Every state the run integrates is watched: a step that suits drug A may be too long
         // for a metabolite that diffuses faster or binds less.
-        const std::string unsound = unsoundState();
+        const std::string unsound = unsoundState(stepCounter == m_subStepCount);
         if (!unsound.empty()) {
             char when[64];
             std::snprintf(when, sizeof when, " at %.4g h with a time step of %.4g s", st.hoursNow,

@@ -446,12 +446,6 @@ void evaluateSkinDerivatives(SimulationState& st)
             Field& l2 = st.layer2[static_cast<std::size_t>(s)];
             l2.value[1] = 0.0;
             l2.rate[1] = 0.0;
-            // The two sides of the interface keep their partition ratio. Their rates keep it
-            // too, but integrated apart the two values drift by rounding over a long run, and
-            // once the drug is gone the drift alone is left, negative on one side.
-            const double ksc = st.interfacePartition[static_cast<std::size_t>(s)];
-            if (ksc != 0.0)
-                l2.value[top] = l1.value[top] / ksc;
         }
         if (s > 0)
             l1.value[1] = 0.0;
@@ -499,9 +493,15 @@ void evaluateSkinDerivatives(SimulationState& st)
         for (int s = 0; s < species; ++s) {
             const std::size_t si = static_cast<std::size_t>(s);
             const double* c = st.layer1[si].value.data();
-            const double* g = st.layer2[si].value.data();
+            double* g = st.layer2[si].value.data();
             const double d1 = st.layer1DiffRatio[si];
             const double d2 = st.layer2DiffRatio[si];
+            const double ksc = st.interfacePartition[si];
+            // The two sides keep their partition ratio. Their rates keep it too, but integrated
+            // apart the two values drift by rounding over a long run, and once the drug is
+            // gone the drift alone is left, negative on one side.
+            if (ksc != 0.0)
+                g[n + 1] = c[n + 1] / ksc;
             double r = -d1 * (c[n + 1] - c[n]) / (st.h1 * st.h1) -
                        (g[n + 1] - g[n]) * d2 / (st.h1 * st.h2);
             // Drift and convection carry node N into the interface, as they carry it into
@@ -509,7 +509,6 @@ void evaluateSkinDerivatives(SimulationState& st)
             if (st.iontophoresis)
                 r += ((d1 * st.driftVelocity + st.activePecletSc) * c[n] - st.activePecletVs * g[n + 1]) / st.h1;
             st.layer1[si].rate[top] = r;
-            const double ksc = st.interfacePartition[si];
             st.layer2[si].rate[top] = (s > 0 && ksc == 0.0) ? 0.0 : r / ksc;
         }
     }
