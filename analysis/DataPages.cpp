@@ -156,7 +156,8 @@ void FillSet(int set)
     DataSheet* sheet = DataSheetOf(set);
     if (sheet == nullptr)
         return;
-    sheet->SetUnits(DataGridUnitsOf(Model()), Separator());
+    // The errors are shown as the type they were computed with, whatever the Options say now.
+    sheet->SetUnits(DataGridUnitsOf(Model()), Separator(), Model().CaseErrorType);
     FillDataSet(Model(), set, *sheet);
 }
 
@@ -194,7 +195,13 @@ void ComputeMeanErrorGrid(int set)
     FinishTyping(*sheet, message);
     Warn(message);
     ApplyCalcOptions(Model());
-    sheet->SetUnits(DataGridUnitsOf(Model()), Separator());
+    // A case keeps errors of one type: the other data set in use turns to the type too.
+    const qint16 errorType = Model().CaseErrorType;
+    for (int other = 0; other < GridDataSetCount(Model()); ++other) {
+        if (DataSheet* otherSheet = DataSheetOf(other); otherSheet != nullptr && other != set)
+            otherSheet->SetErrorType(errorType);
+    }
+    sheet->SetUnits(DataGridUnitsOf(Model()), Separator(), errorType);
     sheet->ComputeAll();
 }
 
@@ -236,16 +243,12 @@ TextTableModel* CalculatedDataTable() { return Grids().Calculated.data(); }
 void InitDataPages()
 {
     ShownCase() = PagesCase{};
-    const auto errorType = [] {
-        ApplyCalcOptions(Model());
-        return Model().CaseErrorType;
-    };
     for (int set = 0; set < 2; ++set) {
         auto* replicates = Ctl<GridView>(At(QStringLiteral("msgE"), set));
         auto* means = Ctl<GridView>(At(QStringLiteral("msgE2"), set));
         if (replicates == nullptr || means == nullptr)
             continue;
-        auto* sheet = new DataSheet(errorType, replicates);
+        auto* sheet = new DataSheet(replicates);
         Grids().Sheet[set] = sheet;
         InstallDataGrid(replicates, &sheet->Replicates(), GridEditing::Typed);
         InstallDataGrid(means, &sheet->Means(), GridEditing::Typed);
@@ -673,8 +676,7 @@ bool WriteObservedPrintCopies(QString& message)
     if (!CollectAnalysisInputs(message))
         return false;
     ModelState& m = Model();
-    const int sets = m.DataType == 1 && m.AnalysisLayers == 1 ? 2 : 1;
-    for (int set = 0; set < sets; ++set) {
+    for (int set = 0; set < GridDataSetCount(m); ++set) {
         if (const DataSheet* sheet = DataSheetOf(set))
             WriteDataSetPrintCopy(m, set, *sheet);
     }

@@ -2,6 +2,8 @@
 
 #include "replicatecell.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kX = ObservedTableModel::kXColumn;
@@ -81,6 +83,32 @@ int ObservedPointCount(const ModelState& state, int set)
 {
     const auto a = ArraysOf(state, set);
     return IsEmptyMeanTable(*a.Last, *a.X, *a.Mean, *a.Error) ? 0 : *a.Last + 1;
+}
+
+int GridDataSetCount(const ModelState& state) { return state.DataType == 1 && state.AnalysisLayers == 1 ? 2 : 1; }
+
+QString ObservedDataBeyondGrids(const ModelState& state)
+{
+    constexpr int kPoints = ObservedTableModel::kPoints;
+    constexpr int kReplicates = ObservedTableModel::kReplicates;
+    for (int set = 0; set < GridDataSetCount(state); ++set) {
+        const auto a = ArraysOf(state, set);
+        const int replicateRows = std::max(*a.RepLast + 1, 1);
+        const int rows = std::max(replicateRows, *a.Last + 1);
+        const int replicates = std::max<int>(*a.RepColumns, 0);
+        if (rows <= kPoints && replicates <= kReplicates)
+            continue;
+        const QString which = GridDataSetCount(state) == 2 ? QStringLiteral("data set %1 holds").arg(set + 1)
+                                                           : QStringLiteral("the data hold");
+        return QStringLiteral("%1 %2 points and %3 replicates, but the data sheet holds at most %4 points and %5 "
+                              "replicates")
+            .arg(which)
+            .arg(rows)
+            .arg(replicates)
+            .arg(kPoints)
+            .arg(kReplicates);
+    }
+    return {};
 }
 
 bool ReadReplicateTable(const ObservedTableModel& grid, ReplicateTable& table, QString& message)
@@ -245,6 +273,8 @@ bool ReadDataSet(ModelState& state, int set, const DataSheet& sheet, QString& me
     *a.RepColumns = replicates.Columns;
     *a.RepX = std::move(replicates.X);
     *a.RepValues = std::move(replicates.Values);
+    // The errors are of the type the grid shows, whatever the Options have said since.
+    state.CaseErrorType = sheet.ErrorType();
     *a.Last = means.LastRow;
     *a.X = means.X;
     *a.Mean = means.Mean;

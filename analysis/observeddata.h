@@ -42,6 +42,15 @@ bool IsEmptyMeanTable(qint16 lastRow, const std::vector<double>& x, const std::v
 /// data type; 0 for an empty set.
 int ObservedPointCount(const ModelState& state, int set);
 
+/// Number of data sets whose grids the data pages show and read back: set 0 always, and set 1
+/// (the stripped skin) for skin permeation analysed with two layers.
+int GridDataSetCount(const ModelState& state);
+
+/// Empty when every data set the grids show fits them (at most 256 points of 256 replicates);
+/// else, for the user, how much the state holds and what the grids hold. A case that does not
+/// fit would lose the values beyond the grids when it is read back from them.
+QString ObservedDataBeyondGrids(const ModelState& state);
+
 /// The rows of a replicate grid that have an x, in order. The replicate count is the
 /// largest last filled column over all rows. False, with the cell named in `message`, when
 /// a row holds values but no x; an empty grid gives one row of zeros and no replicate.
@@ -77,7 +86,7 @@ void FillDataSet(ModelState& state, int set, DataSheet& sheet);
 void WriteDataSetPrintCopy(ModelState& state, int set, const DataSheet& sheet);
 
 /// Reads the grids of data set `set` into the state: its replicate table, its mean table
-/// (the mean array of the data type) and the extremes into the ResultMaxima fields of the
-/// data type. False, with the reason in `message`, when a grid holds a row that cannot be
-/// read; the state is then unchanged.
+/// (the mean array of the data type), the error type the grid shows and the extremes into
+/// the ResultMaxima fields of the data type. False, with the reason in `message`, when a grid
+/// holds a row that cannot be read; the state is then unchanged.
 bool ReadDataSet(ModelState& state, int set, const DataSheet& sheet, QString& message);

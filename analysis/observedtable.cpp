@@ -124,7 +124,7 @@ std::optional<double> ObservedTableModel::ParseCell(int row, int column, const Q
     const QString cell = QStringLiteral("Point %1, \"%2\": ").arg(row + 1).arg(m_headers.value(column));
     const std::optional<double> typed = ParseLocaleDouble(text, m_separator);
     if (!typed) {
-        refusal = cell + QStringLiteral("\"%1\" is not a number.").arg(text.trimmed());
+        refusal = cell + QuotedExcerpt(text.trimmed()) + QStringLiteral(" is not a number.");
         return std::nullopt;
     }
     if (*typed < 0) {
@@ -133,7 +133,7 @@ std::optional<double> ObservedTableModel::ParseCell(int row, int column, const Q
     }
     const double value = *typed / DisplayFactor(column);
     if (!std::isfinite(value)) {
-        refusal = cell + QStringLiteral("\"%1\" is too large.").arg(text.trimmed());
+        refusal = cell + QuotedExcerpt(text.trimmed()) + QStringLiteral(" is too large.");
         return std::nullopt;
     }
     return value;
@@ -230,31 +230,33 @@ void ObservedTableModel::TellChanged(int top, int left, int bottom, int right)
     emit cellsEdited(top, left, bottom, right);
 }
 
-DataSheet::DataSheet(std::function<qint16()> errorType, QObject* parent)
+DataSheet::DataSheet(QObject* parent)
     : QObject(parent),
-      m_errorType(std::move(errorType)),
       m_replicates(new ObservedTableModel(ObservedTableModel::kReplicates, this)),
       m_means(new ObservedTableModel(2, this))
 {
     connect(m_replicates, &ObservedTableModel::cellsEdited, this, &DataSheet::RecomputeRows);
 }
 
-void DataSheet::SetUnits(const DataGridUnits& units, QChar separator)
+void DataSheet::SetUnits(const DataGridUnits& units, QChar separator, qint16 errorType)
 {
     m_units = units;
     m_separator = separator;
+    m_errorType = errorType;
     m_replicates->SetUnits(units, ReplicateGridHeaders(units, ObservedTableModel::kReplicates), separator);
-    m_shownErrorType = m_errorType();
-    m_means->SetUnits(units, MeanErrorGridHeaders(units, m_shownErrorType), separator);
+    m_means->SetUnits(units, MeanErrorGridHeaders(units, errorType), separator);
 }
 
-void DataSheet::ApplyErrorType()
+void DataSheet::SetErrorType(qint16 errorType)
 {
-    const qint16 errorType = m_errorType();
-    if (errorType == m_shownErrorType)
+    if (errorType == m_errorType)
         return;
-    m_shownErrorType = errorType;
+    m_errorType = errorType;
     m_means->SetUnits(m_units, MeanErrorGridHeaders(m_units, errorType), m_separator);
+    for (int row = 0; row < ObservedTableModel::kPoints; ++row) {
+        if (m_replicates->RowHasValues(row, ObservedTableModel::kFirstValueColumn))
+            UpdateMeanRow(row);
+    }
 }
 
 void DataSheet::UpdateMeanRow(int row)
@@ -263,7 +265,7 @@ void DataSheet::UpdateMeanRow(int row)
     for (int column = ObservedTableModel::kFirstValueColumn; column < m_replicates->columnCount(); ++column)
         if (const std::optional<double> value = m_replicates->Value(row, column))
             values.push_back(*value);
-    const std::optional<MeanError> result = ComputeMeanError(values, m_errorType());
+    const std::optional<MeanError> result = ComputeMeanError(values, m_errorType);
     const int mean = ObservedTableModel::kFirstValueColumn;
     m_means->SetValue(row, mean, result ? std::optional(result->Mean) : std::nullopt);
     m_means->SetValue(row, mean + 1, result ? std::optional(result->Error) : std::nullopt);
@@ -271,7 +273,6 @@ void DataSheet::UpdateMeanRow(int row)
 
 void DataSheet::RecomputeRows(int top, int left, int bottom, int right)
 {
-    ApplyErrorType();
     for (int row = top; row <= bottom; ++row) {
         if (left <= ObservedTableModel::kXColumn)
             m_means->SetValue(row, ObservedTableModel::kXColumn,
@@ -283,7 +284,6 @@ void DataSheet::RecomputeRows(int top, int left, int bottom, int right)
 
 void DataSheet::ComputeAll()
 {
-    ApplyErrorType();
     for (int row = 0; row < ObservedTableModel::kPoints; ++row) {
         m_means->SetValue(row, ObservedTableModel::kXColumn, m_replicates->Value(row, ObservedTableModel::kXColumn));
         if (m_replicates->RowHasValues(row, ObservedTableModel::kFirstValueColumn))

@@ -91,33 +91,38 @@ private:
 
 /// @brief The replicate grid and the mean-and-error grid of one data set. Editing the
 /// replicates of a row recomputes that row's mean and error at once; a row whose
-/// replicates are all emptied loses its mean and error.
+/// replicates are all emptied loses its mean and error. The errors are of one type, the one
+/// the mean grid's header names: every computation gives that type, and a change of type
+/// recomputes every row that has replicates, so the grid never shows errors of two types.
 class DataSheet : public QObject {
     Q_OBJECT
 public:
-    /// `errorType` is asked before each computation (0 S.D., 1 S.E.).
-    DataSheet(std::function<qint16()> errorType, QObject* parent = nullptr);
+    explicit DataSheet(QObject* parent = nullptr);
 
     ObservedTableModel& Replicates() { return *m_replicates; }
     ObservedTableModel& Means() { return *m_means; }
     const ObservedTableModel& Replicates() const { return *m_replicates; }
     const ObservedTableModel& Means() const { return *m_means; }
 
-    /// Units of both grids and their headers.
-    void SetUnits(const DataGridUnits& units, QChar separator);
+    /// Units of both grids and their headers, and the type of the errors shown (0 S.D.,
+    /// 1 S.E.); the errors already in the grid are taken to be of that type.
+    void SetUnits(const DataGridUnits& units, QChar separator, qint16 errorType);
+    /// The type of the errors the mean grid shows and computes.
+    qint16 ErrorType() const { return m_errorType; }
+    /// Turns the errors to `errorType`: the header names it and every row with replicates
+    /// gets its error recomputed. Nothing happens when the type is already shown.
+    void SetErrorType(qint16 errorType);
     /// The "Mean and Error" command: every row's x is copied from the replicate grid, and
     /// every row with replicates gets its mean and error; other rows keep theirs.
     void ComputeAll();
 
 private:
     void RecomputeRows(int top, int left, int bottom, int right);
-    void ApplyErrorType();
     void UpdateMeanRow(int row);
 
-    std::function<qint16()> m_errorType;
     ObservedTableModel* m_replicates;
     ObservedTableModel* m_means;
     DataGridUnits m_units;
     QChar m_separator = u'.';
-    qint16 m_shownErrorType = 0;   // the error type named in the mean grid's header
+    qint16 m_errorType = 0;
 };

@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -421,17 +422,74 @@ void CopySelection(qint16 copySource, QAbstractItemView* grid, QWidget* picture)
         clipboard->setPixmap(picture->grab());
 }
 
-PasteBlock SplitPasteText(const QString& text)
+namespace {
+
+// Characters kept of the one cell past the limits: it is there to be refused, never pasted.
+constexpr qsizetype kBeyondCellCharacters = 64;
+
+// The first cell of `cells` (tab-separated, on one line or several) that holds more than
+// blanks, cut short; empty when there is none.
+std::optional<QString> FirstFilledCell(QStringView cells)
 {
-    QString lines = text;
-    lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    lines.replace(u'\r', u'\n');
-    if (lines.endsWith(u'\n'))
-        lines.chop(1);
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < cells.size(); ++i) {
+        const QChar c = cells[i];
+        if (c == u'\t' || c == u'\r' || c == u'\n') {
+            start = i + 1;
+        } else if (!c.isSpace()) {
+            qsizetype end = i;
+            while (end < cells.size() && cells[end] != u'\t' && cells[end] != u'\r' && cells[end] != u'\n')
+                ++end;
+            return cells.mid(start, std::min(end - start, kBeyondCellCharacters)).toString();
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+PasteBlock SplitPasteText(const QString& text, int maxRows, int maxColumns)
+{
     PasteBlock block;
-    for (const QString& line : lines.split(u'\n')) {
-        block.Cells << line.split(u'\t');
-        block.Columns = std::max(block.Columns, static_cast<int>(block.Cells.last().size()));
+    bool beyondKept = false;
+    const QStringView all(text);
+    qsizetype at = 0;
+    while (at < all.size()) {
+        if (block.Cells.size() >= maxRows) {
+            // Rows past the limit are only looked through for a cell that is not blank.
+            if (!beyondKept) {
+                if (const std::optional<QString> cell = FirstFilledCell(all.mid(at)))
+                    block.Cells.append(QStringList{*cell});
+            }
+            break;
+        }
+        qsizetype lineEnd = at;
+        while (lineEnd < all.size() && all[lineEnd] != u'\r' && all[lineEnd] != u'\n')
+            ++lineEnd;
+        const QStringView line = all.mid(at, lineEnd - at);
+        at = lineEnd + (lineEnd + 1 < all.size() && all[lineEnd] == u'\r' && all[lineEnd + 1] == u'\n' ? 2 : 1);
+
+        QStringList cells;
+        qsizetype start = 0;
+        while (true) {
+            if (cells.size() >= maxColumns) {
+                // Cells past the last column: the first that is not blank is kept, once.
+                if (!beyondKept) {
+                    if (const std::optional<QString> cell = FirstFilledCell(line.mid(start))) {
+                        cells.append(*cell);
+                        beyondKept = true;
+                    }
+                }
+                break;
+            }
+            const qsizetype tab = line.indexOf(u'\t', start);
+            cells.append(line.mid(start, tab < 0 ? line.size() - start : tab - start).toString());
+            if (tab < 0)
+                break;
+            start = tab + 1;
+        }
+        block.Columns = std::max(block.Columns, static_cast<int>(cells.size()));
+        block.Cells.append(cells);
     }
     block.Rows = static_cast<int>(block.Cells.size());
     return block;
@@ -448,7 +506,8 @@ void PasteIntoGrid(QAbstractItemView* grid)
     if (!SelectedBlock(grid, top, left, bottom, right))
         return;
     const QAbstractItemModel* model = grid->model();
-    const PasteBlock block = SplitPasteText(text);
+    // Nothing past the grid is split: a paste of any size costs no more than the grid holds.
+    const PasteBlock block = SplitPasteText(text, model->rowCount() - top, model->columnCount() - left);
     if (!WriteTextBlock(grid, top, left, block.Cells))
         return;
     const int lastRow = std::min(top + block.Rows - 1, model->rowCount() - 1);

@@ -7,6 +7,8 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <limits>
 #include <Qt>
 
 class QAbstractButton;
@@ -141,13 +143,18 @@ void CutGridSelection(QAbstractItemView* grid);
 void CopySelection(qint16 copySource, QAbstractItemView* grid, QWidget* picture);
 
 // The rows and cells of a pasted text. Rows end with CR LF, LF or CR; one line end at the
-// very end adds no row.
+// very end adds no row. Only the cells within the first `maxRows` rows and `maxColumns`
+// columns are split; of the text past them only the first cell that is not blank is kept (cut
+// short), one place past the limits (after the last column of its row, or in a row after the
+// last), so that a grid can refuse a text that does not fit without the whole of it ever being
+// split. At most maxRows x maxColumns + 1 cells result.
 struct PasteBlock {
     int Rows = 0;
     int Columns = 0;                  // cells of the longest row
     QList<QStringList> Cells;         // Rows rows of 1..Columns cells each
 };
-PasteBlock SplitPasteText(const QString& text);
+PasteBlock SplitPasteText(const QString& text, int maxRows = std::numeric_limits<int>::max(),
+                          int maxColumns = std::numeric_limits<int>::max());
 
 // Edit > Paste: the clipboard text fills `grid` from the top-left cell of the selection (or
 // the current cell) on, as far as the grid reaches; cells the text does not reach keep their

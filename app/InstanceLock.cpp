@@ -1,22 +1,66 @@
 #include "InstanceLock.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QLockFile>
+#include <QSysInfo>
 
-InstanceLock::InstanceLock() = default;
+#include <cerrno>
+
+#include <signal.h>
+
+namespace {
+
+// True when process `pid` exists on this machine (one owned by another user included).
+bool ProcessExists(qint64 pid) { return pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno == EPERM); }
+
+}  // namespace
+
+InstanceLock::InstanceLock(std::chrono::milliseconds unreadableLockAge) : m_unreadableLockAge(unreadableLockAge) {}
 
 InstanceLock::~InstanceLock() = default;
 
 InstanceLock::Result InstanceLock::Acquire(const QString& folder)
 {
-    auto lock = std::make_unique<QLockFile>(QDir(folder).filePath(QStringLiteral("PERM_SIM.lock")));
-    // A program may run for days: only a dead owner makes a lock stale, never its age.
+    m_reason.clear();
+    const QString path = QDir(folder).filePath(QStringLiteral("PERM_SIM.lock"));
+    auto lock = std::make_unique<QLockFile>(path);
+    // A program may run for days: a live owner keeps its lock whatever its age.
     lock->setStaleLockTime(0);
-    if (lock->tryLock(0)) {
-        m_lock = std::move(lock);  // a lock held before is given up only now
-        return Result::Acquired;
+    if (!lock->tryLock(0) && lock->error() != QLockFile::LockFailedError)
+        return Result::Unavailable;
+
+    if (!lock->isLocked()) {
+        qint64 pid = 0;
+        QString host;
+        QString program;
+        const bool readable = lock->getLockInfo(&pid, &host, &program);
+        const bool here = readable && (host.isEmpty() || host == QSysInfo::machineHostName());
+        // The lock file would have been taken over had its owner been gone from this machine.
+        if (here && ProcessExists(pid))
+            return Result::HeldElsewhere;
+        const QDateTime written = QFileInfo(path).lastModified();
+        const bool old = written.isValid()
+                         && written.msecsTo(QDateTime::currentDateTime()) >= qint64(m_unreadableLockAge.count());
+        if (!readable && old && lock->removeStaleLockFile())
+            lock->tryLock(0);
+        if (!lock->isLocked()) {
+            const QString file = QDir::toNativeSeparators(path);
+            m_reason = readable && !here
+                           ? QStringLiteral("PERM-SIM seems to run from this folder on the computer \"%1\": the lock "
+                                            "file\n%2\nsays so. If PERM-SIM does not run there, delete that file "
+                                            "and start PERM-SIM again.")
+                                 .arg(host, file)
+                           : QStringLiteral("The lock file\n%1\nholds PERM-SIM back, but the program that wrote it "
+                                            "cannot be found on this computer. If no PERM-SIM runs from this folder, "
+                                            "delete that file and start PERM-SIM again.")
+                                 .arg(file);
+            return Result::Unconfirmed;
+        }
     }
-    return lock->error() == QLockFile::LockFailedError ? Result::HeldElsewhere : Result::Unavailable;
+    m_lock = std::move(lock);  // a lock held before is given up only now
+    return Result::Acquired;
 }
 
 void InstanceLock::Release() { m_lock.reset(); }

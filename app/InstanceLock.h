@@ -3,29 +3,42 @@
 
 #include <QString>
 
+#include <chrono>
 #include <memory>
 
 class QLockFile;
 
 // @brief Holds the lock file "PERM_SIM.lock" in a program folder while the program runs.
-// A lock left behind by a program that no longer runs is taken over.
+// A lock left behind by a program that no longer runs is taken over. A lock whose owner
+// cannot be read (empty or garbled) proves nothing once it is older than the time a start
+// takes to write it, and is taken over then; a younger one, and one written on another
+// machine (whose program this one cannot see), hold the start back with the reason told.
 class InstanceLock {
 public:
-    InstanceLock();
+    // Longest a starting program takes between making its lock file and writing its owner.
+    static constexpr std::chrono::seconds kUnreadableLockAge{10};
+
+    // `unreadableLockAge` is the age from which a lock without a readable owner is taken over.
+    explicit InstanceLock(std::chrono::milliseconds unreadableLockAge = kUnreadableLockAge);
     ~InstanceLock();
     InstanceLock(const InstanceLock&) = delete;
     InstanceLock& operator=(const InstanceLock&) = delete;
 
     enum class Result {
         Acquired,        // this process is the folder's one instance
-        HeldElsewhere,   // another running instance holds the folder
+        HeldElsewhere,   // another running instance on this machine holds the folder
+        Unconfirmed,     // a lock whose owner cannot be confirmed holds the folder; see Reason()
         Unavailable,     // no lock could be made (for example a folder without write access)
     };
     // Takes the lock of `folder`; a lock this object held before is given up on success.
     // A folder locked by this very process counts as held elsewhere.
     Result Acquire(const QString& folder);
     void Release();
+    // After Unconfirmed: which file holds the start back and why, for the user.
+    const QString& Reason() const { return m_reason; }
 
 private:
+    std::chrono::milliseconds m_unreadableLockAge;
     std::unique_ptr<QLockFile> m_lock;
+    QString m_reason;
 };

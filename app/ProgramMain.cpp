@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QMessageBox>
 #include <QTimer>
 
 namespace {
@@ -28,8 +29,20 @@ StartResult Main(const StartOptions& options)
 {
     g_programEnded = false;
     const QString folder = options.AppFolder.isEmpty() ? QCoreApplication::applicationDirPath() : options.AppFolder;
-    if (ProgramLock().Acquire(folder) == InstanceLock::Result::HeldElsewhere)
+    switch (ProgramLock().Acquire(folder)) {
+    case InstanceLock::Result::HeldElsewhere:
         return StartResult::AlreadyRunning;
+    case InstanceLock::Result::Unconfirmed: {
+        // Not proof that PERM-SIM runs, so not a silent end: the user learns which file to remove.
+        QMessageBox held(QMessageBox::Warning, QStringLiteral("PERM-SIM"), ProgramLock().Reason(), QMessageBox::Ok);
+        held.setObjectName(QStringLiteral("msgLockHeld"));
+        held.exec();
+        return StartResult::CannotRun;
+    }
+    case InstanceLock::Result::Acquired:
+    case InstanceLock::Result::Unavailable:
+        break;
+    }
 
     ModelState& state = Model();
     state.UiCountry = GetSystemCountryName();

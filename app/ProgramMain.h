@@ -14,12 +14,13 @@ struct StartOptions {
 enum class StartResult {
     Started,         // the title window is up; the event loop runs the program from here
     AlreadyRunning,  // another instance runs from the same folder; end silently
-    CannotRun,       // the program cannot run and has told the user why
+    CannotRun,       // the program cannot run and has told the user why (no working folder, or a
+                     // lock file that holds it back without proof that PERM-SIM runs)
 };
 
-// The start procedure: ends at once when another instance runs from the program folder,
-// notes the country, the decimal separator and the program folder, then loads and shows the
-// title window (which initialises the program and later opens the main window).
+// The start procedure: ends at once when another instance runs from the program folder on this
+// machine, notes the country, the decimal separator and the program folder, then loads and
+// shows the title window (which initialises the program and later opens the main window).
 StartResult Main(const StartOptions& options = {});
 
 // Ends the program as its Exit command does, without asking about changed cases: the session

@@ -10,8 +10,10 @@
 
 #include "defaults.h"
 #include "modelfile.h"
+#include "modelheader.h"
 #include "modelstate.h"
 #include "numberformat.h"
+#include "observeddata.h"
 #include "paths.h"
 #include "settingsfile.h"
 
@@ -168,9 +170,10 @@ void frmFOPEN::filF_Click(const QString& fileName)
     const QDateTime created = info.birthTime();
     const QDateTime modified = info.lastModified();
 
-    // A header-only read into a copy: previewing never touches the current case.
-    ModelState header = Model();
-    const FileResult read = ReadModelFile(header, SelectedPath, header.DataType, true);
+    // The header alone, from the head of the file, into a state of its own: previewing never
+    // touches the current case, and a file of any size answers at once.
+    ModelState header;
+    const FileResult read = ReadModelFileHeader(header, SelectedPath, header.DataType);
     lblO->hide();
     if (!read.ok) {
         txtF->setPlainText(UnreadableFilePreviewText(fileName, created, modified, read.message));
@@ -227,6 +230,13 @@ bool frmFOPEN::OpenAsCase(QString& message)
     const FileResult read = ReadModelFile(opened, SelectedPath, opened.DataType, false);
     if (!read.ok) {
         message = read.message;
+        return false;
+    }
+    // The data pages read their data back from the grids, so a case that does not fit them
+    // would be saved without the values beyond them.
+    if (const QString beyond = opened.CaseMode == 1 ? ObservedDataBeyondGrids(opened) : QString(); !beyond.isEmpty()) {
+        message = QStringLiteral("\"%1\" was not opened: %2. Its values beyond the data sheet would be lost.")
+                      .arg(QFileInfo(SelectedPath).fileName(), beyond);
         return false;
     }
     Model() = std::move(opened);

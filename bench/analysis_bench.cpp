@@ -24,8 +24,8 @@ QList<QStringList> FullBlock()
 DataSheet& FullSheet()
 {
     static DataSheet* sheet = [] {
-        auto* s = new DataSheet([] { return qint16(0); });
-        s->SetUnits(GetDataGridUnits(1, 0, 1, QString()), u'.');
+        auto* s = new DataSheet;
+        s->SetUnits(GetDataGridUnits(1, 0, 1, QString()), u'.', 0);
         s->Replicates().SetTextBlock(0, ObservedTableModel::kXColumn, FullBlock());
         return s;
     }();
@@ -35,8 +35,8 @@ DataSheet& FullSheet()
 void PasteFullGrid(benchmark::State& state)
 {
     const QList<QStringList> block = FullBlock();
-    DataSheet sheet([] { return qint16(0); });
-    sheet.SetUnits(GetDataGridUnits(1, 0, 1, QString()), u'.');
+    DataSheet sheet;
+    sheet.SetUnits(GetDataGridUnits(1, 0, 1, QString()), u'.', 0);
     for (auto _ : state)
         benchmark::DoNotOptimize(sheet.Replicates().SetTextBlock(0, ObservedTableModel::kXColumn, block));
 }

@@ -1,4 +1,4 @@
-// Saving and loading whole case and exchange files.
+// Saving whole case and exchange files.
 #pragma once
 
 #include "fileresult.h"
@@ -10,6 +10,3 @@
 /// folder, renamed over `path`): the target is either the old file or the whole
 /// new one. Failure (folder missing, no permission, disk full) leaves it as it was.
 FileResult SaveFileAtomically(const QString& path, const QByteArray& bytes);
-
-/// Reads a whole file, refusing one larger than `maxBytes`.
-FileResult LoadFileBytes(const QString& path, qint64 maxBytes, QByteArray& bytes);

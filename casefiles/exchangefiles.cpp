@@ -1,6 +1,7 @@
 #include "exchangefiles.h"
 
 #include "atomicsave.h"
+#include "regularfile.h"
 #include "datasections.h"
 #include "itemreader.h"
 #include "itemwriter.h"

@@ -1,6 +1,7 @@
 #include "itemreader.h"
 
 #include "filenumber.h"
+#include "numberformat.h"
 #include "textline.h"
 
 #include <charconv>
@@ -14,14 +15,11 @@ bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// Quotes a token for a message, cut short so a binary file cannot flood it.
+// Quotes a token for a message, cut short so a binary file cannot flood it (41 characters
+// take at most 164 bytes, enough to show where the cut is).
 QString Shown(std::string_view token)
 {
-    constexpr std::size_t kShown = 40;
-    QString text = QString::fromUtf8(token.data(), qsizetype(std::min(token.size(), kShown)));
-    if (token.size() > kShown)
-        text += QStringLiteral("...");
-    return QStringLiteral("\"") + text + QStringLiteral("\"");
+    return QuotedExcerpt(QString::fromUtf8(token.data(), qsizetype(std::min<std::size_t>(token.size(), 164))));
 }
 
 } // namespace
@@ -44,7 +42,7 @@ void ItemReader::SkipLineEnd()
     ++m_line;
 }
 
-bool ItemReader::ReadLine(std::string& line)
+bool ItemReader::NextLine(std::string_view& line)
 {
     if (!Ok())
         return false;
@@ -54,18 +52,27 @@ bool ItemReader::ReadLine(std::string& line)
     const std::size_t start = m_pos;
     while (m_pos < m_bytes.size() && !IsLineEnd(m_bytes[m_pos]))
         ++m_pos;
-    line.assign(m_bytes.substr(start, m_pos - start));
+    line = m_bytes.substr(start, m_pos - start);
     if (m_pos < m_bytes.size())
         SkipLineEnd();
     return true;
 }
 
+bool ItemReader::ReadLine(std::string& line)
+{
+    std::string_view read;
+    if (!NextLine(read))
+        return false;
+    line.assign(read);
+    return true;
+}
+
 bool ItemReader::ReadTextLine(QString& text)
 {
-    std::string line;
-    if (!ReadLine(line))
+    std::string_view line;
+    if (!NextLine(line))
         return false;
-    text = DecodeTextLine(line);
+    text = DecodeTextLine(line, kMaxTextLineCharacters);
     return true;
 }
 

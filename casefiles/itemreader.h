@@ -21,7 +21,8 @@ public:
     /// Rest of the current line (the whole next line after an item line), without
     /// its line end. False at the end of the input.
     bool ReadLine(std::string& line);
-    /// Rest of the current line as a text: UTF-8 when valid, else byte for byte.
+    /// Rest of the current line as a text: UTF-8 when valid, else byte for byte; a line of
+    /// any length keeps its first kMaxTextLineCharacters characters.
     bool ReadTextLine(QString& text);
     /// The next item as it stands, for the layouts before 4.00 whose items may be
     /// texts or truth values: a quoted text is taken whole, commas included, without
@@ -55,6 +56,7 @@ public:
     bool Fail(const QString& message);
 
 private:
+    bool NextLine(std::string_view& line);
     bool NextItem(std::string_view& item);
     void SkipLineEnd();
 

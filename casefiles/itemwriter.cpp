@@ -5,25 +5,12 @@
 
 #include <cmath>
 
-namespace {
-// The comment box holds at most 256 characters; a text line keeps as many.
-constexpr qsizetype kMaxTextCharacters = 256;
-} // namespace
-
 QString EngineSafeTextLine(const QString& text, const QString& fallback)
 {
-    QString line;
-    line.reserve(text.size());
-    qsizetype characters = 0;
-    for (qsizetype i = 0; i < text.size() && characters < kMaxTextCharacters; ++i, ++characters) {
-        const QChar c = text[i];
-        // A character outside the basic plane is two units and is kept or cut whole.
-        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-            line.append(c);
-            line.append(text[++i]);
-            continue;
-        }
-        line.append(c.unicode() < 0x20 || c.unicode() == 0x7F ? QChar(u' ') : c);
+    QString line = LeadingCharacters(text, kMaxTextLineCharacters);
+    for (QChar& c : line) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            c = u' ';
     }
     if (line.trimmed().isEmpty())
         return fallback;

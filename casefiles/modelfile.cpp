@@ -1,6 +1,7 @@
 #include "modelfile.h"
 
 #include "atomicsave.h"
+#include "regularfile.h"
 #include "datasections.h"
 #include "filenumber.h"
 #include "itemwriter.h"
@@ -162,6 +163,11 @@ FileResult ReadModelBytes(ModelState& state, std::string_view bytes, qint16& dat
     return {};
 }
 
+bool IsDataFileName(const QString& path)
+{
+    return QFileInfo(path).suffix().compare(QStringLiteral("pmdt"), Qt::CaseInsensitive) == 0;
+}
+
 FileResult ReadModelFile(ModelState& state, const QString& path, qint16& dataType,
                          bool headerOnly)
 {
@@ -169,10 +175,8 @@ FileResult ReadModelFile(ModelState& state, const QString& path, qint16& dataTyp
     FileResult loaded = LoadFileBytes(path, kMaxModelFileBytes, bytes);
     if (!loaded.ok)
         return loaded;
-    // Files of versions that do not store their mode are data files by their extension.
-    const bool dataFile = QFileInfo(path).suffix().compare(QStringLiteral("pmdt"), Qt::CaseInsensitive) == 0;
     FileResult read = ReadModelBytes(state, std::string_view(bytes.constData(), std::size_t(bytes.size())),
-                                     dataType, headerOnly, dataFile);
+                                     dataType, headerOnly, IsDataFileName(path));
     if (!read.ok)
         read.message = QStringLiteral("\"%1\" could not be read: %2")
                            .arg(QFileInfo(path).fileName(), read.message);

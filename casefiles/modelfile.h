@@ -59,6 +59,10 @@ FileResult ReadModelFile(ModelState& state, const QString& path, qint16& dataTyp
 FileResult ReadModelBytes(ModelState& state, std::string_view bytes, qint16& dataType,
                           bool headerOnly, bool dataFile = false);
 
+/// True for a data file's name (extension ".pmdt", in any letter case): a file of a version
+/// that does not store its mode is then read as a data file.
+bool IsDataFileName(const QString& path);
+
 /// Largest file the readers accept: well above the largest case (32767 output
 /// times of a 50-division mesh) and far below what would strain memory.
 inline constexpr qint64 kMaxModelFileBytes = 512LL * 1024 * 1024;

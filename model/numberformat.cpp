@@ -274,6 +274,15 @@ std::optional<double> ReadLocaleDouble(QStringView text, QChar decimalSeparator)
     return numberscan::ToDouble(scan);
 }
 
+QString QuotedExcerpt(QStringView text)
+{
+    constexpr qsizetype kShown = 40;
+    QString quoted = QStringLiteral("\"") + text.left(kShown).toString();
+    if (text.size() > kShown)
+        quoted += QStringLiteral("...");
+    return quoted + QStringLiteral("\"");
+}
+
 namespace {
 
 bool IsDigit(QChar c) { return c >= u'0' && c <= u'9'; }

@@ -102,12 +102,12 @@ StoreResult StoreSchedule(const PageValues& values, ScheduleRecord& schedule)
 
 QString UnreadableBoxMessage(const QString& text)
 {
-    return QStringLiteral("\"%1\" is not a number this box can hold.").arg(text);
+    return QuotedExcerpt(text) + QStringLiteral(" is not a number this box can hold.");
 }
 
 QString UnreadableScheduleCellMessage(int dose, int column, const QString& text)
 {
-    return QStringLiteral("Dose %1, %2: \"%3\" is not a number.").arg(dose).arg(CellName(column), text);
+    return QStringLiteral("Dose %1, %2: %3 is not a number.").arg(dose).arg(CellName(column), QuotedExcerpt(text));
 }
 
 QString BuildScheduleHeader(const QString& unitText)

@@ -1,14 +1,17 @@
 #include "refdata.h"
 
-#include "atomicsave.h"
+#include "regularfile.h"
 #include "filenumber.h"
 #include "numberformat.h"
 
+#include <QFileInfo>
 #include <QStringDecoder>
 
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -73,25 +76,37 @@ public:
 
     bool Text(QString& value) { return Field(value); }
 
-    bool Number(double& value)
+    // A magnitude: a finite number, not below 0 (0 is "not given"). A field in any other form
+    // fails the read with the reason, naming the value as `what`; it is never taken for 0.
+    bool Number(double& value, const char* what)
+    {
+        QString field;
+        return Field(field) && Magnitude(field, what, value);
+    }
+
+    // A text that must read as a magnitude, kept as written (the thicknesses show their digits).
+    bool NumberText(QString& value, const char* what)
+    {
+        double number = 0;
+        return Field(value) && Magnitude(value, what, number);
+    }
+
+    // A whole number within -32768..32767 (an entry or reference number).
+    bool Integer(qint16& value, const char* what)
     {
         QString field;
         if (!Field(field))
             return false;
-        value = ParseFileDouble(field.toStdString()).value_or(0.0);
+        const std::optional<double> number = ParseFileDouble(field.toStdString());
+        if (!number || *number != std::trunc(*number) || *number < std::numeric_limits<qint16>::min()
+            || *number > std::numeric_limits<qint16>::max())
+            return Refuse(what, QuotedExcerpt(field) + QStringLiteral(" is not a whole number"));
+        value = qint16(*number);
         return true;
     }
 
-    bool Integer(qint16& value)
-    {
-        double number = 0;
-        if (!Number(number))
-            return false;
-        const double whole = std::round(number);
-        const bool fits = whole >= std::numeric_limits<qint16>::min() && whole <= std::numeric_limits<qint16>::max();
-        value = fits ? qint16(whole) : qint16(0);
-        return true;
-    }
+    // Why the last read failed when a value was in the wrong form; empty when the text ended.
+    const QString& Error() const { return m_error; }
 
     // A line read: everything up to the line end, which is consumed.
     bool Line(QString& value)
@@ -107,6 +122,23 @@ public:
     }
 
 private:
+    bool Refuse(const char* what, const QString& why)
+    {
+        m_error = QStringLiteral("%1: %2").arg(QLatin1String(what), why);
+        return false;
+    }
+
+    bool Magnitude(const QString& field, const char* what, double& value)
+    {
+        const std::optional<double> number = ParseFileDouble(field.toStdString());
+        if (!number)
+            return Refuse(what, QuotedExcerpt(field) + QStringLiteral(" is not a number"));
+        if (*number < 0)
+            return Refuse(what, QuotedExcerpt(field) + QStringLiteral(" is below 0"));
+        value = *number;
+        return true;
+    }
+
     // 2 for CR LF, 1 for LF, 0 elsewhere (a lone CR is an ordinary character).
     qsizetype LineEndLength(qsizetype at) const
     {
@@ -127,6 +159,7 @@ private:
 
     QString m_text;
     qsizetype m_at = 0;
+    QString m_error;
 };
 
 // The files are single-byte text; a file that is valid UTF-8 is read as such.
@@ -138,38 +171,59 @@ QString DecodeText(const QByteArray& bytes)
 }
 
 // Reads records with `readRecord` until the text ends; a record the text ends inside is dropped.
+// A text that is not single-byte or UTF-8 text gives no record, and a record with a value in
+// the wrong form ends the reading: the records after it cannot be told apart safely.
 template <class Entry>
-std::vector<Entry> ParseRecords(const QByteArray& bytes, const std::function<bool(RecordReader&, Entry&)>& readRecord)
+ReferenceList<Entry> ParseRecords(const QByteArray& bytes, const std::function<bool(RecordReader&, Entry&)>& readRecord)
 {
-    RecordReader in(DecodeText(bytes));
-    std::vector<Entry> entries;
-    while (int(entries.size()) < kMaxReferenceRecords && in.NextRecordStarts()) {
-        Entry entry;
-        if (!readRecord(in, entry))
-            break;
-        entries.push_back(std::move(entry));
+    ReferenceList<Entry> list;
+    // Zero bytes are in no text of these files; a UTF-16 file has one in every ASCII character.
+    if (bytes.contains('\0')) {
+        list.ok = false;
+        list.message = QStringLiteral("it is not a text file of reference data (it holds zero bytes, as a UTF-16 "
+                                      "file does)");
+        return list;
     }
-    return entries;
+    RecordReader in(DecodeText(bytes));
+    while (int(list.entries.size()) < kMaxReferenceRecords && in.NextRecordStarts()) {
+        Entry entry;
+        if (!readRecord(in, entry)) {
+            if (!in.Error().isEmpty()) {
+                list.ok = false;
+                list.message = QStringLiteral("record %1 is not in the form of reference data (%2); it and the "
+                                              "records after it are not listed")
+                                   .arg(list.entries.size() + 1)
+                                   .arg(in.Error());
+            }
+            break;
+        }
+        list.entries.push_back(std::move(entry));
+    }
+    return list;
 }
 
 template <class Entry>
-ReferenceList<Entry> ReadRecordFile(const QString& path, std::vector<Entry> (*parse)(const QByteArray&))
+ReferenceList<Entry> ReadRecordFile(const QString& path, ReferenceList<Entry> (*parse)(const QByteArray&))
 {
-    ReferenceList<Entry> list;
     QByteArray bytes;
     const FileResult loaded = LoadFileBytes(path, kMaxReferenceFileBytes, bytes);
     if (!loaded.ok) {
+        ReferenceList<Entry> list;
         list.ok = false;
         list.message = loaded.message;
         return list;
     }
-    list.entries = parse(bytes);
+    ReferenceList<Entry> list = parse(bytes);
+    if (!list.ok)
+        list.message =
+            QStringLiteral("\"%1\" could not be read whole: %2.").arg(QFileInfo(path).fileName(), list.message);
     return list;
 }
 
-bool ReadThickness(RecordReader& in, ThicknessValue& t)
+bool ReadThickness(RecordReader& in, ThicknessValue& t, const char* value, const char* deviation)
 {
-    return in.Text(t.Value) && in.Text(t.Deviation) && in.Integer(t.UnitIndex);
+    return in.NumberText(t.Value, value) && in.NumberText(t.Deviation, deviation)
+           && in.Integer(t.UnitIndex, "the unit index");
 }
 
 bool ReadsAsZero(const QString& text) { return ReadLeadingFileDouble(text.toStdString()).value_or(0.0) == 0; }
@@ -184,49 +238,59 @@ QString ReferenceDataPath(const QString& appFolder, const char* baseName)
     return folder + QStringLiteral("samples/") + QLatin1String(baseName) + QStringLiteral(".psdb");
 }
 
-std::vector<DiffusivityEntry> ParseDiffusivityData(const QByteArray& bytes)
+ReferenceList<DiffusivityEntry> ParseDiffusivityData(const QByteArray& bytes)
 {
     return ParseRecords<DiffusivityEntry>(bytes, [](RecordReader& in, DiffusivityEntry& e) {
-        return in.Integer(e.EntryNumber) && in.Text(e.Drug) && in.Number(e.MolecularWeight) && in.Text(e.Medium)
-               && in.Number(e.Diffusivity) && in.Integer(e.ReferenceNumber);
+        return in.Integer(e.EntryNumber, "the entry number") && in.Text(e.Drug)
+               && in.Number(e.MolecularWeight, "the molecular weight") && in.Text(e.Medium)
+               && in.Number(e.Diffusivity, "the diffusion coefficient")
+               && in.Integer(e.ReferenceNumber, "the reference number");
     });
 }
 
-std::vector<SkinThicknessEntry> ParseSkinThicknessData(const QByteArray& bytes)
+ReferenceList<SkinThicknessEntry> ParseSkinThicknessData(const QByteArray& bytes)
 {
     return ParseRecords<SkinThicknessEntry>(bytes, [](RecordReader& in, SkinThicknessEntry& e) {
-        return in.Integer(e.EntryNumber) && in.Text(e.Species) && in.Line(e.SpeciesInfo)
-               && ReadThickness(in, e.StratumCorneum) && ReadThickness(in, e.Epidermis)
-               && ReadThickness(in, e.WholeSkin) && in.Integer(e.ReferenceNumber);
+        return in.Integer(e.EntryNumber, "the entry number") && in.Text(e.Species) && in.Line(e.SpeciesInfo)
+               && ReadThickness(in, e.StratumCorneum, "the stratum corneum", "the deviation of the stratum corneum")
+               && ReadThickness(in, e.Epidermis, "the epidermis", "the deviation of the epidermis")
+               && ReadThickness(in, e.WholeSkin, "the whole skin", "the deviation of the whole skin")
+               && in.Integer(e.ReferenceNumber, "the reference number");
     });
 }
 
-std::vector<SkinPermeationEntry> ParseSkinPermeationData(const QByteArray& bytes)
+ReferenceList<SkinPermeationEntry> ParseSkinPermeationData(const QByteArray& bytes)
 {
     return ParseRecords<SkinPermeationEntry>(bytes, [](RecordReader& in, SkinPermeationEntry& e) {
-        return in.Integer(e.EntryNumber) && in.Text(e.Drug) && in.Number(e.MolecularWeight)
-               && in.Text(e.PartitionOW) && in.Line(e.Skin) && in.Line(e.FormulationInfo) && in.Number(e.Dsc)
-               && in.Number(e.Dvs) && in.Number(e.Kscvs) && in.Number(e.Cs) && in.Integer(e.ReferenceNumber);
+        return in.Integer(e.EntryNumber, "the entry number") && in.Text(e.Drug)
+               && in.Number(e.MolecularWeight, "the molecular weight") && in.Text(e.PartitionOW) && in.Line(e.Skin)
+               && in.Line(e.FormulationInfo) && in.Number(e.Dsc, "Dsc") && in.Number(e.Dvs, "Dvs")
+               && in.Number(e.Kscvs, "Ksc/vs") && in.Number(e.Cs, "Cs")
+               && in.Integer(e.ReferenceNumber, "the reference number");
     });
 }
 
-std::vector<PkDataEntry> ParsePkData(const QByteArray& bytes)
+ReferenceList<PkDataEntry> ParsePkData(const QByteArray& bytes)
 {
     return ParseRecords<PkDataEntry>(bytes, [](RecordReader& in, PkDataEntry& e) {
-        if (!(in.Integer(e.EntryNumber) && in.Text(e.Drug) && in.Line(e.Subject) && in.Line(e.Administration)))
+        if (!(in.Integer(e.EntryNumber, "the entry number") && in.Text(e.Drug) && in.Line(e.Subject)
+              && in.Line(e.Administration)))
             return false;
-        for (double* value : {&e.V1, &e.V2, &e.V3, &e.K10, &e.K12, &e.K21, &e.K13, &e.K31}) {
-            if (!in.Number(*value))
+        const std::pair<double*, const char*> values[] = {{&e.V1, "V1"},   {&e.V2, "V2"},   {&e.V3, "V3"},
+                                                          {&e.K10, "K10"}, {&e.K12, "K12"}, {&e.K21, "K21"},
+                                                          {&e.K13, "K13"}, {&e.K31, "K31"}};
+        for (const auto& [value, name] : values) {
+            if (!in.Number(*value, name))
                 return false;
         }
-        return in.Integer(e.ReferenceNumber);
+        return in.Integer(e.ReferenceNumber, "the reference number");
     });
 }
 
-std::vector<LiteratureReference> ParseReferences(const QByteArray& bytes)
+ReferenceList<LiteratureReference> ParseReferences(const QByteArray& bytes)
 {
     return ParseRecords<LiteratureReference>(bytes, [](RecordReader& in, LiteratureReference& r) {
-        return in.Integer(r.ReferenceNumber) && in.Line(r.Reference) && in.Line(r.Note);
+        return in.Integer(r.ReferenceNumber, "the reference number") && in.Line(r.Reference) && in.Line(r.Note);
     });
 }
 

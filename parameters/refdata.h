@@ -81,8 +81,9 @@ struct LiteratureReference {
     QString Note;
 };
 
-// @brief The records of one file in file order, and whether the file could be read.
-// A file that cannot be opened gives no records, ok false and the reason in `message`.
+// @brief The records of one file in file order, and whether the file could be read whole.
+// A file that cannot be opened gives no records, ok false and the reason in `message`; one
+// read only in part gives the records before the fault, ok false and the reason.
 template <class Entry> struct ReferenceList {
     std::vector<Entry> entries;
     bool ok = true;
@@ -94,14 +95,18 @@ QString ReferenceDataPath(const QString& appFolder, const char* baseName);
 
 // Records from the text of a file. Blank lines before a record are passed over, so blank
 // lines at the end add no record; a record the text ends inside is dropped and the records
-// before it are kept. A number or integer that is not numeric reads as 0.
-std::vector<DiffusivityEntry> ParseDiffusivityData(const QByteArray& bytes);
-std::vector<SkinThicknessEntry> ParseSkinThicknessData(const QByteArray& bytes);
-std::vector<SkinPermeationEntry> ParseSkinPermeationData(const QByteArray& bytes);
-std::vector<PkDataEntry> ParsePkData(const QByteArray& bytes);
-std::vector<LiteratureReference> ParseReferences(const QByteArray& bytes);
+// before it are kept. Every value is read in its form or not at all: numbers are finite and
+// not below 0 (0 means "not given"; the thickness texts must read so too), entry and
+// reference numbers whole. A record with a value in another form (an empty one included) ends
+// the reading with ok false and the record and reason in `message`, the records before it
+// kept; a text that holds zero bytes (UTF-16) gives no record and ok false.
+ReferenceList<DiffusivityEntry> ParseDiffusivityData(const QByteArray& bytes);
+ReferenceList<SkinThicknessEntry> ParseSkinThicknessData(const QByteArray& bytes);
+ReferenceList<SkinPermeationEntry> ParseSkinPermeationData(const QByteArray& bytes);
+ReferenceList<PkDataEntry> ParsePkData(const QByteArray& bytes);
+ReferenceList<LiteratureReference> ParseReferences(const QByteArray& bytes);
 
-// The same for the file at `path`.
+// The same for the file at `path`; a message names the file.
 ReferenceList<DiffusivityEntry> ReadDiffusivityFile(const QString& path);
 ReferenceList<SkinThicknessEntry> ReadSkinThicknessFile(const QString& path);
 ReferenceList<SkinPermeationEntry> ReadSkinPermeationFile(const QString& path);

@@ -40,7 +40,7 @@ build_all() {
 # A small clang build beside the main one holding only the fuzz targets; CTest
 # runs each briefly once it exists (ASan and UBSan on, as when fuzzing by hand).
 fuzz=$root/build-fuzz
-fuzz_targets=(casefiles_fuzzer datasections_fuzzer refdata_fuzzer graphsettings_fuzzer)
+fuzz_targets=(casefiles_fuzzer preview_fuzzer datasections_fuzzer refdata_fuzzer graphsettings_fuzzer)
 build_fuzz() {
   if [ ! -f "$fuzz/build.ninja" ]; then
     cmake -S "$root" -B "$fuzz" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

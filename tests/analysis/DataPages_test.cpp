@@ -1,6 +1,7 @@
 // The data pages of every data type on the main window: set-up, typing and pasting, gathering
 // the inputs, the tab refreshes and the analysis commands with the engine.
 #include "DataPageFixture.h"
+#include "PeakMemory.h"
 
 #include "FitTruths.h"
 #include "texttable.h"
@@ -245,6 +246,43 @@ TEST_F(DataPageTest, TextThatIsNoAllowedNumberIsRefusedNamingItsCell)
     QTRY_VERIFY_WITH_TIMEOUT(answers.Texts().size() == 2, 10000);
     EXPECT_EQ(answers.Texts()[1], QStringLiteral("Point 2, \"1 [mcg/cm2]\": \"3e\" is not a number."));
     EXPECT_EQ(Observed("msgE(0)")->Value(1, kFirst), 2.0);
+}
+
+// A paste of any size is answered as the grid's own size allows: nothing past the grid is split,
+// the refusal quotes a refused cell short, and the grid keeps what it held.
+TEST_F(DataPageTest, AHugePasteIsRefusedWithoutSplittingItWhole)
+{
+    OpenDataCase({0, 0});
+    Paste("msgE(0)", 0, kX, QStringLiteral("0\t1\n"));
+    struct Row {
+        const char* name;
+        QString text;
+        const char* refusal;  // how the message begins
+    };
+    const Row rows[] = {
+        // 100,000 rows of 300 cells: 60 million characters.
+        {"past the grid", (QStringLiteral("1\t").repeated(299) + QStringLiteral("1\n")).repeated(100000),
+         "The pasted data reach beyond the grid"},
+        {"a cell of a million characters", QStringLiteral("2\t") + QString(1 << 20, u'x'),
+         "Point 1, \"1 [mcg/cm2]\": \"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...\" is not a number."},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        BoxAnswerer answers;
+        const peakmemory::PeakRise rise;
+        Paste("msgE(0)", 0, kX, r.text);
+        const long long peak = rise.Bytes();
+        ASSERT_EQ(answers.Texts().size(), 1);
+        EXPECT_TRUE(answers.Texts()[0].startsWith(QLatin1String(r.refusal)))
+            << answers.Texts()[0].left(200).toStdString();
+        EXPECT_LT(answers.Texts()[0].size(), 200);
+        EXPECT_EQ(Observed("msgE(0)")->Value(0, kX), 0.0);
+        EXPECT_EQ(Observed("msgE(0)")->Value(0, kFirst), 1.0);
+        EXPECT_FALSE(Observed("msgE(0)")->Value(0, kFirst + 1).has_value());
+        EXPECT_FALSE(Observed("msgE(0)")->Value(1, kX).has_value());
+        if (rise.Valid())
+            EXPECT_LT(peak, 50LL << 20);
+    }
 }
 
 TEST_F(DataPageTest, TheCurrentCellIsYellowWhileTheGridHasTheFocus)

@@ -28,8 +28,8 @@ ModelState DataState(qint16 type, qint16 category)
 
 DataSheet* NewSheet(const ModelState& s)
 {
-    auto* sheet = new DataSheet([] { return qint16(0); });
-    sheet->SetUnits(DataGridUnitsOf(s), u'.');
+    auto* sheet = new DataSheet;
+    sheet->SetUnits(DataGridUnitsOf(s), u'.', s.CaseErrorType);
     return sheet;
 }
 

@@ -16,7 +16,7 @@ DataGridUnits Nanograms() { return GetDataGridUnits(1, 0, 2, QString()); }
 
 class Sheet : public ::testing::Test {
 protected:
-    void SetUp() override { sheet.SetUnits(GetDataGridUnits(1, 0, 1, QString()), u'.'); }
+    void SetUp() override { sheet.SetUnits(GetDataGridUnits(1, 0, 1, QString()), u'.', 0); }
 
     QString Paste(int top, int left, const QList<QStringList>& cells)
     {
@@ -25,8 +25,7 @@ protected:
     QString MeanText(int row) { return sheet.Means().CellText(row, kFirst); }
     QString ErrorText(int row) { return sheet.Means().CellText(row, kFirst + 1); }
 
-    qint16 errorType = 0;
-    DataSheet sheet{[this] { return errorType; }};
+    DataSheet sheet;
 };
 
 TEST_F(Sheet, TypingAReplicateUpdatesItsRowAtOnce)
@@ -46,11 +45,42 @@ TEST_F(Sheet, TypingAReplicateUpdatesItsRowAtOnce)
     EXPECT_TRUE(r.FinishEdit().isEmpty());
     EXPECT_EQ(MeanText(0), QStringLiteral("2.50000E+00"));
     EXPECT_EQ(ErrorText(0), QStringLiteral("1.00000E+00"));
-    errorType = 1;  // S.E. from the next computation on, with its header
-    r.SetEditText(0, kFirst + 3, QStringLiteral("2.5"));
-    EXPECT_TRUE(r.FinishEdit().isEmpty());
-    EXPECT_EQ(ErrorText(0), QStringLiteral("4.08248E-01"));  // S.D. 0.816497 / 2
-    EXPECT_EQ(sheet.Means().Header(kFirst + 1), QStringLiteral("S.E. [mcg/cm2]"));
+}
+
+// The errors shown are of the type the header names: a sheet shown as S.E. computes S.E., and
+// turning it to the other type recomputes every row that has replicates, never only some.
+TEST_F(Sheet, ErrorsAreAlwaysOfTheTypeTheHeaderNames)
+{
+    ObservedTableModel& m = sheet.Means();
+    // Rows 0 and 1 have replicates (1, 2, 3 and 2, 4, 6); row 2 a mean and error typed alone.
+    ASSERT_TRUE(Paste(0, kX, {{"0", "1", "2", "3"}, {"1", "2", "4", "6"}}).isEmpty());
+    ASSERT_TRUE(m.SetTextBlock(2, kX, {{"2", "5", "0.5"}}).isEmpty());
+    struct Row {
+        qint16 type;
+        const char* header;
+        double error0, error1;  // S.D. 1 and 2; S.E. = S.D. / sqrt(3)
+    };
+    const Row rows[] = {{1, "S.E. [mcg/cm2]", 1 / std::sqrt(3.0), 2 / std::sqrt(3.0)},
+                        {0, "S.D. [mcg/cm2]", 1.0, 2.0},
+                        {1, "S.E. [mcg/cm2]", 1 / std::sqrt(3.0), 2 / std::sqrt(3.0)}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.header);
+        sheet.SetErrorType(r.type);
+        EXPECT_EQ(sheet.ErrorType(), r.type);
+        EXPECT_EQ(m.Header(kFirst + 1), QLatin1String(r.header));
+        EXPECT_NEAR(*m.Value(0, kFirst + 1), r.error0, 1e-12);
+        EXPECT_NEAR(*m.Value(1, kFirst + 1), r.error1, 1e-12);
+        EXPECT_EQ(m.Value(2, kFirst + 1), 0.5);  // no replicates: nothing to recompute it from
+        // Typing computes the row in the type shown.
+        sheet.Replicates().SetEditText(1, kFirst + 2, QStringLiteral("6"));
+        EXPECT_TRUE(sheet.Replicates().FinishEdit().isEmpty());
+        EXPECT_NEAR(*m.Value(1, kFirst + 1), r.error1, 1e-12);
+    }
+    // Units set with a type show the errors in the grid as that type, without recomputing.
+    ASSERT_TRUE(m.SetTextBlock(0, kFirst + 1, {{"0.25"}}).isEmpty());
+    sheet.SetUnits(GetDataGridUnits(1, 0, 1, QString()), u'.', 0);
+    EXPECT_EQ(m.Header(kFirst + 1), QStringLiteral("S.D. [mcg/cm2]"));
+    EXPECT_EQ(m.Value(0, kFirst + 1), 0.25);
 }
 
 TEST_F(Sheet, ATextThatIsNoAllowedNumberIsRefusedAndTheCellKeepsItsValue)

@@ -251,6 +251,43 @@ TEST(SplitPasteText, AcceptsEveryLineEnd)
     }
 }
 
+// Nothing past the limits is split; of the text past them, the first cell that is not blank
+// is kept once (cut short), one place past the limits, for the grid to refuse.
+TEST(SplitPasteText, SplitsNothingPastTheLimitsButOneCellToRefuse)
+{
+    struct Row {
+        const char* name;
+        QString text;
+        int maxRows, maxColumns;
+        QList<QStringList> cells;
+    };
+    const QString longCell(1 << 20, u'x');
+    const Row rows[] = {
+        {"fits", "1\t2\n3\t4\n", 2, 2, {{"1", "2"}, {"3", "4"}}},
+        {"a column past, kept once", "1\t2\t3\n4\t5\t6\n", 2, 2, {{"1", "2", "3"}, {"4", "5"}}},
+        {"blank cells past the limits", "1\t \t\n\t\n \r\n", 1, 1, {{"1"}}},
+        {"a row past", "1\t2\n3\t4\n\t \t5\t6\n", 2, 2, {{"1", "2"}, {"3", "4"}, {"5"}}},
+        {"rows past after a column past", "1\t2\t3\n4\n5\n", 1, 2, {{"1", "2", "3"}}},
+        {"a long cell past is cut", "1\t" + longCell, 1, 1, {{"1", QString(64, u'x')}}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        const PasteBlock block = SplitPasteText(r.text, r.maxRows, r.maxColumns);
+        EXPECT_EQ(block.Cells, r.cells);
+        EXPECT_EQ(block.Rows, r.cells.size());
+    }
+
+    // 100,000 rows of 300 cells (60 million characters) into a grid of 256 x 257 cells.
+    const QString huge = (QStringLiteral("1\t").repeated(299) + QStringLiteral("1\n")).repeated(100000);
+    const PasteBlock block = SplitPasteText(huge, 256, 257);
+    qsizetype cells = 0;
+    for (const QStringList& row : block.Cells)
+        cells += row.size();
+    EXPECT_EQ(cells, 256 * 257 + 1);
+    EXPECT_EQ(block.Rows, 256);
+    EXPECT_EQ(block.Columns, 258);
+}
+
 TEST(GridClipboard, PasteFillsTheBlockFromTheCurrentCell)
 {
     struct Row {

@@ -11,14 +11,17 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLockFile>
 #include <QMessageBox>
 #include <QProcess>
 #include <QScreen>
+#include <QSysInfo>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -26,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <functional>
 
@@ -199,6 +203,107 @@ TEST_F(ProgramRun, ProgramThatCannotMakeItsTemporaryFolderSaysSoAndEnds)
     // The title window and its timer are gone, so nothing is left to open the main window.
     QCoreApplication::processEvents();
     EXPECT_EQ(MainWindow(), nullptr);
+}
+
+// Writes a lock file of `content` into `folder`, last written `age` ago.
+void WriteLockFile(const QString& folder, const QByteArray& content, std::chrono::seconds age)
+{
+    const QString path = QDir(folder).filePath(QStringLiteral("PERM_SIM.lock"));
+    ASSERT_TRUE(WriteFile(path, content));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(
+        file.setFileTime(QDateTime::currentDateTime().addSecs(-age.count()), QFileDevice::FileModificationTime));
+}
+
+// Lock files that prove no running PERM-SIM: one without a readable owner is taken over once
+// it is older than a start takes to write one; a younger one, and one written on another
+// machine, hold the start back with the file named. A live program here still ends a second
+// start with nothing said.
+TEST(InstanceLockFiles, OnlyALiveProgramOnThisMachineEndsAStartSilently)
+{
+    using namespace std::chrono_literals;
+    using Result = InstanceLock::Result;
+    // A program that has ended: its number names no process now.
+    QProcess ended;
+    ended.start(QStringLiteral("true"), {});
+    ASSERT_TRUE(ended.waitForStarted(kProcessStepMs));
+    const qint64 endedPid = ended.processId();
+    ASSERT_TRUE(ended.waitForFinished(kProcessStepMs));
+    const QByteArray here = QSysInfo::machineHostName().toUtf8();
+    const QByteArray foreign = "4242\nPERM_SIM\nanother-computer\n";
+    struct Row {
+        const char* name;
+        QByteArray content;  // empty for a lock held by a live lock of this process
+        std::chrono::seconds age;
+        Result expected;
+        const char* reasonNames;  // what the reason must name besides the file
+    };
+    const Row rows[] = {
+        {"empty, old", "", 48h, Result::Acquired, ""},
+        {"empty, being written", "", 0s, Result::Unconfirmed, ""},
+        {"garbled, old", "\x01\xff not a lock", 48h, Result::Acquired, ""},
+        {"garbled, being written", "\x01\xff not a lock", 0s, Result::Unconfirmed, ""},
+        {"another machine, old", foreign, 48h, Result::Unconfirmed, "another-computer"},
+        {"another machine, new", foreign, 0s, Result::Unconfirmed, "another-computer"},
+        {"ended program here", QByteArray::number(endedPid) + "\nPERM_SIM\n" + here + "\n", 0s,
+         Result::Acquired, ""},
+        {"live program here", QByteArray(), 0s, Result::HeldElsewhere, ""},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        const QString path = folder.filePath(QStringLiteral("PERM_SIM.lock"));
+        InstanceLock live;
+        if (r.content.isNull())
+            ASSERT_EQ(live.Acquire(folder.path()), Result::Acquired);
+        else
+            WriteLockFile(folder.path(), r.content, r.age);
+        // An hour: no lock of this table is of an age near it, however slowly the test runs.
+        InstanceLock lock(1h);
+        EXPECT_EQ(lock.Acquire(folder.path()), r.expected);
+        if (r.expected == Result::Unconfirmed) {
+            EXPECT_TRUE(lock.Reason().contains(QDir::toNativeSeparators(path))) << lock.Reason().toStdString();
+            EXPECT_TRUE(lock.Reason().contains(QLatin1String(r.reasonNames)));
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_EQ(file.readAll(), r.content);  // left for the user to judge
+        } else {
+            EXPECT_TRUE(lock.Reason().isEmpty());
+        }
+        if (r.expected == Result::Acquired) {
+            qint64 pid = 0;
+            QString host, program;
+            QLockFile owner(path);
+            ASSERT_TRUE(owner.getLockInfo(&pid, &host, &program));
+            EXPECT_EQ(pid, QCoreApplication::applicationPid());
+        }
+    }
+}
+
+// The start itself: a lock that proves nothing is either taken over or named to the user,
+// never an end without a word.
+TEST_F(ProgramRun, ALockWithoutAProvedOwnerNeverEndsTheStartSilently)
+{
+    using namespace std::chrono_literals;
+    WriteLockFile(m_folder.path(), "1\nPERM_SIM\nanother-computer\n", 48h);
+    QString shown;
+    QTimer::singleShot(0, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            shown = box->text();
+            box->accept();
+        }
+    });
+    EXPECT_EQ(Main({m_folder.path(), kNoTitleMs}), StartResult::CannotRun);
+    EXPECT_TRUE(shown.contains(QDir::toNativeSeparators(m_folder.filePath(QStringLiteral("PERM_SIM.lock")))))
+        << shown.toStdString();
+    EXPECT_EQ(TitleWindow(), nullptr);
+    EXPECT_FALSE(QDir(TempPath()).exists());
+
+    // An old empty lock, as a start cut off before it wrote its owner leaves: taken over.
+    WriteLockFile(m_folder.path(), "", 48h);
+    StartToMainWindow();
 }
 
 // A copy of the real program in a fresh folder of its own, started as another process.

@@ -2,12 +2,14 @@
 // the overwrite question, unreadable files, the imports and the remembered folder. Each
 // dialog is also rendered to a picture (PERMSIM_SHOT_DIR, else a temporary folder).
 #include "CaseFixture.h"
+#include "HostileCases.h"
 #include "FileLists.h"
 #include "frmFOPEN.h"
 #include "frmFSAVE.h"
 #include "modFILE.h"
 
 #include "modelfile.h"
+#include "observedtable.h"
 #include "settingsfile.h"
 
 #include <QComboBox>
@@ -17,7 +19,11 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableView>
 #include <QTest>
+
+#include <cmath>
+#include <functional>
 
 namespace {
 
@@ -333,6 +339,177 @@ TEST_F(FileDialogTest, UnreadableFileOpensNothingAndLeavesTheCaseIntact)
     EXPECT_EQ(FileBytes(TempFile("PMSD001.txt")), caseFile);
     EXPECT_EQ(Form().windowTitle(), "PERM-SIM(R) Version 6.1 - PMSD001");
     dialog->cmdCancel_Click();
+}
+
+// A click on a file of any shape previews at once: the header lines from the head of the file,
+// a comment of at most 256 characters; a file whose header does not end in its head is refused.
+TEST_F(FileDialogTest, PreviewShowsTheHeaderLinesAndACommentOf256Characters)
+{
+    WriteCase("plain.pmsd", 0, [](ModelState& s) { s.CaseComment = "short"; });
+    const QByteArray plain = FileBytes(FilePath("plain.pmsd"));
+    WriteBytes("long comment.pmsd", hostile::WithComment(plain, QByteArray(1 << 20, 'c')));
+    // A comment line of 300 MB, sparse on the disk.
+    ASSERT_TRUE(hostile::WriteSparseComment(FilePath("huge comment.pmsd"), plain, 300LL << 20));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), FilePath("device.pmsd")));
+    struct Row {
+        const char* file;
+        bool opens;
+        QString last;  // the comment line, or what the refusal says
+    };
+    const Row rows[] = {
+        {"plain.pmsd", true, "Comment: short"},
+        {"long comment.pmsd", true, "Comment: " + QString(256, u'c')},
+        {"huge comment.pmsd", false, "does not end within the first 4 MB"},
+        {"device.pmsd", false, "is a device, not a file PERM-SIM can read"},
+    };
+    frmFOPEN* dialog = OpenOpenDialog(0);
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.file);
+        ASSERT_TRUE(Preview(dialog, QLatin1String(r.file)));
+        const QStringList lines = PreviewText(dialog).split('\n');
+        EXPECT_EQ(OpenEnabled(dialog), r.opens);
+        EXPECT_EQ(lines[0], "File Name: " + QLatin1String(r.file));
+        EXPECT_LE(lines.size(), 7);
+        for (const QString& line : lines)
+            EXPECT_LE(line.size(), 300);
+        EXPECT_TRUE(lines.last().contains(r.last)) << lines.last().toStdString();
+        SaveShot(dialog, "frmFOPEN_preview_" + QString::fromLatin1(r.file).replace(u' ', u'_') + ".png");
+    }
+    dialog->cmdCancel_Click();
+}
+
+// Observed data the data sheet cannot hold are refused when the file is opened, with the reason:
+// the pages read the data back from the grids, so a save would drop what lies beyond them.
+TEST_F(FileDialogTest, DataBeyondTheDataSheetAreRefusedAndDataThatFitAreKept)
+{
+    // A replicate table of `rows` x `columns` values (value = row * 1000 + column + 0.5), the mean
+    // table `means` rows long; for set 2 of a two-layer case when `second`.
+    const auto table = [](int rows, int columns, int means, bool second) {
+        return [=](ModelState& s) {
+            s.AnalysisLayers = second ? 1 : 0;
+            qint16& last = second ? s.RepCount2 : s.RepCount;
+            qint16& count = second ? s.RepColumns2 : s.RepColumns;
+            std::vector<double>& x = second ? s.RepTime2 : s.RepTime;
+            Array2D<double>& values = second ? s.RepValue2 : s.RepValue;
+            last = qint16(rows - 1);
+            count = qint16(columns);
+            x.resize(std::size_t(rows));
+            values.Resize(std::size_t(rows), std::size_t(columns) + 1);
+            for (int i = 0; i < rows; ++i) {
+                x[std::size_t(i)] = i;
+                for (int k = 0; k < columns; ++k)
+                    values(std::size_t(i), std::size_t(k)) = i * 1000 + k + 0.5;
+            }
+            s.LastTimeIndex = qint16(means - 1);
+            s.TimePoints.assign(std::size_t(means), 1.0);
+            s.AmountA.assign(std::size_t(means), 2.0);
+            s.DataError.assign(std::size_t(means), 0.0);
+        };
+    };
+    struct Row {
+        const char* file;
+        std::function<void(ModelState&)> edit;
+        const char* refusal;  // empty: the file opens
+    };
+    const Row rows[] = {
+        {"4096 x 1000.pmdt", table(4096, 1000, 1, false), "the data hold 4096 points and 1000 replicates"},
+        {"257 points.pmdt", table(257, 1, 1, false), "the data hold 257 points and 1 replicates"},
+        {"257 replicates.pmdt", table(1, 257, 1, false), "the data hold 1 points and 257 replicates"},
+        {"300 means.pmdt", table(1, 1, 300, false), "the data hold 300 points and 1 replicates"},
+        {"set 2 of 300.pmdt", table(300, 2, 1, true), "data set 2 holds 300 points and 2 replicates"},
+        {"256 x 256.pmdt", table(256, 256, 256, false), ""},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.file);
+        WriteCase(QLatin1String(r.file), 1, r.edit);
+        frmFOPEN* dialog = OpenOpenDialog(1);
+        ASSERT_TRUE(Preview(dialog, QLatin1String(r.file)));
+        ASSERT_TRUE(OpenEnabled(dialog));
+        const ModelState expected = Model();
+        MessageAnswerer ok(QMessageBox::Ok);
+        dialog->cmdOpen_Click();
+        if (*r.refusal != '\0') {
+            ASSERT_EQ(ok.Texts().size(), 1);
+            EXPECT_TRUE(ok.Texts()[0].startsWith("\"" + QLatin1String(r.file) + "\" was not opened: "));
+            EXPECT_TRUE(ok.Texts()[0].contains(QLatin1String(r.refusal))) << ok.Texts()[0].toStdString();
+            EXPECT_TRUE(ok.Texts()[0].contains("at most 256 points and 256 replicates"));
+            EXPECT_TRUE(Model() == expected);
+            dialog->cmdCancel_Click();
+            continue;
+        }
+        EXPECT_TRUE(ok.Texts().isEmpty()) << ok.Texts().join('|').toStdString();
+        // Every value read is written again.
+        SaveAs("kept");
+        ModelState saved;
+        qint16 type = 0;
+        ASSERT_TRUE(ReadModelFile(saved, FilePath("kept.pmdt"), type, false).ok);
+        ModelState original;
+        ASSERT_TRUE(ReadModelFile(original, FilePath(QLatin1String(r.file)), type, false).ok);
+        EXPECT_EQ(saved.RepCount, 255);
+        EXPECT_EQ(saved.RepColumns, 256);
+        EXPECT_EQ(saved.RepTime, original.RepTime);
+        EXPECT_TRUE(saved.RepValue == original.RepValue);
+    }
+}
+
+// A data file keeps the type of its errors: they open under the header of the type they were
+// saved with whatever the Options say, and opening changes nothing. The "Mean and Error" command
+// then computes every error anew in the type the Options give.
+TEST_F(FileDialogTest, ErrorsOpenUnderTheTypeTheyWereSavedWith)
+{
+    struct Row {
+        qint16 saved, options;
+        const char* savedHeader;
+        const char* optionsHeader;
+    };
+    const Row rows[] = {{1, 0, "S.E. ", "S.D. "}, {0, 1, "S.D. ", "S.E. "}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.savedHeader);
+        // Replicates 1, 2, 3 and 2, 4, 6: S.D. 1 and 2, S.E. those over the root of 3.
+        const double scale = r.saved == 1 ? 1 / std::sqrt(3.0) : 1.0;
+        WriteCase("errors.pmdt", 1, [&](ModelState& s) {
+            s.CaseErrorType = r.saved;
+            s.RepColumns = 3;
+            s.RepCount = 1;
+            s.RepTime = {0, 1};
+            s.RepValue.Resize(2, 4);
+            for (std::size_t k = 0; k < 3; ++k) {
+                s.RepValue(0, k) = double(k + 1);
+                s.RepValue(1, k) = 2.0 * double(k + 1);
+            }
+            s.LastTimeIndex = 1;
+            s.TimePoints = {0, 1};
+            s.AmountA = {2, 4};
+            s.DataError = {scale, 2 * scale};
+            // The extremes the data pages find, as a save of these grids stores them.
+            s.ResultMaxima.PermeationTime = 1;
+            s.ResultMaxima.AmountA = 4 + 2 * scale;
+            s.RegPoints = 0;  // no regression run yet
+        });
+        Model().CalcOptions.ErrorType = r.options;
+        frmFOPEN* dialog = OpenOpenDialog(1);
+        ASSERT_TRUE(Preview(dialog, "errors.pmdt"));
+        dialog->cmdOpen_Click();
+        ASSERT_EQ(Model().DataType, 1);
+        Form().cmdNext_Click();  // to the data pages
+        auto* means = qobject_cast<ObservedTableModel*>(Ctl<QTableView>("msgE2(0)")->model());
+        ASSERT_NE(means, nullptr);
+        EXPECT_TRUE(means->Header(2).startsWith(QLatin1String(r.savedHeader))) << means->Header(2).toStdString();
+        EXPECT_DOUBLE_EQ(*means->Value(0, 2), scale);
+        EXPECT_DOUBLE_EQ(*means->Value(1, 2), 2 * scale);
+        EXPECT_EQ(Model().CaseErrorType, r.saved);
+        EXPECT_EQ(Form().ChangedCaseNames(), QStringList());
+
+        Ctl<QPushButton>("cmd0E")->click();
+        const double computed = r.options == 1 ? 1 / std::sqrt(3.0) : 1.0;
+        EXPECT_TRUE(means->Header(2).startsWith(QLatin1String(r.optionsHeader)));
+        EXPECT_DOUBLE_EQ(*means->Value(0, 2), computed);
+        EXPECT_DOUBLE_EQ(*means->Value(1, 2), 2 * computed);
+        EXPECT_EQ(Form().ChangedCaseNames(), QStringList({"PMSD001"}));
+        EXPECT_EQ(Model().CaseErrorType, r.options);
+        MessageAnswerer yes(QMessageBox::Yes);
+        Form().ResetCommand();
+    }
 }
 
 TEST_F(FileDialogTest, OverwriteQuestionNoKeepsTheFileYesReplacesIt)

@@ -118,3 +118,40 @@ TEST(ItemReader, ANumberReadsAlikeWhateverStandsAroundIt)
         }
     }
 }
+
+// A text line keeps at most 256 characters, however long the line and whatever its bytes; only
+// the bytes those characters can take are decoded.
+TEST(ItemReader, ATextLineKeepsItsFirst256Characters)
+{
+    const std::string grin = "\xF0\x9F\x98\x80";  // U+1F600: four bytes, two UTF-16 units
+    auto repeated = [](const std::string& piece, int times) {
+        std::string text;
+        for (int i = 0; i < times; ++i)
+            text += piece;
+        return text;
+    };
+    struct Row {
+        const char* name;
+        std::string line;
+        QString kept;
+    };
+    const Row rows[] = {
+        {"short", "a comment", QStringLiteral("a comment")},
+        {"exactly 256", std::string(256, 'a'), QString(256, u'a')},
+        {"a megabyte", std::string(1 << 20, 'a'), QString(256, u'a')},
+        {"two-byte characters", repeated("\xC3\xA9", 300), QString(256, QChar(0xE9))},
+        {"characters outside the basic plane count once", repeated(grin, 300),
+         QString::fromUtf8(repeated(grin, 256).c_str())},
+        {"single-byte text of an older file", std::string(300, '\xE9'), QString(256, QChar(0xDCE9))},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        const std::string bytes = r.line + "\r\n1\r\n";
+        ItemReader in(bytes);
+        QString text;
+        std::int16_t next = 0;
+        ASSERT_TRUE(in.ReadTextLine(text) && in.ReadInt16(next));
+        EXPECT_EQ(text, r.kept);
+        EXPECT_EQ(next, 1);  // the rest of the long line is passed over
+    }
+}

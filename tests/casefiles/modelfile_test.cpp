@@ -280,6 +280,39 @@ TEST(ModelFile, TextLinesKeep256CharactersInEveryFile)
     EXPECT_TRUE(Bytes(blank).startsWith("610\r\nPERM-SIM(R) 6.1\r\n"));
 }
 
+// A comment line of any length, in a file of this version or an earlier one, is cut to its first
+// 256 characters where it is read, and the rest of the file reads as before.
+TEST(ModelFile, ACommentLineOfAMegabyteIsCutWhereItIsRead)
+{
+    struct Row {
+        const char* name;
+        QByteArray file;
+    };
+    QFile legacy(QStringLiteral(PERMSIM_CASEFILES_TEST_DATA "/legacy/v52_sim.pmsd"));
+    ASSERT_TRUE(legacy.open(QIODevice::ReadOnly));
+    const Row rows[] = {{"simulation", Bytes(SimulationCase(1, 10))}, {"data", Bytes(DataCase(3))},
+                        {"5.2 simulation", legacy.readAll()}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        ModelState whole = DefaultState();
+        qint16 type = 0;
+        ASSERT_TRUE(ReadModelBytes(whole, View(r.file), type, false).ok);
+        // The second line of each is its comment (line ends CR LF, or LF in the older file).
+        const qsizetype start = r.file.indexOf('\n') + 1;
+        qsizetype end = r.file.indexOf('\n', start);
+        if (r.file[end - 1] == '\r')
+            --end;
+        const QByteArray longer = r.file.left(start) + QByteArray(1 << 20, 'c') + r.file.mid(end);
+        ModelState cut = DefaultState();
+        qint16 cutType = 0;
+        ASSERT_TRUE(ReadModelBytes(cut, View(longer), cutType, false).ok);
+        EXPECT_EQ(cut.CaseComment, QString(256, u'c'));
+        cut.CaseComment = whole.CaseComment;
+        EXPECT_TRUE(cut == whole);
+        EXPECT_EQ(cutType, type);
+    }
+}
+
 TEST(ModelFile, CommentThatIsNotUtf8KeepsItsBytes)
 {
     QByteArray bytes = Bytes(SimulationCase(1, 10));

@@ -32,12 +32,12 @@ protected:
             return -1;
         const QByteArray bytes = file.readAll();
         if (QLatin1String(baseName) == QLatin1String(kDiffusivityFile))
-            return int(ParseDiffusivityData(bytes).size());
+            return int(ParseDiffusivityData(bytes).entries.size());
         if (QLatin1String(baseName) == QLatin1String(kSkinThicknessFile))
-            return int(ParseSkinThicknessData(bytes).size());
+            return int(ParseSkinThicknessData(bytes).entries.size());
         if (QLatin1String(baseName) == QLatin1String(kSkinPermeationFile))
-            return int(ParseSkinPermeationData(bytes).size());
-        return int(ParsePkData(bytes).size());
+            return int(ParseSkinPermeationData(bytes).entries.size());
+        return int(ParsePkData(bytes).entries.size());
     }
 };
 
@@ -247,6 +247,58 @@ TEST_F(ReferenceBrowsers, MissingFilesAndReferencesLeaveNothingBehind)
     EXPECT_TRUE(browser->BoxText(0).isEmpty());
     browser->cmdCancel->click();
     EXPECT_TRUE(OpenAidWindows().isEmpty());
+}
+
+// A reference file in the wrong form is told with its reason, and the browser offers only the
+// records read whole: a value that could not be read never reaches a page as 0.
+TEST_F(ReferenceBrowsers, AFileInTheWrongFormIsToldAndOffersNoValueItCouldNotRead)
+{
+    ToParameterStep(1, 0);
+    QTemporaryDir folder;
+    ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("samples")));
+    const QString path = folder.filePath(QStringLiteral("samples/bdpkdat.psdb"));
+    const QByteArray good = "1,\"Good\"\r\nS\r\nB\r\n5,10,0,0.02,0.01,0.005,0,0\r\n1\r\n";
+    const char16_t utf16[] = u"1,\"Wide\"\r\nS\r\nB\r\n5,10,0,0.02,0.01,0.005,0,0\r\n1\r\n";
+    struct Row {
+        const char* name;
+        QByteArray bytes;
+        QStringList listed;
+        const char* reason;
+    };
+    const Row rows[] = {
+        {"UTF-16", QByteArray(reinterpret_cast<const char*>(utf16), sizeof(utf16) - sizeof(char16_t)), {},
+         "zero bytes"},
+        {"1e999", good + "2,\"Huge\"\r\nS\r\nB\r\n5,1e999,0,0.02,0,0,0,0\r\n1\r\n", {"Good"}, "V2: \"1e999\" is not a number"},
+    };
+    Model().AppFolder = folder.path() + QLatin1Char('/');
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(r.bytes);
+        file.close();
+        const QString volume = Text(QStringLiteral("txt4P(0)"));
+        MessageAnswerer answer(QMessageBox::Ok);
+        RefBrowser* browser = Open("cmd4P(2)");
+        ASSERT_NE(browser, nullptr);
+        ASSERT_GE(answer.Texts().size(), 1);
+        EXPECT_TRUE(answer.Texts()[0].contains(QStringLiteral("\"bdpkdat.psdb\" could not be read whole")))
+            << answer.Texts()[0].toStdString();
+        EXPECT_TRUE(answer.Texts()[0].contains(QLatin1String(r.reason))) << answer.Texts()[0].toStdString();
+        QStringList listed;
+        for (int i = 0; i < browser->List()->count(); ++i)
+            listed.append(browser->List()->item(i)->text());
+        EXPECT_EQ(listed, r.listed);
+        if (listed.isEmpty()) {
+            browser->cmdOK->click();  // nothing to put in
+            EXPECT_EQ(Text(QStringLiteral("txt4P(0)")), volume);
+            browser->cmdCancel->click();
+        } else {
+            browser->cmdOK->click();
+            EXPECT_EQ(Text(QStringLiteral("txt4P(1)")), QStringLiteral("1.00000E+01"));
+        }
+        EXPECT_TRUE(OpenAidWindows().isEmpty());
+    }
 }
 
 }  // namespace

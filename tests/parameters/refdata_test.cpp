@@ -64,18 +64,63 @@ TEST(ReferenceFiles, TrailingBlankLinesAddNoEntry)
     EXPECT_EQ(list.entries[0].ReferenceNumber, 4);
 }
 
-TEST(ReferenceFiles, NonNumericNumbersReadAsZero)
+// A value that is not a number in the expected form is refused with the reason and never taken
+// for 0: the record it stands in, and the records after it (which can no longer be told apart),
+// are not listed; the records before it are.
+TEST(ReferenceFiles, ValuesInTheWrongFormAreRefusedNeverReadAsZero)
 {
-    const ReferenceList<SkinThicknessEntry> list = ReadSkinThicknessFile(Fixture("non_numeric.psdb"));
-    ASSERT_EQ(list.entries.size(), 1u);
-    const SkinThicknessEntry& e = list.entries[0];
-    EXPECT_EQ(e.EntryNumber, 0);
-    EXPECT_EQ(e.Species, QStringLiteral("Species N"));
-    EXPECT_EQ(e.SpeciesInfo, QStringLiteral("Info line, with comma"));  // a line read keeps commas
-    EXPECT_EQ(e.ReferenceNumber, 0);
-    EXPECT_EQ(ThicknessText(e.StratumCorneum), QStringLiteral("15 microm"));  // deviation "abc" reads as 0
-    EXPECT_EQ(ThicknessText(e.Epidermis), QStringLiteral("*****"));
-    EXPECT_EQ(ThicknessText(e.WholeSkin), QStringLiteral("2.5 +/- 0.5"));     // unit index 7: no unit
+    const QByteArray first = "1,\"Kept\"\r\nSubjects\r\nBolus\r\n1,2,0,0.01,0,0,0,0\r\n1\r\n";
+    // The same record as UTF-16 text, as an editor may save it.
+    const char16_t utf16[] = u"1,\"A\"\r\nS\r\nB\r\n1,0,0,1,0,0,0,0\r\n1\r\n";
+    const QByteArray utf16Bytes(reinterpret_cast<const char*>(utf16), sizeof(utf16) - sizeof(char16_t));
+    const QByteArray last = "3,\"After\"\r\nSubjects\r\nBolus\r\n1,2,3,0.01,0,0,0,0\r\n3\r\n";
+    auto withValues = [&](const QByteArray& values) {
+        return first + "2,\"Refused\"\r\nSubjects\r\nBolus\r\n" + values + "\r\n2\r\n" + last;
+    };
+    struct Row {
+        const char* name;
+        QByteArray bytes;
+        std::size_t kept;
+        const char* reason;
+    };
+    const Row rows[] = {
+        {"all numbers", withValues("5,10,0,0.02,0.01,0.005,0,0"), 3, ""},
+        {"text", withValues("5,abc,0,0.02,0,0,0,0"), 1, "record 2 is not in the form of reference data (V2: \"abc\" is not a number)"},
+        {"beyond the double range", withValues("5,1e999,0,0.02,0,0,0,0"), 1, "V2: \"1e999\" is not a number"},
+        {"empty", withValues("5,,0,0.02,0,0,0,0"), 1, "V2: \"\" is not a number"},
+        {"below 0", withValues("5,10,0,-0.02,0,0,0,0"), 1, "K10: \"-0.02\" is below 0"},
+        {"a reference number that is not whole", first + "2,\"Refused\"\r\nS\r\nB\r\n1,0,0,1,0,0,0,0\r\n2.5\r\n", 1,
+         "the reference number: \"2.5\" is not a whole number"},
+        {"UTF-16", utf16Bytes, 0, "it is not a text file of reference data (it holds zero bytes, as a UTF-16 file does)"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        const ReferenceList<PkDataEntry> list = ParsePkData(r.bytes);
+        ASSERT_EQ(list.entries.size(), r.kept);
+        EXPECT_EQ(list.ok, *r.reason == '\0');
+        EXPECT_TRUE(list.message.contains(QLatin1String(r.reason))) << list.message.toStdString();
+        if (r.kept > 0) {
+            EXPECT_EQ(list.entries[0].Drug, QStringLiteral("Kept"));
+            EXPECT_EQ(list.entries[0].V2, 2.0);
+        }
+    }
+
+    // Thicknesses keep their digits as written, and must read as magnitudes too.
+    const ReferenceList<SkinThicknessEntry> thicknesses = ReadSkinThicknessFile(Fixture("non_numeric.psdb"));
+    EXPECT_FALSE(thicknesses.ok);
+    EXPECT_TRUE(thicknesses.entries.empty());
+    EXPECT_EQ(thicknesses.message,
+              QStringLiteral("\"non_numeric.psdb\" could not be read whole: record 1 is not in the form of reference "
+                             "data (the entry number: \"x\" is not a whole number); it and the records after it are "
+                             "not listed."));
+    for (const QByteArray& deviation : {QByteArray("-3"), QByteArray("abc")}) {
+        SCOPED_TRACE(deviation.constData());
+        const ReferenceList<SkinThicknessEntry> list =
+            ParseSkinThicknessData("1,\"S\"\r\nInfo\r\n\"15\",\"" + deviation + "\",2\r\n\"0\",\"0\",2\r\n\"1\",\"0\",1\r\n5\r\n");
+        EXPECT_FALSE(list.ok);
+        EXPECT_TRUE(list.entries.empty());
+        EXPECT_TRUE(list.message.contains("the deviation of the stratum corneum: \"" + deviation + "\""));
+    }
 }
 
 TEST(ReferenceFiles, LookUpTakesTheLastMatch)
@@ -145,13 +190,17 @@ TEST(ShippedReferenceFiles, AreWholeAndPointToIllustrativeReferences)
     const std::vector<LiteratureReference> references = ParseReferences([] {
         QFile file(Shipped(kReferenceFile));
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }());
+    }()).entries;
     ASSERT_GE(references.size(), 4u);
     QSet<qint16> numbers;
     for (const LiteratureReference& r : references) {
         numbers.insert(r.ReferenceNumber);
         EXPECT_TRUE(r.Note.contains(QStringLiteral("illustrative and not literature data"))) << r.Note.toStdString();
     }
+    EXPECT_TRUE(ReadDiffusivityFile(Shipped(kDiffusivityFile)).ok);
+    EXPECT_TRUE(ReadSkinThicknessFile(Shipped(kSkinThicknessFile)).ok);
+    EXPECT_TRUE(ReadSkinPermeationFile(Shipped(kSkinPermeationFile)).ok);
+    EXPECT_TRUE(ReadPkDataFile(Shipped(kPkDataFile)).ok);
     QList<qint16> pointed;
     const auto diffusivities = ReadDiffusivityFile(Shipped(kDiffusivityFile)).entries;
     const auto thicknesses = ReadSkinThicknessFile(Shipped(kSkinThicknessFile)).entries;

@@ -10,11 +10,12 @@ set(PERMSIM_FUZZ_SUPPORT_DIR ${CMAKE_CURRENT_LIST_DIR})
 set(PERMSIM_FUZZ_BUILD_DIR ${CMAKE_SOURCE_DIR}/build-fuzz CACHE PATH
     "Build folder of the clang fuzz build whose fuzzers CTest runs briefly")
 
-# permsim_add_fuzz_target(<name> CORPUS <folder> SOURCES <entry point> LIBRARIES <libraries>)
+# permsim_add_fuzz_target(<name> CORPUS <folder> SOURCES <entry point and sources>
+#                         LIBRARIES <libraries> [INCLUDES <folders>])
 function(permsim_add_fuzz_target name)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "CORPUS" "SOURCES;LIBRARIES")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "CORPUS" "SOURCES;LIBRARIES;INCLUDES")
   add_executable(${name}_fuzz_replay ${arg_SOURCES} ${PERMSIM_FUZZ_SUPPORT_DIR}/fuzz_replay_main.cpp)
-  target_include_directories(${name}_fuzz_replay PRIVATE ${PERMSIM_FUZZ_SUPPORT_DIR})
+  target_include_directories(${name}_fuzz_replay PRIVATE ${PERMSIM_FUZZ_SUPPORT_DIR} ${arg_INCLUDES})
   target_link_libraries(${name}_fuzz_replay PRIVATE ${arg_LIBRARIES} Qt6::Core)
   add_test(NAME ${name}_fuzz_corpus_replay COMMAND ${name}_fuzz_replay ${arg_CORPUS})
 
@@ -22,7 +23,7 @@ function(permsim_add_fuzz_target name)
     add_executable(${name}_fuzzer ${arg_SOURCES})
     target_compile_options(${name}_fuzzer PRIVATE -fsanitize=fuzzer)
     target_link_options(${name}_fuzzer PRIVATE -fsanitize=fuzzer)
-    target_include_directories(${name}_fuzzer PRIVATE ${PERMSIM_FUZZ_SUPPORT_DIR})
+    target_include_directories(${name}_fuzzer PRIVATE ${PERMSIM_FUZZ_SUPPORT_DIR} ${arg_INCLUDES})
     target_link_libraries(${name}_fuzzer PRIVATE ${arg_LIBRARIES})
   endif()
 

@@ -1,0 +1,89 @@
+#include "regularfile.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+QString NameOf(const QString& path) { return QFileInfo(path).fileName(); }
+
+QString KindOf(mode_t mode)
+{
+    if (S_ISDIR(mode))
+        return QStringLiteral("a folder");
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return QStringLiteral("a device");
+    if (S_ISFIFO(mode))
+        return QStringLiteral("a pipe");
+    if (S_ISSOCK(mode))
+        return QStringLiteral("a socket");
+    return QStringLiteral("no regular file");
+}
+
+}  // namespace
+
+FileResult OpenRegularFile(QFile& file, const QString& path, qint64 maxBytes)
+{
+    file.close();
+    // Non-blocking, so that opening a pipe does not wait for a writer; the flag is cleared
+    // once the file is known to be a regular one.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return FileResult::Failure(QStringLiteral("\"%1\" could not be opened: %2")
+                                       .arg(NameOf(path), QString::fromLocal8Bit(std::strerror(errno))));
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        const mode_t mode = status.st_mode;
+        ::close(fd);
+        return FileResult::Failure(QStringLiteral("\"%1\" is %2, not a file PERM-SIM can read")
+                                       .arg(NameOf(path), KindOf(mode)));
+    }
+    if (status.st_size > maxBytes) {
+        ::close(fd);
+        return FileResult::Failure(QStringLiteral("\"%1\" is too large to be a PERM-SIM file").arg(NameOf(path)));
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0)
+        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return FileResult::Failure(
+            QStringLiteral("\"%1\" could not be opened: %2").arg(NameOf(path), file.errorString()));
+    }
+    return {};
+}
+
+FileResult LoadFileBytes(const QString& path, qint64 maxBytes, QByteArray& bytes)
+{
+    QFile file;
+    FileResult opened = OpenRegularFile(file, path, maxBytes);
+    if (!opened.ok)
+        return opened;
+    // Room for the size found at the open and one byte more, which shows whether the file grew
+    // since; a growing file is read no further than one byte past the limit.
+    QByteArray read(std::min(file.size(), maxBytes) + 1, Qt::Uninitialized);
+    qsizetype filled = 0;
+    while (true) {
+        const qint64 got = file.read(read.data() + filled, read.size() - filled);
+        if (got < 0)
+            return FileResult::Failure(
+                QStringLiteral("\"%1\" could not be read: %2").arg(NameOf(path), file.errorString()));
+        filled += qsizetype(got);
+        if (got == 0 || filled > maxBytes)
+            break;
+        if (filled == read.size())
+            read.resize(std::min<qint64>(2 * read.size(), maxBytes + 1));
+    }
+    if (filled > maxBytes)
+        return FileResult::Failure(QStringLiteral("\"%1\" is too large to be a PERM-SIM file").arg(NameOf(path)));
+    read.resize(filled);
+    bytes = std::move(read);
+    return {};
+}
