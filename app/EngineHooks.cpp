@@ -8,11 +8,14 @@
 
 extern "C" {
 
-// Modal box with an OK button, for the engine's own messages.
+// Modal box with an OK button, for the engine's own messages. What a simulation says goes
+// into the program's report of how the run ended instead.
 Q_DECL_EXPORT void permsimEngineMessage(const char* text, const char* caption)
 {
-    QMessageBox::warning(QApplication::activeWindow(), QString::fromUtf8(caption ? caption : ""),
-                         QString::fromUtf8(text ? text : ""));
+    const QString said = QString::fromUtf8(text ? text : "");
+    if (EngineLibrary::CollectEngineMessage(said))
+        return;
+    QMessageBox::warning(QApplication::activeWindow(), QString::fromUtf8(caption ? caption : ""), said);
 }
 
 // Called once per sub-step.

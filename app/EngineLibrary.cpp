@@ -7,6 +7,7 @@
 #include <QEventLoop>
 #include <QHash>
 #include <QLibrary>
+#include <QStringList>
 
 #include <memory>
 
@@ -96,12 +97,31 @@ void SetLibraryPath(const QString& path)
     b.library.reset();
 }
 
+// What the engine says through the message hook while a simulation runs; null otherwise.
+QStringList*& Collected()
+{
+    static QStringList* collected = nullptr;
+    return collected;
+}
+
+bool CollectEngineMessage(const QString& text)
+{
+    if (Collected() == nullptr)
+        return false;
+    Collected()->append(text);
+    return true;
+}
+
 bool Calc(ProgressCallback progress, TimeStepCallback timeStep, int32_t& result, QString& message)
 {
     const auto function = Export<int32_t (*)(ProgressCallback, TimeStepCallback)>("dllCALC", message);
     if (function == nullptr)
         return false;
+    QStringList said;
+    Collected() = &said;
     result = function(progress, timeStep);
+    Collected() = nullptr;
+    message = said.join(QLatin1Char('\n'));
     return true;
 }
 

@@ -13,8 +13,13 @@ using TimeStepCallback = int32_t (*)(double stepSeconds);
 
 // Each call binds its export on first use. False, with `message` naming the library or the
 // export that could not be found, when the call could not be made; the engine's own result
-// (where it has one) comes back through `result`.
+// (where it has one) comes back through `result`. After a simulation that was called,
+// `message` holds what the engine said during it (the cause of a failure), or is empty.
 bool Calc(ProgressCallback progress, TimeStepCallback timeStep, int32_t& result, QString& message);
+
+// For the program's message hook: true when a simulation is running and has taken `text` for
+// Calc to hand back; false when the hook is to show it itself.
+bool CollectEngineMessage(const QString& text);
 bool Stop(int16_t stopWord, QString& message);
 bool CurveFit(QString& message);
 bool PkAuc(QString& message);

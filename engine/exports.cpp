@@ -1,6 +1,7 @@
 // The library's exports: thin wrappers over the engine's internal API.
 #include "pmsd600.h"
 
+#include "hooks.h"
 #include "simulation.h"
 #include "stopword.h"
 #include "workfolder.h"
@@ -14,9 +15,14 @@ int32_t dllCALC(PmsdProgressCallback progressCallback, PmsdTimeStepCallback time
         std::filesystem::path folder;
         if (!pmsd::findWorkFolder(folder))
             return 0;
+        pmsd::RunStatistics statistics;
         const pmsd::RunOutcome outcome =
-            pmsd::runSimulation(folder, progressCallback, timeStepCallback);
-        return outcome == pmsd::RunOutcome::Failed ? 1 : 0;
+            pmsd::runSimulation(folder, progressCallback, timeStepCallback, &statistics);
+        if (outcome != pmsd::RunOutcome::Failed)
+            return 0;
+        // The program shows the cause with its own report of the failure.
+        pmsd::showMessage(statistics.failure);
+        return 1;
     } catch (...) {
         return 1;
     }

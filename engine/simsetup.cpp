@@ -178,6 +178,22 @@ void applyInitialState(SimulationState& st)
             st.matrixTotal.value[u] = cl;
     }
     a1.value[1] = st.formulation == 0 ? 1.0 : cf / st.in.matrixPartition;
+
+    // Freundlich layers start their totals from the free concentrations.
+    if (!st.binding)
+        return;
+    for (int s = 0; s < 3; ++s) {
+        const std::size_t si = static_cast<std::size_t>(s);
+        for (int layer = 0; layer < (st.oneLayer ? 1 : 2); ++layer) {
+            const LayerBinding& b = st.layerBinding[si][static_cast<std::size_t>(layer)];
+            if (!b.carriesTotal())
+                continue;
+            Field& f = layer == 0 ? st.layer1[si] : st.layer2[si];
+            f.total.assign(static_cast<std::size_t>(size), 0.0);
+            for (int i = 2; i <= n; ++i)
+                f.total[static_cast<std::size_t>(i)] = b.total(f.value[static_cast<std::size_t>(i)]);
+        }
+    }
 }
 
 }  // namespace pmsd

@@ -5,6 +5,7 @@
 #include "siminput.h"
 
 #include <array>
+#include <cmath>
 #include <vector>
 
 namespace pmsd {
@@ -13,12 +14,16 @@ namespace pmsd {
 /// Element 0 is not a concentration: its rate is 1, so it advances with τ.
 struct Field {
     std::vector<double> value, rate, carry;
+    // Freundlich binding: free plus bound concentration of the interior nodes 2..N, which the
+    // stages advance in place of `value` there; empty otherwise.
+    std::vector<double> total;
 
     void reset(int size)
     {
         value.assign(static_cast<std::size_t>(size), 0.0);
         rate.assign(static_cast<std::size_t>(size), 0.0);
         carry.assign(static_cast<std::size_t>(size), 0.0);
+        total.clear();
         rate[0] = 1.0;
     }
 };
@@ -28,13 +33,26 @@ struct Scalar {
     double value = 0, rate = 0, carry = 0;
 };
 
-/// Binding of one drug in one layer: the skin rate is divided by the binding factor.
+/// Binding of one drug in one layer. Langmuir binding divides the skin rate by the binding
+/// factor. A Freundlich isotherm has no usable factor where the drug has not arrived (for
+/// n < 1 none at all), so its layer carries the free plus bound drug on its interior nodes
+/// instead: the stages advance that total and the free concentration follows from it.
 struct LayerBinding {
     int scheme = 0;   // 0 Langmuir, 1 Freundlich
     double p = 0;     // Langmuir capacity term
     double q = 0;     // Langmuir affinity, already multiplied by Cs
     double k = 0;     // Freundlich constant
     double n = 0;     // Freundlich exponent
+
+    /// Freundlich binding that binds anything (K and n positive; the pages allow no negatives).
+    bool carriesTotal() const { return scheme == 1 && k > 0.0 && n > 0.0; }
+
+    /// Free plus bound concentration of the free concentration `c` >= 0.
+    double total(double c) const { return c + k * std::pow(c, n); }
+
+    /// The free concentration whose total is `total`, starting from the estimate `guess`. A
+    /// total that is not positive is returned as it is, for the step control to see.
+    double freeOf(double total, double guess) const;
 };
 
 /// Runge-Kutta-Gill coefficients, used exactly as these decimals.

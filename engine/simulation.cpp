@@ -10,7 +10,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
+#include <string>
 #include <vector>
 
 namespace pmsd {
@@ -31,40 +33,56 @@ int32_t ignoreTimeStep(double)
     return 0;
 }
 
+constexpr const char* kDrugName[] = {"drug A", "drug B", "drug C"};
+
+// A state vector that every stage advances with stepTau, named for the user.
+struct SkinField {
+    Field* field;
+    std::string name;
+    // Freundlich binding whose total the stages carry on the interior nodes, or null.
+    const LayerBinding* carried = nullptr;
+};
+
 // The fields that every stage advances with stepTau, in stage order.
-std::vector<Field*> skinFields(SimulationState& st)
+std::vector<SkinField> skinFields(SimulationState& st)
 {
-    std::vector<Field*> fields;
+    std::vector<SkinField> fields;
     if (st.formulation >= 1)
-        fields.push_back(&st.matrix);
+        fields.push_back({&st.matrix, "the drug dissolved in the formulation"});
     if (st.dissolutionControl)
-        fields.push_back(&st.matrixTotal);
-    fields.push_back(&st.layer1[0]);
+        fields.push_back({&st.matrixTotal, "the drug undissolved in the formulation"});
+    const char* const layer[] = {st.oneLayer ? "the skin" : "the stratum corneum", "the viable skin"};
+    const auto add = [&](int species, int l) {
+        const std::size_t s = static_cast<std::size_t>(species);
+        const LayerBinding& b = st.layerBinding[s][static_cast<std::size_t>(l)];
+        Field& f = l == 0 ? st.layer1[s] : st.layer2[s];
+        fields.push_back({&f, std::string(kDrugName[s]) + " in " + layer[l],
+                          st.binding && b.carriesTotal() ? &b : nullptr});
+    };
+    add(0, 0);
     if (!st.oneLayer)
-        fields.push_back(&st.layer2[0]);
+        add(0, 1);
     if (st.metabolism) {
-        fields.push_back(&st.layer1[1]);
+        add(1, 0);
         if (st.drugCActive)
-            fields.push_back(&st.layer1[2]);
+            add(2, 0);
         if (!st.oneLayer) {
-            fields.push_back(&st.layer2[1]);
+            add(1, 1);
             if (st.drugCActive)
-                fields.push_back(&st.layer2[2]);
+                add(2, 1);
         }
     }
     return fields;
 }
 
-void gillStage(Field& f, int j, double step)
+// Stage j on elements first..last of `value`.
+void gillStage(double* __restrict value, double* __restrict carry, const double* __restrict rate,
+               std::size_t first, std::size_t last, int j, double step)
 {
-    double* __restrict value = f.value.data();
-    double* __restrict carry = f.carry.data();
-    const double* __restrict rate = f.rate.data();
     const double a = kGillA[j];
     const double b = kGillB[j];
     const double c = kGillC[j];
-    const std::size_t size = f.value.size();
-    for (std::size_t i = 0; i < size; ++i) {
+    for (std::size_t i = first; i <= last; ++i) {
         const double k = step * rate[i];
         const double r = a * k - b * carry[i];
         value[i] += r;
@@ -72,30 +90,47 @@ void gillStage(Field& f, int j, double step)
     }
 }
 
-bool fieldIsFinite(const Field& f)
+void gillStage(const SkinField& f, int n, int j, double step)
 {
-    return std::all_of(f.value.begin(), f.value.end(), [](double v) { return std::isfinite(v); });
+    Field& field = *f.field;
+    double* value = field.value.data();
+    double* carry = field.carry.data();
+    const double* rate = field.rate.data();
+    const std::size_t top = static_cast<std::size_t>(n + 1);
+    if (!f.carried) {
+        gillStage(value, carry, rate, 0, top, j, step);
+        return;
+    }
+    // The rates of the interior nodes are those of the total; the free concentration follows.
+    double* total = field.total.data();
+    gillStage(value, carry, rate, 0, 1, j, step);
+    gillStage(total, carry, rate, 2, top - 1, j, step);
+    gillStage(value, carry, rate, top, top, j, step);
+    for (std::size_t i = 2; i < top; ++i)
+        value[i] = f.carried->freeOf(total[i], value[i]);
 }
 
-bool stateIsFinite(const SimulationState& st, const std::vector<Field*>& fields)
+// The lowest of values[first..last]. A value that is not a number is passed over.
+double lowestValue(const std::vector<double>& values, std::size_t first, std::size_t last)
 {
-    for (const Field* f : fields)
-        if (!fieldIsFinite(*f))
-            return false;
-    for (int s = 0; s < st.speciesCount; ++s) {
-        const std::size_t u = static_cast<std::size_t>(s);
-        if (!std::isfinite(st.central[u].value) || !std::isfinite(st.second[u].value) ||
-            !std::isfinite(st.third[u].value))
-            return false;
-    }
-    return std::isfinite(st.effect.value) && std::isfinite(st.frontPosition) &&
-           std::isfinite(st.dissolvedDepth);
+    const double* v = values.data();
+    double lowest = v[first];
+    for (std::size_t i = first + 1; i <= last; ++i)
+        lowest = v[i] < lowest ? v[i] : lowest;
+    return lowest;
+}
+
+bool valuesFinite(const std::vector<double>& values, std::size_t first, std::size_t last)
+{
+    return std::all_of(values.begin() + static_cast<std::ptrdiff_t>(first),
+                       values.begin() + static_cast<std::ptrdiff_t>(last) + 1,
+                       [](double v) { return std::isfinite(v); });
 }
 
 enum class PassResult { Done, Stopped, Restart, Failed };
 
-/// @brief One pass over every application (the run), restarted from scratch after a negative
-/// skin concentration.
+/// @brief One pass over every application (the run), restarted from scratch with a smaller
+/// step when a sub-step leaves a concentration negative or a value that is not finite.
 class Run {
 public:
     Run(SimulationState& st, SimulationOutput& out, RunStatistics& stats)
@@ -108,11 +143,16 @@ private:
     void updateFront();
     void record(int application, int outputOffset, int recordIndex);
     PassResult application(int k, double progressDone, int& lastPercent);
+    std::string unsoundState(bool everything) const;
+    PassResult fail(std::string why);
 
     SimulationState& m_st;
     SimulationOutput& m_out;
     RunStatistics& m_stats;
-    std::vector<Field*> m_fields;
+    std::vector<SkinField> m_fields;
+    // Concentrations may fall this far below 0 by rounding alone, without any instability:
+    // a millionth of a millionth of the largest concentration the application starts with.
+    double m_negativeFloor = 0;
     std::int64_t m_valuesPerStage = 0;
     int m_subStepCount = 1;
     double m_stepSeconds = 0;
@@ -131,6 +171,14 @@ bool Run::fitStep()
     m_stepSeconds = m_st.in.outputInterval / m_subStepCount;
     m_stepTau = m_stepSeconds * m_st.dsc / (m_st.l * m_st.l);
     return m_stepTau > 0.0 && std::isfinite(m_stepTau);
+}
+
+std::string stepTooSmall(const SimulationState& st)
+{
+    char text[160];
+    std::snprintf(text, sizeof text, "The time step of %.4g s is too small for the output interval of %.4g s.",
+                  st.nominalStep, st.in.outputInterval);
+    return text;
 }
 
 // A restart must really halve the step, also where the front sets it: otherwise the same
@@ -168,6 +216,41 @@ void Run::updateFront()
     if (st.nominalStep > st.restartStep && st.restartStep != 0.0)
         st.nominalStep = st.restartStep / 2.0;
     limitToRestart(st);
+}
+
+// What the last sub-step left that the step cannot be trusted with, named for the user, or
+// an empty text. Every sub-step looks for a concentration below the rounding floor, where an
+// unstable step shows first. Values that are not finite come only after that or from a fault
+// of the case, so they are looked for when `everything` is asked, once per output interval.
+std::string Run::unsoundState(bool everything) const
+{
+    const SimulationState& st = m_st;
+    const std::size_t top = static_cast<std::size_t>(st.n + 1);
+    for (const SkinField& f : m_fields)
+        if (lowestValue(f.field->value, 1, top) < m_negativeFloor)
+            return f.name + " became negative";
+    if (!everything)
+        return {};
+    for (const SkinField& f : m_fields)
+        if (!valuesFinite(f.field->value, 1, top))
+            return f.name + " is no longer a finite number";
+    for (int s = 0; s < st.speciesCount; ++s) {
+        const std::size_t u = static_cast<std::size_t>(s);
+        if (!std::isfinite(st.central[u].value) || !std::isfinite(st.second[u].value) ||
+            !std::isfinite(st.third[u].value))
+            return std::string(kDrugName[s]) + " in the body is no longer a finite number";
+    }
+    if (!std::isfinite(st.effect.value))
+        return "the effect is no longer a finite number";
+    if (!std::isfinite(st.frontPosition) || !std::isfinite(st.dissolvedDepth))
+        return "the dissolution front is no longer a finite number";
+    return {};
+}
+
+PassResult Run::fail(std::string why)
+{
+    m_stats.failure = std::move(why);
+    return PassResult::Failed;
 }
 
 void Run::record(int application, int outputOffset, int recordIndex)
@@ -242,7 +325,7 @@ PassResult Run::application(int k, double progressDone, int& lastPercent)
         st.nominalStep = edge * edge / (2.0 * in.matrixDiffusivity);
         limitToRestart(st);
         if (!fitStep())
-            return PassResult::Failed;
+            return fail(stepTooSmall(st));
     } else if (st.dissolutionControl) {
         st.frontPosition = st.lm / st.l;
         st.frontMesh = st.hm;
@@ -262,7 +345,12 @@ PassResult Run::application(int k, double progressDone, int& lastPercent)
     if (!(period >= 0.0))
         return PassResult::Done;
 
-    const double* a1 = st.layer1[0].value.data();
+    double largest = 0.0;
+    for (const SkinField& f : m_fields)
+        for (std::size_t i = 1; i <= top; ++i)
+            largest = std::max(largest, std::fabs(f.field->value[i]));
+    m_negativeFloor = -1e-12 * largest;
+
     do {
         st.progressCallback(lastPercent);
         pumpMessages();
@@ -273,9 +361,9 @@ PassResult Run::application(int k, double progressDone, int& lastPercent)
 
         for (int j = 0; j < 4; ++j) {
             const double a = kGillA[j], b = kGillB[j], c = kGillC[j];
-            for (Field* f : m_fields) {
-                gillStage(*f, j, m_stepTau);
-                if (f == &st.matrix && st.formulation == 3 && st.matrix.value[1] < 0.0)
+            for (const SkinField& f : m_fields) {
+                gillStage(f, n, j, m_stepTau);
+                if (f.field == &st.matrix && st.formulation == 3 && st.matrix.value[1] < 0.0)
                     st.matrix.value[1] = 0.0;
             }
             evaluateSkinDerivatives(st);
@@ -295,16 +383,23 @@ PassResult Run::application(int k, double progressDone, int& lastPercent)
             st.permeatedSum[static_cast<std::size_t>(s)] +=
                 m_stepTau * st.innerGradient[static_cast<std::size_t>(s)];
 
-        for (std::size_t i = 1; i <= top; ++i) {
-            if (a1[i] < 0.0) {
-                st.nominalStep /= 2.0;
-                if (st.restartStep < st.nominalStep)
-                    st.restartStep = st.nominalStep;
-                st.restartLimit = st.nominalStep;
-                return PassResult::Restart;
-            }
-            if (st.dissolutionControl) {
-                const double cs = in.solubility / st.cs;
+        // Every state the run integrates is watched: a step that suits drug A may be too long
+        // for a metabolite that diffuses faster or binds less.
+        const std::string unsound = unsoundState(stepCounter == m_subStepCount);
+        if (!unsound.empty()) {
+            char when[64];
+            std::snprintf(when, sizeof when, " at %.4g h with a time step of %.4g s", st.hoursNow,
+                          m_stepSeconds);
+            m_stats.failure = unsound + when;
+            st.nominalStep /= 2.0;
+            if (st.restartStep < st.nominalStep)
+                st.restartStep = st.nominalStep;
+            st.restartLimit = st.nominalStep;
+            return PassResult::Restart;
+        }
+        if (st.dissolutionControl) {
+            const double cs = in.solubility / st.cs;
+            for (std::size_t i = 1; i <= top; ++i) {
                 st.matrix.value[i] = std::min(st.matrix.value[i], cs);
                 st.matrixTotal.value[i] = std::max(st.matrixTotal.value[i], cs);
             }
@@ -314,12 +409,10 @@ PassResult Run::application(int k, double progressDone, int& lastPercent)
         if (stepCounter == 1)
             st.timeStepCallback(st.nominalStep);
         if (stepCounter == m_subStepCount) {
-            if (!stateIsFinite(st, m_fields))
-                return PassResult::Failed;
             record(k, outputOffset, ++recordIndex);
             stepCounter = 0;
             if (st.movingFront && !fitStep())
-                return PassResult::Failed;
+                return fail(stepTooSmall(st));
         }
         double p = m_progressTotal > 0.0 ? (progressDone + st.hoursNow) / m_progressTotal * 100.0 : 100.0;
         p = std::clamp(p, 0.0, 100.0);
@@ -327,7 +420,7 @@ PassResult Run::application(int k, double progressDone, int& lastPercent)
         lastPercent = static_cast<int>(p);
         st.progressCallback(lastPercent);
         if (!std::isfinite(st.hoursNow))
-            return PassResult::Failed;
+            return fail("The time of the calculation is no longer a finite number.");
     } while (!(st.hoursNow > period));
     return PassResult::Done;
 }
@@ -337,11 +430,13 @@ PassResult Run::pass(int& lastPercent)
     SimulationState& st = m_st;
     const SimulationInput& in = st.in;
     const double last = std::trunc(in.calcLength * 3600.0 / in.outputInterval);
-    if (!(last <= kMaxLastTimeIndex) || (last + 1) * (st.n + 1) > kMaxProfileValues)
-        return PassResult::Failed;
+    if (!(last <= kMaxLastTimeIndex))
+        return fail("The calculation has more output times than the program can keep.");
+    if ((last + 1) * (st.n + 1) > kMaxProfileValues)
+        return fail("The depth profiles of every output time and node would not fit in memory.");
     startOutput(st, static_cast<int>(last) + 1, m_out);
     if (!fitStep())
-        return PassResult::Failed;
+        return fail(stepTooSmall(st));
     m_progressTotal = 0.0;
     for (double period : in.periodLength)
         m_progressTotal += period;
@@ -360,22 +455,25 @@ PassResult Run::pass(int& lastPercent)
     return PassResult::Done;
 }
 
-}  // namespace
-
-RunOutcome runSimulation(const std::filesystem::path& workFolder,
-                         PmsdProgressCallback progressCallback,
-                         PmsdTimeStepCallback timeStepCallback, RunStatistics* statistics)
+RunOutcome simulate(const std::filesystem::path& workFolder, PmsdProgressCallback progressCallback,
+                    PmsdTimeStepCallback timeStepCallback, RunStatistics& stats)
 {
     const std::filesystem::path path = workFolder / "pmsdtemp.txt";
     SimulationState st;
-    if (!readSimulationInput(path, st.in) || !setUpSimulation(st))
+    if (!readSimulationInput(path, st.in)) {
+        stats.failure = "The working model file could not be read.";
         return RunOutcome::Failed;
+    }
+    if (!setUpSimulation(st)) {
+        stats.failure = "The case cannot be calculated: the mesh, output interval, calculation length, "
+                        "skin thickness or Dsc is out of range.";
+        return RunOutcome::Failed;
+    }
     st.progressCallback = progressCallback ? progressCallback : ignoreProgress;
     st.timeStepCallback = timeStepCallback ? timeStepCallback : ignoreTimeStep;
     st.nominalStep = 6.0;
     st.restartStep = 0.0;
 
-    RunStatistics stats;
     SimulationOutput out;
     int lastPercent = 0;
     PassResult result = PassResult::Restart;
@@ -390,20 +488,43 @@ RunOutcome runSimulation(const std::filesystem::path& workFolder,
         st.restartStep = fresh.restartStep;
         st.restartLimit = fresh.restartLimit;
         if (++stats.restarts > kMaxRestarts) {
-            result = PassResult::Failed;
-            break;
+            char halved[96];
+            std::snprintf(halved, sizeof halved, ", after the step was halved %d times.", kMaxRestarts);
+            stats.failure = "No time step was found that the calculation can take: " + stats.failure + halved;
+            return RunOutcome::Failed;
         }
     }
-    if (statistics)
-        *statistics = stats;
     if (result == PassResult::Failed)
         return RunOutcome::Failed;
     if (result == PassResult::Stopped || engineStopFlag != 0)
         return RunOutcome::Stopped;
     computeAuc(out);
-    if (!outputIsFinite(out))
+    if (!outputIsFinite(out)) {
+        stats.failure = "The results hold values that are not finite numbers.";
         return RunOutcome::Failed;
-    return appendResults(path, out) ? RunOutcome::Finished : RunOutcome::Failed;
+    }
+    if (!appendResults(path, out)) {
+        stats.failure = "The results could not be written to the working model file.";
+        return RunOutcome::Failed;
+    }
+    return RunOutcome::Finished;
+}
+
+}  // namespace
+
+RunOutcome runSimulation(const std::filesystem::path& workFolder,
+                         PmsdProgressCallback progressCallback,
+                         PmsdTimeStepCallback timeStepCallback, RunStatistics* statistics)
+{
+    RunStatistics stats;
+    const RunOutcome outcome = simulate(workFolder, progressCallback, timeStepCallback, stats);
+    if (outcome != RunOutcome::Failed)
+        stats.failure.clear();
+    else if (stats.failure.empty())
+        stats.failure = "The calculation failed.";
+    if (statistics)
+        *statistics = stats;
+    return outcome;
 }
 
 }  // namespace pmsd

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <string>
 
 namespace pmsd {
 
@@ -15,18 +16,21 @@ enum class RunOutcome {
                // appended (a failed write may leave part of the block)
 };
 
-/// Counts of one run, for benchmarks and tests.
+/// What a run reports besides its outcome: counts for benchmarks and tests, and the cause of
+/// a failure in words for the user.
 struct RunStatistics {
     std::int64_t subSteps = 0;
     std::int64_t stateValueUpdates = 0;  // four stages × state values × sub-steps
     int restarts = 0;
+    std::string failure;  // empty unless the run failed
 };
 
 /// Restarts with a halved step allowed before a run fails: 6 s / 2^16 ≈ 0.1 ms.
 inline constexpr int kMaxRestarts = 16;
 
 /// Simulates the case of `workFolder`/pmsdtemp.txt and appends the results to it.
-/// The callbacks may be null. The stop word is not reset here.
+/// The callbacks may be null. The stop word is not reset here. A failed run says why in
+/// `statistics->failure`.
 RunOutcome runSimulation(const std::filesystem::path& workFolder,
                          PmsdProgressCallback progressCallback,
                          PmsdTimeStepCallback timeStepCallback,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace pmsd {
@@ -22,31 +23,57 @@ void addUpwind(const double* c, double* r, int n, double factor)
         r[i] += (c[i] - c[i - 1]) * factor;
 }
 
+// The factor of the free surface node after removal, the one bound node the stages do not
+// carry as a total. Where no drug has arrived yet a linear Freundlich isotherm still binds
+// (its factor tends to 1 + K), a steeper one does not (it tends to 1).
 double bindingFactor(const LayerBinding& b, double c)
 {
     if (b.scheme == 0) {
         const double q = b.q * c + 1.0;
         return 1.0 + b.p / (q * q);
     }
-    if (b.scheme == 1 && c > 0.0)
+    if (!b.carriesTotal())
+        return 1.0;
+    if (c > 0.0)
         return 1.0 + b.k * b.n * std::pow(c, b.n - 1.0);
-    return 1.0;
+    return b.n == 1.0 ? 1.0 + b.k : 1.0;
 }
 
+// Langmuir binding of the interior nodes; Freundlich layers carry their totals instead.
 void applyBinding(const LayerBinding& b, const double* c, double* r, int first, int last)
 {
-    if (b.scheme == 0) {
-        // r / (1 + p/q²) written as r·q²/(q² + p): one division per node.
-        for (int i = first; i <= last; ++i) {
-            const double q = b.q * c[i] + 1.0;
-            const double q2 = q * q;
-            r[i] = r[i] * q2 / (q2 + b.p);
-        }
-    } else if (b.scheme == 1) {
-        for (int i = first; i <= last; ++i)
-            if (c[i] > 0.0)
-                r[i] /= 1.0 + b.k * b.n * std::pow(c[i], b.n - 1.0);
+    if (b.scheme != 0)
+        return;
+    // r / (1 + p/q²) written as r·q²/(q² + p): one division per node.
+    for (int i = first; i <= last; ++i) {
+        const double q = b.q * c[i] + 1.0;
+        const double q2 = q * q;
+        r[i] = r[i] * q2 / (q2 + b.p);
     }
+}
+
+// Newton's method on f(x) = x^power + k·x − total, increasing and convex in x >= 0 for
+// power >= 1: from above it falls to the root without overshooting, from below its first
+// step lands above it. `upper` lies above the root. Returns the root x and x^power.
+std::pair<double, double> convexRoot(double power, double k, double total, double upper, double x)
+{
+    if (!(x > 0.0 && x < upper))
+        x = upper;
+    // The total alone is conserved; the free concentration only needs to be accurate.
+    constexpr double kTolerance = 1e-13;
+    constexpr int kMaxIterations = 100;
+    double below = 0.0;
+    for (int it = 0; it < kMaxIterations; ++it) {
+        below = std::pow(x, power - 1.0);
+        const double step = (x * below + k * x - total) / (power * below + k);
+        const double next = std::min(x - step, upper);
+        const bool done = std::fabs(next - x) <= kTolerance * next;
+        x = next;
+        if (done)
+            break;
+    }
+    // x moved by less than the tolerance since `below` was taken.
+    return {x, x * below};
 }
 
 // Metabolic terms of the interior nodes of the layer where the enzymes act: A loses
@@ -132,6 +159,15 @@ double surfaceCapacity(const SimulationState& st, double hf)
     return hf / 2.0 + st.h1 / (2.0 * st.in.matrixPartition);
 }
 
+// Flux of drug A out of the surface node into the skin (dimensionless, per unit τ): the
+// diffusion to node 2 and, while a current or a convective flow acts, the upwind drift and
+// convection that node 2 draws from the surface. The formulation loses exactly this.
+double surfaceOutflow(const SimulationState& st, const double* c)
+{
+    const double carried = st.layer1DiffRatio[0] * st.driftVelocity + st.activePecletSc;
+    return st.layer1DiffRatio[0] * (c[1] - c[2]) / st.h1 + carried * c[1];
+}
+
 void setMatrixRates(SimulationState& st, double hf, const double* c)
 {
     const int n = st.n;
@@ -139,7 +175,7 @@ void setMatrixRates(SimulationState& st, double hf, const double* c)
     double* rm = st.matrix.rate.data();
     const double dm = st.matrixDiffRatio;
     const double invH2 = 1.0 / (hf * hf);
-    rm[1] = ((m[2] - m[1]) * dm / hf - (c[1] - c[2]) / st.h1) / surfaceCapacity(st, hf);
+    rm[1] = ((m[2] - m[1]) * dm / hf - surfaceOutflow(st, c)) / surfaceCapacity(st, hf);
     setDiffusion(m, rm, n, dm, invH2);
     rm[n + 1] = 2.0 * (m[n] - m[n + 1]) * dm * invH2;
 }
@@ -200,6 +236,10 @@ void setSurfaceAndFormulation(SimulationState& st, double t)
     }
 
     const double kds = st.in.matrixPartition;
+    // The surface node stays in partition equilibrium with the formulation; as at the
+    // interface of two layers, it is held there rather than integrated apart.
+    if (st.formulation >= 1)
+        c[1] = st.matrix.value[1] / kds;
     switch (st.formulation) {
     case 0:
         if (st.in.surfaceConcVaries == 1)
@@ -225,8 +265,7 @@ void setSurfaceAndFormulation(SimulationState& st, double t)
         rc[1] = st.matrix.rate[1] / kds;
         break;
     case 3:
-        st.matrix.rate[1] =
-            (c[2] - c[1]) / st.h1 * st.applicationArea * st.l / st.in.vehicleVolume;
+        st.matrix.rate[1] = -surfaceOutflow(st, c) * st.applicationArea * st.l / st.in.vehicleVolume;
         rc[1] = st.matrix.rate[1] / kds;
         break;
     default:
@@ -321,6 +360,20 @@ private:
 };
 
 }  // namespace
+
+double LayerBinding::freeOf(double sum, double guess) const
+{
+    if (!(sum > 0.0))
+        return sum;
+    if (n == 1.0)
+        return sum / (1.0 + k);
+    // The free concentration c lies below both sum and (sum/K)^(1/n). For n > 1 the total over
+    // K is convex in c; for n < 1 the total is convex in w = c^n, where c = w^(1/n).
+    if (n > 1.0)
+        return convexRoot(n, 1.0 / k, sum / k, std::min(sum, std::pow(sum / k, 1.0 / n)), guess).first;
+    const double w = guess > 0.0 ? std::pow(guess, n) : 0.0;
+    return convexRoot(1.0 / n, k, sum, std::min(sum / k, std::pow(sum, n)), w).second;
+}
 
 void carryMatrixToFront(SimulationState& st, double oldFront)
 {
@@ -440,15 +493,22 @@ void evaluateSkinDerivatives(SimulationState& st)
         for (int s = 0; s < species; ++s) {
             const std::size_t si = static_cast<std::size_t>(s);
             const double* c = st.layer1[si].value.data();
-            const double* g = st.layer2[si].value.data();
+            double* g = st.layer2[si].value.data();
             const double d1 = st.layer1DiffRatio[si];
             const double d2 = st.layer2DiffRatio[si];
+            const double ksc = st.interfacePartition[si];
+            // The two sides keep their partition ratio. Their rates keep it too, but integrated
+            // apart the two values drift by rounding over a long run, and once the drug is
+            // gone the drift alone is left, negative on one side.
+            if (ksc != 0.0)
+                g[n + 1] = c[n + 1] / ksc;
             double r = -d1 * (c[n + 1] - c[n]) / (st.h1 * st.h1) -
                        (g[n + 1] - g[n]) * d2 / (st.h1 * st.h2);
+            // Drift and convection carry node N into the interface, as they carry it into
+            // the sink of a one-layer model; the drift does not act beyond it.
             if (st.iontophoresis)
-                r += (st.activePecletSc * c[n] - st.activePecletVs * g[n + 1]) / st.h1;
+                r += ((d1 * st.driftVelocity + st.activePecletSc) * c[n] - st.activePecletVs * g[n + 1]) / st.h1;
             st.layer1[si].rate[top] = r;
-            const double ksc = st.interfacePartition[si];
             st.layer2[si].rate[top] = (s > 0 && ksc == 0.0) ? 0.0 : r / ksc;
         }
     }

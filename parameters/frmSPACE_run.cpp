@@ -75,18 +75,22 @@ RunEnd RunEngine(frmCPGRS& progress, QString& failure, bool& caseFileReplaced)
     progress.Form_Load();
     int32_t result = 0;
     bool called = false;
+    QString engineSaid;
     {
         SimulationRunScope running(&progress, [&progress] { progress.cmdStop_Click(); });
         Progress() = RunProgress{&progress, -1};
-        called = EngineLibrary::Calc(ReportProgress, ReportTimeStep, result, failure);
+        called = EngineLibrary::Calc(ReportProgress, ReportTimeStep, result, engineSaid);
         Progress() = RunProgress{};
     }
-    if (!called)
+    if (!called) {
+        failure = engineSaid;
         return RunEnd::Failed;
+    }
     if (m.StopFlag == 1)
         return RunEnd::Stopped;
     if (result != 0 || !EngineAppended(m.TempModelFile, inputBytes)) {
-        failure = QStringLiteral("The calculation gave no results.");
+        // The engine names the cause of a failure it found.
+        failure = engineSaid.isEmpty() ? QStringLiteral("The calculation gave no results.") : engineSaid;
         return RunEnd::Failed;
     }
     if (!CopyCaseFile(m.TempModelFile, m.TabCaseFile, failure))

@@ -1,6 +1,7 @@
 // A stand-in for the program: loads libpmsd600.so from its own folder by name, supplies the
 // pump and message hooks, runs one simulation and prints what it saw.
 //   engine_host [stop-after-pumps]
+// The last word of the line printed is the last message the engine gave, to the line end.
 #include "pmsd600.h"
 
 #include <dlfcn.h>
@@ -16,6 +17,7 @@ void (*g_stop)(const int16_t*) = nullptr;
 long g_pumps = 0;
 long g_stopAfter = 0;
 long g_messages = 0;
+std::string g_lastMessage;
 long g_progressCalls = 0;
 int g_lastPercent = -1;
 long g_stepCalls = 0;
@@ -47,9 +49,10 @@ __attribute__((visibility("default"))) void permsimEnginePump(void)
     }
 }
 
-__attribute__((visibility("default"))) void permsimEngineMessage(const char*, const char*)
+__attribute__((visibility("default"))) void permsimEngineMessage(const char* text, const char*)
 {
     ++g_messages;
+    g_lastMessage = text ? text : "";
 }
 
 }
@@ -75,7 +78,8 @@ int main(int argc, char** argv)
         return 2;
     }
     const int32_t result = calc(reportProgress, reportTimeStep);
-    std::printf("exports %d result %d progress %ld percent %d steps %ld pumps %ld messages %ld\n",
-                exports, result, g_progressCalls, g_lastPercent, g_stepCalls, g_pumps, g_messages);
+    std::printf("exports %d result %d progress %ld percent %d steps %ld pumps %ld messages %ld said %s\n",
+                exports, result, g_progressCalls, g_lastPercent, g_stepCalls, g_pumps, g_messages,
+                g_lastMessage.c_str());
     return 0;
 }

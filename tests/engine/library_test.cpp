@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <string>
 #include <unistd.h>
 
 namespace {
@@ -16,6 +17,7 @@ namespace {
 struct HostReport {
     int exports = -1, result = -1, percent = -1;
     long progress = -1, steps = -1, pumps = -1, messages = -1;
+    std::string said;  // the engine's last message
 };
 
 class LibraryTest : public ::testing::Test {
@@ -55,7 +57,8 @@ protected:
         std::istringstream in(line);
         std::string word;
         in >> word >> r.exports >> word >> r.result >> word >> r.progress >> word >> r.percent >>
-            word >> r.steps >> word >> r.pumps >> word >> r.messages;
+            word >> r.steps >> word >> r.pumps >> word >> r.messages >> word;
+        std::getline(in >> std::ws, r.said);
         return r;
     }
 
@@ -91,6 +94,21 @@ TEST_F(LibraryTest, StopFromAWindowMessageAppendsNothing)
     EXPECT_EQ(r.result, 0);
     EXPECT_EQ(r.pumps, 1000);
     EXPECT_EQ(r.progress, 2 * 1000 - 1);
+    EXPECT_EQ(workBytes(), fixture::modelFileText(c));
+}
+
+TEST_F(LibraryTest, AFailedRunSaysWhyThroughTheMessageHook)
+{
+    fixture::ModelCase c;
+    c.metabolism = 1;
+    c.kinetics = 1;
+    c.rateAB = 1e-5;
+    c.metaboliteDsc[0] = 1e-3;  // no step suits drug B
+    fixture::writeModelFile(workFile(), c);
+    const HostReport r = runHost();
+    EXPECT_EQ(r.result, 1);
+    EXPECT_EQ(r.messages, 1);
+    EXPECT_NE(r.said.find("drug B in the stratum corneum"), std::string::npos) << r.said;
     EXPECT_EQ(workBytes(), fixture::modelFileText(c));
 }
 

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <filesystem>
 #include <numbers>
+#include <string>
 
 namespace {
 
@@ -39,14 +40,33 @@ double frontRelease(double a, double cs, double d, double seconds)
     return root * (a * k - dissolvedLeft);
 }
 
-// Drug that has left the matrix by output time j: permeated plus held in the skin.
+// Free plus bound concentration (mcg/mL) of drug A at the free concentration `free` in layer
+// `layer` (0 stratum corneum or whole skin, 1 viable skin), by the isotherm of the case.
+double heldAt(const ModelCase& c, int layer, double free)
+{
+    if (!c.binding)
+        return free;
+    const auto& k = c.bindingConst[0];
+    const double u = free / c.surfaceConc;  // the isotherms act on C/Cs
+    const double bound = c.bindingScheme[0] == 0
+        ? k[2 * layer] * u / (k[2 * layer + 1] * c.surfaceConc * u + 1)
+        : k[4 + 2 * layer] * std::pow(u, k[5 + 2 * layer]);
+    return free + bound * c.surfaceConc;
+}
+
+// Drug that has left the formulation by output time j: permeated plus held in the skin, free
+// and bound (the trapezoid rule over each layer).
 double released(const Results& r, const ModelCase& c, int j)
 {
     const auto& nodes = r.profiles[static_cast<std::size_t>(j)];
-    const double dx = c.thickness1 / c.meshCount;
     double skin = 0.0;
-    for (int v = 0; v < c.meshCount; ++v)
-        skin += (nodes[static_cast<std::size_t>(v)][1] + nodes[static_cast<std::size_t>(v) + 1][1]) / 2 * dx;
+    for (int layer = 0; layer < (c.skinLayers == 1 ? 1 : 2); ++layer) {
+        const double depth = layer == 0 ? c.thickness1 : c.dermalDepth - c.thickness1;
+        const double dx = depth / c.meshCount;
+        const std::size_t column = layer == 0 ? 1 : 2;
+        for (std::size_t v = 0; v < static_cast<std::size_t>(c.meshCount); ++v)
+            skin += (heldAt(c, layer, nodes[v][column]) + heldAt(c, layer, nodes[v + 1][column])) / 2 * dx;
+    }
     return r.amountA(j) + skin;
 }
 
@@ -86,11 +106,108 @@ ModelCase matrixCase(int formulation, int mesh, const MatrixSetting& m)
     return c;
 }
 
-// Drug per cm² that the matrix of `c` was loaded with.
+// Drug per cm² that the formulation of `c` was loaded with.
 double load(const ModelCase& c)
 {
+    if (c.formulation == 3)
+        return c.vehicleVolume * c.initialConc / c.doses[0].size;
     const double loading = c.formulation == 2 ? c.loadingRatio * c.solubility : c.initialConc;
     return loading * c.matrixThickness;
+}
+
+// Every output of a formulation on a sink has given the skin no more than the load, and at the
+// end, with the formulation and the skin empty, all of it has been released.
+void expectWholeLoadAndNoMore(const Results& r, const ModelCase& c)
+{
+    ASSERT_TRUE(r.ok);
+    const double full = load(c);
+    for (std::size_t j = 0; j < r.timeCourse.size(); ++j)
+        ASSERT_LE(r.amountA(static_cast<int>(j)), full * (1 + 1e-5)) << "output " << j;  // six digits
+    const int last = static_cast<int>(r.timeCourse.size()) - 1;
+    EXPECT_NEAR(released(r, c, last), full, 0.01 * full);
+    EXPECT_NEAR(r.amountA(last), full, 0.01 * full);
+}
+
+// Formulation and skin of comparable resistance, emptied well within the 96 h of the run.
+constexpr MatrixSetting kEmptiedWithinTheRun{96, 0.002, 1e-9, 1, 2, 0.002, 5e-10, 600};
+
+ModelCase emptiedCase(int formulation, int layers, int mesh)
+{
+    ModelCase c = matrixCase(formulation, mesh, kEmptiedWithinTheRun);
+    c.skinLayers = layers;
+    c.vehicleVolume = 0.002;  // 20 mcg/cm², as the dissolved matrix
+    return c;
+}
+
+// Every formulation, one and two skin layers, with and without a current (0.5 V on a drug of
+// charge 1 for 8 h in every 24 h, which carries drug into the skin besides diffusion): the
+// formulation loses what enters the skin.
+TEST_F(MatrixTest, EveryFormulationReleasesItsWholeLoadAndNoMore)
+{
+    struct Row {
+        const char* what;
+        int formulation, dissolutionControlled;
+    };
+    const Row rows[] = {{"vehicle", 3, 0},
+                        {"dissolved matrix", 1, 0},
+                        {"dispersed matrix", 2, 0},
+                        {"dissolution-controlled matrix", 2, 1}};
+    for (const Row& row : rows) {
+        for (int layers : {1, 0}) {
+            for (int current : {0, 1}) {
+                for (int mesh : {10, 20}) {
+                    SCOPED_TRACE(std::string(row.what) + (layers == 1 ? ", one layer" : ", two layers") +
+                                 (current ? ", current" : "") + ", mesh " + std::to_string(mesh));
+                    ModelCase c = emptiedCase(row.formulation, layers, mesh);
+                    c.dissolutionControlled = row.dissolutionControlled;
+                    c.dissolutionRate = 1e-4;
+                    c.iontophoresis = current;
+                    c.potential = 0.5;
+                    c.charge = 1;
+                    c.iontoTime = {0, 8, 24};
+                    expectWholeLoadAndNoMore(simulate(c), c);
+                }
+            }
+        }
+    }
+}
+
+// Freundlich binding (bound = K·(C/Cs)^n) in both layers of the skin under a dissolved matrix:
+// the skin gives back all it bound and never more. The linear isotherm binds as Langmuir binding
+// of the same capacity without saturation. K is smaller for n < 1, whose bound drug drains
+// slowly at low concentrations, so that the skin empties within the run.
+TEST_F(MatrixTest, FreundlichBindingReleasesTheWholeLoadAndNoMore)
+{
+    struct Row {
+        double k, n;
+    };
+    const Row rows[] = {{0.1, 0.5}, {0.5, 0.8}, {5, 1}, {5, 1.5}};
+    for (const Row& row : rows) {
+        for (int layers : {1, 0}) {
+            for (int mesh : {10, 20}) {
+                SCOPED_TRACE("K " + std::to_string(row.k) + ", n " + std::to_string(row.n) +
+                             (layers == 1 ? ", one layer" : ", two layers") + ", mesh " + std::to_string(mesh));
+                ModelCase c = emptiedCase(1, layers, mesh);
+                c.binding = 1;
+                c.bindingScheme[0] = 1;
+                c.bindingConst[0] = {0, 0, 0, 0, row.k, row.n, row.k, row.n};
+                const Results r = simulate(c);
+                expectWholeLoadAndNoMore(r, c);
+                if (row.n != 1)
+                    continue;
+                ModelCase langmuir = c;
+                langmuir.bindingScheme[0] = 0;
+                langmuir.bindingConst[0] = {row.k, 0, row.k, 0, 0, 0, 0, 0};
+                const Results same = simulate(langmuir);
+                expectWholeLoadAndNoMore(same, langmuir);
+                for (std::size_t j = 0; j < r.timeCourse.size(); ++j) {
+                    const double expected = same.amountA(static_cast<int>(j));
+                    // One unit in the sixth digit the file keeps.
+                    EXPECT_NEAR(r.amountA(static_cast<int>(j)), expected, 1e-5 * expected) << "output " << j;
+                }
+            }
+        }
+    }
 }
 
 // Crank's receding front: release from the drug-dispersed matrix into a perfect sink.

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <numbers>
+#include <string>
 #include <vector>
 
 namespace {
@@ -83,7 +84,7 @@ TEST_F(SimulationTest, TwoLayerLaminateSteadyFlux)
 TEST_F(SimulationTest, LinearBindingKeepsTheFluxAndMultipliesTheLag)
 {
     // A linear isotherm of capacity K slows the approach by 1 + K: Langmuir with q = 0, or
-    // Freundlich with exponent 1 (which binds only where the concentration is positive).
+    // Freundlich with exponent 1.
     struct Row {
         const char* what;
         int scheme;
@@ -326,38 +327,50 @@ TEST_F(SimulationTest, TheStepInUseIsReportedFromTheFirstIntervalOfMinuteOutput)
     EXPECT_EQ(g_steps, std::vector<double>(60, 6.0));
 }
 
-TEST_F(SimulationTest, FailuresAppendNothing)
+// A run that cannot be done appends nothing and says why, naming what went wrong.
+TEST_F(SimulationTest, FailuresAppendNothingAndSayWhy)
 {
     struct Row {
         const char* why;
         ModelCase c;
+        std::string cause;
     };
     std::vector<Row> rows;
     {
         ModelCase c = membrane(10, 4);
         c.dsc = 1e-3;  // needs more halvings than allowed
-        rows.push_back({"restart bound", c});
+        rows.push_back({"restart bound", c, "drug A in the skin became negative"});
+    }
+    {
+        ModelCase c;
+        c.metabolism = 1;
+        c.kinetics = 1;
+        c.rateAB = 1e-5;
+        c.metaboliteDsc[0] = 1e-3;  // drug B alone needs more halvings than allowed
+        rows.push_back({"restart bound of a metabolite", c, "drug B in the stratum corneum became negative"});
     }
     {
         ModelCase c;
         c.ksc = 0;  // the viable-skin side of the interface becomes infinite
-        rows.push_back({"non-finite state", c});
+        rows.push_back({"non-finite state", c, "drug A in the stratum corneum is no longer a finite number"});
     }
     {
         ModelCase c;
         c.meshCount = 1;
-        rows.push_back({"mesh below 2", c});
+        rows.push_back({"mesh below 2", c, "out of range"});
     }
     {
         ModelCase c;
         c.calcLength = 400;
         c.outputInterval = 30;  // more output times than the program can index
-        rows.push_back({"too many output times", c});
+        rows.push_back({"too many output times", c, "more output times"});
     }
     for (const Row& r : rows) {
         SCOPED_TRACE(r.why);
-        EXPECT_EQ(run(r.c), pmsd::RunOutcome::Failed);
+        pmsd::RunStatistics stats;
+        EXPECT_EQ(run(r.c, &stats), pmsd::RunOutcome::Failed);
         EXPECT_EQ(fileBytes(), fixture::modelFileText(r.c));
+        EXPECT_NE(stats.failure.find(r.cause), std::string::npos) << stats.failure;
     }
 }
 

@@ -471,6 +471,8 @@ TEST_F(RunWindowTest, AnEngineThatCannotBeBoundOrGivesNoResultsIsACalculationErr
         {Model().AppFolder + QStringLiteral("no-such-engine.so"), QStringLiteral("no-such-engine.so")},
         {QStringLiteral(WITHOUT_EXPORTS_LIBRARY), QStringLiteral("dllCALC")},
         {QStringLiteral(APPENDS_NOTHING_LIBRARY), QStringLiteral("gave no results")},
+        // The engine's own words on the cause: in the one report, not in a box of their own.
+        {QStringLiteral(REPORTS_CAUSE_LIBRARY), QStringLiteral("drug B in the stratum corneum became negative")},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.named.toStdString());
