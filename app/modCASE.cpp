@@ -1,5 +1,6 @@
 #include "modCASE.h"
 
+#include "captions.h"
 #include "casememo.h"
 #include "defaults.h"
 #include "modelfile.h"
@@ -29,7 +30,7 @@ HourglassPointer::~HourglassPointer() { QApplication::restoreOverrideCursor(); }
 
 QString CaseWindowCaption(const QString& tag)
 {
-    return QStringLiteral("PERM-SIM(R) Version 6.1 - ") + StripTxtExtension(tag);
+    return ProgramCaption() + QStringLiteral(" - ") + StripTxtExtension(tag);
 }
 
 qint16 CaseSerialOfName(const QString& caption)

@@ -1,6 +1,7 @@
 #include "modelfile.h"
 
 #include "atomicsave.h"
+#include "captions.h"
 #include "casememo.h"
 #include "datasections.h"
 #include "filenumber.h"
@@ -30,8 +31,6 @@ constexpr KnownHeader kKnownHeaders[] = {
     {"PERM-SIM(TM) Pro Ver1.00", 100},
 };
 
-const QString kDefaultComment = QStringLiteral("PERM-SIM(R) 6.1");
-
 } // namespace
 
 FileResult RecogniseFileVersion(std::string_view firstLine, FileVersion& version)
@@ -50,7 +49,7 @@ FileResult RecogniseFileVersion(std::string_view firstLine, FileVersion& version
                 QStringLiteral("the first line is not a format number of PERM-SIM"));
         const auto n = qint16(rounded);
         if (n >= 600)
-            version = {n, kDefaultComment, -1};
+            version = {n, ProgramFileCaption(), -1};
         else
             version = {0, QStringLiteral("PERM-SIM(TM) Ver0"), n};
         return {};
@@ -100,7 +99,7 @@ bool ReadModelFileV6(ItemReader& in, ModelState& s, qint16& dataType, bool heade
 FileResult BuildModelFile(ModelState& s, bool withResults, QByteArray& bytes)
 {
     s.LayoutRevision = 3;
-    s.CaseComment = EngineSafeTextLine(s.CaseComment, kDefaultComment);
+    s.CaseComment = EngineSafeTextLine(s.CaseComment, ProgramFileCaption());
     ItemWriter out;
     out.Line(int(kModelFileFormat));
     out.TextLine(s.CaseComment);

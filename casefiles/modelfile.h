@@ -37,7 +37,7 @@ VersionReader VersionReaderFor(qint16 code);
 bool ReadModelFileV6(ItemReader& in, ModelState& state, qint16& dataType, bool headerOnly);
 
 /// The bytes of the current case as a 610 file. Like the program always has, it
-/// sets LayoutRevision to 3, replaces a blank comment by "PERM-SIM(R) 6.1" and
+/// sets LayoutRevision to 3, replaces a blank comment by ProgramFileCaption() and
 /// keeps comment and effect unit to one engine-readable line. Failure: a value
 /// that is not finite (nothing should be saved then).
 FileResult BuildModelFile(ModelState& state, bool withResults, QByteArray& bytes);
