@@ -96,14 +96,21 @@ bool ReadModelFileV6(ItemReader& in, ModelState& s, qint16& dataType, bool heade
     return ReadObservedData(in, s, type);
 }
 
-FileResult BuildModelFile(ModelState& s, bool withResults, QByteArray& bytes)
+namespace {
+
+// The layout revision of the files this program writes.
+constexpr qint16 kLayoutRevision = 3;
+
+QString FileComment(const ModelState& s) { return EngineSafeTextLine(s.CaseComment, ProgramFileCaption()); }
+
+} // namespace
+
+FileResult BuildModelFile(const ModelState& s, bool withResults, QByteArray& bytes)
 {
-    s.LayoutRevision = 3;
-    s.CaseComment = EngineSafeTextLine(s.CaseComment, ProgramFileCaption());
     ItemWriter out;
     out.Line(int(kModelFileFormat));
-    out.TextLine(s.CaseComment);
-    out.Line(s.DataType, s.CaseMode, s.LayoutRevision, s.DataCategory);
+    out.TextLine(FileComment(s));
+    out.Line(s.DataType, s.CaseMode, kLayoutRevision, s.DataCategory);
     if (s.CaseMode == 0) {
         WriteSimulationSection(out, s, withResults);
     } else if (s.CaseMode == 1) {
@@ -115,7 +122,17 @@ FileResult BuildModelFile(ModelState& s, bool withResults, QByteArray& bytes)
     return {};
 }
 
-FileResult WriteModelFile(ModelState& state, const QString& path, bool withResults)
+void NormaliseCaseForFile(ModelState& state, bool withResults)
+{
+    state.LayoutRevision = kLayoutRevision;
+    state.CaseComment = FileComment(state);
+    if (state.CaseMode == 0)
+        NormaliseSimulationForFile(state, withResults);
+    else if (state.CaseMode == 1)
+        NormaliseObservedDataForFile(state);
+}
+
+FileResult WriteModelFile(const ModelState& state, const QString& path, bool withResults)
 {
     CountCaseFileWrite();
     QByteArray bytes;
@@ -134,8 +151,15 @@ FileResult WriteModelFile(ModelState& state, const QString& path, bool withResul
     return saved;
 }
 
-FileResult WriteModelFileIfChanged(ModelState& state, const QString& path)
+FileResult StoreModelFile(ModelState& state, const QString& path, bool withResults)
 {
+    NormaliseCaseForFile(state, withResults);
+    return WriteModelFile(state, path, withResults);
+}
+
+FileResult StoreModelFileIfChanged(ModelState& state, const QString& path)
+{
+    NormaliseCaseForFile(state, true);
     if (CaseFileHolds(path, state))
         return {};
     return WriteModelFile(state, path, true);

@@ -188,7 +188,7 @@ void cbo1S_Click(int index)
     if (effect)
         ShowEffectTable();
     // The unit stays with the case: the working model file carries it.
-    const FileResult written = WriteModelFile(m, m.TempModelFile, true);
+    const FileResult written = StoreModelFile(m, m.TempModelFile, true);
     if (!written.ok)
         ShowCaseMessage(MainWindow(), written.message);
 }
