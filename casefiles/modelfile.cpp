@@ -5,6 +5,7 @@
 #include "casememo.h"
 #include "datasections.h"
 #include "filenumber.h"
+#include "graphvalues.h"
 #include "itemwriter.h"
 #include "legacy.h"
 #include "mappedfile.h"
@@ -130,6 +131,7 @@ void NormaliseCaseForFile(ModelState& state, bool withResults)
         NormaliseSimulationForFile(state, withResults);
     else if (state.CaseMode == 1)
         NormaliseObservedDataForFile(state);
+    WorkOutGraphValues(state);
 }
 
 FileResult WriteModelFile(const ModelState& state, const QString& path, bool withResults)
@@ -198,6 +200,7 @@ FileResult ReadModelBytes(ModelState& state, std::string_view bytes, qint16& dat
         return FileResult::Failure(
             reader != nullptr ? in.Error()
                               : QStringLiteral("%1 (a file of the earlier version \"%2\")").arg(in.Error(), version.text));
+    WorkOutGraphValues(scratch);
     state = std::move(scratch);
     dataType = readType;
     return {};

@@ -44,8 +44,8 @@ FileResult BuildModelFile(const ModelState& state, bool withResults, QByteArray&
 
 /// Brings `state` to what BuildModelFile writes of it, so that the file reads back to the
 /// case and the case goes on as its file holds it: LayoutRevision 3, the comment and effect
-/// unit as written, and the counts and arrays of NormaliseSimulationForFile (the results
-/// too when `withResults`) or NormaliseObservedDataForFile.
+/// unit as written, the counts and arrays of NormaliseSimulationForFile (the results too
+/// when `withResults`) or NormaliseObservedDataForFile, and the graph values a read works out.
 void NormaliseCaseForFile(ModelState& state, bool withResults);
 
 /// Saves `state` to `path` (created or replaced atomically): a simulation case with its
@@ -62,7 +62,8 @@ FileResult StoreModelFileIfChanged(ModelState& state, const QString& path);
 /// Reads `path` into `state`. The file is read into a scratch copy that replaces
 /// `state` only when the whole read succeeded; then `dataType` receives the
 /// file's data type; a file of an earlier version is upgraded to the current
-/// meaning of the fields. With `headerOnly` a simulation file loads its parameters and
+/// meaning of the fields, and what the case keeps for its graphs is worked out from what
+/// was read (WorkOutGraphValues). With `headerOnly` a simulation file loads its parameters and
 /// empties the results, and a data file loads only its header. On failure neither
 /// `state` nor `dataType` changes and the message says why.
 FileResult ReadModelFile(ModelState& state, const QString& path, qint16& dataType,

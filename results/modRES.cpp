@@ -11,6 +11,7 @@
 
 #include "captions.h"
 #include "graphchoices.h"
+#include "graphvalues.h"
 #include "modelfile.h"
 #include "modelstate.h"
 #include "parameterlist.h"
@@ -376,6 +377,7 @@ void cbo5S_Click(int index)
         m.ProfileDrugChoice = qint16(chosen);
     else
         return;
+    WorkOutGraphValues(m);
     RedrawSkinProfilePreview();
     PrepareGraphSeries(m, GraphRun(), 1);
 }
