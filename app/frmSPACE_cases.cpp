@@ -13,6 +13,7 @@
 #include "modCASE.h"
 #include "seriesprep.h"
 
+#include "casememo.h"
 #include "defaults.h"
 #include "graphsettings.h"
 #include "modelfile.h"
@@ -223,12 +224,14 @@ bool frmSPACE::SaveCurrentCase(QString& message)
     if (CurrentCaseStep() == 1 && m.CaseMode == 0)
         ClearResultArrays(m);
     const TabFilePaths paths = MakeTabFilePaths(m, CaseName(m.CurrentCase));
-    const FileResult written = WriteModelFile(m, m.TempModelFile, true);
+    // Files that hold the case as it stands already are left as they are: a long run's case
+    // file is tens of megabytes.
+    const FileResult written = WriteModelFileIfChanged(m, m.TempModelFile);
     if (!written.ok) {
         message = written.message;
         return false;
     }
-    if (!CopyCaseFile(m.TempModelFile, paths.ModelPath, message))
+    if (!CaseFileHolds(paths.ModelPath, m) && !CopyCaseFile(m.TempModelFile, paths.ModelPath, message))
         return false;
     CollectCaseMaxima(Model(), GraphRun());
     for (int step = 0; step <= 1; ++step)
@@ -277,13 +280,21 @@ bool frmSPACE::LoadSelectedCase(int previousIndex)
     const QString caption = tabs->tabText(index);
     const TabFilePaths paths = MakeTabFilePaths(m, caption);
     QString message;
-    bool loaded = CopyCaseFile(paths.ModelPath, m.TempModelFile, message);
-    if (loaded) {
-        // A case being built is read without results, any other case with them.
-        const FileResult read = ReadModelFile(m, m.TempModelFile, m.DataType, CaseShown == 0);
-        loaded = read.ok;
-        message = read.message;
-    }
+    // The case file is read while the working file takes a copy of it; the case takes what
+    // was read once both are done. A case being built is read without results, any other case
+    // with them.
+    ModelState chosen = m;
+    QString unread;
+    const auto [copied, read] = CopyCaseFileWhile(paths.ModelPath, m.TempModelFile, message, [&] {
+        const FileResult result = ReadModelFile(chosen, paths.ModelPath, chosen.DataType, CaseShown == 0);
+        unread = result.message;
+        return result.ok;
+    });
+    const bool loaded = copied && read;
+    if (copied && !read)
+        message = unread;
+    if (loaded)
+        m = std::move(chosen);
     if (!loaded) {
         if (previousIndex >= 0 && previousIndex < tabs->count() && previousIndex != index) {
             const QSignalBlocker blocker(tabs);

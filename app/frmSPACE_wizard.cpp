@@ -391,7 +391,7 @@ void frmSPACE::ShowResultStep(qint16& caseShown)
         dataPages->hide();
 
     if (m.DataCategory != 0) {
-        const FileResult written = WriteModelFile(m, m.TempModelFile, true);
+        const FileResult written = WriteModelFileIfChanged(m, m.TempModelFile);
         if (!written.ok)
             ShowCaseMessage(this, written.message);
         for (QWidget* frame : ControlArray<QWidget>(QStringLiteral("fra1E")))
@@ -406,7 +406,7 @@ void frmSPACE::ShowResultStep(qint16& caseShown)
         }
     } else {
         StoreParametersFromPages();
-        const FileResult written = WriteModelFile(m, m.TempModelFile, true);
+        const FileResult written = WriteModelFileIfChanged(m, m.TempModelFile);
         if (!written.ok)
             ShowCaseMessage(this, written.message);
         SetupCalculatedDataUnits();

@@ -1,5 +1,6 @@
 #include "modCASE.h"
 
+#include "casememo.h"
 #include "defaults.h"
 #include "modelfile.h"
 #include "modelstate.h"
@@ -7,27 +8,18 @@
 #include "paths.h"
 
 #include <QApplication>
-#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
 
 #include <filesystem>
+#include <future>
 #include <system_error>
 
 namespace {
 
 const QString kCasePrefix = QStringLiteral("PMSD");
 const QString kTitle = QStringLiteral("PERM-SIM");
-
-// Digest of the file bytes of `state` with its results; empty when it cannot be saved.
-QByteArray DigestOfFile(ModelState state)
-{
-    QByteArray bytes;
-    if (!BuildModelFile(state, true, bytes).ok)
-        return QByteArray();
-    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
-}
 
 }  // namespace
 
@@ -71,9 +63,12 @@ bool CopyCaseFile(const QString& from, const QString& to, QString& message)
         message = QStringLiteral("\"%1\" is too large to be a PERM-SIM file").arg(QFileInfo(from).fileName());
         return false;
     }
+    CountCaseFileCopy();
     fs::copy_file(source, part, fs::copy_options::overwrite_existing, error);
     if (!error)
         fs::rename(part, target, error);
+    if (!error)
+        NoteCaseFileCopy(from, to);
     if (error) {
         std::error_code ignored;
         fs::remove(part, ignored);
@@ -82,6 +77,21 @@ bool CopyCaseFile(const QString& from, const QString& to, QString& message)
         return false;
     }
     return true;
+}
+
+std::pair<bool, bool> CopyCaseFileWhile(const QString& from, const QString& to, QString& message,
+                                        const std::function<bool()>& work)
+{
+    std::future<bool> copy;
+    try {
+        copy = std::async(std::launch::async, [from, to, &message] { return CopyCaseFile(from, to, message); });
+    } catch (const std::system_error&) {
+        // No thread to be had: one after the other.
+        const bool copied = CopyCaseFile(from, to, message);
+        return {copied, work()};
+    }
+    const bool done = work();
+    return {copy.get(), done};
 }
 
 bool AskCaseQuestion(QWidget* parent, const QString& text)
@@ -104,14 +114,15 @@ void ShowCaseMessage(QWidget* parent, const QString& text)
 CaseDigest DigestCase(const ModelState& state)
 {
     CaseDigest digest;
-    digest.whole = DigestOfFile(state);
+    // The key of the file that saving would write, made without writing out a long run's results.
+    digest.whole = CaseFileKey(state);
     if (state.CaseMode != 0) {
         // A data file is its observed data and their analyses: all of it is the user's input.
         digest.inputs = digest.whole;
     } else {
         ModelState inputs = state;
         ClearResultArrays(inputs);
-        digest.inputs = DigestOfFile(std::move(inputs));
+        digest.inputs = CaseFileKey(inputs);
     }
     if (digest.whole.isEmpty() || digest.inputs.isEmpty())
         return {};

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <functional>
 #include <utility>
 
 class QWidget;
@@ -42,6 +43,10 @@ bool HasSeveralCases();
 // either the old file or a whole copy. For the files of the working folder: the copy is not
 // synced to the disk. False, with the reason in `message`, when either file fails.
 bool CopyCaseFile(const QString& from, const QString& to, QString& message);
+// CopyCaseFile on a thread of its own while `work` runs on this one: the outcomes of the copy
+// and of `work`, in that order. `work` must not touch `from` or `to`'s files for writing.
+std::pair<bool, bool> CopyCaseFileWhile(const QString& from, const QString& to, QString& message,
+                                        const std::function<bool()>& work);
 
 // Asks `text` in a "PERM-SIM" box with the information icon and Yes and No; true for Yes.
 bool AskCaseQuestion(QWidget* parent, const QString& text);

@@ -4,6 +4,7 @@
 #include "numberformat.h"
 #include "textline.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -40,6 +41,12 @@ void ItemReader::SkipLineEnd()
     if (m_pos < m_bytes.size() && m_bytes[m_pos] == '\n')
         ++m_pos;
     ++m_line;
+}
+
+void ItemReader::Skip(std::size_t bytes, long long lines)
+{
+    m_pos = std::min(m_bytes.size(), m_pos + bytes);
+    m_line = int(std::min<long long>(m_line + lines, std::numeric_limits<int>::max()));
 }
 
 bool ItemReader::NextLine(std::string_view& line)

@@ -49,6 +49,12 @@ public:
     /// True when nothing but blanks and line ends is left.
     bool AtEnd() const;
 
+    /// The input not read yet.
+    std::string_view Rest() const { return m_bytes.substr(m_pos); }
+    /// Goes on after `bytes` more bytes holding `lines` whole lines, read by the caller in
+    /// another way; they must end with a line end.
+    void Skip(std::size_t bytes, long long lines);
+
     bool Ok() const { return m_error.isEmpty(); }
     /// Describes the first failure, with its line number.
     const QString& Error() const { return m_error; }

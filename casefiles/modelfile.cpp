@@ -1,11 +1,12 @@
 #include "modelfile.h"
 
 #include "atomicsave.h"
-#include "regularfile.h"
+#include "casememo.h"
 #include "datasections.h"
 #include "filenumber.h"
 #include "itemwriter.h"
 #include "legacy.h"
+#include "mappedfile.h"
 #include "simulationsection.h"
 
 #include <QFileInfo>
@@ -117,12 +118,28 @@ FileResult BuildModelFile(ModelState& s, bool withResults, QByteArray& bytes)
 
 FileResult WriteModelFile(ModelState& state, const QString& path, bool withResults)
 {
+    CountCaseFileWrite();
     QByteArray bytes;
     FileResult built = BuildModelFile(state, withResults, bytes);
-    if (!built.ok)
+    if (!built.ok) {
+        ForgetCaseFile(path);
         return FileResult::Failure(QStringLiteral("\"%1\" was not saved: %2")
                                        .arg(QFileInfo(path).fileName(), built.message));
-    return SaveFileAtomically(path, bytes);
+    }
+    FileResult saved = SaveFileAtomically(path, bytes);
+    // A simulation case written without its results is not the case the state holds.
+    if (saved.ok && (withResults || state.CaseMode != 0))
+        NoteCaseFile(path, state, false);
+    else
+        ForgetCaseFile(path);
+    return saved;
+}
+
+FileResult WriteModelFileIfChanged(ModelState& state, const QString& path)
+{
+    if (CaseFileHolds(path, state))
+        return {};
+    return WriteModelFile(state, path, true);
 }
 
 FileResult ReadModelBytes(ModelState& state, std::string_view bytes, qint16& dataType,
@@ -171,14 +188,18 @@ bool IsDataFileName(const QString& path)
 FileResult ReadModelFile(ModelState& state, const QString& path, qint16& dataType,
                          bool headerOnly)
 {
-    QByteArray bytes;
-    FileResult loaded = LoadFileBytes(path, kMaxModelFileBytes, bytes);
-    if (!loaded.ok)
-        return loaded;
-    FileResult read = ReadModelBytes(state, std::string_view(bytes.constData(), std::size_t(bytes.size())),
-                                     dataType, headerOnly, IsDataFileName(path));
+    CountCaseFileRead();
+    // The file is read where the file system keeps it, never copied first: a long run's
+    // results are tens of megabytes.
+    MappedFile file;
+    FileResult opened = file.Open(path, kMaxModelFileBytes);
+    if (!opened.ok)
+        return opened;
+    FileResult read = ReadModelBytes(state, file.Bytes(), dataType, headerOnly, IsDataFileName(path));
     if (!read.ok)
         read.message = QStringLiteral("\"%1\" could not be read: %2")
                            .arg(QFileInfo(path).fileName(), read.message);
+    else if (!headerOnly)
+        NoteCaseFile(path, state, true);
     return read;
 }

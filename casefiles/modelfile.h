@@ -46,6 +46,10 @@ FileResult BuildModelFile(ModelState& state, bool withResults, QByteArray& bytes
 /// case with its results when `withResults`; a data case always whole.
 FileResult WriteModelFile(ModelState& state, const QString& path, bool withResults);
 
+/// WriteModelFile with results, unless this program knows that `path` holds the case as it
+/// stands already (see CaseFileHolds): then nothing is written.
+FileResult WriteModelFileIfChanged(ModelState& state, const QString& path);
+
 /// Reads `path` into `state`. The file is read into a scratch copy that replaces
 /// `state` only when the whole read succeeded; then `dataType` receives the
 /// file's data type; a file of an earlier version is upgraded to the current

@@ -1,5 +1,7 @@
 #include "simulationsection.h"
 
+#include "resultsblock.h"
+
 #include "defaults.h"
 
 #include <algorithm>
@@ -39,14 +41,6 @@ std::array<std::vector<double>*, 12> TimeCourses(ModelState& s)
             &s.BloodConcC, &s.EffectSiteConc, &s.EffectValues, &s.CumAucA, &s.CumAucB, &s.CumAucC};
 }
 
-// The maxima of R3, R4 and R5 in their order.
-std::array<double*, 16> BlockMaxima(ModelState& s)
-{
-    ResultMaximaRecord& r = s.ResultMaxima;
-    return {&r.Time, &r.AmountA, &r.BloodConcA, &r.AmountB, &r.BloodConcB, &r.AmountC,
-            &r.BloodConcC, &r.FormulationConcA, &r.SkinConcA, &r.ViableConcA, &r.SkinConcB,
-            &r.ViableConcB, &r.SkinConcC, &r.ViableConcC, &r.EffectSiteConc, &r.Effect};
-}
 
 // A file of one output time keeps no results: its reader stops after S45 and leaves one
 // zero output time. The case is given those zeros before the block is written, so that the
@@ -366,28 +360,41 @@ bool ReadSimulationSection(ItemReader& in, ModelState& s, bool headerOnly)
     if (!in.Ok())
         return false;
     s.MeshCount = mesh;
+    if (!hasBlock) {
+        // No results: nothing is sized from the run grid the file announces.
+        ClearResultArrays(s);
+        return true;
+    }
     s.LastTimeIndex = last;
 
     const std::size_t times = std::size_t(last) + 1;
     const std::size_t nodes = std::size_t(mesh) + 3;
     for (std::vector<double>* v : TimeCourses(s))
-        v->assign(times, 0.0);
+        v->resize(times);
     const auto profiles = Profiles(s);
-    for (Array2D<double>* p : profiles)
-        p->Resize(nodes, times);
-    if (!hasBlock)
-        return true;
+    ResultLinesTarget target{times, std::size_t(mesh) + 1, {}, {}};
+    const auto courses = TimeCourses(s);
+    for (std::size_t c = 0; c < target.Courses.size(); ++c)
+        target.Courses[c] = courses[c]->data();
+    for (std::size_t p = 0; p < profiles.size(); ++p) {
+        // Nodes 0 .. M are read; the two nodes the file does not carry are 0.
+        profiles[p]->ResizeForOverwrite(nodes, times);
+        target.Profiles[p] = profiles[p]->MutableData();
+        std::fill(target.Profiles[p] + (nodes - 2) * times, target.Profiles[p] + nodes * times, 0.0);
+    }
 
-    for (std::size_t j = 0; j < times; ++j) {
-        for (std::vector<double>* v :
-             {&s.TimePoints, &s.AmountA, &s.BloodConcA, &s.AmountB, &s.BloodConcB, &s.AmountC,
-              &s.BloodConcC, &s.EffectSiteConc, &s.EffectValues})
-            in.ReadDouble((*v)[j]);
-        for (std::size_t k = 0; k + 2 < nodes; ++k)
-            for (Array2D<double>* p : profiles)
-                in.ReadDouble((*p)(k, j));
-        if (!in.Ok())
-            return false;
+    if (const std::optional<ResultLinesEnd> read = ReadResultLines(in.Rest(), target)) {
+        in.Skip(read->Bytes, read->Lines);
+    } else {
+        for (std::size_t j = 0; j < times; ++j) {
+            for (std::size_t c = 0; c < target.Courses.size(); ++c)
+                in.ReadDouble(target.Courses[c][j]);
+            for (std::size_t k = 0; k + 2 < nodes; ++k)
+                for (double* p : target.Profiles)
+                    in.ReadDouble(p[k * times + j]);
+            if (!in.Ok())
+                return false;
+        }
     }
     for (double* v : BlockMaxima(s))
         in.ReadDouble(*v);

@@ -6,6 +6,8 @@
 
 #include "modelstate.h"
 
+#include <array>
+
 /// Writes S1..S45 and, when `withResults`, the results block. Like the program
 /// always has, it clears the pharmacodynamics flag of an in vitro case, makes a
 /// blank effect unit "Effect" and re-dimensions the arrays to what it writes.
@@ -15,6 +17,16 @@ void WriteSimulationSection(ItemWriter& out, ModelState& state, bool withResults
 /// the results block. A file that ends right after S45 (written without results)
 /// leaves N + 1 zero output times. False on the first fault (see `in.Error()`).
 bool ReadSimulationSection(ItemReader& in, ModelState& state, bool headerOnly);
+
+/// The maxima of R3, R4 and R5 in their order: the ones a simulation file keeps (pointers into
+/// `state`, const when it is).
+template <class State> auto BlockMaxima(State& state)
+{
+    auto& r = state.ResultMaxima;
+    return std::array{&r.Time, &r.AmountA, &r.BloodConcA, &r.AmountB, &r.BloodConcB, &r.AmountC,
+                      &r.BloodConcC, &r.FormulationConcA, &r.SkinConcA, &r.ViableConcA, &r.SkinConcB,
+                      &r.ViableConcB, &r.SkinConcC, &r.ViableConcC, &r.EffectSiteConc, &r.Effect};
+}
 
 /// Largest depth-mesh division count a file may carry (the finest choice is 50).
 inline constexpr int kMaxMeshCount = 50;

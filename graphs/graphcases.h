@@ -1,6 +1,7 @@
-// The open cases as the graph renderers draw them: every case read from its model file,
-// results included, and from its graph settings file, in tab order. The model state itself is
-// never changed by a walk over the cases.
+// The open cases as the graph renderers draw them: every case's series, maxima and observed
+// data from its model file (the depth profiles are left out: the skin profile graph draws the
+// case shown alone) and its styles from its graph settings file, in tab order. The model state
+// itself is never changed by a walk over the cases.
 #pragma once
 
 #include "graphstate.h"
@@ -10,8 +11,8 @@
 #include <memory>
 #include <vector>
 
-/// @brief One open case: the results, observed data and settings of its model file, and the
-/// series, error-bar and note styles of its graph settings file.
+/// @brief One open case: the results (without depth profiles), observed data and settings of its
+/// model file, and the series, error-bar and note styles of its graph settings file.
 struct GraphCase {
     std::shared_ptr<const ModelState> Data;
     GraphItems SeriesStyleA{};
@@ -32,14 +33,17 @@ GraphCase MakeGraphCase(ModelState state);
 /// current case's parameters, results or styles.
 ModelState CaseReadScratch(const ModelState& state);
 
+/// The case in the model file `path`, without its depth profiles, as read with the settings of
+/// `scratch` (see CaseReadScratch): what this program knows the file holds when it read or
+/// wrote the file itself and the file has not changed since, else the file read now. Null when
+/// the file cannot be read.
+std::shared_ptr<const ModelState> CaseFileData(const QString& path, const ModelState& scratch);
+
 /// Reads every open case (tab positions 1..CaseCount of CaseNames) from its two files in the
 /// temporary folder and notes their paths in `graphs.CaseModelPaths` and
 /// `graphs.CaseGraphPaths`. A case whose model file cannot be read is left out. A case whose
 /// graph settings file cannot be read keeps series, error bars and notes that are not shown,
-/// so it neither draws nor lists anything and never repeats another case's styles.
-///
-/// A model file whose identity, size and change times are those of an earlier reading (with
-/// the same reading settings) is not read again: that reading is shared. A reading counts only
-/// when the file had not changed for a while before it was read, since a file changed within
-/// one step of the file system's clock could change again without its times moving.
+/// so it neither draws nor lists anything and never repeats another case's styles. The model
+/// files come through CaseFileData: a file unchanged since this program read or wrote it is
+/// not read again, and the cases share what is kept of them.
 GraphCases ReadGraphCases(const ModelState& state, GraphRunState& graphs);

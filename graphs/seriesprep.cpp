@@ -9,7 +9,6 @@
 #include "captions.h"
 #include "fitequation.h"
 #include "graphsettings.h"
-#include "modelfile.h"
 #include "modelstate.h"
 #include "paths.h"
 #include "units.h"
@@ -456,6 +455,7 @@ void CollectCaseMaxima(const ModelState& s, GraphRunState& g)
     const QString current = CaseName(s.CurrentCase);
     ModelState folder;
     folder.TempFolder = s.TempFolder;
+    const ModelState scratch = CaseReadScratch(s);
     for (int i = 1; i <= count; ++i) {
         const QString name = std::size_t(i) < s.CaseNames.size() ? s.CaseNames[std::size_t(i)] : QString();
         if (name.isEmpty())
@@ -466,10 +466,8 @@ void CollectCaseMaxima(const ModelState& s, GraphRunState& g)
             Widen(g.OverallMaxima, s);
             continue;
         }
-        ModelState snapshot = CaseReadScratch(s);
-        qint16 dataType = 0;
-        if (ReadModelFile(snapshot, path, dataType, false).ok)
-            Widen(g.OverallMaxima, snapshot);
+        if (const std::shared_ptr<const ModelState> other = CaseFileData(path, scratch))
+            Widen(g.OverallMaxima, *other);
     }
 }
 

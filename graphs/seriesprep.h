@@ -26,9 +26,9 @@ double GetXUnitFactorInverse(const ModelState& state);
 double GetYUnitFactorInverse(const ModelState& state);
 
 /// Rebuilds `graphs.OverallMaxima` from every open case (CaseNames 1..CaseCount) and fills
-/// `graphs.CaseModelPaths`. The current case counts as `state` holds it; every other case is
-/// read from its model file into a scratch copy, so `state` is never changed. A case whose
-/// file cannot be read adds nothing.
+/// `graphs.CaseModelPaths`. The current case counts as `state` holds it; every other case as its
+/// model file holds it (CaseFileData: read only when this program does not know it already),
+/// so `state` is never changed. A case whose file cannot be read adds nothing.
 void CollectCaseMaxima(const ModelState& state, GraphRunState& graphs);
 
 /// Step 0: default names, colours and styles of the current case's series, error bars and

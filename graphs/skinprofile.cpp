@@ -228,23 +228,44 @@ void DrawSkinProfilePreview(Canvas& canvas, ModelState& s)
     if (m <= 0 || n < 0)
         return;
 
-    // Output times closer together than half a pixel draw over one another: a long run draws
-    // every stride-th time and the last, which looks the same and keeps a redraw quick.
-    const int stride = dt > 0 && dt < 0.5 ? int(std::ceil(0.5 / dt)) : 1;
+    // Output times closer together than a pixel draw over one another: a long run draws every
+    // stride-th time and the last, the drawn times at most a pixel apart so that the depth
+    // profiles still cover the surface without a gap. It looks the same and keeps a redraw quick.
+    const int stride = dt > 0 && dt < 1 ? int(std::floor(1 / dt)) : 1;
     std::vector<int> times;
     for (int j = 0; j <= n; j += stride)
         times.push_back(j);
     if (times.back() != n)
         times.push_back(n);
 
+    // The values of the drawn times, gathered node by node: a node's row of a profile lies
+    // together in memory, while one output time's nodes lie a whole row apart.
+    const std::size_t drawn = times.size();
+    const std::size_t nodes = std::size_t(m) + 1;
+    std::vector<double> values[3];
+    for (int slot = 0; slot < 3; ++slot) {
+        bool used = false;
+        for (int layer = 0; layer < layers; ++layer)
+            used |= int(layout.Layers[std::size_t(layer)].Profile) == slot;
+        if (!used)
+            continue;
+        std::vector<double>& v = values[slot];
+        v.resize(drawn * nodes);
+        for (std::size_t i = 0; i < nodes; ++i)
+            for (std::size_t t = 0; t < drawn; ++t)
+                v[t * nodes + i] = profiles[slot].At(int(i), times[t]);
+    }
+    const auto value = [&](int slot, int i, std::size_t t) { return values[slot][t * nodes + std::size_t(i)]; };
+
     // Depth profiles: one line per node interval of every layer at every output time.
-    for (const int j : times) {
+    for (std::size_t t = 0; t < drawn; ++t) {
+        const int j = times[t];
         for (int layer = 0; layer < layers; ++layer) {
             const SkinProfileLayer& shown = layout.Layers[std::size_t(layer)];
-            const WorkingProfile& profile = profiles[int(shown.Profile)];
+            const int slot = int(shown.Profile);
             for (int i = 0; i < m; ++i) {
                 const int p = layer * m + i;
-                line(x(p, j), y(p, j, profile.At(i, j)), x(p + 1, j), y(p + 1, j, profile.At(i + 1, j)), shown.Color);
+                line(x(p, j), y(p, j, value(slot, i, t)), x(p + 1, j), y(p + 1, j, value(slot, i + 1, t)), shown.Color);
             }
         }
     }
@@ -253,12 +274,12 @@ void DrawSkinProfilePreview(Canvas& canvas, ModelState& s)
     for (int i = 0; i <= m; ++i) {
         for (int layer = 0; layer < layers; ++layer) {
             const SkinProfileLayer& shown = layout.Layers[std::size_t(layer)];
-            const WorkingProfile& profile = profiles[int(shown.Profile)];
+            const int slot = int(shown.Profile);
             const int p = layer * m + i;
-            for (std::size_t t = 0; t + 1 < times.size(); ++t) {
+            for (std::size_t t = 0; t + 1 < drawn; ++t) {
                 const int j = times[t];
                 const int next = times[t + 1];
-                line(x(p, j), y(p, j, profile.At(i, j)), x(p, next), y(p, next, profile.At(i, next)), shown.Color);
+                line(x(p, j), y(p, j, value(slot, i, t)), x(p, next), y(p, next, value(slot, i, t + 1)), shown.Color);
             }
         }
     }

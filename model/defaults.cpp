@@ -207,7 +207,8 @@ void SetDisplayDefaults(ModelState& s)
     s.EffectUnitText = "%";
 }
 
-void ResizeOne(std::vector<double>& v) { v.assign(1, 0.0); }
+// One zero element; the storage of a longer array is given back.
+void ResizeOne(std::vector<double>& v) { v = std::vector<double>(1, 0.0); }
 
 } // namespace
 

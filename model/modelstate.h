@@ -14,9 +14,11 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <algorithm>
 #include <array>
 #include <cassert>
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 // Number of graph kinds: 0 cumulative amount, 1 blood concentration, 2 drug distribution
@@ -26,6 +28,11 @@ inline constexpr int kGraphKindCount = 5;
 // A two-index dynamic array with lower bounds 0. Resize drops the contents and leaves
 // every element value-initialised (0 or empty), as a re-dimension without keeping does.
 // The meaning of each index (node and time, row and column, ...) is given by the field.
+//
+// Copies share their elements until one of them is written through a non-const access, which
+// then takes a copy of its own: a scratch copy of a case, or what another window keeps of it,
+// costs no copy of its depth profiles. A reference taken through a non-const access belongs to
+// this array only until the array is copied.
 template <class T>
 class Array2D {
 public:
@@ -34,31 +41,69 @@ public:
 
     void Resize(std::size_t extent0, std::size_t extent1)
     {
-        m_extent0 = extent0;
-        m_extent1 = extent1;
-        m_data.assign(extent0 * extent1, T{});
+        Allocate(extent0, extent1);
+        if (m_size > 0)
+            m_data = std::make_shared<T[]>(m_size);
+    }
+    /// Resize without initialising the elements: the caller writes every element before it
+    /// is read (a reader filling the array from a file).
+    void ResizeForOverwrite(std::size_t extent0, std::size_t extent1)
+    {
+        Allocate(extent0, extent1);
+        if (m_size > 0)
+            m_data = std::make_shared_for_overwrite<T[]>(m_size);
     }
     std::size_t Extent0() const { return m_extent0; }
     std::size_t Extent1() const { return m_extent1; }
-    bool Empty() const { return m_data.empty(); }
+    bool Empty() const { return m_size == 0; }
 
     T& operator()(std::size_t i, std::size_t j)
     {
         assert(i < m_extent0 && j < m_extent1);
-        return m_data[i * m_extent1 + j];
+        return MutableData()[i * m_extent1 + j];
     }
     const T& operator()(std::size_t i, std::size_t j) const
     {
         assert(i < m_extent0 && j < m_extent1);
         return m_data[i * m_extent1 + j];
     }
+    /// The elements, row after row (Extent0 rows of Extent1); null when empty.
+    const T* Data() const { return m_data.get(); }
+    /// The same for writing: the elements become this array's own first.
+    T* MutableData()
+    {
+        if (m_data.use_count() > 1) {
+            std::shared_ptr<T[]> own = std::make_shared_for_overwrite<T[]>(m_size);
+            std::copy(m_data.get(), m_data.get() + m_size, own.get());
+            m_data = std::move(own);
+        }
+        return m_data.get();
+    }
+    /// True when this array and `other` share their elements (a copy not written since).
+    bool SharesElementsWith(const Array2D& other) const { return m_data != nullptr && m_data == other.m_data; }
+    /// The elements as shared with the copies: while a holder keeps them, a write through this
+    /// array goes to a copy of its own, so elements still shared are unchanged.
+    std::shared_ptr<const T[]> SharedData() const { return m_data; }
 
-    bool operator==(const Array2D&) const = default;
+    bool operator==(const Array2D& other) const
+    {
+        return m_extent0 == other.m_extent0 && m_extent1 == other.m_extent1
+               && (m_data == other.m_data || std::equal(m_data.get(), m_data.get() + m_size, other.m_data.get()));
+    }
 
 private:
+    void Allocate(std::size_t extent0, std::size_t extent1)
+    {
+        m_extent0 = extent0;
+        m_extent1 = extent1;
+        m_size = extent0 * extent1;
+        m_data.reset();
+    }
+
     std::size_t m_extent0 = 0;
     std::size_t m_extent1 = 0;
-    std::vector<T> m_data;
+    std::size_t m_size = 0;
+    std::shared_ptr<T[]> m_data;
 };
 
 // ---------------------------------------------------------------------------------------------

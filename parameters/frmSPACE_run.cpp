@@ -11,6 +11,7 @@
 #include "runsteps.h"
 #include "seriesprep.h"
 
+#include "casememo.h"
 #include "graphsettings.h"
 #include "modelfile.h"
 #include "modelstate.h"
@@ -100,6 +101,8 @@ RunEnd RunEngine(frmCPGRS& progress, QString& failure, bool& caseFileReplaced)
         failure = read.message;
         return RunEnd::Failed;
     }
+    // The case file is the copy of the working file just read: it holds these results too.
+    NoteCaseFileCopy(m.TempModelFile, m.TabCaseFile);
     return RunEnd::Finished;
 }
 

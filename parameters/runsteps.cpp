@@ -1,5 +1,6 @@
 #include "runsteps.h"
 
+#include "casememo.h"
 #include "defaults.h"
 #include "modelfile.h"
 #include "numberformat.h"
@@ -7,7 +8,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <array>
 #include <cmath>
 #include <limits>
 
@@ -78,38 +78,11 @@ bool EngineAppended(const QString& path, qint64 bytesWritten)
 
 FileResult ReadRunResults(ModelState& state)
 {
-    // A long run appends tens of megabytes: the file is mapped rather than copied into memory.
-    QFile file(state.TempModelFile);
-    if (!file.open(QIODevice::ReadOnly))
-        return FileResult::Failure(QStringLiteral("The results of the calculation could not be opened: %1")
-                                       .arg(file.errorString()));
-    const qint64 size = file.size();
-    if (size > kMaxModelFileBytes)
-        return FileResult::Failure(QStringLiteral("The results of the calculation are too large to be read."));
-    QByteArray copy;
-    std::string_view bytes;
-    if (const uchar* mapped = size > 0 ? file.map(0, size) : nullptr) {
-        bytes = std::string_view(reinterpret_cast<const char*>(mapped), std::size_t(size));
-    } else {
-        copy = file.readAll();
-        bytes = std::string_view(copy.constData(), std::size_t(copy.size()));
-    }
-
-    // The depth profiles are the bulk of the results a case holds. They are set aside while the
-    // file is read, so the reader's scratch copy of the case does not copy them, and come back
-    // when the read fails.
-    Array2D<double>* const profiles[] = {&state.FormulationProfileA, &state.SkinProfileA, &state.SkinProfileB,
-                                         &state.SkinProfileC,        &state.ViableProfileA, &state.ViableProfileB,
-                                         &state.ViableProfileC};
-    std::array<Array2D<double>, std::size(profiles)> held;
-    for (std::size_t i = 0; i < held.size(); ++i)
-        std::swap(*profiles[i], held[i]);
     qint16 dataType = 0;
-    FileResult read = ReadModelBytes(state, bytes, dataType, false);
-    if (!read.ok) {
-        for (std::size_t i = 0; i < held.size(); ++i)
-            std::swap(*profiles[i], held[i]);
+    FileResult read = ReadModelFile(state, state.TempModelFile, dataType, false);
+    if (!read.ok)
         read.message = QStringLiteral("The results of the calculation could not be read: ") + read.message;
-    }
+    else
+        TrustCaseFile(state.TempModelFile);  // written by the run and the engine, nobody else
     return read;
 }

@@ -6,6 +6,7 @@
 #include "frmFSAVE.h"
 #include "modCASE.h"
 
+#include "casememo.h"
 #include "defaults.h"
 #include "pagestore.h"
 
@@ -242,6 +243,32 @@ TEST_F(CasesTest, SwitchingSavesTheCaseLeftAndLoadsTheChosenOne)
     EXPECT_EQ(Model().ModelChoice.Formulation, 2);
     EXPECT_TRUE(Ctl("picM(0)")->isVisible());
     EXPECT_TRUE(Ctl<QRadioButton>("optM0(2)")->isChecked());
+}
+
+TEST_F(CasesTest, SwitchingBetweenUnchangedCasesWritesNoCaseFile)
+{
+    // Case 1 at step 1 (parameters), case 2 at step 0 (mode): each is saved once when left.
+    Form().cmdNext_Click();
+    Form().cmdAdd_Click();
+    Ctl<QRadioButton>("optM0(2)")->click();
+    Tabs()->setCurrentIndex(0);
+    Tabs()->setCurrentIndex(1);
+    const CaseFileCounts before = CaseFileTraffic();
+    for (int i = 0; i < 4; ++i)
+        Tabs()->setCurrentIndex(1 - Tabs()->currentIndex());
+    const CaseFileCounts after = CaseFileTraffic();
+    // Nothing is written; the case chosen is copied to the working file and read, once a switch.
+    EXPECT_EQ(after.Writes, before.Writes);
+    EXPECT_EQ(after.Copies - before.Copies, 4);
+    EXPECT_EQ(after.Reads - before.Reads, 4);
+    EXPECT_EQ(Model().CurrentCase, 2);
+    EXPECT_EQ(Model().ModelChoice.Formulation, 2);
+    // A change is written when the case is left.
+    Ctl<QRadioButton>("optM0(3)")->click();
+    Tabs()->setCurrentIndex(0);
+    EXPECT_GT(CaseFileTraffic().Writes, after.Writes);
+    Tabs()->setCurrentIndex(1);
+    EXPECT_EQ(Model().ModelChoice.Formulation, 3);
 }
 
 TEST_F(CasesTest, TabSwitchWhoseSaveFailsKeepsTheCurrentTabAndSaysSo)

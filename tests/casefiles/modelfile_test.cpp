@@ -2,6 +2,7 @@
 // read, version recognition and hostile files.
 #include "modelfile.h"
 
+#include "allocationcount.h"
 #include "casefixtures.h"
 #include "replicatecell.h"
 
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -198,23 +200,45 @@ TEST(ModelFile, HeaderOnlyReadOfDataFileReadsNoObservedData)
     EXPECT_EQ(s.TimePoints, DefaultState().TimePoints);
 }
 
-TEST(ModelFile, FileWrittenWithoutResultsReadsZeroOutputTimes)
+TEST(ModelFile, FileWithoutResultsReadsAsACaseWithoutResultsAndAllocatesNone)
 {
-    // The working file of a stopped run: N set for the run, no results block.
-    ModelState s = SimulationCase(48, 20);
-    const QByteArray bytes = Bytes(s, false);
-    ModelState read = DefaultState();
-    qint16 type = 0;
-    ASSERT_TRUE(ReadModelBytes(read, View(bytes), type, false).ok);
-    EXPECT_EQ(read.LastTimeIndex, 48);
-    EXPECT_EQ(read.AmountA, std::vector<double>(49, 0.0));
-    EXPECT_EQ(read.SkinProfileA.Extent0(), 23u);
-    EXPECT_EQ(read.SkinProfileA.Extent1(), 49u);
-    EXPECT_EQ(read.ResultMaxima.Time, 0);
+    // The working file of a stopped run: S44 announces the run grid, no results block follows.
+    // Nothing is sized from that grid: the case reads as one without results, as a new case is.
+    struct Row {
+        const char* name;
+        int hours;
+        int mesh;
+    };
+    const Row rows[] = {{"48 h on mesh 20", 48, 20}, {"the longest run on the finest mesh", 32767, 50}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const QByteArray bytes = Bytes(SimulationCase(row.hours, row.mesh), false);
+        ASSERT_LT(bytes.size(), 4096);
+        ModelState read = SimulationCase(2, 10);
+        qint16 type = 0;
+        const std::size_t before = AllocatedBytes();
+        ASSERT_TRUE(ReadModelBytes(read, View(bytes), type, false).ok);
+        // The grid would take 12 time courses and 7 profiles of (mesh + 3) nodes a time.
+        const double grid = (row.hours + 1.0) * (12 + 7 * (row.mesh + 3)) * sizeof(double);
+        EXPECT_LT(double(AllocatedBytes() - before), std::min(grid / 4, 256e3));
+        EXPECT_EQ(read.MeshCount, row.mesh);
+        EXPECT_EQ(read.LastTimeIndex, 0);
+        for (const std::vector<double>* v : {&read.TimePoints, &read.AmountA, &read.BloodConcC, &read.EffectValues,
+                                             &read.CumAucA, &read.CumAucC}) {
+            EXPECT_EQ(*v, std::vector<double>{0.0});
+            EXPECT_LE(v->capacity(), 1u);
+        }
+        for (const Array2D<double>* p : {&read.FormulationProfileA, &read.SkinProfileA, &read.ViableProfileC}) {
+            EXPECT_EQ(p->Extent0(), std::size_t(row.mesh) + 3);
+            EXPECT_EQ(p->Extent1(), 1u);
+        }
+        EXPECT_EQ(read.ResultMaxima.Time, 0);
+    }
 
     // N = 0 reads nothing after S45, even when a block follows.
     ModelState zero = SimulationCase(0, 10);
     ModelState fromZero = DefaultState();
+    qint16 type = 0;
     ASSERT_TRUE(ReadModelBytes(fromZero, View(Bytes(zero)), type, false).ok);
     EXPECT_EQ(fromZero.AmountA, std::vector<double>{0.0});
     EXPECT_EQ(fromZero.TimePoints, std::vector<double>{0.0});

@@ -138,3 +138,149 @@ TEST(SimulationSection, SizesScheduleAndRatiosFromTheirCounts)
         EXPECT_EQ(read.SkinParams.SurfaceConcRatio, s.SkinParams.SurfaceConcRatio);
     }
 }
+
+namespace {
+
+// How the engine-form block of EngineBlock is written around its items.
+struct BlockForm {
+    const char* lineEnd = "\n";
+    const char* between = "";    // written before every item but the first of a line
+    const char* blankLine = "";  // written after the R2 lines of each output time
+};
+
+// A file of the simulation case without results, followed by the engine-form block of
+// `hours` output times on `mesh` divisions: item i of the block is kEngineItems[i % count],
+// except that item `broken` (when not negative) is the text "x".
+QByteArray EngineBlock(int hours, int mesh, const BlockForm& form, long long broken = -1)
+{
+    ModelState run = SimulationCase(hours, mesh);
+    QByteArray bytes;
+    EXPECT_TRUE(BuildModelFile(run, false, bytes).ok);
+    long long next = 0;
+    auto line = [&](int items) {
+        for (int i = 0; i < items; ++i, ++next) {
+            if (i > 0)
+                bytes += form.between;
+            bytes += next == broken ? "x" : kEngineItems[std::size_t(next) % kItemCount].text;
+            bytes += i + 1 < items ? "," : form.lineEnd;
+        }
+    };
+    for (int j = 0; j <= hours; ++j) {
+        line(9);
+        for (int k = 0; k <= mesh; ++k)
+            line(7);
+        bytes += form.blankLine;
+    }
+    for (int items : {7, 7, 2, 3, 3, 3})
+        line(items);
+    for (int j = 0; j <= hours; ++j)
+        line(3);
+    return bytes;
+}
+
+// Every item of the block read into `read`, in file order, against kEngineItems.
+void ExpectEngineBlock(const ModelState& read, int hours, int mesh)
+{
+    std::vector<double> items;
+    const Array2D<double>* profiles[] = {&read.FormulationProfileA, &read.SkinProfileA, &read.ViableProfileA,
+                                         &read.SkinProfileB,        &read.ViableProfileB, &read.SkinProfileC,
+                                         &read.ViableProfileC};
+    for (std::size_t j = 0; j <= std::size_t(hours); ++j) {
+        for (const std::vector<double>* v : {&read.TimePoints, &read.AmountA, &read.BloodConcA, &read.AmountB,
+                                             &read.BloodConcB, &read.AmountC, &read.BloodConcC,
+                                             &read.EffectSiteConc, &read.EffectValues})
+            items.push_back(v->at(j));
+        for (std::size_t k = 0; k <= std::size_t(mesh); ++k)
+            for (const Array2D<double>* p : profiles)
+                items.push_back((*p)(k, j));
+    }
+    const ResultMaximaRecord& r = read.ResultMaxima;
+    for (double v : {r.Time, r.AmountA, r.BloodConcA, r.AmountB, r.BloodConcB, r.AmountC, r.BloodConcC,
+                     r.FormulationConcA, r.SkinConcA, r.ViableConcA, r.SkinConcB, r.ViableConcB, r.SkinConcC,
+                     r.ViableConcC, r.EffectSiteConc, r.Effect})
+        items.push_back(v);
+    for (std::size_t d = 0; d < 3; ++d)
+        for (double v : {read.TmaxValues[d], read.CmaxValues[d], read.AucTotalValues[d]})
+            items.push_back(v);
+    for (std::size_t j = 0; j <= std::size_t(hours); ++j)
+        for (const std::vector<double>* v : {&read.CumAucA, &read.CumAucB, &read.CumAucC})
+            items.push_back(v->at(j));
+    std::size_t wrong = 0;
+    for (std::size_t i = 0; i < items.size(); ++i)
+        if (items[i] != kEngineItems[i % kItemCount].value && ++wrong <= 3)
+            ADD_FAILURE() << "item " << i << " reads " << items[i];
+    EXPECT_EQ(wrong, 0u);
+    // The two nodes beyond the mesh are not in the file and are 0.
+    for (const Array2D<double>* p : profiles)
+        for (std::size_t j = 0; j <= std::size_t(hours); ++j)
+            ASSERT_TRUE((*p)(std::size_t(mesh) + 1, j) == 0.0 && (*p)(std::size_t(mesh) + 2, j) == 0.0) << j;
+}
+
+}  // namespace
+
+TEST(SimulationSection, ReadsEveryNumberOfShortAndLongBlocksInAnyItemForm)
+{
+    // A long block (over a megabyte, 1.5 MB here) is read by several threads; the items not standing in
+    // the writers' form (blanks, blank lines, LF or CR LF) read the same.
+    struct Row {
+        const char* name;
+        int hours;
+        int mesh;
+        BlockForm form;
+    };
+    const Row rows[] = {
+        {"short, LF", 2, 10, {}},
+        {"long, LF", 600, 50, {}},
+        {"long, CR LF", 600, 50, {"\r\n"}},
+        {"long, a blank before items", 600, 50, {"\r\n", " "}},
+        {"long, a blank line after each output time", 600, 50, {"\r\n", "", "\r\n"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const QByteArray bytes = EngineBlock(row.hours, row.mesh, row.form);
+        ModelState read = DefaultState();
+        qint16 type = 0;
+        const FileResult result = ReadModelBytes(read, View(bytes), type, false);
+        ASSERT_TRUE(result.ok) << result.message.toStdString();
+        EXPECT_EQ(read.LastTimeIndex, row.hours);
+        EXPECT_EQ(read.MeshCount, row.mesh);
+        ExpectEngineBlock(read, row.hours, row.mesh);
+    }
+}
+
+TEST(SimulationSection, AFaultAnywhereInALongBlockIsReportedAtItsLine)
+{
+    const int hours = 600;
+    const int mesh = 50;
+    const long long perTime = 9 + 7LL * (mesh + 1);
+    const long long bulk = (hours + 1) * perTime;
+    struct Row {
+        const char* name;
+        long long item;
+    };
+    const Row rows[] = {
+        {"first R1 item", 0},
+        {"an R2 item in the middle", bulk / 2 + 20},
+        {"last R2 item", bulk - 1},
+        {"a maximum after the block", bulk + 3},
+        {"the last cumulative AUC", bulk + 25 + 3LL * (hours + 1) - 1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const QByteArray bytes = EngineBlock(hours, mesh, {"\r\n"}, row.item);
+        // The line of the fault, counted in the bytes themselves.
+        const qsizetype at = bytes.indexOf(",x,") >= 0 ? bytes.indexOf(",x,") + 1
+                             : bytes.indexOf(",x\r") >= 0 ? bytes.indexOf(",x\r") + 1
+                                                          : bytes.indexOf("\nx,") + 1;
+        ASSERT_GT(at, 0);
+        const int line = int(bytes.left(at).count('\n')) + 1;
+        ModelState read = SimulationCase(1, 10);
+        const ModelState before = read;
+        qint16 type = 0;
+        const FileResult result = ReadModelBytes(read, View(bytes), type, false);
+        EXPECT_FALSE(result.ok);
+        EXPECT_TRUE(result.message.startsWith(QStringLiteral("line %1: \"x\"").arg(line)))
+            << result.message.toStdString() << " (line " << line << ")";
+        EXPECT_TRUE(read == before);
+    }
+}

@@ -28,6 +28,7 @@
 #include "modSTART.h"
 
 #include "captions.h"
+#include "casememo.h"
 #include "fitequation.h"
 #include "graphsettings.h"
 #include "modelfile.h"
@@ -965,6 +966,30 @@ TEST_F(GraphWindowTest, TheGraphButtonSavesTheShownCaseByItsSerialAfterAnEarlier
     // Only the shown case is written.
     EXPECT_EQ(bytes(1), first);
     EXPECT_NE(Windows().GraphWindow[1].data(), nullptr);
+}
+
+TEST_F(GraphWindowTest, ASecondGraphButtonPressWithNothingChangedReadsAndWritesNoCaseFile)
+{
+    // The first press saves the case shown (its pages hold edits) and draws every case.
+    ShowScaledData(2);
+    cmdG_Click(1);
+    auto* window = qobject_cast<frmGRAPH*>(Windows().GraphWindow[1].data());
+    ASSERT_NE(window, nullptr);
+    const std::size_t circles = window->BoxDrawing(kPlotBox).Circles().size();
+    ASSERT_GT(circles, 0u);
+    const CaseFileCounts before = CaseFileTraffic();
+    // Pressed again with the window open, and once more after it was closed.
+    cmdG_Click(1);
+    EXPECT_EQ(Windows().GraphWindow[1].data(), window);
+    delete window;
+    cmdG_Click(1);
+    window = qobject_cast<frmGRAPH*>(Windows().GraphWindow[1].data());
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->BoxDrawing(kPlotBox).Circles().size(), circles);
+    const CaseFileCounts after = CaseFileTraffic();
+    EXPECT_EQ(after.Reads, before.Reads);
+    EXPECT_EQ(after.Writes, before.Writes);
+    EXPECT_EQ(after.Copies, before.Copies);
 }
 
 TEST(GraphKindOfButton, ButtonsOfTheDataPagesFollowTheDataType)

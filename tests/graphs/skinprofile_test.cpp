@@ -255,7 +255,7 @@ TEST_F(SkinPreview, OneOutputTimeDrawsTheDepthProfilesOnly)
     EXPECT_EQ(canvas.LinesIn(kPreviewRed).size(), 4u);
 }
 
-TEST_F(SkinPreview, ALongRunDrawsAboutTwoOutputTimesAPixelFromFirstToLast)
+TEST_F(SkinPreview, ALongRunDrawsAboutOneOutputTimeAPixelFromFirstToLast)
 {
     s.ModelChoice.ModelType = 1;
     const int times = 6000;  // far more output times than the time axis has pixels
@@ -265,8 +265,11 @@ TEST_F(SkinPreview, ALongRunDrawsAboutTwoOutputTimesAPixelFromFirstToLast)
     const double pixels = mid - left;  // length of the time axis in x
     const std::vector<DrawnLine> red = canvas.LinesIn(kPreviewRed);
     // Depth lines of the drawn times (2 each) and time courses between them (3 each).
+    // Drawn times lie a whole number of output times apart, at most a pixel, so at least one a
+    // pixel and fewer than one per pixel less one output time (the last drawn besides).
     const double drawn = (double(red.size()) + 3) / 5;
-    EXPECT_LE(drawn, 2 * pixels + 2);
+    const double dt = pixels / times;
+    EXPECT_LE(drawn, pixels / (1 - dt) + 2);
     EXPECT_GE(drawn, pixels);
     // The time courses still reach the last output time (value 1 of 2) at full depth.
     EXPECT_NEAR(red.back().To.x(), mid, kTolerance);

@@ -66,3 +66,26 @@ TEST(WindowRefs, EmptyThemselvesWhenTheWindowGoes)
     delete window;
     EXPECT_TRUE(Windows().GraphWindow[3].isNull());
 }
+
+TEST(Array2D, ACopySharesItsElementsUntilEitherIsWritten)
+{
+    Array2D<double> a(3, 4);
+    a(2, 3) = 1.5;
+    const Array2D<double> b = a;
+    EXPECT_TRUE(b.SharesElementsWith(a));
+    a(0, 0) = 2.5;  // the writer takes a copy of its own
+    EXPECT_FALSE(b.SharesElementsWith(a));
+    EXPECT_EQ(b(0, 0), 0.0);
+    EXPECT_EQ(b(2, 3), 1.5);
+    EXPECT_EQ(a(2, 3), 1.5);
+    Array2D<double> c = b;
+    c.Resize(3, 4);  // a re-dimension leaves the other copies as they were
+    EXPECT_EQ(b(2, 3), 1.5);
+    EXPECT_EQ(c(2, 3), 0.0);
+    Array2D<double> d;
+    d.ResizeForOverwrite(2, 5);
+    EXPECT_EQ(d.Extent0(), 2u);
+    EXPECT_EQ(d.Extent1(), 5u);
+    EXPECT_FALSE(d.Empty());
+    EXPECT_TRUE(Array2D<double>(0, 7).Empty());
+}

@@ -17,7 +17,10 @@
 #include "modSTART.h"
 #include "runsteps.h"
 
+#include "casememo.h"
+#include "graphstate.h"
 #include "modelfile.h"
+#include "paths.h"
 #include "modelstate.h"
 #include "numberformat.h"
 #include "units.h"
@@ -239,6 +242,32 @@ TEST_F(RunWindowTest, TheDefaultCaseRunsFromStartToItsPagesAndFiles)
 // The AUC of any interval the lists choose is the trapezoid sum of the run's blood curve over
 // it, the last hour of 48 as well as the whole run. The concentrations the program holds and
 // the grid's cells carry six digits, so both agree to 1e-5.
+TEST_F(RunWindowTest, ARunReadsAndWritesNoOtherCaseFile)
+{
+    // Case 1 with results, then case 2 on its result pages: its run looks at no file of case 1.
+    NextToResults();
+    Start();
+    ExpectIdle();
+    m_form->cmdAdd_Click();
+    NextToResults();
+    const CaseFileCounts before = CaseFileTraffic();
+    Start();
+    ExpectIdle();
+    const CaseFileCounts after = CaseFileTraffic();
+    EXPECT_GT(Model().LastTimeIndex, 0);
+    // The working file written for the engine, its results read back, the case file and the
+    // graph settings file copied.
+    EXPECT_EQ(after.Writes - before.Writes, 1);
+    EXPECT_EQ(after.Reads - before.Reads, 1);
+    EXPECT_EQ(after.Copies - before.Copies, 2);
+    // The graphs' maxima still count case 1's results, as its file holds them.
+    ModelState first;
+    qint16 dataType = -1;
+    ASSERT_TRUE(ReadModelFile(first, MakeTabFilePaths(Model(), CaseName(1)).ModelPath, dataType, false).ok);
+    EXPECT_GT(first.ResultMaxima.AmountA, 0);
+    EXPECT_GE(GraphRun().OverallMaxima.Amount, first.ResultMaxima.AmountA);
+}
+
 TEST_F(RunWindowTest, TheAucOfEveryIntervalIsTheTrapezoidSumOfTheBloodCurve)
 {
     NextToResults();

@@ -139,13 +139,13 @@ TEST_F(RunFilesTest, TheRunInputCarriesTheOptionsWhileTheCaseKeepsItsResults)
     EXPECT_EQ(m_state.LastTimeIndex, 3);
     EXPECT_EQ(m_state.AmountA, amounts);
 
-    ModelState input;
-    qint16 dataType = -1;
-    ASSERT_TRUE(ReadModelFile(input, m_state.TempModelFile, dataType, false).ok);
-    EXPECT_EQ(input.OutputInterval, 3600);
-    EXPECT_EQ(input.MeshCount, 10);
-    EXPECT_EQ(input.LastTimeIndex, 48);
-    EXPECT_EQ(input.AmountA, std::vector<double>(49, 0.0));  // no results block
+    // The file ends with S44 (mesh, output interval, N) and S45: no results block.
+    QFile input(m_state.TempModelFile);
+    ASSERT_TRUE(input.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = input.readAll().split('\n');
+    ASSERT_GE(lines.size(), 3);
+    EXPECT_EQ(lines[lines.size() - 3], QByteArray("10,3600,48\r"));
+    EXPECT_TRUE(lines.back().isEmpty());
 }
 
 TEST_F(RunFilesTest, TooManyOutputTimesGiveNoSettings)

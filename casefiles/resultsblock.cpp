@@ -1,0 +1,161 @@
+#include "resultsblock.h"
+
+#include <algorithm>
+#include <atomic>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// Below this many bytes one thread reads the lines: starting threads would cost more.
+constexpr std::size_t kParallelBytes = 1 << 20;
+// Pieces per thread, so a thread slowed by the machine's other work holds up little.
+constexpr int kPiecesPerThread = 4;
+constexpr unsigned kMaxThreads = 16;
+
+// A run of whole lines: its bytes, and the index of its first line in the block.
+struct Piece {
+    std::size_t Begin = 0;
+    std::size_t End = 0;
+    long long FirstLine = 0;
+};
+
+// Runs job(0) .. job(count - 1) on up to `threads` threads, the calling one among them.
+template <class Job> void RunPieces(int count, unsigned threads, const Job& job)
+{
+    std::atomic<int> next{0};
+    const auto work = [&] {
+        for (int i = next++; i < count; i = next++)
+            job(i);
+    };
+    std::vector<std::thread> helpers;
+    try {
+        for (unsigned t = 1; t < threads; ++t)
+            helpers.emplace_back(work);
+    } catch (const std::system_error&) {
+        // No more threads to be had: the ones started and this one share the pieces.
+    }
+    work();
+    for (std::thread& helper : helpers)
+        helper.join();
+}
+
+// Line ends (LF) in bytes [begin, end).
+long long CountLines(const char* begin, const char* end)
+{
+    long long lines = 0;
+    for (const char* p = begin; (p = static_cast<const char*>(std::memchr(p, '\n', std::size_t(end - p)))) != nullptr;
+         ++p)
+        ++lines;
+    return lines;
+}
+
+// Reads the `count` numbers of one line at `p` into values[0 .. count - 1] and moves `p` past
+// the line end. False when the line is not in the plain form.
+bool ReadLine(const char*& p, const char* end, double* values, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        const auto [next, ec] = std::from_chars(p, end, values[i]);
+        if (ec != std::errc() || !std::isfinite(values[i]) || next == end)
+            return false;
+        p = next;
+        if (i + 1 < count) {
+            if (*p != ',')
+                return false;
+            ++p;
+        }
+    }
+    if (*p == '\r' && p + 1 != end)
+        ++p;
+    if (*p != '\n')
+        return false;
+    ++p;
+    return true;
+}
+
+}  // namespace
+
+std::optional<ResultLinesEnd> ReadResultLines(std::string_view bytes, const ResultLinesTarget& target)
+{
+    const std::size_t linesPerTime = target.Rows + 1;
+    const long long totalLines = static_cast<long long>(target.Times * linesPerTime);
+    if (target.Times == 0)
+        return ResultLinesEnd{};
+
+    // Pieces of whole lines, cut at line ends near equal shares of the bytes.
+    const unsigned hardware = std::clamp(std::thread::hardware_concurrency(), 1u, kMaxThreads);
+    const unsigned threads = bytes.size() < kParallelBytes ? 1u : hardware;
+    const int count = threads == 1 ? 1 : int(threads) * kPiecesPerThread;
+    std::vector<Piece> pieces;
+    std::size_t begin = 0;
+    for (int i = 1; i <= count && begin < bytes.size(); ++i) {
+        std::size_t end = i == count ? bytes.size() : std::max(begin, bytes.size() / std::size_t(count) * std::size_t(i));
+        if (end < bytes.size()) {
+            const std::size_t lineEnd = bytes.find('\n', end);
+            end = lineEnd == std::string_view::npos ? bytes.size() : lineEnd + 1;
+        }
+        pieces.push_back({begin, end, 0});
+        begin = end;
+    }
+
+    // Each piece's first line, from the line ends of the pieces before it.
+    std::vector<long long> lines(pieces.size(), 0);
+    const char* const data = bytes.data();
+    RunPieces(int(pieces.size()), threads, [&](int i) {
+        lines[std::size_t(i)] = CountLines(data + pieces[std::size_t(i)].Begin, data + pieces[std::size_t(i)].End);
+    });
+    long long first = 0;
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        pieces[i].FirstLine = first;
+        first += lines[i];
+    }
+    if (first < totalLines)
+        return std::nullopt;  // the block ends early
+
+    std::atomic<bool> plain{true};
+    std::size_t blockEnd = 0;
+    RunPieces(int(pieces.size()), threads, [&](int i) {
+        const Piece& piece = pieces[std::size_t(i)];
+        if (piece.FirstLine >= totalLines)
+            return;
+        const char* p = data + piece.Begin;
+        const char* const end = data + bytes.size();
+        std::size_t j = std::size_t(piece.FirstLine) / linesPerTime;
+        std::size_t row = std::size_t(piece.FirstLine) % linesPerTime;
+        const long long last = std::min(piece.FirstLine + lines[std::size_t(i)], totalLines);
+        double values[9];
+        for (long long line = piece.FirstLine; line < last && plain.load(std::memory_order_relaxed); ++line) {
+            // Line 0 of an output time is its R1 line, line k + 1 the R2 line of depth node k.
+            if (row == 0) {
+                if (!ReadLine(p, end, values, 9)) {
+                    plain = false;
+                    return;
+                }
+                for (std::size_t c = 0; c < 9; ++c)
+                    target.Courses[c][j] = values[c];
+            } else {
+                if (!ReadLine(p, end, values, 7)) {
+                    plain = false;
+                    return;
+                }
+                const std::size_t at = (row - 1) * target.Times + j;
+                for (std::size_t c = 0; c < 7; ++c)
+                    target.Profiles[c][at] = values[c];
+            }
+            if (++row == linesPerTime) {
+                row = 0;
+                ++j;
+            }
+        }
+        // The piece holding the block's last line says where the block ends.
+        if (last == totalLines)
+            blockEnd = std::size_t(p - data);
+    });
+    if (!plain)
+        return std::nullopt;
+    return ResultLinesEnd{blockEnd, totalLines};
+}
