@@ -111,13 +111,7 @@ void SizeReplicateTable(std::vector<double>& times, Array2D<double>& values, qin
     const std::size_t rows = Extent(lastRow);
     const std::size_t cols = ReplicateColumns(columns);
     times.resize(rows);
-    if (values.Extent0() == rows && values.Extent1() == cols)
-        return;
-    Array2D<double> resized(rows, cols);
-    for (std::size_t i = 0; i < std::min(rows, values.Extent0()); ++i)
-        for (std::size_t k = 0; k < std::min(cols, values.Extent1()); ++k)
-            resized(i, k) = values(i, k);
-    values = std::move(resized);
+    values.ResizeKeeping(rows, cols);
 }
 
 // A transdermal pharmacokinetic case keeps at least one deconvolution row, and a read makes

@@ -15,18 +15,6 @@ long long ItemsPerOutputTime(int mesh) { return 9 + (mesh + 1) * 7LL + 3; }
 // R3, R4, R5 and the three R6 lines.
 constexpr long long kMaximaItems = 7 + 7 + 2 + 9;
 
-// Re-dimensions a profile to `nodes` x `times`, keeping what lies in both extents.
-void ResizeKeeping(Array2D<double>& profile, std::size_t nodes, std::size_t times)
-{
-    if (profile.Extent0() == nodes && profile.Extent1() == times)
-        return;
-    Array2D<double> resized(nodes, times);
-    for (std::size_t k = 0; k < std::min(nodes, profile.Extent0()); ++k)
-        for (std::size_t j = 0; j < std::min(times, profile.Extent1()); ++j)
-            resized(k, j) = profile(k, j);
-    profile = std::move(resized);
-}
-
 // The seven depth profiles in the order of an R2 line (const when `s` is).
 template <class State> auto Profiles(State& s)
 {
@@ -236,7 +224,7 @@ void NormaliseSimulationForFile(ModelState& s, bool withResults)
     for (std::vector<double>* v : TimeCourses(s))
         v->resize(e.Times);
     for (Array2D<double>* p : Profiles(s))
-        ResizeKeeping(*p, e.Nodes, e.Times);
+        p->ResizeKeeping(e.Nodes, e.Times);
 }
 
 bool ReadSimulationSection(ItemReader& in, ModelState& s, bool headerOnly)

@@ -14,15 +14,7 @@ double MaxOfThree(double a, double b, double c)
     return m;
 }
 
-double MaxOfTwo(double a, double b)
-{
-    double m = 0;
-    if (m < a)
-        m = a;
-    if (m < b)
-        m = b;
-    return m;
-}
+double MaxOfTwo(double a, double b) { return MaxOfThree(a, b, 0); }
 
 qint16 SkinProfileLayoutCode(int modelType, int layerChoice)
 {
