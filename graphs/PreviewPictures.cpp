@@ -5,15 +5,15 @@
 #include "skinprofile.h"
 
 #include "FrameWidgets.h"
-#include "frmSPACE.h"
+#include "MainForm.h"
 #include "modelstate.h"
 
 namespace {
 
 PictureBox* PreviewPicture(int index)
 {
-    frmSPACE* form = MainWindow();
-    return form != nullptr ? form->Control<PictureBox>(frmSPACE::ElementName(QStringLiteral("picG"), index))
+    MainForm* form = MainWindow();
+    return form != nullptr ? form->Control<PictureBox>(MainForm::ElementName(QStringLiteral("picG"), index))
                            : nullptr;
 }
 

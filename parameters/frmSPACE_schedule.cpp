@@ -4,7 +4,7 @@
 
 #include "ControlUtils.h"
 #include "FrameWidgets.h"
-#include "frmSPACE.h"
+#include "MainForm.h"
 #include "pagecontrols.h"
 #include "pagestore.h"
 #include "schedulegrid.h"
@@ -27,7 +27,7 @@ constexpr int kMostDoses = 99;
 
 FlexGrid* ScheduleGrid()
 {
-    frmSPACE* form = PagesForm();
+    MainForm* form = PagesForm();
     return form != nullptr ? form->Control<FlexGrid>(QStringLiteral("msg0P")) : nullptr;
 }
 
@@ -62,7 +62,7 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        frmSPACE* form = PagesForm();
+        MainForm* form = PagesForm();
         if (watched != m_grid || form == nullptr)
             return false;
         const int row = m_grid->currentRow();
@@ -95,7 +95,7 @@ private:
 // current: the nearest cell of the body is taken instead.
 void msg0P_CurrentCellChanged(FlexGrid* grid, int row, int column, int previousRow, int previousColumn)
 {
-    frmSPACE* form = PagesForm();
+    MainForm* form = PagesForm();
     if (form == nullptr)
         return;
     if (previousRow >= 0 && previousColumn >= 0) {
@@ -114,7 +114,7 @@ void msg0P_CurrentCellChanged(FlexGrid* grid, int row, int column, int previousR
 
 void upd0P_Change(int doses)
 {
-    frmSPACE* form = PagesForm();
+    MainForm* form = PagesForm();
     if (form == nullptr)
         return;
     if (auto* label = form->Control<QLabel>(QStringLiteral("lbl0P")))
@@ -169,7 +169,7 @@ namespace {
 
 void ApplyDoseCount(bool reachLastRemoval)
 {
-    frmSPACE* form = PagesForm();
+    MainForm* form = PagesForm();
     FlexGrid* grid = ScheduleGrid();
     const auto* label = form != nullptr ? form->Control<QLabel>(QStringLiteral("lbl0P")) : nullptr;
     if (grid == nullptr || label == nullptr)
@@ -222,14 +222,14 @@ void ShowDoseCountRows()
 
 void cbo0P_Click()
 {
-    frmSPACE* form = PagesForm();
+    MainForm* form = PagesForm();
     if (form != nullptr && form->CaseShown != 0)
         ChangeScheduleTimeUnit();
 }
 
 void ChangeScheduleTimeUnit()
 {
-    frmSPACE* form = PagesForm();
+    MainForm* form = PagesForm();
     FlexGrid* grid = ScheduleGrid();
     auto* unitList = form != nullptr ? form->Control<QComboBox>(QStringLiteral("cbo0P")) : nullptr;
     if (grid == nullptr || unitList == nullptr || unitList->currentIndex() < 0)
@@ -252,7 +252,7 @@ void ChangeScheduleTimeUnit()
     WriteScheduleRows(grid, reexpressed.Rows, to);
 }
 
-void ConnectScheduleGrid(frmSPACE* form)
+void ConnectScheduleGrid(MainForm* form)
 {
     if (auto* stepper = form->Control<UpDown>(QStringLiteral("upd0P"))) {
         {

@@ -1,6 +1,7 @@
 // The main window's layout at its smallest size and enlarged, the previews and data pages it
 // redraws and refreshes, and the window buttons.
 #include "FrameFixture.h"
+#include "FrameCommands.h"
 #include "FrameWidgets.h"
 #include "Twips.h"
 
