@@ -1,8 +1,11 @@
 #include "MainForm.h"
 
+#include <QLoggingCategory>
 #include <QSet>
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcControlNames, kControlNameCategory)
 
 MainForm* g_mainWindow = nullptr;
 
@@ -21,12 +24,13 @@ MainForm::~MainForm()
 QWidget* MainForm::Control(const QString& name) const
 {
     QWidget* control = m_controls.value(name, nullptr);
-    if (control == nullptr) {
+    // An empty name stands for no control (a box without a unit list).
+    if (control == nullptr && !name.isEmpty()) {
         // A name is looked up over and over (each refresh of a page); it is told once.
         static QSet<QString> told;
         if (!told.contains(name)) {
             told.insert(name);
-            qWarning("No control named \"%s\" on the main window", qPrintable(name));
+            qCWarning(lcControlNames, "No control named \"%s\" on the main window", qPrintable(name));
         }
     }
     return control;

@@ -11,6 +11,10 @@ class QAction;
 class QMenu;
 class QToolBar;
 
+// The logging category of the warning about a name the main window lacks (the tests fail on
+// any message of it).
+inline constexpr char kControlNameCategory[] = "permsim.controls";
+
 // @brief The name table and shared state of the one main window. Controls are entered by
 // their objectName as the window is designed; a lookup of a name the window lacks is a fault
 // of the caller and is warned about, once per name.
@@ -44,6 +48,8 @@ public:
             elements.append(element);
         }
     }
+    // True when the window has a control of that name; asks without a warning.
+    bool HasControl(const QString& name) const { return m_controls.contains(name); }
     // The name of element i of a control array: "txt4P" and 3 give "txt4P(3)".
     static QString ElementName(const QString& base, int index);
     // Enters a designed control into the name table under its objectName.
