@@ -1,12 +1,10 @@
 #include "printjob.h"
 
 #include "captions.h"
-#include "distribution.h"
 #include "modelstate.h"
 #include "parameterlist.h"
 #include "paths.h"
 #include "resulttables.h"
-#include "timecourse.h"
 
 #include <QLocale>
 
