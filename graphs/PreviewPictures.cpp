@@ -12,9 +12,7 @@ namespace {
 
 PictureBox* PreviewPicture(int index)
 {
-    MainForm* form = MainWindow();
-    return form != nullptr ? form->Control<PictureBox>(MainForm::ElementName(QStringLiteral("picG"), index))
-                           : nullptr;
+    return MainControl<PictureBox>(MainForm::ElementName(QStringLiteral("picG"), index));
 }
 
 // Runs `draw` on a canvas over the picture's drawing area and, when it drew (returned

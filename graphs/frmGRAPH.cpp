@@ -68,8 +68,7 @@ QString ElementName(const char* base, int index) { return MainForm::ElementName(
 // The main window's "Log Plot" box: the logarithmic Y axis of graph kinds 1 and 4.
 bool LogPlotChecked()
 {
-    MainForm* form = MainWindow();
-    const auto* box = form != nullptr ? form->Control<QCheckBox>(QStringLiteral("chk1E")) : nullptr;
+    const auto* box = MainControl<QCheckBox>(QStringLiteral("chk1E"));
     return box != nullptr && box->isChecked();
 }
 

@@ -44,8 +44,7 @@ constexpr int kHeightTwips = 4920;
 // The name stored with the selected case tab of the main window.
 QString SelectedTabName()
 {
-    const MainForm* form = MainWindow();
-    const QTabBar* tabs = form != nullptr ? form->Control<QTabBar>(QStringLiteral("tbsD")) : nullptr;
+    const QTabBar* tabs = MainControl<QTabBar>(QStringLiteral("tbsD"));
     if (tabs == nullptr || tabs->currentIndex() < 0)
         return CaseName(Model().CurrentCase);
     return tabs->tabData(tabs->currentIndex()).toString();

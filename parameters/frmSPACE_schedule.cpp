@@ -25,11 +25,7 @@ namespace {
 // Doses the stepper offers.
 constexpr int kMostDoses = 99;
 
-FlexGrid* ScheduleGrid()
-{
-    MainForm* form = PagesForm();
-    return form != nullptr ? form->Control<FlexGrid>(QStringLiteral("msg0P")) : nullptr;
-}
+FlexGrid* ScheduleGrid() { return MainControl<FlexGrid>(QStringLiteral("msg0P")); }
 
 // Cells the grid handlers act on: the times and sizes of the doses, except the applying time
 // of the first dose, which is always 0.
@@ -169,9 +165,8 @@ namespace {
 
 void ApplyDoseCount(bool reachLastRemoval)
 {
-    MainForm* form = PagesForm();
     FlexGrid* grid = ScheduleGrid();
-    const auto* label = form != nullptr ? form->Control<QLabel>(QStringLiteral("lbl0P")) : nullptr;
+    const auto* label = MainControl<QLabel>(QStringLiteral("lbl0P"));
     if (grid == nullptr || label == nullptr)
         return;
     const int doses = ReadLabelInteger(label);
@@ -197,7 +192,7 @@ void ApplyDoseCount(bool reachLastRemoval)
     const double lastRemoval =
         ReadCellEntry(CellEntryOf(grid->item(doses, kScheduleRemoveColumn)), separator).value_or(0);
     grid->show();
-    auto* length = form->Control<QLineEdit>(QStringLiteral("txt0P"));
+    auto* length = MainControl<QLineEdit>(QStringLiteral("txt0P"));
     if (length == nullptr || !reachLastRemoval)
         return;
     const double calcLength = ReadBoxEntry(ShownEntryOf(length, length->text()), separator).value_or(0);
@@ -231,7 +226,7 @@ void ChangeScheduleTimeUnit()
 {
     MainForm* form = PagesForm();
     FlexGrid* grid = ScheduleGrid();
-    auto* unitList = form != nullptr ? form->Control<QComboBox>(QStringLiteral("cbo0P")) : nullptr;
+    auto* unitList = MainControl<QComboBox>(QStringLiteral("cbo0P"));
     if (grid == nullptr || unitList == nullptr || unitList->currentIndex() < 0)
         return;
     ScheduleRecord& schedule = Model().Schedule;

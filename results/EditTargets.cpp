@@ -129,8 +129,8 @@ void picG_MouseUp(int index, Qt::MouseButton button, const QPoint& globalPos)
 {
     Model().CopySource = 1;
     SetMenuState(1, 1, 0, 1, 0, 0, SeveralCases());
-    if (MainForm* form = MainWindow())
-        Windows().ActivePicture = form->Control(MainForm::ElementName(QStringLiteral("picG"), index));
+    if (MainWindow() != nullptr)
+        Windows().ActivePicture = MainControl(MainForm::ElementName(QStringLiteral("picG"), index));
     if (button == Qt::RightButton)
         PopUpEditMenu(globalPos);
 }
