@@ -16,11 +16,16 @@ void setDiffusion(const double* c, double* r, int n, double d, double invH2)
         r[i] = (d * (c[i + 1] - c[i]) - d * (c[i] - c[i - 1])) * invH2;
 }
 
-// Adds factor·(c(i) − c(i−1)): drift (factor −D·v/h1) and convection (∓Pe/h).
-void addUpwind(const double* c, double* r, int n, double factor)
+// Adds −speed·(c(i) − c(upstream))/h, the first-order upwind difference of a drift (speed D·v)
+// or a convection (speed Pe) flowing inward. The upstream node is the one nearer the surface:
+// i − 1 in layer 1, numbered from the surface, and i + 1 in layer 2, numbered from the bottom.
+// Every face so carries its upstream value, as the interface and the inner boundary do, and
+// what one node loses its downstream neighbour gains.
+void addUpwind(const double* c, double* r, int n, double speed, double h, int upstream)
 {
+    const double factor = -speed / h;
     for (int i = 2; i <= n; ++i)
-        r[i] += (c[i] - c[i - 1]) * factor;
+        r[i] += (c[i] - c[i + upstream]) * factor;
 }
 
 // The factor of the free surface node after removal, the one bound node the stages do not
@@ -283,9 +288,9 @@ void setLayer1Interior(SimulationState& st, int species)
     const double d1 = st.layer1DiffRatio[static_cast<std::size_t>(species)];
     setDiffusion(c, r, n, d1, 1.0 / (st.h1 * st.h1));
     if (st.driftVelocity != 0.0)
-        addUpwind(c, r, n, -d1 * st.driftVelocity / st.h1);
+        addUpwind(c, r, n, d1 * st.driftVelocity, st.h1, -1);
     if (st.activePecletSc != 0.0)
-        addUpwind(c, r, n, -st.activePecletSc / st.h1);
+        addUpwind(c, r, n, st.activePecletSc, st.h1, -1);
 }
 
 void setLayer2Interior(SimulationState& st, int species)
@@ -297,7 +302,7 @@ void setLayer2Interior(SimulationState& st, int species)
     setDiffusion(g, r, n, st.layer2DiffRatio[static_cast<std::size_t>(species)],
                  1.0 / (st.h2 * st.h2));
     if (st.activePecletVs != 0.0)
-        addUpwind(g, r, n, st.activePecletVs / st.h2);
+        addUpwind(g, r, n, st.activePecletVs, st.h2, +1);
 }
 
 void addUptake(SimulationState& st, std::array<Field, 3>& layer, int speciesCount)
@@ -505,7 +510,8 @@ void evaluateSkinDerivatives(SimulationState& st)
             double r = -d1 * (c[n + 1] - c[n]) / (st.h1 * st.h1) -
                        (g[n + 1] - g[n]) * d2 / (st.h1 * st.h2);
             // Drift and convection carry node N into the interface, as they carry it into
-            // the sink of a one-layer model; the drift does not act beyond it.
+            // the sink of a one-layer model; the drift does not act beyond it. The flow of the
+            // viable skin carries the interface value on to its node N.
             if (st.iontophoresis)
                 r += ((d1 * st.driftVelocity + st.activePecletSc) * c[n] - st.activePecletVs * g[n + 1]) / st.h1;
             st.layer1[si].rate[top] = r;

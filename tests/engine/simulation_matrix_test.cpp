@@ -139,9 +139,10 @@ ModelCase emptiedCase(int formulation, int layers, int mesh)
     return c;
 }
 
-// Every formulation, one and two skin layers, with and without a current (0.5 V on a drug of
-// charge 1 for 8 h in every 24 h, which carries drug into the skin besides diffusion): the
-// formulation loses what enters the skin.
+// Every formulation, one and two skin layers, with and without iontophoresis for 8 h in every
+// 24 h: a current (0.5 V on a drug of charge 1) and convective flows inward or outward through
+// either layer carry drug besides diffusion. The formulation loses what enters the skin, and
+// what the flow carries across the boundary of the two layers arrives on the other side.
 TEST_F(MatrixTest, EveryFormulationReleasesItsWholeLoadAndNoMore)
 {
     struct Row {
@@ -152,18 +153,34 @@ TEST_F(MatrixTest, EveryFormulationReleasesItsWholeLoadAndNoMore)
                         {"dissolved matrix", 1, 0},
                         {"dispersed matrix", 2, 0},
                         {"dissolution-controlled matrix", 2, 1}};
+    struct Flow {
+        const char* what;
+        double potential, pecletSc, pecletVs;  // V, -, -
+    };
+    const Flow flows[] = {{"no iontophoresis", 0, 0, 0},
+                          {"current", 0.5, 0, 0},
+                          {"convection in the stratum corneum", 0, 10, 0},
+                          {"convection in the viable skin", 0, 0, 10},
+                          {"current and slow convection in both layers", 0.5, 1, 1},
+                          {"convection in both layers", 0, 10, 10},
+                          {"outward convection in both layers", 0, -1, -10}};
     for (const Row& row : rows) {
         for (int layers : {1, 0}) {
-            for (int current : {0, 1}) {
+            for (const Flow& flow : flows) {
+                // A one-layer skin has no viable skin for a flow of its own.
+                if (layers == 1 && flow.potential == 0 && flow.pecletSc == 0 && flow.pecletVs != 0)
+                    continue;
                 for (int mesh : {10, 20}) {
-                    SCOPED_TRACE(std::string(row.what) + (layers == 1 ? ", one layer" : ", two layers") +
-                                 (current ? ", current" : "") + ", mesh " + std::to_string(mesh));
+                    SCOPED_TRACE(std::string(row.what) + (layers == 1 ? ", one layer, " : ", two layers, ") +
+                                 flow.what + ", mesh " + std::to_string(mesh));
                     ModelCase c = emptiedCase(row.formulation, layers, mesh);
                     c.dissolutionControlled = row.dissolutionControlled;
                     c.dissolutionRate = 1e-4;
-                    c.iontophoresis = current;
-                    c.potential = 0.5;
+                    c.iontophoresis = flow.potential != 0 || flow.pecletSc != 0 || flow.pecletVs != 0;
+                    c.potential = flow.potential;
                     c.charge = 1;
+                    c.pecletSc = flow.pecletSc;
+                    c.pecletVs = flow.pecletVs;
                     c.iontoTime = {0, 8, 24};
                     expectWholeLoadAndNoMore(simulate(c), c);
                 }
