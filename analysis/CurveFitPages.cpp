@@ -56,7 +56,7 @@ FitFrame FrameOf(CurveFitKind kind)
 
 double Box(const char* boxes, int index)
 {
-    const auto* box = Ctl<QLineEdit>(At(QString::fromLatin1(boxes), index));
+    const auto* box = MainControl<QLineEdit>(At(QString::fromLatin1(boxes), index));
     return box != nullptr ? ReadTextBoxDouble(box) : 0.0;
 }
 
@@ -64,19 +64,19 @@ QString Exponent(double value) { return FormatLocaleDouble(value, kFmtExponent, 
 
 qint16 ListIndex(const QString& name, qint16 current)
 {
-    const auto* list = Ctl<QComboBox>(name);
+    const auto* list = MainControl<QComboBox>(name);
     return list != nullptr && list->currentIndex() >= 0 ? qint16(list->currentIndex()) : current;
 }
 
 qint16 LogPlotBox()
 {
-    const auto* log = Ctl<QCheckBox>(QStringLiteral("chk1E"));
+    const auto* log = MainControl<QCheckBox>(QStringLiteral("chk1E"));
     return log != nullptr && log->isChecked() ? 1 : 0;
 }
 
 void SetReport(const QStringList& lines)
 {
-    if (auto* report = Ctl<QPlainTextEdit>(QStringLiteral("txt1E32")))
+    if (auto* report = MainControl<QPlainTextEdit>(QStringLiteral("txt1E32")))
         report->setPlainText(lines.join(QLatin1Char('\n')));
 }
 
@@ -108,7 +108,7 @@ void CurveFitCommand(CurveFitKind kind)
         if (check.Box < 0)
             Warn(check.Message);
         else
-            WarnInvalidValue(&Form(), check.Message, Ctl(At(QString::fromLatin1(frame.Boxes), check.Box)));
+            WarnInvalidValue(&Form(), check.Message, MainControl(At(QString::fromLatin1(frame.Boxes), check.Box)));
         return;
     }
     if (kind == CurveFitKind::SkinProfile)
@@ -155,7 +155,7 @@ void LogPlotClicked(bool checked)
 // A new compartment count: the report and the fitted curve of the previous count go.
 void CompartmentCountChanged(int count)
 {
-    if (auto* label = Ctl<QLabel>(QStringLiteral("lbl1E3")))
+    if (auto* label = MainControl<QLabel>(QStringLiteral("lbl1E3")))
         label->setText(QString::number(count));
     if (!CaseIsShown())
         return;
@@ -176,8 +176,8 @@ void UnitChosen(int index, int unit)
     const bool dose = index == 0;
     const UnitKind kind = dose ? UnitKind::Mass : UnitKind::Time;
     qint16& held = dose ? m.PkDoseUnit : m.PkInfusionUnit;
-    auto* box = Ctl<QLineEdit>(At(QStringLiteral("txt1E3"), index));
-    auto* list = Ctl<QComboBox>(At(QStringLiteral("cbo1E3"), index));
+    auto* box = MainControl<QLineEdit>(At(QStringLiteral("txt1E3"), index));
+    auto* list = MainControl<QComboBox>(At(QStringLiteral("cbo1E3"), index));
     double shown = 0;
     if (!ConvertUnitOnChange(kind, held, shown, box, list)) {
         if (list != nullptr) {
@@ -211,7 +211,7 @@ void ReadCompartmentFitSettings(ModelState& s)
     s.PkBioavailability = Box("txt1E3", 2);
     // A fit of another compartment count no longer describes the case: its report would name
     // coefficients the fit does not have.
-    const qint16 compartments = ReadLabelInteger(Ctl<QLabel>(QStringLiteral("lbl1E3")));
+    const qint16 compartments = ReadLabelInteger(MainControl<QLabel>(QStringLiteral("lbl1E3")));
     if (compartments != s.PkCompartments)
         s.ResultMaxima.PkFit = 0;
     s.PkCompartments = compartments;
@@ -230,7 +230,7 @@ void RaiseSkinThicknessToData()
     if (m.ResultMaxima.DistributionDepth <= m.EstimationData.ThicknessSC)
         return;
     m.EstimationData.ThicknessSC = m.ResultMaxima.DistributionDepth;
-    if (auto* box = Ctl<QLineEdit>(QStringLiteral("txt1E4(1)")))
+    if (auto* box = MainControl<QLineEdit>(QStringLiteral("txt1E4(1)")))
         box->setText(Exponent(m.EstimationData.ThicknessSC));
 }
 
@@ -240,7 +240,7 @@ void ShowMatrixReleaseResult()
     DrawDataPreview(10, 0, std::max(m.ResultMaxima.AmountA, m.ResultMaxima.ReleaseFit));
     if (HasCurveFit(m)) {
         DrawDataPreview(15);
-        if (auto* label = Ctl<QLabel>(QStringLiteral("lbl1E1")))
+        if (auto* label = MainControl<QLabel>(QStringLiteral("lbl1E1")))
             label->setText(Exponent(m.MatrixDiffusivity));
     }
     PrepareGraphNotes();
@@ -255,7 +255,7 @@ void ShowFickFitResult(qint16 logPlot)
     if (HasCurveFit(m)) {
         DrawDataPreview(31, logPlot);
         for (int i = 0; i < 3; ++i)
-            if (auto* label = Ctl<QLabel>(At(QStringLiteral("lbl1E4"), i)))
+            if (auto* label = MainControl<QLabel>(At(QStringLiteral("lbl1E4"), i)))
                 label->setText(Exponent(m.FitCoef[std::size_t(i)]));
     }
     PrepareGraphNotes();
@@ -282,17 +282,17 @@ void ShowFittedDataTable()
 void InitCurveFitHandlers()
 {
     for (CurveFitKind kind : {CurveFitKind::Release, CurveFitKind::Compartments, CurveFitKind::SkinProfile})
-        if (auto* command = Ctl<QPushButton>(QString::fromLatin1(FrameOf(kind).Command)))
+        if (auto* command = MainControl<QPushButton>(QString::fromLatin1(FrameOf(kind).Command)))
             QObject::connect(command, &QPushButton::clicked, command, [kind] { CurveFitCommand(kind); });
-    if (auto* log = Ctl<QCheckBox>(QStringLiteral("chk1E")))
+    if (auto* log = MainControl<QCheckBox>(QStringLiteral("chk1E")))
         QObject::connect(log, &QCheckBox::clicked, log, [](bool checked) { LogPlotClicked(checked); });
-    if (auto* count = Ctl<UpDown>(QStringLiteral("upd1E3"))) {
+    if (auto* count = MainControl<UpDown>(QStringLiteral("upd1E3"))) {
         count->setMinimum(1);
         count->setMaximum(3);
         QObject::connect(count, &UpDown::valueChanged, count, [](int value) { CompartmentCountChanged(value); });
     }
     for (int i = 0; i < 2; ++i)
-        if (auto* list = Ctl<QComboBox>(At(QStringLiteral("cbo1E3"), i)))
+        if (auto* list = MainControl<QComboBox>(At(QStringLiteral("cbo1E3"), i)))
             QObject::connect(list, &QComboBox::currentIndexChanged, list, [i](int unit) { UnitChosen(i, unit); });
 }
 

@@ -4,9 +4,9 @@
 
 #include "ControlUtils.h"
 #include "FrameWidgets.h"
-#include "frmSPACE.h"
+#include "MainForm.h"
 #include "modCASE.h"
-#include "modSPACE.h"
+#include "FrameCommands.h"
 #include "modelstate.h"
 
 #include <QAbstractItemModel>
@@ -57,7 +57,7 @@ void ShowRefusal(QWidget* grid, const QString& refusal)
 qint16& CellKeyCount()
 {
     static qint16 withoutWindow = 0;
-    frmSPACE* form = MainWindow();
+    MainForm* form = MainWindow();
     return form != nullptr ? form->CellKeyCount : withoutWindow;
 }
 
@@ -147,7 +147,7 @@ private:
         Model().CopySource = 0;
         Windows().ActiveGrid = m_view;
         if (event->button() == Qt::RightButton) {
-            if (frmSPACE* form = MainWindow(); form != nullptr && form->mnuEdit() != nullptr)
+            if (MainForm* form = MainWindow(); form != nullptr && form->mnuEdit() != nullptr)
                 form->mnuEdit()->popup(event->globalPosition().toPoint());
         }
     }

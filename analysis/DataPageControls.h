@@ -5,17 +5,16 @@
 
 #include "analysisruns.h"
 
-#include "frmSPACE.h"
+#include "MainForm.h"
 
 #include <QList>
 #include <QString>
 
 namespace datapages {
 
-frmSPACE& Form();
-template <class T = QWidget> T* Ctl(const QString& name) { return Form().Control<T>(name); }
+MainForm& Form();
 template <class T = QWidget> QList<T*> Array(const QString& base) { return Form().ControlArray<T>(base); }
-inline QString At(const QString& base, int index) { return frmSPACE::ElementName(base, index); }
+inline QString At(const QString& base, int index) { return MainForm::ElementName(base, index); }
 
 // True once the current case's controls are filled; the data-page events wait for it.
 bool CaseIsShown();

@@ -36,7 +36,7 @@
 
 namespace datapages {
 
-frmSPACE& Form() { return *MainWindow(); }
+MainForm& Form() { return *MainWindow(); }
 
 bool CaseIsShown() { return MainWindow() != nullptr && MainWindow()->CaseShown != 0; }
 
@@ -100,9 +100,9 @@ QString Exponent(double value) { return FormatLocaleDouble(value, kFmtExponent, 
 
 void SetText(const QString& name, const QString& text)
 {
-    if (auto* box = Ctl<QLineEdit>(name))
+    if (auto* box = MainControl<QLineEdit>(name))
         box->setText(text);
-    else if (auto* label = Ctl<QLabel>(name))
+    else if (auto* label = MainControl<QLabel>(name))
         label->setText(text);
 }
 
@@ -115,7 +115,7 @@ QString ResultText(double value) { return value != 0 ? Exponent(value) : QString
 // every digit), 0 when empty, else the number the label shows.
 double ReadResultLabel(const QString& name, double stored)
 {
-    const QLabel* label = Ctl<QLabel>(name);
+    const QLabel* label = MainControl<QLabel>(name);
     if (label == nullptr || label->text().isEmpty())
         return 0;
     return label->text() == ResultText(stored) ? stored : ReadLabelDouble(label);
@@ -123,13 +123,13 @@ double ReadResultLabel(const QString& name, double stored)
 
 double ReadBox(const QString& name)
 {
-    const QLineEdit* box = Ctl<QLineEdit>(name);
+    const QLineEdit* box = MainControl<QLineEdit>(name);
     return box != nullptr ? ReadTextBoxDouble(box) : 0.0;
 }
 
 void EnableDataTabs(std::initializer_list<int> enabled)
 {
-    auto* tabs = Ctl<TabControl>(QStringLiteral("sstD(1)"));
+    auto* tabs = MainControl<TabControl>(QStringLiteral("sstD(1)"));
     if (tabs == nullptr)
         return;
     for (int tab = 0; tab < tabs->count(); ++tab)
@@ -138,7 +138,7 @@ void EnableDataTabs(std::initializer_list<int> enabled)
 
 void ShowControl(const QString& name, bool shown)
 {
-    if (QWidget* control = Ctl(name))
+    if (QWidget* control = MainControl(name))
         control->setVisible(shown);
 }
 
@@ -207,7 +207,7 @@ void ComputeMeanErrorGrid(int set)
 
 void EnableGraphButton(int index)
 {
-    if (QWidget* button = Ctl(At(QStringLiteral("cmdG"), index)))
+    if (QWidget* button = MainControl(At(QStringLiteral("cmdG"), index)))
         button->setEnabled(true);
 }
 
@@ -215,7 +215,7 @@ void ShowSurfaceProfileTable()
 {
     ShowCalculatedTable({QStringLiteral("Time Range [h]"), QStringLiteral("Cs Change [-]")},
                         SurfaceProfileRows(Model(), Separator()), false);
-    if (auto* view = Ctl<QTableView>(QStringLiteral("msgE3")))
+    if (auto* view = MainControl<QTableView>(QStringLiteral("msgE3")))
         view->setColumnWidth(0, std::max(view->columnWidth(0), TwipsToPixels(1500)));
 }
 
@@ -226,7 +226,7 @@ namespace datapages {
 void ShowCalculatedTable(const QStringList& headers, const QList<QStringList>& rows, bool pointHeadings)
 {
     TextTableModel* table = CalculatedDataTable();
-    auto* view = Ctl<GridView>(QStringLiteral("msgE3"));
+    auto* view = MainControl<GridView>(QStringLiteral("msgE3"));
     if (table == nullptr || view == nullptr)
         return;
     view->SetFixedCols(pointHeadings ? 1 : 0);
@@ -244,18 +244,18 @@ void InitDataPages()
 {
     ShownCase() = PagesCase{};
     for (int set = 0; set < 2; ++set) {
-        auto* replicates = Ctl<GridView>(At(QStringLiteral("msgE"), set));
-        auto* means = Ctl<GridView>(At(QStringLiteral("msgE2"), set));
+        auto* replicates = MainControl<GridView>(At(QStringLiteral("msgE"), set));
+        auto* means = MainControl<GridView>(At(QStringLiteral("msgE2"), set));
         if (replicates == nullptr || means == nullptr)
             continue;
         auto* sheet = new DataSheet(replicates);
         Grids().Sheet[set] = sheet;
         InstallDataGrid(replicates, &sheet->Replicates(), GridEditing::Typed);
         InstallDataGrid(means, &sheet->Means(), GridEditing::Typed);
-        if (auto* command = Ctl<QPushButton>(set == 0 ? QStringLiteral("cmd0E") : QStringLiteral("cmd2E")))
+        if (auto* command = MainControl<QPushButton>(set == 0 ? QStringLiteral("cmd0E") : QStringLiteral("cmd2E")))
             QObject::connect(command, &QPushButton::clicked, command, [set] { ComputeMeanErrorGrid(set); });
     }
-    if (auto* calculated = Ctl<GridView>(QStringLiteral("msgE3"))) {
+    if (auto* calculated = MainControl<GridView>(QStringLiteral("msgE3"))) {
         auto* table = new TextTableModel(calculated);
         Grids().Calculated = table;
         InstallDataGrid(calculated, table, GridEditing::ReadOnly);
@@ -340,18 +340,18 @@ void SetupPharmacokineticDataPages()
             General(ConvertUnit(UnitKind::Time, kInfusionBaseUnit, m.PkInfusionUnit, m.PkInfusionTime)));
     SetText(QStringLiteral("txt1E3(2)"), General(m.PkBioavailability));
     for (int i = 0; i < 2; ++i) {
-        if (auto* list = Ctl<QComboBox>(At(QStringLiteral("cbo1E3"), i))) {
+        if (auto* list = MainControl<QComboBox>(At(QStringLiteral("cbo1E3"), i))) {
             const QSignalBlocker quiet(list);
             const int unit = i == 0 ? m.PkDoseUnit : m.PkInfusionUnit;
             list->setCurrentIndex(unit >= 0 && unit < list->count() ? unit : -1);
         }
     }
     SetText(QStringLiteral("lbl1E3"), QString::number(m.PkCompartments));
-    if (auto* compartments = Ctl<UpDown>(QStringLiteral("upd1E3"))) {
+    if (auto* compartments = MainControl<UpDown>(QStringLiteral("upd1E3"))) {
         const QSignalBlocker quiet(compartments);
         compartments->setValue(m.PkCompartments);
     }
-    if (auto* report = Ctl<QPlainTextEdit>(QStringLiteral("txt1E32")))
+    if (auto* report = MainControl<QPlainTextEdit>(QStringLiteral("txt1E32")))
         report->clear();
     static const char* const kTitles[] = {"Pharmacokinetics (Intrvenous Bolus Injection)",
                                           "Pharmacokinetics (Continuous Intrvenous Infusion)",
@@ -361,11 +361,11 @@ void SetupPharmacokineticDataPages()
     SetText(QStringLiteral("lbl0E"), QString::fromLatin1(kTitles[m.PkRoute - 1]));
     const bool infusion = m.PkRoute == 2;
     const bool oral = m.PkRoute == 3;
-    if (QWidget* timeUnit = Ctl(QStringLiteral("cbo1E3(1)")))
+    if (QWidget* timeUnit = MainControl(QStringLiteral("cbo1E3(1)")))
         timeUnit->setEnabled(infusion);
-    if (auto* time = Ctl<QLineEdit>(QStringLiteral("txt1E3(1)")))
+    if (auto* time = MainControl<QLineEdit>(QStringLiteral("txt1E3(1)")))
         SetTextBoxEnabled(time, infusion);
-    if (auto* bioavailability = Ctl<QLineEdit>(QStringLiteral("txt1E3(2)")))
+    if (auto* bioavailability = MainControl<QLineEdit>(QStringLiteral("txt1E3(2)")))
         SetTextBoxEnabled(bioavailability, oral);
 }
 
@@ -429,11 +429,11 @@ bool CollectAnalysisInputs(QString& message)
     case 1:
         if (!ReadSet(s, 0, message))
             return false;
-        s.RegPoints = ReadLabelInteger(Ctl<QLabel>(QStringLiteral("lbl1E0")));
+        s.RegPoints = ReadLabelInteger(MainControl<QLabel>(QStringLiteral("lbl1E0")));
         if (s.AnalysisLayers == 1) {
             if (!ReadSet(s, 1, message))
                 return false;
-            s.RegPoints2 = ReadLabelInteger(Ctl<QLabel>(QStringLiteral("lbl3E")));
+            s.RegPoints2 = ReadLabelInteger(MainControl<QLabel>(QStringLiteral("lbl3E")));
             double* inputs[6] = {&e.ThicknessSC, &e.ThicknessWhole, &e.FluxIntact, &e.LagIntact, &e.FluxStripped,
                                  &e.LagStripped};
             for (int i = 0; i < 6; ++i)
@@ -488,7 +488,7 @@ void RefreshRegressionTab(qint16 set)
     ModelState& m = Model();
     const bool second = set == 1;
     const QString option = second ? QStringLiteral("opt3E") : QStringLiteral("opt1E0");
-    if (auto* chosen = Ctl<QRadioButton>(At(option, second ? m.RegAutoMode2 : m.RegAutoMode)))
+    if (auto* chosen = MainControl<QRadioButton>(At(option, second ? m.RegAutoMode2 : m.RegAutoMode)))
         chosen->click();
     EnableGraphButton(second ? 5 : 4);
     ReadSetForRefresh(set);
@@ -505,8 +505,8 @@ void KeepRegressionChoice(qint16 set)
     const bool second = set == 1;
     if ((second ? m.RegAutoMode2 : m.RegAutoMode) == 0)
         (second ? m.RegPoints2 : m.RegPoints) =
-            ReadLabelInteger(Ctl<QLabel>(second ? QStringLiteral("lbl3E") : QStringLiteral("lbl1E0")));
-    const auto* list = Ctl<QListWidget>(second ? QStringLiteral("lst3E") : QStringLiteral("lst1E0"));
+            ReadLabelInteger(MainControl<QLabel>(second ? QStringLiteral("lbl3E") : QStringLiteral("lbl1E0")));
+    const auto* list = MainControl<QListWidget>(second ? QStringLiteral("lst3E") : QStringLiteral("lst1E0"));
     const int row = list != nullptr ? list->currentRow() : -1;
     (second ? m.RegSelected2 : m.RegSelected) = qint16(std::max(row, 0));
 }
@@ -518,7 +518,7 @@ void FillAucLists()
     for (int i = 0; i <= m.LastTimeIndex && std::size_t(i) < m.TimePoints.size(); ++i)
         times.append(FormatLocaleDouble(m.TimePoints[std::size_t(i)], kFmtFixed2, Separator()));
     for (int i = 0; i < 2; ++i) {
-        if (auto* list = Ctl<QComboBox>(At(QStringLiteral("cbo1E2"), i))) {
+        if (auto* list = MainControl<QComboBox>(At(QStringLiteral("cbo1E2"), i))) {
             const QSignalBlocker quiet(list);
             list->clear();
             list->addItems(times);
@@ -636,7 +636,7 @@ void RedrawDataPreviews()
     const ModelState& m = Model();
     if (!CaseIsShown() || m.CaseMode == 0)
         return;
-    const auto* log = Ctl<QCheckBox>(QStringLiteral("chk1E"));
+    const auto* log = MainControl<QCheckBox>(QStringLiteral("chk1E"));
     const qint16 logPlot = log != nullptr && log->isChecked() ? 1 : 0;
     switch (m.DataType) {
     case 1:

@@ -24,7 +24,7 @@ namespace datapages {
 namespace {
 
 // The box the deconvolution's inputs are typed into.
-QLineEdit* DeconvolutionBox(int i) { return Ctl<QLineEdit>(At(QStringLiteral("txt4E2"), i)); }
+QLineEdit* DeconvolutionBox(int i) { return MainControl<QLineEdit>(At(QStringLiteral("txt4E2"), i)); }
 
 void AucRangeChosen(int index, int selected)
 {
@@ -94,12 +94,12 @@ void ShowDeconvolutionTable()
 void InitPkAnalysisHandlers()
 {
     for (int i = 0; i < 2; ++i)
-        if (auto* list = Ctl<QComboBox>(At(QStringLiteral("cbo1E2"), i)))
+        if (auto* list = MainControl<QComboBox>(At(QStringLiteral("cbo1E2"), i)))
             QObject::connect(list, &QComboBox::currentIndexChanged, list,
                              [i](int selected) { AucRangeChosen(i, selected); });
-    if (auto* import = Ctl<QPushButton>(QStringLiteral("cmd4E2")))
+    if (auto* import = MainControl<QPushButton>(QStringLiteral("cmd4E2")))
         QObject::connect(import, &QPushButton::clicked, import, [] { ImportCommand(); });
-    if (auto* deconvolution = Ctl<QPushButton>(QStringLiteral("cmd4E22")))
+    if (auto* deconvolution = MainControl<QPushButton>(QStringLiteral("cmd4E22")))
         QObject::connect(deconvolution, &QPushButton::clicked, deconvolution, [] { DeconvolutionCommand(); });
 }
 

@@ -54,7 +54,7 @@ void EmptyResultLabels(const QString& base)
 // Writes `text` into box `name`; true when the number the box holds changed with it.
 bool SetBoxNumber(const QString& name, const QString& text)
 {
-    auto* box = Ctl<QLineEdit>(name);
+    auto* box = MainControl<QLineEdit>(name);
     if (box == nullptr)
         return false;
     const std::optional<double> before = ReadLocaleDouble(box->text(), Separator());
@@ -66,9 +66,9 @@ bool SetBoxNumber(const QString& name, const QString& text)
 void ReadRegressionSettings(ModelState& s, qint16 set)
 {
     const RegressionControls c = ControlsOf(set);
-    const auto* automatic = Ctl<QRadioButton>(At(c.Option, 1));
+    const auto* automatic = MainControl<QRadioButton>(At(c.Option, 1));
     const qint16 mode = automatic != nullptr && automatic->isChecked() ? 1 : 0;
-    const qint16 points = ReadLabelInteger(Ctl<QLabel>(c.Points));
+    const qint16 points = ReadLabelInteger(MainControl<QLabel>(c.Points));
     if (set == 0) {
         s.RegAutoMode = mode;
         s.RegPoints = points;
@@ -79,7 +79,7 @@ void ReadRegressionSettings(ModelState& s, qint16 set)
         s.RegSelected2 = 0;
     }
     const auto box = [](const QString& name) {
-        const auto* b = Ctl<QLineEdit>(name);
+        const auto* b = MainControl<QLineEdit>(name);
         return b != nullptr ? ReadTextBoxDouble(b) : 0.0;
     };
     if (s.AnalysisLayers == 0) {
@@ -148,11 +148,11 @@ void SelectRange(qint16 set, int row)
 void PointCountChanged(qint16 set, int points)
 {
     const RegressionControls c = ControlsOf(set);
-    if (auto* label = Ctl<QLabel>(c.Points))
+    if (auto* label = MainControl<QLabel>(c.Points))
         label->setText(QString::number(points));
     if (!CaseIsShown())
         return;
-    if (auto* list = Ctl<QListWidget>(c.List)) {
+    if (auto* list = MainControl<QListWidget>(c.List)) {
         const QSignalBlocker quiet(list);
         list->clear();
     }
@@ -163,9 +163,9 @@ void ModeClicked(qint16 set, int index)
 {
     const RegressionControls c = ControlsOf(set);
     for (int i = 0; i < 2; ++i)
-        PaintOptionChosen(Ctl(At(c.Option, i)), i == index);
+        PaintOptionChosen(MainControl(At(c.Option, i)), i == index);
     for (const QString& name : {c.Points, c.Spinner})
-        if (QWidget* control = Ctl(name))
+        if (QWidget* control = MainControl(name))
             control->setEnabled(index == 0);
 }
 
@@ -178,12 +178,12 @@ void CalculateParametersCommand(qint16 layers)
     if (layers == 1) {
         const double results[2] = {e.Dsc, e.Cs};
         for (int i = 0; i < 2; ++i)
-            if (auto* label = Ctl<QLabel>(At(QStringLiteral("lbl4E0"), i)))
+            if (auto* label = MainControl<QLabel>(At(QStringLiteral("lbl4E0"), i)))
                 label->setText(exponent(results[i]));
     } else {
         const double results[4] = {e.Dsc, e.Dvs, e.Kscvs, e.Cs};
         for (int i = 0; i < 4; ++i)
-            if (auto* label = Ctl<QLabel>(At(QStringLiteral("lbl4E1"), i)))
+            if (auto* label = MainControl<QLabel>(At(QStringLiteral("lbl4E1"), i)))
                 label->setText(exponent(results[i]));
     }
 }
@@ -194,12 +194,12 @@ void ShowPointCount(qint16 set, int count, int points)
 {
     const RegressionControls c = ControlsOf(set);
     const int shown = std::clamp(count, 2, std::max(2, points));
-    if (auto* spinner = Ctl<UpDown>(c.Spinner)) {
+    if (auto* spinner = MainControl<UpDown>(c.Spinner)) {
         const QSignalBlocker quiet(spinner);
         spinner->setMaximum(std::max(2, points));
         spinner->setValue(shown);
     }
-    if (auto* label = Ctl<QLabel>(c.Points))
+    if (auto* label = MainControl<QLabel>(c.Points))
         label->setText(QString::number(shown));
 }
 
@@ -213,7 +213,7 @@ void ShowRegressionList(qint16 set)
     ModelState& m = Model();
     const bool second = set == 1;
     DrawDataPreview(second ? 12 : 10);
-    auto* list = Ctl<QListWidget>(ControlsOf(set).List);
+    auto* list = MainControl<QListWidget>(ControlsOf(set).List);
     if (list == nullptr)
         return;
     const RegressionList lines = RegressionListOf(m, set, Separator());
@@ -231,20 +231,20 @@ void InitRegressionHandlers()
 {
     for (qint16 set = 0; set < 2; ++set) {
         const RegressionControls c = ControlsOf(set);
-        if (auto* command = Ctl<QPushButton>(c.Command))
+        if (auto* command = MainControl<QPushButton>(c.Command))
             QObject::connect(command, &QPushButton::clicked, command, [set] { RegressionCommand(set); });
-        if (auto* list = Ctl<QListWidget>(c.List))
+        if (auto* list = MainControl<QListWidget>(c.List))
             QObject::connect(list, &QListWidget::currentRowChanged, list, [set](int row) { SelectRange(set, row); });
-        if (auto* spinner = Ctl<UpDown>(c.Spinner))
+        if (auto* spinner = MainControl<UpDown>(c.Spinner))
             QObject::connect(spinner, &UpDown::valueChanged, spinner,
                              [set](int points) { PointCountChanged(set, points); });
         for (int i = 0; i < 2; ++i)
-            if (auto* option = Ctl<QRadioButton>(At(c.Option, i)))
+            if (auto* option = MainControl<QRadioButton>(At(c.Option, i)))
                 QObject::connect(option, &QRadioButton::clicked, option, [set, i] { ModeClicked(set, i); });
     }
     const std::pair<const char*, qint16> calculate[] = {{"cmd4E0", 1}, {"cmd4E1", 0}};
     for (const auto& [name, layers] : calculate)
-        if (auto* command = Ctl<QPushButton>(QString::fromLatin1(name)))
+        if (auto* command = MainControl<QPushButton>(QString::fromLatin1(name)))
             QObject::connect(command, &QPushButton::clicked, command,
                              [layers = layers] { CalculateParametersCommand(layers); });
 }

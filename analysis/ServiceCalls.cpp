@@ -27,7 +27,7 @@ void DrawFractionAbsorbedPreview()
     const int rows = std::max<int>(m.DataCount2, 0);
     const std::vector<double> noErrors(std::size_t(rows), 0.0);
     const PreviewPoints points{m.DataTime2, m.AmountA, noErrors, rows - 1};
-    DrawPreviewOnPicture(Ctl(QStringLiteral("picG(6)")), 60, points, m.ResultMaxima.PkTime, 100);
+    DrawPreviewOnPicture(MainControl(QStringLiteral("picG(6)")), 60, points, m.ResultMaxima.PkTime, 100);
 }
 
 void ShowAucOfRange() { ShowObservedAuc(); }

@@ -61,7 +61,7 @@ StartResult Main(const StartOptions& options)
 
 void QuitFromSignal()
 {
-    if (frmSPACE* window = MainWindow()) {
+    if (auto* window = qobject_cast<frmSPACE*>(MainWindow())) {
         window->ExitWithoutQuestion();
         return;
     }

@@ -187,7 +187,7 @@ void frmFSAVE::cmdSave_Click()
         ShowCaseMessage(this, written.message);
         return;
     }
-    if (frmSPACE* mainWindow = MainWindow())
+    if (auto* mainWindow = qobject_cast<frmSPACE*>(MainWindow()))
         mainWindow->NoteCaseSaved();
     close();
 }

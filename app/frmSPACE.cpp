@@ -1,30 +1,31 @@
 #include "frmSPACE.h"
 
+#include "DataPages.h"
+#include "FrameHooks.h"
 #include "GraphButtons.h"
 #include "Twips.h"
 #include "RunState.h"
+#include "aidwindows.h"
 #include "frmSPACE_pages.h"
 #include "pageaids.h"
 #include "frmSPACE_run.h"
 
 #include <QCloseEvent>
+#include <QPointer>
 #include <QResizeEvent>
 #include <QTimer>
 
 namespace {
-frmSPACE* g_mainWindow = nullptr;
 // The smallest window: 12000 by 8400 twips.
 constexpr int kMinimumWidth = 12000;
 constexpr int kMinimumHeight = 8400;
 }
 
-frmSPACE* MainWindow() { return g_mainWindow; }
-
-frmSPACE::frmSPACE(QWidget* parent) : QMainWindow(parent)
+frmSPACE::frmSPACE(QWidget* parent) : MainForm(parent)
 {
     setObjectName("frmSPACE");
     setWindowTitle("PERM-SIM");
-    g_mainWindow = this;
+    InstallFrameHooks();
     // The window's captions are sized for an 8-point face, like the designed form.
     QFont designFont = font();
     designFont.setPointSize(8);
@@ -43,23 +44,36 @@ frmSPACE::frmSPACE(QWidget* parent) : QMainWindow(parent)
     ConnectGraphButtons(*this);
 }
 
-frmSPACE::~frmSPACE()
-{
-    if (g_mainWindow == this)
-        g_mainWindow = nullptr;
-}
+frmSPACE::~frmSPACE() = default;
 
-QString frmSPACE::ElementName(const QString& base, int index)
+void frmSPACE::InstallFrameHooks()
 {
-    return base + '(' + QString::number(index) + ')';
+    // The hooks outlive the window; a call that comes after it is gone does nothing.
+    FrameHooks& hooks = Hooks();
+    const QPointer<frmSPACE> form(this);
+    hooks.FileSave = [form] {
+        if (form)
+            form->SaveAsCommand();
+    };
+    hooks.FileInit = [form] {
+        if (form)
+            form->ResetCommand();
+    };
+    hooks.ToolsDelete = [form] {
+        if (form)
+            form->DeleteCaseCommand();
+    };
+    hooks.RestoreParameterStepButtons = [form] {
+        if (form)
+            form->RestoreParameterStepButtons();
+    };
+    hooks.SaveCurrentCase = [form](QString& message) { return form.isNull() || form->SaveCurrentCase(message); };
+    hooks.ShowOpenedCase = [form](const QString& path, QString& message) {
+        return form.isNull() || form->ShowOpenedCase(path, message);
+    };
+    hooks.WriteAidValues = &WriteAidValues;
+    hooks.WriteObservedPrintCopies = &WriteObservedPrintCopies;
 }
-
-void frmSPACE::RegisterControl(QWidget* control)
-{
-    m_controls.insert(control->objectName(), control);
-}
-
-QAction* frmSPACE::MenuItem(const QString& name) const { return m_menuItems.value(name, nullptr); }
 
 void frmSPACE::resizeEvent(QResizeEvent* event)
 {

@@ -1,36 +1,24 @@
 // The main window: case tabs, the step-0 pane, the parameter pane and the result and data pane.
 #pragma once
 
-#include "modCASE.h"
+#include "CaseRecords.h"
+#include "MainForm.h"
 
 #include <QHash>
-#include <QList>
-#include <QMainWindow>
 #include <QString>
 #include <QStringList>
 
-class QAction;
-class QMenu;
 class QTimer;
-class QToolBar;
 class QWidget;
 
-class frmSPACE : public QMainWindow {
+class frmSPACE : public MainForm {
     Q_OBJECT
 public:
     explicit frmSPACE(QWidget* parent = nullptr);
     ~frmSPACE() override;
 
-    // Form-level state, read and written by the window's handlers and the routines they call.
-    qint16 CaseShown = 0;          // 1 once the current case's controls are filled
+    // Form-level state of the frame's own (the rest is MainForm's).
     qint16 SelectedTabIndex = 0;   // 1-based index of the selected case tab
-    qint16 PkFitCurveShown = 0;
-    qint16 LogPlot = 0;
-    qint16 CellKeyCount = 0;
-    qint16 DistributionDrug = 0;   // drug of the distribution table: 0 A, 1 B, 2 C
-    QString ThicknessFrameCaption[2];
-    QString ConditionCaption[2];
-    QString DermalDistanceCaption[2];
 
     void Form_Load();
     void cmdExit_Click();
@@ -45,25 +33,6 @@ public:
     // Captions of the cases, in tab order, that differ from what was last saved or opened
     // (from how they were made, for a case never saved). The model state stays as it was.
     QStringList ChangedCaseNames();
-
-    // A control of the window by its name ("sstP", "txt4P(3)"), or null.
-    QWidget* Control(const QString& name) const { return m_controls.value(name, nullptr); }
-    template <class T> T* Control(const QString& name) const { return qobject_cast<T*>(Control(name)); }
-    // The elements of a control array in index order, from (0) up to the first missing index.
-    template <class T> QList<T*> ControlArray(const QString& base) const
-    {
-        QList<T*> elements;
-        for (int i = 0;; ++i) {
-            T* element = Control<T>(ElementName(base, i));
-            if (element == nullptr)
-                return elements;
-            elements.append(element);
-        }
-    }
-    // The name of element i of a control array: "txt4P" and 3 give "txt4P(3)".
-    static QString ElementName(const QString& base, int index);
-    // Enters a designed control into the name table under its objectName.
-    void RegisterControl(QWidget* control);
 
     // Menu and toolbar commands.
     void FileSave_Click();
@@ -83,10 +52,6 @@ public:
     // Step-0 option handlers that the data-type display raises by selecting an option.
     void optM10_Click(int index);
     void optM12_Click(int index);
-
-    QMenu* mnuEdit() const { return m_mnuEdit; }
-    QToolBar* tlbMenu() const { return m_tlbMenu; }
-    QAction* MenuItem(const QString& name) const;
 
     // --- Cases and wizard steps (frmSPACE_cases.cpp, frmSPACE_wizard.cpp) ---
     // The load's last step, after the tabs are removed: the case commands are hooked up and
@@ -138,6 +103,8 @@ private:
     // Names the changed cases and asks whether `action` ("Exit PERM-SIM") may go on without
     // saving them; no question when none has changed.
     ChangedCasesAnswer AskAboutChangedCases(const QString& action);
+    // Makes this window the one that the hooks of the code beneath the frame reach.
+    void InstallFrameHooks();
     // Lays the window out once after a burst of resize events.
     void ScheduleLayout();
 
@@ -172,10 +139,6 @@ private:
     // Puts the focus on the first control of the page the current case's step shows.
     void FocusShownStep();
 
-    QHash<QString, QWidget*> m_controls;
-    QHash<QString, QAction*> m_menuItems;
-    QMenu* m_mnuEdit = nullptr;
-    QToolBar* m_tlbMenu = nullptr;
     QTimer* m_layoutTimer = nullptr;
     // Each case as it last matched a file of the user's (or as it was made), by serial.
     QHash<qint16, SavedCase> m_savedCases;
@@ -183,6 +146,3 @@ private:
     bool m_closing = false;  // while the close asks whether it may go on
     bool m_unloaded = false;
 };
-
-// The one main window instance, or null before it loads and after it unloads.
-frmSPACE* MainWindow();

@@ -1,10 +1,10 @@
 // Cases as tabs: creating, switching, saving, resetting and deleting cases. The model state
 // holds the current case; every case lives in its model file and its graph settings file in
 // the temporary folder.
+#include "CaseRecords.h"
 #include "ControlUtils.h"
 #include "DataPages.h"
 #include "aidwindows.h"
-#include "FrameHooks.h"
 #include "FrameWidgets.h"
 #include "RunState.h"
 #include "frmFSAVE.h"
@@ -22,7 +22,6 @@
 
 #include <QAbstractButton>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTabBar>
@@ -31,22 +30,6 @@
 void frmSPACE::StartCases()
 {
     ConnectCaseControls();
-    // The hooks outlive the window; a command that comes after it is gone does nothing.
-    FrameHooks& hooks = Hooks();
-    const QPointer<frmSPACE> form(this);
-    hooks.FileSave = [form] {
-        if (form)
-            form->SaveAsCommand();
-    };
-    hooks.FileInit = [form] {
-        if (form)
-            form->ResetCommand();
-    };
-    hooks.ToolsDelete = [form] {
-        if (form)
-            form->DeleteCaseCommand();
-    };
-    hooks.HasSeveralCases = [] { return HasSeveralCases(); };
     AddNewCase(CaseShown);
 }
 

@@ -1,8 +1,10 @@
 // The wizard steps of a case: the step-0 choices, Next and Back, the building of a step on
 // screen and the switch between the sub-pages of the result and data panes.
+#include "CaseRecords.h"
 #include "ControlUtils.h"
 #include "DataPages.h"
 #include "aidwindows.h"
+#include "FrameCommands.h"
 #include "FrameWidgets.h"
 #include "RunState.h"
 #include "PreviewPictures.h"

@@ -30,10 +30,8 @@
 
 namespace {
 
-frmSPACE& Form() { return *MainWindow(); }
+MainForm& Form() { return *MainWindow(); }
 
-template <class T> T* Ctl(const QString& name) { return Form().Control<T>(name); }
-QWidget* Ctl(const QString& name) { return Form().Control(name); }
 template <class T> QList<T*> Array(const QString& base) { return Form().ControlArray<T>(base); }
 
 QStringList Items(const CaptionTable& table, int count = -1)
@@ -73,7 +71,7 @@ void SelectListIndex(QComboBox* list, int index)
 
 void SelectOption(const QString& base, int index)
 {
-    if (auto option = Ctl<QRadioButton>(frmSPACE::ElementName(base, index)))
+    if (auto option = MainControl<QRadioButton>(frmSPACE::ElementName(base, index)))
         option->setChecked(true);
 }
 
@@ -116,20 +114,9 @@ void MoveAll(const QString& base, int left, int top)
 
 }  // namespace
 
-// Empties and fills a list and leaves it without a selected position, so no handler runs.
-void FillList(QComboBox* list, const QStringList& items)
-{
-    if (list == nullptr)
-        return;
-    const QSignalBlocker quiet(list);
-    list->clear();
-    list->addItems(items);
-    list->setCurrentIndex(-1);
-}
-
 void InitMainPanes()
 {
-    MoveTwips(Ctl("tbsD"), 0, 480);
+    MoveTwips(MainControl("tbsD"), 0, 480);
     for (QWidget* pane : Array<QWidget>("picM")) {
         PrepareContainer(pane);
         MoveTwips(pane, 0, 960);
@@ -145,7 +132,7 @@ void InitMainPanes()
 
 void InitModePane()
 {
-    ApplyTextBoxFont(Ctl<QLineEdit>("txtM"));
+    ApplyTextBoxFont(MainControl<QLineEdit>("txtM"));
     MoveAll("fraM", 120, 1080);
 }
 
@@ -160,12 +147,12 @@ void InitModelPictures()
 void InitDataTypePane()
 {
     MoveAll("fraM12", 3000, 360);
-    FillList(Ctl<QComboBox>("cboM10"), Items(AreaAmountUnitName));
-    FillList(Ctl<QComboBox>("cboM11"), Items(AreaAmountUnitName));
-    FillList(Ctl<QComboBox>("cboM12"), Items(BloodConcUnitName));
-    FillList(Ctl<QComboBox>("cboM13(0)"), Items(LengthUnitName));
-    FillList(Ctl<QComboBox>("cboM13(1)"), Items(ConcUnitName));
-    ResetTextBox(Ctl<QLineEdit>("txtM14"), Qt::AlignLeft);
+    FillList(MainControl<QComboBox>("cboM10"), Items(AreaAmountUnitName));
+    FillList(MainControl<QComboBox>("cboM11"), Items(AreaAmountUnitName));
+    FillList(MainControl<QComboBox>("cboM12"), Items(BloodConcUnitName));
+    FillList(MainControl<QComboBox>("cboM13(0)"), Items(LengthUnitName));
+    FillList(MainControl<QComboBox>("cboM13(1)"), Items(ConcUnitName));
+    ResetTextBox(MainControl<QLineEdit>("txtM14"), Qt::AlignLeft);
 }
 
 void ShowDataTypeOptions(short kind)
@@ -181,21 +168,21 @@ void ShowDataTypeOptions(short kind)
     switch (kind) {
     case 0:
         SelectOption("optM10", m.AnalysisLayers);
-        SelectListIndex(Ctl<QComboBox>("cboM10"), m.AmountUnit);
+        SelectListIndex(MainControl<QComboBox>("cboM10"), m.AmountUnit);
         break;
     case 1:
-        SelectListIndex(Ctl<QComboBox>("cboM11"), m.AmountUnit);
+        SelectListIndex(MainControl<QComboBox>("cboM11"), m.AmountUnit);
         break;
     case 2:
         SelectOption("optM12", m.PkRoute);
-        SelectListIndex(Ctl<QComboBox>("cboM12"), m.BloodConcUnit);
+        SelectListIndex(MainControl<QComboBox>("cboM12"), m.BloodConcUnit);
         break;
     case 3:
-        SelectListIndex(Ctl<QComboBox>("cboM13(0)"), m.DepthUnit);
-        SelectListIndex(Ctl<QComboBox>("cboM13(1)"), m.SkinConcUnit);
+        SelectListIndex(MainControl<QComboBox>("cboM13(0)"), m.DepthUnit);
+        SelectListIndex(MainControl<QComboBox>("cboM13(1)"), m.SkinConcUnit);
         break;
     case 4:
-        Ctl<QLineEdit>("txtM14")->setText(m.EffectUnitText);
+        MainControl<QLineEdit>("txtM14")->setText(m.EffectUnitText);
         break;
     default:
         break;
@@ -218,10 +205,10 @@ void frmSPACE::optM12_Click(int index)
 
 void InitSchedulePageControls()
 {
-    ResetLabel(Ctl<QLabel>("lbl0P"), Qt::AlignRight | Qt::AlignVCenter);
-    ResetTextBox(Ctl<QLineEdit>("txt0P"), Qt::AlignRight);
-    FillList(Ctl<QComboBox>("cbo0P"), TimeList());
-    auto grid = Ctl<FlexGrid>("msg0P");
+    ResetLabel(MainControl<QLabel>("lbl0P"), Qt::AlignRight | Qt::AlignVCenter);
+    ResetTextBox(MainControl<QLineEdit>("txt0P"), Qt::AlignRight);
+    FillList(MainControl<QComboBox>("cbo0P"), TimeList());
+    auto grid = MainControl<FlexGrid>("msg0P");
     grid->hide();
     grid->SetCols(5);
     grid->SetRows(Model().Schedule.DoseCount + 1);
@@ -257,7 +244,7 @@ void InitSkinStructurePageControls()
     ResetBoxes("txt2P2");
     for (QComboBox* list : Array<QComboBox>("cbo2P"))
         FillList(list, LengthList());
-    FillList(Ctl<QComboBox>("cbo2P2"), LengthList());
+    FillList(MainControl<QComboBox>("cbo2P2"), LengthList());
 }
 
 void InitSkinPermeationPageControls()
@@ -271,8 +258,8 @@ void InitSkinPermeationPageControls()
 void InitPharmacokineticsPageControls()
 {
     ResetBoxes("txt4P");
-    FillList(Ctl<QComboBox>("cbo4P(0)"), VolumeList());
-    FillList(Ctl<QComboBox>("cbo4P(1)"), RateList());
+    FillList(MainControl<QComboBox>("cbo4P(0)"), VolumeList());
+    FillList(MainControl<QComboBox>("cbo4P(1)"), RateList());
 }
 
 void InitBindingPageControls()
@@ -312,8 +299,8 @@ void InitMetabolitePageControls()
     ResetBoxes("txt7P2");
     ResetBoxes("txt7P3");
     MoveAll("fra7P", 120, 120);
-    FillList(Ctl<QComboBox>("cbo7P(0)"), VolumeList());
-    FillList(Ctl<QComboBox>("cbo7P(1)"), RateList());
+    FillList(MainControl<QComboBox>("cbo7P(0)"), VolumeList());
+    FillList(MainControl<QComboBox>("cbo7P(1)"), RateList());
     for (QComboBox* list : Array<QComboBox>("cbo7P2"))
         FillList(list, kBindingSchemes);
     const QList<QWidget*> frames = Array<QWidget>("fra7P3");
@@ -330,16 +317,16 @@ void InitIontophoresisPageControls()
     ResetBoxes("txt8P");
     for (QComboBox* list : Array<QComboBox>("cbo8P"))
         FillList(list, TimeList());
-    FillList(Ctl<QComboBox>("cbo8P2"), kPotentialModes);
+    FillList(MainControl<QComboBox>("cbo8P2"), kPotentialModes);
     MoveAll("fra8P2", 4440, 1680);
 }
 
 void InitPharmacodynamicsPageControls()
 {
     ResetBoxes("txt9P");
-    FillList(Ctl<QComboBox>("cbo9P(0)"), Items(DrugLongName));
-    FillList(Ctl<QComboBox>("cbo9P(1)"), Items(PkPdModelName));
-    FillList(Ctl<QComboBox>("cbo9P(2)"), Items(PdEquationName));
+    FillList(MainControl<QComboBox>("cbo9P(0)"), Items(DrugLongName));
+    FillList(MainControl<QComboBox>("cbo9P(1)"), Items(PkPdModelName));
+    FillList(MainControl<QComboBox>("cbo9P(2)"), Items(PdEquationName));
     for (QWidget* picture : Array<QWidget>("pic9P")) {
         OutOfTabOrder(picture);
         MakeBorderless(picture);
@@ -349,28 +336,28 @@ void InitPharmacodynamicsPageControls()
 
 void InitResultPageControls()
 {
-    PrepareContainer(Ctl("pic0S"));
-    auto comment = Ctl<QLineEdit>("txt0S");
+    PrepareContainer(MainControl("pic0S"));
+    auto comment = MainControl<QLineEdit>("txt0S");
     ApplyTextBoxFont(comment);
     comment->setReadOnly(true);
     for (const char* picture : {"pic1S", "pic2S", "pic3S", "pic4S", "pic5S", "pic7S"})
-        PrepareContainer(Ctl(picture));
+        PrepareContainer(MainControl(picture));
     ModelState& m = Model();
     m.AmountUnit = 1;
-    FillList(Ctl<QComboBox>("cbo1S(0)"), Items(AreaAmountUnitName));
+    FillList(MainControl<QComboBox>("cbo1S(0)"), Items(AreaAmountUnitName));
     m.BloodConcUnit = 1;
-    FillList(Ctl<QComboBox>("cbo1S(1)"), Items(BloodConcUnitName));
+    FillList(MainControl<QComboBox>("cbo1S(1)"), Items(BloodConcUnitName));
     m.DepthUnit = 0;
-    FillList(Ctl<QComboBox>("cbo4S(1)"), Items(LengthUnitName));
+    FillList(MainControl<QComboBox>("cbo4S(1)"), Items(LengthUnitName));
     m.SkinConcUnit = 2;
-    FillList(Ctl<QComboBox>("cbo4S(2)"), Items(ConcUnitNameCm3));
+    FillList(MainControl<QComboBox>("cbo4S(2)"), Items(ConcUnitNameCm3));
     ConnectResultPageControls();
 }
 
 void InitAnalysisPanes()
 {
     for (const char* picture : {"pic0E", "pic1E", "pic2E", "pic3E"})
-        PrepareContainer(Ctl(picture));
+        PrepareContainer(MainControl(picture));
     MoveAll("fra1E", 6120, 720);
     MoveAll("fra4E", 0, 0);
 }
@@ -378,9 +365,9 @@ void InitAnalysisPanes()
 void InitRegressionControls()
 {
     for (const char* set : {"1E0", "3E"}) {
-        ResetLabel(Ctl<QLabel>(QString("lbl") + set), Qt::AlignRight);
-        Ctl<UpDown>(QString("upd") + set)->setMinimum(2);
-        Ctl<QListWidget>(QString("lst") + set)->clear();
+        ResetLabel(MainControl<QLabel>(QString("lbl") + set), Qt::AlignRight);
+        MainControl<UpDown>(QString("upd") + set)->setMinimum(2);
+        MainControl<QListWidget>(QString("lst") + set)->clear();
     }
     ResetBoxes("txt4E0");
     ResetLabels("lbl4E0");
@@ -391,18 +378,18 @@ void InitRegressionControls()
 void InitMatrixReleaseFitControls()
 {
     ResetBoxes("txt1E1");
-    ResetLabel(Ctl<QLabel>("lbl1E1"), Qt::AlignRight);
+    ResetLabel(MainControl<QLabel>("lbl1E1"), Qt::AlignRight);
 }
 
 void InitPkAnalysisControls()
 {
-    ResetLabel(Ctl<QLabel>("lbl1E2"), Qt::AlignRight);
+    ResetLabel(MainControl<QLabel>("lbl1E2"), Qt::AlignRight);
     ResetBoxes("txt4E2");
-    FillList(Ctl<QComboBox>("cbo1E3(0)"), Items(AmountUnitName, 2));
-    FillList(Ctl<QComboBox>("cbo1E3(1)"), TimeList());
+    FillList(MainControl<QComboBox>("cbo1E3(0)"), Items(AmountUnitName, 2));
+    FillList(MainControl<QComboBox>("cbo1E3(1)"), TimeList());
     ResetBoxes("txt1E3");
-    ResetLabel(Ctl<QLabel>("lbl1E3"), Qt::AlignRight);
-    auto report = Ctl<QPlainTextEdit>("txt1E32");
+    ResetLabel(MainControl<QLabel>("lbl1E3"), Qt::AlignRight);
+    auto report = MainControl<QPlainTextEdit>("txt1E32");
     QPalette palette = report->palette();
     palette.setColor(QPalette::Base, QApplication::palette().color(QPalette::Button));
     report->setPalette(palette);
@@ -454,7 +441,7 @@ void LayoutGraphPage(QWidget* page, QWidget* tools, const QList<QWidget*>& frame
 
 void LayoutMainWindow()
 {
-    frmSPACE& form = Form();
+    MainForm& form = Form();
     const QWidget* client = form.centralWidget();
     const int SW = WidthTwips(client);
     const int SH = HeightTwips(client);
@@ -465,104 +452,98 @@ void LayoutMainWindow()
     PlaceTwips(form.tlbMenu(), 0, 0, SW, 480);
     // The case tabs fill the band above the panes and no more: a taller bar would stretch its
     // scroll buttons down behind the panes.
-    QWidget* tbsD = Ctl("tbsD");
+    QWidget* tbsD = MainControl("tbsD");
     PlaceTwips(tbsD, 0, 480, SW, 480);
     for (QWidget* pane : Array<QWidget>("picM"))
         PlaceTwips(pane, 0, 960, SW, SH - 1335 - 600);
     // The values the parameter pages still want, in the band between the panes and the buttons.
-    PlaceTwips(Ctl("lblWanted"), 120, SH - 1335 - 600 + 960 + 45, SW - 240, kRowHeight);
+    PlaceTwips(MainControl("lblWanted"), 120, SH - 1335 - 600 + 960 + 45, SW - 240, kRowHeight);
 
-    QWidget* next = Ctl("cmdNext");
+    QWidget* next = MainControl("cmdNext");
     const int nextLeft = SL + SW - WidthTwips(next) - 120;
     const int nextTop = ST + SH - HeightTwips(next) - 120;
     MoveTwips(next, nextLeft, nextTop);
-    MoveTwips(Ctl("cmdReset"), LeftTwips(Ctl("cmdReset")), nextTop);
-    MoveTwips(Ctl("cmdAdd"), nextLeft, nextTop);
-    MoveTwips(Ctl("cmdBack"), nextLeft - WidthTwips(next) - 240, nextTop);
-    MoveTwips(Ctl("cmdExit"), LeftTwips(Ctl("cmdExit")), nextTop);
+    MoveTwips(MainControl("cmdReset"), LeftTwips(MainControl("cmdReset")), nextTop);
+    MoveTwips(MainControl("cmdAdd"), nextLeft, nextTop);
+    MoveTwips(MainControl("cmdBack"), nextLeft - WidthTwips(next) - 240, nextTop);
+    MoveTwips(MainControl("cmdExit"), LeftTwips(MainControl("cmdExit")), nextTop);
 
-    const QWidget* pane = Ctl("picM(0)");
-    QWidget* sstP = Ctl("sstP");
+    const QWidget* pane = MainControl("picM(0)");
+    QWidget* sstP = MainControl("sstP");
     PlaceTwips(sstP, 120, 120, IW(pane) - 360, IH(pane) - 240);
     for (QWidget* tabs : Array<QWidget>("sstD"))
         PlaceTwips(tabs, 120, 120, IW(pane) - 360, IH(pane) - 240);
 
-    const int pageTop = TopTwips(Ctl("picP1(0)"));
+    const int pageTop = TopTwips(MainControl("picP1(0)"));
     for (QWidget* page : Array<QWidget>("picP1"))
         PlaceTwips(page, 120, 720, WidthTwips(sstP) - 360, HeightTwips(sstP) - pageTop - 120);
-    QWidget* page0 = Ctl("picP1(0)");
-    QWidget* fra0P = Ctl("fra0P");
+    QWidget* page0 = MainControl("picP1(0)");
+    QWidget* fra0P = MainControl("fra0P");
     PlaceTwips(fra0P, 120, 600, WidthTwips(fra0P), IH(page0) - 600 - 120);
-    PlaceTwips(Ctl("msg0P"), 240, 960, WidthTwips(Ctl("msg0P")), HeightTwips(fra0P) - 960 - 240);
+    PlaceTwips(MainControl("msg0P"), 240, 960, WidthTwips(MainControl("msg0P")), HeightTwips(fra0P) - 960 - 240);
 
-    QWidget* sstD0 = Ctl("sstD(0)");
+    QWidget* sstD0 = MainControl("sstD(0)");
     for (QWidget* page : Array<QWidget>("picD0"))
         PlaceTwips(page, 120, 720, WidthTwips(sstD0) - 360, HeightTwips(sstD0) - TopTwips(page) - 120);
 
-    QWidget* d0 = Ctl("picD0(0)");
-    QWidget* msg0S = Ctl("msg0S");
+    QWidget* d0 = MainControl("picD0(0)");
+    QWidget* msg0S = MainControl("msg0S");
     PlaceTwips(msg0S, 0, 1080, IW(d0) - 120, IH(d0) - 1080 - 600);
-    QWidget* pic0S = Ctl("pic0S");
+    QWidget* pic0S = MainControl("pic0S");
     PlaceTwips(pic0S, 0, TopTwips(msg0S) + HeightTwips(msg0S) + 120, IW(d0) - 120, HeightTwips(pic0S));
-    QWidget* txt0S = Ctl("txt0S");
+    QWidget* txt0S = MainControl("txt0S");
     PlaceTwips(txt0S, LeftTwips(txt0S), TopTwips(txt0S), IW(pic0S) - LeftTwips(txt0S) - 120, HeightTwips(txt0S));
 
-    QWidget* d1 = Ctl("picD0(1)");
-    QWidget* pic1S = Ctl("pic1S");
+    QWidget* d1 = MainControl("picD0(1)");
+    QWidget* pic1S = MainControl("pic1S");
     MoveTwips(pic1S, IW(d1) - WidthTwips(pic1S), 120);
-    PlaceTwips(Ctl("msg1S"), 0, 0, LeftTwips(pic1S) - 120, IH(d1) - 120);
+    PlaceTwips(MainControl("msg1S"), 0, 0, LeftTwips(pic1S) - 120, IH(d1) - 120);
 
-    LayoutPreviewPage(Ctl("picD0(2)"), Ctl("pic2S"), Ctl("picG(0)"));
+    LayoutPreviewPage(MainControl("picD0(2)"), MainControl("pic2S"), MainControl("picG(0)"));
     DrawAmountPreview();
-    LayoutPreviewPage(Ctl("picD0(3)"), Ctl("pic3S"), Ctl("picG(1)"));
+    LayoutPreviewPage(MainControl("picD0(3)"), MainControl("pic3S"), MainControl("picG(1)"));
     DrawBloodConcPreview();
 
-    QWidget* d4 = Ctl("picD0(4)");
-    QWidget* pic4S = Ctl("pic4S");
+    QWidget* d4 = MainControl("picD0(4)");
+    QWidget* pic4S = MainControl("pic4S");
     MoveTwips(pic4S, IW(d4) - WidthTwips(pic4S), IH(d4) - HeightTwips(pic4S) - 120);
-    QWidget* msg4S = Ctl("msg4S");
+    QWidget* msg4S = MainControl("msg4S");
     PlaceTwips(msg4S, 0, 0, IW(d4) - 120, IH(d4) - HeightTwips(pic4S) - 240);
-    MoveTwips(Ctl("cmd4S"), 0, TopTwips(msg4S) + HeightTwips(msg4S) + 120);
+    MoveTwips(MainControl("cmd4S"), 0, TopTwips(msg4S) + HeightTwips(msg4S) + 120);
 
-    LayoutPreviewPage(Ctl("picD0(5)"), Ctl("pic5S"), Ctl("picG(2)"));
-    DrawSkinProfilePreview(Ctl("picG(2)"));
+    LayoutPreviewPage(MainControl("picD0(5)"), MainControl("pic5S"), MainControl("picG(2)"));
+    DrawSkinProfilePreview(MainControl("picG(2)"));
 
-    QWidget* d6 = Ctl("picD0(6)");
-    PlaceTwips(Ctl("msg6S"), 0, 0, IW(d6) - 60, IH(d6) - 60);
+    QWidget* d6 = MainControl("picD0(6)");
+    PlaceTwips(MainControl("msg6S"), 0, 0, IW(d6) - 60, IH(d6) - 60);
 
-    LayoutPreviewPage(Ctl("picD0(7)"), Ctl("pic7S"), Ctl("picG(3)"));
+    LayoutPreviewPage(MainControl("picD0(7)"), MainControl("pic7S"), MainControl("picG(3)"));
     DrawEffectPreview();
 
-    QWidget* sstD1 = Ctl("sstD(1)");
+    QWidget* sstD1 = MainControl("sstD(1)");
     for (QWidget* page : Array<QWidget>("picD1"))
         PlaceTwips(page, 120, 720, WidthTwips(sstD1) - 360, HeightTwips(sstD1) - TopTwips(page) - 120);
 
-    LayoutDataSheet(Ctl("picD1(0)"), Ctl("pic0E"), Ctl("msgE(0)"), Ctl("msgE2(0)"));
-    LayoutGraphPage(Ctl("picD1(1)"), Ctl("pic1E"), Array<QWidget>("fra1E"), Ctl("lst1E0"), Ctl("picG(4)"));
+    LayoutDataSheet(MainControl("picD1(0)"), MainControl("pic0E"), MainControl("msgE(0)"), MainControl("msgE2(0)"));
+    LayoutGraphPage(MainControl("picD1(1)"), MainControl("pic1E"), Array<QWidget>("fra1E"), MainControl("lst1E0"), MainControl("picG(4)"));
     // The compartment-fit report, up to 22 lines, fills its frame as the regression list does.
-    QWidget* report = Ctl("txt1E32");
+    QWidget* report = MainControl("txt1E32");
     PlaceTwips(report, LeftTwips(report), TopTwips(report), WidthTwips(report),
-               std::max(HeightTwips(Ctl("fra1E(3)")) - TopTwips(report) - 120, 600));
-    LayoutDataSheet(Ctl("picD1(2)"), Ctl("pic2E"), Ctl("msgE(1)"), Ctl("msgE2(1)"));
-    LayoutGraphPage(Ctl("picD1(3)"), Ctl("pic3E"), {Ctl("fra3E")}, Ctl("lst3E"), Ctl("picG(5)"));
+               std::max(HeightTwips(MainControl("fra1E(3)")) - TopTwips(report) - 120, 600));
+    LayoutDataSheet(MainControl("picD1(2)"), MainControl("pic2E"), MainControl("msgE(1)"), MainControl("msgE2(1)"));
+    LayoutGraphPage(MainControl("picD1(3)"), MainControl("pic3E"), {MainControl("fra3E")}, MainControl("lst3E"), MainControl("picG(5)"));
 
-    QWidget* e4 = Ctl("picD1(4)");
-    QWidget* decon = Ctl("fra4E(2)");
+    QWidget* e4 = MainControl("picD1(4)");
+    QWidget* decon = MainControl("fra4E(2)");
     PlaceTwips(decon, 0, 0, IW(e4), IH(e4));
-    QWidget* picG6 = Ctl("picG(6)");
+    QWidget* picG6 = MainControl("picG(6)");
     PlaceTwips(picG6, LeftTwips(picG6), TopTwips(picG6), WidthTwips(decon) - LeftTwips(picG6) - 120,
                HeightTwips(decon) - TopTwips(picG6) - 120);
 
-    QWidget* msgE3 = Ctl("msgE3");
-    PlaceTwips(msgE3, LeftTwips(msgE3), TopTwips(msgE3), WidthTwips(msgE3), IH(Ctl("picD1(5)")));
+    QWidget* msgE3 = MainControl("msgE3");
+    PlaceTwips(msgE3, LeftTwips(msgE3), TopTwips(msgE3), WidthTwips(msgE3), IH(MainControl("picD1(5)")));
 
     RedrawDataPreviews();
-}
-
-void EnableMainButtons(bool enabled)
-{
-    for (const char* button : {"cmdExit", "cmdReset", "cmdBack", "cmdNext", "cmdAdd"})
-        Ctl(button)->setEnabled(enabled);
 }
 
 void InitPanesAndParameterPages()

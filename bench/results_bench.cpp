@@ -114,15 +114,13 @@ void BM_DistributionGrid(benchmark::State& state)
 }
 BENCHMARK(BM_DistributionGrid)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-// The print copies, made when the print job asks for them.
-void BM_ResultPrintCopy(benchmark::State& state)
+// The print copies, made as the print job prints the case.
+void BM_SimulationPrintCopies(benchmark::State& state)
 {
     TheWindow();
-    ShowTimeCourseTable();
-    ShowEffectTable();
     for (auto _ : state)
-        WriteResultPrintCopy();
+        WriteSimulationPrintCopies(Model(), 0);
 }
-BENCHMARK(BM_ResultPrintCopy)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SimulationPrintCopies)->Unit(benchmark::kMillisecond);
 
 }  // namespace

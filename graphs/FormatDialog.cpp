@@ -8,7 +8,7 @@
 #include "frmGSLEG.h"
 #include "frmGSPLT.h"
 #include "frmGSTTL.h"
-#include "frmSPACE.h"
+#include "MainForm.h"
 #include "graphpageview.h"
 #include "itemlines.h"
 #include "modelstate.h"

@@ -5,7 +5,8 @@
 #include "seriesprep.h"
 
 #include "ControlUtils.h"
-#include "frmSPACE.h"
+#include "FrameHooks.h"
+#include "MainForm.h"
 #include "modCASE.h"
 
 #include "modelstate.h"
@@ -39,10 +40,10 @@ int GraphKindOfButton(int index, int dataType, int current)
     }
 }
 
-void ConnectGraphButtons(frmSPACE& form)
+void ConnectGraphButtons(MainForm& form)
 {
     for (int i = 0; i < kGraphButtonCount; ++i)
-        if (auto* button = form.Control<QPushButton>(frmSPACE::ElementName(QStringLiteral("cmdG"), i)))
+        if (auto* button = form.Control<QPushButton>(MainForm::ElementName(QStringLiteral("cmdG"), i)))
             QObject::connect(button, &QPushButton::clicked, &form, [i] { cmdG_Click(i); });
 }
 
@@ -55,10 +56,10 @@ void cmdG_Click(int index)
     PrepareGraphSeries(m, GraphRun(), 2);
     // The graphs read every case from its files: the case shown is saved first, so the graph
     // shows what its pages show.
-    frmSPACE* form = MainWindow();
-    if (form != nullptr) {
+    MainForm* form = MainWindow();
+    if (form != nullptr && Hooks().SaveCurrentCase) {
         QString message;
-        if (!form->SaveCurrentCase(message)) {
+        if (!Hooks().SaveCurrentCase(message)) {
             ShowCaseMessage(form, QStringLiteral("The case could not be saved, so no graph is drawn.\n") + message);
             return;
         }

@@ -2,7 +2,7 @@
 // the graph window of its graph kind, or brings it up when it is open already.
 #pragma once
 
-class frmSPACE;
+class MainForm;
 
 /// The graph kind graph button `index` opens: 0 to 3 their own kind; 4 and 5 (the data pages)
 /// the kind of data type `dataType` (1 and 2 kind 0, 3 kind 1, 4 kind 4, 5 kind 3). Any other
@@ -11,7 +11,7 @@ int GraphKindOfButton(int index, int dataType, int current);
 
 /// Connects the Click of every graph button of `form` to cmdG_Click. Runs once, when the
 /// window is designed.
-void ConnectGraphButtons(frmSPACE& form);
+void ConnectGraphButtons(MainForm& form);
 
 /// Click of graph button `index`: prepares the graph series of the case shown, saves it so its
 /// files hold what the pages show, makes the button's kind the current graph kind, and opens

@@ -1,7 +1,7 @@
 #include "GraphDialog.h"
 
 #include "ControlUtils.h"
-#include "frmSPACE.h"
+#include "MainForm.h"
 
 #include <QCloseEvent>
 #include <QPushButton>
@@ -55,4 +55,4 @@ QVBoxLayout* GraphDialog::MakeCommandButtons(const QString& okCaption, bool okIs
     return column;
 }
 
-QString IndexedName(const char* base, int index) { return frmSPACE::ElementName(QLatin1String(base), index); }
+QString IndexedName(const char* base, int index) { return MainForm::ElementName(QLatin1String(base), index); }

@@ -5,16 +5,14 @@
 #include "skinprofile.h"
 
 #include "FrameWidgets.h"
-#include "frmSPACE.h"
+#include "MainForm.h"
 #include "modelstate.h"
 
 namespace {
 
 PictureBox* PreviewPicture(int index)
 {
-    frmSPACE* form = MainWindow();
-    return form != nullptr ? form->Control<PictureBox>(frmSPACE::ElementName(QStringLiteral("picG"), index))
-                           : nullptr;
+    return MainControl<PictureBox>(MainForm::ElementName(QStringLiteral("picG"), index));
 }
 
 // Runs `draw` on a canvas over the picture's drawing area and, when it drew (returned

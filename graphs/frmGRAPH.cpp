@@ -13,8 +13,8 @@
 #include "ControlUtils.h"
 #include "Twips.h"
 #include "graphstate.h"
-#include "frmSPACE.h"
-#include "modSPACE.h"
+#include "MainForm.h"
+#include "FrameCommands.h"
 
 #include "captions.h"
 #include "modelstate.h"
@@ -63,13 +63,12 @@ const char* const kBoxNames[kGraphBoxCount] = {"picG", "picT", "picL", "picM"};
 // Pixels of a length in twips, whole: the screen shows 15 twips a pixel.
 int Pixels(double twips) { return TwipsToPixels(twips); }
 
-QString ElementName(const char* base, int index) { return frmSPACE::ElementName(QString::fromLatin1(base), index); }
+QString ElementName(const char* base, int index) { return MainForm::ElementName(QString::fromLatin1(base), index); }
 
 // The main window's "Log Plot" box: the logarithmic Y axis of graph kinds 1 and 4.
 bool LogPlotChecked()
 {
-    frmSPACE* form = MainWindow();
-    const auto* box = form != nullptr ? form->Control<QCheckBox>(QStringLiteral("chk1E")) : nullptr;
+    const auto* box = MainControl<QCheckBox>(QStringLiteral("chk1E"));
     return box != nullptr && box->isChecked();
 }
 
@@ -278,7 +277,7 @@ void frmGRAPH::Form_Load()
     ModelState& m = Model();
     const std::size_t k = std::size_t(m_kind);
     m.GraphLayoutPass[k] = qint16(m.GraphLayoutPass[k] + 1);
-    if (frmSPACE* main = MainWindow())
+    if (MainForm* main = MainWindow())
         move(main->pos() + QPoint(Pixels(kOffsetFromMainWindow), Pixels(kOffsetFromMainWindow)));
     resize(Pixels(kLoadWidth), Pixels(kLoadHeight));
     // A title of several lines reads as one line in the caption.

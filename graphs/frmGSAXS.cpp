@@ -3,7 +3,7 @@
 #include "ControlUtils.h"
 #include "FrameWidgets.h"
 #include "formatrecords.h"
-#include "frmSPACE.h"
+#include "MainForm.h"
 #include "graphpageview.h"
 #include "itemlines.h"
 #include "numberformat.h"

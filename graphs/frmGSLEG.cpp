@@ -1,7 +1,7 @@
 #include "frmGSLEG.h"
 
 #include "ControlUtils.h"
-#include "frmSPACE.h"
+#include "MainForm.h"
 #include "graphpageview.h"
 
 #include <QCheckBox>

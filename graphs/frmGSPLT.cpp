@@ -3,7 +3,7 @@
 #include "ControlUtils.h"
 #include "captions.h"
 #include "FrameWidgets.h"
-#include "frmSPACE.h"
+#include "MainForm.h"
 #include "graphpage.h"
 #include "graphpageview.h"
 #include "itemlines.h"

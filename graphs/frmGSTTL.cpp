@@ -2,7 +2,7 @@
 
 #include "ControlUtils.h"
 #include "formatrecords.h"
-#include "frmSPACE.h"
+#include "MainForm.h"
 #include "graphpageview.h"
 
 #include <QGridLayout>

@@ -1,13 +1,14 @@
 #include "frmPRINT.h"
 
 #include "ControlUtils.h"
-#include "DataPages.h"
+#include "FrameHooks.h"
 #include "captions.h"
-#include "frmSPACE.h"
+#include "MainForm.h"
 #include "graphpageview.h"
 #include "modCASE.h"
 #include "modSTART.h"
 #include "modelstate.h"
+#include "paths.h"
 #include "printerchoice.h"
 #include "printjob.h"
 #include "printpage.h"
@@ -43,8 +44,7 @@ constexpr int kHeightTwips = 4920;
 // The name stored with the selected case tab of the main window.
 QString SelectedTabName()
 {
-    const frmSPACE* form = MainWindow();
-    const QTabBar* tabs = form != nullptr ? form->Control<QTabBar>(QStringLiteral("tbsD")) : nullptr;
+    const QTabBar* tabs = MainControl<QTabBar>(QStringLiteral("tbsD"));
     if (tabs == nullptr || tabs->currentIndex() < 0)
         return CaseName(Model().CurrentCase);
     return tabs->tabData(tabs->currentIndex()).toString();
@@ -236,7 +236,8 @@ bool frmPRINT::PrintJob()
         // A data case prints what its pages show now, edits typed since they were filled
         // included; a grid that cannot be read is told and nothing is printed.
         QString unreadable;
-        if (m.DataType >= 1 && m.DataType <= 5 && !WriteObservedPrintCopies(unreadable)) {
+        if (m.DataType >= 1 && m.DataType <= 5 && Hooks().WriteObservedPrintCopies &&
+            !Hooks().WriteObservedPrintCopies(unreadable)) {
             ShowCaseMessage(this, unreadable);
             return false;
         }
@@ -248,7 +249,7 @@ bool frmPRINT::PrintJob()
         }
         request.CaseTabName = SelectedTabName();
         request.Printed = QDateTime::currentDateTime();
-        if (const frmSPACE* form = MainWindow())
+        if (const MainForm* form = MainWindow())
             request.DistributionDrug = form->DistributionDrug;
     }
 

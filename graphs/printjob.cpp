@@ -1,11 +1,10 @@
 #include "printjob.h"
 
 #include "captions.h"
-#include "distribution.h"
 #include "modelstate.h"
 #include "parameterlist.h"
 #include "paths.h"
-#include "timecourse.h"
+#include "resulttables.h"
 
 #include <QLocale>
 
@@ -392,24 +391,6 @@ QString ObservedDataTitle(const ModelState& s, bool stripped)
     default:
         return QString();
     }
-}
-
-void WriteSimulationPrintCopies(ModelState& s, qint16 drug)
-{
-    const int last = std::max(0, int(s.LastTimeIndex));
-    s.ResultTextTable.Resize(kResultTextColumns, std::size_t(last) + 2);
-    TimeSeriesModel timeCourse(s);
-    timeCourse.Rebuild(TimeCourseColumns(s), s.LastTimeIndex);
-    timeCourse.WritePrintColumns(s.ResultTextTable);
-    if (s.ModelChoice.Pharmacodynamics == 1) {
-        TimeSeriesModel effect(s);
-        effect.Rebuild(EffectColumns(s), s.LastTimeIndex);
-        effect.WritePrintColumns(s.ResultTextTable);
-    }
-    DistributionModel distribution(s);
-    distribution.Rebuild(drug, s.DistributionTransposed);
-    distribution.WriteRowTable(s.DistributionTextTable);
-    s.DistributionLastLine = qint16(distribution.LastLine());
 }
 
 float DistributionColumnX(const DistributionBlock& block, int index)

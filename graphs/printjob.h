@@ -65,11 +65,6 @@ struct TextPrintRequest {
 /// skin permeation analysed in two layers, `stripped` true: of the stripped-skin table.
 QString ObservedDataTitle(const ModelState& state, bool stripped = false);
 
-/// Writes the print copies of a simulation case anew from `state`: ResultTextTable (the
-/// time-course columns and, with pharmacodynamics, the effect columns) and, for drug `drug` in
-/// the orientation DistributionTransposed, DistributionTextTable and DistributionLastLine.
-void WriteSimulationPrintCopies(ModelState& state, qint16 drug);
-
 /// @brief Data columns of one block of the distribution table: first and last, and the x in
 /// mm at which each stands (right-aligned).
 struct DistributionBlock {

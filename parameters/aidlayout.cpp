@@ -23,15 +23,6 @@ QLineEdit* NewInputBox(const QString& name, int widthTwips)
     return box;
 }
 
-QLineEdit* NewReadOnlyBox(const QString& name, Qt::Alignment alignment)
-{
-    auto* box = new QLineEdit;
-    box->setObjectName(name);
-    box->setAlignment(alignment);
-    box->setReadOnly(true);
-    return box;
-}
-
 QLabel* NewResultLabel(const QString& name, int widthTwips)
 {
     auto* label = new QLabel;

@@ -14,8 +14,6 @@ class QWidget;
 // A numeric input box: right-aligned, keys filtered for a real number, whole text selected on
 // focus, at least `widthTwips` wide.
 QLineEdit* NewInputBox(const QString& name, int widthTwips);
-// A read-only box of a reference browser.
-QLineEdit* NewReadOnlyBox(const QString& name, Qt::Alignment alignment);
 // A result label: sunken border, right-aligned, dark blue text, at least `widthTwips` wide.
 QLabel* NewResultLabel(const QString& name, int widthTwips);
 QLabel* NewCaption(const QString& name, const QString& text);

@@ -1,7 +1,7 @@
 #include "aidwindows.h"
 
 #include "ControlUtils.h"
-#include "frmSPACE.h"
+#include "MainForm.h"
 #include "frmSPACE_pages.h"
 #include "modCASE.h"
 #include "modelstate.h"
@@ -57,7 +57,7 @@ void AidWindow::PlaceBesideMainWindow(int widthTwips, int heightTwips)
 {
     const QSize designed(TwipsToPixels(widthTwips), TwipsToPixels(heightTwips));
     setFixedSize(designed.expandedTo(sizeHint()));
-    if (const frmSPACE* main = MainWindow())
+    if (const MainForm* main = MainWindow())
         move(main->pos() + QPoint(TwipsToPixels(500), TwipsToPixels(500)));
 }
 
@@ -92,21 +92,13 @@ bool ReferenceBrowserOpen()
     return false;
 }
 
-QLineEdit* PageBox(const QString& name)
-{
-    const frmSPACE* main = MainWindow();
-    return main != nullptr ? main->Control<QLineEdit>(name) : nullptr;
-}
+QLineEdit* PageBox(const QString& name) { return MainControl<QLineEdit>(name); }
 
-QComboBox* PageList(const QString& name)
-{
-    const frmSPACE* main = MainWindow();
-    return main != nullptr ? main->Control<QComboBox>(name) : nullptr;
-}
+QComboBox* PageList(const QString& name) { return MainControl<QComboBox>(name); }
 
 bool WriteAidValues(const AidValues& values, QString& refusal)
 {
-    frmSPACE* main = MainWindow();
+    MainForm* main = MainWindow();
     if (main == nullptr)
         return true;
     PageRecords records = PageRecordsOf(Model());

@@ -2,7 +2,7 @@
 
 #include "ControlUtils.h"
 #include "aidlayout.h"
-#include "frmSPACE.h"
+#include "MainForm.h"
 #include "modelstate.h"
 #include "numberformat.h"
 
@@ -44,13 +44,13 @@ frmCALPK::frmCALPK(QWidget* parent) : AidWindow(QStringLiteral("frmCALPK"), pare
     for (QComboBox* list : cboP)
         connect(list, &QComboBox::currentIndexChanged, this, [this] { txtP_Change(); });
     for (int i = 0; i < 9; ++i) {
-        txtP[i] = NewInputBox(frmSPACE::ElementName(QStringLiteral("txtP"), i), 1500);
+        txtP[i] = NewInputBox(MainForm::ElementName(QStringLiteral("txtP"), i), 1500);
         connect(txtP[i], &QLineEdit::textChanged, this, [this] { txtP_Change(); });
     }
     optP[0] = new QRadioButton(QStringLiteral("Exponential Model"));
     optP[1] = new QRadioButton(QStringLiteral("Moment Analysis"));
     for (int m = 0; m < 2; ++m) {
-        optP[m]->setObjectName(frmSPACE::ElementName(QStringLiteral("optP"), m));
+        optP[m]->setObjectName(MainForm::ElementName(QStringLiteral("optP"), m));
         connect(optP[m], &QRadioButton::toggled, this, [this, m](bool on) {
             if (on)
                 optP_Click(m);
@@ -80,8 +80,8 @@ frmCALPK::frmCALPK(QWidget* parent) : AidWindow(QStringLiteral("frmCALPK"), pare
     auto* exponential = NewFrame(QStringLiteral("fraP(0)"), QString());
     auto* exponentialGrid = new QGridLayout(exponential);
     for (int i = 0; i < 3; ++i) {
-        QLabel* coefficient = NewCaption(frmSPACE::ElementName(QStringLiteral("lblP"), i + 1), coefficientCaptions[i]);
-        QLabel* exponent = NewCaption(frmSPACE::ElementName(QStringLiteral("lblP"), i + 4), exponentCaptions[i]);
+        QLabel* coefficient = NewCaption(MainForm::ElementName(QStringLiteral("lblP"), i + 1), coefficientCaptions[i]);
+        QLabel* exponent = NewCaption(MainForm::ElementName(QStringLiteral("lblP"), i + 4), exponentCaptions[i]);
         exponent->setFont(bold);
         exponentialGrid->addWidget(coefficient, i, 0);
         exponentialGrid->addWidget(txtP[i + 1], i, 1);
@@ -108,11 +108,11 @@ frmCALPK::frmCALPK(QWidget* parent) : AidWindow(QStringLiteral("frmCALPK"), pare
     auto* results = NewFrame(QStringLiteral("fraPP"), QStringLiteral("1-, 2- or 3-Compartment Model Parameters"));
     auto* resultGrid = new QGridLayout(results);
     for (int i = 0; i < 8; ++i) {
-        lblPP[i] = NewResultLabel(frmSPACE::ElementName(QStringLiteral("lblPP"), i), 1500);
+        lblPP[i] = NewResultLabel(MainForm::ElementName(QStringLiteral("lblPP"), i), 1500);
         // Volumes in the first column, rate constants in the second and third.
         const int column = i < 3 ? 0 : (i < 6 ? 1 : 2);
         const int row = i < 3 ? i : (i < 6 ? i - 3 : i - 6 + 1);
-        resultGrid->addWidget(NewCaption(frmSPACE::ElementName(QStringLiteral("lblPP2"), i),
+        resultGrid->addWidget(NewCaption(MainForm::ElementName(QStringLiteral("lblPP2"), i),
                                          QLatin1String(kResultCaptions[i])), row, column * 2);
         resultGrid->addWidget(lblPP[i], row, column * 2 + 1);
     }
@@ -249,7 +249,7 @@ void frmCALPK::cmdOK_Click()
                                m_result.K12, m_result.K21, m_result.K13, m_result.K31};
     AidValues values{{{QStringLiteral("cbo4P(0)"), 1}, {QStringLiteral("cbo4P(1)"), cboP[1]->currentIndex()}}, {}};
     for (int i = 0; i < 8; ++i)
-        values.Boxes.emplace_back(frmSPACE::ElementName(QStringLiteral("txt4P"), i), results[i]);
+        values.Boxes.emplace_back(MainForm::ElementName(QStringLiteral("txt4P"), i), results[i]);
     if (!HandAidValues(this, values))
         return;
     close();

@@ -2,7 +2,7 @@
 
 #include "ControlUtils.h"
 #include "Twips.h"
-#include "frmSPACE.h"
+#include "MainForm.h"
 #include "runsteps.h"
 
 #include <QApplication>

@@ -3,7 +3,7 @@
 #include "ControlUtils.h"
 #include "aidlayout.h"
 #include "frmFOPEN.h"
-#include "frmSPACE.h"
+#include "MainForm.h"
 #include "invitrocalc.h"
 #include "invitroparameters.h"
 #include "modFILE.h"
@@ -52,25 +52,25 @@ frmESPP1::frmESPP1(QWidget* parent) : AidWindow(QStringLiteral("frmESPP1"), pare
     auto* inputs = new QVBoxLayout;
     auto* results = new QVBoxLayout;
     for (int model = 0; model < 2; ++model) {
-        fraV[model] = NewFrame(frmSPACE::ElementName(QStringLiteral("fraV"), model),
+        fraV[model] = NewFrame(MainForm::ElementName(QStringLiteral("fraV"), model),
                                model == 0 ? QStringLiteral("In Vitro Data for Skin 2-Layer Model")
                                           : QStringLiteral("In Vitro Data for Skin 1-Layer Model"));
         auto* grid = new QGridLayout(fraV[model]);
         const int count = model == 0 ? 6 : 3;
         for (int i = kFirstBox[model]; i < kFirstBox[model] + count; ++i) {
-            txtV[i] = NewInputBox(frmSPACE::ElementName(QStringLiteral("txtV"), i), 1500);
-            lblV[i] = NewCaption(frmSPACE::ElementName(QStringLiteral("lblV"), i), QLatin1String(kInputCaptions[i]));
+            txtV[i] = NewInputBox(MainForm::ElementName(QStringLiteral("txtV"), i), 1500);
+            lblV[i] = NewCaption(MainForm::ElementName(QStringLiteral("lblV"), i), QLatin1String(kInputCaptions[i]));
             AddRow(grid, lblV[i], txtV[i]);
             connect(txtV[i], &QLineEdit::textChanged, this, [this] { txtV_Change(); });
         }
         grid->setRowStretch(grid->rowCount(), 1);
         inputs->addWidget(fraV[model], 1);
 
-        fraP[model] = NewFrame(frmSPACE::ElementName(QStringLiteral("fraP"), model), QString());
+        fraP[model] = NewFrame(MainForm::ElementName(QStringLiteral("fraP"), model), QString());
         auto* resultGrid = new QGridLayout(fraP[model]);
         for (int i = kFirstResult[model]; i < kFirstResult[model] + kResultCount[model]; ++i) {
-            lblP[i] = NewResultLabel(frmSPACE::ElementName(QStringLiteral("lblP"), i), 1500);
-            lblP2[i] = NewCaption(frmSPACE::ElementName(QStringLiteral("lblP2"), i), QLatin1String(kResultCaptions[i]));
+            lblP[i] = NewResultLabel(MainForm::ElementName(QStringLiteral("lblP"), i), 1500);
+            lblP2[i] = NewCaption(MainForm::ElementName(QStringLiteral("lblP2"), i), QLatin1String(kResultCaptions[i]));
             AddRow(resultGrid, lblP2[i], lblP[i]);
         }
         resultGrid->setRowStretch(resultGrid->rowCount(), 1);
@@ -197,7 +197,7 @@ void frmESPP1::cmdOK_Click()
     const double estimates[5] = {e.Dsc, e.Dvs, e.Kscvs, e.Dsc, e.Cs};
     AidValues values{{{QStringLiteral("cbo3P(0)"), 2}}, {}};
     for (int i = 0; i < 5; ++i)
-        values.Boxes.emplace_back(frmSPACE::ElementName(QStringLiteral("txt3P"), i), estimates[i]);
+        values.Boxes.emplace_back(MainForm::ElementName(QStringLiteral("txt3P"), i), estimates[i]);
     if (!HandAidValues(this, values))
         return;
     m.ParameterSource = 1;

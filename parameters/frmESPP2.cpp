@@ -2,7 +2,7 @@
 
 #include "ControlUtils.h"
 #include "aidlayout.h"
-#include "frmSPACE.h"
+#include "MainForm.h"
 #include "invitrocalc.h"
 #include "modCASE.h"
 #include "modelstate.h"
@@ -71,19 +71,19 @@ frmESPP2::frmESPP2(QWidget* parent) : AidWindow(QStringLiteral("frmESPP2"), pare
     txtC->setFixedHeight(QFontMetrics(font()).lineSpacing() * 3 + 8);
 
     for (int i = 0; i < 6; ++i) {
-        txtE[i] = NewInputBox(frmSPACE::ElementName(QStringLiteral("txtE"), i), 1300);
-        lblE[i] = NewCaption(frmSPACE::ElementName(QStringLiteral("lblE"), i), QLatin1String(kInputCaptions[i]));
+        txtE[i] = NewInputBox(MainForm::ElementName(QStringLiteral("txtE"), i), 1300);
+        lblE[i] = NewCaption(MainForm::ElementName(QStringLiteral("lblE"), i), QLatin1String(kInputCaptions[i]));
         connect(txtE[i], &QLineEdit::textChanged, this, &frmESPP2::UpdateEstimateButtons);
     }
     auto* rows = new QVBoxLayout;
     for (int r = 0; r < 4; ++r) {
-        fraP[r] = NewFrame(frmSPACE::ElementName(QStringLiteral("fraP"), r), QLatin1String(kRowCaptions[r]));
+        fraP[r] = NewFrame(MainForm::ElementName(QStringLiteral("fraP"), r), QLatin1String(kRowCaptions[r]));
         cmdCalcP[r] =
-            NewButton(frmSPACE::ElementName(QStringLiteral("cmdCalcP"), r), QLatin1String(kButtonCaptions[r]));
-        txtP[r] = NewInputBox(frmSPACE::ElementName(QStringLiteral("txtP"), r), 1500);
-        lblP[r] = NewCaption(frmSPACE::ElementName(QStringLiteral("lblP"), r), QLatin1String(kResultCaptions[r]));
+            NewButton(MainForm::ElementName(QStringLiteral("cmdCalcP"), r), QLatin1String(kButtonCaptions[r]));
+        txtP[r] = NewInputBox(MainForm::ElementName(QStringLiteral("txtP"), r), 1500);
+        lblP[r] = NewCaption(MainForm::ElementName(QStringLiteral("lblP"), r), QLatin1String(kResultCaptions[r]));
         chkP[r] = new QCheckBox(QStringLiteral("Apply"));
-        chkP[r]->setObjectName(frmSPACE::ElementName(QStringLiteral("chkP"), r));
+        chkP[r]->setObjectName(MainForm::ElementName(QStringLiteral("chkP"), r));
         connect(cmdCalcP[r], &QPushButton::clicked, this, [this, r] { cmdCalcP_Click(r); });
         connect(txtP[r], &QLineEdit::textChanged, this, &frmESPP2::UpdateEstimateButtons);
         connect(chkP[r], &QCheckBox::toggled, this, &frmESPP2::chkP_Click);

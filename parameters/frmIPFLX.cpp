@@ -3,9 +3,9 @@
 #include "ControlUtils.h"
 #include "FrameWidgets.h"
 #include "Twips.h"
-#include "frmSPACE.h"
+#include "MainForm.h"
 #include "modCASE.h"
-#include "modSPACE.h"
+#include "FrameCommands.h"
 #include "pagecontrols.h"
 #include "schedulegrid.h"
 #include "surfaceprofile.h"
@@ -103,7 +103,7 @@ void frmIPFLX::DesignWindow()
         const QString key = QString::fromLatin1(kToolButtons[i].key);
         QAction* button = key.isEmpty() ? tlbMenu->addSeparator()
                                         : tlbMenu->addAction(ToolIcon(key), QString::fromLatin1(kToolButtons[i].tip));
-        button->setObjectName(frmSPACE::ElementName(QStringLiteral("tlbMenu"), i + 1));
+        button->setObjectName(MainForm::ElementName(QStringLiteral("tlbMenu"), i + 1));
         button->setData(key);
         if (!key.isEmpty())
             button->setToolTip(QString::fromLatin1(kToolButtons[i].tip));
@@ -170,7 +170,7 @@ void frmIPFLX::DesignWindow()
 
 bool frmIPFLX::Form_Load()
 {
-    frmSPACE* form = MainWindow();
+    MainForm* form = MainWindow();
     LongestApplication = 0;
     if (form != nullptr) {
         const int doses = ReadLabelInteger(form->Control<QLabel>(QStringLiteral("lbl0P")));
@@ -218,7 +218,7 @@ bool frmIPFLX::Form_Load()
 void frmIPFLX::SetEditMenuState(qint16 cut, qint16 copy, qint16 paste)
 {
     const auto button = [this](int index) {
-        return tlbMenu->findChild<QAction*>(frmSPACE::ElementName(QStringLiteral("tlbMenu"), index));
+        return tlbMenu->findChild<QAction*>(MainForm::ElementName(QStringLiteral("tlbMenu"), index));
     };
     FileClose->setEnabled(true);
     EditCut->setEnabled(cut != 0);
@@ -327,7 +327,7 @@ void frmIPFLX::cmdOK_Click()
         // The element past the last row belongs to no row.
         skin.SurfaceConcRatio.push_back(0.0);
         skin.SurfaceConcVaries = ProfileVaries(*ratios);
-        if (frmSPACE* form = MainWindow())
+        if (MainForm* form = MainWindow())
             MarkSurfaceConcBox(*form, skin.SurfaceConcVaries == 1);
     }
     close();
@@ -439,7 +439,7 @@ void frmIPFLX::msgF_MouseUp(const QMouseEvent* event)
 
 void OpenSurfaceConcProfileEditor()
 {
-    frmSPACE* form = MainWindow();
+    MainForm* form = MainWindow();
     if (frmIPFLX* open = OpenAid<frmIPFLX>()) {
         ShowForm(form, open);
         return;

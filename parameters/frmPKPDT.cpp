@@ -1,7 +1,7 @@
 #include "frmPKPDT.h"
 
 #include "ControlUtils.h"
-#include "frmSPACE.h"
+#include "MainForm.h"
 #include "modelstate.h"
 #include "numberformat.h"
 
@@ -49,6 +49,6 @@ bool frmPKPDT::InputEntry(int position)
     // Volumes in L, rate constants in 1/min.
     AidValues values{{{QStringLiteral("cbo4P(0)"), 0}, {QStringLiteral("cbo4P(1)"), 1}}, {}};
     for (int i = 0; i < 8; ++i)
-        values.Boxes.emplace_back(frmSPACE::ElementName(QStringLiteral("txt4P"), i), parameters[std::size_t(i)]);
+        values.Boxes.emplace_back(MainForm::ElementName(QStringLiteral("txt4P"), i), parameters[std::size_t(i)]);
     return HandAidValues(this, values);
 }

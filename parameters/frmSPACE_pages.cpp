@@ -4,7 +4,7 @@
 
 #include "ControlUtils.h"
 #include "FrameWidgets.h"
-#include "frmSPACE.h"
+#include "MainForm.h"
 #include "pagecontrols.h"
 #include "pagestore.h"
 #include "pagevalidate.h"
@@ -67,7 +67,7 @@ void RunChoiceHandler(const QString& name, int index)
         (*handler)(index);
 }
 
-void SetNextEnabled(frmSPACE& form, bool enabled)
+void SetNextEnabled(MainForm& form, bool enabled)
 {
     if (auto* next = form.Control<QPushButton>(QStringLiteral("cmdNext")))
         next->setEnabled(enabled);
@@ -88,7 +88,7 @@ void MarkWantedBox(QLineEdit* box, const QString& wanted)
 }
 
 // The caption of parameter tab `page` without its access key.
-QString PageCaption(const frmSPACE& form, int page)
+QString PageCaption(const MainForm& form, int page)
 {
     const auto* tabs = form.Control<TabControl>(QStringLiteral("sstP"));
     return tabs != nullptr ? tabs->tabText(page).remove(QLatin1Char('&')) : QString();
@@ -106,7 +106,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
-WantedValues* WantedValuesOf(const frmSPACE& form)
+WantedValues* WantedValuesOf(const MainForm& form)
 {
     for (QObject* child : form.children()) {
         if (auto* kept = dynamic_cast<WantedValues*>(child))
@@ -117,7 +117,7 @@ WantedValues* WantedValuesOf(const frmSPACE& form)
 
 // Marks every box that fails and tells, under the pages, what Next waits for: the values of
 // the page in view, else those of the first page that has any, named by its tab.
-void ShowWantedValues(frmSPACE& form, const std::vector<BoxFault>& faults)
+void ShowWantedValues(MainForm& form, const std::vector<BoxFault>& faults)
 {
     if (WantedValues* kept = WantedValuesOf(form); kept != nullptr && &kept->Faults != &faults)
         kept->Faults = faults;
@@ -156,14 +156,14 @@ void ShowWantedValues(frmSPACE& form, const std::vector<BoxFault>& faults)
 bool WantedValues::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::Show || event->type() == QEvent::Hide) {
-        if (auto* form = qobject_cast<frmSPACE*>(parent()))
+        if (auto* form = qobject_cast<MainForm*>(parent()))
             ShowWantedValues(*form, Faults);
     }
     return QObject::eventFilter(watched, event);
 }
 
 // Brings the page and sub-page of `control` into view, so that it can take the focus.
-void TurnToControl(frmSPACE& form, QWidget* control)
+void TurnToControl(MainForm& form, QWidget* control)
 {
     const std::pair<const char*, const char*> tabsOfPages[] = {
         {"picP1", "sstP"}, {"pic6P", "sst6P"}, {"pic7P", "sst7P"}};
@@ -182,9 +182,9 @@ void TurnToControl(frmSPACE& form, QWidget* control)
 
 }  // namespace
 
-frmSPACE* PagesForm() { return MainWindow(); }
+MainForm* PagesForm() { return MainWindow(); }
 
-QString PageBoxCaption(const frmSPACE& form, const QString& box)
+QString PageBoxCaption(const MainForm& form, const QString& box)
 {
     const PageField* field = FindPageField(box);
     const auto* label = field != nullptr ? form.Control<QLabel>(CaptionLabelOf(*field)) : nullptr;
@@ -286,7 +286,7 @@ void SelectListEntry(QComboBox* list, int index)
     list->setCurrentIndex(NearestEntry(*list, index));
 }
 
-void SelectOptionOf(frmSPACE& form, const QString& base, int index)
+void SelectOptionOf(MainForm& form, const QString& base, int index)
 {
     const QList<QAbstractButton*> options = form.ControlArray<QAbstractButton>(base);
     if (options.isEmpty())
@@ -299,13 +299,13 @@ void SelectOptionOf(frmSPACE& form, const QString& base, int index)
     RunChoiceHandler(base, chosen);
 }
 
-void SelectChoiceOf(frmSPACE& form, const QString& name, int index)
+void SelectChoiceOf(MainForm& form, const QString& name, int index)
 {
     SelectListEntry(form.Control<QComboBox>(name), index);
     RunChoiceHandler(name, index);
 }
 
-PageValues ReadPageValues(const frmSPACE& form)
+PageValues ReadPageValues(const MainForm& form)
 {
     PageValues values;
     values.DecimalSeparator = DecimalSeparator();
@@ -353,7 +353,7 @@ PageValues ReadPageValues(const frmSPACE& form)
     return values;
 }
 
-void WritePageValues(frmSPACE& form, const PageValues& values)
+void WritePageValues(MainForm& form, const PageValues& values)
 {
     for (const PageField& field : PageFields()) {
         switch (field.Control) {
@@ -426,7 +426,7 @@ void WritePageValues(frmSPACE& form, const PageValues& values)
     }
 }
 
-void ConnectParameterPages(frmSPACE* form)
+void ConnectParameterPages(MainForm* form)
 {
     for (const PageField& field : PageFields()) {
         switch (field.Control) {
@@ -494,7 +494,7 @@ void ConnectParameterPages(frmSPACE* form)
 
 void ShowParametersOnPages()
 {
-    frmSPACE* form = PagesForm();
+    MainForm* form = PagesForm();
     ModelState& m = Model();
     if (form == nullptr || m.DataCategory != 0)
         return;
@@ -508,7 +508,7 @@ void ShowParametersOnPages()
 
 bool StoreParametersFromPages()
 {
-    frmSPACE* form = PagesForm();
+    MainForm* form = PagesForm();
     ModelState& m = Model();
     if (form == nullptr || m.DataCategory != 0)
         return true;
@@ -533,7 +533,7 @@ bool StoreParametersFromPages()
 namespace {
 
 // Drug C appears or goes with the metabolism page: the effective-drug list follows it.
-void SetHasDrugC(frmSPACE& form, qint16 hasDrugC)
+void SetHasDrugC(MainForm& form, qint16 hasDrugC)
 {
     qint16& held = Model().MetabolismParams.HasDrugC;
     if (held == hasDrugC)
@@ -546,7 +546,7 @@ void SetHasDrugC(frmSPACE& form, qint16 hasDrugC)
 
 bool ValidateParameterPage(int page)
 {
-    frmSPACE* form = PagesForm();
+    MainForm* form = PagesForm();
     if (form == nullptr)
         return true;
     const PageValues values = ReadPageValues(*form);
@@ -564,7 +564,7 @@ bool ValidateParameterPage(int page)
 
 bool ValidateParameterPages()
 {
-    frmSPACE* form = PagesForm();
+    MainForm* form = PagesForm();
     if (form == nullptr)
         return true;
     // Drug C follows the metabolism page whether or not metabolism is in use.
@@ -577,6 +577,6 @@ bool ValidateParameterPages()
 
 bool ParameterPagesValid()
 {
-    const frmSPACE* form = PagesForm();
+    const MainForm* form = PagesForm();
     return form == nullptr || PagesValid(ReadPageValues(*form), PageRecordsOf(Model()));
 }

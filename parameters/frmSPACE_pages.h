@@ -5,21 +5,21 @@
 
 #include "pagefields.h"
 
-class frmSPACE;
+class MainForm;
 class QComboBox;
 class QLineEdit;
 
 /// Connects the handlers of every page control of `form`: the change, focus and key handlers
 /// of the boxes, the choice handlers and the three tab handlers. Runs once, when the window is
 /// designed.
-void ConnectParameterPages(frmSPACE* form);
+void ConnectParameterPages(MainForm* form);
 
 /// The controls of the pages as page values (the decimal separator is the program's).
-PageValues ReadPageValues(const frmSPACE& form);
+PageValues ReadPageValues(const MainForm& form);
 /// Writes page values into the controls in field-map order; a choice runs its handler as a
 /// click would, also when it was already selected. A stored index outside its list or group
 /// selects the nearest entry.
-void WritePageValues(frmSPACE& form, const PageValues& values);
+void WritePageValues(MainForm& form, const PageValues& values);
 
 /// Writes the model state into the pages. A data-analysis case leaves them as they were.
 void ShowParametersOnPages();
@@ -82,7 +82,7 @@ bool ConvertUnitOnChange(UnitKind kind, qint16& unitIndex, double& value, QLineE
 /// list then shows the record's unit again.
 void ChangeUnitOfList(const QString& list);
 /// Connects every unit list of the pages to its handler.
-void ConnectUnitLists(frmSPACE* form);
+void ConnectUnitLists(MainForm* form);
 
 // --- Application schedule (frmSPACE_schedule.cpp) ---
 
@@ -99,4 +99,4 @@ void cbo0P_Click();
 /// that is not a number is reported and the list shows the case's unit again.
 void ChangeScheduleTimeUnit();
 /// Connects the dose-count stepper, the time-unit list and the key-by-key editing of the grid.
-void ConnectScheduleGrid(frmSPACE* form);
+void ConnectScheduleGrid(MainForm* form);

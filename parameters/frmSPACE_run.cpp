@@ -4,7 +4,7 @@
 #include "PreviewPictures.h"
 #include "RunState.h"
 #include "frmCPGRS.h"
-#include "frmSPACE.h"
+#include "MainForm.h"
 #include "frmSPACE_pages.h"
 #include "modCASE.h"
 #include "modRES.h"
@@ -37,7 +37,7 @@ enum class RunEnd { Finished, Stopped, Failed };
 
 void EnableStart(bool enabled)
 {
-    if (frmSPACE* form = MainWindow()) {
+    if (MainForm* form = MainWindow()) {
         if (auto* start = form->Control<QPushButton>(QStringLiteral("cmdCalc")))
             start->setEnabled(enabled);
     }
@@ -119,7 +119,7 @@ void ShowRunResults()
         ShowEffectTable();
     DrawAmountPreview();
     DrawBloodConcPreview();
-    if (frmSPACE* form = MainWindow())
+    if (MainForm* form = MainWindow())
         DrawSkinProfilePreview(form->Control(QStringLiteral("picG(2)")));
     if (effect)
         DrawEffectPreview();
@@ -145,7 +145,7 @@ void ShowCalculationError(const QString& detail)
 
 }  // namespace
 
-void ConnectSimulationRun(frmSPACE* form)
+void ConnectSimulationRun(MainForm* form)
 {
     if (auto* start = form->Control<QPushButton>(QStringLiteral("cmdCalc")))
         QObject::connect(start, &QPushButton::clicked, start, [] { cmdCalc_Click(); });
@@ -153,7 +153,7 @@ void ConnectSimulationRun(frmSPACE* form)
 
 void cmdCalc_Click()
 {
-    frmSPACE* form = MainWindow();
+    MainForm* form = MainWindow();
     if (form == nullptr || SimulationRunning())
         return;
     ModelState& m = Model();

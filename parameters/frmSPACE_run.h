@@ -5,10 +5,10 @@
 
 #include <cstdint>
 
-class frmSPACE;
+class MainForm;
 
 /// Connects "Calculation &Start" (cmdCalc) of `form`. Once, when the window is designed.
-void ConnectSimulationRun(frmSPACE* form);
+void ConnectSimulationRun(MainForm* form);
 
 /// Runs the current case. A finished run replaces the case's results, files and pages; after
 /// Stop or a failure the case, its results, the working and case files and the pages stay as

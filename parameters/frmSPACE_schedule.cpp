@@ -4,7 +4,7 @@
 
 #include "ControlUtils.h"
 #include "FrameWidgets.h"
-#include "frmSPACE.h"
+#include "MainForm.h"
 #include "pagecontrols.h"
 #include "pagestore.h"
 #include "schedulegrid.h"
@@ -25,11 +25,7 @@ namespace {
 // Doses the stepper offers.
 constexpr int kMostDoses = 99;
 
-FlexGrid* ScheduleGrid()
-{
-    frmSPACE* form = PagesForm();
-    return form != nullptr ? form->Control<FlexGrid>(QStringLiteral("msg0P")) : nullptr;
-}
+FlexGrid* ScheduleGrid() { return MainControl<FlexGrid>(QStringLiteral("msg0P")); }
 
 // Cells the grid handlers act on: the times and sizes of the doses, except the applying time
 // of the first dose, which is always 0.
@@ -62,7 +58,7 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        frmSPACE* form = PagesForm();
+        MainForm* form = PagesForm();
         if (watched != m_grid || form == nullptr)
             return false;
         const int row = m_grid->currentRow();
@@ -95,7 +91,7 @@ private:
 // current: the nearest cell of the body is taken instead.
 void msg0P_CurrentCellChanged(FlexGrid* grid, int row, int column, int previousRow, int previousColumn)
 {
-    frmSPACE* form = PagesForm();
+    MainForm* form = PagesForm();
     if (form == nullptr)
         return;
     if (previousRow >= 0 && previousColumn >= 0) {
@@ -114,7 +110,7 @@ void msg0P_CurrentCellChanged(FlexGrid* grid, int row, int column, int previousR
 
 void upd0P_Change(int doses)
 {
-    frmSPACE* form = PagesForm();
+    MainForm* form = PagesForm();
     if (form == nullptr)
         return;
     if (auto* label = form->Control<QLabel>(QStringLiteral("lbl0P")))
@@ -169,9 +165,8 @@ namespace {
 
 void ApplyDoseCount(bool reachLastRemoval)
 {
-    frmSPACE* form = PagesForm();
     FlexGrid* grid = ScheduleGrid();
-    const auto* label = form != nullptr ? form->Control<QLabel>(QStringLiteral("lbl0P")) : nullptr;
+    const auto* label = MainControl<QLabel>(QStringLiteral("lbl0P"));
     if (grid == nullptr || label == nullptr)
         return;
     const int doses = ReadLabelInteger(label);
@@ -197,7 +192,7 @@ void ApplyDoseCount(bool reachLastRemoval)
     const double lastRemoval =
         ReadCellEntry(CellEntryOf(grid->item(doses, kScheduleRemoveColumn)), separator).value_or(0);
     grid->show();
-    auto* length = form->Control<QLineEdit>(QStringLiteral("txt0P"));
+    auto* length = MainControl<QLineEdit>(QStringLiteral("txt0P"));
     if (length == nullptr || !reachLastRemoval)
         return;
     const double calcLength = ReadBoxEntry(ShownEntryOf(length, length->text()), separator).value_or(0);
@@ -222,16 +217,16 @@ void ShowDoseCountRows()
 
 void cbo0P_Click()
 {
-    frmSPACE* form = PagesForm();
+    MainForm* form = PagesForm();
     if (form != nullptr && form->CaseShown != 0)
         ChangeScheduleTimeUnit();
 }
 
 void ChangeScheduleTimeUnit()
 {
-    frmSPACE* form = PagesForm();
+    MainForm* form = PagesForm();
     FlexGrid* grid = ScheduleGrid();
-    auto* unitList = form != nullptr ? form->Control<QComboBox>(QStringLiteral("cbo0P")) : nullptr;
+    auto* unitList = MainControl<QComboBox>(QStringLiteral("cbo0P"));
     if (grid == nullptr || unitList == nullptr || unitList->currentIndex() < 0)
         return;
     ScheduleRecord& schedule = Model().Schedule;
@@ -252,7 +247,7 @@ void ChangeScheduleTimeUnit()
     WriteScheduleRows(grid, reexpressed.Rows, to);
 }
 
-void ConnectScheduleGrid(frmSPACE* form)
+void ConnectScheduleGrid(MainForm* form)
 {
     if (auto* stepper = form->Control<UpDown>(QStringLiteral("upd0P"))) {
         {

@@ -4,7 +4,7 @@
 
 #include "ControlUtils.h"
 #include "FrameWidgets.h"
-#include "frmSPACE.h"
+#include "MainForm.h"
 #include "pagecontrols.h"
 #include "pagesetup.h"
 
@@ -28,7 +28,7 @@ const QColor kMarkedBox(255, 255, 0);
 // controls of the pages out of view never take the focus.
 void ShowSelectedPage(const QString& tabsName, const QString& pagesName)
 {
-    frmSPACE* form = PagesForm();
+    MainForm* form = PagesForm();
     if (form == nullptr)
         return;
     const auto* tabs = form->Control<TabControl>(tabsName);
@@ -44,15 +44,15 @@ void ShowSelectedPage(const QString& tabsName, const QString& pagesName)
 }
 
 // The main window with page `page` selected (its set-up acts there), or null.
-frmSPACE* PageInView(int page)
+MainForm* PageInView(int page)
 {
-    frmSPACE* form = PagesForm();
+    MainForm* form = PagesForm();
     if (form != nullptr)
         TurnTab(*form, QStringLiteral("sstP"), page);
     return form;
 }
 
-void SetTabEnabled(frmSPACE& form, const QString& name, int tab, bool enabled)
+void SetTabEnabled(MainForm& form, const QString& name, int tab, bool enabled)
 {
     if (auto* tabs = form.Control<TabControl>(name))
         tabs->setTabEnabled(tab, enabled);
@@ -60,7 +60,7 @@ void SetTabEnabled(frmSPACE& form, const QString& name, int tab, bool enabled)
 
 }  // namespace
 
-PageRecords CurrentPageRecords(const frmSPACE& form)
+PageRecords CurrentPageRecords(const MainForm& form)
 {
     PageRecords records = PageRecordsOf(Model());
     if (const auto* dissolution = form.Control<QCheckBox>(QStringLiteral("chk1P")))
@@ -68,7 +68,7 @@ PageRecords CurrentPageRecords(const frmSPACE& form)
     return records;
 }
 
-void MarkSurfaceConcBox(frmSPACE& form, bool marked)
+void MarkSurfaceConcBox(MainForm& form, bool marked)
 {
     if (auto* cs = form.Control<QLineEdit>(QStringLiteral("txt3P(4)"))) {
         QPalette palette = cs->palette();
@@ -77,7 +77,7 @@ void MarkSurfaceConcBox(frmSPACE& form, bool marked)
     }
 }
 
-void TurnTab(frmSPACE& form, const QString& name, int index)
+void TurnTab(MainForm& form, const QString& name, int index)
 {
     auto* tabs = form.Control<TabControl>(name);
     if (tabs == nullptr)
@@ -94,7 +94,7 @@ void TurnTab(frmSPACE& form, const QString& name, int index)
         sst7P_Click();
 }
 
-void ApplySwitch(frmSPACE& form, int page, Switch by, const PageRecords& records)
+void ApplySwitch(MainForm& form, int page, Switch by, const PageRecords& records)
 {
     for (const PageField& field : PageFields()) {
         if (field.Page != page || field.EnabledBy != by)
@@ -125,17 +125,17 @@ void sst7P_Click() { ShowSelectedPage(QStringLiteral("sst7P"), QStringLiteral("p
 
 void opt2P2_Click(int index)
 {
-    frmSPACE* form = PagesForm();
+    MainForm* form = PagesForm();
     if (form == nullptr || index < 0 || index > 1)
         return;
     const QList<QWidget*> options = form->ControlArray<QWidget>(QStringLiteral("opt2P2"));
     for (int i = 0; i < options.size(); ++i)
         PaintOptionChosen(options[i], i == index);
     const int layers = qBound(0, int(Model().ModelChoice.SkinLayers), 1);
-    if (auto* frame = form->Control<QGroupBox>(frmSPACE::ElementName(QStringLiteral("fra2P"), layers)))
+    if (auto* frame = form->Control<QGroupBox>(MainForm::ElementName(QStringLiteral("fra2P"), layers)))
         frame->setTitle(form->ThicknessFrameCaption[layers] + form->ConditionCaption[index]);
     for (const int label : {1, 2}) {
-        if (auto* caption = form->Control<QLabel>(frmSPACE::ElementName(QStringLiteral("lbl2P"), label)))
+        if (auto* caption = form->Control<QLabel>(MainForm::ElementName(QStringLiteral("lbl2P"), label)))
             caption->setText(form->DermalDistanceCaption[index]);
     }
     Model().SkinParams.Condition = qint16(index);
@@ -149,7 +149,7 @@ void opt2P2_Click(int index)
 
 void opt2P_Click(int index)
 {
-    frmSPACE* form = PagesForm();
+    MainForm* form = PagesForm();
     if (form == nullptr || index < 0)
         return;
     Model().SkinParams.Clearance = qint16(index);
@@ -161,7 +161,7 @@ void opt2P_Click(int index)
 
 void chk1P_Click()
 {
-    if (frmSPACE* form = PagesForm())
+    if (MainForm* form = PagesForm())
         ApplySwitch(*form, 1, Switch::Dissolution, CurrentPageRecords(*form));
 }
 
@@ -169,7 +169,7 @@ void opt5P_Click(int index) { ApplyBindingScheme(qint16(index)); }
 
 void ApplyBindingScheme(qint16 scheme)
 {
-    frmSPACE* form = PagesForm();
+    MainForm* form = PagesForm();
     if (form == nullptr)
         return;
     Model().BindingParams.Scheme = scheme;
@@ -180,7 +180,7 @@ void opt6P_Click(int index) { ApplyMetabolismKinetics(qint16(index)); }
 
 void ApplyMetabolismKinetics(qint16 kinetics)
 {
-    frmSPACE* form = PagesForm();
+    MainForm* form = PagesForm();
     if (form == nullptr)
         return;
     Model().MetabolismParams.Kinetics = kinetics;
@@ -190,7 +190,7 @@ void ApplyMetabolismKinetics(qint16 kinetics)
 
 void opt6P2_Click(int index)
 {
-    frmSPACE* form = PagesForm();
+    MainForm* form = PagesForm();
     if (form == nullptr || index < 0)
         return;
     Model().MetabolismParams.EnzymeDistribution = qint16(index);
@@ -200,7 +200,7 @@ void opt6P2_Click(int index)
 
 void opt6P3_Click(int index)
 {
-    frmSPACE* form = PagesForm();
+    MainForm* form = PagesForm();
     if (form == nullptr || index < 0)
         return;
     Model().MetabolismParams.Inhibition = qint16(index);
@@ -211,10 +211,10 @@ void cbo7P2_Click(int index) { ApplyMetaboliteBindingScheme(qint16(index)); }
 
 void ApplyMetaboliteBindingScheme(qint16 list)
 {
-    frmSPACE* form = PagesForm();
+    MainForm* form = PagesForm();
     if (form == nullptr || list < 0 || list > 1)
         return;
-    const auto* schemes = form->Control<QComboBox>(frmSPACE::ElementName(QStringLiteral("cbo7P2"), list));
+    const auto* schemes = form->Control<QComboBox>(MainForm::ElementName(QStringLiteral("cbo7P2"), list));
     // A list without a selection keeps the scheme the case has.
     if (schemes != nullptr && schemes->currentIndex() >= 0)
         Model().MetaboliteParams.BindingScheme[std::size_t(list)] = qint16(schemes->currentIndex());
@@ -225,10 +225,10 @@ void cbo9P_Click(int index) { ApplyPkPdModelChoice(qint16(index)); }
 
 void ApplyPkPdModelChoice(qint16 list)
 {
-    frmSPACE* form = PagesForm();
+    MainForm* form = PagesForm();
     if (form == nullptr)
         return;
-    const auto* changed = form->Control<QComboBox>(frmSPACE::ElementName(QStringLiteral("cbo9P"), list));
+    const auto* changed = form->Control<QComboBox>(MainForm::ElementName(QStringLiteral("cbo9P"), list));
     const int chosen = changed != nullptr ? changed->currentIndex() : -1;
     PdParamsRecord& pd = Model().PdParams;
     switch (list) {
@@ -266,7 +266,7 @@ void ApplyPkPdModelChoice(qint16 list)
 
 void SetupFormulationPage()
 {
-    frmSPACE* form = PageInView(1);
+    MainForm* form = PageInView(1);
     if (form == nullptr)
         return;
     const PageRecords records = CurrentPageRecords(*form);
@@ -276,7 +276,7 @@ void SetupFormulationPage()
 
 void SetupSkinStructurePage()
 {
-    frmSPACE* form = PageInView(2);
+    MainForm* form = PageInView(2);
     if (form == nullptr)
         return;
     ApplySwitch(*form, 2, Switch::Layers, CurrentPageRecords(*form));
@@ -284,7 +284,7 @@ void SetupSkinStructurePage()
 
 void SetupSkinPermeationPage()
 {
-    frmSPACE* form = PageInView(3);
+    MainForm* form = PageInView(3);
     if (form == nullptr)
         return;
     const PageRecords records = CurrentPageRecords(*form);
@@ -296,7 +296,7 @@ void SetupSkinPermeationPage()
 
 void SetupSkinBindingPage()
 {
-    frmSPACE* form = PageInView(5);
+    MainForm* form = PageInView(5);
     if (form == nullptr)
         return;
     ApplySwitch(*form, 5, Switch::Layers, CurrentPageRecords(*form));
@@ -305,7 +305,7 @@ void SetupSkinBindingPage()
 
 void SetupSkinMetabolismPage()
 {
-    frmSPACE* form = PageInView(6);
+    MainForm* form = PageInView(6);
     if (form == nullptr)
         return;
     const MetabolismParamsRecord& m = Model().MetabolismParams;
@@ -317,7 +317,7 @@ void SetupSkinMetabolismPage()
 
 void SetupMetabolitesPage()
 {
-    frmSPACE* form = PageInView(7);
+    MainForm* form = PageInView(7);
     if (form == nullptr)
         return;
     TurnTab(*form, QStringLiteral("sst7P"), 0);
@@ -326,7 +326,7 @@ void SetupMetabolitesPage()
     TurnTab(*form, QStringLiteral("sst7P"), 2);
     const MetaboliteParamsRecord& m = Model().MetaboliteParams;
     for (int drug = 0; drug < 2; ++drug) {
-        const QString list = frmSPACE::ElementName(QStringLiteral("cbo7P2"), drug);
+        const QString list = MainForm::ElementName(QStringLiteral("cbo7P2"), drug);
         SelectChoiceOf(*form, list, m.BindingScheme[std::size_t(drug)]);
     }
     TurnTab(*form, QStringLiteral("sst7P"), 0);
@@ -334,13 +334,13 @@ void SetupMetabolitesPage()
 
 void SetupIontophoresisPage()
 {
-    frmSPACE* form = PageInView(8);
+    MainForm* form = PageInView(8);
     if (form == nullptr)
         return;
     ApplySwitch(*form, 8, Switch::Layers, CurrentPageRecords(*form));
 }
 
-void RefillEffectiveDrugList(frmSPACE& form)
+void RefillEffectiveDrugList(MainForm& form)
 {
     if (auto* drugs = form.Control<QComboBox>(QStringLiteral("cbo9P(0)"))) {
         const QSignalBlocker quiet(drugs);
@@ -354,7 +354,7 @@ void RefillEffectiveDrugList(frmSPACE& form)
 
 void SetupPharmacodynamicsPage()
 {
-    frmSPACE* form = PageInView(9);
+    MainForm* form = PageInView(9);
     if (form == nullptr)
         return;
     RefillEffectiveDrugList(*form);

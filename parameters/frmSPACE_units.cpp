@@ -2,7 +2,7 @@
 #include "frmSPACE_pages.h"
 
 #include "ControlUtils.h"
-#include "frmSPACE.h"
+#include "MainForm.h"
 #include "pagecontrols.h"
 #include "unitconversion.h"
 
@@ -29,7 +29,7 @@ bool ConvertUnitOnChange(UnitKind kind, qint16& unitIndex, double& value, QLineE
 
 void ChangeUnitOfList(const QString& list)
 {
-    frmSPACE* form = PagesForm();
+    MainForm* form = PagesForm();
     const UnitListGroup* group = FindUnitListGroup(list);
     if (form == nullptr || group == nullptr || form->CaseShown == 0)
         return;
@@ -50,7 +50,7 @@ void ChangeUnitOfList(const QString& list)
         ShowBoxEntry(form->Control<QLineEdit>(name), entry);
 }
 
-void ConnectUnitLists(frmSPACE* form)
+void ConnectUnitLists(MainForm* form)
 {
     for (const UnitListGroup& group : UnitListGroups()) {
         auto* list = form->Control<QComboBox>(group.List);

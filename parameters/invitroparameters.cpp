@@ -4,7 +4,7 @@
 #include "EngineLibrary.h"
 #include "aidwindows.h"
 #include "frmESPP1.h"
-#include "frmSPACE.h"
+#include "MainForm.h"
 #include "invitrocalc.h"
 #include "modCASE.h"
 #include "modelstate.h"
@@ -33,15 +33,15 @@ InVitroSource DialogSource(frmESPP1* dialog, qint16 skinModel)
     return source;
 }
 
-InVitroSource DataPageSource(frmSPACE* main, qint16 skinModel)
+InVitroSource DataPageSource(MainForm* main, qint16 skinModel)
 {
     InVitroSource source;
     source.form = main;
     const QString boxes = skinModel == kTwoLayerSkin ? QStringLiteral("txt4E1") : QStringLiteral("txt4E0");
     const QString labels = skinModel == kTwoLayerSkin ? QStringLiteral("lbl4E12") : QStringLiteral("lbl4E02");
     for (int i = 0; i < InVitroInputCount(skinModel); ++i) {
-        source.boxes.append(main->Control<QLineEdit>(frmSPACE::ElementName(boxes, i)));
-        source.labels.append(main->Control<QLabel>(frmSPACE::ElementName(labels, i)));
+        source.boxes.append(main->Control<QLineEdit>(MainForm::ElementName(boxes, i)));
+        source.labels.append(main->Control<QLabel>(MainForm::ElementName(labels, i)));
     }
     return source;
 }

@@ -9,7 +9,7 @@
 #include "frmFOPEN.h"
 #include "frmIPFLX.h"
 #include "frmPKPDT.h"
-#include "frmSPACE.h"
+#include "MainForm.h"
 #include "frmSPMDT.h"
 #include "frmSTHDT.h"
 #include "modFILE.h"
@@ -42,10 +42,10 @@ constexpr PartitionBoxes kPartitionBoxes[3] = {
 
 void OpenAidWindow(QWidget* aid) { ShowForm(MainWindow(), aid); }
 
-void Connect(frmSPACE& form, const QString& base, int count, void (*handler)(int))
+void Connect(MainForm& form, const QString& base, int count, void (*handler)(int))
 {
     for (int i = 0; i < count; ++i) {
-        if (auto* button = form.Control<QPushButton>(frmSPACE::ElementName(base, i)))
+        if (auto* button = form.Control<QPushButton>(MainForm::ElementName(base, i)))
             QObject::connect(button, &QPushButton::clicked, &form, [handler, i] { handler(i); });
     }
 }
@@ -54,7 +54,7 @@ void Connect(frmSPACE& form, const QString& base, int count, void (*handler)(int
 // telling the user which box, when its text is not a number it can hold.
 std::optional<double> BoxValue(const char* name)
 {
-    frmSPACE* form = MainWindow();
+    MainForm* form = MainWindow();
     QLineEdit* box = PageBox(QLatin1String(name));
     if (form == nullptr || box == nullptr)
         return std::nullopt;
@@ -73,7 +73,7 @@ int ListIndex(const char* name)
 
 }  // namespace
 
-void ConnectPageAidButtons(frmSPACE& form)
+void ConnectPageAidButtons(MainForm& form)
 {
     Connect(form, QStringLiteral("cmd1P"), 2, &cmd1P_Click);
     Connect(form, QStringLiteral("cmd1P2"), 3, &cmd1P2_Click);

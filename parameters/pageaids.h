@@ -5,14 +5,14 @@
 
 #include <QtGlobal>
 
-class frmSPACE;
+class MainForm;
 
 // Modes of ComputePartitionOrCs.
 inline constexpr qint16 kComputePartition = 0;
 inline constexpr qint16 kComputeSurfaceConc = 1;
 
 // Connects the page aid buttons of the main window to their handlers.
-void ConnectPageAidButtons(frmSPACE& form);
+void ConnectPageAidButtons(MainForm& form);
 
 // The button handlers, by the index of the button pressed; an index without a button does nothing.
 void cmd1P_Click(int index);

@@ -10,7 +10,7 @@
 #include <vector>
 
 class FlexGrid;
-class frmSPACE;
+class MainForm;
 class QComboBox;
 class QLineEdit;
 class QKeyEvent;
@@ -18,33 +18,33 @@ class QTableWidget;
 class QTableWidgetItem;
 
 /// The main window; the page routines run only while it exists.
-frmSPACE* PagesForm();
+MainForm* PagesForm();
 
 /// The page records of the model state, with the dissolution mechanism as its check box
 /// shows it (only the store reads that box into the case).
-PageRecords CurrentPageRecords(const frmSPACE& form);
+PageRecords CurrentPageRecords(const MainForm& form);
 
 /// Selects entry `index` of `list`, or the nearest one when the list is shorter, with its
 /// signals blocked; an empty list selects nothing.
 void SelectListEntry(QComboBox* list, int index);
 /// Selects member `index` of option group `base` (the nearest member when out of range) and
 /// runs the group's handler, also when it was already selected.
-void SelectOptionOf(frmSPACE& form, const QString& base, int index);
+void SelectOptionOf(MainForm& form, const QString& base, int index);
 /// Selects entry `index` of choice list `name` and runs its handler.
-void SelectChoiceOf(frmSPACE& form, const QString& name, int index);
+void SelectChoiceOf(MainForm& form, const QString& name, int index);
 /// Fills the effective-drug list of page 9 with the drugs the case forms and selects the stored
 /// effective drug, or the nearest drug in the list when the case no longer forms it.
-void RefillEffectiveDrugList(frmSPACE& form);
+void RefillEffectiveDrugList(MainForm& form);
 /// Turns tab control `name` to `index`; its handler runs also when the tab was already selected.
-void TurnTab(frmSPACE& form, const QString& name, int index);
+void TurnTab(MainForm& form, const QString& name, int index);
 
 /// Enables the boxes (and their unit lists) that choice `by` governs on page `page`, and shows
 /// its frames and pictures, by `records`.
-void ApplySwitch(frmSPACE& form, int page, Switch by, const PageRecords& records);
+void ApplySwitch(MainForm& form, int page, Switch by, const PageRecords& records);
 
 /// The caption that names box `box` on its page ("Thickness of Matrix", "V1 (Drug B)"): its
 /// label's text without access key and colon; the box's name when it has no label.
-QString PageBoxCaption(const frmSPACE& form, const QString& box);
+QString PageBoxCaption(const MainForm& form, const QString& box);
 
 /// The text of a box or label with the exact value it was last shown with.
 BoxEntry ShownEntryOf(const QObject* control, const QString& text);
@@ -64,7 +64,7 @@ std::vector<std::vector<BoxEntry>> ReadScheduleRows(const FlexGrid* grid);
 void WriteScheduleRows(FlexGrid* grid, const std::vector<std::vector<BoxEntry>>& rows, int timeUnit);
 
 /// Paints the Cs box of page 3 yellow when its value follows a time profile, else white.
-void MarkSurfaceConcBox(frmSPACE& form, bool marked);
+void MarkSurfaceConcBox(MainForm& form, bool marked);
 
 /// The grid cell being typed into is yellow; a cell that is left is white again.
 inline const QColor kEditedCellColour(255, 255, 0);

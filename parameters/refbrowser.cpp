@@ -1,10 +1,11 @@
 #include "refbrowser.h"
 
 #include "ControlUtils.h"
+#include "FrameHooks.h"
 #include "aidlayout.h"
-#include "frmSPACE.h"
+#include "MainForm.h"
 #include "modCASE.h"
-#include "modSPACE.h"
+#include "FrameCommands.h"
 #include "modelstate.h"
 #include "refdata.h"
 
@@ -34,7 +35,7 @@ RefBrowser::RefBrowser(const BrowserDesign& design, QWidget* parent)
     QList<QLabel*> labels;
     for (int i = 0; i < int(design.boxes.size()); ++i) {
         const BrowserBox& entry = design.boxes[std::size_t(i)];
-        const QString name = frmSPACE::ElementName(base, i);
+        const QString name = MainForm::ElementName(base, i);
         QWidget* box = nullptr;
         if (entry.multiLine) {
             auto* area = new QPlainTextEdit;
@@ -51,7 +52,7 @@ RefBrowser::RefBrowser(const BrowserDesign& design, QWidget* parent)
         box->setObjectName(name);
         m_boxes.append(box);
         auto* label = new QLabel(QLatin1String(entry.caption));
-        label->setObjectName(frmSPACE::ElementName(QStringLiteral("lbl") + base.mid(3), i));
+        label->setObjectName(MainForm::ElementName(QStringLiteral("lbl") + base.mid(3), i));
         label->setAlignment(Qt::AlignLeft | (entry.multiLine ? Qt::AlignTop : Qt::AlignVCenter));
         labels.append(label);
     }
@@ -179,8 +180,7 @@ void RefBrowser::cmdCancel_Click() { close(); }
 
 void RefBrowser::Form_Unload()
 {
-    frmSPACE* main = MainWindow();
-    if (main != nullptr && !ReferenceBrowserOpen())
-        main->RestoreParameterStepButtons();
+    if (!ReferenceBrowserOpen() && Hooks().RestoreParameterStepButtons)
+        Hooks().RestoreParameterStepButtons();
     AidWindow::Form_Unload();
 }

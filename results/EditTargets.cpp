@@ -1,8 +1,8 @@
 #include "EditTargets.h"
 
-#include "frmSPACE.h"
+#include "MainForm.h"
 #include "modCASE.h"
-#include "modSPACE.h"
+#include "FrameCommands.h"
 #include "modelstate.h"
 
 #include <QAbstractItemView>
@@ -18,7 +18,7 @@ qint16 SeveralCases() { return HasSeveralCases() ? 1 : 0; }
 
 void PopUpEditMenu(const QPoint& globalPos)
 {
-    if (frmSPACE* form = MainWindow(); form != nullptr && form->mnuEdit() != nullptr)
+    if (MainForm* form = MainWindow(); form != nullptr && form->mnuEdit() != nullptr)
         form->mnuEdit()->popup(globalPos);
 }
 
@@ -129,8 +129,8 @@ void picG_MouseUp(int index, Qt::MouseButton button, const QPoint& globalPos)
 {
     Model().CopySource = 1;
     SetMenuState(1, 1, 0, 1, 0, 0, SeveralCases());
-    if (frmSPACE* form = MainWindow())
-        Windows().ActivePicture = form->Control(frmSPACE::ElementName(QStringLiteral("picG"), index));
+    if (MainWindow() != nullptr)
+        Windows().ActivePicture = MainControl(MainForm::ElementName(QStringLiteral("picG"), index));
     if (button == Qt::RightButton)
         PopUpEditMenu(globalPos);
 }

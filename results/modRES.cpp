@@ -1,13 +1,12 @@
 #include "modRES.h"
 
 #include "EditTargets.h"
-#include "FrameHooks.h"
 #include "FrameWidgets.h"
 #include "PreviewPictures.h"
 #include "RunState.h"
-#include "frmSPACE.h"
+#include "MainForm.h"
 #include "modCASE.h"
-#include "modSPACE.h"
+#include "ControlUtils.h"
 
 #include "captions.h"
 #include "graphchoices.h"
@@ -38,20 +37,14 @@ constexpr int kAxisColumnWidth = 1680;
 constexpr int kTimeDistributionWidth = 1440;
 constexpr int kLineDistributionWidth = 1320;
 
-template <class T = QWidget> T* Ctl(const QString& name)
-{
-    frmSPACE* form = MainWindow();
-    return form != nullptr ? form->Control<T>(name) : nullptr;
-}
-
 QComboBox* List(const char* base, int index)
 {
-    return Ctl<QComboBox>(frmSPACE::ElementName(QString::fromLatin1(base), index));
+    return MainControl<QComboBox>(MainForm::ElementName(QString::fromLatin1(base), index));
 }
 
 bool CaseShown()
 {
-    const frmSPACE* form = MainWindow();
+    const MainForm* form = MainWindow();
     return form != nullptr && form->CaseShown == 1;
 }
 
@@ -72,13 +65,13 @@ void FillQuietly(QComboBox* list, const QStringList& entries)
     list->setCurrentIndex(0);
 }
 
-void RedrawSkinProfilePreview() { DrawSkinProfilePreview(Ctl(QStringLiteral("picG(2)"))); }
+void RedrawSkinProfilePreview() { DrawSkinProfilePreview(MainControl(QStringLiteral("picG(2)"))); }
 
 // msg1S and msg6S: one heading row, a narrow time column and wider value columns. The model's
 // reset makes the columns anew, so the time column is widened after it.
 void ShowTimeSeries(const char* name, TimeSeriesModel& model, std::vector<SeriesColumn> columns)
 {
-    auto* grid = Ctl<GridView>(QString::fromLatin1(name));
+    auto* grid = MainControl<GridView>(QString::fromLatin1(name));
     if (grid != nullptr) {
         grid->SetFixedRows(1);
         grid->SetFixedCols(0);
@@ -102,7 +95,7 @@ void ConnectLists(const char* base, int count, void (*handler)(int))
 void ConnectResultPageControls()
 {
     // The set-up may run again on the same window; its handlers are connected once.
-    frmSPACE* form = MainWindow();
+    MainForm* form = MainWindow();
     const char* const connected = "resultPagesConnected";
     if (form == nullptr || form->property(connected).toBool())
         return;
@@ -113,7 +106,7 @@ void ConnectResultPageControls()
         {"msg4S", &tables.Distribution},  {"msg6S", &tables.Effect},
     };
     for (const auto& [name, model] : grids) {
-        if (auto* grid = Ctl<GridView>(QString::fromLatin1(name))) {
+        if (auto* grid = MainControl<GridView>(QString::fromLatin1(name))) {
             grid->setModel(model);
             InstallResultGridEditTarget(grid);
         }
@@ -130,7 +123,7 @@ void ConnectResultPageControls()
     ConnectLists("cbo4S", 3, cbo4S_Click);
     ConnectLists("cbo5S", 2, cbo5S_Click);
     ConnectLists("cbo7S", 2, cbo7S_Click);
-    if (auto* replace = Ctl<QPushButton>(QStringLiteral("cmd4S")))
+    if (auto* replace = MainControl<QPushButton>(QStringLiteral("cmd4S")))
         QObject::connect(replace, &QPushButton::clicked, replace, [] { cmd4S_Click(); });
     const QList<QWidget*> pictures = form->ControlArray<QWidget>(QStringLiteral("picG"));
     for (int i = 0; i < pictures.size(); ++i)
@@ -144,13 +137,13 @@ void ShowParameterList()
     qint16 row = 0;
     WriteParameterList(kReportToGrid, row);
     list.SetLastRow(row);
-    if (auto* grid = Ctl<GridView>(QStringLiteral("msg0S"))) {
+    if (auto* grid = MainControl<GridView>(QStringLiteral("msg0S"))) {
         grid->SetFixedRows(1);
         grid->SetFixedCols(0);
         grid->SetColWidth(0, kListLabelWidth);
         grid->SetColWidth(1, kListValueWidth);
     }
-    if (auto* comment = Ctl<QLineEdit>(QStringLiteral("txt0S")))
+    if (auto* comment = MainControl<QLineEdit>(QStringLiteral("txt0S")))
         comment->setText(Model().CaseComment);
 }
 
@@ -199,7 +192,7 @@ void SetupAucTable()
     ModelState& m = Model();
     m.TimePoints.resize(std::size_t(std::max(0, int(m.LastTimeIndex))) + 1, 0.0);
     ResultTables().PeakAuc.Setup();
-    if (auto* grid = Ctl<GridView>(QStringLiteral("msg3S"))) {
+    if (auto* grid = MainControl<GridView>(QStringLiteral("msg3S"))) {
         grid->SetFixedRows(1);
         grid->SetFixedCols(1);
         grid->SetCurrentCell(1, 1);
@@ -230,7 +223,7 @@ void ShowPeakAucTable()
 {
     ResultTables().PeakAuc.Refresh();
     // No widths of its own: each column takes the width of its heading and its few values.
-    if (auto* grid = Ctl<GridView>(QStringLiteral("msg3S")))
+    if (auto* grid = MainControl<GridView>(QStringLiteral("msg3S")))
         grid->resizeColumnsToContents();
 }
 
@@ -263,9 +256,9 @@ void ShowObservedAuc()
         list->setCurrentIndex(entry);
     }
     const double auc = AucOverRange(m.CumAucA, m.AucRange[0], m.AucRange[1], false) * BloodConcFactor(m.BloodConcUnit);
-    if (auto* value = Ctl<QLabel>(QStringLiteral("lbl1E2")))
+    if (auto* value = MainControl<QLabel>(QStringLiteral("lbl1E2")))
         value->setText(FormatExponent(auc));
-    if (auto* unit = Ctl<QLabel>(QStringLiteral("lbl1E22(0)")))
+    if (auto* unit = MainControl<QLabel>(QStringLiteral("lbl1E22(0)")))
         unit->setText(QStringLiteral("AUC ") + AucUnitName[m.BloodConcUnit] + QStringLiteral(":"));
 }
 
@@ -286,7 +279,7 @@ void ShowDistributionTable(qint16 drug)
     ModelState& m = Model();
     DistributionModel& table = ResultTables().Distribution;
     const bool transposed = m.DistributionTransposed == 1;
-    auto* grid = Ctl<GridView>(QStringLiteral("msg4S"));
+    auto* grid = MainControl<GridView>(QStringLiteral("msg4S"));
     if (grid != nullptr) {
         grid->SetFixedRows(transposed ? 1 : 0);
         grid->SetFixedCols(transposed ? 0 : 1);
@@ -308,7 +301,7 @@ void ShowDistributionTable(qint16 drug)
 
 void ShowDistributionTableAfterRun()
 {
-    frmSPACE* form = MainWindow();
+    MainForm* form = MainWindow();
     const int shown = Chosen("cbo4S", 0);
     const qint16 drug = qint16(shown >= 0 ? shown : 0);
     if (form != nullptr)
@@ -321,7 +314,7 @@ void cbo4S_Click(int index)
     if (SimulationRunning())
         return;
     const int chosen = Chosen("cbo4S", index);
-    frmSPACE* form = MainWindow();
+    MainForm* form = MainWindow();
     if (chosen < 0 || form == nullptr)
         return;
     HourglassPointer busy;
@@ -349,7 +342,7 @@ void cmd4S_Click()
         return;
     ModelState& m = Model();
     m.DistributionTransposed = qint16((m.DistributionTransposed + 1) % 2);
-    const frmSPACE* form = MainWindow();
+    const MainForm* form = MainWindow();
     ShowDistributionTable(form != nullptr ? form->DistributionDrug : 0);
 }
 

@@ -2,7 +2,7 @@
 // the time-course grid and its display units (tab 1), the Tmax, Cmax and AUC grid (tab 3),
 // the drug distribution table (tab 4), the distribution graph choices (tab 5), the effect grid
 // (tab 6) and the pharmacodynamics graph axes (tab 7); and the AUC of the pharmacokinetic data
-// page. Every routine acts on the one frmSPACE and on Model(); without the window they only
+// page. Every routine acts on the one main window and on Model(); without the window they only
 // update the model state and the grid models.
 #pragma once
 

@@ -56,14 +56,20 @@ ResultTableModels& ResultTables()
     return models;
 }
 
-void WriteResultPrintCopy()
+void WriteSimulationPrintCopies(ModelState& s, qint16 drug)
 {
-    ModelState& m = Model();
-    const ResultTableModels& tables = ResultTables();
-    m.ResultTextTable.Resize(kResultTextColumns, std::size_t(std::max(0, int(m.LastTimeIndex))) + 2);
-    tables.TimeCourse.WritePrintColumns(m.ResultTextTable);
-    if (m.ModelChoice.Pharmacodynamics == 1)
-        tables.Effect.WritePrintColumns(m.ResultTextTable);
+    const int last = std::max(0, int(s.LastTimeIndex));
+    s.ResultTextTable.Resize(kResultTextColumns, std::size_t(last) + 2);
+    TimeSeriesModel timeCourse(s);
+    timeCourse.Rebuild(TimeCourseColumns(s), s.LastTimeIndex);
+    timeCourse.WritePrintColumns(s.ResultTextTable);
+    if (s.ModelChoice.Pharmacodynamics == 1) {
+        TimeSeriesModel effect(s);
+        effect.Rebuild(EffectColumns(s), s.LastTimeIndex);
+        effect.WritePrintColumns(s.ResultTextTable);
+    }
+    DistributionModel distribution(s);
+    distribution.Rebuild(drug, s.DistributionTransposed);
+    distribution.WriteRowTable(s.DistributionTextTable);
+    s.DistributionLastLine = qint16(distribution.LastLine());
 }
-
-void WriteDistributionPrintCopy() { ResultTables().Distribution.WriteRowTable(Model().DistributionTextTable); }

@@ -49,11 +49,9 @@ struct ResultTableModels {
 // The program's one set of result grid models, over Model().
 ResultTableModels& ResultTables();
 
-// Re-creates Model().ResultTextTable (columns 0..8, rows 0..N + 1, all empty) and fills it from
-// the time-course grid and, for a case with pharmacodynamics, the effect grid, as they show now.
-// The print job of a simulation case calls it before it prints the calculated data: the grids
-// format their cells only when drawn, so the copy of a long run is made only when printed.
-void WriteResultPrintCopy();
-// Re-creates Model().DistributionTextTable from the distribution grid as it shows now: rows
-// 0..Rows and columns 0..Cols of the grid, the last row and column empty.
-void WriteDistributionPrintCopy();
+// Writes the print copies of a simulation case anew from `state`: ResultTextTable (the
+// time-course columns and, with pharmacodynamics, the effect columns) and, for drug `drug` in
+// the orientation DistributionTransposed, DistributionTextTable and DistributionLastLine.
+// The print job calls it as it prints a simulation case: the grids format their cells only when
+// drawn, so the copy of a long run is made only when printed.
+void WriteSimulationPrintCopies(ModelState& state, qint16 drug);

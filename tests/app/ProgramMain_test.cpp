@@ -57,7 +57,7 @@ protected:
 
     void TearDown() override
     {
-        if (frmSPACE* window = MainWindow())
+        if (MainForm* window = MainWindow())
             window->close();
         QTRY_VERIFY_WITH_TIMEOUT(MainWindow() == nullptr, kProcessStepMs);
         QTRY_VERIFY_WITH_TIMEOUT(TitleWindow() == nullptr, kProcessStepMs);
@@ -150,7 +150,7 @@ TEST_F(ProgramRun, EveryWayOfClosingRemovesTheTemporaryFolder)
         StartToMainWindow();
         ASSERT_TRUE(QDir(TempPath()).exists());
         ASSERT_TRUE(WriteFile(TempPath() + QStringLiteral("/PMSD001.txt"), "case"));
-        closeWindow(MainWindow());
+        closeWindow(qobject_cast<frmSPACE*>(MainWindow()));
         EXPECT_FALSE(QDir(TempPath()).exists());
         QTRY_VERIFY_WITH_TIMEOUT(MainWindow() == nullptr, kProcessStepMs);
         // The folder is free again: the next start is not taken for a second instance.
@@ -162,7 +162,7 @@ TEST_F(ProgramRun, EveryWayOfClosingRemovesTheTemporaryFolder)
 TEST_F(ProgramRun, MainWindowKeepsItsMinimumSize)
 {
     StartToMainWindow();
-    frmSPACE* window = MainWindow();
+    MainForm* window = MainWindow();
     const QSize minimum(800, 560);  // 12000 x 8400 twips
     EXPECT_EQ(window->size(), minimum);
     const QSize tries[] = {{300, 200}, {1000, 300}, {500, 700}, {799, 559}};
@@ -402,7 +402,8 @@ TEST(ProgramProcess, QuitSignalsCleanUpAsExitDoes)
 TEST_F(ProgramRun, MenusOpenOneOptionsDialogAndOneAboutWindow)
 {
     StartToMainWindow();
-    frmSPACE* window = MainWindow();
+    auto* window = qobject_cast<frmSPACE*>(MainWindow());
+    ASSERT_NE(window, nullptr);
     window->ToolsOptions_Click();
     window->ToolsOptions_Click();
     const QList<frmOPTN*> options = window->findChildren<frmOPTN*>();
@@ -436,7 +437,7 @@ TEST_F(ProgramRun, LoadEndsWithTheFirstCase)
 TEST_F(ProgramRun, LoadFillsTheParameterPagesFromTheFirstCase)
 {
     StartToMainWindow();
-    const frmSPACE* window = MainWindow();
+    const MainForm* window = MainWindow();
     const auto* v1 = window->Control<QLineEdit>(QStringLiteral("txt4P(0)"));
     const auto* volumeUnit = window->Control<QComboBox>(QStringLiteral("cbo4P(0)"));
     ASSERT_NE(v1, nullptr);

@@ -1,6 +1,7 @@
 // Cases as tabs: adding, switching, deleting and resetting cases, with their files in the
 // temporary folder, and the case names.
 #include "CaseFixture.h"
+#include "CaseRecords.h"
 #include "FileLists.h"
 #include "frmFOPEN.h"
 #include "frmFSAVE.h"
@@ -9,6 +10,7 @@
 #include "casememo.h"
 #include "defaults.h"
 #include "pagestore.h"
+#include "paths.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -116,7 +116,7 @@ TEST_F(FrameSetUp, EveryNamedControlExists)
         SCOPED_TRACE(row.base);
         for (int i = 0; i < row.count; ++i)
             EXPECT_NE(form->Control(frmSPACE::ElementName(row.base, i)), nullptr) << i;
-        EXPECT_EQ(form->Control(frmSPACE::ElementName(row.base, row.count)), nullptr);
+        EXPECT_FALSE(form->HasControl(frmSPACE::ElementName(row.base, row.count)));
         EXPECT_EQ(form->ControlArray<QWidget>(row.base).size(), row.count);
     }
     for (const char* name : kSingles) {

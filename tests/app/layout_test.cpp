@@ -1,6 +1,7 @@
 // The main window's layout at its smallest size and enlarged, the previews and data pages it
 // redraws and refreshes, and the window buttons.
 #include "FrameFixture.h"
+#include "FrameCommands.h"
 #include "FrameWidgets.h"
 #include "Twips.h"
 
@@ -60,7 +61,7 @@ TEST_F(Layout, AtTheSmallestSizeEveryControlLiesInsideTheWindowWithAPositiveSize
     LayoutMainWindow();
     int checked = 0;
     for (QWidget* control : form->findChildren<QWidget*>()) {
-        if (control->objectName().isEmpty() || form->Control(control->objectName()) != control)
+        if (!form->HasControl(control->objectName()) || form->Control(control->objectName()) != control)
             continue;
         SCOPED_TRACE(control->objectName().toStdString());
         EXPECT_GT(control->width(), 0);

@@ -4,6 +4,7 @@
 #include "EventWait.h"
 #include "FrameFixture.h"
 #include "FrameHooks.h"
+#include "FrameCommands.h"
 #include "FrameWidgets.h"
 #include "frmPRINT.h"
 

@@ -23,6 +23,7 @@
 
 #include "DataPages.h"
 #include "EngineLibrary.h"
+#include "FrameCommands.h"
 #include "FrameHooks.h"
 #include "frmSPACE.h"
 #include "modSTART.h"

@@ -10,6 +10,7 @@
 #include "FrameWidgets.h"
 #include "frmGSPLT.h"
 #include "graphsettings.h"
+#include "paths.h"
 
 #include <QComboBox>
 #include <QLabel>

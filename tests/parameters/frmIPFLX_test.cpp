@@ -5,7 +5,7 @@
 #include "ControlUtils.h"
 #include "frmIPFLX.h"
 #include "frmSPACE_pages.h"
-#include "modSPACE.h"
+#include "FrameCommands.h"
 
 #include <QAction>
 #include <QClipboard>

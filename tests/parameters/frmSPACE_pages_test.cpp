@@ -120,8 +120,10 @@ TEST_F(PagesTest, NextTellsWhichValuesItWaitsFor)
         EXPECT_FALSE(next->isEnabled());
         QStringList marked;
         for (const PageField& field : PageFields()) {
+            if (field.Control != FieldControl::Box)
+                continue;
             auto* box = Form().Control<QLineEdit>(field.Name);
-            if (field.Control == FieldControl::Box && !box->styleSheet().isEmpty()) {
+            if (!box->styleSheet().isEmpty()) {
                 marked.append(field.Name);
                 EXPECT_TRUE(box->toolTip().startsWith(PageBoxCaption(Form(), field.Name))) << box->toolTip().toStdString();
             }

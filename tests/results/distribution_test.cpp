@@ -119,7 +119,7 @@ TEST_F(DistributionTest, TheNormalOrientationHasALineARowAndATimeAColumn)
     EXPECT_EQ(table.TextMatrix(4, 7), QStringLiteral("2.03050E+02"));
     EXPECT_EQ(table.TextMatrix(16, 26), QStringLiteral("3.04240E+02"));
 
-    WriteDistributionPrintCopy();
+    WriteSimulationPrintCopies(Model(), 0);
     const Array2D<QString>& copy = Model().DistributionTextTable;
     ASSERT_EQ(copy.Extent0(), 24u);
     ASSERT_EQ(copy.Extent1(), 28u);

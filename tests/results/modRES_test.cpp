@@ -117,7 +117,7 @@ TEST_F(ResultPagesTest, AUnitChangeRescalesStaysWithTheCaseAndReachesThePrintCop
     EXPECT_EQ(back.AmountUnit, 2);
     EXPECT_EQ(back.AmountA, m.AmountA);  // the results stay in the working file
 
-    WriteResultPrintCopy();
+    WriteSimulationPrintCopies(m, MainWindow()->DistributionDrug);
     ASSERT_EQ(m.ResultTextTable.Extent1(), std::size_t(m.LastTimeIndex) + 2);
     for (int row = 0; row < grid->Rows(); ++row) {
         EXPECT_EQ(m.ResultTextTable(0, row), grid->TextMatrix(row, 0));
@@ -215,7 +215,7 @@ TEST_F(ResultPagesTest, MetabolitesAndTheEffectCompartmentFillEveryColumn)
         ExpectShown(effect->TextMatrix(i + 1, 2), m.EffectSiteConc[i]);
         ExpectShown(effect->TextMatrix(i + 1, 3), m.EffectValues[i]);
     }
-    WriteResultPrintCopy();
+    WriteSimulationPrintCopies(m, MainWindow()->DistributionDrug);
     for (int column = 0; column < 9; ++column)
         EXPECT_FALSE(m.ResultTextTable(column, 1).isEmpty()) << column;
     EXPECT_EQ(m.ResultTextTable(8, 0), QStringLiteral("Effect [%]"));
@@ -281,7 +281,7 @@ TEST_F(ResultPagesTest, TheDistributionTableFollowsItsListsAndTheReplaceButton)
     EXPECT_EQ(grid->ColWidth(0), 1680);
     EXPECT_EQ(grid->ColWidth(4), 1320);
     ExpectShown(grid->TextMatrix(2 + last, 6), m.SkinProfileB(5, last) * 1e-3);
-    WriteDistributionPrintCopy();
+    WriteSimulationPrintCopies(m, MainWindow()->DistributionDrug);
     const Array2D<QString>& copy = m.DistributionTextTable;
     ASSERT_EQ(copy.Extent0(), std::size_t(grid->Rows()) + 1);
     ASSERT_EQ(copy.Extent1(), std::size_t(grid->Cols()) + 1);

@@ -84,7 +84,7 @@ TEST_F(TimeCourseTest, ColumnsFollowTheConditionAndTheDrugs)
         EXPECT_EQ(grid.FixedRows(), 1);
         EXPECT_EQ(grid.headerData(0, Qt::Horizontal).toString(), QStringLiteral("Time [h]"));
 
-        WriteResultPrintCopy();
+        WriteSimulationPrintCopies(m, 0);
         const Array2D<QString>& copy = m.ResultTextTable;
         ASSERT_EQ(copy.Extent0(), 9u);
         ASSERT_EQ(copy.Extent1(), 5u);
@@ -191,7 +191,7 @@ TEST_F(TimeCourseTest, TheEffectGridAddsItsColumnsToThePrintCopy)
         tables.TimeCourse.Rebuild(TimeCourseColumns(m), m.LastTimeIndex);
         tables.Effect.Rebuild(EffectColumns(m), m.LastTimeIndex);
         EXPECT_EQ(Headers(tables.Effect), r.headers);
-        WriteResultPrintCopy();
+        WriteSimulationPrintCopies(m, 0);
         const Array2D<QString>& copy = m.ResultTextTable;
         // The effect is not scaled; Cp and Ce are.
         const int effect = r.effectSite ? 3 : 2;
@@ -208,7 +208,7 @@ TEST_F(TimeCourseTest, TheEffectGridAddsItsColumnsToThePrintCopy)
         EXPECT_EQ(copy(2, 2), tables.TimeCourse.TextMatrix(2, 2));
     }
     m.ModelChoice.Pharmacodynamics = 0;  // a case without the option prints no effect columns
-    WriteResultPrintCopy();
+    WriteSimulationPrintCopies(m, 0);
     EXPECT_TRUE(m.ResultTextTable(8, 0).isEmpty());
 }
 

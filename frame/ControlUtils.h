@@ -12,6 +12,7 @@
 #include <Qt>
 
 class QAbstractButton;
+class QComboBox;
 class QFont;
 class QLabel;
 class QLineEdit;
@@ -45,7 +46,10 @@ void BringFormToFront(QWidget* form);
 // Moves the focus from `control` to the next control of its window, as Tab does.
 void MoveFocusToNextControl(QWidget* control);
 
-// --- Text boxes ---
+// --- Lists and text boxes ---
+
+// Empties and fills a list and leaves it without a selected position, so no handler runs.
+void FillList(QComboBox* list, const QStringList& items);
 
 // Selects the whole text of the box.
 void SelectAllText(QLineEdit* box);

@@ -1,6 +1,6 @@
 #include "RunState.h"
 
-#include "frmSPACE.h"
+#include "MainForm.h"
 
 #include <QApplication>
 #include <QMenuBar>
@@ -54,7 +54,7 @@ SimulationRunScope::SimulationRunScope(QWidget* progress, std::function<void()> 
     state.closeAfterRun = false;
     state.stop = std::move(stop);
 
-    frmSPACE* form = MainWindow();
+    MainForm* form = MainWindow();
     for (QWidget* window : QApplication::topLevelWidgets()) {
         if (window != form && window != progress && window->isVisible())
             DisableFor(window, m_disabled);

@@ -1,12 +1,8 @@
 #include "modCASE.h"
 
-#include "captions.h"
 #include "casememo.h"
-#include "defaults.h"
 #include "modelfile.h"
 #include "modelstate.h"
-#include "pagestore.h"
-#include "paths.h"
 
 #include <QApplication>
 #include <QFile>
@@ -19,7 +15,6 @@
 
 namespace {
 
-const QString kCasePrefix = QStringLiteral("PMSD");
 const QString kTitle = QStringLiteral("PERM-SIM");
 
 }  // namespace
@@ -27,20 +22,6 @@ const QString kTitle = QStringLiteral("PERM-SIM");
 HourglassPointer::HourglassPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
 
 HourglassPointer::~HourglassPointer() { QApplication::restoreOverrideCursor(); }
-
-QString CaseWindowCaption(const QString& tag)
-{
-    return ProgramCaption() + QStringLiteral(" - ") + StripTxtExtension(tag);
-}
-
-qint16 CaseSerialOfName(const QString& caption)
-{
-    if (!caption.startsWith(kCasePrefix))
-        return 0;
-    bool ok = false;
-    const int serial = caption.mid(kCasePrefix.size()).toInt(&ok);
-    return ok && serial > 0 && serial <= 32767 ? qint16(serial) : qint16(0);
-}
 
 bool HasSeveralCases() { return Model().CaseCount > 1; }
 
@@ -110,51 +91,4 @@ void ShowCaseMessage(QWidget* parent, const QString& text)
     QApplication::setOverrideCursor(Qt::ArrowCursor);
     QMessageBox::warning(parent, kTitle, text);
     QApplication::restoreOverrideCursor();
-}
-
-CaseDigest DigestCase(const ModelState& state)
-{
-    CaseDigest digest;
-    // The key of the file that saving would write, made without writing out a long run's results.
-    digest.whole = CaseFileKey(state);
-    if (state.CaseMode != 0) {
-        // A data file is its observed data and their analyses: all of it is the user's input.
-        digest.inputs = digest.whole;
-    } else {
-        ModelState inputs = state;
-        ClearResultArrays(inputs);
-        digest.inputs = CaseFileKey(inputs);
-    }
-    if (digest.whole.isEmpty() || digest.inputs.isEmpty())
-        return {};
-    return digest;
-}
-
-bool CaseChangedSince(const CaseDigest& now, const CaseDigest& saved)
-{
-    if (now.whole.isEmpty() || saved.whole.isEmpty() || now.inputs != saved.inputs)
-        return true;
-    const bool holdsResults = now.whole != now.inputs;
-    return holdsResults && now.whole != saved.whole;
-}
-
-SavedCase DigestSavedCase(const ModelState& state)
-{
-    SavedCase saved;
-    saved.asSaved = DigestCase(state);
-    saved.asPagesGiveItBack = saved.asSaved;
-    if (state.CaseMode == 0) {
-        PageRecords records = PageRecordsOf(state);
-        if (StorePageValues(ShowPageValues(records, QLatin1Char('.')), records).Ok) {
-            ModelState shown = state;
-            CommitPageRecords(records, shown);
-            saved.asPagesGiveItBack = DigestCase(shown);
-        }
-    }
-    return saved;
-}
-
-bool CaseChangedSince(const CaseDigest& now, const SavedCase& saved)
-{
-    return CaseChangedSince(now, saved.asSaved) && CaseChangedSince(now, saved.asPagesGiveItBack);
 }

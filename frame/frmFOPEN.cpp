@@ -2,9 +2,9 @@
 
 #include "ControlUtils.h"
 #include "FileLists.h"
-#include "aidwindows.h"
+#include "FrameHooks.h"
 #include "Twips.h"
-#include "frmSPACE.h"
+#include "MainForm.h"
 #include "modCASE.h"
 #include "modFILE.h"
 
@@ -240,8 +240,7 @@ bool frmFOPEN::OpenAsCase(QString& message)
         return false;
     }
     Model() = std::move(opened);
-    frmSPACE* main = MainWindow();
-    return main == nullptr || main->ShowOpenedCase(SelectedPath, message);
+    return !Hooks().ShowOpenedCase || Hooks().ShowOpenedCase(SelectedPath, message);
 }
 
 bool frmFOPEN::ImportInVitroData(QString& message)
@@ -276,7 +275,7 @@ bool frmFOPEN::ImportPkParameters(QString& message)
     AidValues values{{{QStringLiteral("cbo4P(0)"), 1}, {QStringLiteral("cbo4P(1)"), 2}}, {}};
     for (int i = 0; i < 8; ++i)
         values.Boxes.emplace_back(QStringLiteral("txt4P(%1)").arg(i), file.PkModelParam[std::size_t(i)]);
-    if (!WriteAidValues(values, message))
+    if (Hooks().WriteAidValues && !Hooks().WriteAidValues(values, message))
         return false;
     ClearResultArrays(Model());
     return true;
@@ -297,7 +296,7 @@ bool frmFOPEN::ImportDeconvolution(QString& message)
     const double values[7] = {toDisplay * c[0], c[1], toDisplay * c[2], c[3], toDisplay * c[4], c[5],
                               file.PkDose / 1000.0};
     for (int i = 0; i < 7; ++i) {
-        if (auto* box = FindControl<QLineEdit>(QStringLiteral("frmSPACE"), QStringLiteral("txt4E2(%1)").arg(i)))
+        if (auto* box = MainControl<QLineEdit>(MainForm::ElementName(QStringLiteral("txt4E2"), i)))
             box->setText(FormatLocaleDouble(values[i], kFmtFixed5, DecimalSeparator()));
     }
     return true;

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QClipboard>
+#include <QComboBox>
 #include <QCursor>
 #include <QKeyEvent>
 #include <QLabel>
@@ -17,6 +18,7 @@
 #include <QPalette>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QSignalBlocker>
 #include <QAbstractItemView>
 #include <QItemSelectionModel>
 #include <QMetaObject>
@@ -523,4 +525,14 @@ void ClearGridBody(QAbstractItemView* grid)
         return;
     const QAbstractItemModel* model = grid->model();
     WriteTextBlock(grid, 0, 0, EmptyBlock(model->rowCount(), model->columnCount()));
+}
+
+void FillList(QComboBox* list, const QStringList& items)
+{
+    if (list == nullptr)
+        return;
+    const QSignalBlocker quiet(list);
+    list->clear();
+    list->addItems(items);
+    list->setCurrentIndex(-1);
 }
