@@ -50,7 +50,7 @@ void Warn(const QString& message)
 
 void WriteWorkingModelFile()
 {
-    const FileResult written = WriteModelFile(Model(), Model().TempModelFile, false);
+    const FileResult written = StoreModelFile(Model(), Model().TempModelFile, false);
     if (!written.ok)
         Warn(written.message);
 }

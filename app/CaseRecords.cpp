@@ -1,5 +1,6 @@
 #include "CaseRecords.h"
 
+#include "captions.h"
 #include "casememo.h"
 #include "defaults.h"
 #include "modelstate.h"
@@ -14,7 +15,7 @@ const QString kCasePrefix = QStringLiteral("PMSD");
 
 QString CaseWindowCaption(const QString& tag)
 {
-    return QStringLiteral("PERM-SIM(R) Version 6.1 - ") + StripTxtExtension(tag);
+    return ProgramCaption() + QStringLiteral(" - ") + StripTxtExtension(tag);
 }
 
 qint16 CaseSerialOfName(const QString& caption)

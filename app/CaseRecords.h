@@ -9,7 +9,7 @@
 struct ModelState;
 
 // The main window's caption for a case whose tab carries `tag` (a case file name or the
-// path of the file opened into it): "PERM-SIM(R) Version 6.1 - " and the tag without ".txt".
+// path of the file opened into it): ProgramCaption(), " - " and the tag without ".txt".
 QString CaseWindowCaption(const QString& tag);
 
 // Serial of the case named `caption` (the digits after "PMSD"), or 0 for another text.

@@ -178,7 +178,7 @@ void frmFSAVE::cmdSave_Click()
         return;
 
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const FileResult written = WriteModelFile(Model(), path, true);
+    const FileResult written = StoreModelFile(Model(), path, true);
     QString message;
     if (written.ok)
         SaveLastFolderSetting(Model(), folder, message);

@@ -103,7 +103,7 @@ void frmSPACE::AddNewCase(qint16& caseShown)
     m.TabCaseFile = paths.ModelPath;
     m.TabGraphFile = paths.GraphPath;
     QString message;
-    const FileResult written = WriteModelFile(m, m.TempModelFile, false);
+    const FileResult written = StoreModelFile(m, m.TempModelFile, false);
     bool saved = written.ok;
     if (!saved)
         message = written.message;
@@ -115,7 +115,7 @@ void frmSPACE::AddNewCase(qint16& caseShown)
         // The serial stays used: its files may be half made.
         current.CaseSerial = m.CaseSerial;
         current.CaseStep = m.CaseStep;
-        WriteModelFile(current, current.TempModelFile, true);
+        StoreModelFile(current, current.TempModelFile, true);
         ShowCaseMessage(this, QStringLiteral("No new case was made.\n") + message);
         return;
     }
@@ -209,7 +209,7 @@ bool frmSPACE::SaveCurrentCase(QString& message)
     const TabFilePaths paths = MakeTabFilePaths(m, CaseName(m.CurrentCase));
     // Files that hold the case as it stands already are left as they are: a long run's case
     // file is tens of megabytes.
-    const FileResult written = WriteModelFileIfChanged(m, m.TempModelFile);
+    const FileResult written = StoreModelFileIfChanged(m, m.TempModelFile);
     if (!written.ok) {
         message = written.message;
         return false;
@@ -283,7 +283,7 @@ bool frmSPACE::LoadSelectedCase(int previousIndex)
             const QSignalBlocker blocker(tabs);
             tabs->setCurrentIndex(previousIndex);
             MakeTabFilePaths(m, tabs->tabText(previousIndex));
-            WriteModelFile(m, m.TempModelFile, true);
+            StoreModelFile(m, m.TempModelFile, true);
         }
         ShowCaseMessage(this, message);
         return false;
@@ -401,7 +401,7 @@ bool frmSPACE::ShowOpenedCase(const QString& path, QString& message)
     ShowModeChoices(qint16(mode));
     // The case now is the file just opened, whether or not its working files are written.
     NoteCaseSaved();
-    const FileResult written = WriteModelFile(m, m.TempModelFile, true);
+    const FileResult written = StoreModelFile(m, m.TempModelFile, true);
     if (!written.ok) {
         message = written.message;
         return false;

@@ -156,8 +156,8 @@ void frmSPACE::DesignStep0Pane()
     d.Command(sim, "cmdOpen(0)", "&Open File...", 8520, 4200, 2880);
 
     // Data analysis mode: the observed-data type and the sub-choices of each type.
-    QGroupBox* data = d.Frame(pane, "fraM(1)", "Data Analysis Mode", 240, 1080, 11520, 4800);
-    QGroupBox* types = d.Frame(data, "fraM11", "Observed Data Type", 120, 300, 2760, 2460);
+    QGroupBox* dataMode = d.Frame(pane, "fraM(1)", "Data Analysis Mode", 240, 1080, 11520, 4800);
+    QGroupBox* types = d.Frame(dataMode, "fraM11", "Observed Data Type", 120, 300, 2760, 2460);
     const char* const typeCaptions[] = {"&In Vitro Skin Permeation", "In &Vitro Matrix Release", "&Pharmacokinetics",
                                         "Drug &Distribution in Skin", "Phar&macodynamics"};
     const char* const typeFrames[] = {"In Vitro Skin Permeation", "In Vitro Matrix Release", "Pharmacokinetics",
@@ -165,9 +165,9 @@ void frmSPACE::DesignStep0Pane()
     QGroupBox* typeFrame[5];
     for (int k = 0; k < 5; ++k) {
         d.Option(types, At("optM1", k), typeCaptions[k], 120, 330 + k * 420, 2520);
-        typeFrame[k] = d.Frame(data, At("fraM12", k), typeFrames[k], 3000, 360, 8400, 4260);
+        typeFrame[k] = d.Frame(dataMode, At("fraM12", k), typeFrames[k], 3000, 360, 8400, 4260);
     }
-    d.Command(data, "cmdOpen(1)", "&Open File...", 120, 4200, 2760);
+    d.Command(dataMode, "cmdOpen(1)", "&Open File...", 120, 4200, 2760);
 
     d.Option(typeFrame[0], "optM10(0)", "1-Layer Analysis", 240, 360, 7800);
     d.Option(typeFrame[0], "optM10(1)", "2-Layer Analysis (for Intact and Stripped Skin Data)", 240, 780, 7800);

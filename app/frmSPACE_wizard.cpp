@@ -393,7 +393,7 @@ void frmSPACE::ShowResultStep(qint16& caseShown)
         dataPages->hide();
 
     if (m.DataCategory != 0) {
-        const FileResult written = WriteModelFileIfChanged(m, m.TempModelFile);
+        const FileResult written = StoreModelFileIfChanged(m, m.TempModelFile);
         if (!written.ok)
             ShowCaseMessage(this, written.message);
         for (QWidget* frame : ControlArray<QWidget>(QStringLiteral("fra1E")))
@@ -408,7 +408,7 @@ void frmSPACE::ShowResultStep(qint16& caseShown)
         }
     } else {
         StoreParametersFromPages();
-        const FileResult written = WriteModelFileIfChanged(m, m.TempModelFile);
+        const FileResult written = StoreModelFileIfChanged(m, m.TempModelFile);
         if (!written.ok)
             ShowCaseMessage(this, written.message);
         SetupCalculatedDataUnits();

@@ -7,6 +7,7 @@
 
 #include "captions.h"
 #include "defaults.h"
+#include "graphvalues.h"
 #include "modelstate.h"
 
 #include <QGuiApplication>
@@ -42,6 +43,7 @@ ModelState LongCase()
     s.ResultMaxima.AmountA = 101;
     s.ResultMaxima.AmountB = 51;
     s.ResultMaxima.AmountC = 21;
+    WorkOutGraphValues(s);
     return s;
 }
 
@@ -74,6 +76,7 @@ void BM_SkinProfilePreview(benchmark::State& state)
                 (*p)(i, j) = std::exp(-double(i) / 10) * (1 + std::sin(double(j) / 100));
     }
     s.ResultMaxima.FormulationConcA = s.ResultMaxima.SkinConcA = s.ResultMaxima.ViableConcA = 2;
+    WorkOutGraphValues(s);
     QImage image = MakePictureImage(kPicture);
     for (auto _ : state) {
         PainterCanvas canvas(image);

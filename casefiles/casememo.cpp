@@ -195,9 +195,8 @@ QByteArray CaseFileKey(const ModelState& state)
 {
     // The file without its results block, formatted as the writer formats it: short. A data
     // file is always written whole, and is short too.
-    ModelState header = state;
     QByteArray bytes;
-    if (!BuildModelFile(header, false, bytes).ok)
+    if (!BuildModelFile(state, false, bytes).ok)
         return QByteArray();
     QByteArray key = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
     if (state.CaseMode != 0)

@@ -28,25 +28,21 @@ QByteArray ReplicateField(double value)
     return QByteArray::fromStdString(FormatFileDouble(value));
 }
 
-void WriteReplicateRows(ItemWriter& out, std::vector<double>& times, Array2D<double>& values,
+// Columns of a replicate table of `columns` + 1 value columns: the last one is a spare.
+std::size_t ReplicateColumns(qint16 columns) { return std::size_t(std::max<int>(columns, 0)) + 1; }
+
+void WriteReplicateRows(ItemWriter& out, const std::vector<double>& times, const Array2D<double>& values,
                         qint16 lastRow, qint16 columns)
 {
     const std::size_t rows = Extent(lastRow);
-    const std::size_t cols = std::size_t(std::max<int>(columns, 0)) + 1;
-    times.resize(rows);
-    if (values.Extent0() != rows || values.Extent1() != cols) {
-        Array2D<double> resized(rows, cols);
-        for (std::size_t i = 0; i < std::min(rows, values.Extent0()); ++i)
-            for (std::size_t k = 0; k < std::min(cols, values.Extent1()); ++k)
-                resized(i, k) = values(i, k);
-        values = std::move(resized);
-    }
+    const std::size_t cols = ReplicateColumns(columns);
     for (std::size_t i = 0; i < rows; ++i) {
-        if (!std::isfinite(times[i]))
+        const double time = i < times.size() ? times[i] : 0.0;
+        if (!std::isfinite(time))
             out.Fail(QStringLiteral("a value that is not a finite number cannot be saved"));
-        QByteArray line = QByteArray::fromStdString(FormatFileDouble(times[i]));
+        QByteArray line = QByteArray::fromStdString(FormatFileDouble(time));
         for (std::size_t k = 0; k + 1 < cols; ++k) {
-            const double v = values(i, k);
+            const double v = i < values.Extent0() && k < values.Extent1() ? values(i, k) : 0.0;
             if (!std::isfinite(v) && !IsEmptyReplicate(v))
                 out.Fail(QStringLiteral("a value that is not a finite number cannot be saved"));
             line += ',' + ReplicateField(v);
@@ -109,22 +105,30 @@ bool ReadReplicateRows(ItemReader& in, std::vector<double>& times, Array2D<doubl
     return true;
 }
 
-// A transdermal pharmacokinetic case keeps at least one deconvolution row, and a read makes
-// a stored count of 0 one; writing that count as 1 in the first place lets the file read
-// back to what it holds, so that saving again gives the same bytes.
-void KeepOneDeconvolutionRow(ModelState& s)
+// Sizes a replicate table to what WriteReplicateRows writes of it, keeping the values in both.
+void SizeReplicateTable(std::vector<double>& times, Array2D<double>& values, qint16 lastRow, qint16 columns)
 {
-    if (s.DataType == 3 && s.PkRoute == 0)
-        s.DataCount2 = std::max<qint16>(s.DataCount2, 1);
+    const std::size_t rows = Extent(lastRow);
+    const std::size_t cols = ReplicateColumns(columns);
+    times.resize(rows);
+    values.ResizeKeeping(rows, cols);
+}
+
+// A transdermal pharmacokinetic case keeps at least one deconvolution row, and a read makes
+// a stored count of 0 one; the count is written as 1 in the first place, so that the file
+// reads back to what it holds.
+qint16 FileDataCount2(const ModelState& s)
+{
+    return s.DataType == 3 && s.PkRoute == 0 ? std::max<qint16>(s.DataCount2, 1) : s.DataCount2;
 }
 
 } // namespace
 
-void WriteFitResults(ItemWriter& out, ModelState& s, std::size_t rows, std::vector<double>& fitted,
-                     std::vector<double>& curve, double fit)
+void WriteFitResults(ItemWriter& out, const ModelState& s, std::size_t rows, const std::vector<double>& fitted,
+                     const std::vector<double>& curve, double fit)
 {
-    WriteRows(out, {&fitted, &s.DataError2}, rows, rows);
-    WriteRows(out, {&s.DataTime2, &curve}, kCurvePoints, kCurvePoints);
+    WriteRows(out, {&fitted, &s.DataError2}, rows);
+    WriteRows(out, {&s.DataTime2, &curve}, kCurvePoints);
     out.Line(s.FitSS, s.FitAIC, fit);
     out.Line(s.FitErrorFlag);
 }
@@ -153,11 +157,10 @@ void ReadPkDoseSettings(ItemReader& in, ModelState& s)
     in.ReadInt16In(s.CaseWeightPk, 0, 2, "the fitting weight");
 }
 
-void WriteObservedDataTable(ItemWriter& out, ModelState& s)
+void WriteObservedDataTable(ItemWriter& out, const ModelState& s)
 {
-    KeepOneDeconvolutionRow(s);
     out.Line(s.ObservedAsMeans, s.CaseErrorType, s.RepColumns, s.RepColumns2);
-    out.Line(s.LastTimeIndex, s.DataCount2, s.RepCount, s.RepCount2);
+    out.Line(s.LastTimeIndex, FileDataCount2(s), s.RepCount, s.RepCount2);
     WriteReplicateRows(out, s.RepTime, s.RepValue, s.RepCount, s.RepColumns);
 }
 
@@ -182,22 +185,22 @@ bool ReadObservedDataTable(ItemReader& in, ModelState& s)
     return true;
 }
 
-void WriteSkinPermeationSection(ItemWriter& out, ModelState& s)
+void WriteSkinPermeationSection(ItemWriter& out, const ModelState& s)
 {
     WriteReplicateRows(out, s.RepTime2, s.RepValue2, s.RepCount2, s.RepColumns2);
     out.Line(s.AnalysisLayers, s.AmountUnit, s.RegAutoMode, s.RegAutoMode2, s.RegPoints,
              s.RegPoints2, s.RegStart, s.RegStart2);
     const std::size_t n = Extent(s.LastTimeIndex);
-    WriteRows(out, {&s.TimePoints, &s.AmountA, &s.DataError}, n, n);
+    WriteRows(out, {&s.TimePoints, &s.AmountA, &s.DataError}, n);
     const std::size_t n2 = Extent(s.DataCount2);
-    WriteRows(out, {&s.DataTime2, &s.AmountB, &s.DataError2}, n2, n2);
+    WriteRows(out, {&s.DataTime2, &s.AmountB, &s.DataError2}, n2);
     const ResultMaximaRecord& r = s.ResultMaxima;
     out.Line(r.PermeationTime, r.AmountA, r.PermeationTime2, r.AmountB);
     out.Line(s.RegWindowCount, s.RegWindowCount2);
     const std::size_t w = std::size_t(std::max<int>(s.RegWindowCount, 0));
-    WriteRows(out, {&s.RegSlope, &s.RegIntercept, &s.RegLagTime, &s.RegRSquared}, w, w + 1);
+    WriteRows(out, {&s.RegSlope, &s.RegIntercept, &s.RegLagTime, &s.RegRSquared}, w);
     const std::size_t w2 = std::size_t(std::max<int>(s.RegWindowCount2, 0));
-    WriteRows(out, {&s.RegSlope2, &s.RegIntercept2, &s.RegLagTime2, &s.RegRSquared2}, w2, w2 + 1);
+    WriteRows(out, {&s.RegSlope2, &s.RegIntercept2, &s.RegLagTime2, &s.RegRSquared2}, w2);
     out.Line(s.RegSelected, s.RegSelected2);
     const EstimationDataRecord& e = s.EstimationData;
     out.Line(e.ThicknessSC, e.ThicknessWhole, e.FluxIntact, e.LagIntact, e.FluxStripped,
@@ -205,7 +208,7 @@ void WriteSkinPermeationSection(ItemWriter& out, ModelState& s)
     out.Line(e.Dsc, e.Dvs, e.Kscvs, e.Cs);
     out.Line(s.CsCourseCount);
     const std::size_t c = Extent(s.CsCourseCount);
-    WriteRows(out, {&s.CsCourseTime, &s.AmountC}, c, c);
+    WriteRows(out, {&s.CsCourseTime, &s.AmountC}, c);
 }
 
 bool ReadSkinPermeationSection(ItemReader& in, ModelState& s)
@@ -259,11 +262,11 @@ bool ReadSkinPermeationSection(ItemReader& in, ModelState& s)
     return ReadRows(in, {&s.CsCourseTime, &s.AmountC}, c, c, "the Cs time course");
 }
 
-void WriteMatrixReleaseSection(ItemWriter& out, ModelState& s)
+void WriteMatrixReleaseSection(ItemWriter& out, const ModelState& s)
 {
     out.Line(s.AmountUnit, s.MatrixThickness, s.MatrixLoading, s.CaseWeightRelease);
     const std::size_t n = Extent(s.LastTimeIndex);
-    WriteRows(out, {&s.TimePoints, &s.AmountA, &s.DataError}, n, n);
+    WriteRows(out, {&s.TimePoints, &s.AmountA, &s.DataError}, n);
     out.Line(s.ResultMaxima.PermeationTime, s.ResultMaxima.AmountA);
     out.Line(s.MatrixDiffusivity);
     WriteFitResults(out, s, n, s.AmountC, s.AmountB, s.ResultMaxima.ReleaseFit);
@@ -284,13 +287,13 @@ bool ReadMatrixReleaseSection(ItemReader& in, ModelState& s)
     return ReadFitResults(in, s, n, s.AmountC, s.AmountB, s.ResultMaxima.ReleaseFit);
 }
 
-void WritePharmacokineticsSection(ItemWriter& out, ModelState& s)
+void WritePharmacokineticsSection(ItemWriter& out, const ModelState& s)
 {
     out.Line(s.PkRoute, s.BloodConcUnit);
     out.Line(s.PkCompartments, s.PkDose, s.PkDoseUnit, s.PkInfusionTime, s.PkInfusionUnit,
              s.PkBioavailability, s.CaseWeightPk);
     const std::size_t n = Extent(s.LastTimeIndex);
-    WriteRows(out, {&s.TimePoints, &s.BloodConcA, &s.DataError}, n, n);
+    WriteRows(out, {&s.TimePoints, &s.BloodConcA, &s.DataError}, n);
     const ResultMaximaRecord& r = s.ResultMaxima;
     out.Line(r.PkTime, r.BloodConcA, r.PkMinPositive);
     for (double c : s.FitCoef)
@@ -301,12 +304,12 @@ void WritePharmacokineticsSection(ItemWriter& out, ModelState& s)
         WriteFitResults(out, s, n, s.BloodConcC, s.BloodConcB, r.PkFit);
         return;
     }
-    WriteRows(out, {&s.CumAucA}, n, n);
+    WriteRows(out, {&s.CumAucA}, n);
     // No deconvolution rows are kept as one (zero) row, counted as such.
-    s.DataCount2 = std::max<qint16>(s.DataCount2, 1);
-    out.Line(s.DataCount2);
-    const std::size_t rows = std::size_t(s.DataCount2);
-    WriteRows(out, {&s.DataTime2, &s.BloodConcB, &s.BloodConcC, &s.AmountA}, rows, rows + 1);
+    const qint16 count = FileDataCount2(s);
+    out.Line(count);
+    const std::size_t rows = std::size_t(count);
+    WriteRows(out, {&s.DataTime2, &s.BloodConcB, &s.BloodConcC, &s.AmountA}, rows);
 }
 
 bool ReadPharmacokineticsSection(ItemReader& in, ModelState& s)
@@ -339,12 +342,12 @@ bool ReadPharmacokineticsSection(ItemReader& in, ModelState& s)
                     "the deconvolution table");
 }
 
-void WriteSkinDistributionSection(ItemWriter& out, ModelState& s)
+void WriteSkinDistributionSection(ItemWriter& out, const ModelState& s)
 {
     out.Line(s.SkinConcUnit, s.DepthUnit, s.FickApplicationTime, s.EstimationData.ThicknessSC,
              s.FickVehicleConc, s.CaseWeightDistribution, s.CaseFickTerms);
     const std::size_t n = Extent(s.LastTimeIndex);
-    WriteRows(out, {&s.TimePoints, &s.BloodConcA, &s.DataError}, n, n);
+    WriteRows(out, {&s.TimePoints, &s.BloodConcA, &s.DataError}, n);
     const ResultMaximaRecord& r = s.ResultMaxima;
     out.Line(r.DistributionDepth, r.DistributionConc, r.DistributionMinPositive);
     out.Line(s.FitCoef[0], s.FitCoef[1], s.FitCoef[2]);
@@ -370,10 +373,10 @@ bool ReadSkinDistributionSection(ItemReader& in, ModelState& s)
     return ReadFitResults(in, s, n, s.BloodConcC, s.BloodConcB, r.DistributionFit);
 }
 
-void WritePharmacodynamicsSection(ItemWriter& out, ModelState& s)
+void WritePharmacodynamicsSection(ItemWriter& out, const ModelState& s)
 {
     const std::size_t n = Extent(s.LastTimeIndex);
-    WriteRows(out, {&s.TimePoints, &s.EffectValues, &s.DataError}, n, n);
+    WriteRows(out, {&s.TimePoints, &s.EffectValues, &s.DataError}, n);
     out.Line(s.ResultMaxima.PdTime, s.ResultMaxima.Effect);
 }
 
@@ -387,7 +390,7 @@ bool ReadPharmacodynamicsSection(ItemReader& in, ModelState& s)
     return in.Ok();
 }
 
-void WriteObservedData(ItemWriter& out, ModelState& s)
+void WriteObservedData(ItemWriter& out, const ModelState& s)
 {
     WriteObservedDataTable(out, s);
     switch (s.DataType) {
@@ -397,6 +400,53 @@ void WriteObservedData(ItemWriter& out, ModelState& s)
     case 4: WriteSkinDistributionSection(out, s); break;
     case 5: WritePharmacodynamicsSection(out, s); break;
     default: break;
+    }
+}
+
+void NormaliseObservedDataForFile(ModelState& s)
+{
+    s.DataCount2 = FileDataCount2(s);
+    SizeReplicateTable(s.RepTime, s.RepValue, s.RepCount, s.RepColumns);
+    // The row tables of each section in the order the writers write them, each sized as
+    // its reader sizes it (a column in two tables ends as the later one leaves it).
+    const std::size_t n = Extent(s.LastTimeIndex);
+    const auto fit = [&](std::vector<double>& fitted, std::vector<double>& curve) {
+        SizeRows({&fitted, &s.DataError2}, n);
+        SizeRows({&s.DataTime2, &curve}, kCurvePoints);
+    };
+    switch (s.DataType) {
+    case 1:
+        SizeReplicateTable(s.RepTime2, s.RepValue2, s.RepCount2, s.RepColumns2);
+        SizeRows({&s.TimePoints, &s.AmountA, &s.DataError}, n);
+        SizeRows({&s.DataTime2, &s.AmountB, &s.DataError2}, Extent(s.DataCount2));
+        SizeRows({&s.RegSlope, &s.RegIntercept, &s.RegLagTime, &s.RegRSquared},
+                 std::size_t(std::max<int>(s.RegWindowCount, 0)) + 1);
+        SizeRows({&s.RegSlope2, &s.RegIntercept2, &s.RegLagTime2, &s.RegRSquared2},
+                 std::size_t(std::max<int>(s.RegWindowCount2, 0)) + 1);
+        SizeRows({&s.CsCourseTime, &s.AmountC}, Extent(s.CsCourseCount));
+        break;
+    case 2:
+        SizeRows({&s.TimePoints, &s.AmountA, &s.DataError}, n);
+        fit(s.AmountC, s.AmountB);
+        break;
+    case 3:
+        SizeRows({&s.TimePoints, &s.BloodConcA, &s.DataError}, n);
+        if (s.PkRoute != 0) {
+            fit(s.BloodConcC, s.BloodConcB);
+        } else {
+            SizeRows({&s.CumAucA}, n);
+            SizeRows({&s.DataTime2, &s.BloodConcB, &s.BloodConcC, &s.AmountA}, std::size_t(s.DataCount2) + 1);
+        }
+        break;
+    case 4:
+        SizeRows({&s.TimePoints, &s.BloodConcA, &s.DataError}, n);
+        fit(s.BloodConcC, s.BloodConcB);
+        break;
+    case 5:
+        SizeRows({&s.TimePoints, &s.EffectValues, &s.DataError}, n);
+        break;
+    default:
+        break;
     }
 }
 

@@ -8,16 +8,17 @@
 
 /// Writes D1, D2 and the replicate rows of data set 1. An empty cell is written
 /// as "-1", a measured -1 as "-1.0", so the two stay apart through a save. A
-/// transdermal pharmacokinetic case without deconvolution rows is given its one
-/// zero row here already (DataCount2 = 1), as a read of the file would give it.
-void WriteObservedDataTable(ItemWriter& out, ModelState& state);
-/// The sections of data types 1..5. Writers re-dimension what they write; a
-/// pharmacokinetic section without deconvolution rows keeps one zero row.
-void WriteSkinPermeationSection(ItemWriter& out, ModelState& state);
-void WriteMatrixReleaseSection(ItemWriter& out, ModelState& state);
-void WritePharmacokineticsSection(ItemWriter& out, ModelState& state);
-void WriteSkinDistributionSection(ItemWriter& out, ModelState& state);
-void WritePharmacodynamicsSection(ItemWriter& out, ModelState& state);
+/// transdermal pharmacokinetic case without deconvolution rows is written with its one
+/// zero row (DataCount2 = 1), as a read of the file would give it.
+void WriteObservedDataTable(ItemWriter& out, const ModelState& state);
+/// The sections of data types 1..5. Writers write the elements the counts ask for, 0
+/// where the case holds fewer; a pharmacokinetic section without deconvolution rows keeps
+/// one zero row.
+void WriteSkinPermeationSection(ItemWriter& out, const ModelState& state);
+void WriteMatrixReleaseSection(ItemWriter& out, const ModelState& state);
+void WritePharmacokineticsSection(ItemWriter& out, const ModelState& state);
+void WriteSkinDistributionSection(ItemWriter& out, const ModelState& state);
+void WritePharmacodynamicsSection(ItemWriter& out, const ModelState& state);
 
 /// Reads D1, D2 and the replicate rows; false on the first fault.
 bool ReadObservedDataTable(ItemReader& in, ModelState& state);
@@ -30,15 +31,20 @@ bool ReadPharmacodynamicsSection(ItemReader& in, ModelState& state);
 
 /// The observed-data table followed by the section of the state's data type (the table
 /// alone for a type outside 1..5), as a data file holds them after its header.
-void WriteObservedData(ItemWriter& out, ModelState& state);
+void WriteObservedData(ItemWriter& out, const ModelState& state);
 /// Reads what WriteObservedData wrote for data type `type`; false on the first fault.
 bool ReadObservedData(ItemReader& in, ModelState& state, qint16 type);
+/// Brings the counts and tables of the data case `state` to what WriteObservedData writes of
+/// them, as a read of the file gives them: the deconvolution row of a transdermal
+/// pharmacokinetic case, the replicate tables and the row tables of its section sized to
+/// their counts (values kept).
+void NormaliseObservedDataForFile(ModelState& state);
 
 /// The results of a curve fit: the `rows` fitted values with their errors (DataError2),
 /// the fitted curve (DataTime2 and `curve`), FitSS, FitAIC, the curve's maximum `fit`
 /// and the error flag.
-void WriteFitResults(ItemWriter& out, ModelState& state, std::size_t rows,
-                     std::vector<double>& fitted, std::vector<double>& curve, double fit);
+void WriteFitResults(ItemWriter& out, const ModelState& state, std::size_t rows,
+                     const std::vector<double>& fitted, const std::vector<double>& curve, double fit);
 /// Reads what WriteFitResults wrote; false on the first fault.
 bool ReadFitResults(ItemReader& in, ModelState& state, std::size_t rows,
                     std::vector<double>& fitted, std::vector<double>& curve, double& fit);

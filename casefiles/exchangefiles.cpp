@@ -69,7 +69,7 @@ FileResult WriteSkinPermExchange(ModelState& s, qint16 set)
     if (set == 2) {
         const std::size_t n = Extent(s.LastTimeIndex);
         out.Line(s.LastTimeIndex);
-        WriteRows(out, {&s.TimePoints, &s.AmountA}, n, n);
+        WriteRows(out, {&s.TimePoints, &s.AmountA}, n);
     } else {
         const bool intact = set == 0;
         const qint16 last = intact ? s.LastTimeIndex : s.DataCount2;
@@ -78,9 +78,9 @@ FileResult WriteSkinPermExchange(ModelState& s, qint16 set)
         out.Line(s.EstimationData.ThicknessSC, s.EstimationData.ThicknessWhole);
         const std::size_t n = Extent(last);
         if (intact)
-            WriteRows(out, {&s.TimePoints, &s.AmountA}, n, n);
+            WriteRows(out, {&s.TimePoints, &s.AmountA}, n);
         else
-            WriteRows(out, {&s.DataTime2, &s.AmountB}, n, n);
+            WriteRows(out, {&s.DataTime2, &s.AmountB}, n);
     }
     return Save(s, kSkinPermExchangeFile[set], out);
 }
@@ -148,18 +148,18 @@ FileResult WriteCurveFitExchange(ModelState& s, qint16 kind)
     switch (kind) {
     case 0:
         out.Line(s.LastTimeIndex, s.MatrixThickness, s.MatrixLoading, s.CaseWeightRelease);
-        WriteRows(out, {&s.TimePoints, &s.AmountA}, n, n);
+        WriteRows(out, {&s.TimePoints, &s.AmountA}, n);
         break;
     case 1:
         out.Line(s.PkRoute, s.LastTimeIndex, s.PkCompartments);
         out.Line(s.PkDose, s.PkDoseUnit, s.PkInfusionTime, s.PkInfusionUnit, s.PkBioavailability,
                  s.CaseWeightPk);
-        WriteRows(out, {&s.TimePoints, &s.BloodConcA}, n, n);
+        WriteRows(out, {&s.TimePoints, &s.BloodConcA}, n);
         break;
     case 2:
         out.Line(s.LastTimeIndex, s.FickApplicationTime, s.EstimationData.ThicknessSC,
                  s.FickVehicleConc, s.CaseWeightDistribution, s.CaseFickTerms);
-        WriteRows(out, {&s.TimePoints, &s.BloodConcA}, n, n);
+        WriteRows(out, {&s.TimePoints, &s.BloodConcA}, n);
         break;
     default:
         break;
@@ -227,7 +227,7 @@ FileResult WriteDeconvolutionExchange(ModelState& s)
     const std::size_t n = Extent(s.LastTimeIndex);
     s.DataError.resize(n);
     out.Line(s.LastTimeIndex, s.BloodConcUnit);
-    WriteRows(out, {&s.TimePoints, &s.BloodConcA}, n, n);
+    WriteRows(out, {&s.TimePoints, &s.BloodConcA}, n);
     for (int k = 0; k < 8; ++k)
         out.Line(s.FitCoef[k]);
     return Save(s, kDeconvolutionExchangeFile, out);
@@ -264,7 +264,7 @@ FileResult WritePkAucExchange(ModelState& s)
     ItemWriter out;
     const std::size_t n = Extent(s.LastTimeIndex);
     out.Line(s.LastTimeIndex);
-    WriteRows(out, {&s.TimePoints, &s.BloodConcA}, n, n);
+    WriteRows(out, {&s.TimePoints, &s.BloodConcA}, n);
     return Save(s, kPkAucExchangeFile, out);
 }
 

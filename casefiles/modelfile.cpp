@@ -1,9 +1,11 @@
 #include "modelfile.h"
 
 #include "atomicsave.h"
+#include "captions.h"
 #include "casememo.h"
 #include "datasections.h"
 #include "filenumber.h"
+#include "graphvalues.h"
 #include "itemwriter.h"
 #include "legacy.h"
 #include "mappedfile.h"
@@ -30,8 +32,6 @@ constexpr KnownHeader kKnownHeaders[] = {
     {"PERM-SIM(TM) Pro Ver1.00", 100},
 };
 
-const QString kDefaultComment = QStringLiteral("PERM-SIM(R) 6.1");
-
 } // namespace
 
 FileResult RecogniseFileVersion(std::string_view firstLine, FileVersion& version)
@@ -50,7 +50,7 @@ FileResult RecogniseFileVersion(std::string_view firstLine, FileVersion& version
                 QStringLiteral("the first line is not a format number of PERM-SIM"));
         const auto n = qint16(rounded);
         if (n >= 600)
-            version = {n, kDefaultComment, -1};
+            version = {n, ProgramFileCaption(), -1};
         else
             version = {0, QStringLiteral("PERM-SIM(TM) Ver0"), n};
         return {};
@@ -97,14 +97,21 @@ bool ReadModelFileV6(ItemReader& in, ModelState& s, qint16& dataType, bool heade
     return ReadObservedData(in, s, type);
 }
 
-FileResult BuildModelFile(ModelState& s, bool withResults, QByteArray& bytes)
+namespace {
+
+// The layout revision of the files this program writes.
+constexpr qint16 kLayoutRevision = 3;
+
+QString FileComment(const ModelState& s) { return EngineSafeTextLine(s.CaseComment, ProgramFileCaption()); }
+
+} // namespace
+
+FileResult BuildModelFile(const ModelState& s, bool withResults, QByteArray& bytes)
 {
-    s.LayoutRevision = 3;
-    s.CaseComment = EngineSafeTextLine(s.CaseComment, kDefaultComment);
     ItemWriter out;
     out.Line(int(kModelFileFormat));
-    out.TextLine(s.CaseComment);
-    out.Line(s.DataType, s.CaseMode, s.LayoutRevision, s.DataCategory);
+    out.TextLine(FileComment(s));
+    out.Line(s.DataType, s.CaseMode, kLayoutRevision, s.DataCategory);
     if (s.CaseMode == 0) {
         WriteSimulationSection(out, s, withResults);
     } else if (s.CaseMode == 1) {
@@ -116,7 +123,18 @@ FileResult BuildModelFile(ModelState& s, bool withResults, QByteArray& bytes)
     return {};
 }
 
-FileResult WriteModelFile(ModelState& state, const QString& path, bool withResults)
+void NormaliseCaseForFile(ModelState& state, bool withResults)
+{
+    state.LayoutRevision = kLayoutRevision;
+    state.CaseComment = FileComment(state);
+    if (state.CaseMode == 0)
+        NormaliseSimulationForFile(state, withResults);
+    else if (state.CaseMode == 1)
+        NormaliseObservedDataForFile(state);
+    WorkOutGraphValues(state);
+}
+
+FileResult WriteModelFile(const ModelState& state, const QString& path, bool withResults)
 {
     CountCaseFileWrite();
     QByteArray bytes;
@@ -135,8 +153,15 @@ FileResult WriteModelFile(ModelState& state, const QString& path, bool withResul
     return saved;
 }
 
-FileResult WriteModelFileIfChanged(ModelState& state, const QString& path)
+FileResult StoreModelFile(ModelState& state, const QString& path, bool withResults)
 {
+    NormaliseCaseForFile(state, withResults);
+    return WriteModelFile(state, path, withResults);
+}
+
+FileResult StoreModelFileIfChanged(ModelState& state, const QString& path)
+{
+    NormaliseCaseForFile(state, true);
     if (CaseFileHolds(path, state))
         return {};
     return WriteModelFile(state, path, true);
@@ -175,6 +200,7 @@ FileResult ReadModelBytes(ModelState& state, std::string_view bytes, qint16& dat
         return FileResult::Failure(
             reader != nullptr ? in.Error()
                               : QStringLiteral("%1 (a file of the earlier version \"%2\")").arg(in.Error(), version.text));
+    WorkOutGraphValues(scratch);
     state = std::move(scratch);
     dataType = readType;
     return {};

@@ -36,24 +36,34 @@ VersionReader VersionReaderFor(qint16 code);
 /// Reader of 600 and 610 files: comment, header items and the mode's section.
 bool ReadModelFileV6(ItemReader& in, ModelState& state, qint16& dataType, bool headerOnly);
 
-/// The bytes of the current case as a 610 file. Like the program always has, it
-/// sets LayoutRevision to 3, replaces a blank comment by "PERM-SIM(R) 6.1" and
-/// keeps comment and effect unit to one engine-readable line. Failure: a value
-/// that is not finite (nothing should be saved then).
-FileResult BuildModelFile(ModelState& state, bool withResults, QByteArray& bytes);
+/// The bytes of `state` as a 610 file, the case unchanged. Like the program always has, it
+/// writes LayoutRevision 3, a blank comment as ProgramFileCaption() and comment and effect
+/// unit as one engine-readable line each (see NormaliseCaseForFile). Failure: a value that
+/// is not finite (nothing should be saved then).
+FileResult BuildModelFile(const ModelState& state, bool withResults, QByteArray& bytes);
 
-/// Saves the current case to `path` (created or replaced atomically): a simulation
-/// case with its results when `withResults`; a data case always whole.
-FileResult WriteModelFile(ModelState& state, const QString& path, bool withResults);
+/// Brings `state` to what BuildModelFile writes of it, so that the file reads back to the
+/// case and the case goes on as its file holds it: LayoutRevision 3, the comment and effect
+/// unit as written, the counts and arrays of NormaliseSimulationForFile (the results too
+/// when `withResults`) or NormaliseObservedDataForFile, and the graph values a read works out.
+void NormaliseCaseForFile(ModelState& state, bool withResults);
 
-/// WriteModelFile with results, unless this program knows that `path` holds the case as it
-/// stands already (see CaseFileHolds): then nothing is written.
-FileResult WriteModelFileIfChanged(ModelState& state, const QString& path);
+/// Saves `state` to `path` (created or replaced atomically): a simulation case with its
+/// results when `withResults`; a data case always whole. The case is not changed.
+FileResult WriteModelFile(const ModelState& state, const QString& path, bool withResults);
+
+/// Stores the case in its file: NormaliseCaseForFile, then WriteModelFile.
+FileResult StoreModelFile(ModelState& state, const QString& path, bool withResults);
+
+/// StoreModelFile with results, unless this program knows that `path` holds the case as it
+/// stands already (see CaseFileHolds): then only the case is normalised.
+FileResult StoreModelFileIfChanged(ModelState& state, const QString& path);
 
 /// Reads `path` into `state`. The file is read into a scratch copy that replaces
 /// `state` only when the whole read succeeded; then `dataType` receives the
 /// file's data type; a file of an earlier version is upgraded to the current
-/// meaning of the fields. With `headerOnly` a simulation file loads its parameters and
+/// meaning of the fields, and what the case keeps for its graphs is worked out from what
+/// was read (WorkOutGraphValues). With `headerOnly` a simulation file loads its parameters and
 /// empties the results, and a data file loads only its header. On failure neither
 /// `state` nor `dataType` changes and the message says why.
 FileResult ReadModelFile(ModelState& state, const QString& path, qint16& dataType,

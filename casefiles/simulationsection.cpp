@@ -15,36 +15,67 @@ long long ItemsPerOutputTime(int mesh) { return 9 + (mesh + 1) * 7LL + 3; }
 // R3, R4, R5 and the three R6 lines.
 constexpr long long kMaximaItems = 7 + 7 + 2 + 9;
 
-// Re-dimensions a profile to `nodes` x `times`, keeping what lies in both extents.
-void ResizeKeeping(Array2D<double>& profile, std::size_t nodes, std::size_t times)
+// The seven depth profiles in the order of an R2 line (const when `s` is).
+template <class State> auto Profiles(State& s)
 {
-    if (profile.Extent0() == nodes && profile.Extent1() == times)
-        return;
-    Array2D<double> resized(nodes, times);
-    for (std::size_t k = 0; k < std::min(nodes, profile.Extent0()); ++k)
-        for (std::size_t j = 0; j < std::min(times, profile.Extent1()); ++j)
-            resized(k, j) = profile(k, j);
-    profile = std::move(resized);
-}
-
-// The seven depth profiles in the order of an R2 line.
-std::array<Array2D<double>*, 7> Profiles(ModelState& s)
-{
-    return {&s.FormulationProfileA, &s.SkinProfileA, &s.ViableProfileA, &s.SkinProfileB,
-            &s.ViableProfileB,      &s.SkinProfileC, &s.ViableProfileC};
+    return std::array{&s.FormulationProfileA, &s.SkinProfileA, &s.ViableProfileA, &s.SkinProfileB,
+                      &s.ViableProfileB,      &s.SkinProfileC, &s.ViableProfileC};
 }
 
 // The nine time courses in the order of an R1 line, then the three cumulative AUCs of R7.
-std::array<std::vector<double>*, 12> TimeCourses(ModelState& s)
+template <class State> auto TimeCourses(State& s)
 {
-    return {&s.TimePoints, &s.AmountA, &s.BloodConcA, &s.AmountB, &s.BloodConcB, &s.AmountC,
-            &s.BloodConcC, &s.EffectSiteConc, &s.EffectValues, &s.CumAucA, &s.CumAucB, &s.CumAucC};
+    return std::array{&s.TimePoints, &s.AmountA, &s.BloodConcA, &s.AmountB, &s.BloodConcB, &s.AmountC,
+                      &s.BloodConcC, &s.EffectSiteConc, &s.EffectValues, &s.CumAucA, &s.CumAucB, &s.CumAucC};
 }
 
+// Element `i` of an array that the file gives `i + 1` elements or more: 0 where the case
+// holds fewer.
+double ElementAt(const std::vector<double>& values, std::size_t i) { return i < values.size() ? values[i] : 0.0; }
+double ElementAt(const Array2D<double>& values, std::size_t i, std::size_t j)
+{
+    return i < values.Extent0() && j < values.Extent1() ? values(i, j) : 0.0;
+}
+
+// The effect needs blood, so an in vitro case never carries it.
+qint16 FilePharmacodynamics(const ModelState& s)
+{
+    return s.SkinParams.Condition == 1 ? qint16(0) : s.ModelChoice.Pharmacodynamics;
+}
+
+QString FileEffectUnit(const ModelState& s) { return EngineSafeTextLine(s.EffectUnitText, QStringLiteral("Effect")); }
+
+std::size_t FileDoseCount(const ModelState& s) { return std::size_t(std::max<int>(s.Schedule.DoseCount, 0)); }
+
+std::size_t FileRatioCount(const ModelState& s)
+{
+    return std::size_t(std::max<int>(s.SkinParams.SurfaceConcCount, 0)) + 1;
+}
+
+// The extents of the run grid line and the results block.
+struct BlockExtents {
+    qint16 Mesh = 0;
+    qint16 Last = 0;
+    std::size_t Times = 1;  // output times
+    std::size_t Nodes = 3;  // depth nodes of a profile
+};
+
+BlockExtents FileBlockExtents(const ModelState& s, bool withResults)
+{
+    // Results belong to the mesh they were computed on: when the mesh option changed
+    // after the run, the block keeps the profiles' own mesh so it reads back whole.
+    const std::size_t nodes = s.FormulationProfileA.Extent0();
+    BlockExtents e;
+    e.Mesh = withResults && nodes >= 3 && nodes - 3 <= std::size_t(kMaxMeshCount) ? qint16(nodes - 3) : s.MeshCount;
+    e.Last = std::max<qint16>(s.LastTimeIndex, 0);
+    e.Times = std::size_t(e.Last) + 1;
+    e.Nodes = std::size_t(std::max<int>(e.Mesh, 0)) + 3;
+    return e;
+}
 
 // A file of one output time keeps no results: its reader stops after S45 and leaves one
-// zero output time. The case is given those zeros before the block is written, so that the
-// file reads back to what the case holds and saving it again gives the same bytes.
+// zero output time. Such a block is written as zeros, and a case stored as its file holds it
+// is given those zeros, so that the file reads back to what the case holds.
 void ClearOneOutputTime(ModelState& s, std::size_t nodes)
 {
     for (std::vector<double>* v : TimeCourses(s))
@@ -58,32 +89,60 @@ void ClearOneOutputTime(ModelState& s, std::size_t nodes)
     s.AucTotalValues.fill(0);
 }
 
+void WriteResultsBlock(ItemWriter& out, const ModelState& s, const BlockExtents& e)
+{
+    const bool zeros = e.Last == 0;
+    const auto course = TimeCourses(s);
+    const auto profile = Profiles(s);
+    const auto at = [zeros](const std::vector<double>* v, std::size_t j) { return zeros ? 0.0 : ElementAt(*v, j); };
+    const auto node = [zeros, &profile](std::size_t p, std::size_t k, std::size_t j) {
+        return zeros ? 0.0 : ElementAt(*profile[p], k, j);
+    };
+    for (std::size_t j = 0; j < e.Times; ++j) {
+        out.Line(at(course[0], j), at(course[1], j), at(course[2], j), at(course[3], j), at(course[4], j),
+                 at(course[5], j), at(course[6], j), at(course[7], j), at(course[8], j));
+        for (std::size_t k = 0; k + 2 < e.Nodes; ++k)
+            out.Line(node(0, k, j), node(1, k, j), node(2, k, j), node(3, k, j), node(4, k, j), node(5, k, j),
+                     node(6, k, j));
+    }
+    std::array<double, 16> maxima{};
+    if (!zeros) {
+        const auto kept = BlockMaxima(s);
+        for (std::size_t i = 0; i < kept.size(); ++i)
+            maxima[i] = *kept[i];
+    }
+    out.Line(maxima[0], maxima[1], maxima[2], maxima[3], maxima[4], maxima[5], maxima[6]);
+    out.Line(maxima[7], maxima[8], maxima[9], maxima[10], maxima[11], maxima[12], maxima[13]);
+    out.Line(maxima[14], maxima[15]);
+    for (std::size_t d = 0; d < 3; ++d) {
+        if (zeros)
+            out.Line(0.0, 0.0, 0.0);
+        else
+            out.Line(s.TmaxValues[d], s.CmaxValues[d], s.AucTotalValues[d]);
+    }
+    for (std::size_t j = 0; j < e.Times; ++j)
+        out.Line(at(course[9], j), at(course[10], j), at(course[11], j));
+}
+
 } // namespace
 
-void WriteSimulationSection(ItemWriter& out, ModelState& s, bool withResults)
+void WriteSimulationSection(ItemWriter& out, const ModelState& s, bool withResults)
 {
     const ModelChoiceRecord& mc = s.ModelChoice;
     out.Line(mc.ModelType, mc.Formulation, mc.SkinLayers);
-    // The effect needs blood, so an in vitro case never carries it.
-    if (s.SkinParams.Condition == 1)
-        s.ModelChoice.Pharmacodynamics = 0;
-    out.Line(mc.Binding, mc.Metabolism, mc.Iontophoresis, mc.Pharmacodynamics);
+    out.Line(mc.Binding, mc.Metabolism, mc.Iontophoresis, FilePharmacodynamics(s));
 
-    ScheduleRecord& sc = s.Schedule;
+    const ScheduleRecord& sc = s.Schedule;
     out.Line(sc.CalcLength, sc.DoseCount, sc.TimeUnit);
-    const std::size_t doses = std::size_t(std::max<int>(sc.DoseCount, 0));
-    sc.ApplyTime.resize(doses);
-    sc.RemoveTime.resize(doses);
-    sc.Size.resize(doses);
-    for (std::size_t i = 0; i < doses; ++i)
-        out.Line(sc.ApplyTime[i], sc.RemoveTime[i], sc.Size[i]);
+    for (std::size_t i = 0; i < FileDoseCount(s); ++i)
+        out.Line(ElementAt(sc.ApplyTime, i), ElementAt(sc.RemoveTime, i), ElementAt(sc.Size, i));
 
     const FormulationParamsRecord& f = s.FormulationParams;
     out.Line(f.Thickness, f.ThicknessUnit, f.Diffusivity, f.Partition, f.InitialConc,
              f.InitialConcUnit, f.Solubility, f.SolubilityUnit, f.LoadingRatio);
     out.Line(f.DissolutionControlled, f.DissolutionRate, f.VehicleVolume);
 
-    SkinParamsRecord& sk = s.SkinParams;
+    const SkinParamsRecord& sk = s.SkinParams;
     out.Line(sk.Condition, sk.Thickness1, sk.Thickness1Unit, sk.DermalDepth, sk.DermalDepthUnit);
     out.Line(sk.Clearance, sk.SubcutDepth, sk.SubcutDepthUnit, sk.AbsorptionRate);
     out.Line(s.ParameterSource);
@@ -98,9 +157,8 @@ void WriteSimulationSection(ItemWriter& out, ModelState& s, bool withResults)
              sk.InitialSkinConcUnit);
     out.Line(sk.SurfaceConcVaries, sk.SurfaceConcStepIndex, sk.SurfaceConcStep,
              sk.SurfaceConcCount);
-    sk.SurfaceConcRatio.resize(std::size_t(std::max<int>(sk.SurfaceConcCount, 0)) + 1);
-    for (double ratio : sk.SurfaceConcRatio)
-        out.Line(ratio);
+    for (std::size_t i = 0; i < FileRatioCount(s); ++i)
+        out.Line(ElementAt(sk.SurfaceConcRatio, i));
 
     const PkParamsRecord& pk = s.PkParams;
     out.Line(pk.V1, pk.V2, pk.V3, pk.VolumeUnit);
@@ -139,50 +197,34 @@ void WriteSimulationSection(ItemWriter& out, ModelState& s, bool withResults)
 
     const PdParamsRecord& pd = s.PdParams;
     out.Line(pd.EffectiveDrug, pd.PkPdModel, pd.Equation);
-    s.EffectUnitText = EngineSafeTextLine(s.EffectUnitText, QStringLiteral("Effect"));
-    out.TextLine(s.EffectUnitText);
+    out.TextLine(FileEffectUnit(s));
     out.Line(pd.Slope, pd.E0, pd.Emax, pd.EC50, pd.Hill);
     out.Line(pd.K1e, pd.Ke0, pd.Kin, pd.Kout, pd.IC50);
 
-    // Results belong to the mesh they were computed on: when the mesh option changed
-    // after the run, the block keeps the profiles' own mesh so it reads back whole.
-    const std::size_t nodes = s.FormulationProfileA.Extent0();
-    const qint16 mesh = withResults && nodes >= 3 && nodes - 3 <= std::size_t(kMaxMeshCount)
-                            ? qint16(nodes - 3)
-                            : s.MeshCount;
-    const qint16 last = std::max<qint16>(s.LastTimeIndex, 0);
-    out.Line(mesh, s.OutputInterval, last);
+    const BlockExtents extents = FileBlockExtents(s, withResults);
+    out.Line(extents.Mesh, s.OutputInterval, extents.Last);
     out.Line(s.AmountUnit, s.BloodConcUnit, s.SkinConcUnit, s.DepthUnit);
+    if (withResults)
+        WriteResultsBlock(out, s, extents);
+}
+
+void NormaliseSimulationForFile(ModelState& s, bool withResults)
+{
+    s.ModelChoice.Pharmacodynamics = FilePharmacodynamics(s);
+    ScheduleRecord& sc = s.Schedule;
+    for (std::vector<double>* v : {&sc.ApplyTime, &sc.RemoveTime, &sc.Size})
+        v->resize(FileDoseCount(s));
+    s.SkinParams.SurfaceConcRatio.resize(FileRatioCount(s));
+    s.EffectUnitText = FileEffectUnit(s);
     if (!withResults)
         return;
-
-    const std::size_t times = std::size_t(last) + 1;
-    const std::size_t meshNodes = std::size_t(std::max<int>(mesh, 0)) + 3;
-    if (last == 0)
-        ClearOneOutputTime(s, meshNodes);
+    const BlockExtents e = FileBlockExtents(s, withResults);
+    if (e.Last == 0)
+        ClearOneOutputTime(s, e.Nodes);
     for (std::vector<double>* v : TimeCourses(s))
-        v->resize(times);
-    const auto profiles = Profiles(s);
-    for (Array2D<double>* p : profiles)
-        ResizeKeeping(*p, meshNodes, times);
-
-    for (std::size_t j = 0; j < times; ++j) {
-        out.Line(s.TimePoints[j], s.AmountA[j], s.BloodConcA[j], s.AmountB[j], s.BloodConcB[j],
-                 s.AmountC[j], s.BloodConcC[j], s.EffectSiteConc[j], s.EffectValues[j]);
-        for (std::size_t k = 0; k + 2 < meshNodes; ++k)
-            out.Line((*profiles[0])(k, j), (*profiles[1])(k, j), (*profiles[2])(k, j),
-                     (*profiles[3])(k, j), (*profiles[4])(k, j), (*profiles[5])(k, j),
-                     (*profiles[6])(k, j));
-    }
-    const ResultMaximaRecord& r = s.ResultMaxima;
-    out.Line(r.Time, r.AmountA, r.BloodConcA, r.AmountB, r.BloodConcB, r.AmountC, r.BloodConcC);
-    out.Line(r.FormulationConcA, r.SkinConcA, r.ViableConcA, r.SkinConcB, r.ViableConcB,
-             r.SkinConcC, r.ViableConcC);
-    out.Line(r.EffectSiteConc, r.Effect);
-    for (int d = 0; d < 3; ++d)
-        out.Line(s.TmaxValues[d], s.CmaxValues[d], s.AucTotalValues[d]);
-    for (std::size_t j = 0; j < times; ++j)
-        out.Line(s.CumAucA[j], s.CumAucB[j], s.CumAucC[j]);
+        v->resize(e.Times);
+    for (Array2D<double>* p : Profiles(s))
+        p->ResizeKeeping(e.Nodes, e.Times);
 }
 
 bool ReadSimulationSection(ItemReader& in, ModelState& s, bool headerOnly)

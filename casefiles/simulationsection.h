@@ -8,10 +8,18 @@
 
 #include <array>
 
-/// Writes S1..S45 and, when `withResults`, the results block. Like the program
-/// always has, it clears the pharmacodynamics flag of an in vitro case, makes a
-/// blank effect unit "Effect" and re-dimensions the arrays to what it writes.
-void WriteSimulationSection(ItemWriter& out, ModelState& state, bool withResults);
+/// Writes S1..S45 and, when `withResults`, the results block, as the case stands once
+/// NormaliseSimulationForFile has brought it to its file: an in vitro case without the
+/// pharmacodynamics flag, a blank effect unit as "Effect", elements the case lacks as 0 and
+/// a block of one output time as zeros.
+void WriteSimulationSection(ItemWriter& out, const ModelState& state, bool withResults);
+
+/// Brings the simulation case `state` to what WriteSimulationSection writes of it (the
+/// results too when `withResults`), so that the file reads back to the case: clears the
+/// pharmacodynamics flag of an in vitro case, makes a blank effect unit "Effect", sizes the
+/// schedule, surface ratios, time courses and profiles to what the file holds, and empties
+/// the results of a case of one output time.
+void NormaliseSimulationForFile(ModelState& state, bool withResults);
 
 /// Reads S1..S43, empties the results, and unless `headerOnly` reads S44, S45 and
 /// the results block. A file that ends right after S45 (written without results)

@@ -2,19 +2,22 @@
 
 #include <cassert>
 
-void WriteRows(ItemWriter& out, std::initializer_list<Column> columns, std::size_t rows,
-               std::size_t extent)
+void WriteRows(ItemWriter& out, std::initializer_list<ConstColumn> columns, std::size_t rows)
 {
-    assert(columns.size() <= 4 && rows <= extent);
-    for (Column c : columns)
-        c->resize(extent);
+    assert(columns.size() <= 4);
     double line[4];
     for (std::size_t i = 0; i < rows; ++i) {
         std::size_t n = 0;
-        for (Column c : columns)
-            line[n++] = (*c)[i];
+        for (ConstColumn c : columns)
+            line[n++] = i < c->size() ? (*c)[i] : 0.0;
         out.DoubleLine(line, n);
     }
+}
+
+void SizeRows(std::initializer_list<Column> columns, std::size_t extent)
+{
+    for (Column c : columns)
+        c->resize(extent);
 }
 
 bool ReadRows(ItemReader& in, std::initializer_list<Column> columns, std::size_t rows,

@@ -12,6 +12,7 @@
 #include <vector>
 
 using Column = std::vector<double>*;
+using ConstColumn = const std::vector<double>*;
 
 /// Fitted curves always have 51 points.
 inline constexpr std::size_t kCurvePoints = 51;
@@ -22,10 +23,13 @@ inline std::size_t Extent(qint16 lastIndex)
     return std::size_t(std::max<int>(lastIndex, 0)) + 1;
 }
 
-/// Re-dimensions every column to `extent` (keeping values), then writes `rows`
-/// lines made of element i of each column (at most four columns).
-void WriteRows(ItemWriter& out, std::initializer_list<Column> columns, std::size_t rows,
-               std::size_t extent);
+/// Writes `rows` lines made of element i of each column (at most four columns), 0 for an
+/// element a column lacks.
+void WriteRows(ItemWriter& out, std::initializer_list<ConstColumn> columns, std::size_t rows);
+
+/// Re-dimensions every column to `extent`, keeping values: what a column holds once the
+/// file that WriteRows wrote it to is read back.
+void SizeRows(std::initializer_list<Column> columns, std::size_t extent);
 
 /// Checks that the rest of the file holds `rows` lines of the columns, sizes every
 /// column to `extent` zeros, then reads the rows into them. False on a fault.

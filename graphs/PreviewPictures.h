@@ -14,8 +14,7 @@ class QWidget;
 void DrawAmountPreview();
 /// Result page "Blood Concentration" (picG(1)).
 void DrawBloodConcPreview();
-/// Result page "Skin Distribution (Graph)": draws on `picture` (picG(2)) and sets
-/// SkinProfileLayout, also when `picture` is not a picture box.
+/// Result page "Skin Distribution (Graph)": draws on `picture` (picG(2)).
 void DrawSkinProfilePreview(QWidget* picture);
 /// Result page "Pharmacodynamics (Graph)" (picG(3)) by the X and Y choices of the page; a
 /// combination without a graph leaves the picture as it was.

@@ -281,7 +281,7 @@ void frmGRAPH::Form_Load()
         move(main->pos() + QPoint(Pixels(kOffsetFromMainWindow), Pixels(kOffsetFromMainWindow)));
     resize(Pixels(kLoadWidth), Pixels(kLoadHeight));
     // A title of several lines reads as one line in the caption.
-    setWindowTitle(QStringLiteral("PERM-SIM(R) Version 6.1 - ") + GraphTitleLines(m.GraphTitle[k].Text[0]).join(u' '));
+    setWindowTitle(ProgramCaption() + QStringLiteral(" - ") + GraphTitleLines(m.GraphTitle[k].Text[0]).join(u' '));
 
     const GraphPageLayout& layout = m.GraphLayout[k];
     m_rects[kPlotBox].setSize(QSizeF(layout.GraphWidth, layout.GraphHeight));

@@ -260,7 +260,7 @@ void DrawRegressionLine(Canvas& canvas, const PreviewPlotRecord& p, int row, std
 namespace {
 
 // The amount and blood-concentration previews: drug A as the graph's own curve, B and C added.
-PreviewPlotRecord DrawDrugPreview(Canvas& canvas, ModelState& s, int code, const std::vector<double>& a,
+PreviewPlotRecord DrawDrugPreview(Canvas& canvas, const ModelState& s, int code, const std::vector<double>& a,
                                   const std::vector<double>& b, const std::vector<double>& c, double ymax)
 {
     const PreviewPlotRecord plot = *DrawPreviewGraph(
@@ -275,18 +275,14 @@ PreviewPlotRecord DrawDrugPreview(Canvas& canvas, ModelState& s, int code, const
 
 }  // namespace
 
-PreviewPlotRecord DrawAmountPreview(Canvas& canvas, ModelState& s)
+PreviewPlotRecord DrawAmountPreview(Canvas& canvas, const ModelState& s)
 {
-    ResultMaximaRecord& rm = s.ResultMaxima;
-    rm.Amount = MaxOfThree(rm.AmountA, rm.AmountB, rm.AmountC);
-    return DrawDrugPreview(canvas, s, 0, s.AmountA, s.AmountB, s.AmountC, rm.Amount);
+    return DrawDrugPreview(canvas, s, 0, s.AmountA, s.AmountB, s.AmountC, s.ResultMaxima.Amount);
 }
 
-PreviewPlotRecord DrawBloodConcPreview(Canvas& canvas, ModelState& s)
+PreviewPlotRecord DrawBloodConcPreview(Canvas& canvas, const ModelState& s)
 {
-    ResultMaximaRecord& rm = s.ResultMaxima;
-    rm.BloodConc = MaxOfThree(rm.BloodConcA, rm.BloodConcB, rm.BloodConcC);
-    return DrawDrugPreview(canvas, s, 1, s.BloodConcA, s.BloodConcB, s.BloodConcC, rm.BloodConc);
+    return DrawDrugPreview(canvas, s, 1, s.BloodConcA, s.BloodConcB, s.BloodConcC, s.ResultMaxima.BloodConc);
 }
 
 namespace {

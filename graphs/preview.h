@@ -82,11 +82,11 @@ void DrawRegressionLine(Canvas& canvas, const PreviewPlotRecord& plot, int row, 
                         std::span<const double> intercept, std::span<const double> slope, double xmax, double ymax);
 
 /// The amount preview of a simulation (code 0): drug A, with drugs B (blue) and C (green)
-/// when the case has them. Sets ResultMaxima.Amount to the largest of the three maxima.
-PreviewPlotRecord DrawAmountPreview(Canvas& canvas, ModelState& state);
-/// The blood-concentration preview (code 1), like the amount preview; sets
+/// when the case has them, up to ResultMaxima.Amount (see WorkOutGraphValues).
+PreviewPlotRecord DrawAmountPreview(Canvas& canvas, const ModelState& state);
+/// The blood-concentration preview (code 1), like the amount preview, up to
 /// ResultMaxima.BloodConc.
-PreviewPlotRecord DrawBloodConcPreview(Canvas& canvas, ModelState& state);
+PreviewPlotRecord DrawBloodConcPreview(Canvas& canvas, const ModelState& state);
 /// The pharmacodynamic preview of the case's X and Y choices (code 100 x PdGraphYChoice +
 /// PdGraphXChoice + 3); empty, and nothing drawn, for a combination without a graph.
 std::optional<PreviewPlotRecord> DrawEffectPreview(Canvas& canvas, const ModelState& state);

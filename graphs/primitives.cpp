@@ -15,27 +15,6 @@ bool Finite(double a, double b) { return std::isfinite(a) && std::isfinite(b); }
 
 double SafeLog10(double value) { return value > 0 ? std::log(value) / std::log(10.0) : kLogFloor; }
 
-double MaxOfThree(double a, double b, double c)
-{
-    double m = 0;
-    if (m < a)
-        m = a;
-    if (m < b)
-        m = b;
-    if (m < c)
-        m = c;
-    return m;
-}
-
-double MaxOfTwo(double a, double b)
-{
-    double m = 0;
-    if (m < a)
-        m = a;
-    if (m < b)
-        m = b;
-    return m;
-}
 
 double SmallestPositive(double a, double b)
 {

@@ -1,9 +1,11 @@
 // The small drawing routines every graph drawer uses: a floored logarithm for logarithmic
-// axes, maxima floored at zero for automatic axis ranges, a styled line, a filled circle,
-// and the upright and rotated fonts of a graph record with the text printer.
+// axes, maxima floored at zero for automatic axis ranges (from graphvalues.h), a styled line,
+// a filled circle, and the upright and rotated fonts of a graph record with the text printer.
 #pragma once
 
 #include "canvas.h"
+
+#include "graphvalues.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -16,10 +18,6 @@ inline constexpr double kLogFloor = -8.0;
 /// log10(value) for a value above 0 (also below 1E-08), else kLogFloor.
 double SafeLog10(double value);
 
-/// The largest of 0, a, b and c; ties keep the earlier value.
-double MaxOfThree(double a, double b, double c);
-/// The largest of 0, a and b.
-double MaxOfTwo(double a, double b);
 /// The smaller of the positive ones of a and b; 0 when neither is positive. The floor of a
 /// logarithmic axis over data whose smallest positive values are a and b.
 double SmallestPositive(double a, double b);

@@ -176,7 +176,7 @@ void CaseTextPrinter::PageHeader()
     m_holding = true;
     Rule(kRuleMm, kRuleMm, m_page.PageWidth() - kRuleMm, kRuleMm);
     m_row = -1;
-    WriteReportLine(kReportToPrinter, m_row, QStringLiteral("PERM-SIM(R) Version 6.1 - Output"), QString());
+    WriteReportLine(kReportToPrinter, m_row, ProgramCaption() + QStringLiteral(" - Output"), QString());
     ++m_row;
     const QLocale english = QLocale::c();
     const QString stamp = english.toString(m_request.Printed.date(), QStringLiteral("yyyy-MM-dd, ddd")) +

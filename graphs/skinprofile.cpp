@@ -6,6 +6,7 @@
 #include "primitives.h"
 
 #include "captions.h"
+#include "graphvalues.h"
 #include "modelstate.h"
 #include "units.h"
 
@@ -41,58 +42,46 @@ struct WorkingProfile {
 
 }  // namespace
 
-SkinProfileLayout SkinProfileLayoutOf(int modelType, int layerChoice)
+SkinProfileLayout SkinProfileLayoutOfCode(int code)
 {
     const SkinProfileLayer tts = Layer(SkinProfile::Formulation, "TTS", kMagenta);
     const SkinProfileLayer sc = Layer(SkinProfile::FirstSkin, "S.C.", kPreviewBlue);
     const SkinProfileLayer vs = Layer(SkinProfile::Viable, "V.S.", kPreviewRed);
     const SkinProfileLayer skin = Layer(SkinProfile::FirstSkin, "Skin", kPreviewRed);
-    const auto make = [](int code, std::initializer_list<SkinProfileLayer> layers) {
+    const auto make = [](int layoutCode, std::initializer_list<SkinProfileLayer> layers) {
         SkinProfileLayout layout;
-        layout.Code = code;
+        layout.Code = layoutCode;
         for (const SkinProfileLayer& layer : layers)
             layout.Layers[std::size_t(layout.LayerCount++)] = layer;
         return layout;
     };
-    switch (modelType) {
+    switch (code) {
     case 1:
     case 7:
-        return make(3, {skin});
+        return make(code, {sc});
     case 2:
-    case 4:
-        switch (layerChoice) {
-        case 1:
-            return make(5, {sc, vs});
-        case 2:
-            return make(6, {tts});
-        case 3:
-            return make(7, {sc});
-        case 4:
-            return make(8, {vs});
-        default:
-            return make(4, {tts, sc, vs});
-        }
+    case 8:
+        return make(code, {vs});
     case 3:
+    case 11:
+        return make(code, {skin});
+    case 4:
+        return make(code, {tts, sc, vs});
     case 5:
-        switch (layerChoice) {
-        case 1:
-            return make(10, {tts});
-        case 2:
-            return make(11, {skin});
-        default:
-            return make(9, {tts, skin});
-        }
+        return make(code, {sc, vs});
+    case 6:
+    case 10:
+        return make(code, {tts});
+    case 9:
+        return make(code, {tts, skin});
     default:
-        // Constant delivery and the vehicle compartment: the formulation is not drawn.
-        switch (layerChoice) {
-        case 1:
-            return make(1, {sc});
-        case 2:
-            return make(2, {vs});
-        default:
-            return make(0, {sc, vs});
-        }
+        return make(0, {sc, vs});
     }
+}
+
+SkinProfileLayout SkinProfileLayoutOf(int modelType, int layerChoice)
+{
+    return SkinProfileLayoutOfCode(SkinProfileLayoutCode(modelType, layerChoice));
 }
 
 double SkinProfileScaleMax(int code, double formulationMax, double skinMax, double viableMax)
@@ -115,7 +104,7 @@ double SkinProfileScaleMax(int code, double formulationMax, double skinMax, doub
     }
 }
 
-void DrawSkinProfilePreview(Canvas& canvas, ModelState& s)
+void DrawSkinProfilePreview(Canvas& canvas, const ModelState& s)
 {
     canvas.Clear();
     canvas.SetScaleUnit(ScaleUnit::Pixels);
@@ -195,8 +184,7 @@ void DrawSkinProfilePreview(Canvas& canvas, ModelState& s)
         maxima[2] = rm.ViableConcA;
         break;
     }
-    const SkinProfileLayout layout = SkinProfileLayoutOf(s.ModelChoice.ModelType, s.ProfileLayerChoice);
-    s.SkinProfileLayout = qint16(layout.Code);
+    const SkinProfileLayout layout = SkinProfileLayoutOfCode(s.SkinProfileLayout);
     const double cmax = SkinProfileScaleMax(layout.Code, maxima[0], maxima[1], maxima[2]);
 
     ApplyItemFont(canvas, s.PreviewNumberFont);

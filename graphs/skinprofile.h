@@ -29,16 +29,17 @@ struct SkinProfileLayout {
     std::array<SkinProfileLayer, 3> Layers;
 };
 
-/// The layout of model type `modelType` (0..7) and layer choice `layerChoice` (the index of
-/// the page's "Layer:" list). A choice the model type does not offer (none chosen, -1) shows
-/// the model's first choice, all its layers; a model type outside 0..7 counts as 0.
+/// The layout of code `code` (SkinProfileLayout); a code outside 0..11 is layout 0.
+SkinProfileLayout SkinProfileLayoutOfCode(int code);
+/// The layout of model type `modelType` and layer choice `layerChoice` (see
+/// SkinProfileLayoutCode).
 SkinProfileLayout SkinProfileLayoutOf(int modelType, int layerChoice);
 
 /// The concentration that tops the scale of layout `code`, from the maxima of the
 /// formulation, the first skin layer and the viable skin. Layout 4 leaves the viable skin out.
 double SkinProfileScaleMax(int code, double formulationMax, double skinMax, double viableMax);
 
-/// Draws the preview of the case's ProfileDrugChoice and ProfileLayerChoice on the cleared
-/// canvas (pixels) and stores the layout code in SkinProfileLayout. Of output times less
-/// than half a pixel apart only every few are drawn, always the first and the last.
-void DrawSkinProfilePreview(Canvas& canvas, ModelState& state);
+/// Draws the preview of the case's ProfileDrugChoice in the layers of its SkinProfileLayout
+/// (see WorkOutGraphValues) on the cleared canvas (pixels). Of output times less than half a
+/// pixel apart only every few are drawn, always the first and the last.
+void DrawSkinProfilePreview(Canvas& canvas, const ModelState& state);

@@ -147,6 +147,20 @@ constinit const CaptionTable ErrorTypeName(kErrorTypeName);
 constinit const CaptionTable PaperSizeName(kPaperSizeName);
 constinit const CaptionTable OrientationName(kOrientationName);
 
+QString ProgramCaption(int major, int minor)
+{
+    return QStringLiteral("PERM-SIM(R) Version %1.%2").arg(major).arg(minor);
+}
+
+QString ProgramFileCaption(int major, int minor)
+{
+    return QStringLiteral("PERM-SIM(R) %1.%2").arg(major).arg(minor);
+}
+
+QString ProgramCaption() { return ProgramCaption(PERMSIM_VERSION_MAJOR, PERMSIM_VERSION_MINOR); }
+
+QString ProgramFileCaption() { return ProgramFileCaption(PERMSIM_VERSION_MAJOR, PERMSIM_VERSION_MINOR); }
+
 qint32 SeriesColor(int element)
 {
     return element < 0 ? 0 : kSeriesPalette[element % kSeriesColorCount];

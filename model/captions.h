@@ -53,6 +53,16 @@ extern const CaptionTable ErrorTypeName;          // CaseErrorType; ends in a bl
 extern const CaptionTable PaperSizeName;          // printer paper code 0..15 (9 A4)
 extern const CaptionTable OrientationName;        // printer orientation 1 portrait, 2 landscape
 
+/// "PERM-SIM(R) Version 6.1": what the program's window titles and printed pages begin with,
+/// from the major and minor number of `major`.`minor`.
+QString ProgramCaption(int major, int minor);
+/// "PERM-SIM(R) 6.1": the comment a case file carries for a case without one, and the version
+/// that a file whose first line is a format number shows.
+QString ProgramFileCaption(int major, int minor);
+/// The two captions of the version this program is built as.
+QString ProgramCaption();
+QString ProgramFileCaption();
+
 /// Number of colours in the series palette; case colours repeat with this period.
 inline constexpr int kSeriesColorCount = 10;
 

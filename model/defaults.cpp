@@ -1,5 +1,7 @@
 #include "defaults.h"
 
+#include "captions.h"
+
 #include <algorithm>
 #include <iterator>
 
@@ -228,7 +230,7 @@ void ResetCaseState(ModelState& state)
 void SetModelDefaults(ModelState& state, const PrinterPage& printer)
 {
     ResetCaseState(state);
-    state.CaseComment = "PERM-SIM(R) Version 6.1";
+    state.CaseComment = ProgramCaption();
     SetScheduleDefaults(state.Schedule);
     SetFormulationDefaults(state.FormulationParams);
     SetSkinDefaults(state.SkinParams);

@@ -53,6 +53,18 @@ public:
         if (m_size > 0)
             m_data = std::make_shared_for_overwrite<T[]>(m_size);
     }
+    /// Re-dimensions to `extent0` x `extent1`, keeping the elements that lie in both the old
+    /// and the new extents; the others are value-initialised (0 for numbers).
+    void ResizeKeeping(std::size_t extent0, std::size_t extent1)
+    {
+        if (extent0 == m_extent0 && extent1 == m_extent1)
+            return;
+        Array2D resized(extent0, extent1);
+        for (std::size_t i = 0; i < std::min(extent0, m_extent0); ++i)
+            for (std::size_t j = 0; j < std::min(extent1, m_extent1); ++j)
+                resized(i, j) = m_data[i * m_extent1 + j];
+        *this = std::move(resized);
+    }
     std::size_t Extent0() const { return m_extent0; }
     std::size_t Extent1() const { return m_extent1; }
     bool Empty() const { return m_size == 0; }

@@ -484,9 +484,9 @@ void ConnectParameterPages(MainForm* form)
     auto* wanted = new WantedValues(form);
     if (QWidget* pane = form->Control(QStringLiteral("picM(1)")))
         pane->installEventFilter(wanted);
-    if (auto* tabs = form->Control<TabControl>(QStringLiteral("sstP"))) {
-        tabs->installEventFilter(wanted);
-        QObject::connect(tabs, &TabControl::tabClicked, wanted, [form, wanted] { ShowWantedValues(*form, wanted->Faults); });
+    if (auto* pageTabs = form->Control<TabControl>(QStringLiteral("sstP"))) {
+        pageTabs->installEventFilter(wanted);
+        QObject::connect(pageTabs, &TabControl::tabClicked, wanted, [form, wanted] { ShowWantedValues(*form, wanted->Faults); });
     }
     ConnectUnitLists(form);
     ConnectScheduleGrid(form);

@@ -173,7 +173,7 @@ void cmdCalc_Click()
     // The working file, and the case file when it was replaced, hold the case again with the
     // results the pages show.
     QString unused;
-    if (WriteModelFile(m, m.TempModelFile, true).ok && caseFileReplaced)
+    if (StoreModelFile(m, m.TempModelFile, true).ok && caseFileReplaced)
         CopyCaseFile(m.TempModelFile, m.TabCaseFile, unused);
     if (end == RunEnd::Failed)
         ShowCalculationError(failure);

@@ -48,8 +48,8 @@ bool AnyEquation(const PageRecords& r) { return r.PdParams.Equation >= 0 && r.Pd
 
 // --- Field references ---
 
-#define NUMBER(field) [](PageRecords& r) -> double& { return r.field; }
-#define INDEX(field) [](PageRecords& r) -> qint16& { return r.field; }
+#define NUMBER(field) [](PageRecords& records) -> double& { return records.field; }
+#define INDEX(field) [](PageRecords& records) -> qint16& { return records.field; }
 
 NumberRef Metabolite(DrugPair MetaboliteParamsRecord::*pair, int drug)
 {

@@ -51,7 +51,9 @@ PageCheck ValidatePage(int page, const PageValues& values, const PageRecords& re
         }
         if (field.Rule == BoxRule::None || !field.CheckedWhen || !field.CheckedWhen(records))
             continue;
-        BoxFault fault{field.Name, page};
+        BoxFault fault;
+        fault.Box = field.Name;
+        fault.Page = page;
         if (!Passes(field.Rule, values.Box(field.Name))) {
             fault.Rule = field.Rule;
         } else if (field.AlsoRequires.Holds && !field.AlsoRequires.Holds(reading)) {

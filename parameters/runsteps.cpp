@@ -62,7 +62,7 @@ FileResult WriteRunInput(ModelState& state, const RunSettings& settings, qint64&
     state.OutputInterval = settings.OutputInterval;
     state.MeshCount = settings.MeshCount;
     state.LastTimeIndex = settings.LastTimeIndex;
-    const FileResult written = WriteModelFile(state, state.TempModelFile, false);
+    const FileResult written = StoreModelFile(state, state.TempModelFile, false);
     state.OutputInterval = kept.OutputInterval;
     state.MeshCount = kept.MeshCount;
     state.LastTimeIndex = kept.LastTimeIndex;

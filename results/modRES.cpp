@@ -10,6 +10,7 @@
 
 #include "captions.h"
 #include "graphchoices.h"
+#include "graphvalues.h"
 #include "modelfile.h"
 #include "modelstate.h"
 #include "parameterlist.h"
@@ -181,7 +182,7 @@ void cbo1S_Click(int index)
     if (effect)
         ShowEffectTable();
     // The unit stays with the case: the working model file carries it.
-    const FileResult written = WriteModelFile(m, m.TempModelFile, true);
+    const FileResult written = StoreModelFile(m, m.TempModelFile, true);
     if (!written.ok)
         ShowCaseMessage(MainWindow(), written.message);
 }
@@ -369,6 +370,7 @@ void cbo5S_Click(int index)
         m.ProfileDrugChoice = qint16(chosen);
     else
         return;
+    WorkOutGraphValues(m);
     RedrawSkinProfilePreview();
     PrepareGraphSeries(m, GraphRun(), 1);
 }

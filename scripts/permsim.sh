@@ -3,23 +3,30 @@
 #   scripts/permsim.sh run    install what is missing, build, start PERM_SIM
 #   scripts/permsim.sh test   install what is missing, build (and the fuzz targets with clang),
 #                             run every test
+#   scripts/permsim.sh asan   build every test with AddressSanitizer and UBSan in build-asan
+#                             and run them (by hand, not part of `test`)
+#   scripts/permsim.sh format-check
+#                             list the source files clang-format would change; exit 1 if any
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${PERMSIM_BUILD_DIR:-$root/build}
-jobs=$(nproc)
+# Parallel compile and test jobs; PERMSIM_JOBS and PERMSIM_TEST_JOBS share a busy machine.
+jobs=${PERMSIM_JOBS:-$(nproc)}
+test_jobs=${PERMSIM_TEST_JOBS:-$jobs}
 
 packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6printsupport6 libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  clang libfuzzer-14-dev libclang-rt-14-dev
+  clang
   fonts-dejavu-core xdg-utils poppler-utils
 )
 
-install_missing() {
+# Installs those of the named packages that are not installed yet.
+install_packages() {
   local missing=()
-  for p in "${packages[@]}"; do
+  for p in "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
@@ -28,6 +35,19 @@ install_missing() {
   [ "$(id -u)" -ne 0 ] && sudo=sudo
   $sudo apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+# libFuzzer and the sanitizer runtimes come in packages named by clang's major version, so
+# they are chosen by the clang that is installed (clang itself first, when it is missing).
+install_missing() {
+  install_packages "${packages[@]}"
+  local major
+  major=$(clang --version | sed -n 's/.*clang version \([0-9][0-9]*\)\..*/\1/p' | head -n 1)
+  if [ -z "$major" ]; then
+    echo "cannot tell the version of the installed clang" >&2
+    exit 1
+  fi
+  install_packages "libfuzzer-$major-dev" "libclang-rt-$major-dev"
 }
 
 build_all() {
@@ -50,6 +70,36 @@ build_fuzz() {
   cmake --build "$fuzz" --parallel "$jobs" --target "${fuzz_targets[@]}"
 }
 
+# The whole suite with AddressSanitizer and UndefinedBehaviorSanitizer, in a build folder of
+# its own. Leaks are not reported: Qt and fontconfig keep caches until the process ends.
+asan=$root/build-asan
+run_asan() {
+  if [ ! -f "$asan/build.ninja" ]; then
+    cmake -S "$root" -B "$asan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPERMSIM_SANITIZE=ON \
+      -DPERMSIM_BUILD_BENCH=OFF
+  fi
+  cmake --build "$asan" --parallel "$jobs"
+  cd "$asan"
+  ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$test_jobs" --timeout 1800 -E fuzz_brief
+}
+
+# The C++ files of the repository that clang-format (with the .clang-format beside this
+# folder) would change.
+format_check() {
+  install_packages clang-format
+  cd "$root"
+  local changed=()
+  while IFS= read -r -d '' file; do
+    clang-format --dry-run --Werror "$file" >/dev/null 2>&1 || changed+=("$file")
+  done < <(git ls-files -z -- '*.cpp' '*.h')
+  if [ ${#changed[@]} -gt 0 ]; then
+    printf '%s\n' "${changed[@]}"
+    echo "clang-format would change ${#changed[@]} files" >&2
+    return 1
+  fi
+}
+
 case "${1:-}" in
   run)
     install_missing
@@ -61,10 +111,17 @@ case "${1:-}" in
     build_all
     build_fuzz
     cd "$build"
-    QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$jobs" --timeout 600
+    QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$test_jobs" --timeout 600
+    ;;
+  asan)
+    install_missing
+    run_asan
+    ;;
+  format-check)
+    format_check
     ;;
   *)
-    echo "usage: $0 run|test" >&2
+    echo "usage: $0 run|test|asan|format-check" >&2
     exit 2
     ;;
 esac

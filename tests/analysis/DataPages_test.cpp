@@ -280,8 +280,9 @@ TEST_F(DataPageTest, AHugePasteIsRefusedWithoutSplittingItWhole)
         EXPECT_EQ(Observed("msgE(0)")->Value(0, kFirst), 1.0);
         EXPECT_FALSE(Observed("msgE(0)")->Value(0, kFirst + 1).has_value());
         EXPECT_FALSE(Observed("msgE(0)")->Value(1, kX).has_value());
-        if (rise.Valid())
+        if (rise.Valid()) {
             EXPECT_LT(peak, 50LL << 20);
+        }
     }
 }
 

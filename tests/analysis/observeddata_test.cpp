@@ -179,7 +179,7 @@ TEST(ObservedData, EveryDataTypeComesBackIdenticalAfterSaveAndReopen)
         EXPECT_EQ(ObservedPointCount(s, 0), 4);
 
         const QString path = folder.filePath(QStringLiteral("case%1.pmdt").arg(&r - rows));
-        ASSERT_TRUE(WriteModelFile(s, path, true).ok);
+        ASSERT_TRUE(StoreModelFile(s, path, true).ok);
         ModelState read = s;
         ASSERT_TRUE(ReadModelFile(read, path, read.DataType, false).ok);
         for (int set = 0; set < sets; ++set) {

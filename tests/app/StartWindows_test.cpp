@@ -43,9 +43,9 @@ void ExpectNothingClipped(QWidget* window)
         if (auto* label = qobject_cast<QLabel*>(child); label && label->pixmap().isNull()) {
             EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString();
             EXPECT_GE(label->height(), label->sizeHint().height()) << label->text().toStdString();
-        } else if (auto* label = qobject_cast<QLabel*>(child)) {
-            EXPECT_GE(label->width(), label->pixmap().deviceIndependentSize().width());
-            EXPECT_GE(label->height(), label->pixmap().deviceIndependentSize().height());
+        } else if (auto* picture = qobject_cast<QLabel*>(child)) {
+            EXPECT_GE(picture->width(), picture->pixmap().deviceIndependentSize().width());
+            EXPECT_GE(picture->height(), picture->pixmap().deviceIndependentSize().height());
         } else if (auto* button = qobject_cast<QAbstractButton*>(child)) {
             EXPECT_GE(button->width(), button->sizeHint().width()) << button->text().toStdString();
         } else if (auto* frame = qobject_cast<QGroupBox*>(child)) {

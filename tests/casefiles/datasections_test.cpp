@@ -21,7 +21,7 @@ QByteArray FileWithReplicateRow(const QByteArray& row)
            + "\r\n0,0,0\r\n0,0\r\n";
 }
 
-QByteArray Bytes(ModelState& state)
+QByteArray Bytes(const ModelState& state)
 {
     QByteArray bytes;
     EXPECT_TRUE(BuildModelFile(state, true, bytes).ok);
@@ -92,7 +92,12 @@ TEST(DataSections, PharmacokineticsWithoutDeconvolutionRowsKeepsOne)
     ModelState s = DataCase(3, 0);
     s.DataCount2 = 0;
     const QByteArray bytes = Bytes(s);
-    EXPECT_EQ(s.DataCount2, 1);
+    EXPECT_EQ(s.DataCount2, 0);
+    // A case stored in its file counts the row as the file does, and writes the same bytes.
+    ModelState stored = s;
+    NormaliseCaseForFile(stored, true);
+    EXPECT_EQ(stored.DataCount2, 1);
+    EXPECT_EQ(Bytes(stored), bytes);
     // The count is written as the 1 a read makes of 0, on D2 and before the one row.
     EXPECT_TRUE(bytes.contains("\r\n0,1,3,0\r\n3,1,3,0\r\n"));
     EXPECT_TRUE(bytes.endsWith("\r\n0.3333333333333333\r\n1\r\n0,0.5,0.1,10\r\n"));

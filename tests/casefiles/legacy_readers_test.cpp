@@ -438,11 +438,11 @@ TEST(LegacyReaders, SixOhFilesAreReadAsTheCurrentFormat)
 
 TEST(LegacyReaders, HeaderOnlyReadsStopAfterTheHeader)
 {
-    struct Row {
+    struct HeaderRow {
         const char* file;
         Check check;
     };
-    const Row rows[] = {
+    const HeaderRow rows[] = {
         {"v52_sim.pmsd",
          [](const ModelState& s) {
              EXPECT_DOUBLE_EQ(s.Schedule.RemoveTime[1], 32); // parameters are read
@@ -473,7 +473,7 @@ TEST(LegacyReaders, HeaderOnlyReadsStopAfterTheHeader)
              EXPECT_DOUBLE_EQ(s.Schedule.LegacyCalcLength, 48);
          }},
     };
-    for (const Row& row : rows) {
+    for (const HeaderRow& row : rows) {
         SCOPED_TRACE(row.file);
         ModelState s = PreviousCase();
         qint16 dataType = 0;

@@ -72,7 +72,8 @@ TEST(ModelFile, RoundTripGivesSameBytesAndSameFields)
         SCOPED_TRACE(row.name);
         ModelState written = row.make();
         const QString first = dir.filePath(QStringLiteral("first.pmsd"));
-        ASSERT_TRUE(WriteModelFile(written, first, true).ok);
+        // A case stored in its file reads back to the case as stored.
+        ASSERT_TRUE(StoreModelFile(written, first, true).ok);
 
         // As the program does, the file's data type goes to DataType.
         ModelState read = DefaultState();
@@ -244,7 +245,7 @@ TEST(ModelFile, FileWithoutResultsReadsAsACaseWithoutResultsAndAllocatesNone)
     EXPECT_EQ(fromZero.TimePoints, std::vector<double>{0.0});
 }
 
-TEST(ModelFile, WriterSideEffects)
+TEST(ModelFile, StoringGivesTheCaseWhatTheFileHolds)
 {
     ModelState s = SimulationCase(2, 10);
     s.SkinParams.Condition = 1;
@@ -252,15 +253,20 @@ TEST(ModelFile, WriterSideEffects)
     s.CaseComment = QStringLiteral("   ");
     s.EffectUnitText.clear();
     s.LayoutRevision = 0;
+    const ModelState before = s;
     const QByteArray bytes = Bytes(s);
-    ModelState written = s;
-    QByteArray unused;
-    ASSERT_TRUE(BuildModelFile(written, true, unused).ok);
-    EXPECT_EQ(written.ModelChoice.Pharmacodynamics, 0);
-    EXPECT_EQ(written.CaseComment, QStringLiteral("PERM-SIM(R) 6.1"));
-    EXPECT_EQ(written.EffectUnitText, QStringLiteral("Effect"));
-    EXPECT_EQ(written.LayoutRevision, 3);
+    QByteArray built;
+    ASSERT_TRUE(BuildModelFile(s, true, built).ok);
+    EXPECT_TRUE(s == before);
     EXPECT_TRUE(bytes.startsWith("610\r\nPERM-SIM(R) 6.1\r\n0,0,3,0\r\n5,2,1\r\n1,1,1,0\r\n"));
+
+    ModelState stored = s;
+    NormaliseCaseForFile(stored, true);
+    EXPECT_EQ(stored.ModelChoice.Pharmacodynamics, 0);
+    EXPECT_EQ(stored.CaseComment, QStringLiteral("PERM-SIM(R) 6.1"));
+    EXPECT_EQ(stored.EffectUnitText, QStringLiteral("Effect"));
+    EXPECT_EQ(stored.LayoutRevision, 3);
+    EXPECT_EQ(Bytes(stored), bytes);
 }
 
 TEST(ModelFile, TextLinesKeep256CharactersInEveryFile)

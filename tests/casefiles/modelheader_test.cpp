@@ -107,8 +107,9 @@ TEST(ModelFileHeader, ReadsTheHeaderFromTheHeadOfTheFileOnly)
         EXPECT_EQ(read.ok, r.ok) << read.message.toStdString();
         EXPECT_EQ(scanned, offered);
         EXPECT_LE(scanned, r.mostScanned);
-        if (rise.Valid())
+        if (rise.Valid()) {
             EXPECT_LT(peak, 20LL << 20);
+        }
         if (!r.ok) {
             EXPECT_TRUE(read.message.contains(r.comment)) << read.message.toStdString();
             EXPECT_TRUE(state == before);
@@ -144,6 +145,7 @@ TEST(ModelFileHeader, AHugeCommentLineCostsNoMoreThanTheLargestHead)
     EXPECT_TRUE(read.message.startsWith(QStringLiteral("\"huge comment.pmsd\" could not be read: ")))
         << read.message.toStdString();
     EXPECT_LE(scanned, kMaxHeadBytes);
-    if (rise.Valid())
+    if (rise.Valid()) {
         EXPECT_LT(rise.Bytes(), 20LL << 20);
+    }
 }

@@ -111,7 +111,8 @@ TEST_F(Door, EveryCaseReaderRefusesADeviceOrAPipe)
         EXPECT_EQ(scanned, -1);
         EXPECT_TRUE(state == before);
         EXPECT_EQ(dataType, 7);
-        if (rise.Valid())
+        if (rise.Valid()) {
             EXPECT_LT(rise.Bytes(), 20LL << 20);
+        }
     }
 }

@@ -127,7 +127,12 @@ TEST(SimulationSection, SizesScheduleAndRatiosFromTheirCounts)
         s.SkinParams.SurfaceConcCount = row.ratioCount;
         QByteArray bytes;
         ASSERT_TRUE(BuildModelFile(s, true, bytes).ok);
-        // The writer re-dimensions the arrays to what it writes, keeping values.
+        // A case stored in its file has the arrays re-dimensioned to what the file holds,
+        // keeping values, and writes the same bytes.
+        NormaliseCaseForFile(s, true);
+        QByteArray stored;
+        ASSERT_TRUE(BuildModelFile(s, true, stored).ok);
+        EXPECT_EQ(stored, bytes);
         EXPECT_EQ(s.Schedule.ApplyTime.size(), std::size_t(row.doses));
         EXPECT_EQ(s.SkinParams.SurfaceConcRatio.size(), std::size_t(row.ratioCount) + 1);
         ModelState read = DefaultState();

@@ -84,10 +84,10 @@ TEST(Deconvolution, GridHasAtLeast73PointsInWholeHourSteps)
         input.t = {0, row.last / 3, row.last / 2, row.last};
         input.c = {0, 1, 1, 0.5};
         input.p = kResponse;
-        const auto rows = pmsd::computeDeconvolution(input);
-        ASSERT_EQ(rows.size(), row.size);
-        EXPECT_NEAR(rows[1].time, row.step, 1e-12);
-        EXPECT_NEAR(rows.back().time, row.last, 1e-9);
+        const auto computed = pmsd::computeDeconvolution(input);
+        ASSERT_EQ(computed.size(), row.size);
+        EXPECT_NEAR(computed[1].time, row.step, 1e-12);
+        EXPECT_NEAR(computed.back().time, row.last, 1e-9);
     }
 }
 

@@ -213,12 +213,12 @@ TEST_F(ControlUtilsTest, InvalidValueWarningDisablesTheFormAndReturnsTheFocus)
     QString shownText, shownTitle;
     bool formEnabledMeanwhile = true;
     QTimer::singleShot(0, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        ASSERT_NE(box, nullptr);
-        shownText = box->text();
-        shownTitle = box->windowTitle();
+        auto* message = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(message, nullptr);
+        shownText = message->text();
+        shownTitle = message->windowTitle();
         formEnabledMeanwhile = form.isEnabled();
-        box->accept();
+        message->accept();
     });
     WarnInvalidValue(&form, QStringLiteral("Thickness is invalid."), box);
     EXPECT_EQ(shownText, QStringLiteral("Thickness is invalid. Enter the valid value (> 0)."));

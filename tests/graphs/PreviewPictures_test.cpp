@@ -11,8 +11,10 @@
 #include "modSPACE.h"
 #include "modSTART.h"
 
+#include "casememo.h"
 #include "colorcode.h"
 #include "graphstate.h"
+#include "graphvalues.h"
 #include "modelfile.h"
 #include "modelstate.h"
 
@@ -165,17 +167,70 @@ TEST_F(PreviewPictures, EffectAgainstTimeAndAgainstTheBloodConcentration)
 
 TEST_F(PreviewPictures, SkinProfileOfThreeLayers)
 {
-    Model().SkinProfileLayout = -1;
-    DrawSkinProfilePreview(Picture(2));
+    // The case read after the run has the layout of a matrix over two skin layers, all shown.
     EXPECT_EQ(Model().SkinProfileLayout, 4);
+    DrawSkinProfilePreview(Picture(2));
     const QImage image = Picture(2)->Picture();
     for (const QColor& colour : {QColor(Qt::magenta), QColor(Qt::blue), QColor(Qt::red)})
         EXPECT_FALSE(PixelsOf(image, colour).isEmpty()) << colour.name().toStdString();
     EXPECT_TRUE(Picture(2)->parentWidget()->grab().save(QDir(ShotFolder()).filePath("preview_skin.png")));
-    // The layout is set also when there is no picture to draw on.
+    // The matrix alone, once the choice is worked out as the page's "Layer:" list does.
     Model().ProfileLayerChoice = 2;
-    DrawSkinProfilePreview(nullptr);
+    WorkOutGraphValues(Model());
     EXPECT_EQ(Model().SkinProfileLayout, 6);
+    DrawSkinProfilePreview(Picture(2));
+    EXPECT_FALSE(PixelsOf(Picture(2)->Picture(), Qt::magenta).isEmpty());
+    EXPECT_TRUE(PixelsOf(Picture(2)->Picture(), Qt::blue).isEmpty());
+}
+
+TEST_F(PreviewPictures, WritingTheCaseAndDrawingEveryPreviewLeaveItUnchanged)
+{
+    struct Row {
+        const char* what;
+        void (*change)(ModelState&);
+    };
+    const Row rows[] = {
+        {"the case as the run left it", [](ModelState&) {}},
+        {"an in vitro case with the effect flag, blank texts and arrays shorter than their counts",
+         [](ModelState& c) {
+             c.SkinParams.Condition = 1;
+             c.ModelChoice.Pharmacodynamics = 1;
+             c.EffectUnitText.clear();
+             c.CaseComment.clear();
+             c.LayoutRevision = 0;
+             c.Schedule.DoseCount = qint16(c.Schedule.DoseCount + 2);
+             c.SkinParams.SurfaceConcCount = 3;
+             c.SkinParams.SurfaceConcRatio = {1};
+             c.AmountB.resize(c.AmountB.size() / 2);
+         }},
+        {"graph values not worked out since the choices changed",
+         [](ModelState& c) {
+             c.ProfileLayerChoice = 2;
+             c.ResultMaxima.Amount = 0;
+             c.ResultMaxima.BloodConc = 0;
+         }},
+        {"results of one output time", [](ModelState& c) { c.LastTimeIndex = 0; }},
+    };
+    const ModelState simulated = Model();
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        Model() = simulated;
+        r.change(Model());
+        const ModelState before = Model();
+        for (bool withResults : {true, false}) {
+            QByteArray bytes;
+            EXPECT_TRUE(BuildModelFile(Model(), withResults, bytes).ok);
+        }
+        EXPECT_TRUE(WriteModelFile(Model(), Model().TempModelFile, true).ok);
+        EXPECT_FALSE(CaseFileKey(Model()).isEmpty());
+        DrawAmountPreview();
+        DrawBloodConcPreview();
+        DrawSkinProfilePreview(Picture(2));
+        DrawEffectPreview();
+        for (int code : {10, 11, 12, 13, 15, 20, 21, 30, 31, 40})
+            DrawAnalysisPreview(code, 1, 1.0, 0.001);
+        EXPECT_TRUE(Model() == before);
+    }
 }
 
 TEST_F(PreviewPictures, TheLayoutRedrawsThePreviewsOfTheCase)

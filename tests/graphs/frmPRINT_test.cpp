@@ -272,8 +272,9 @@ TEST_F(PrintDialogTest, ThePdfFileIsFirstSuggestedInTheUsersFoldersNotTheSamples
         ASSERT_TRUE(QDir().mkpath(r.withDocuments ? documents : home));
         QFile::remove(Model().SettingsFilePath);
         QString message;
-        if (!r.lastFolder.isEmpty())
+        if (!r.lastFolder.isEmpty()) {
             ASSERT_TRUE(SaveLastFolderSetting(Model(), r.lastFolder, message)) << message.toStdString();
+        }
         const HomeFolder at(home);
         suggestions.clear();
         Open(0)->cmdOK->click();  // no file chosen: nothing printed

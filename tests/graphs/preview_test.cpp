@@ -3,6 +3,7 @@
 #include "preview.h"
 
 #include "colorcode.h"
+#include "graphvalues.h"
 #include "graphs_fixture.h"
 #include "recordingcanvas.h"
 
@@ -278,6 +279,7 @@ TEST_F(PreviewTest, AmountPreviewAddsTheMetabolitesOfTheCase)
     s.ResultMaxima.AmountA = 2;
     s.ResultMaxima.AmountB = 4;
     s.ResultMaxima.AmountC = 6;
+    WorkOutGraphValues(s);  // as reading the results does: the scale tops at drug C's 6
     struct Row {
         qint16 metabolism, drugC;
         std::size_t blue, green;
@@ -287,7 +289,6 @@ TEST_F(PreviewTest, AmountPreviewAddsTheMetabolitesOfTheCase)
         s.ModelChoice.Metabolism = r.metabolism;
         s.MetabolismParams.HasDrugC = r.drugC;
         const PreviewPlotRecord p = DrawAmountPreview(canvas, s);
-        EXPECT_EQ(s.ResultMaxima.Amount, 6);
         EXPECT_EQ(canvas.LinesIn(kPreviewRed).size(), 2u);
         EXPECT_EQ(canvas.LinesIn(kPreviewBlue).size(), r.blue);
         EXPECT_EQ(canvas.LinesIn(kPreviewGreen).size(), r.green);

@@ -147,38 +147,38 @@ TEST_F(SeriesPreparation, StepOneShowsTheSeriesOfEachDataType)
     const Row rows[] = {
         {"simulation in vivo", 0, [](ModelState&) {}, "1000 1000 0000 0000 0000"},
         {"in vitro simulation with both metabolites and an effect", 0,
-         [](ModelState& s) {
-             s.SkinParams.Condition = 1;
-             s.ModelChoice.Metabolism = 1;
-             s.MetabolismParams.HasDrugC = 1;
-             s.ModelChoice.Pharmacodynamics = 1;
+         [](ModelState& c) {
+             c.SkinParams.Condition = 1;
+             c.ModelChoice.Metabolism = 1;
+             c.MetabolismParams.HasDrugC = 1;
+             c.ModelChoice.Pharmacodynamics = 1;
          },
          "1110 0000 0000 1000 0000"},  // no blood in vitro: no blood curve of any drug
-        {"skin permeation, two data sets", 1, [](ModelState& s) { s.AnalysisLayers = 1; }, "1101 0000 0000 0000 0000"},
-        {"matrix release with a fit", 2, [](ModelState& s) { s.ResultMaxima.ReleaseFit = 5; },
+        {"skin permeation, two data sets", 1, [](ModelState& c) { c.AnalysisLayers = 1; }, "1101 0000 0000 0000 0000"},
+        {"matrix release with a fit", 2, [](ModelState& c) { c.ResultMaxima.ReleaseFit = 5; },
          "1101 0000 0000 0000 0000"},
         {"matrix release whose fit failed", 2,
-         [](ModelState& s) {
-             s.ResultMaxima.ReleaseFit = 5;
-             s.FitErrorFlag = 1;
+         [](ModelState& c) {
+             c.ResultMaxima.ReleaseFit = 5;
+             c.FitErrorFlag = 1;
          },
          "1001 0000 0000 0000 0000"},
-        {"transdermal pharmacokinetics", 3, [](ModelState& s) { s.ResultMaxima.PkFit = 5; },
+        {"transdermal pharmacokinetics", 3, [](ModelState& c) { c.ResultMaxima.PkFit = 5; },
          "0000 1001 0000 0000 0000"},
         {"intravenous pharmacokinetics with a fit", 3,
-         [](ModelState& s) {
-             s.PkRoute = 1;
-             s.ResultMaxima.PkFit = 5;
+         [](ModelState& c) {
+             c.PkRoute = 1;
+             c.ResultMaxima.PkFit = 5;
          },
          "0000 1101 0000 0000 0000"},
         {"oral pharmacokinetics whose fit failed", 3,
-         [](ModelState& s) {
-             s.PkRoute = 3;
-             s.ResultMaxima.PkFit = 5;
-             s.FitErrorFlag = 1;
+         [](ModelState& c) {
+             c.PkRoute = 3;
+             c.ResultMaxima.PkFit = 5;
+             c.FitErrorFlag = 1;
          },
          "0000 1001 0000 0000 0000"},
-        {"skin distribution with a fit", 4, [](ModelState& s) { s.ResultMaxima.DistributionFit = 2; },
+        {"skin distribution with a fit", 4, [](ModelState& c) { c.ResultMaxima.DistributionFit = 2; },
          "0000 0000 0000 0000 1101"},
         {"skin distribution before its fit", 4, [](ModelState&) {}, "0000 0000 0000 0000 1001"},
         {"pharmacodynamics", 5, [](ModelState&) {}, "0000 0000 0000 1001 0000"},
@@ -349,73 +349,73 @@ TEST_F(SeriesPreparation, StepTwoWritesTheNotesOfTheAnalyses)
     };
     const Row rows[] = {
         {"one-layer permeation", 1, 0,
-         [](ModelState& s) {
-             s.AnalysisLayers = 0;
-             s.EstimationData.FluxIntact = 1.25;
-             s.EstimationData.LagIntact = 2;
+         [](ModelState& c) {
+             c.AnalysisLayers = 0;
+             c.EstimationData.FluxIntact = 1.25;
+             c.EstimationData.LagIntact = 2;
          },
          {"Steady-State Flux Across Skin [mcg/cm2/h] = 1.25000", "Time Lag Across Skin [h] = 2.00000"}},
         {"two-layer permeation", 1, 0,
-         [](ModelState& s) {
-             s.AnalysisLayers = 1;
-             s.EstimationData.FluxStripped = 3;
-             s.EstimationData.LagStripped = 0.5;
+         [](ModelState& c) {
+             c.AnalysisLayers = 1;
+             c.EstimationData.FluxStripped = 3;
+             c.EstimationData.LagStripped = 0.5;
          },
          // The intact skin has no regression yet: its lines are empty, not zeros.
          {"", "", "Steady-State Flux Across Stripped Skin [mcg/cm2/h] = 3.00000",
           "Time Lag Across Stripped Skin [h] = 0.50000"}},
-        {"one-layer permeation before its regression", 1, 0, [](ModelState& s) { s.AnalysisLayers = 0; }, {"", ""}},
+        {"one-layer permeation before its regression", 1, 0, [](ModelState& c) { c.AnalysisLayers = 0; }, {"", ""}},
         {"one-layer permeation whose line starts before time 0", 1, 0,
-         [](ModelState& s) {
-             s.AnalysisLayers = 0;
-             s.EstimationData.FluxIntact = 0.5;
-             s.EstimationData.LagIntact = -0.25;
+         [](ModelState& c) {
+             c.AnalysisLayers = 0;
+             c.EstimationData.FluxIntact = 0.5;
+             c.EstimationData.LagIntact = -0.25;
          },
          {"Steady-State Flux Across Skin [mcg/cm2/h] = 0.50000", "Time Lag Across Skin [h] = -0.25000"}},
         {"matrix release, comma locale", 2, 0,
-         [](ModelState& s) {
-             s.DecimalComma = 1;
-             s.MatrixThickness = 0.005;
-             s.MatrixLoading = 100;
-             s.MatrixDiffusivity = 1.5e-9;
+         [](ModelState& c) {
+             c.DecimalComma = 1;
+             c.MatrixThickness = 0.005;
+             c.MatrixLoading = 100;
+             c.MatrixDiffusivity = 1.5e-9;
          },
          {"Thickness of Matrix [cm] = 0,005", "Loading Amount [mcg/cm2] = 100",
           "Diffusion Coefficient in Matrix [cm2/s] = 1,50000E-09"}},
         {"intravenous pharmacokinetics", 3, 1,
-         [](ModelState& s) {
-             s.PkRoute = 1;
-             s.PkDose = 2500;  // mcg
-             s.PkDoseUnit = 0;
-             s.PkCompartments = 2;
-             s.FitCoef = {10, 0.2, 5, 2};
-             s.ResultMaxima.PkFit = 15;
+         [](ModelState& c) {
+             c.PkRoute = 1;
+             c.PkDose = 2500;  // mcg
+             c.PkDoseUnit = 0;
+             c.PkCompartments = 2;
+             c.FitCoef = {10, 0.2, 5, 2};
+             c.ResultMaxima.PkFit = 15;
          },
          {"Dose [mg] = 2.5", "Cp(t)=10.00*exp(-0.20000*t)+5.00*exp(-2.00000*t)"}},
         {"intravenous pharmacokinetics after a failed fit", 3, 1,
-         [](ModelState& s) {
-             s.PkRoute = 1;
-             s.PkDose = 2500;
-             s.PkCompartments = 2;
-             s.FitCoef = {10, 0.2, 5, 2};
-             s.ResultMaxima.PkFit = 15;
-             s.FitErrorFlag = 1;
+         [](ModelState& c) {
+             c.PkRoute = 1;
+             c.PkDose = 2500;
+             c.PkCompartments = 2;
+             c.FitCoef = {10, 0.2, 5, 2};
+             c.ResultMaxima.PkFit = 15;
+             c.FitErrorFlag = 1;
          },
          {"Dose [mg] = 2.5", ""}},
         {"transdermal pharmacokinetics", 3, 1,
-         [](ModelState& s) {
-             s.AucRange = {1, 2};
-             s.TimePoints = {0, 1, 3};
-             s.CumAucA = {0, 1, 2.5};
+         [](ModelState& c) {
+             c.AucRange = {1, 2};
+             c.TimePoints = {0, 1, 3};
+             c.CumAucA = {0, 1, 2.5};
          },
          {"AUC (1.00 - 3.00 h) [(mcg/mL)*h] = 1.50000"}},
         {"skin distribution", 4, 4,
-         [](ModelState& s) {
-             s.FickApplicationTime = 4;
-             s.EstimationData.ThicknessSC = 0.002;
-             s.FickVehicleConc = 1000;
-             s.FitCoef[0] = 1e-10;
-             s.FitCoef[1] = 2.5;
-             s.FitCoef[2] = 12;
+         [](ModelState& c) {
+             c.FickApplicationTime = 4;
+             c.EstimationData.ThicknessSC = 0.002;
+             c.FickVehicleConc = 1000;
+             c.FitCoef[0] = 1e-10;
+             c.FitCoef[1] = 2.5;
+             c.FitCoef[2] = 12;
          },
          {"Application Time [h] = 4.00", "Thickness of Skin [cm] = 0.002", "Donor Concentration [mcg/mL] = 1.00000E+03",
           "Diffusion Coefficient in Skin [cm2/s] = 1.00000E-10", "Skin/Donor Partition Coefficient [-] = 2.50000E+00",

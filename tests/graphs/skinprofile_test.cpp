@@ -2,6 +2,8 @@
 // oblique projection of the depth profiles drawn on a recording canvas.
 #include "skinprofile.h"
 
+#include "graphvalues.h"
+
 #include "graphs_fixture.h"
 #include "preview.h"
 #include "recordingcanvas.h"
@@ -130,6 +132,7 @@ TEST_F(SkinPreview, FrameNumbersAndCaptionsOfOneLayer)
     s.Schedule.CalcLength = 48;
     SetProfiles(2, 2, [](int node, int time) { return node == 0 && time == 0 ? 4.0 : 1.0; });
     s.ResultMaxima.SkinConcA = 4;
+    WorkOutGraphValues(s);  // as reading the results or choosing the layers does
     DrawSkinProfilePreview(canvas, s);
     EXPECT_EQ(s.SkinProfileLayout, 3);
     EXPECT_EQ(canvas.Clears(), 1);
@@ -178,6 +181,7 @@ TEST_F(SkinPreview, TheMaximumAtTheSurfaceAtTimeZeroTouchesTheTopCorner)
     s.ModelChoice.ModelType = 1;
     SetProfiles(2, 2, [](int node, int time) { return node == 0 && time == 0 ? 4.0 : 0.0; });
     s.ResultMaxima.SkinConcA = 4;
+    WorkOutGraphValues(s);  // as reading the results or choosing the layers does
     DrawSkinProfilePreview(canvas, s);
     const std::vector<DrawnLine> red = canvas.LinesIn(kPreviewRed);
     ASSERT_EQ(red.size(), 3u * 2 + 3u * 2);  // depth lines (N + 1) x M, time courses (M + 1) x N
@@ -195,6 +199,7 @@ TEST_F(SkinPreview, DrugBWithTheMatrixAloneLiesOnTheFloorOfAUnitScale)
     s.ProfileLayerChoice = 2;
     s.ProfileDrugChoice = 1;
     SetProfiles(3, 4, [](int node, int time) { return 1.0 + node + time; });
+    WorkOutGraphValues(s);  // as reading the results or choosing the layers does
     DrawSkinProfilePreview(canvas, s);
     EXPECT_EQ(s.SkinProfileLayout, 6);
     EXPECT_NE(canvas.FindText("1.00E+00"), nullptr);
@@ -207,6 +212,7 @@ TEST_F(SkinPreview, WithoutResultsEveryLineLiesOnTheTopLevel)
     s.ModelChoice.ModelType = 0;
     SetProfiles(2, 3, [](int, int) { return 0.0; });
     s.ResultMaxima = {};
+    WorkOutGraphValues(s);  // as reading the results or choosing the layers does
     DrawSkinProfilePreview(canvas, s);
     for (const DrawnText& t : canvas.Texts()) {
         if (t.Text.contains(QLatin1Char('E'))) {
@@ -226,6 +232,7 @@ TEST_F(SkinPreview, ThreeLayersShareTheDepthAxisAndTheViableSkinMayRiseAboveTheS
     s.ResultMaxima.FormulationConcA = 2;
     s.ResultMaxima.SkinConcA = 1;
     s.ResultMaxima.ViableConcA = 9;
+    WorkOutGraphValues(s);  // as reading the results or choosing the layers does
     DrawSkinProfilePreview(canvas, s);
     EXPECT_EQ(s.SkinProfileLayout, 4);
     EXPECT_NE(canvas.FindText("2.00E+00"), nullptr);  // the scale ends at the matrix maximum
@@ -251,6 +258,7 @@ TEST_F(SkinPreview, OneOutputTimeDrawsTheDepthProfilesOnly)
     s.ModelChoice.ModelType = 1;
     SetProfiles(4, 0, [](int node, int) { return 4.0 - node; });
     s.ResultMaxima.SkinConcA = 4;
+    WorkOutGraphValues(s);  // as reading the results or choosing the layers does
     DrawSkinProfilePreview(canvas, s);
     EXPECT_EQ(canvas.LinesIn(kPreviewRed).size(), 4u);
 }
@@ -261,6 +269,7 @@ TEST_F(SkinPreview, ALongRunDrawsAboutOneOutputTimeAPixelFromFirstToLast)
     const int times = 6000;  // far more output times than the time axis has pixels
     SetProfiles(2, times, [](int, int time) { return 1.0 + (time % 2); });
     s.ResultMaxima.SkinConcA = 2;
+    WorkOutGraphValues(s);  // as reading the results or choosing the layers does
     DrawSkinProfilePreview(canvas, s);
     const double pixels = mid - left;  // length of the time axis in x
     const std::vector<DrawnLine> red = canvas.LinesIn(kPreviewRed);
@@ -282,6 +291,7 @@ TEST_F(SkinPreview, ProfilesShorterThanTheCaseDrawWhatTheyHold)
     SetProfiles(2, 2, [](int, int) { return 1.0; });
     s.LastTimeIndex = 30;  // more times than the profiles hold
     s.ResultMaxima.SkinConcA = 1;
+    WorkOutGraphValues(s);  // as reading the results or choosing the layers does
     DrawSkinProfilePreview(canvas, s);
     for (const DrawnLine& line : canvas.LinesIn(kPreviewRed)) {
         EXPECT_TRUE(std::isfinite(line.From.y()));

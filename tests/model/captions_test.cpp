@@ -225,3 +225,24 @@ TEST(LoadDisplayResources, FormatsAndPreviewFonts)
 }
 
 }  // namespace
+
+TEST(ProgramCaption, BuiltFromTheVersion)
+{
+    struct Row {
+        int major;
+        int minor;
+        const char* caption;
+        const char* fileCaption;
+    };
+    const Row rows[] = {{6, 1, "PERM-SIM(R) Version 6.1", "PERM-SIM(R) 6.1"},
+                        {7, 0, "PERM-SIM(R) Version 7.0", "PERM-SIM(R) 7.0"},
+                        {10, 12, "PERM-SIM(R) Version 10.12", "PERM-SIM(R) 10.12"}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.caption);
+        EXPECT_EQ(ProgramCaption(r.major, r.minor), QString::fromLatin1(r.caption));
+        EXPECT_EQ(ProgramFileCaption(r.major, r.minor), QString::fromLatin1(r.fileCaption));
+    }
+    // The program's own captions follow the project version the build passes in.
+    EXPECT_EQ(ProgramCaption(), ProgramCaption(PERMSIM_VERSION_MAJOR, PERMSIM_VERSION_MINOR));
+    EXPECT_EQ(ProgramFileCaption(), ProgramFileCaption(PERMSIM_VERSION_MAJOR, PERMSIM_VERSION_MINOR));
+}
