@@ -10,8 +10,8 @@
 #include "ControlUtils.h"
 #include "EngineLibrary.h"
 #include "FrameWidgets.h"
-#include "modCASE.h"
 #include "frmSPACE_pages.h"
+#include "modCASE.h"
 
 #include "defaults.h"
 #include "fitequation.h"

@@ -3,10 +3,10 @@
 #include "observedtable.h"
 
 #include "ControlUtils.h"
+#include "FrameCommands.h"
 #include "FrameWidgets.h"
 #include "MainForm.h"
 #include "modCASE.h"
-#include "FrameCommands.h"
 #include "modelstate.h"
 
 #include <QAbstractItemModel>
@@ -95,7 +95,8 @@ protected:
         case QEvent::ShortcutOverride:
             // The Edit menu's shortcuts act on the grid; the view must not take them itself.
             if (auto* key = static_cast<QKeyEvent*>(event); key->matches(QKeySequence::Copy)
-                || key->matches(QKeySequence::Cut) || key->matches(QKeySequence::Paste)) {
+                                                            || key->matches(QKeySequence::Cut)
+                                                            || key->matches(QKeySequence::Paste)) {
                 event->ignore();
                 return true;
             }
@@ -232,10 +233,10 @@ void SizeColumnsToHeaders(QTableView* view)
     // The x column of an observed-data grid holds times up to thousands of hours or depths.
     const auto* observed = qobject_cast<const ObservedTableModel*>(model);
     const int x = observed == nullptr ? number
-                  : cells.horizontalAdvance(observed->Units().XFormat == QStringLiteral("0.00000")
-                                                ? QStringLiteral("0.00000")
-                                                : QStringLiteral("0000.00"))
-                        + margin;
+                                      : cells.horizontalAdvance(observed->Units().XFormat == QStringLiteral("0.00000")
+                                                                    ? QStringLiteral("0.00000")
+                                                                    : QStringLiteral("0000.00"))
+                                            + margin;
     for (int column = 0; column < model->columnCount(); ++column) {
         const int text = header.horizontalAdvance(model->headerData(column, Qt::Horizontal).toString()) + margin;
         const int values = column == ObservedTableModel::kXColumn && observed != nullptr ? x : number;

@@ -142,7 +142,6 @@ void ShowControl(const QString& name, bool shown)
         control->setVisible(shown);
 }
 
-
 void FinishTyping(DataSheet& sheet, QString& message)
 {
     for (ObservedTableModel* grid : {&sheet.Replicates(), &sheet.Means()})
@@ -434,8 +433,8 @@ bool CollectAnalysisInputs(QString& message)
             if (!ReadSet(s, 1, message))
                 return false;
             s.RegPoints2 = ReadLabelInteger(MainControl<QLabel>(QStringLiteral("lbl3E")));
-            double* inputs[6] = {&e.ThicknessSC, &e.ThicknessWhole, &e.FluxIntact, &e.LagIntact, &e.FluxStripped,
-                                 &e.LagStripped};
+            double* inputs[6] = {&e.ThicknessSC, &e.ThicknessWhole, &e.FluxIntact,
+                                 &e.LagIntact,   &e.FluxStripped,   &e.LagStripped};
             for (int i = 0; i < 6; ++i)
                 *inputs[i] = ReadBox(At(QStringLiteral("txt4E1"), i));
             double* results[4] = {&e.Dsc, &e.Dvs, &e.Kscvs, &e.Cs};

@@ -3,9 +3,9 @@
 
 #include "PreviewPictures.h"
 #include "graphstate.h"
-#include "seriesprep.h"
 #include "invitroparameters.h"
 #include "modRES.h"
+#include "seriesprep.h"
 
 #include "modelstate.h"
 
@@ -14,10 +14,7 @@
 
 namespace datapages {
 
-void DrawDataPreview(qint16 code, qint16 arg, double yMax, double yMin)
-{
-    DrawAnalysisPreview(code, arg, yMax, yMin);
-}
+void DrawDataPreview(qint16 code, qint16 arg, double yMax, double yMin) { DrawAnalysisPreview(code, arg, yMax, yMin); }
 
 void DrawFractionAbsorbedPreview()
 {

@@ -61,10 +61,10 @@ RegressionList RegressionListOf(const ModelState& s, qint16 set, QChar separator
     const double f = AmountFactor(s.AmountUnit);
     const auto line = [&](int from, int row) {
         return FormatLocaleDouble(time[std::size_t(from)], kFmtFixed2, separator) + QStringLiteral(" - ")
-               + FormatLocaleDouble(time[std::size_t(from + points - 1)], kFmtFixed2, separator)
-               + QStringLiteral(": ") + FormatLocaleDouble(f * slope[std::size_t(row)], kFmtFixed5, separator)
-               + QStringLiteral(", ") + FormatLocaleDouble(lag[std::size_t(row)], kFmtFixed5, separator)
-               + QStringLiteral(", ") + FormatLocaleDouble(r2[std::size_t(row)], kFmtFixed5, separator);
+               + FormatLocaleDouble(time[std::size_t(from + points - 1)], kFmtFixed2, separator) + QStringLiteral(": ")
+               + FormatLocaleDouble(f * slope[std::size_t(row)], kFmtFixed5, separator) + QStringLiteral(", ")
+               + FormatLocaleDouble(lag[std::size_t(row)], kFmtFixed5, separator) + QStringLiteral(", ")
+               + FormatLocaleDouble(r2[std::size_t(row)], kFmtFixed5, separator);
     };
     // A row is listed only when every value it names is there.
     const auto complete = [&](int from, int row) {

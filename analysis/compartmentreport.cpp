@@ -39,8 +39,8 @@ std::span<const CoefficientLine> CoefficientLines(int route, int compartments)
     static constexpr CoefficientLine kTwo[] = {C("A "), R("alpha [1/h] = "), C("B "), R("beta [1/h] = ")};
     static constexpr CoefficientLine kThree[] = {C("A "), R("alpha [1/h] = "), C("B "), R("beta [1/h] = "),
                                                  C("C "), R("gamma [1/h] = ")};
-    static constexpr CoefficientLine kOral2[] = {C("C "),           R("Ka [1/h] = "), C("A "),
-                                                 R("alpha [1/h] = "), C("B "),        R("beta [1/h] = ")};
+    static constexpr CoefficientLine kOral2[] = {C("C "), R("Ka [1/h] = "),  C("A "), R("alpha [1/h] = "),
+                                                 C("B "), R("beta [1/h] = ")};
     static constexpr CoefficientLine kOral3[] = {C("D "), R("Ka [1/h] = "),   C("A "), R("alpha [1/h] = "),
                                                  C("B "), R("beta [1/h] = "), C("C "), R("gamma [1/h] = ")};
     using List = std::span<const CoefficientLine>;
@@ -62,7 +62,7 @@ std::span<const ParameterLine> ParameterLines(int compartments)
     static constexpr ParameterLine kOne[] = {{"K10 [1/s] = ", 3}};
     static constexpr ParameterLine kTwo[] = {
         {"V2 [mL] = ", 1}, {"K10 [1/s] = ", 3}, {"K12 [1/s] = ", 4}, {"K21 [1/s] = ", 5}};
-    static constexpr ParameterLine kThree[] = {{"V2 [mL] = ", 1},  {"V3 [mL] = ", 2},  {"K10 [1/s] = ", 3},
+    static constexpr ParameterLine kThree[] = {{"V2 [mL] = ", 1},   {"V3 [mL] = ", 2},   {"K10 [1/s] = ", 3},
                                                {"K12 [1/s] = ", 4}, {"K21 [1/s] = ", 5}, {"K13 [1/s] = ", 6},
                                                {"K31 [1/s] = ", 7}};
     using List = std::span<const ParameterLine>;
@@ -92,8 +92,8 @@ QStringList CompartmentFitReport(const ModelState& s, QChar separator)
             lines.append(name + exponent(s.FitCoef[index]));
             continue;
         }
-        const std::optional<double> value =
-            oralOne && index == 0 ? OralCurveCoefficient(s) : std::optional<double>(s.FitCoef[index]);
+        const std::optional<double> value = oralOne && index == 0 ? OralCurveCoefficient(s)
+                                                                  : std::optional<double>(s.FitCoef[index]);
         lines.append(name + BloodConcUnitName[s.BloodConcUnit] + QStringLiteral(" = ")
                      + (value ? FormatLocaleDouble(f * *value, kFmtFixed5, separator) : QStringLiteral("undefined")));
     }

@@ -29,9 +29,8 @@ DataGridUnits GetDataGridUnits(qint16 category, qint16 xUnit, qint16 yUnit, cons
     case 32:
         if (yUnit < 0 || yUnit >= ConcUnitName.Count())
             break;
-        units = {QStringLiteral("x ") + LengthUnitName[xUnit],
-                 (xUnit == 2 ? kFmtFixed2 : kFmtFixed5).toString(), ConcUnitName[yUnit],
-                 DepthFactor(xUnit), SkinConcFactor(yUnit)};
+        units = {QStringLiteral("x ") + LengthUnitName[xUnit], (xUnit == 2 ? kFmtFixed2 : kFmtFixed5).toString(),
+                 ConcUnitName[yUnit], DepthFactor(xUnit), SkinConcFactor(yUnit)};
         break;
     case 40:
         units = {time, kFmtFixed2.toString(), QLatin1Char('[') + effectUnit + QLatin1Char(']'), 1, 1};

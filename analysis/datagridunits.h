@@ -13,7 +13,7 @@ struct DataGridUnits {
     QString XHeader;
     QString XFormat;
     QString YCaption;
-    double XFactor = 1;   // display value = internal value x factor
+    double XFactor = 1;  // display value = internal value x factor
     double YFactor = 1;
 };
 

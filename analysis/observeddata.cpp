@@ -27,12 +27,10 @@ template <class State> auto ArraysOf(State& s, int set)
     using Count = std::conditional_t<std::is_const_v<State>, const qint16, qint16>;
     using Table = std::conditional_t<std::is_const_v<State>, const Array2D<double>, Array2D<double>>;
     if (set == 1)
-        return SetArraysOf<State, Vector, Count, Table>{&s.DataCount2, &s.DataTime2, &s.AmountB,  &s.DataError2,
+        return SetArraysOf<State, Vector, Count, Table>{&s.DataCount2, &s.DataTime2,   &s.AmountB,  &s.DataError2,
                                                         &s.RepCount2,  &s.RepColumns2, &s.RepTime2, &s.RepValue2};
-    Vector* mean = s.DataType == 3 || s.DataType == 4 ? &s.BloodConcA
-                   : s.DataType == 5                  ? &s.EffectValues
-                                                      : &s.AmountA;
-    return SetArraysOf<State, Vector, Count, Table>{&s.LastTimeIndex, &s.TimePoints, mean,     &s.DataError,
+    Vector* mean = s.DataType == 3 || s.DataType == 4 ? &s.BloodConcA : s.DataType == 5 ? &s.EffectValues : &s.AmountA;
+    return SetArraysOf<State, Vector, Count, Table>{&s.LastTimeIndex, &s.TimePoints, mean,       &s.DataError,
                                                     &s.RepCount,      &s.RepColumns, &s.RepTime, &s.RepValue};
 }
 

@@ -7,8 +7,7 @@
 #include <cmath>
 
 ObservedTableModel::ObservedTableModel(int valueColumns, QObject* parent)
-    : QAbstractTableModel(parent),
-      m_valueColumns(valueColumns),
+    : QAbstractTableModel(parent), m_valueColumns(valueColumns),
       m_values(std::size_t(kPoints) * std::size_t(valueColumns + 1), kEmptyReplicate)
 {
 }
@@ -43,7 +42,8 @@ QVariant ObservedTableModel::data(const QModelIndex& index, int role) const
 QVariant ObservedTableModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (role == Qt::DisplayRole)
-        return orientation == Qt::Horizontal ? QVariant(m_headers.value(section)) : QVariant(QString::number(section + 1));
+        return orientation == Qt::Horizontal ? QVariant(m_headers.value(section))
+                                             : QVariant(QString::number(section + 1));
     if (role == Qt::TextAlignmentRole)
         return QVariant::fromValue(
             Qt::Alignment((orientation == Qt::Horizontal ? Qt::AlignRight : Qt::AlignHCenter) | Qt::AlignVCenter));
@@ -118,8 +118,7 @@ bool ObservedTableModel::RowHasValues(int row, int firstColumn) const
     return false;
 }
 
-std::optional<double> ObservedTableModel::ParseCell(int row, int column, const QString& text,
-                                                    QString& refusal) const
+std::optional<double> ObservedTableModel::ParseCell(int row, int column, const QString& text, QString& refusal) const
 {
     const QString cell = QStringLiteral("Point %1, \"%2\": ").arg(row + 1).arg(m_headers.value(column));
     const std::optional<double> typed = ParseLocaleDouble(text, m_separator);
@@ -231,8 +230,7 @@ void ObservedTableModel::TellChanged(int top, int left, int bottom, int right)
 }
 
 DataSheet::DataSheet(QObject* parent)
-    : QObject(parent),
-      m_replicates(new ObservedTableModel(ObservedTableModel::kReplicates, this)),
+    : QObject(parent), m_replicates(new ObservedTableModel(ObservedTableModel::kReplicates, this)),
       m_means(new ObservedTableModel(2, this))
 {
     connect(m_replicates, &ObservedTableModel::cellsEdited, this, &DataSheet::RecomputeRows);

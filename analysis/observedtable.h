@@ -79,7 +79,7 @@ private:
     void TellChanged(int top, int left, int bottom, int right);
 
     int m_valueColumns;
-    std::vector<double> m_values;   // kEmptyReplicate marks an empty cell
+    std::vector<double> m_values;  // kEmptyReplicate marks an empty cell
     DataGridUnits m_units;
     QStringList m_headers;
     QChar m_separator = u'.';

@@ -19,9 +19,6 @@ Q_DECL_EXPORT void permsimEngineMessage(const char* text, const char* caption)
 }
 
 // Called once per sub-step.
-Q_DECL_EXPORT void permsimEnginePump(void)
-{
-    EngineLibrary::PumpEvents();
-}
+Q_DECL_EXPORT void permsimEnginePump(void) { EngineLibrary::PumpEvents(); }
 
 }  // extern "C"

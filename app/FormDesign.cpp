@@ -11,9 +11,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
-#include <QTableView>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableView>
 
 template <class T> T* FormDesign::Named(T* control, const QString& name)
 {
@@ -24,8 +24,8 @@ template <class T> T* FormDesign::Named(T* control, const QString& name)
 
 QString FormDesign::At(const QString& base, int index) { return frmSPACE::ElementName(base, index); }
 
-QLabel* FormDesign::Label(QWidget* parent, const QString& name, const QString& caption, int left, int top,
-                          int width, int height)
+QLabel* FormDesign::Label(QWidget* parent, const QString& name, const QString& caption, int left, int top, int width,
+                          int height)
 {
     auto label = Named(new QLabel(caption, parent), name);
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -59,8 +59,8 @@ QComboBox* FormDesign::List(QWidget* parent, const QString& name, int left, int 
     return list;
 }
 
-QGroupBox* FormDesign::Frame(QWidget* parent, const QString& name, const QString& caption, int left, int top,
-                             int width, int height)
+QGroupBox* FormDesign::Frame(QWidget* parent, const QString& name, const QString& caption, int left, int top, int width,
+                             int height)
 {
     auto frame = Named(new QGroupBox(caption, parent), name);
     PlaceTwips(frame, left, top, width, height);
@@ -75,8 +75,7 @@ QRadioButton* FormDesign::Option(QWidget* parent, const QString& name, const QSt
     return option;
 }
 
-QCheckBox* FormDesign::Check(QWidget* parent, const QString& name, const QString& caption, int left, int top,
-                             int width)
+QCheckBox* FormDesign::Check(QWidget* parent, const QString& name, const QString& caption, int left, int top, int width)
 {
     auto check = Named(new QCheckBox(caption, parent), name);
     PlaceTwips(check, left, top, width, kRowHeight);
@@ -119,8 +118,7 @@ QListWidget* FormDesign::ListBox(QWidget* parent, const QString& name, int left,
     return list;
 }
 
-QPlainTextEdit* FormDesign::TextArea(QWidget* parent, const QString& name, int left, int top, int width,
-                                     int height)
+QPlainTextEdit* FormDesign::TextArea(QWidget* parent, const QString& name, int left, int top, int width, int height)
 {
     auto area = Named(new QPlainTextEdit(parent), name);
     PlaceTwips(area, left, top, width, height);
@@ -144,8 +142,8 @@ TabControl* FormDesign::Tabs(QWidget* parent, const QString& name, int tabsPerRo
     return tabs;
 }
 
-void FormDesign::ValueRow(QWidget* parent, const Row& row, int top, const QString& labelName,
-                          const QString& caption, const QString& boxName, const QString& listName)
+void FormDesign::ValueRow(QWidget* parent, const Row& row, int top, const QString& labelName, const QString& caption,
+                          const QString& boxName, const QString& listName)
 {
     const int captionEnd = listName.isEmpty() ? row.boxLeft - 60 : row.listLeft - 60;
     Label(parent, labelName, caption, row.labelLeft, top, captionEnd - row.labelLeft);

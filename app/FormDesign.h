@@ -40,11 +40,10 @@ public:
     QComboBox* List(QWidget* parent, const QString& name, int left, int top, int width);
     QGroupBox* Frame(QWidget* parent, const QString& name, const QString& caption, int left, int top, int width,
                      int height);
-    QRadioButton* Option(QWidget* parent, const QString& name, const QString& caption, int left, int top,
-                         int width);
+    QRadioButton* Option(QWidget* parent, const QString& name, const QString& caption, int left, int top, int width);
     QCheckBox* Check(QWidget* parent, const QString& name, const QString& caption, int left, int top, int width);
-    QPushButton* Command(QWidget* parent, const QString& name, const QString& caption, int left, int top,
-                         int width, int height = kButtonHeight);
+    QPushButton* Command(QWidget* parent, const QString& name, const QString& caption, int left, int top, int width,
+                         int height = kButtonHeight);
     PictureBox* Picture(QWidget* parent, const QString& name, int left, int top, int width, int height);
     FlexGrid* Grid(QWidget* parent, const QString& name, int left, int top, int width, int height);
     // A grid over a model (result grids of many rows).
@@ -59,7 +58,7 @@ public:
     // An empty listName gives a row without a unit list; the caption then runs up to the box.
     struct Row {
         int labelLeft;
-        int listLeft;   // used by rows with a unit list only
+        int listLeft;  // used by rows with a unit list only
         int listWidth;
         int boxLeft;
         int boxWidth;

@@ -25,10 +25,10 @@ public:
     InstanceLock& operator=(const InstanceLock&) = delete;
 
     enum class Result {
-        Acquired,        // this process is the folder's one instance
-        HeldElsewhere,   // another running instance on this machine holds the folder
-        Unconfirmed,     // a lock whose owner cannot be confirmed holds the folder; see Reason()
-        Unavailable,     // no lock could be made (for example a folder without write access)
+        Acquired,       // this process is the folder's one instance
+        HeldElsewhere,  // another running instance on this machine holds the folder
+        Unconfirmed,    // a lock whose owner cannot be confirmed holds the folder; see Reason()
+        Unavailable,    // no lock could be made (for example a folder without write access)
     };
     // Takes the lock of `folder`; a lock this object held before is given up on success.
     // A folder locked by this very process counts as held elsewhere.

@@ -136,8 +136,7 @@ void DrawSkinModel(QPainter& p, const QRectF& r, bool twoLayers)
     const double vesselHeight = std::min(22.0, r.height() * 0.18);
     const QRectF body(r.left() + 8, r.top() + 8, r.width() - 16, r.height() - vesselHeight - 22);
     if (twoLayers) {
-        Band(p, QRectF(body.left(), body.top(), body.width(), body.height() * 0.3), kStratumCorneum,
-             "Stratum Corneum");
+        Band(p, QRectF(body.left(), body.top(), body.width(), body.height() * 0.3), kStratumCorneum, "Stratum Corneum");
         Band(p, QRectF(body.left(), body.top() + body.height() * 0.3, body.width(), body.height() * 0.7), kViableSkin,
              "Viable Skin");
     } else {
@@ -237,7 +236,8 @@ void DrawEnzyme(QPainter& p, const QRectF& r, bool convex)
     p.setPen(QPen(kCurve, 2));
     p.setBrush(Qt::NoBrush);
     p.drawPolyline(points);
-    Caption(p, QRectF(r.left(), r.bottom() - 18, r.width(), 18), convex ? "Convex Distribution" : "Uniform Distribution");
+    Caption(p, QRectF(r.left(), r.bottom() - 18, r.width(), 18),
+            convex ? "Convex Distribution" : "Uniform Distribution");
 }
 
 struct Equation {
@@ -305,8 +305,8 @@ void DrawEquation(QPainter& p, const QRectF& r, PictureKind kind)
                 break;
         }
         p.setFont(formula);
-        Caption(p, QRectF(text.left(), text.top() + text.height() * 0.4, text.width(), text.height() * 0.6),
-                e.formula, Qt::AlignLeft | Qt::AlignVCenter);
+        Caption(p, QRectF(text.left(), text.top() + text.height() * 0.4, text.width(), text.height() * 0.6), e.formula,
+                Qt::AlignLeft | Qt::AlignVCenter);
     }
     const QRectF plot = Axes(p, QRectF(r.right() - plotWidth - 6, r.top() + 2, plotWidth, r.height() - 4),
                              indirect ? "Time" : "C", indirect ? "R" : "E");

@@ -4,13 +4,27 @@
 #include "FrameWidgets.h"
 
 enum class PictureKind {
-    FormulationConstant, FormulationDissolved, FormulationDispersed, FormulationVehicle,
-    Skin2Layer, Skin1Layer,
-    HintAucDeconvolution, HintCurveFitting,
-    ClearanceSink, ClearanceSubcutaneous, InVitroCell,
-    EnzymeUniform, EnzymeConvex,
-    PdLinear, PdLogLinear, PdEmax, PdInhibitoryEmax,
-    JuskoI, JuskoII, JuskoIII, JuskoIV,
+    FormulationConstant,
+    FormulationDissolved,
+    FormulationDispersed,
+    FormulationVehicle,
+    Skin2Layer,
+    Skin1Layer,
+    HintAucDeconvolution,
+    HintCurveFitting,
+    ClearanceSink,
+    ClearanceSubcutaneous,
+    InVitroCell,
+    EnzymeUniform,
+    EnzymeConvex,
+    PdLinear,
+    PdLogLinear,
+    PdEmax,
+    PdInhibitoryEmax,
+    JuskoI,
+    JuskoII,
+    JuskoIII,
+    JuskoIV,
 };
 
 class ModelPicture : public PictureBox {

@@ -31,8 +31,7 @@ bool InstallQuitSignalHandler(QObject* owner, std::function<void()> quit)
     auto* notifier = new QSocketNotifier(g_quitPipe[0], QSocketNotifier::Read, owner);
     QObject::connect(notifier, &QSocketNotifier::activated, owner, [quit = std::move(quit)] {
         char bytes[16];
-        while (::read(g_quitPipe[0], bytes, sizeof bytes) > 0) {
-        }
+        while (::read(g_quitPipe[0], bytes, sizeof bytes) > 0) {}
         quit();
     });
     struct sigaction action = {};

@@ -121,7 +121,8 @@ void DrawPermeationCurve(QPainter& painter, const QRectF& area)
     auto amount = [](double tau) {
         double q = tau - 1.0 / 6;
         for (int n = 1; n <= 30; ++n)
-            q -= 2 / (std::numbers::pi * std::numbers::pi) * ((n % 2) ? -1.0 : 1.0) / (n * n) * std::exp(-n * n * std::numbers::pi * std::numbers::pi * tau);
+            q -= 2 / (std::numbers::pi * std::numbers::pi) * ((n % 2) ? -1.0 : 1.0) / (n * n)
+                 * std::exp(-n * n * std::numbers::pi * std::numbers::pi * tau);
         return q;
     };
     const double tauEnd = 1.2;
@@ -183,7 +184,8 @@ QPixmap DrawTitlePicture(QSize size, const QString& version)
 
     painter.setPen(kPaleBlue);
     painter.setFont(SansFont(qRound(h * 0.053)));
-    painter.drawText(QPointF(margin, nameBase + h * 0.15), QStringLiteral("Skin Permeation and Pharmacokinetics Simulator"));
+    painter.drawText(QPointF(margin, nameBase + h * 0.15),
+                     QStringLiteral("Skin Permeation and Pharmacokinetics Simulator"));
     painter.setPen(Qt::white);
     painter.setFont(SansFont(qRound(h * 0.047), QFont::DemiBold));
     painter.drawText(QPointF(margin, nameBase + h * 0.25), QStringLiteral("Version ") + version);
@@ -288,8 +290,8 @@ QPixmap DrawFickSeriesPicture()
             return std::max(textMetrics.horizontalAdvance(part.upper), textMetrics.horizontalAdvance(part.lower)) + 6;
         case FormulaPart::Sum:
             return std::max({sigmaMetrics.horizontalAdvance(QStringLiteral("Σ")),
-                             smallMetrics.horizontalAdvance(part.upper),
-                             smallMetrics.horizontalAdvance(part.lower)}) + 4;
+                             smallMetrics.horizontalAdvance(part.upper), smallMetrics.horizontalAdvance(part.lower)})
+                   + 4;
         case FormulaPart::Open:
         case FormulaPart::Close:
             return kParenWidth;
@@ -315,7 +317,7 @@ QPixmap DrawFickSeriesPicture()
     painter.setPen(Qt::black);
 
     for (int l = 0; l < 2; ++l) {
-        const double axis = l * lineHeight + lineHeight / 2;   // fraction bars lie on it
+        const double axis = l * lineHeight + lineHeight / 2;  // fraction bars lie on it
         const double baseline = axis + textMetrics.xHeight() / 2;
         double x = 2 + (l ? indent : 0);
         for (const FormulaPart& part : lines[l]) {

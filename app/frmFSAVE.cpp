@@ -118,7 +118,7 @@ void frmFSAVE::Form_Load()
     setFixedSize(TwipsToPixels(9600), TwipsToPixels(6000));
 
     const QFont font = Model().UiCountry == QLatin1String("JAPAN") ? QFont(QStringLiteral("MS UI Gothic"), 10)
-                                                                      : QFont(QStringLiteral("Tahoma"), 9);
+                                                                   : QFont(QStringLiteral("Tahoma"), 9);
     const QList<QWidget*> lists{Drive1, Dir1, File1};
     for (QWidget* list : lists)
         list->setFont(font);

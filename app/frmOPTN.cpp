@@ -28,7 +28,10 @@ const QStringList kMeshEntries = {QStringLiteral(" 10"), QStringLiteral(" 20"), 
                                   QStringLiteral(" 50")};
 const QStringList kWeightEntries = {QStringLiteral("1"), QStringLiteral("1/C"), QStringLiteral("1/C^2")};
 
-QString IndexedName(const char* name, int index) { return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index); }
+QString IndexedName(const char* name, int index)
+{
+    return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index);
+}
 
 // Clears `list`, adds `entries`, replaces an index outside them by `replacement` (in the
 // state too) and selects it.
@@ -70,8 +73,7 @@ QLabel* Caption(const QString& text, QWidget* buddy = nullptr)
 }  // namespace
 
 frmOPTN::frmOPTN(ModelState& state, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
-                          | Qt::MSWindowsFixedSizeDialogHint),
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       m_state(state)
 {
     setObjectName(QStringLiteral("frmOPTN"));
@@ -121,7 +123,8 @@ frmOPTN::frmOPTN(ModelState& state, QWidget* parent)
         fittingGrid->setColumnStretch(i + 1, 1);
     }
 
-    auto* series = new QGroupBox(QStringLiteral("Drug Distribution in Stratum Corneum - Dermatopharmacokinetics Guideline"));
+    auto* series =
+        new QGroupBox(QStringLiteral("Drug Distribution in Stratum Corneum - Dermatopharmacokinetics Guideline"));
     auto* seriesOptions = new QVBoxLayout;
     seriesOptions->addStretch();
     seriesOptions->addWidget(optOpt2[0]);
@@ -209,9 +212,9 @@ void frmOPTN::cmdOK_Click()
     // the next start will not have them.
     QString message;
     if (!SaveCalcOptionsSettings(m_state, message)) {
-        QMessageBox::warning(this, QStringLiteral("PERM-SIM"),
-                             QStringLiteral("The options apply until PERM-SIM ends but could not be saved.\n%1")
-                                 .arg(message));
+        QMessageBox::warning(
+            this, QStringLiteral("PERM-SIM"),
+            QStringLiteral("The options apply until PERM-SIM ends but could not be saved.\n%1").arg(message));
     }
     ApplyCalcOptions(m_state);
     close();

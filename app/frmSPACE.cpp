@@ -3,12 +3,12 @@
 #include "DataPages.h"
 #include "FrameHooks.h"
 #include "GraphButtons.h"
-#include "Twips.h"
 #include "RunState.h"
+#include "Twips.h"
 #include "aidwindows.h"
 #include "frmSPACE_pages.h"
-#include "pageaids.h"
 #include "frmSPACE_run.h"
+#include "pageaids.h"
 
 #include <QCloseEvent>
 #include <QPointer>

@@ -18,7 +18,7 @@ public:
     ~frmSPACE() override;
 
     // Form-level state of the frame's own (the rest is MainForm's).
-    qint16 SelectedTabIndex = 0;   // 1-based index of the selected case tab
+    qint16 SelectedTabIndex = 0;  // 1-based index of the selected case tab
 
     void Form_Load();
     void cmdExit_Click();
@@ -65,9 +65,9 @@ public:
     // The tab switch: saves the case left (a failed save keeps it selected), loads the chosen one.
     void tbsD_Click();
     void cmdAdd_Click();
-    void SaveAsCommand();       // File > Save As
-    void ResetCommand();        // File > Reset and the Reset button
-    void DeleteCaseCommand();   // Tools > Delete Selected Data
+    void SaveAsCommand();      // File > Save As
+    void ResetCommand();       // File > Reset and the Reset button
+    void DeleteCaseCommand();  // Tools > Delete Selected Data
     // After the Open dialog has put a file's case into the model state: the tab and the
     // window caption take `path`, the step-0 pane and the case's files follow the case.
     // False, with the reason in `message`, when the case files could not be written.

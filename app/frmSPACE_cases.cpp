@@ -4,9 +4,9 @@
 #include "CaseRecords.h"
 #include "ControlUtils.h"
 #include "DataPages.h"
-#include "aidwindows.h"
 #include "FrameWidgets.h"
 #include "RunState.h"
+#include "aidwindows.h"
 #include "frmFSAVE.h"
 #include "frmSPACE.h"
 #include "frmSPACE_pages.h"
@@ -25,7 +25,6 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTabBar>
-
 
 void frmSPACE::StartCases()
 {

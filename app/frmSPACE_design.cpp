@@ -20,12 +20,17 @@
 
 namespace {
 
-const QStringList kParameterTabs = {"TTS &Application", "Formulation &Design", "Skin Str&ucture",
-                                    "Skin Pe&rmeation", "&Pharmacokinetics", "Skin Bindin&g",
-                                    "S&kin Metabolism", "Metabo&lites", "&Iontophoresis", "Pharmacod&ynamics"};
-const QStringList kResultTabs = {"Si&mulation", "&Calculated Data", "Permeation Amo&unt", "Bl&ood Concentration",
-                                 "Skin &Distribution (Data)", "Skin D&istribution (Graph)",
-                                 "&Pharmacodynamics (Data)", "Pharmacody&namics (Graph)"};
+const QStringList kParameterTabs = {"TTS &Application",  "Formulation &Design", "Skin Str&ucture",  "Skin Pe&rmeation",
+                                    "&Pharmacokinetics", "Skin Bindin&g",       "S&kin Metabolism", "Metabo&lites",
+                                    "&Iontophoresis",    "Pharmacod&ynamics"};
+const QStringList kResultTabs = {"Si&mulation",
+                                 "&Calculated Data",
+                                 "Permeation Amo&unt",
+                                 "Bl&ood Concentration",
+                                 "Skin &Distribution (Data)",
+                                 "Skin D&istribution (Graph)",
+                                 "&Pharmacodynamics (Data)",
+                                 "Pharmacody&namics (Graph)"};
 const QStringList kDataTabs = {"&Data Sheet", "&Graph", "Data &Sheet 2", "G&raph 2", "Anal&ysis", "Calculated Data"};
 
 // Designed sizes of the panes' tab controls and pages before the first layout (the window at
@@ -64,10 +69,17 @@ void OrderTabStops(frmSPACE* form)
     step0.append("cmdOpen(0)");
     for (int k = 0; k < 5; ++k)
         step0.append(At("optM1", k));
-    step0 << "optM10(0)" << "optM10(1)" << "cboM10" << "cboM11";
+    step0 << "optM10(0)"
+          << "optM10(1)"
+          << "cboM10"
+          << "cboM11";
     for (int i = 0; i < 4; ++i)
         step0.append(At("optM12", i));
-    step0 << "cboM12" << "cboM13(0)" << "cboM13(1)" << "txtM14" << "cmdOpen(1)";
+    step0 << "cboM12"
+          << "cboM13(0)"
+          << "cboM13(1)"
+          << "txtM14"
+          << "cmdOpen(1)";
     QList<QWidget*> chain;
     for (const QString& name : step0)
         chain.append(form->Control(name));
@@ -210,8 +222,8 @@ void frmSPACE::DesignStep0Pane()
 void frmSPACE::DesignParameterPages()
 {
     FormDesign d(this);
-    TabControl* sstP = d.Tabs(Control("picM(1)"), "sstP", 5, kParameterTabs, 120, 120, kTabControlWidth,
-                              kTabControlHeight);
+    TabControl* sstP =
+        d.Tabs(Control("picM(1)"), "sstP", 5, kParameterTabs, 120, 120, kTabControlWidth, kTabControlHeight);
     QWidget* page[10];
     for (int p = 0; p < 10; ++p)
         page[p] = d.Picture(sstP, At("picP1", p), 120, 720, kPageWidth, kPageHeight);
@@ -230,15 +242,18 @@ void frmSPACE::DesignParameterPages()
     // Page 1: one frame per formulation.
     const FormDesign::Row unitRow{240, 4260, 2340, 6660, 1800};
     const int aidLeft = 8580;
-    QGroupBox* dissolved = d.Frame(page[1], "fra1P(0)", "Drug Dissolved Matrix - Diffusion Model", 120, 120, 11040, 4560);
-    QGroupBox* dispersed = d.Frame(page[1], "fra1P(1)", "Drug Dispersed Matrix - Diffusion Model", 120, 120, 11040, 4560);
+    QGroupBox* dissolved =
+        d.Frame(page[1], "fra1P(0)", "Drug Dissolved Matrix - Diffusion Model", 120, 120, 11040, 4560);
+    QGroupBox* dispersed =
+        d.Frame(page[1], "fra1P(1)", "Drug Dispersed Matrix - Diffusion Model", 120, 120, 11040, 4560);
     QGroupBox* vehicle = d.Frame(page[1], "fra1P(2)", "Vehicle Compartment Model - Finite Dose", 120, 120, 11040, 4560);
     d.ValueRow(dissolved, unitRow, 420, "lbl1P(0)", "Thickness of Matrix", "txt1P(0)", "cbo1P(0)");
     d.ValueRow(dissolved, unitRow, 810, "lbl1P(1)", "Diffusion Coefficient in Matrix [cm2/s]:", "txt1P(1)");
     d.Command(dissolved, "cmd1P(0)", "Diffusivity Data (&1)...", aidLeft, 795, 2280);
     d.ValueRow(dissolved, unitRow, 1200, "lbl1P(2)", "Matrix/Skin Partition Coefficient, Kds [-]:", "txt1P(2)");
     d.Command(dissolved, "cmd1P2(0)", "Kds=Cd/Cs", aidLeft, 1185, 1500);
-    d.ValueRow(dissolved, unitRow, 1590, "lbl1P(3)", "Initial Drug Concentration in Matrix, Cd", "txt1P(3)", "cbo1P(1)");
+    d.ValueRow(dissolved, unitRow, 1590, "lbl1P(3)", "Initial Drug Concentration in Matrix, Cd", "txt1P(3)",
+               "cbo1P(1)");
 
     d.ValueRow(dispersed, unitRow, 420, "lbl1P(4)", "Thickness of Matrix", "txt1P(4)", "cbo1P(2)");
     d.ValueRow(dispersed, unitRow, 810, "lbl1P(5)", "Diffusion Coefficient in Matrix [cm2/s]:", "txt1P(5)");
@@ -246,14 +261,15 @@ void frmSPACE::DesignParameterPages()
     d.ValueRow(dispersed, unitRow, 1200, "lbl1P(6)", "Matrix/Skin Partition Coefficient, Kds [-]:", "txt1P(6)");
     d.Command(dispersed, "cmd1P2(1)", "Kds=Cd/Cs", aidLeft, 1185, 1500);
     d.ValueRow(dispersed, unitRow, 1590, "lbl1P(7)", "Drug Solubility in Matrix, Cd", "txt1P(7)", "cbo1P(3)");
-    d.ValueRow(dispersed, unitRow, 1980, "lbl1P(8)", "Ratio of Loading Amount (g/cm3) to Solubility (g/cm3) [-]:",
-               "txt1P(8)");
+    d.ValueRow(dispersed, unitRow, 1980, "lbl1P(8)",
+               "Ratio of Loading Amount (g/cm3) to Solubility (g/cm3) [-]:", "txt1P(8)");
     d.Label(dispersed, "lbl1P2(0)", "(> 1)", aidLeft, 1980, 900);
     d.Check(dispersed, "chk1P", "Dissolution-Controlled Mechanism in Matrix", 240, 2460, 6000);
     d.ValueRow(dispersed, unitRow, 2850, "lbl1P(9)", "Drug Dissolution Rate Constant in Matrix [1/s]:", "txt1P(9)");
     d.Label(dispersed, "lbl1P2(1)", "(> 0)", aidLeft, 2850, 900);
 
-    d.ValueRow(vehicle, unitRow, 420, "lbl1P(10)", "Initial Drug Concentration in Vehicle, Cd", "txt1P(10)", "cbo1P(4)");
+    d.ValueRow(vehicle, unitRow, 420, "lbl1P(10)", "Initial Drug Concentration in Vehicle, Cd", "txt1P(10)",
+               "cbo1P(4)");
     d.ValueRow(vehicle, unitRow, 810, "lbl1P(11)", "Volume of Vehicle [mL]:", "txt1P(11)");
     d.ValueRow(vehicle, unitRow, 1200, "lbl1P(12)", "Vehicle/Skin Partition Coefficient, Kds [-]:", "txt1P(12)");
     d.Command(vehicle, "cmd1P2(2)", "Kds=Cd/Cs", aidLeft, 1185, 1500);
@@ -263,12 +279,12 @@ void frmSPACE::DesignParameterPages()
     d.Option(page[2], "opt2P2(1)", "In Vitro Condition (&8)", 3360, 180, 3000);
     d.Command(page[2], "cmd2P", "Thickness Data (&2)...", 6840, 150, 2520);
     const FormDesign::Row skinRow{240, 3780, 1140, 5040, 1440};
-    QGroupBox* thick2 = d.Frame(page[2], "fra2P(0)", "Skin Thickness for 2-Layer Model - In Vivo Condition", 120, 960,
-                                6600, 1290);
+    QGroupBox* thick2 =
+        d.Frame(page[2], "fra2P(0)", "Skin Thickness for 2-Layer Model - In Vivo Condition", 120, 960, 6600, 1290);
     d.ValueRow(thick2, skinRow, 390, "lbl2P(0)", "Thickness of Stratum Corneum", "txt2P(0)", "cbo2P(0)");
     d.ValueRow(thick2, skinRow, 780, "lbl2P(1)", "Distance to Dermal Microcirculation", "txt2P(1)", "cbo2P(1)");
-    QGroupBox* thick1 = d.Frame(page[2], "fra2P(1)", "Skin Thickness for 1-Layer Model - In Vivo Condition", 120, 960,
-                                6600, 1290);
+    QGroupBox* thick1 =
+        d.Frame(page[2], "fra2P(1)", "Skin Thickness for 1-Layer Model - In Vivo Condition", 120, 960, 6600, 1290);
     d.ValueRow(thick1, skinRow, 390, "lbl2P(2)", "Distance to Dermal Microcirculation", "txt2P(2)", "cbo2P(2)");
     QGroupBox* clearance = d.Frame(page[2], "fra2P2", "Clearance from Skin (In Vivo)", 120, 2370, 6600, 2010);
     d.Option(clearance, "opt2P(0)", "100% Blood Absorption (Sink Condition)", 240, 330, 6240);
@@ -289,9 +305,10 @@ void frmSPACE::DesignParameterPages()
                                840, 11040, 1590);
     d.ValueRow(perm2, permRow, 390, "lbl3P(0)", "Diffusion Coefficient in Stratum Corneum, Dsc [cm2/s]:", "txt3P(0)");
     d.ValueRow(perm2, permRow, 780, "lbl3P(1)", "Diffusion Coefficient in Viable Skin, Dvs [cm2/s]:", "txt3P(1)");
-    d.ValueRow(perm2, permRow, 1170, "lbl3P(2)", "Stratum Corneum/Viable Skin Partition Coefficient, Ksc/vs [-]:",
-               "txt3P(2)");
-    QGroupBox* perm1 = d.Frame(page[3], "fra3P(1)", "Diffusion Coefficient for Skin 1-Layer Model", 120, 840, 11040, 1590);
+    d.ValueRow(perm2, permRow, 1170, "lbl3P(2)",
+               "Stratum Corneum/Viable Skin Partition Coefficient, Ksc/vs [-]:", "txt3P(2)");
+    QGroupBox* perm1 =
+        d.Frame(page[3], "fra3P(1)", "Diffusion Coefficient for Skin 1-Layer Model", 120, 840, 11040, 1590);
     d.ValueRow(perm1, permRow, 390, "lbl3P(3)", "Diffusion Coefficient in Skin [cm2/s]:", "txt3P(3)");
     const FormDesign::Row concRow{360, 4380, 2340, 6780, 1800};
     d.ValueRow(page[3], concRow, 2640, "lbl3P(4)", "Skin Surface Concentration, Cs", "txt3P(4)", "cbo3P(0)");
@@ -323,11 +340,15 @@ void frmSPACE::DesignParameterPages()
         QStringList labels;
     };
     const BindingFrame bindingFrames[] = {
-        {"Langmuir Constants for Skin 2-Layer Model", 120, 0,
+        {"Langmuir Constants for Skin 2-Layer Model",
+         120,
+         0,
          {"\"p\" in Stratum Corneum [-]:", "\"q\" in Stratum Corneum [mL/mcg]:", "\"p\" in Viable Skin [-]:",
           "\"q\" in Viable Skin [mL/mcg]:"}},
         {"Langmuir Constants for Skin 1-Layer Model", 120, 4, {"\"p\" in Skin [-]:", "\"q\" in Skin [mL/mcg]:"}},
-        {"Freundlich Constants for Skin 2-Layer Model", 5280, 6,
+        {"Freundlich Constants for Skin 2-Layer Model",
+         5280,
+         6,
          {"\"K\" in Stratum Corneum [-]:", "\"n\" in Stratum Corneum [-]:", "\"K\" in Viable Skin [-]:",
           "\"n\" in Viable Skin [-]:"}},
         {"Freundlich Constants for Skin 1-Layer Model", 5280, 10, {"\"K\" in Skin [-]:", "\"n\" in Skin [-]:"}},
@@ -344,8 +365,8 @@ void frmSPACE::DesignParameterPages()
     d.Option(page[5], "opt5P(1)", "Freundlich Scheme", 5400, 2400, 4800);
 
     // Page 6: reaction kinetics, enzyme distribution and inhibition on three sub-pages.
-    TabControl* sst6P = d.Tabs(page[6], "sst6P", 3, {"Reaction Kinetic&s", "En&zyme Distribution", "Inhibiti&on"},
-                               120, 120, 11040, 4680);
+    TabControl* sst6P = d.Tabs(page[6], "sst6P", 3, {"Reaction Kinetic&s", "En&zyme Distribution", "Inhibiti&on"}, 120,
+                               120, 11040, 4680);
     QWidget* sub6[3];
     for (int i = 0; i < 3; ++i)
         sub6[i] = d.Picture(sst6P, At("pic6P", i), 120, 480, 10800, 4080);
@@ -354,9 +375,12 @@ void frmSPACE::DesignParameterPages()
     const FormDesign::Row metRow{120, 4560, 0, 4620, 1800};
     d.Option(sub6[0], "opt6P(0)", "Michaelis-Menten Kinetics", 120, 120, 4200);
     d.Option(sub6[0], "opt6P(1)", "First-Order Reaction Kinetics", 4560, 120, 4200);
-    const char* const kinetics[] = {"Vmax (Drug A -> B) [mcg/mL/s]:", "Km (Drug A -> B) [mcg/mL]:",
-                                    "Vmax (Drug B -> C) [mcg/mL/s]:", "Km (Drug B -> C) [mcg/mL]:",
-                                    "Rate Constant (Drug A -> B) [1/s]:", "Rate Constant (Drug B -> C) [1/s]:",
+    const char* const kinetics[] = {"Vmax (Drug A -> B) [mcg/mL/s]:",
+                                    "Km (Drug A -> B) [mcg/mL]:",
+                                    "Vmax (Drug B -> C) [mcg/mL/s]:",
+                                    "Km (Drug B -> C) [mcg/mL]:",
+                                    "Rate Constant (Drug A -> B) [1/s]:",
+                                    "Rate Constant (Drug B -> C) [1/s]:",
                                     "Decay Rate Constant of Enzyme Activity [1/s]:"};
     for (int i = 0; i < 7; ++i)
         d.ValueRow(sub6[0], metRow, 600 + i * kRowStep + (i >= 4 ? 120 : 0) + (i >= 6 ? 120 : 0), At("lbl6P", i),
@@ -375,16 +399,15 @@ void frmSPACE::DesignParameterPages()
 
     // Page 7: metabolites B and C, side by side, on three sub-pages.
     TabControl* sst7P = d.Tabs(page[7], "sst7P", 3,
-                               {"Skin Permeation (&J)", "Pharmacokinetics (&Q)", "Skin Binding (&W)"}, 120, 120,
-                               11040, 4680);
+                               {"Skin Permeation (&J)", "Pharmacokinetics (&Q)", "Skin Binding (&W)"}, 120, 120, 11040,
+                               4680);
     QWidget* sub7[3];
     for (int i = 0; i < 3; ++i)
         sub7[i] = d.Picture(sst7P, At("pic7P", i), 120, 480, 10800, 4080);
     sub7[0]->raise();
-    const char* const metPerm[] = {"Diffusion Coefficient in Stratum Corneum [cm2/s]:",
-                                   "Diffusion Coefficient in Viable Skin [cm2/s]:",
-                                   "Stratum Corneum/Viable Skin Partition Coefficient [-]:",
-                                   "Diffusion Coefficient in Skin [cm2/s]:"};
+    const char* const metPerm[] = {
+        "Diffusion Coefficient in Stratum Corneum [cm2/s]:", "Diffusion Coefficient in Viable Skin [cm2/s]:",
+        "Stratum Corneum/Viable Skin Partition Coefficient [-]:", "Diffusion Coefficient in Skin [cm2/s]:"};
     QGroupBox* met2 = d.Frame(sub7[0], "fra7P(0)",
                               "Diffusion and Partition Coefficients of Metabolites for Skin 2-Layer Model", 120, 120,
                               10560, 1920);
@@ -402,8 +425,8 @@ void frmSPACE::DesignParameterPages()
         d.Box(frame, At("txt7P", 2 * r), 6000, top, 1800);
         d.Box(frame, At("txt7P", 2 * r + 1), 8040, top, 1800);
     }
-    QGroupBox* metPk = d.Frame(sub7[1], "fra7P2", "1-, 2- or 3-Compartment Model Parameters of Metabolites", 120, 120,
-                               10560, 3600);
+    QGroupBox* metPk =
+        d.Frame(sub7[1], "fra7P2", "1-, 2- or 3-Compartment Model Parameters of Metabolites", 120, 120, 10560, 3600);
     d.Label(metPk, "lblcbo7P(0)", "Measure of Volume(s) of Distribution:", 240, 360, 3420);
     d.List(metPk, "cbo7P(0)", 3720, 360, 1080);
     d.Label(metPk, "lblcbo7P(1)", "Measure of Rate Constant(s):", 5400, 360, 2820);
@@ -450,17 +473,21 @@ void frmSPACE::DesignParameterPages()
                                       "Periodic Cycle of Iontophoretic Application, tb"};
     for (int i = 0; i < 3; ++i)
         d.ValueRow(times, timeRow, 300 + i * 380, At("lbl8P", i), timeLabels[i], At("txt8P", i), At("cbo8P", i));
-    QGroupBox* repulsion = d.Frame(page[8], "fra8P(1)", "Electro-repulsion (Nernst-Planck Theory)", 120, 1680, 4200, 1620);
+    QGroupBox* repulsion =
+        d.Frame(page[8], "fra8P(1)", "Electro-repulsion (Nernst-Planck Theory)", 120, 1680, 4200, 1620);
     const FormDesign::Row ionRow{240, 2460, 0, 2520, 1500};
     d.ValueRow(repulsion, ionRow, 360, "lbl8P(3)", "Electric Potential [V]:", "txt8P(3)");
     d.List(repulsion, "cbo8P2", 2520, 750, 1500);
     d.ValueRow(repulsion, ionRow, 1140, "lbl8P(4)", "Drug Charge [-]:", "txt8P(4)");
-    QGroupBox* osmosis2 = d.Frame(page[8], "fra8P2(0)", "Electro-osmosis for Skin 2-Layer Model", 4440, 1680, 6720, 1620);
-    QGroupBox* osmosis1 = d.Frame(page[8], "fra8P2(1)", "Electro-osmosis for Skin 1-Layer Model", 4440, 1680, 6720, 1620);
+    QGroupBox* osmosis2 =
+        d.Frame(page[8], "fra8P2(0)", "Electro-osmosis for Skin 2-Layer Model", 4440, 1680, 6720, 1620);
+    QGroupBox* osmosis1 =
+        d.Frame(page[8], "fra8P2(1)", "Electro-osmosis for Skin 1-Layer Model", 4440, 1680, 6720, 1620);
     const FormDesign::Row pecletRow{240, 5340, 0, 5400, 1200};
-    d.ValueRow(osmosis2, pecletRow, 420, "lbl8P(5)", "Peclet Number of Convective Flow in Stratum Corneum [-]:",
-               "txt8P(5)");
-    d.ValueRow(osmosis2, pecletRow, 900, "lbl8P(6)", "Peclet Number of Convective Flow in Viable Skin [-]:", "txt8P(6)");
+    d.ValueRow(osmosis2, pecletRow, 420, "lbl8P(5)",
+               "Peclet Number of Convective Flow in Stratum Corneum [-]:", "txt8P(5)");
+    d.ValueRow(osmosis2, pecletRow, 900, "lbl8P(6)",
+               "Peclet Number of Convective Flow in Viable Skin [-]:", "txt8P(6)");
     d.ValueRow(osmosis1, pecletRow, 420, "lbl8P(7)", "Peclet Number of Convective Flow in Skin [-]:", "txt8P(7)");
 
     // Page 9: PK/PD model, equation, constants and the equation pictures.
@@ -472,15 +499,22 @@ void frmSPACE::DesignParameterPages()
     d.Label(page[9], "lbl9P2(0)", "Measure of Pharmacologic Effect:", 120, 1650, 3000);
     d.Box(page[9], "txt9P2", 3180, 1650, 1500);
     d.Label(page[9], "lbl9P2(1)", "(e.g., %, bpm, mmHg,...)", 3180, 2040, 2460);
-    const char* const pdBoxes[] = {"Slope, S [(Effect)/(mcg/mL)]:", "Baseline; E0 [(Effect)] or I [-]:",
-                                   "Emax [(Effect)]:", "EC50 [mcg/mL]:", "Hill Coefficient (Sigmoidicity), n [-]:",
-                                   "k1e [1/s]:", "ke0 [1/s]:", "k(in) [1/s]:", "k(out) [1/s]:", "IC50 [mcg/mL]:"};
+    const char* const pdBoxes[] = {"Slope, S [(Effect)/(mcg/mL)]:",
+                                   "Baseline; E0 [(Effect)] or I [-]:",
+                                   "Emax [(Effect)]:",
+                                   "EC50 [mcg/mL]:",
+                                   "Hill Coefficient (Sigmoidicity), n [-]:",
+                                   "k1e [1/s]:",
+                                   "ke0 [1/s]:",
+                                   "k(in) [1/s]:",
+                                   "k(out) [1/s]:",
+                                   "IC50 [mcg/mL]:"};
     const FormDesign::Row pdRow{5880, 9540, 0, 9600, 1560};
     for (int i = 0; i < 10; ++i)
         d.ValueRow(page[9], pdRow, 120 + i * 450, At("lbl9P", i), pdBoxes[i], At("txt9P", i));
-    const PictureKind equations[] = {PictureKind::PdLinear, PictureKind::PdLogLinear, PictureKind::PdEmax,
-                                     PictureKind::PdInhibitoryEmax, PictureKind::JuskoI, PictureKind::JuskoII,
-                                     PictureKind::JuskoIII, PictureKind::JuskoIV};
+    const PictureKind equations[] = {PictureKind::PdLinear,         PictureKind::PdLogLinear, PictureKind::PdEmax,
+                                     PictureKind::PdInhibitoryEmax, PictureKind::JuskoI,      PictureKind::JuskoII,
+                                     PictureKind::JuskoIII,         PictureKind::JuskoIV};
     for (int i = 0; i < 8; ++i)
         Drawing(this, page[9], At("pic9P", i), equations[i], 240, 3480, 5400, 1320);
 
@@ -493,8 +527,8 @@ void frmSPACE::DesignParameterPages()
 void frmSPACE::DesignResultPages()
 {
     FormDesign d(this);
-    TabControl* sstD0 = d.Tabs(Control("picM(2)"), "sstD(0)", 4, kResultTabs, 120, 120, kTabControlWidth,
-                               kTabControlHeight);
+    TabControl* sstD0 =
+        d.Tabs(Control("picM(2)"), "sstD(0)", 4, kResultTabs, 120, 120, kTabControlWidth, kTabControlHeight);
     QWidget* page[8];
     for (int k = 0; k < 8; ++k)
         page[k] = d.Picture(sstD0, At("picD0", k), 120, 720, kPageWidth, kPageHeight);
@@ -513,8 +547,8 @@ void frmSPACE::DesignResultPages()
     d.List(units, "cbo1S(1)", 120, 1380, 3360);
     d.View(page[1], "msg1S", 0, 0, 7440, 4800);
 
-    QWidget* amountTools = d.Picture(page[2], "pic2S", kPageWidth - kGraphButtonWidth - 240, 120,
-                                     kGraphButtonWidth + 240, 660);
+    QWidget* amountTools =
+        d.Picture(page[2], "pic2S", kPageWidth - kGraphButtonWidth - 240, 120, kGraphButtonWidth + 240, 660);
     d.Command(amountTools, "cmdG(0)", kGraphButtonCaption, 120, 120, kGraphButtonWidth);
     d.Picture(page[2], "picG(0)", 0, 0, 7680, kPageHeight);
 
@@ -562,8 +596,8 @@ void frmSPACE::DesignResultPages()
 void frmSPACE::DesignDataPages()
 {
     FormDesign d(this);
-    TabControl* sstD1 = d.Tabs(Control("picM(2)"), "sstD(1)", 3, kDataTabs, 120, 120, kTabControlWidth,
-                               kTabControlHeight);
+    TabControl* sstD1 =
+        d.Tabs(Control("picM(2)"), "sstD(1)", 3, kDataTabs, 120, 120, kTabControlWidth, kTabControlHeight);
     QWidget* page[6];
     for (int k = 0; k < 6; ++k)
         page[k] = d.Picture(sstD1, At("picD1", k), 120, 720, kPageWidth, kPageHeight);
@@ -589,8 +623,8 @@ void frmSPACE::DesignDataPages()
     const int frameWidth = 5160;
     const int frameHeight = kPageHeight - 720;
 
-    QGroupBox* steady = d.Frame(page[1], "fra1E(0)", "Determination of Steady State Profile", frameLeft, 600,
-                                frameWidth, frameHeight);
+    QGroupBox* steady =
+        d.Frame(page[1], "fra1E(0)", "Determination of Steady State Profile", frameLeft, 600, frameWidth, frameHeight);
     d.Option(steady, "opt1E0(0)", "&Manual Mode", 240, 330, 2160);
     d.Option(steady, "opt1E0(1)", "A&uto Mode", 2520, 330, 2160);
     d.Label(steady, "lbl1E02", "Data Points for Regression:", 240, 750, 2940);
@@ -599,8 +633,8 @@ void frmSPACE::DesignDataPages()
     d.Command(steady, "cmd1E0", "Regression Ana&lysis", 240, 1170, 2700);
     d.ListBox(steady, "lst1E0", 120, 1680, frameWidth - 240, frameHeight - 1800);
 
-    QGroupBox* matrix = d.Frame(page[1], "fra1E(1)", "Determination of Diffusivity in Matrix", frameLeft, 600,
-                                frameWidth, frameHeight);
+    QGroupBox* matrix =
+        d.Frame(page[1], "fra1E(1)", "Determination of Diffusivity in Matrix", frameLeft, 600, frameWidth, frameHeight);
     const FormDesign::Row fitRow{240, 3300, 0, 3360, 1560};
     d.ValueRow(matrix, fitRow, 360, "lbl1E12(0)", "Thickness of Matrix, L [cm]:", "txt1E1(0)");
     d.ValueRow(matrix, fitRow, 750, "lbl1E12(1)", "Loading Amount, Q(inf.) [mcg/cm2]:", "txt1E1(1)");
@@ -629,8 +663,8 @@ void frmSPACE::DesignDataPages()
     aucNote->setPalette(notePalette);
     aucNote->setFocusPolicy(Qt::NoFocus);
 
-    QGroupBox* compartments = d.Frame(page[1], "fra1E(3)", "Curve Fitting to PK Compartment Model", frameLeft, 600,
-                                      frameWidth, frameHeight);
+    QGroupBox* compartments =
+        d.Frame(page[1], "fra1E(3)", "Curve Fitting to PK Compartment Model", frameLeft, 600, frameWidth, frameHeight);
     const FormDesign::Row pkFitRow{240, 1800, 1260, 3360, 1560};
     d.ValueRow(compartments, pkFitRow, 330, "lbl1E32(0)", "Dose", "txt1E3(0)", "cbo1E3(0)");
     d.ValueRow(compartments, pkFitRow, 720, "lbl1E32(1)", "Infusion Time", "txt1E3(1)", "cbo1E3(1)");
@@ -641,12 +675,12 @@ void frmSPACE::DesignDataPages()
     d.Command(compartments, "cmd1E3", "C&urve Fitting", 240, 1920, 2400);
     d.TextArea(compartments, "txt1E32", 120, 2400, frameWidth - 240, frameHeight - 2520);
 
-    QGroupBox* fick = d.Frame(page[1], "fra1E(4)", "Curve Fitting to Fick's Second Law", frameLeft, 600, frameWidth,
-                              frameHeight);
-    const char* const fickBoxes[] = {"Application Time, t [h]:", "Skin Thickness, L [cm]:",
-                                     "Vehicle Conc., Cveh [mcg/mL]:"};
-    const char* const fickResults[] = {"Diffusion Coefficient, D [cm2/s]:", "Partition Coefficient, K [-]:",
-                                       "Amount in Skin, M [mcg/cm2]:"};
+    QGroupBox* fick =
+        d.Frame(page[1], "fra1E(4)", "Curve Fitting to Fick's Second Law", frameLeft, 600, frameWidth, frameHeight);
+    const char* const fickBoxes[] = {
+        "Application Time, t [h]:", "Skin Thickness, L [cm]:", "Vehicle Conc., Cveh [mcg/mL]:"};
+    const char* const fickResults[] = {
+        "Diffusion Coefficient, D [cm2/s]:", "Partition Coefficient, K [-]:", "Amount in Skin, M [mcg/cm2]:"};
     for (int i = 0; i < 3; ++i)
         d.ValueRow(fick, fitRow, 360 + i * kRowStep, At("lbl1E42", i), fickBoxes[i], At("txt1E4", i));
     d.Command(fick, "cmd1E4", "C&urve Fitting", 240, 1620, 2400);
@@ -659,8 +693,8 @@ void frmSPACE::DesignDataPages()
     QWidget* graph2Tools = d.Picture(page[3], "pic3E", kPageWidth - 5280, 0, 5280, 540);
     d.Command(graph2Tools, "cmdG(5)", kGraphButtonCaption, 1560, 83, kGraphButtonWidth);
     d.Picture(page[3], "picG(5)", 0, 0, kPageWidth - 5340, kPageHeight);
-    QGroupBox* steady2 = d.Frame(page[3], "fra3E", "Determination of Steady State Profile", frameLeft, 600, frameWidth,
-                                 frameHeight);
+    QGroupBox* steady2 =
+        d.Frame(page[3], "fra3E", "Determination of Steady State Profile", frameLeft, 600, frameWidth, frameHeight);
     d.Option(steady2, "opt3E(0)", "&Manual Mode", 240, 330, 2160);
     d.Option(steady2, "opt3E(1)", "A&uto Mode", 2520, 330, 2160);
     d.Label(steady2, "lbl3E2", "Data Points for Regression:", 240, 750, 2940);
@@ -670,10 +704,11 @@ void frmSPACE::DesignDataPages()
     d.ListBox(steady2, "lst3E", 120, 1680, frameWidth - 240, frameHeight - 1800);
 
     // Analysis: in vitro parameters by one or two layers, and the deconvolution.
-    QGroupBox* oneLayer = d.Frame(page[4], "fra4E(0)", "In Vitro Skin Permeation - 1-Layer Analysis", 0, 0, 11160, 4800);
+    QGroupBox* oneLayer =
+        d.Frame(page[4], "fra4E(0)", "In Vitro Skin Permeation - 1-Layer Analysis", 0, 0, 11160, 4800);
     const FormDesign::Row ivRow{240, 4800, 0, 4860, 1440};
-    const char* const oneLayerBoxes[] = {"Thickness of Skin [cm]:", "Steady-State Flux Across Skin [mcg/cm2/h]:",
-                                         "Time Lag Across Skin [h]:"};
+    const char* const oneLayerBoxes[] = {
+        "Thickness of Skin [cm]:", "Steady-State Flux Across Skin [mcg/cm2/h]:", "Time Lag Across Skin [h]:"};
     for (int i = 0; i < 3; ++i)
         d.ValueRow(oneLayer, ivRow, 420 + i * kRowStep, At("lbl4E02", i), oneLayerBoxes[i], At("txt4E0", i));
     d.Command(oneLayer, "cmd4E0", "Calculate &Parameters", 240, 1740, 2640);
@@ -684,8 +719,10 @@ void frmSPACE::DesignDataPages()
         d.ValueLabel(oneLayer, At("lbl4E0", i), 4860, 2340 + i * kRowStep, 1440);
     }
 
-    QGroupBox* twoLayer = d.Frame(page[4], "fra4E(1)", "In Vitro Skin Permeation - 2-Layer Analysis", 0, 0, 11160, 4800);
-    const char* const twoLayerBoxes[] = {"Thickness of Stratum Corneum [cm]:", "Thickness of Whole Skin [cm]:",
+    QGroupBox* twoLayer =
+        d.Frame(page[4], "fra4E(1)", "In Vitro Skin Permeation - 2-Layer Analysis", 0, 0, 11160, 4800);
+    const char* const twoLayerBoxes[] = {"Thickness of Stratum Corneum [cm]:",
+                                         "Thickness of Whole Skin [cm]:",
                                          "Steady-State Flux Across Intact Skin [mcg/cm2/h]:",
                                          "Time Lag Across Intact Skin [h]:",
                                          "Steady-State Flux Across Stripped Skin [mcg/cm2/h]:",
@@ -693,10 +730,9 @@ void frmSPACE::DesignDataPages()
     for (int i = 0; i < 6; ++i)
         d.ValueRow(twoLayer, ivRow, 420 + i * kRowStep, At("lbl4E12", i), twoLayerBoxes[i], At("txt4E1", i));
     d.Command(twoLayer, "cmd4E1", "Calculate &Parameters", 240, 2880, 2640);
-    const char* const twoLayerResults[] = {"Diffusion Coefficient in Stratum Corneum [cm2/s]:",
-                                           "Diffusion Coefficient in Viable Skin [cm2/s]:",
-                                           "Stratum Corneum/Viable Skin Partition Coefficient [-]:",
-                                           "Skin Surface Concentration, Cs [mcg/mL]:"};
+    const char* const twoLayerResults[] = {
+        "Diffusion Coefficient in Stratum Corneum [cm2/s]:", "Diffusion Coefficient in Viable Skin [cm2/s]:",
+        "Stratum Corneum/Viable Skin Partition Coefficient [-]:", "Skin Surface Concentration, Cs [mcg/mL]:"};
     const int resultLeft = 6600;  // results in a column of their own, each value under its caption
     for (int i = 0; i < 4; ++i) {
         d.Label(twoLayer, At("lbl4E13", i), twoLayerResults[i], resultLeft, 420 + i * 2 * kRowStep, 4440);
@@ -704,8 +740,8 @@ void frmSPACE::DesignDataPages()
     }
 
     QGroupBox* decon = d.Frame(page[4], "fra4E(2)",
-                               "Deconvolution of Blood Concentration Data Following Transdermal Delivery", 0, 0,
-                               11160, 4800);
+                               "Deconvolution of Blood Concentration Data Following Transdermal Delivery", 0, 0, 11160,
+                               4800);
     d.Label(decon, "lbl4E24(0)", "Measure of Blood Concentration:", 240, 330, 3000);
     d.Label(decon, "lbl4E2", QString(), 3300, 330, 1200);
     d.Label(decon, "lbl4E24(1)", "Measure of Time:", 240, 690, 3000);

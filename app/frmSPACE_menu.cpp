@@ -2,11 +2,11 @@
 #include "ControlUtils.h"
 #include "FrameCommands.h"
 #include "FrameHooks.h"
-#include "modelstate.h"
 #include "frmOPTN.h"
 #include "frmPRINT.h"
 #include "frmSPACE.h"
 #include "frmVINFO.h"
+#include "modelstate.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -32,7 +32,8 @@ struct MenuDesign {
 const std::vector<MenuDesign>& MenuBarDesign()
 {
     static const std::vector<MenuDesign> menus = {
-        {"mnuFile", "&File",
+        {"mnuFile",
+         "&File",
          {{"FileSave", "&Save As...", QKeySequence(Qt::CTRL | Qt::Key_S)},
           {"FileLine", "-", {}},
           {"FilePrint", "&Print...", QKeySequence(Qt::CTRL | Qt::Key_P)},
@@ -40,15 +41,18 @@ const std::vector<MenuDesign>& MenuBarDesign()
           {"FileInit", "&Reset", {}},
           {"FileLine3", "-", {}},
           {"FileExit", "E&xit PERM-SIM", {}}}},
-        {"mnuEdit", "&Edit",
+        {"mnuEdit",
+         "&Edit",
          {{"EditCut", "Cu&t", QKeySequence(Qt::CTRL | Qt::Key_X)},
           {"EditCopy", "&Copy", QKeySequence(Qt::CTRL | Qt::Key_C)},
           {"EditPaste", "&Paste", QKeySequence(Qt::CTRL | Qt::Key_V)},
           {"EditLine", "-", {}},
           {"EditClear", "Clear &All", {}}}},
-        {"mnuTools", "&Tools",
+        {"mnuTools",
+         "&Tools",
          {{"ToolsDelete", "&Delete Selected Data", {}}, {"ToolsLine", "-", {}}, {"ToolsOptions", "&Options...", {}}}},
-        {"mnuHelp", "&Help",
+        {"mnuHelp",
+         "&Help",
          {{"HelpHelp", "Online &Help...", {}}, {"HelpLine", "-", {}}, {"HelpVer", "&About PERM-SIM...", {}}}},
     };
     return menus;
@@ -59,10 +63,9 @@ struct ToolButtonDesign {
     const char* key;
     const char* text;
 };
-const ToolButtonDesign kToolButtons[] = {{"", ""},           {"save", "Save"},   {"", ""},
-                                         {"print", "Print"}, {"", ""},           {"cut", "Cut"},
-                                         {"copy", "Copy"},   {"paste", "Paste"}, {"", ""},
-                                         {"help", "Help"}};
+const ToolButtonDesign kToolButtons[] = {{"", ""}, {"save", "Save"}, {"", ""},         {"print", "Print"},
+                                         {"", ""}, {"cut", "Cut"},   {"copy", "Copy"}, {"paste", "Paste"},
+                                         {"", ""}, {"help", "Help"}};
 
 QAbstractItemView* ActiveGridWidget() { return qobject_cast<QAbstractItemView*>(Windows().ActiveGrid.data()); }
 
@@ -83,12 +86,12 @@ void frmSPACE::DesignMenus()
         }
     }
     const std::pair<const char*, void (frmSPACE::*)()> handlers[] = {
-        {"FileSave", &frmSPACE::FileSave_Click},     {"FilePrint", &frmSPACE::FilePrint_Click},
-        {"FileInit", &frmSPACE::FileInit_Click},     {"FileExit", &frmSPACE::FileExit_Click},
-        {"EditCut", &frmSPACE::EditCut_Click},       {"EditCopy", &frmSPACE::EditCopy_Click},
-        {"EditPaste", &frmSPACE::EditPaste_Click},   {"EditClear", &frmSPACE::EditClear_Click},
+        {"FileSave", &frmSPACE::FileSave_Click},       {"FilePrint", &frmSPACE::FilePrint_Click},
+        {"FileInit", &frmSPACE::FileInit_Click},       {"FileExit", &frmSPACE::FileExit_Click},
+        {"EditCut", &frmSPACE::EditCut_Click},         {"EditCopy", &frmSPACE::EditCopy_Click},
+        {"EditPaste", &frmSPACE::EditPaste_Click},     {"EditClear", &frmSPACE::EditClear_Click},
         {"ToolsDelete", &frmSPACE::ToolsDelete_Click}, {"ToolsOptions", &frmSPACE::ToolsOptions_Click},
-        {"HelpHelp", &frmSPACE::HelpHelp_Click},     {"HelpVer", &frmSPACE::HelpVer_Click},
+        {"HelpHelp", &frmSPACE::HelpHelp_Click},       {"HelpVer", &frmSPACE::HelpVer_Click},
     };
     for (const auto& [name, handler] : handlers)
         connect(m_menuItems.value(name), &QAction::triggered, this, handler);

@@ -21,8 +21,7 @@ frmTITLE* g_titleWindow = nullptr;
 
 frmTITLE* TitleWindow() { return g_titleWindow; }
 
-frmTITLE::frmTITLE(int showMs)
-    : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint)
+frmTITLE::frmTITLE(int showMs) : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("frmTITLE"));
     setWindowTitle(QStringLiteral("PERM-SIM"));

@@ -12,8 +12,7 @@
 #include <QVBoxLayout>
 
 frmVINFO::frmVINFO(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
-                          | Qt::MSWindowsFixedSizeDialogHint)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
 {
     setObjectName(QStringLiteral("frmVINFO"));
     setAttribute(Qt::WA_DeleteOnClose);

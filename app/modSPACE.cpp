@@ -4,24 +4,24 @@
 #include "DataPages.h"
 #include "FormDesign.h"
 #include "FrameWidgets.h"
-#include "modCASE.h"
 #include "PreviewPictures.h"
 #include "Twips.h"
 #include "captions.h"
 #include "frmSPACE.h"
-#include "modelstate.h"
+#include "modCASE.h"
 #include "modRES.h"
+#include "modelstate.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QItemSelectionModel>
 #include <QSignalBlocker>
 #include <QTabBar>
 #include <QToolBar>
@@ -52,14 +52,33 @@ QStringList WithColon(const QStringList& items)
 }
 
 // The unit and choice lists of the pages; a list's position is the index the model state keeps.
-const QStringList& LengthList() { static const QStringList l = WithColon(Items(LengthUnitName)); return l; }
-const QStringList& ConcList() { static const QStringList l = WithColon(Items(ConcUnitNameCm3)); return l; }
-const QStringList& VolumeList() { static const QStringList l = Items(VolumeUnitName); return l; }
-const QStringList& RateList() { static const QStringList l = Items(RateUnitName); return l; }
-const QStringList& TimeList() { static const QStringList l = Items(TimeUnitName); return l; }
+const QStringList& LengthList()
+{
+    static const QStringList l = WithColon(Items(LengthUnitName));
+    return l;
+}
+const QStringList& ConcList()
+{
+    static const QStringList l = WithColon(Items(ConcUnitNameCm3));
+    return l;
+}
+const QStringList& VolumeList()
+{
+    static const QStringList l = Items(VolumeUnitName);
+    return l;
+}
+const QStringList& RateList()
+{
+    static const QStringList l = Items(RateUnitName);
+    return l;
+}
+const QStringList& TimeList()
+{
+    static const QStringList l = Items(TimeUnitName);
+    return l;
+}
 const QStringList kBindingSchemes = {"Langmuir", "Freundlich"};
 const QStringList kPotentialModes = {"Constant", "Decline with Time"};
-
 
 // Selects `index` when the list has it, else nothing, so a stray stored index never
 // leaves a wrong unit on screen.
@@ -525,13 +544,15 @@ void LayoutMainWindow()
         PlaceTwips(page, 120, 720, WidthTwips(sstD1) - 360, HeightTwips(sstD1) - TopTwips(page) - 120);
 
     LayoutDataSheet(MainControl("picD1(0)"), MainControl("pic0E"), MainControl("msgE(0)"), MainControl("msgE2(0)"));
-    LayoutGraphPage(MainControl("picD1(1)"), MainControl("pic1E"), Array<QWidget>("fra1E"), MainControl("lst1E0"), MainControl("picG(4)"));
+    LayoutGraphPage(MainControl("picD1(1)"), MainControl("pic1E"), Array<QWidget>("fra1E"), MainControl("lst1E0"),
+                    MainControl("picG(4)"));
     // The compartment-fit report, up to 22 lines, fills its frame as the regression list does.
     QWidget* report = MainControl("txt1E32");
     PlaceTwips(report, LeftTwips(report), TopTwips(report), WidthTwips(report),
                std::max(HeightTwips(MainControl("fra1E(3)")) - TopTwips(report) - 120, 600));
     LayoutDataSheet(MainControl("picD1(2)"), MainControl("pic2E"), MainControl("msgE(1)"), MainControl("msgE2(1)"));
-    LayoutGraphPage(MainControl("picD1(3)"), MainControl("pic3E"), {MainControl("fra3E")}, MainControl("lst3E"), MainControl("picG(5)"));
+    LayoutGraphPage(MainControl("picD1(3)"), MainControl("pic3E"), {MainControl("fra3E")}, MainControl("lst3E"),
+                    MainControl("picG(5)"));
 
     QWidget* e4 = MainControl("picD1(4)");
     QWidget* decon = MainControl("fra4E(2)");

@@ -34,10 +34,7 @@ int32_t hostProgress(int32_t percent)
     return 0;
 }
 
-int32_t hostTimeStep(double)
-{
-    return 0;
-}
+int32_t hostTimeStep(double) { return 0; }
 
 void hostPump()
 {
@@ -48,10 +45,7 @@ void hostPump()
         g_nextDispatch = now + std::chrono::milliseconds(20);
 }
 
-fixture::ModelCase defaultCase()
-{
-    return fixture::ModelCase{};
-}
+fixture::ModelCase defaultCase() { return fixture::ModelCase{}; }
 
 // One-layer membrane at constant surface concentration, mesh 50, 48 h: the results block is
 // what grows when the output interval shrinks.
@@ -82,9 +76,8 @@ void runCase(benchmark::State& state, const fixture::ModelCase& c, int host)
         state.PauseTiming();
         fixture::writeModelFile(folder / "pmsdtemp.txt", c);
         state.ResumeTiming();
-        const pmsd::RunOutcome outcome = withHost
-            ? pmsd::runSimulation(folder, hostProgress, hostTimeStep, &stats)
-            : pmsd::runSimulation(folder, nullptr, nullptr, &stats);
+        const pmsd::RunOutcome outcome = withHost ? pmsd::runSimulation(folder, hostProgress, hostTimeStep, &stats)
+                                                  : pmsd::runSimulation(folder, nullptr, nullptr, &stats);
         if (outcome != pmsd::RunOutcome::Finished) {
             state.SkipWithError("run did not finish");
             break;
@@ -99,10 +92,7 @@ void runCase(benchmark::State& state, const fixture::ModelCase& c, int host)
     state.counters["restarts"] = stats.restarts;
 }
 
-void BM_DefaultCase(benchmark::State& state)
-{
-    runCase(state, defaultCase(), static_cast<int>(state.range(0)));
-}
+void BM_DefaultCase(benchmark::State& state) { runCase(state, defaultCase(), static_cast<int>(state.range(0))); }
 
 void BM_LargeCase(benchmark::State& state)
 {
@@ -110,10 +100,7 @@ void BM_LargeCase(benchmark::State& state)
 }
 
 // The argument is the output interval in seconds: 3600 (49 output times) or 60 (2881).
-void BM_ResultsBlock(benchmark::State& state)
-{
-    runCase(state, membraneCase(static_cast<double>(state.range(0))), 0);
-}
+void BM_ResultsBlock(benchmark::State& state) { runCase(state, membraneCase(static_cast<double>(state.range(0))), 0); }
 
 // Cumulative amount through a membrane (flux 3.6 mcg/cm2/h, lag 1 h) every 0.5 h, with a
 // scatter of ±0.2 %: the data of an in vitro permeation study.

@@ -45,9 +45,9 @@ void FillLongCase(ModelState& s, int serial)
     s.OutputInterval = 60;
     s.LastTimeIndex = kLastIndex;
     const std::size_t times = kLastIndex + 1;
-    for (std::vector<double>* v : {&s.TimePoints, &s.AmountA, &s.AmountB, &s.AmountC, &s.BloodConcA, &s.BloodConcB,
-                                   &s.BloodConcC, &s.EffectSiteConc, &s.EffectValues, &s.CumAucA, &s.CumAucB,
-                                   &s.CumAucC})
+    for (std::vector<double>* v :
+         {&s.TimePoints, &s.AmountA, &s.AmountB, &s.AmountC, &s.BloodConcA, &s.BloodConcB, &s.BloodConcC,
+          &s.EffectSiteConc, &s.EffectValues, &s.CumAucA, &s.CumAucB, &s.CumAucC})
         v->assign(times, 0.0);
     const double scale = 100.0 * serial;
     for (std::size_t j = 0; j < times; ++j) {

@@ -34,8 +34,8 @@
 
 namespace {
 
-const char* const kFiles[] = {"plain.pmsd",        "comment 1 MB.pmsd", "comment 300 MB.pmsd",
-                              "4096 x 1000.pmdt",  "32767 doses.pmsd",  "dev zero.pmsd"};
+const char* const kFiles[] = {"plain.pmsd",       "comment 1 MB.pmsd", "comment 300 MB.pmsd",
+                              "4096 x 1000.pmdt", "32767 doses.pmsd",  "dev zero.pmsd"};
 
 QByteArray FileOf(ModelState s)
 {

@@ -19,12 +19,12 @@
 #include "frmGRAPH.h"
 #include "frmSPACE.h"
 #include "frmSPACE_run.h"
-#include "modCASE.h"
 #include "graphcases.h"
 #include "graphstate.h"
+#include "modCASE.h"
 #include "paintercanvas.h"
-#include "skinprofile.h"
 #include "runsteps.h"
+#include "skinprofile.h"
 
 #include "modelfile.h"
 #include "modelstate.h"
@@ -83,8 +83,8 @@ double NumberBytes(const ModelState& s, std::set<const void*>& seen)
     double bytes = 0;
     for (const std::vector<double>* v :
          {&s.TimePoints, &s.AmountA, &s.AmountB, &s.AmountC, &s.BloodConcA, &s.BloodConcB, &s.BloodConcC,
-          &s.EffectSiteConc, &s.EffectValues, &s.CumAucA, &s.CumAucB, &s.CumAucC, &s.DataTime2, &s.RepTime,
-          &s.RepTime2, &s.DataError, &s.DataError2})
+          &s.EffectSiteConc, &s.EffectValues, &s.CumAucA, &s.CumAucB, &s.CumAucC, &s.DataTime2, &s.RepTime, &s.RepTime2,
+          &s.DataError, &s.DataError2})
         if (!v->empty() && seen.insert(v->data()).second)
             bytes += double(v->size()) * sizeof(double);
     for (const Array2D<double>* p :
@@ -338,8 +338,9 @@ void BM_OpenCaseWithoutResults(benchmark::State& state)
         Model().OpenDialogPurpose = 0;
         frmFOPEN* open = FileOpenForm();
         open->show();
-        const bool found = open->findChild<FolderList*>(QStringLiteral("dirF"))->SetPath(folder)
-                           && open->findChild<FileList*>(QStringLiteral("filF"))->ClickFile(QStringLiteral("small.pmsd"));
+        const bool found =
+            open->findChild<FolderList*>(QStringLiteral("dirF"))->SetPath(folder)
+            && open->findChild<FileList*>(QStringLiteral("filF"))->ClickFile(QStringLiteral("small.pmsd"));
         ResetPeak();
         rssBefore = StatusBytes("VmRSS");
         state.ResumeTiming();

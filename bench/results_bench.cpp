@@ -2,9 +2,9 @@
 // times (the largest LastTimeIndex) with drugs A, B and C, and a 50-division mesh (53 depth
 // nodes per layer). Each iteration rebuilds the grid as the result step does and paints it.
 #include "FrameWidgets.h"
-#include "gui_bench_main.h"
 #include "defaults.h"
 #include "frmSPACE.h"
+#include "gui_bench_main.h"
 #include "modRES.h"
 #include "modSPACE.h"
 #include "modelstate.h"
@@ -34,7 +34,7 @@ void FillLongestRun(ModelState& m)
     m.MeshCount = kMesh;
     m.LastTimeIndex = kLastTime;
     const std::size_t times = kLastTime + 1;
-    std::vector<double>* series[] = {&m.TimePoints, &m.AmountA,   &m.AmountB,        &m.AmountC,     &m.BloodConcA,
+    std::vector<double>* series[] = {&m.TimePoints, &m.AmountA,    &m.AmountB,        &m.AmountC,     &m.BloodConcA,
                                      &m.BloodConcB, &m.BloodConcC, &m.EffectSiteConc, &m.EffectValues};
     for (std::size_t k = 0; k < std::size(series); ++k) {
         series[k]->resize(times);

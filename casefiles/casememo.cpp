@@ -39,7 +39,7 @@ std::optional<FileStamp> StampOf(const QString& path)
 
 qint64 NowNanoseconds()
 {
-    timespec now {};
+    timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
     return Nanoseconds(now);
 }
@@ -182,9 +182,9 @@ QByteArray ProfilesDigest(const ModelState& state)
 std::shared_ptr<const ModelState> CaseWithoutProfiles(const ModelState& state)
 {
     auto light = std::make_shared<ModelState>(state);
-    for (Array2D<double>* p : {&light->FormulationProfileA, &light->SkinProfileA, &light->SkinProfileB,
-                               &light->SkinProfileC, &light->ViableProfileA, &light->ViableProfileB,
-                               &light->ViableProfileC})
+    for (Array2D<double>* p :
+         {&light->FormulationProfileA, &light->SkinProfileA, &light->SkinProfileB, &light->SkinProfileC,
+          &light->ViableProfileA, &light->ViableProfileB, &light->ViableProfileC})
         *p = Array2D<double>();
     for (Array2D<QString>* t : {&light->ResultTextTable, &light->StrippedTextTable, &light->DistributionTextTable})
         *t = Array2D<QString>();
@@ -203,10 +203,9 @@ QByteArray CaseFileKey(const ModelState& state)
         return key;
     // The results block, from the numbers themselves.
     NumberDigest results;
-    for (const std::vector<double>* v :
-         {&state.TimePoints, &state.AmountA, &state.BloodConcA, &state.AmountB, &state.BloodConcB, &state.AmountC,
-          &state.BloodConcC, &state.EffectSiteConc, &state.EffectValues, &state.CumAucA, &state.CumAucB,
-          &state.CumAucC})
+    for (const std::vector<double>* v : {&state.TimePoints, &state.AmountA, &state.BloodConcA, &state.AmountB,
+                                         &state.BloodConcB, &state.AmountC, &state.BloodConcC, &state.EffectSiteConc,
+                                         &state.EffectValues, &state.CumAucA, &state.CumAucB, &state.CumAucC})
         results.Add(*v);
     results.Add(ProfilesDigest(state));
     for (const double* maximum : BlockMaxima(state))

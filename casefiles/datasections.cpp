@@ -62,8 +62,8 @@ bool ReadReplicateRow(ItemReader& in, double& time, Array2D<double>& values, std
     std::size_t start = 0;
     while (true) {
         const std::size_t comma = line.find(',', start);
-        const std::string_view text = std::string_view(line).substr(
-            start, comma == std::string::npos ? std::string::npos : comma - start);
+        const std::string_view text =
+            std::string_view(line).substr(start, comma == std::string::npos ? std::string::npos : comma - start);
         const std::string_view field = Trimmed(text);
         double value = 0.0;
         if (index > 0 && field == "-1")
@@ -88,13 +88,13 @@ bool ReadReplicateRow(ItemReader& in, double& time, Array2D<double>& values, std
     }
 }
 
-bool ReadReplicateRows(ItemReader& in, std::vector<double>& times, Array2D<double>& values,
-                       qint16 lastRow, qint16 columns, const char* what)
+bool ReadReplicateRows(ItemReader& in, std::vector<double>& times, Array2D<double>& values, qint16 lastRow,
+                       qint16 columns, const char* what)
 {
     const long long rows = lastRow + 1LL;
     if (rows * (columns + 1LL) > kMaxReplicateCells)
-        return in.Fail(QStringLiteral("%1 is larger than %2 cells")
-                           .arg(QString::fromLatin1(what)).arg(kMaxReplicateCells));
+        return in.Fail(
+            QStringLiteral("%1 is larger than %2 cells").arg(QString::fromLatin1(what)).arg(kMaxReplicateCells));
     if (!in.CanHoldLines(rows, what))
         return false;
     times.assign(std::size_t(rows), 0.0);
@@ -122,7 +122,7 @@ qint16 FileDataCount2(const ModelState& s)
     return s.DataType == 3 && s.PkRoute == 0 ? std::max<qint16>(s.DataCount2, 1) : s.DataCount2;
 }
 
-} // namespace
+}  // namespace
 
 void WriteFitResults(ItemWriter& out, const ModelState& s, std::size_t rows, const std::vector<double>& fitted,
                      const std::vector<double>& curve, double fit)
@@ -188,8 +188,8 @@ bool ReadObservedDataTable(ItemReader& in, ModelState& s)
 void WriteSkinPermeationSection(ItemWriter& out, const ModelState& s)
 {
     WriteReplicateRows(out, s.RepTime2, s.RepValue2, s.RepCount2, s.RepColumns2);
-    out.Line(s.AnalysisLayers, s.AmountUnit, s.RegAutoMode, s.RegAutoMode2, s.RegPoints,
-             s.RegPoints2, s.RegStart, s.RegStart2);
+    out.Line(s.AnalysisLayers, s.AmountUnit, s.RegAutoMode, s.RegAutoMode2, s.RegPoints, s.RegPoints2, s.RegStart,
+             s.RegStart2);
     const std::size_t n = Extent(s.LastTimeIndex);
     WriteRows(out, {&s.TimePoints, &s.AmountA, &s.DataError}, n);
     const std::size_t n2 = Extent(s.DataCount2);
@@ -203,8 +203,7 @@ void WriteSkinPermeationSection(ItemWriter& out, const ModelState& s)
     WriteRows(out, {&s.RegSlope2, &s.RegIntercept2, &s.RegLagTime2, &s.RegRSquared2}, w2);
     out.Line(s.RegSelected, s.RegSelected2);
     const EstimationDataRecord& e = s.EstimationData;
-    out.Line(e.ThicknessSC, e.ThicknessWhole, e.FluxIntact, e.LagIntact, e.FluxStripped,
-             e.LagStripped);
+    out.Line(e.ThicknessSC, e.ThicknessWhole, e.FluxIntact, e.LagIntact, e.FluxStripped, e.LagStripped);
     out.Line(e.Dsc, e.Dvs, e.Kscvs, e.Cs);
     out.Line(s.CsCourseCount);
     const std::size_t c = Extent(s.CsCourseCount);
@@ -213,8 +212,7 @@ void WriteSkinPermeationSection(ItemWriter& out, const ModelState& s)
 
 bool ReadSkinPermeationSection(ItemReader& in, ModelState& s)
 {
-    if (!ReadReplicateRows(in, s.RepTime2, s.RepValue2, s.RepCount2, s.RepColumns2,
-                           "the replicate table of set 2"))
+    if (!ReadReplicateRows(in, s.RepTime2, s.RepValue2, s.RepCount2, s.RepColumns2, "the replicate table of set 2"))
         return false;
     in.ReadInt16In(s.AnalysisLayers, 0, 1, "the analysis layers");
     in.ReadInt16In(s.AmountUnit, 0, 2, "the amount unit");
@@ -226,8 +224,7 @@ bool ReadSkinPermeationSection(ItemReader& in, ModelState& s)
     if (!ReadRows(in, {&s.TimePoints, &s.AmountA, &s.DataError}, n, n, "the mean table"))
         return false;
     const std::size_t n2 = Extent(s.DataCount2);
-    if (!ReadRows(in, {&s.DataTime2, &s.AmountB, &s.DataError2}, n2, n2,
-                  "the mean table of set 2"))
+    if (!ReadRows(in, {&s.DataTime2, &s.AmountB, &s.DataError2}, n2, n2, "the mean table of set 2"))
         return false;
     ResultMaximaRecord& r = s.ResultMaxima;
     for (double* v : {&r.PermeationTime, &r.AmountA, &r.PermeationTime2, &r.AmountB})
@@ -242,16 +239,15 @@ bool ReadSkinPermeationSection(ItemReader& in, ModelState& s)
     s.RegWindowCount2 = windows2;
     const std::size_t w = std::size_t(windows);
     const std::size_t w2 = std::size_t(windows2);
-    if (!ReadRows(in, {&s.RegSlope, &s.RegIntercept, &s.RegLagTime, &s.RegRSquared}, w, w + 1,
-                  "the regression table")
-        || !ReadRows(in, {&s.RegSlope2, &s.RegIntercept2, &s.RegLagTime2, &s.RegRSquared2}, w2,
-                     w2 + 1, "the regression table of set 2"))
+    if (!ReadRows(in, {&s.RegSlope, &s.RegIntercept, &s.RegLagTime, &s.RegRSquared}, w, w + 1, "the regression table")
+        || !ReadRows(in, {&s.RegSlope2, &s.RegIntercept2, &s.RegLagTime2, &s.RegRSquared2}, w2, w2 + 1,
+                     "the regression table of set 2"))
         return false;
     in.ReadInt16(s.RegSelected);
     in.ReadInt16(s.RegSelected2);
     EstimationDataRecord& e = s.EstimationData;
-    for (double* v : {&e.ThicknessSC, &e.ThicknessWhole, &e.FluxIntact, &e.LagIntact,
-                      &e.FluxStripped, &e.LagStripped, &e.Dsc, &e.Dvs, &e.Kscvs, &e.Cs})
+    for (double* v : {&e.ThicknessSC, &e.ThicknessWhole, &e.FluxIntact, &e.LagIntact, &e.FluxStripped, &e.LagStripped,
+                      &e.Dsc, &e.Dvs, &e.Kscvs, &e.Cs})
         in.ReadDouble(*v);
     qint16 course = 0;
     in.ReadInt16In(course, 0, 32767, "the Cs time course count");
@@ -290,8 +286,8 @@ bool ReadMatrixReleaseSection(ItemReader& in, ModelState& s)
 void WritePharmacokineticsSection(ItemWriter& out, const ModelState& s)
 {
     out.Line(s.PkRoute, s.BloodConcUnit);
-    out.Line(s.PkCompartments, s.PkDose, s.PkDoseUnit, s.PkInfusionTime, s.PkInfusionUnit,
-             s.PkBioavailability, s.CaseWeightPk);
+    out.Line(s.PkCompartments, s.PkDose, s.PkDoseUnit, s.PkInfusionTime, s.PkInfusionUnit, s.PkBioavailability,
+             s.CaseWeightPk);
     const std::size_t n = Extent(s.LastTimeIndex);
     WriteRows(out, {&s.TimePoints, &s.BloodConcA, &s.DataError}, n);
     const ResultMaximaRecord& r = s.ResultMaxima;
@@ -344,8 +340,8 @@ bool ReadPharmacokineticsSection(ItemReader& in, ModelState& s)
 
 void WriteSkinDistributionSection(ItemWriter& out, const ModelState& s)
 {
-    out.Line(s.SkinConcUnit, s.DepthUnit, s.FickApplicationTime, s.EstimationData.ThicknessSC,
-             s.FickVehicleConc, s.CaseWeightDistribution, s.CaseFickTerms);
+    out.Line(s.SkinConcUnit, s.DepthUnit, s.FickApplicationTime, s.EstimationData.ThicknessSC, s.FickVehicleConc,
+             s.CaseWeightDistribution, s.CaseFickTerms);
     const std::size_t n = Extent(s.LastTimeIndex);
     WriteRows(out, {&s.TimePoints, &s.BloodConcA, &s.DataError}, n);
     const ResultMaximaRecord& r = s.ResultMaxima;
@@ -367,8 +363,8 @@ bool ReadSkinDistributionSection(ItemReader& in, ModelState& s)
     if (!ReadRows(in, {&s.TimePoints, &s.BloodConcA, &s.DataError}, n, n, "the mean table"))
         return false;
     ResultMaximaRecord& r = s.ResultMaxima;
-    for (double* v : {&r.DistributionDepth, &r.DistributionConc, &r.DistributionMinPositive,
-                      &s.FitCoef[0], &s.FitCoef[1], &s.FitCoef[2]})
+    for (double* v : {&r.DistributionDepth, &r.DistributionConc, &r.DistributionMinPositive, &s.FitCoef[0],
+                      &s.FitCoef[1], &s.FitCoef[2]})
         in.ReadDouble(*v);
     return ReadFitResults(in, s, n, s.BloodConcC, s.BloodConcB, r.DistributionFit);
 }
@@ -394,12 +390,23 @@ void WriteObservedData(ItemWriter& out, const ModelState& s)
 {
     WriteObservedDataTable(out, s);
     switch (s.DataType) {
-    case 1: WriteSkinPermeationSection(out, s); break;
-    case 2: WriteMatrixReleaseSection(out, s); break;
-    case 3: WritePharmacokineticsSection(out, s); break;
-    case 4: WriteSkinDistributionSection(out, s); break;
-    case 5: WritePharmacodynamicsSection(out, s); break;
-    default: break;
+    case 1:
+        WriteSkinPermeationSection(out, s);
+        break;
+    case 2:
+        WriteMatrixReleaseSection(out, s);
+        break;
+    case 3:
+        WritePharmacokineticsSection(out, s);
+        break;
+    case 4:
+        WriteSkinDistributionSection(out, s);
+        break;
+    case 5:
+        WritePharmacodynamicsSection(out, s);
+        break;
+    default:
+        break;
     }
 }
 
@@ -455,11 +462,17 @@ bool ReadObservedData(ItemReader& in, ModelState& s, qint16 type)
     if (!ReadObservedDataTable(in, s))
         return false;
     switch (type) {
-    case 1: return ReadSkinPermeationSection(in, s);
-    case 2: return ReadMatrixReleaseSection(in, s);
-    case 3: return ReadPharmacokineticsSection(in, s);
-    case 4: return ReadSkinDistributionSection(in, s);
-    case 5: return ReadPharmacodynamicsSection(in, s);
-    default: return true;
+    case 1:
+        return ReadSkinPermeationSection(in, s);
+    case 2:
+        return ReadMatrixReleaseSection(in, s);
+    case 3:
+        return ReadPharmacokineticsSection(in, s);
+    case 4:
+        return ReadSkinDistributionSection(in, s);
+    case 5:
+        return ReadPharmacodynamicsSection(in, s);
+    default:
+        return true;
     }
 }

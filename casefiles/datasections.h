@@ -43,11 +43,11 @@ void NormaliseObservedDataForFile(ModelState& state);
 /// The results of a curve fit: the `rows` fitted values with their errors (DataError2),
 /// the fitted curve (DataTime2 and `curve`), FitSS, FitAIC, the curve's maximum `fit`
 /// and the error flag.
-void WriteFitResults(ItemWriter& out, const ModelState& state, std::size_t rows,
-                     const std::vector<double>& fitted, const std::vector<double>& curve, double fit);
+void WriteFitResults(ItemWriter& out, const ModelState& state, std::size_t rows, const std::vector<double>& fitted,
+                     const std::vector<double>& curve, double fit);
 /// Reads what WriteFitResults wrote; false on the first fault.
-bool ReadFitResults(ItemReader& in, ModelState& state, std::size_t rows,
-                    std::vector<double>& fitted, std::vector<double>& curve, double& fit);
+bool ReadFitResults(ItemReader& in, ModelState& state, std::size_t rows, std::vector<double>& fitted,
+                    std::vector<double>& curve, double& fit);
 
 /// The compartment count, dose, infusion time, bioavailability (with their units) and
 /// fitting weight of a pharmacokinetic case, checked against their ranges.

@@ -1,10 +1,10 @@
 #include "exchangefiles.h"
 
 #include "atomicsave.h"
-#include "regularfile.h"
 #include "datasections.h"
 #include "itemreader.h"
 #include "itemwriter.h"
+#include "regularfile.h"
 #include "tablerows.h"
 
 #include <QDir>
@@ -20,15 +20,13 @@ constexpr qint64 kMaxExchangeFileBytes = 64LL * 1024 * 1024;
 FileResult Save(const ModelState& s, const char* name, const ItemWriter& out)
 {
     if (!out.Ok())
-        return FileResult::Failure(
-            QStringLiteral("\"%1\" was not written: %2").arg(QLatin1String(name), out.Error()));
+        return FileResult::Failure(QStringLiteral("\"%1\" was not written: %2").arg(QLatin1String(name), out.Error()));
     return SaveFileAtomically(ExchangeFilePath(s, name), out.Bytes());
 }
 
 // Reads file `name` into a scratch copy of `state` with `read`, committing the
 // copy only when the whole read succeeded.
-FileResult Load(ModelState& state, const char* name,
-                const std::function<bool(ItemReader&, ModelState&)>& read)
+FileResult Load(ModelState& state, const char* name, const std::function<bool(ItemReader&, ModelState&)>& read)
 {
     QByteArray bytes;
     FileResult loaded = LoadFileBytes(ExchangeFilePath(state, name), kMaxExchangeFileBytes, bytes);
@@ -37,8 +35,8 @@ FileResult Load(ModelState& state, const char* name,
     ItemReader in(std::string_view(bytes.constData(), std::size_t(bytes.size())));
     ModelState scratch = state;
     if (!read(in, scratch))
-        return FileResult::Failure(QStringLiteral("the results in \"%1\" could not be read: %2")
-                                       .arg(QLatin1String(name), in.Error()));
+        return FileResult::Failure(
+            QStringLiteral("the results in \"%1\" could not be read: %2").arg(QLatin1String(name), in.Error()));
     state = std::move(scratch);
     return {};
 }
@@ -54,7 +52,7 @@ bool ReadLastIndex(ItemReader& in, qint16& last, long long itemsPerRow)
     return true;
 }
 
-} // namespace
+}  // namespace
 
 QString ExchangeFilePath(const ModelState& state, const char* name)
 {
@@ -73,8 +71,7 @@ FileResult WriteSkinPermExchange(ModelState& s, qint16 set)
     } else {
         const bool intact = set == 0;
         const qint16 last = intact ? s.LastTimeIndex : s.DataCount2;
-        out.Line(s.AnalysisLayers, intact ? s.RegAutoMode : s.RegAutoMode2, last,
-                 intact ? s.RegPoints : s.RegPoints2);
+        out.Line(s.AnalysisLayers, intact ? s.RegAutoMode : s.RegAutoMode2, last, intact ? s.RegPoints : s.RegPoints2);
         out.Line(s.EstimationData.ThicknessSC, s.EstimationData.ThicknessWhole);
         const std::size_t n = Extent(last);
         if (intact)
@@ -101,8 +98,7 @@ FileResult ReadSkinPermExchange(ModelState& state, qint16 set)
             if (!in.Ok())
                 return false;
             s.CsCourseCount = last;
-            return ReadRows(in, {&s.CsCourseTime, &s.AmountC}, Extent(last), Extent(last),
-                            "the Cs time course");
+            return ReadRows(in, {&s.CsCourseTime, &s.AmountC}, Extent(last), Extent(last), "the Cs time course");
         }
         const bool intact = set == 0;
         qint16& last = intact ? s.LastTimeIndex : s.DataCount2;
@@ -126,12 +122,10 @@ FileResult ReadSkinPermExchange(ModelState& state, qint16 set)
             return false;
         (intact ? s.RegWindowCount : s.RegWindowCount2) = windows;
         const std::size_t w = std::size_t(windows);
-        const bool rows = intact ? ReadRows(in, {&s.RegSlope, &s.RegIntercept, &s.RegLagTime,
-                                                 &s.RegRSquared},
-                                            w, w + 1, "the regression table")
-                                 : ReadRows(in, {&s.RegSlope2, &s.RegIntercept2, &s.RegLagTime2,
-                                                 &s.RegRSquared2},
-                                            w, w + 1, "the regression table");
+        const bool rows = intact ? ReadRows(in, {&s.RegSlope, &s.RegIntercept, &s.RegLagTime, &s.RegRSquared}, w, w + 1,
+                                            "the regression table")
+                                 : ReadRows(in, {&s.RegSlope2, &s.RegIntercept2, &s.RegLagTime2, &s.RegRSquared2}, w,
+                                            w + 1, "the regression table");
         if (!rows)
             return false;
         in.ReadInt16(intact ? s.RegStart : s.RegStart2);
@@ -152,13 +146,12 @@ FileResult WriteCurveFitExchange(ModelState& s, qint16 kind)
         break;
     case 1:
         out.Line(s.PkRoute, s.LastTimeIndex, s.PkCompartments);
-        out.Line(s.PkDose, s.PkDoseUnit, s.PkInfusionTime, s.PkInfusionUnit, s.PkBioavailability,
-                 s.CaseWeightPk);
+        out.Line(s.PkDose, s.PkDoseUnit, s.PkInfusionTime, s.PkInfusionUnit, s.PkBioavailability, s.CaseWeightPk);
         WriteRows(out, {&s.TimePoints, &s.BloodConcA}, n);
         break;
     case 2:
-        out.Line(s.LastTimeIndex, s.FickApplicationTime, s.EstimationData.ThicknessSC,
-                 s.FickVehicleConc, s.CaseWeightDistribution, s.CaseFickTerms);
+        out.Line(s.LastTimeIndex, s.FickApplicationTime, s.EstimationData.ThicknessSC, s.FickVehicleConc,
+                 s.CaseWeightDistribution, s.CaseFickTerms);
         WriteRows(out, {&s.TimePoints, &s.BloodConcA}, n);
         break;
     default:
@@ -253,9 +246,8 @@ FileResult ReadDeconvolutionExchange(ModelState& state)
             return false;
         // The engine appends the rows it found; none is kept as one zero row.
         s.DataCount2 = std::max<qint16>(rows, 1);
-        return ReadRows(in, {&s.DataTime2, &s.BloodConcB, &s.BloodConcC, &s.AmountA},
-                        std::size_t(rows), std::size_t(s.DataCount2) + 1,
-                        "the deconvolution table");
+        return ReadRows(in, {&s.DataTime2, &s.BloodConcB, &s.BloodConcC, &s.AmountA}, std::size_t(rows),
+                        std::size_t(s.DataCount2) + 1, "the deconvolution table");
     });
 }
 
@@ -285,21 +277,14 @@ namespace {
 bool HasNegative(const std::vector<double>& values, std::size_t count)
 {
     count = std::min(count, values.size());
-    return std::any_of(values.begin(), values.begin() + std::ptrdiff_t(count),
-                       [](double v) { return v < 0; });
+    return std::any_of(values.begin(), values.begin() + std::ptrdiff_t(count), [](double v) { return v < 0; });
 }
 
-} // namespace
+}  // namespace
 
-bool PkAucAnalysed(const ModelState& s)
-{
-    return !HasNegative(s.CumAucA, Extent(s.LastTimeIndex));
-}
+bool PkAucAnalysed(const ModelState& s) { return !HasNegative(s.CumAucA, Extent(s.LastTimeIndex)); }
 
-bool CsCourseAnalysed(const ModelState& s)
-{
-    return !HasNegative(s.AmountC, Extent(s.CsCourseCount));
-}
+bool CsCourseAnalysed(const ModelState& s) { return !HasNegative(s.AmountC, Extent(s.CsCourseCount)); }
 
 FileResult WriteInVitroExchange(ModelState& s, qint16 mode)
 {
@@ -318,9 +303,9 @@ FileResult ReadInVitroExchange(ModelState& state)
         qint16 mode = 0;
         in.ReadInt16(mode);
         EstimationDataRecord& e = s.EstimationData;
-        for (double* v : {&e.ThicknessSC, &e.ThicknessWhole, &e.FluxIntact, &e.LagIntact,
-                          &e.FluxStripped, &e.LagStripped, &e.MolecularWeight, &e.PartitionOW,
-                          &e.DiffusivityRatio, &e.FluxForCs, &e.Dsc, &e.Dvs, &e.Kscvs, &e.Cs})
+        for (double* v :
+             {&e.ThicknessSC, &e.ThicknessWhole, &e.FluxIntact, &e.LagIntact, &e.FluxStripped, &e.LagStripped,
+              &e.MolecularWeight, &e.PartitionOW, &e.DiffusivityRatio, &e.FluxForCs, &e.Dsc, &e.Dvs, &e.Kscvs, &e.Cs})
             in.ReadDouble(*v);
         return in.Ok();
     });

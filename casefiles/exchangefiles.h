@@ -10,8 +10,7 @@
 #include <QString>
 
 /// File names of the exchange files in the temporary folder.
-inline constexpr const char* kSkinPermExchangeFile[3] = {"skinperm1.txt", "skinperm2.txt",
-                                                         "skinperm3.txt"};
+inline constexpr const char* kSkinPermExchangeFile[3] = {"skinperm1.txt", "skinperm2.txt", "skinperm3.txt"};
 inline constexpr const char* kCurveFitExchangeFile = "curvefit.txt";
 inline constexpr const char* kDeconvolutionExchangeFile = "deconv.txt";
 inline constexpr const char* kPkAucExchangeFile = "pkauc.txt";

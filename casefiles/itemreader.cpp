@@ -23,7 +23,7 @@ QString Shown(std::string_view token)
     return QuotedExcerpt(QString::fromUtf8(token.data(), qsizetype(std::min<std::size_t>(token.size(), 164))));
 }
 
-} // namespace
+}  // namespace
 
 ItemReader::ItemReader(std::string_view bytes) : m_bytes(bytes) {}
 
@@ -192,8 +192,8 @@ bool ItemReader::ReadInt16In(std::int16_t& value, int min, int max, const char* 
     if (!ReadInt16(read))
         return false;
     if (read < min || read > max)
-        return Fail(QStringLiteral("%1 %2 is outside %3 to %4")
-                        .arg(QString::fromLatin1(what)).arg(read).arg(min).arg(max));
+        return Fail(
+            QStringLiteral("%1 %2 is outside %3 to %4").arg(QString::fromLatin1(what)).arg(read).arg(min).arg(max));
     value = read;
     return true;
 }
@@ -203,8 +203,8 @@ bool ItemReader::CanHold(long long items, const char* what)
     if (!Ok())
         return false;
     if (items > ItemsLeft())
-        return Fail(QStringLiteral("%1: the rest of the file cannot hold that many values")
-                        .arg(QString::fromLatin1(what)));
+        return Fail(
+            QStringLiteral("%1: the rest of the file cannot hold that many values").arg(QString::fromLatin1(what)));
     return true;
 }
 
@@ -213,20 +213,14 @@ bool ItemReader::CanHoldLines(long long lines, const char* what)
     if (!Ok())
         return false;
     if (lines > LinesLeft())
-        return Fail(QStringLiteral("%1: the rest of the file cannot hold that many lines")
-                        .arg(QString::fromLatin1(what)));
+        return Fail(
+            QStringLiteral("%1: the rest of the file cannot hold that many lines").arg(QString::fromLatin1(what)));
     return true;
 }
 
-long long ItemReader::ItemsLeft() const
-{
-    return (static_cast<long long>(m_bytes.size() - m_pos) + 1) / 2;
-}
+long long ItemReader::ItemsLeft() const { return (static_cast<long long>(m_bytes.size() - m_pos) + 1) / 2; }
 
-long long ItemReader::LinesLeft() const
-{
-    return static_cast<long long>(m_bytes.size() - m_pos);
-}
+long long ItemReader::LinesLeft() const { return static_cast<long long>(m_bytes.size() - m_pos); }
 
 bool ItemReader::AtEnd() const
 {

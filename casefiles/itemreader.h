@@ -69,6 +69,6 @@ private:
     std::string_view m_bytes;
     std::size_t m_pos = 0;
     int m_line = 1;
-    int m_itemLine = 1; // line of the item or text line read last
+    int m_itemLine = 1;  // line of the item or text line read last
     QString m_error;
 };

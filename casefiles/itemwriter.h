@@ -15,8 +15,7 @@
 /// not written: the builder records the failure and the caller does not save.
 class ItemWriter {
 public:
-    template <typename... Items>
-    void Line(Items... items)
+    template <typename... Items> void Line(Items... items)
     {
         bool first = true;
         (Item(items, first), ...);

@@ -27,10 +27,10 @@ void SettleInCurrentLayout(ModelState& s, qint16 dataType)
     }
 }
 
-} // namespace
+}  // namespace
 
-bool ReadLegacyCase(ItemReader& in, ModelState& s, qint16 lineModelType, qint16& dataType,
-                    bool headerOnly, bool dataFile)
+bool ReadLegacyCase(ItemReader& in, ModelState& s, qint16 lineModelType, qint16& dataType, bool headerOnly,
+                    bool dataFile)
 {
     ApplyLegacyBaseline(s);
     bool ok = false;

@@ -14,7 +14,6 @@
 
 #include <QtGlobal>
 
-
 bool ReadModelFileV5(ItemReader& in, ModelState& s, qint16& dataType, bool headerOnly);
 bool ReadModelFileV4(ItemReader& in, ModelState& s, qint16& dataType, bool headerOnly);
 bool ReadModelFileV3(ItemReader& in, ModelState& s, qint16& dataType, bool headerOnly);
@@ -31,5 +30,5 @@ void StoreLegacyResultMaximum(ModelState& s);
 // their mode (2.00, 1.xx and the oldest layouts) are read as data files when `dataFile` is true
 // (the ".pmdt" extension), else as model files. Finally checks every choice and unit index of
 // the upgraded case.
-bool ReadLegacyCase(ItemReader& in, ModelState& s, qint16 lineModelType, qint16& dataType,
-                    bool headerOnly, bool dataFile);
+bool ReadLegacyCase(ItemReader& in, ModelState& s, qint16 lineModelType, qint16& dataType, bool headerOnly,
+                    bool dataFile);

@@ -20,12 +20,9 @@ void RunMax(double& maximum, double candidate)
         maximum = candidate;
 }
 
-double At(const std::vector<double>& array, int i)
-{
-    return i < int(array.size()) ? array[std::size_t(i)] : 0.0;
-}
+double At(const std::vector<double>& array, int i) { return i < int(array.size()) ? array[std::size_t(i)] : 0.0; }
 
-} // namespace
+}  // namespace
 
 void ApplyLegacyBaseline(ModelState& s)
 {
@@ -114,9 +111,8 @@ void ApplyLegacyBaseline(ModelState& s)
     s.RegSelected2 = 0;
     s.RegStart = 0;
     s.RegStart2 = 0;
-    for (std::vector<double>* array : {&s.RegSlope, &s.RegSlope2, &s.RegIntercept,
-                                       &s.RegIntercept2, &s.RegLagTime, &s.RegLagTime2,
-                                       &s.RegRSquared, &s.RegRSquared2})
+    for (std::vector<double>* array : {&s.RegSlope, &s.RegSlope2, &s.RegIntercept, &s.RegIntercept2, &s.RegLagTime,
+                                       &s.RegLagTime2, &s.RegRSquared, &s.RegRSquared2})
         array->assign(1, 0.0);
     s.CsCourseCount = fresh.CsCourseCount;
     s.CsCourseTime = fresh.CsCourseTime;
@@ -137,7 +133,7 @@ bool RoundToInt16(double value, qint16& result)
 {
     if (!std::isfinite(value))
         return false;
-    const double rounded = std::nearbyint(value); // default mode: halves to even
+    const double rounded = std::nearbyint(value);  // default mode: halves to even
     if (rounded < std::numeric_limits<qint16>::min() || rounded > std::numeric_limits<qint16>::max())
         return false;
     result = qint16(rounded);
@@ -242,8 +238,8 @@ bool CheckRange(ItemReader& in, long long count, long long min, long long max, c
     if (!in.Ok())
         return false;
     if (count < min || count > max)
-        return in.Fail(QStringLiteral("%1 %2 is outside %3 to %4")
-                           .arg(QString::fromLatin1(what)).arg(count).arg(min).arg(max));
+        return in.Fail(
+            QStringLiteral("%1 %2 is outside %3 to %4").arg(QString::fromLatin1(what)).arg(count).arg(min).arg(max));
     return true;
 }
 
@@ -256,28 +252,21 @@ bool CheckNotNegative(ItemReader& in, double value, const char* what)
     return true;
 }
 
-void Keep(std::vector<double>& array, long long size)
-{
-    array.resize(std::size_t(size), 0.0);
-}
+void Keep(std::vector<double>& array, long long size) { array.resize(std::size_t(size), 0.0); }
 
-void Zeroed(std::vector<double>& array, long long size)
-{
-    array.assign(std::size_t(size), 0.0);
-}
+void Zeroed(std::vector<double>& array, long long size) { array.assign(std::size_t(size), 0.0); }
 
 void SizeTimeCourses(ModelState& s, int lastTime)
 {
-    for (std::vector<double>* array : {&s.TimePoints, &s.AmountA, &s.AmountB, &s.AmountC,
-                                       &s.BloodConcA, &s.BloodConcB, &s.BloodConcC})
+    for (std::vector<double>* array :
+         {&s.TimePoints, &s.AmountA, &s.AmountB, &s.AmountC, &s.BloodConcA, &s.BloodConcB, &s.BloodConcC})
         Zeroed(*array, lastTime + 1);
 }
 
 void SizeProfiles(ModelState& s, int mesh, int lastTime)
 {
-    for (Array2D<double>* profile : {&s.FormulationProfileA, &s.SkinProfileA, &s.SkinProfileB,
-                                     &s.SkinProfileC, &s.ViableProfileA, &s.ViableProfileB,
-                                     &s.ViableProfileC})
+    for (Array2D<double>* profile : {&s.FormulationProfileA, &s.SkinProfileA, &s.SkinProfileB, &s.SkinProfileC,
+                                     &s.ViableProfileA, &s.ViableProfileB, &s.ViableProfileC})
         profile->Resize(std::size_t(mesh + 3), std::size_t(lastTime + 1));
 }
 
@@ -292,17 +281,15 @@ void DecodeLegacyOptionCode(ModelState& s, qint16 optionCode)
 void RecomputeResultMaxima(ModelState& s)
 {
     ResultMaximaRecord& m = s.ResultMaxima;
-    for (double* field : {&m.Time, &m.PermeationTime, &m.PermeationTime2, &m.PkTime,
-                          &m.DistributionDepth, &m.PdTime, &m.AmountA, &m.AmountB, &m.AmountC,
-                          &m.BloodConcA, &m.BloodConcB, &m.BloodConcC, &m.EffectSiteConc,
-                          &m.Effect, &m.DistributionConc, &m.PkMinPositive,
-                          &m.DistributionMinPositive})
+    for (double* field :
+         {&m.Time, &m.PermeationTime, &m.PermeationTime2, &m.PkTime, &m.DistributionDepth, &m.PdTime, &m.AmountA,
+          &m.AmountB, &m.AmountC, &m.BloodConcA, &m.BloodConcB, &m.BloodConcC, &m.EffectSiteConc, &m.Effect,
+          &m.DistributionConc, &m.PkMinPositive, &m.DistributionMinPositive})
         *field = 0.0;
 
     const int n = s.LastTimeIndex;
-    for (std::vector<double>* array :
-         {&s.TimePoints, &s.AmountA, &s.AmountB, &s.AmountC, &s.BloodConcA, &s.BloodConcB,
-          &s.BloodConcC, &s.DataTime2, &s.DataError, &s.EffectValues})
+    for (std::vector<double>* array : {&s.TimePoints, &s.AmountA, &s.AmountB, &s.AmountC, &s.BloodConcA, &s.BloodConcB,
+                                       &s.BloodConcC, &s.DataTime2, &s.DataError, &s.EffectValues})
         if (int(array->size()) < n + 1)
             Keep(*array, n + 1);
 
@@ -361,9 +348,12 @@ void RecomputeProfileMaxima(ModelState& s, int lastNode, int lastTime)
     const struct {
         const Array2D<double>* profile;
         double* maximum;
-    } pairs[] = {{&s.FormulationProfileA, &m.FormulationConcA}, {&s.SkinProfileA, &m.SkinConcA},
-                 {&s.ViableProfileA, &m.ViableConcA},           {&s.SkinProfileB, &m.SkinConcB},
-                 {&s.ViableProfileB, &m.ViableConcB},           {&s.SkinProfileC, &m.SkinConcC},
+    } pairs[] = {{&s.FormulationProfileA, &m.FormulationConcA},
+                 {&s.SkinProfileA, &m.SkinConcA},
+                 {&s.ViableProfileA, &m.ViableConcA},
+                 {&s.SkinProfileB, &m.SkinConcB},
+                 {&s.ViableProfileB, &m.ViableConcB},
+                 {&s.SkinProfileC, &m.SkinConcC},
                  {&s.ViableProfileC, &m.ViableConcC}};
     for (const auto& pair : pairs) {
         const int nodes = std::min(lastNode + 1, int(pair.profile->Extent0()));
@@ -458,14 +448,17 @@ bool CheckLegacyIndexes(ItemReader& in, const ModelState& s, qint16 dataType)
         return false;
     if (s.CaseMode == 0 && s.ModelChoice.SkinLayers != s.ModelChoice.ModelType % 2)
         return in.Fail(QStringLiteral("model type %1 and skin model %2 do not belong together")
-                           .arg(s.ModelChoice.ModelType).arg(s.ModelChoice.SkinLayers));
+                           .arg(s.ModelChoice.ModelType)
+                           .arg(s.ModelChoice.SkinLayers));
 
     static constexpr qint16 kCategoryOfType[] = {0, 1, 1, 2, 3, 4};
     const bool agree = dataType >= 0 && dataType <= 5 && s.DataCategory == kCategoryOfType[dataType]
                        && (s.CaseMode == 0) == (dataType == 0);
     if (!agree)
         return in.Fail(QStringLiteral("mode %1, data type %2 and category %3 do not belong together")
-                           .arg(s.CaseMode).arg(dataType).arg(s.DataCategory));
+                           .arg(s.CaseMode)
+                           .arg(dataType)
+                           .arg(s.DataCategory));
     return true;
 }
 

@@ -29,7 +29,7 @@ bool CheckSelected(ItemReader& in, qint16 selected, qint16 windows, const char* 
     return CheckRange(in, selected, 0, std::max<int>(windows - 1, 0), what);
 }
 
-} // namespace
+}  // namespace
 
 void ReadModelChoiceLines(ItemReader& in, ModelChoiceRecord& c)
 {
@@ -50,9 +50,9 @@ void ReadSkinLinesS8toS15(ItemReader& in, ModelState& s, bool withUnits)
     in.ReadInt16(s.ParameterSource);
 
     EstimationDataRecord& e = s.EstimationData;
-    for (double* field : {&e.ThicknessSC, &e.ThicknessWhole, &e.FluxIntact, &e.LagIntact,
-                          &e.FluxStripped, &e.LagStripped, &e.MolecularWeight, &e.DiffusivityRatio,
-                          &e.PartitionOW, &e.FluxForCs, &e.Dsc, &e.Dvs, &e.Kscvs, &e.Cs})
+    for (double* field :
+         {&e.ThicknessSC, &e.ThicknessWhole, &e.FluxIntact, &e.LagIntact, &e.FluxStripped, &e.LagStripped,
+          &e.MolecularWeight, &e.DiffusivityRatio, &e.PartitionOW, &e.FluxForCs, &e.Dsc, &e.Dvs, &e.Kscvs, &e.Cs})
         in.ReadDouble(*field);
 
     in.ReadDouble(k.Dsc);
@@ -98,8 +98,7 @@ void ReadPkLines(ItemReader& in, PkParamsRecord& pk, bool withUnits)
 
 void ReadLangmuir(ItemReader& in, BindingParamsRecord& binding)
 {
-    for (double* field : {&binding.LangmuirPsc, &binding.LangmuirQsc, &binding.LangmuirPvs,
-                          &binding.LangmuirQvs})
+    for (double* field : {&binding.LangmuirPsc, &binding.LangmuirQsc, &binding.LangmuirPvs, &binding.LangmuirQvs})
         in.ReadDouble(*field);
 }
 
@@ -107,8 +106,7 @@ void ReadMetabolismLines(ItemReader& in, MetabolismParamsRecord& m)
 {
     in.ReadInt16(m.Kinetics);
     ReadFlag(in, m.HasDrugC);
-    for (double* field : {&m.VmaxAB, &m.KmAB, &m.VmaxBC, &m.KmBC, &m.RateAB, &m.RateBC,
-                          &m.EnzymeDecay})
+    for (double* field : {&m.VmaxAB, &m.KmAB, &m.VmaxBC, &m.KmBC, &m.RateAB, &m.RateBC, &m.EnzymeDecay})
         in.ReadDouble(*field);
     in.ReadInt16(m.EnzymeDistribution);
     in.ReadDouble(m.MaxActivityDepth);
@@ -187,23 +185,20 @@ bool ReadRunGridAndResults(ItemReader& in, ModelState& s, bool withCumulativeAuc
     Zeroed(s.EffectSiteConc, n + 1);
     Zeroed(s.EffectValues, n + 1);
     SizeProfiles(s, m, n);
-    Array2D<double>* profiles[] = {&s.FormulationProfileA, &s.SkinProfileA, &s.ViableProfileA,
-                                   &s.SkinProfileB,        &s.ViableProfileB, &s.SkinProfileC,
-                                   &s.ViableProfileC};
+    Array2D<double>* profiles[] = {&s.FormulationProfileA, &s.SkinProfileA, &s.ViableProfileA, &s.SkinProfileB,
+                                   &s.ViableProfileB,      &s.SkinProfileC, &s.ViableProfileC};
     for (std::size_t j = 0; j <= std::size_t(n) && in.Ok(); ++j) {
-        for (std::vector<double>* course : {&s.TimePoints, &s.AmountA, &s.BloodConcA, &s.AmountB,
-                                            &s.BloodConcB, &s.AmountC, &s.BloodConcC,
-                                            &s.EffectSiteConc, &s.EffectValues})
+        for (std::vector<double>* course : {&s.TimePoints, &s.AmountA, &s.BloodConcA, &s.AmountB, &s.BloodConcB,
+                                            &s.AmountC, &s.BloodConcC, &s.EffectSiteConc, &s.EffectValues})
             in.ReadDouble((*course)[j]);
         for (std::size_t k = 0; k <= std::size_t(m); ++k)
             for (Array2D<double>* profile : profiles)
                 in.ReadDouble((*profile)(k, j));
     }
     ResultMaximaRecord& x = s.ResultMaxima;
-    for (double* field : {&x.Time, &x.AmountA, &x.BloodConcA, &x.AmountB, &x.BloodConcB, &x.AmountC,
-                          &x.BloodConcC, &x.FormulationConcA, &x.SkinConcA, &x.ViableConcA,
-                          &x.SkinConcB, &x.ViableConcB, &x.SkinConcC, &x.ViableConcC,
-                          &x.EffectSiteConc, &x.Effect})
+    for (double* field : {&x.Time, &x.AmountA, &x.BloodConcA, &x.AmountB, &x.BloodConcB, &x.AmountC, &x.BloodConcC,
+                          &x.FormulationConcA, &x.SkinConcA, &x.ViableConcA, &x.SkinConcB, &x.ViableConcB, &x.SkinConcC,
+                          &x.ViableConcC, &x.EffectSiteConc, &x.Effect})
         in.ReadDouble(*field);
     for (std::size_t d = 0; d < 3; ++d) {
         in.ReadDouble(s.TmaxValues[d]);
@@ -215,8 +210,7 @@ bool ReadRunGridAndResults(ItemReader& in, ModelState& s, bool withCumulativeAuc
     return in.Ok();
 }
 
-void ReadMeanRows(ItemReader& in, std::vector<double>& x, std::vector<double>& mean,
-                  std::vector<double>& error, int n)
+void ReadMeanRows(ItemReader& in, std::vector<double>& x, std::vector<double>& mean, std::vector<double>& error, int n)
 {
     ReadRows(in, {&x, &mean, &error}, n);
 }
@@ -226,10 +220,7 @@ void ReadFitAtObserved(ItemReader& in, std::vector<double>& fit, std::vector<dou
     ReadRows(in, {&fit, &error}, n);
 }
 
-void ReadFittedCurve(ItemReader& in, std::vector<double>& x, std::vector<double>& y)
-{
-    ReadRows(in, {&x, &y}, 50);
-}
+void ReadFittedCurve(ItemReader& in, std::vector<double>& x, std::vector<double>& y) { ReadRows(in, {&x, &y}, 50); }
 
 bool ReadPermeationResults(ItemReader& in, ModelState& s)
 {
@@ -246,10 +237,9 @@ bool ReadPermeationResults(ItemReader& in, ModelState& s)
         return false;
     for (int set = 0; set < 2; ++set) {
         const int windows = set == 0 ? s.RegWindowCount : s.RegWindowCount2;
-        std::vector<double>* columns[] = {set == 0 ? &s.RegSlope : &s.RegSlope2,
-                                          set == 0 ? &s.RegIntercept : &s.RegIntercept2,
-                                          set == 0 ? &s.RegLagTime : &s.RegLagTime2,
-                                          set == 0 ? &s.RegRSquared : &s.RegRSquared2};
+        std::vector<double>* columns[] = {
+            set == 0 ? &s.RegSlope : &s.RegSlope2, set == 0 ? &s.RegIntercept : &s.RegIntercept2,
+            set == 0 ? &s.RegLagTime : &s.RegLagTime2, set == 0 ? &s.RegRSquared : &s.RegRSquared2};
         for (std::vector<double>* column : columns)
             Zeroed(*column, windows + 1);
         for (std::size_t w = 0; w < std::size_t(windows); ++w)
@@ -262,8 +252,8 @@ bool ReadPermeationResults(ItemReader& in, ModelState& s)
         || !CheckSelected(in, s.RegSelected2, s.RegWindowCount2, "the second chosen regression"))
         return false;
     EstimationDataRecord& e = s.EstimationData;
-    for (double* field : {&e.ThicknessSC, &e.ThicknessWhole, &e.FluxIntact, &e.LagIntact,
-                          &e.FluxStripped, &e.LagStripped, &e.Dsc, &e.Dvs, &e.Kscvs, &e.Cs})
+    for (double* field : {&e.ThicknessSC, &e.ThicknessWhole, &e.FluxIntact, &e.LagIntact, &e.FluxStripped,
+                          &e.LagStripped, &e.Dsc, &e.Dvs, &e.Kscvs, &e.Cs})
         in.ReadDouble(*field);
     return in.Ok();
 }

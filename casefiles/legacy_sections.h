@@ -37,8 +37,7 @@ void ReadEffectConstants(ItemReader& in, PdParamsRecord& pd);
 bool ReadRunGridAndResults(ItemReader& in, ModelState& s, bool withCumulativeAuc);
 
 // N + 1 rows of x, mean and error, the arrays sized to 0..N first.
-void ReadMeanRows(ItemReader& in, std::vector<double>& x, std::vector<double>& mean,
-                  std::vector<double>& error, int n);
+void ReadMeanRows(ItemReader& in, std::vector<double>& x, std::vector<double>& mean, std::vector<double>& error, int n);
 // N + 1 rows of fitted value and error per cent at the observed points.
 void ReadFitAtObserved(ItemReader& in, std::vector<double>& fit, std::vector<double>& error, int n);
 // The 51 points of a fitted curve.

@@ -47,10 +47,7 @@ bool ReadHeaderV0(ItemReader& in, ModelState& s, bool keywords)
     if (keywords) {
         std::string word;
         ReadWordLine(in, word);
-        optionCode = word == "Iontophoresis"             ? 1
-                     : word == "Prodrug"                 ? 2
-                     : word == "Iontophoresis + Prodrug" ? 3
-                                                         : 0;
+        optionCode = word == "Iontophoresis" ? 1 : word == "Prodrug" ? 2 : word == "Iontophoresis + Prodrug" ? 3 : 0;
         ReadWordLine(in, word);
         if (word == "A")
             s.ParameterSource = 0;
@@ -212,7 +209,8 @@ bool ReadSimulationV0(ItemReader& in, ModelState& s, bool keywords)
     qint16 n = 0;
     if (!(s.OutputInterval > 0) || !RoundToInt16(sc.LegacyCalcLength * 3600.0 / s.OutputInterval, n) || n < 0)
         return in.Fail(QStringLiteral("%1 h at %2 s gives an impossible number of output times")
-                           .arg(sc.LegacyCalcLength).arg(s.OutputInterval));
+                           .arg(sc.LegacyCalcLength)
+                           .arg(s.OutputInterval));
     s.LastTimeIndex = n;
     SizeTimeCourses(s, n);
     SizeProfiles(s, s.MeshCount, n);
@@ -238,8 +236,7 @@ bool ReadDataV0(ItemReader& in, ModelState& s)
 {
     qint16 rows = 0;
     ReadValueLineInt16(in, rows);
-    if (!CheckRange(in, rows, 1, 32767, "the row count")
-        || !in.CanHold(2LL * rows - 1, "the data rows"))
+    if (!CheckRange(in, rows, 1, 32767, "the row count") || !in.CanHold(2LL * rows - 1, "the data rows"))
         return false;
     s.LastTimeIndex = qint16(rows - 1);
     s.RepColumns = 0;
@@ -258,7 +255,7 @@ bool ReadDataV0(ItemReader& in, ModelState& s)
     return true;
 }
 
-} // namespace
+}  // namespace
 
 bool ReadModelFileV0(ItemReader& in, ModelState& s, qint16& dataType, bool headerOnly)
 {

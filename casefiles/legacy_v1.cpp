@@ -18,12 +18,12 @@ void ReadSkinBlockV1(ItemReader& in, ModelState& s)
     ScheduleRecord& sc = s.Schedule;
     if (s.ModelChoice.ModelType == 0) {
         if (s.ParameterSource == 1)
-            ReadValues(in, {&e.ThicknessSC, &e.ThicknessWhole, &k.Thickness1, &k.DermalDepth,
-                            &e.FluxIntact, &e.FluxStripped, &e.LagIntact, &e.LagStripped, &k.Dsc, &k.Dvs});
+            ReadValues(in, {&e.ThicknessSC, &e.ThicknessWhole, &k.Thickness1, &k.DermalDepth, &e.FluxIntact,
+                            &e.FluxStripped, &e.LagIntact, &e.LagStripped, &k.Dsc, &k.Dvs});
         else if (s.ParameterSource == 0)
             ReadValues(in, {&k.Thickness1, &k.DermalDepth, &k.Dsc, &k.Dvs});
-        ReadValues(in, {&sc.UniformDuration, &sc.UniformSize, &k.SurfaceConc, &k.Ksc,
-                        &s.BindingParams.LangmuirPsc, &s.BindingParams.LangmuirQsc});
+        ReadValues(in, {&sc.UniformDuration, &sc.UniformSize, &k.SurfaceConc, &k.Ksc, &s.BindingParams.LangmuirPsc,
+                        &s.BindingParams.LangmuirQsc});
     } else {
         if (s.ParameterSource == 1)
             ReadValues(in, {&e.ThicknessSC, &k.Thickness1, &e.FluxIntact, &e.LagIntact, &k.Dsc});
@@ -196,7 +196,7 @@ bool ReadDataV1(ItemReader& in, ModelState& s, bool is100, bool is112)
     return true;
 }
 
-} // namespace
+}  // namespace
 
 bool ReadModelFileV1(ItemReader& in, ModelState& s, qint16& dataType, bool headerOnly)
 {

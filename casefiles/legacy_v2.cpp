@@ -23,9 +23,9 @@ bool ReadParametersV2(ItemReader& in, ModelState& s)
         return false;
     if (s.ParameterSource != 0) {
         EstimationDataRecord& e = s.EstimationData;
-        ReadValues(in, {&e.ThicknessSC, &e.ThicknessWhole, &e.FluxIntact, &e.LagIntact,
-                        &e.FluxStripped, &e.LagStripped, &e.MolecularWeight, &e.PartitionOW,
-                        &e.FluxForCs, &e.DiffusivityRatio, &e.Dsc, &e.Dvs, &e.Kscvs, &e.Cs});
+        ReadValues(in, {&e.ThicknessSC, &e.ThicknessWhole, &e.FluxIntact, &e.LagIntact, &e.FluxStripped, &e.LagStripped,
+                        &e.MolecularWeight, &e.PartitionOW, &e.FluxForCs, &e.DiffusivityRatio, &e.Dsc, &e.Dvs, &e.Kscvs,
+                        &e.Cs});
     }
 
     SkinParamsRecord& k = s.SkinParams;
@@ -35,9 +35,8 @@ bool ReadParametersV2(ItemReader& in, ModelState& s)
     ReadValueLine(in, position);
     k.SubcutDepth = DepthOfPosition(s, position);
     FormulationParamsRecord& f = s.FormulationParams;
-    ReadValues(in, {&k.AbsorptionRate, &k.InitialSkinConc, &sc.UniformSize, &f.Thickness,
-                    &f.InitialConc, &f.Diffusivity, &f.Partition, &k.Dsc, &k.Dvs, &k.Ksc,
-                    &k.SurfaceConc});
+    ReadValues(in, {&k.AbsorptionRate, &k.InitialSkinConc, &sc.UniformSize, &f.Thickness, &f.InitialConc,
+                    &f.Diffusivity, &f.Partition, &k.Dsc, &k.Dvs, &k.Ksc, &k.SurfaceConc});
     BindingParamsRecord& b = s.BindingParams;
     ReadValues(in, {&b.LangmuirPsc, &b.LangmuirQsc, &b.LangmuirPvs, &b.LangmuirQvs});
     PkParamsRecord& pk = s.PkParams;
@@ -71,9 +70,9 @@ bool ReadParametersV2(ItemReader& in, ModelState& s)
         ReadValueLineInt16(in, m.Inhibition);
         ReadValues(in, {&m.InhibitionConst, &m.InhibitorConc});
         auto readMetabolite = [&](std::size_t d) {
-            ReadValues(in, {&mp.Dsc[d], &mp.Dvs[d], &mp.Ksc[d], &mp.LangmuirPsc[d], &mp.LangmuirQsc[d],
-                            &mp.LangmuirPvs[d], &mp.LangmuirQvs[d], &mp.V1[d], &mp.V2[d], &mp.K10[d],
-                            &mp.K12[d], &mp.K21[d]});
+            ReadValues(in,
+                       {&mp.Dsc[d], &mp.Dvs[d], &mp.Ksc[d], &mp.LangmuirPsc[d], &mp.LangmuirQsc[d], &mp.LangmuirPvs[d],
+                        &mp.LangmuirQvs[d], &mp.V1[d], &mp.V2[d], &mp.K10[d], &mp.K12[d], &mp.K21[d]});
         };
         readMetabolite(0);
         if (m.HasDrugC == 1) {
@@ -115,7 +114,7 @@ bool ReadDataV2(ItemReader& in, ModelState& s)
     return true;
 }
 
-} // namespace
+}  // namespace
 
 bool ReadOldDataHeader(ItemReader& in, ModelState& s, qint16& dataType)
 {
@@ -212,8 +211,8 @@ bool ReadOldProfilePasses(ItemReader& in, ModelState& s, int drugs, int lastTime
 void ScaleOldProfiles(ModelState& s)
 {
     const double cs = s.SkinParams.SurfaceConc;
-    for (Array2D<double>* profile : {&s.SkinProfileA, &s.ViableProfileA, &s.SkinProfileB,
-                                     &s.ViableProfileB, &s.SkinProfileC, &s.ViableProfileC})
+    for (Array2D<double>* profile :
+         {&s.SkinProfileA, &s.ViableProfileA, &s.SkinProfileB, &s.ViableProfileB, &s.SkinProfileC, &s.ViableProfileC})
         for (std::size_t i = 0; i < profile->Extent0(); ++i)
             for (std::size_t j = 0; j < profile->Extent1(); ++j)
                 (*profile)(i, j) *= cs;

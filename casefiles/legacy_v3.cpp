@@ -38,9 +38,9 @@ bool ReadParametersV3(ItemReader& in, ModelState& s)
     ReadDoubles(in, {&k.SubcutDepth, &k.AbsorptionRate});
     ReadRoundedInt16(in, s.ParameterSource);
     EstimationDataRecord& e = s.EstimationData;
-    ReadDoubles(in, {&e.ThicknessSC, &e.ThicknessWhole, &e.FluxIntact, &e.LagIntact,
-                     &e.FluxStripped, &e.LagStripped, &e.MolecularWeight, &e.DiffusivityRatio,
-                     &e.PartitionOW, &e.FluxForCs, &e.Dsc, &e.Dvs, &e.Kscvs, &e.Cs});
+    ReadDoubles(in, {&e.ThicknessSC, &e.ThicknessWhole, &e.FluxIntact, &e.LagIntact, &e.FluxStripped, &e.LagStripped,
+                     &e.MolecularWeight, &e.DiffusivityRatio, &e.PartitionOW, &e.FluxForCs, &e.Dsc, &e.Dvs, &e.Kscvs,
+                     &e.Cs});
     ReadDoubles(in, {&k.Dsc, &k.Dvs, &k.Ksc, &k.SurfaceConc, &k.InitialSkinConc});
 
     ReadTruthItem(in, k.SurfaceConcVaries);
@@ -99,16 +99,16 @@ bool ReadResultsV3(ItemReader& in, ModelState& s)
     SizeTimeCourses(s, n);
     SizeProfiles(s, m, n);
     for (std::size_t j = 0; j <= std::size_t(n); ++j)
-        ReadDoubles(in, {&s.TimePoints[j], &s.AmountA[j], &s.AmountB[j], &s.AmountC[j],
-                         &s.BloodConcA[j], &s.BloodConcB[j], &s.BloodConcC[j]});
+        ReadDoubles(in, {&s.TimePoints[j], &s.AmountA[j], &s.AmountB[j], &s.AmountC[j], &s.BloodConcA[j],
+                         &s.BloodConcB[j], &s.BloodConcC[j]});
     if (!in.Ok())
         return false;
     RecomputeResultMaxima(s);
     for (std::size_t j = 0; j <= std::size_t(n) && in.Ok(); ++j)
         for (std::size_t i = 0; i <= std::size_t(m) + 1; ++i)
-            ReadDoubles(in, {&s.FormulationProfileA(i, j), &s.SkinProfileA(i, j),
-                             &s.SkinProfileB(i, j), &s.SkinProfileC(i, j), &s.ViableProfileA(i, j),
-                             &s.ViableProfileB(i, j), &s.ViableProfileC(i, j)});
+            ReadDoubles(in, {&s.FormulationProfileA(i, j), &s.SkinProfileA(i, j), &s.SkinProfileB(i, j),
+                             &s.SkinProfileC(i, j), &s.ViableProfileA(i, j), &s.ViableProfileB(i, j),
+                             &s.ViableProfileC(i, j)});
     if (!in.Ok())
         return false;
     RecomputeProfileMaxima(s, m + 1, n);
@@ -150,7 +150,7 @@ bool ReadDataV3(ItemReader& in, ModelState& s)
     return true;
 }
 
-} // namespace
+}  // namespace
 
 bool ReadModelFileV3(ItemReader& in, ModelState& s, qint16& dataType, bool headerOnly)
 {

@@ -96,9 +96,7 @@ bool ReadDataV4(ItemReader& in, ModelState& s, qint16& dataType, bool headerOnly
             for (std::size_t k = 0; k < std::size_t(s.RepColumns); ++k)
                 in.ReadDouble(s.RepValue(i, k));
     }
-    std::vector<double>& mean = s.DataCategory == 1   ? s.AmountA
-                                : s.DataCategory == 2 ? s.BloodConcA
-                                                      : s.EffectValues;
+    std::vector<double>& mean = s.DataCategory == 1 ? s.AmountA : s.DataCategory == 2 ? s.BloodConcA : s.EffectValues;
     ReadMeanRows(in, s.TimePoints, mean, s.DataError, n);
     ResultMaximaRecord& x = s.ResultMaxima;
     for (double* field : {&x.Time, &x.AmountA, &x.BloodConcA, &x.Effect})
@@ -107,7 +105,7 @@ bool ReadDataV4(ItemReader& in, ModelState& s, qint16& dataType, bool headerOnly
     return in.Ok();
 }
 
-} // namespace
+}  // namespace
 
 void StoreLegacyResultMaximum(ModelState& s)
 {

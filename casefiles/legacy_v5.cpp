@@ -84,8 +84,7 @@ bool ReadSimulationV5(ItemReader& in, ModelState& s, qint16& dataType, bool head
 
 // Replicate row of a 5.x file: fields split at commas, each taken by its leading number
 // (0 when it has none); at most one value more than the column count.
-bool ReadReplicateRowV5(ItemReader& in, double& time, Array2D<double>& values, std::size_t row,
-                        int columns)
+bool ReadReplicateRowV5(ItemReader& in, double& time, Array2D<double>& values, std::size_t row, int columns)
 {
     std::string line;
     if (!in.ReadLine(line))
@@ -94,8 +93,8 @@ bool ReadReplicateRowV5(ItemReader& in, double& time, Array2D<double>& values, s
     int field = 0;
     while (true) {
         const std::size_t comma = line.find(',', start);
-        const std::string_view text = std::string_view(line).substr(
-            start, comma == std::string::npos ? std::string::npos : comma - start);
+        const std::string_view text =
+            std::string_view(line).substr(start, comma == std::string::npos ? std::string::npos : comma - start);
         double value = 0.0;
         if (!LeadingNumber(text, value))
             return in.Fail(QStringLiteral("a replicate value does not fit a number"));
@@ -113,8 +112,7 @@ bool ReadReplicateRowV5(ItemReader& in, double& time, Array2D<double>& values, s
     return true;
 }
 
-bool ReadReplicateRowsV5(ItemReader& in, std::vector<double>& times, Array2D<double>& values,
-                         int lastRow, int columns)
+bool ReadReplicateRowsV5(ItemReader& in, std::vector<double>& times, Array2D<double>& values, int lastRow, int columns)
 {
     Zeroed(times, lastRow + 1);
     values.Resize(std::size_t(lastRow + 1), std::size_t(columns + 1));
@@ -243,8 +241,7 @@ bool ReadDataV5(ItemReader& in, ModelState& s)
 
     switch (s.DataCategory) {
     case 1:
-        return in.CanHoldLines(s.RepCount2 + 1LL, "the second replicate row count")
-               && ReadInVitroV5(in, s, has51);
+        return in.CanHoldLines(s.RepCount2 + 1LL, "the second replicate row count") && ReadInVitroV5(in, s, has51);
     case 2:
         return ReadTransdermalPkV5(in, s, has51);
     case 3:
@@ -261,7 +258,7 @@ bool ReadDataV5(ItemReader& in, ModelState& s)
     }
 }
 
-} // namespace
+}  // namespace
 
 bool ReadModelFileV5(ItemReader& in, ModelState& s, qint16& dataType, bool headerOnly)
 {

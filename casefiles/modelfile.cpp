@@ -24,15 +24,13 @@ struct KnownHeader {
     qint16 code;
 };
 constexpr KnownHeader kKnownHeaders[] = {
-    {"PERM-SIM(R) 6.0", 600},          {"PERM-SIM(R) 5.2", 520},
-    {"PERM-SIM(R) 5.1", 510},          {"PERM-SIM(R) 5.0", 500},
-    {"PERM-SIM(R) Pro Ver4.10", 410},  {"PERM-SIM(TM) Pro Ver4.00", 400},
-    {"PERM-SIM(TM) Pro Ver3.00", 300}, {"PERM-SIM(TM) Pro Ver2.00", 200},
-    {"PERM-SIM(TM) Pro Ver1.12", 112}, {"PERM-SIM(TM) Pro Ver1.10", 110},
-    {"PERM-SIM(TM) Pro Ver1.00", 100},
+    {"PERM-SIM(R) 6.0", 600},          {"PERM-SIM(R) 5.2", 520},          {"PERM-SIM(R) 5.1", 510},
+    {"PERM-SIM(R) 5.0", 500},          {"PERM-SIM(R) Pro Ver4.10", 410},  {"PERM-SIM(TM) Pro Ver4.00", 400},
+    {"PERM-SIM(TM) Pro Ver3.00", 300}, {"PERM-SIM(TM) Pro Ver2.00", 200}, {"PERM-SIM(TM) Pro Ver1.12", 112},
+    {"PERM-SIM(TM) Pro Ver1.10", 110}, {"PERM-SIM(TM) Pro Ver1.00", 100},
 };
 
-} // namespace
+}  // namespace
 
 FileResult RecogniseFileVersion(std::string_view firstLine, FileVersion& version)
 {
@@ -46,8 +44,7 @@ FileResult RecogniseFileVersion(std::string_view firstLine, FileVersion& version
         // Halves go to the even neighbour, as the format has always rounded.
         const double rounded = std::nearbyint(*number);
         if (rounded < -32768.0 || rounded > 32767.0)
-            return FileResult::Failure(
-                QStringLiteral("the first line is not a format number of PERM-SIM"));
+            return FileResult::Failure(QStringLiteral("the first line is not a format number of PERM-SIM"));
         const auto n = qint16(rounded);
         if (n >= 600)
             version = {n, ProgramFileCaption(), -1};
@@ -104,7 +101,7 @@ constexpr qint16 kLayoutRevision = 3;
 
 QString FileComment(const ModelState& s) { return EngineSafeTextLine(s.CaseComment, ProgramFileCaption()); }
 
-} // namespace
+}  // namespace
 
 FileResult BuildModelFile(const ModelState& s, bool withResults, QByteArray& bytes)
 {
@@ -141,8 +138,8 @@ FileResult WriteModelFile(const ModelState& state, const QString& path, bool wit
     FileResult built = BuildModelFile(state, withResults, bytes);
     if (!built.ok) {
         ForgetCaseFile(path);
-        return FileResult::Failure(QStringLiteral("\"%1\" was not saved: %2")
-                                       .arg(QFileInfo(path).fileName(), built.message));
+        return FileResult::Failure(
+            QStringLiteral("\"%1\" was not saved: %2").arg(QFileInfo(path).fileName(), built.message));
     }
     FileResult saved = SaveFileAtomically(path, bytes);
     // A simulation case written without its results is not the case the state holds.
@@ -167,8 +164,7 @@ FileResult StoreModelFileIfChanged(ModelState& state, const QString& path)
     return WriteModelFile(state, path, true);
 }
 
-FileResult ReadModelBytes(ModelState& state, std::string_view bytes, qint16& dataType,
-                          bool headerOnly, bool dataFile)
+FileResult ReadModelBytes(ModelState& state, std::string_view bytes, qint16& dataType, bool headerOnly, bool dataFile)
 {
     ItemReader in(bytes);
     std::string firstLine;
@@ -181,10 +177,9 @@ FileResult ReadModelBytes(ModelState& state, std::string_view bytes, qint16& dat
     const VersionReader reader = VersionReaderFor(version.code);
     if (reader == nullptr) {
         if (version.code >= 600)
-            return FileResult::Failure(
-                QStringLiteral("the file has format %1, which this version of PERM-SIM "
-                               "does not know")
-                    .arg(version.code));
+            return FileResult::Failure(QStringLiteral("the file has format %1, which this version of PERM-SIM "
+                                                      "does not know")
+                                           .arg(version.code));
         if (version.code == -1 && version.modelType == -1)
             return FileResult::Failure(QStringLiteral("the file is not a PERM-SIM model or data file"));
     }
@@ -198,8 +193,9 @@ FileResult ReadModelBytes(ModelState& state, std::string_view bytes, qint16& dat
                           : ReadLegacyCase(in, scratch, version.modelType, readType, headerOnly, dataFile);
     if (!read)
         return FileResult::Failure(
-            reader != nullptr ? in.Error()
-                              : QStringLiteral("%1 (a file of the earlier version \"%2\")").arg(in.Error(), version.text));
+            reader != nullptr
+                ? in.Error()
+                : QStringLiteral("%1 (a file of the earlier version \"%2\")").arg(in.Error(), version.text));
     WorkOutGraphValues(scratch);
     state = std::move(scratch);
     dataType = readType;
@@ -211,8 +207,7 @@ bool IsDataFileName(const QString& path)
     return QFileInfo(path).suffix().compare(QStringLiteral("pmdt"), Qt::CaseInsensitive) == 0;
 }
 
-FileResult ReadModelFile(ModelState& state, const QString& path, qint16& dataType,
-                         bool headerOnly)
+FileResult ReadModelFile(ModelState& state, const QString& path, qint16& dataType, bool headerOnly)
 {
     CountCaseFileRead();
     // The file is read where the file system keeps it, never copied first: a long run's
@@ -223,8 +218,7 @@ FileResult ReadModelFile(ModelState& state, const QString& path, qint16& dataTyp
         return opened;
     FileResult read = ReadModelBytes(state, file.Bytes(), dataType, headerOnly, IsDataFileName(path));
     if (!read.ok)
-        read.message = QStringLiteral("\"%1\" could not be read: %2")
-                           .arg(QFileInfo(path).fileName(), read.message);
+        read.message = QStringLiteral("\"%1\" could not be read: %2").arg(QFileInfo(path).fileName(), read.message);
     else if (!headerOnly)
         NoteCaseFile(path, state, true);
     return read;

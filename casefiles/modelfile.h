@@ -17,9 +17,9 @@ inline constexpr qint16 kModelFileFormat = 610;
 
 /// @brief What the first line of a model or data file says about its version.
 struct FileVersion {
-    qint16 code = -1;     // 610, 600, 520 ... 100, 0 (numeric oldest layout), -1 (keyword layout)
-    QString text;         // what the Open dialog shows as the file version
-    qint16 modelType = -1; // model type the oldest layouts carry on line 1; -1 none
+    qint16 code = -1;       // 610, 600, 520 ... 100, 0 (numeric oldest layout), -1 (keyword layout)
+    QString text;           // what the Open dialog shows as the file version
+    qint16 modelType = -1;  // model type the oldest layouts carry on line 1; -1 none
 };
 
 /// Recognises the version from the first line (without its line end). Failure: a
@@ -27,8 +27,7 @@ struct FileVersion {
 FileResult RecogniseFileVersion(std::string_view firstLine, FileVersion& version);
 
 /// A reader of one version: reads from just after line 1 into `state`.
-using VersionReader = bool (*)(ItemReader& in, ModelState& state, qint16& dataType,
-                               bool headerOnly);
+using VersionReader = bool (*)(ItemReader& in, ModelState& state, qint16& dataType, bool headerOnly);
 /// The reader of a 600 or 610 file, or nullptr: earlier versions go to
 /// ReadLegacyCase, later formats are refused.
 VersionReader VersionReaderFor(qint16 code);
@@ -66,12 +65,11 @@ FileResult StoreModelFileIfChanged(ModelState& state, const QString& path);
 /// was read (WorkOutGraphValues). With `headerOnly` a simulation file loads its parameters and
 /// empties the results, and a data file loads only its header. On failure neither
 /// `state` nor `dataType` changes and the message says why.
-FileResult ReadModelFile(ModelState& state, const QString& path, qint16& dataType,
-                         bool headerOnly);
+FileResult ReadModelFile(ModelState& state, const QString& path, qint16& dataType, bool headerOnly);
 /// ReadModelFile on bytes already in memory. `dataFile` (a ".pmdt" file) makes a file
 /// of a version that does not store its mode (2.00, 1.xx, the oldest layouts) a data file.
-FileResult ReadModelBytes(ModelState& state, std::string_view bytes, qint16& dataType,
-                          bool headerOnly, bool dataFile = false);
+FileResult ReadModelBytes(ModelState& state, std::string_view bytes, qint16& dataType, bool headerOnly,
+                          bool dataFile = false);
 
 /// True for a data file's name (extension ".pmdt", in any letter case): a file of a version
 /// that does not store its mode is then read as a data file.

@@ -78,9 +78,9 @@ FileResult ReadModelFileHeader(ModelState& state, const QString& path, qint16& d
     const FileResult opened = OpenRegularFile(file, path, kMaxModelFileBytes);
     if (!opened.ok)
         return opened;
-    FileResult read = ReadModelHead(state, dataType, IsDataFileName(path),
-                                    [&file](char* buffer, qint64 maxBytes) { return file.read(buffer, maxBytes); },
-                                    scanned);
+    FileResult read = ReadModelHead(
+        state, dataType, IsDataFileName(path),
+        [&file](char* buffer, qint64 maxBytes) { return file.read(buffer, maxBytes); }, scanned);
     if (!read.ok)
         read.message = QStringLiteral("\"%1\" could not be read: %2").arg(QFileInfo(path).fileName(), read.message);
     return read;

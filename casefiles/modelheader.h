@@ -59,5 +59,4 @@ FileResult ReadModelHead(ModelState& state, qint16& dataType, bool dataFile, con
                          qint64* scanned = nullptr);
 
 /// ReadModelHead of the regular file `path`.
-FileResult ReadModelFileHeader(ModelState& state, const QString& path, qint16& dataType,
-                               qint64* scanned = nullptr);
+FileResult ReadModelFileHeader(ModelState& state, const QString& path, qint16& dataType, qint64* scanned = nullptr);

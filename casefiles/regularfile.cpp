@@ -42,8 +42,8 @@ FileResult OpenRegularFile(QFile& file, const QString& path, qint64 maxBytes)
     if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
         const mode_t mode = status.st_mode;
         ::close(fd);
-        return FileResult::Failure(QStringLiteral("\"%1\" is %2, not a file PERM-SIM can read")
-                                       .arg(NameOf(path), KindOf(mode)));
+        return FileResult::Failure(
+            QStringLiteral("\"%1\" is %2, not a file PERM-SIM can read").arg(NameOf(path), KindOf(mode)));
     }
     if (status.st_size > maxBytes) {
         ::close(fd);

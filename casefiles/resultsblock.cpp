@@ -93,7 +93,8 @@ std::optional<ResultLinesEnd> ReadResultLines(std::string_view bytes, const Resu
     std::vector<Piece> pieces;
     std::size_t begin = 0;
     for (int i = 1; i <= count && begin < bytes.size(); ++i) {
-        std::size_t end = i == count ? bytes.size() : std::max(begin, bytes.size() / std::size_t(count) * std::size_t(i));
+        std::size_t end = i == count ? bytes.size()
+                                     : std::max(begin, bytes.size() / std::size_t(count) * std::size_t(i));
         if (end < bytes.size()) {
             const std::size_t lineEnd = bytes.find('\n', end);
             end = lineEnd == std::string_view::npos ? bytes.size() : lineEnd + 1;

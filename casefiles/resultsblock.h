@@ -10,11 +10,11 @@
 
 /// @brief Where the R1 and R2 lines of a results block go.
 struct ResultLinesTarget {
-    std::size_t Times = 0;               // output times N + 1
-    std::size_t Rows = 0;                // R2 lines per output time (depth nodes 0 .. M)
-    std::array<double*, 9> Courses{};    // the nine time courses of an R1 line, Times each
-    std::array<double*, 7> Profiles{};   // the seven profiles of an R2 line, node-major with
-                                         // Times elements a node
+    std::size_t Times = 0;              // output times N + 1
+    std::size_t Rows = 0;               // R2 lines per output time (depth nodes 0 .. M)
+    std::array<double*, 9> Courses{};   // the nine time courses of an R1 line, Times each
+    std::array<double*, 7> Profiles{};  // the seven profiles of an R2 line, node-major with
+                                        // Times elements a node
 };
 
 /// @brief Where the lines of the block ended: the byte just after the last one's line end,

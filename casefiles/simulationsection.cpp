@@ -25,8 +25,8 @@ template <class State> auto Profiles(State& s)
 // The nine time courses in the order of an R1 line, then the three cumulative AUCs of R7.
 template <class State> auto TimeCourses(State& s)
 {
-    return std::array{&s.TimePoints, &s.AmountA, &s.BloodConcA, &s.AmountB, &s.BloodConcB, &s.AmountC,
-                      &s.BloodConcC, &s.EffectSiteConc, &s.EffectValues, &s.CumAucA, &s.CumAucB, &s.CumAucC};
+    return std::array{&s.TimePoints, &s.AmountA,        &s.BloodConcA,   &s.AmountB, &s.BloodConcB, &s.AmountC,
+                      &s.BloodConcC, &s.EffectSiteConc, &s.EffectValues, &s.CumAucA, &s.CumAucB,    &s.CumAucC};
 }
 
 // Element `i` of an array that the file gives `i + 1` elements or more: 0 where the case
@@ -124,7 +124,7 @@ void WriteResultsBlock(ItemWriter& out, const ModelState& s, const BlockExtents&
         out.Line(at(course[9], j), at(course[10], j), at(course[11], j));
 }
 
-} // namespace
+}  // namespace
 
 void WriteSimulationSection(ItemWriter& out, const ModelState& s, bool withResults)
 {
@@ -138,8 +138,8 @@ void WriteSimulationSection(ItemWriter& out, const ModelState& s, bool withResul
         out.Line(ElementAt(sc.ApplyTime, i), ElementAt(sc.RemoveTime, i), ElementAt(sc.Size, i));
 
     const FormulationParamsRecord& f = s.FormulationParams;
-    out.Line(f.Thickness, f.ThicknessUnit, f.Diffusivity, f.Partition, f.InitialConc,
-             f.InitialConcUnit, f.Solubility, f.SolubilityUnit, f.LoadingRatio);
+    out.Line(f.Thickness, f.ThicknessUnit, f.Diffusivity, f.Partition, f.InitialConc, f.InitialConcUnit, f.Solubility,
+             f.SolubilityUnit, f.LoadingRatio);
     out.Line(f.DissolutionControlled, f.DissolutionRate, f.VehicleVolume);
 
     const SkinParamsRecord& sk = s.SkinParams;
@@ -153,10 +153,8 @@ void WriteSimulationSection(ItemWriter& out, const ModelState& s, bool withResul
     out.Line(e.MolecularWeight, e.DiffusivityRatio, e.PartitionOW, e.FluxForCs);
     out.Line(e.Dsc, e.Dvs, e.Kscvs, e.Cs);
 
-    out.Line(sk.Dsc, sk.Dvs, sk.Ksc, sk.SurfaceConc, sk.SurfaceConcUnit, sk.InitialSkinConc,
-             sk.InitialSkinConcUnit);
-    out.Line(sk.SurfaceConcVaries, sk.SurfaceConcStepIndex, sk.SurfaceConcStep,
-             sk.SurfaceConcCount);
+    out.Line(sk.Dsc, sk.Dvs, sk.Ksc, sk.SurfaceConc, sk.SurfaceConcUnit, sk.InitialSkinConc, sk.InitialSkinConcUnit);
+    out.Line(sk.SurfaceConcVaries, sk.SurfaceConcStepIndex, sk.SurfaceConcStep, sk.SurfaceConcCount);
     for (std::size_t i = 0; i < FileRatioCount(s); ++i)
         out.Line(ElementAt(sk.SurfaceConcRatio, i));
 
@@ -165,8 +163,8 @@ void WriteSimulationSection(ItemWriter& out, const ModelState& s, bool withResul
     out.Line(pk.K10, pk.K12, pk.K21, pk.K13, pk.K31, pk.RateUnit);
 
     const BindingParamsRecord& b = s.BindingParams;
-    out.Line(b.Scheme, b.LangmuirPsc, b.LangmuirQsc, b.LangmuirPvs, b.LangmuirQvs,
-             b.FreundlichKsc, b.FreundlichExpSc, b.FreundlichKvs, b.FreundlichExpVs);
+    out.Line(b.Scheme, b.LangmuirPsc, b.LangmuirQsc, b.LangmuirPvs, b.LangmuirQvs, b.FreundlichKsc, b.FreundlichExpSc,
+             b.FreundlichKvs, b.FreundlichExpVs);
 
     const MetabolismParamsRecord& me = s.MetabolismParams;
     out.Line(me.Kinetics, me.HasDrugC);
@@ -186,8 +184,7 @@ void WriteSimulationSection(ItemWriter& out, const ModelState& s, bool withResul
     for (int d = 0; d < 2; ++d)
         out.Line(mp.LangmuirPsc[d], mp.LangmuirQsc[d], mp.LangmuirPvs[d], mp.LangmuirQvs[d]);
     for (int d = 0; d < 2; ++d)
-        out.Line(mp.FreundlichKsc[d], mp.FreundlichExpSc[d], mp.FreundlichKvs[d],
-                 mp.FreundlichExpVs[d]);
+        out.Line(mp.FreundlichKsc[d], mp.FreundlichExpSc[d], mp.FreundlichKvs[d], mp.FreundlichExpVs[d]);
 
     const IontoParamsRecord& io = s.IontoParams;
     out.Line(io.TimeUnit[0], io.TimeUnit[1], io.TimeUnit[2]);
@@ -282,9 +279,9 @@ bool ReadSimulationSection(ItemReader& in, ModelState& s, bool headerOnly)
     in.ReadInt16In(s.ParameterSource, 0, 2, "the parameter source");
 
     EstimationDataRecord& e = s.EstimationData;
-    for (double* v : {&e.ThicknessSC, &e.ThicknessWhole, &e.FluxIntact, &e.LagIntact,
-                      &e.FluxStripped, &e.LagStripped, &e.MolecularWeight, &e.DiffusivityRatio,
-                      &e.PartitionOW, &e.FluxForCs, &e.Dsc, &e.Dvs, &e.Kscvs, &e.Cs})
+    for (double* v :
+         {&e.ThicknessSC, &e.ThicknessWhole, &e.FluxIntact, &e.LagIntact, &e.FluxStripped, &e.LagStripped,
+          &e.MolecularWeight, &e.DiffusivityRatio, &e.PartitionOW, &e.FluxForCs, &e.Dsc, &e.Dvs, &e.Kscvs, &e.Cs})
         in.ReadDouble(*v);
 
     in.ReadDouble(sk.Dsc);
@@ -316,15 +313,14 @@ bool ReadSimulationSection(ItemReader& in, ModelState& s, bool headerOnly)
 
     BindingParamsRecord& b = s.BindingParams;
     in.ReadInt16In(b.Scheme, 0, 1, "the binding scheme");
-    for (double* v : {&b.LangmuirPsc, &b.LangmuirQsc, &b.LangmuirPvs, &b.LangmuirQvs,
-                      &b.FreundlichKsc, &b.FreundlichExpSc, &b.FreundlichKvs, &b.FreundlichExpVs})
+    for (double* v : {&b.LangmuirPsc, &b.LangmuirQsc, &b.LangmuirPvs, &b.LangmuirQvs, &b.FreundlichKsc,
+                      &b.FreundlichExpSc, &b.FreundlichKvs, &b.FreundlichExpVs})
         in.ReadDouble(*v);
 
     MetabolismParamsRecord& me = s.MetabolismParams;
     in.ReadInt16In(me.Kinetics, 0, 1, "the metabolism kinetics");
     in.ReadInt16In(me.HasDrugC, 0, 1, "the drug C flag");
-    for (double* v : {&me.VmaxAB, &me.KmAB, &me.VmaxBC, &me.KmBC, &me.RateAB, &me.RateBC,
-                      &me.EnzymeDecay})
+    for (double* v : {&me.VmaxAB, &me.KmAB, &me.VmaxBC, &me.KmBC, &me.RateAB, &me.RateBC, &me.EnzymeDecay})
         in.ReadDouble(*v);
     in.ReadInt16In(me.EnzymeDistribution, 0, 1, "the enzyme distribution");
     in.ReadDouble(me.MaxActivityDepth);
@@ -344,18 +340,15 @@ bool ReadSimulationSection(ItemReader& in, ModelState& s, bool headerOnly)
     for (double* v : {&mp.K10[0], &mp.K12[0], &mp.K21[0], &mp.K13[0], &mp.K31[0]})
         in.ReadDouble(*v);
     in.ReadInt16In(mp.RateUnit, 0, 2, "a rate-constant unit");
-    for (double* v : {&mp.V1[1], &mp.V2[1], &mp.V3[1], &mp.K10[1], &mp.K12[1], &mp.K21[1],
-                      &mp.K13[1], &mp.K31[1]})
+    for (double* v : {&mp.V1[1], &mp.V2[1], &mp.V3[1], &mp.K10[1], &mp.K12[1], &mp.K21[1], &mp.K13[1], &mp.K31[1]})
         in.ReadDouble(*v);
     in.ReadInt16In(mp.BindingScheme[0], 0, 1, "a binding scheme");
     in.ReadInt16In(mp.BindingScheme[1], 0, 1, "a binding scheme");
     for (int d = 0; d < 2; ++d)
-        for (double* v : {&mp.LangmuirPsc[d], &mp.LangmuirQsc[d], &mp.LangmuirPvs[d],
-                          &mp.LangmuirQvs[d]})
+        for (double* v : {&mp.LangmuirPsc[d], &mp.LangmuirQsc[d], &mp.LangmuirPvs[d], &mp.LangmuirQvs[d]})
             in.ReadDouble(*v);
     for (int d = 0; d < 2; ++d)
-        for (double* v : {&mp.FreundlichKsc[d], &mp.FreundlichExpSc[d], &mp.FreundlichKvs[d],
-                          &mp.FreundlichExpVs[d]})
+        for (double* v : {&mp.FreundlichKsc[d], &mp.FreundlichExpSc[d], &mp.FreundlichKvs[d], &mp.FreundlichExpVs[d]})
             in.ReadDouble(*v);
 
     IontoParamsRecord& io = s.IontoParams;
@@ -374,8 +367,7 @@ bool ReadSimulationSection(ItemReader& in, ModelState& s, bool headerOnly)
     in.ReadInt16In(pd.PkPdModel, 0, 2, "the PK/PD model");
     in.ReadInt16In(pd.Equation, 0, 3, "the PD equation");
     in.ReadTextLine(s.EffectUnitText);
-    for (double* v : {&pd.Slope, &pd.E0, &pd.Emax, &pd.EC50, &pd.Hill, &pd.K1e, &pd.Ke0,
-                      &pd.Kin, &pd.Kout, &pd.IC50})
+    for (double* v : {&pd.Slope, &pd.E0, &pd.Emax, &pd.EC50, &pd.Hill, &pd.K1e, &pd.Ke0, &pd.Kin, &pd.Kout, &pd.IC50})
         in.ReadDouble(*v);
     if (!in.Ok())
         return false;
@@ -396,8 +388,7 @@ bool ReadSimulationSection(ItemReader& in, ModelState& s, bool headerOnly)
     // A file written without results (before a run, or after a stopped one) ends
     // here; any other file must hold the whole block its run grid announces.
     const bool hasBlock = last > 0 && !in.AtEnd();
-    if (hasBlock
-        && !in.CanHold((last + 1LL) * ItemsPerOutputTime(mesh) + kMaximaItems, "the results block"))
+    if (hasBlock && !in.CanHold((last + 1LL) * ItemsPerOutputTime(mesh) + kMaximaItems, "the results block"))
         return false;
     if (!in.Ok())
         return false;

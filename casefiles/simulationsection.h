@@ -31,9 +31,10 @@ bool ReadSimulationSection(ItemReader& in, ModelState& state, bool headerOnly);
 template <class State> auto BlockMaxima(State& state)
 {
     auto& r = state.ResultMaxima;
-    return std::array{&r.Time, &r.AmountA, &r.BloodConcA, &r.AmountB, &r.BloodConcB, &r.AmountC,
-                      &r.BloodConcC, &r.FormulationConcA, &r.SkinConcA, &r.ViableConcA, &r.SkinConcB,
-                      &r.ViableConcB, &r.SkinConcC, &r.ViableConcC, &r.EffectSiteConc, &r.Effect};
+    return std::array{&r.Time,       &r.AmountA,     &r.BloodConcA,     &r.AmountB,
+                      &r.BloodConcB, &r.AmountC,     &r.BloodConcC,     &r.FormulationConcA,
+                      &r.SkinConcA,  &r.ViableConcA, &r.SkinConcB,      &r.ViableConcB,
+                      &r.SkinConcC,  &r.ViableConcC, &r.EffectSiteConc, &r.Effect};
 }
 
 /// Largest depth-mesh division count a file may carry (the finest choice is 50).

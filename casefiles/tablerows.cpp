@@ -20,8 +20,8 @@ void SizeRows(std::initializer_list<Column> columns, std::size_t extent)
         c->resize(extent);
 }
 
-bool ReadRows(ItemReader& in, std::initializer_list<Column> columns, std::size_t rows,
-              std::size_t extent, const char* what)
+bool ReadRows(ItemReader& in, std::initializer_list<Column> columns, std::size_t rows, std::size_t extent,
+              const char* what)
 {
     if (!in.CanHold(static_cast<long long>(rows * columns.size()), what))
         return false;

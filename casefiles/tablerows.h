@@ -18,10 +18,7 @@ using ConstColumn = const std::vector<double>*;
 inline constexpr std::size_t kCurvePoints = 51;
 
 /// Elements 0..lastIndex; a negative index still gives one.
-inline std::size_t Extent(qint16 lastIndex)
-{
-    return std::size_t(std::max<int>(lastIndex, 0)) + 1;
-}
+inline std::size_t Extent(qint16 lastIndex) { return std::size_t(std::max<int>(lastIndex, 0)) + 1; }
 
 /// Writes `rows` lines made of element i of each column (at most four columns), 0 for an
 /// element a column lacks.
@@ -33,5 +30,5 @@ void SizeRows(std::initializer_list<Column> columns, std::size_t extent);
 
 /// Checks that the rest of the file holds `rows` lines of the columns, sizes every
 /// column to `extent` zeros, then reads the rows into them. False on a fault.
-bool ReadRows(ItemReader& in, std::initializer_list<Column> columns, std::size_t rows,
-              std::size_t extent, const char* what);
+bool ReadRows(ItemReader& in, std::initializer_list<Column> columns, std::size_t rows, std::size_t extent,
+              const char* what);

@@ -7,7 +7,7 @@
 namespace {
 constexpr char16_t kEscapeBase = 0xDC00;
 bool IsEscapedByte(char16_t c) { return c >= 0xDC80 && c <= 0xDCFF; }
-} // namespace
+}  // namespace
 
 QString DecodeTextLine(std::string_view bytes)
 {

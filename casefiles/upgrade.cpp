@@ -114,16 +114,14 @@ void UpgradeDataCategory(ModelState& s)
         s.AmountUnit = 1;
         s.RegPoints = 1;
         s.RegPoints2 = 1;
-        for (std::vector<double>* array : {&s.DataTime2, &s.AmountB, &s.DataError2,
-                                           &s.CsCourseTime, &s.AmountC})
+        for (std::vector<double>* array : {&s.DataTime2, &s.AmountB, &s.DataError2, &s.CsCourseTime, &s.AmountC})
             Zeroed(*array, 1);
         s.ResultMaxima.PermeationTime2 = 0;
         s.ResultMaxima.AmountB = 0;
         s.RegWindowCount = 0;
         s.RegWindowCount2 = 0;
-        for (std::vector<double>* array : {&s.RegSlope, &s.RegSlope2, &s.RegIntercept,
-                                           &s.RegIntercept2, &s.RegLagTime, &s.RegLagTime2,
-                                           &s.RegRSquared, &s.RegRSquared2})
+        for (std::vector<double>* array : {&s.RegSlope, &s.RegSlope2, &s.RegIntercept, &s.RegIntercept2, &s.RegLagTime,
+                                           &s.RegLagTime2, &s.RegRSquared, &s.RegRSquared2})
             Zeroed(*array, 1);
         s.RegSelected = 0;
         s.RegSelected2 = 0;
@@ -141,8 +139,7 @@ void UpgradeDataCategory(ModelState& s)
     case 2:
         s.BloodConcUnit = 1;
         s.DataCount2 = 0;
-        for (std::vector<double>* array : {&s.DataTime2, &s.BloodConcB, &s.BloodConcC,
-                                           &s.AmountA, &s.CumAucA})
+        for (std::vector<double>* array : {&s.DataTime2, &s.BloodConcB, &s.BloodConcC, &s.AmountA, &s.CumAucA})
             Zeroed(*array, 1);
         std::fill(s.FitCoef.begin(), s.FitCoef.begin() + 8, 0.0);
         s.PkRoute = 0;
@@ -173,7 +170,7 @@ void UpgradeDataCategory(ModelState& s)
     }
 }
 
-} // namespace
+}  // namespace
 
 void UpgradeLegacyModel(ModelState& s, qint16& dataType, qint16 stage)
 {

@@ -35,8 +35,7 @@ std::vector<double> computeCumulativeAuc(const std::vector<double>& t, const std
     for (std::size_t i = 1; i < count; ++i) {
         const double dt = t[i] - t[i - 1];
         const bool falling = c[i - 1] != 0 && c[i - 1] > c[i] && c[i] != 0;
-        running += falling ? dt * (c[i] - c[i - 1]) / std::log(c[i] / c[i - 1])
-                           : dt * (c[i - 1] + c[i]) * 0.5;
+        running += falling ? dt * (c[i] - c[i - 1]) / std::log(c[i] / c[i - 1]) : dt * (c[i - 1] + c[i]) * 0.5;
         auc[i] = initial + running;
         finite = finite && std::isfinite(auc[i]);
     }

@@ -14,17 +14,17 @@ void evaluateSystemicRates(SimulationState& st, int speciesCount, int effectDrug
             // Blood uptake at the dermal depth replaces the flux at the inner boundary.
             const Field& layer = st.oneLayer ? st.layer1[si] : st.layer2[si];
             const double spacing = (st.oneLayer ? st.h1 : st.h2) * st.l;
-            input = st.applicationArea * st.in.absorptionRate * st.cs *
-                    layer.value[static_cast<std::size_t>(st.uptakeNode)] * spacing;
+            input = st.applicationArea * st.in.absorptionRate * st.cs
+                    * layer.value[static_cast<std::size_t>(st.uptakeNode)] * spacing;
         } else {
             input = st.dsc * st.innerGradient[si] * st.cs / st.l * st.applicationArea;
         }
         const double c1 = st.central[si].value;
         const double c2 = st.second[si].value;
         const double c3 = st.third[si].value;
-        st.central[si].rate = p.v1 != 0.0
-            ? (input - p.v1 * (p.k10 + p.k12 + p.k13) * c1 + p.v2 * p.k21 * c2 + p.v3 * p.k31 * c3) / p.v1
-            : 0.0;
+        st.central[si].rate =
+            p.v1 != 0.0 ? (input - p.v1 * (p.k10 + p.k12 + p.k13) * c1 + p.v2 * p.k21 * c2 + p.v3 * p.k31 * c3) / p.v1
+                        : 0.0;
         st.second[si].rate = p.v2 != 0.0 ? (p.v1 * p.k12 * c1 - p.v2 * p.k21 * c2) / p.v2 : 0.0;
         st.third[si].rate = p.v3 != 0.0 ? (p.v1 * p.k13 * c1 - p.v3 * p.k31 * c3) / p.v3 : 0.0;
     }
@@ -34,8 +34,8 @@ void evaluateSystemicRates(SimulationState& st, int speciesCount, int effectDrug
     const SimulationInput& in = st.in;
     // A driving drug outside A, B, C drives nothing.
     const double c = effectDrugIndex >= 1 && effectDrugIndex <= 3
-        ? st.central[static_cast<std::size_t>(effectDrugIndex - 1)].value
-        : 0.0;
+                         ? st.central[static_cast<std::size_t>(effectDrugIndex - 1)].value
+                         : 0.0;
     const double state = st.effect.value;
     if (in.pkPdModel == 1) {
         st.effect.rate = in.k1e * c - in.ke0 * state;

@@ -28,8 +28,7 @@ bool isAnalysable(const std::vector<double>& t, const std::vector<double>& q)
 
 }  // namespace
 
-std::vector<SurfaceProfilePoint> computeSurfaceProfile(const std::vector<double>& t,
-                                                       const std::vector<double>& q)
+std::vector<SurfaceProfilePoint> computeSurfaceProfile(const std::vector<double>& t, const std::vector<double>& q)
 {
     if (!isAnalysable(t, q))
         return {};

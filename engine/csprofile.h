@@ -19,8 +19,7 @@ struct SurfaceProfilePoint {
 /// in the last interval, no positive flux after it) the profile stays at 1. Empty when the
 /// data cannot be analysed: fewer than three points, times not increasing, before 0 or beyond
 /// the longest grid, values that are not finite.
-std::vector<SurfaceProfilePoint> computeSurfaceProfile(const std::vector<double>& t,
-                                                       const std::vector<double>& q);
+std::vector<SurfaceProfilePoint> computeSurfaceProfile(const std::vector<double>& t, const std::vector<double>& q);
 
 /// Reads "skinperm3.txt" in `folder` and appends the last grid index and the profile; data
 /// that cannot be analysed append the index 0 and the single point 0, kNotAnalysed.

@@ -116,9 +116,7 @@ bool peelAbsorption(int model, const Data& d, Vector& a)
     if (peak == 0)
         return false;
     Vector r = allocVector(1, d.n);
-    const auto decay = [&d](double coefficient, double rate, int i) {
-        return coefficient * std::exp(-rate * d.x[i]);
-    };
+    const auto decay = [&d](double coefficient, double rate, int i) { return coefficient * std::exp(-rate * d.x[i]); };
     if (model == 7) {
         if (!exponentialLine(d.x, d.y, d.n, peak, d.n, a[1], a[2]))
             return false;
@@ -176,37 +174,39 @@ Data infusionWindow(const Data& all, double infusionTime)
     return window;
 }
 
-bool startValues(int model, const Data& fitData, bool firstAttempt, int routeCode,
-                 const FitState& state, Vector& a)
+bool startValues(int model, const Data& fitData, bool firstAttempt, int routeCode, const FitState& state, Vector& a)
 {
     switch (model) {
-        case 0: {
-            // The line through the first half of the profile gives the surface value; the
-            // data are already divided by Cveh, so its coefficient is K.
-            const int half = std::max(fitData.n / 2, 2);
-            double rate = 0;
-            if (!exponentialLine(fitData.x, fitData.y, fitData.n, 1, half, a[2], rate))
-                return false;
-            a[1] = 0.02;
-            return true;
-        }
-        case 10:
-            a[1] = (3.6e-7 / state.thickness) / state.thickness;
-            return true;
-        case 7:
-        case 8:
-        case 9: return peelAbsorption(model, fitData, a);
-        default: break;
+    case 0: {
+        // The line through the first half of the profile gives the surface value; the
+        // data are already divided by Cveh, so its coefficient is K.
+        const int half = std::max(fitData.n / 2, 2);
+        double rate = 0;
+        if (!exponentialLine(fitData.x, fitData.y, fitData.n, 1, half, a[2], rate))
+            return false;
+        a[1] = 0.02;
+        return true;
     }
-    const Data d = routeCode == kRouteInfusion && firstAttempt
-                       ? infusionWindow(fitData, state.period)
-                       : fitData;
+    case 10:
+        a[1] = (3.6e-7 / state.thickness) / state.thickness;
+        return true;
+    case 7:
+    case 8:
+    case 9:
+        return peelAbsorption(model, fitData, a);
+    default:
+        break;
+    }
+    const Data d = routeCode == kRouteInfusion && firstAttempt ? infusionWindow(fitData, state.period) : fitData;
     switch (model) {
-        case 1:
-        case 4: return exponentialLine(d.x, d.y, d.n, 1, d.n, a[1], a[2]);
-        case 2:
-        case 5: return peelTwoPhases(d, a);
-        default: return peelThreePhases(d, a);
+    case 1:
+    case 4:
+        return exponentialLine(d.x, d.y, d.n, 1, d.n, a[1], a[2]);
+    case 2:
+    case 5:
+        return peelTwoPhases(d, a);
+    default:
+        return peelThreePhases(d, a);
     }
 }
 
@@ -232,8 +232,7 @@ bool minimise(int model, const Data& data, Vector& a, int p, FitState& state)
     const FitObservations obs{data.x, data.y, data.y, data.n};
     double lambda = -1;
     double chisq = 0;
-    performMarquardtStep(model, obs, a, p, list, p, covar, alpha, chisq, evaluateFitModel, lambda,
-                         state);
+    performMarquardtStep(model, obs, a, p, list, p, covar, alpha, chisq, evaluateFitModel, lambda, state);
     const double startChisq = chisq;
     double previous = 0;
     for (int step = 0;; ++step) {
@@ -252,12 +251,10 @@ bool minimise(int model, const Data& data, Vector& a, int p, FitState& state)
             return false;
         }
         previous = chisq;
-        performMarquardtStep(model, obs, a, p, list, p, covar, alpha, chisq, evaluateFitModel,
-                             lambda, state);
+        performMarquardtStep(model, obs, a, p, list, p, covar, alpha, chisq, evaluateFitModel, lambda, state);
     }
     lambda = 0;
-    performMarquardtStep(model, obs, a, p, list, p, covar, alpha, chisq, evaluateFitModel, lambda,
-                         state);
+    performMarquardtStep(model, obs, a, p, list, p, covar, alpha, chisq, evaluateFitModel, lambda, state);
     return true;
 }
 
@@ -298,15 +295,19 @@ void clearResults(CurveFitResult& result)
 int modelFor(const CurveFitInput& input, int& routeCode)
 {
     switch (input.kind) {
-        case 0: routeCode = kRouteRelease; return 10;
-        case 2: routeCode = kRouteSkin; return 0;
-        case 1:
-            routeCode = input.route;
-            if (input.route < 1 || input.route > 3 || input.compartments < 1 ||
-                input.compartments > 3)
-                return kFitModelCount;  // a kind-1 layout without a model
-            return input.compartments + 3 * input.route - 3;
-        default: return -1;
+    case 0:
+        routeCode = kRouteRelease;
+        return 10;
+    case 2:
+        routeCode = kRouteSkin;
+        return 0;
+    case 1:
+        routeCode = input.route;
+        if (input.route < 1 || input.route > 3 || input.compartments < 1 || input.compartments > 3)
+            return kFitModelCount;  // a kind-1 layout without a model
+        return input.compartments + 3 * input.route - 3;
+    default:
+        return -1;
     }
 }
 
@@ -359,9 +360,8 @@ CurveFitResult computeCurveFit(const CurveFitInput& input)
                 fitData.y[i] /= state.vehicleConc;
         }
         a = allocVector(1, kFitSlots);
-        const bool started = startValues(model, fitData, counter == kFirstAttemptCounter,
-                                         routeCode, state, a) &&
-                             allFinite(a, p);
+        const bool started = startValues(model, fitData, counter == kFirstAttemptCounter, routeCode, state, a)
+                             && allFinite(a, p);
         if (started && minimise(model, fitData, a, p, state)) {
             converged = true;
             break;
@@ -444,11 +444,10 @@ bool runCurveFit(const std::filesystem::path& folder)
         // are only carried along.
         int doseUnit = 0;
         int timeUnit = 0;
-        reader.readLine(input.amount, doseUnit, input.infusionTime, timeUnit,
-                        input.bioavailability, input.weightKind);
+        reader.readLine(input.amount, doseUnit, input.infusionTime, timeUnit, input.bioavailability, input.weightKind);
     } else if (input.kind == 2) {
-        reader.readLine(last, input.applicationTime, input.thickness, input.vehicleConc,
-                        input.weightKind, input.fewSeriesTerms);
+        reader.readLine(last, input.applicationTime, input.thickness, input.vehicleConc, input.weightKind,
+                        input.fewSeriesTerms);
     } else {
         return false;
     }

@@ -27,8 +27,8 @@ int gridSize(double lastTime)
 bool allFinite(const std::vector<DeconvolutionRow>& rows)
 {
     for (const DeconvolutionRow& row : rows) {
-        if (!std::isfinite(row.time) || !std::isfinite(row.response) ||
-            !std::isfinite(row.concentration) || !std::isfinite(row.fractionAbsorbed))
+        if (!std::isfinite(row.time) || !std::isfinite(row.response) || !std::isfinite(row.concentration)
+            || !std::isfinite(row.fractionAbsorbed))
             return false;
     }
     return true;
@@ -53,9 +53,9 @@ std::vector<DeconvolutionRow> computeDeconvolution(const DeconvolutionInput& inp
     Vector response = allocVector(1, g);
     for (int i = 1; i <= g; ++i) {
         time[i] = (i - 1) * step;
-        response[i] = (p[4] * std::exp(-p[5] * time[i]) + p[2] * std::exp(-p[3] * time[i]) +
-                       p[0] * std::exp(-p[1] * time[i])) *
-                      unitFactor;
+        response[i] =
+            (p[4] * std::exp(-p[5] * time[i]) + p[2] * std::exp(-p[3] * time[i]) + p[0] * std::exp(-p[1] * time[i]))
+            * unitFactor;
     }
 
     // The spline runs through points 1..N; the point at index 0 takes no part.

@@ -16,8 +16,7 @@ int32_t dllCALC(PmsdProgressCallback progressCallback, PmsdTimeStepCallback time
         if (!pmsd::findWorkFolder(folder))
             return 0;
         pmsd::RunStatistics statistics;
-        const pmsd::RunOutcome outcome =
-            pmsd::runSimulation(folder, progressCallback, timeStepCallback, &statistics);
+        const pmsd::RunOutcome outcome = pmsd::runSimulation(folder, progressCallback, timeStepCallback, &statistics);
         if (outcome != pmsd::RunOutcome::Failed)
             return 0;
         // The program shows the cause with its own report of the failure.
@@ -33,5 +32,4 @@ void dllCStop(const int16_t* stopWord)
     if (stopWord)
         pmsd::engineStopFlag = *stopWord;
 }
-
 }

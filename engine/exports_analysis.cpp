@@ -39,8 +39,7 @@ void dllQLINREG(const int16_t* mode)
 
 void dllDKCs(void)
 {
-    pmsd::runInWorkFolder(
-        [](const Folder& folder) { pmsd::runDiffusionPartitionSolubility(folder); });
+    pmsd::runInWorkFolder([](const Folder& folder) { pmsd::runDiffusionPartitionSolubility(folder); });
 }
 
 void dllDECNV(void)
@@ -52,5 +51,4 @@ void dllIVCs(void)
 {
     pmsd::runInWorkFolder([](const Folder& folder) { pmsd::runSurfaceProfile(folder); });
 }
-
 }

@@ -25,12 +25,19 @@ constexpr unsigned kOneCompartment = slot(1) | slot(4);
 constexpr unsigned kTwoCompartments = kOneCompartment | slot(2) | slot(5) | slot(6);
 constexpr unsigned kThreeCompartments = kTwoCompartments | slot(3) | slot(7) | slot(8);
 constexpr unsigned kExponentSlots[kFitModelCount] = {
-    0, slot(2), kTwoRates, kThreeRates, slot(2), kTwoRates, kThreeRates,
-    slot(2) | slot(3), kThreeRates, kThreeRates | slot(8), 0};
-constexpr unsigned kDerivedSlots[kFitModelCount] = {
-    slot(1) | slot(2), kOneCompartment, kTwoCompartments, kThreeCompartments,
-    kOneCompartment, kTwoCompartments, kThreeCompartments, kOneCompartment | slot(9),
-    kTwoCompartments, kThreeCompartments, slot(1)};
+    0,           slot(2),           kTwoRates,   kThreeRates,           slot(2), kTwoRates,
+    kThreeRates, slot(2) | slot(3), kThreeRates, kThreeRates | slot(8), 0};
+constexpr unsigned kDerivedSlots[kFitModelCount] = {slot(1) | slot(2),
+                                                    kOneCompartment,
+                                                    kTwoCompartments,
+                                                    kThreeCompartments,
+                                                    kOneCompartment,
+                                                    kTwoCompartments,
+                                                    kThreeCompartments,
+                                                    kOneCompartment | slot(9),
+                                                    kTwoCompartments,
+                                                    kThreeCompartments,
+                                                    slot(1)};
 
 bool positiveInSlots(const Vector& values, unsigned slots)
 {
@@ -45,8 +52,7 @@ double decay(double c) { return std::exp(-c); }
 
 // Concentration in skin over Cveh: surface K*Cveh, sink at depth L, after the
 // dimensionless time a_1 = D t / L^2.
-void evaluateSkinProfile(double x, const Vector& a, double& value, Vector& dyda,
-                         const FitState& state)
+void evaluateSkinProfile(double x, const Vector& a, double& value, Vector& dyda, const FitState& state)
 {
     const double depth = x / state.thickness;
     double series = 0;
@@ -64,8 +70,7 @@ void evaluateSkinProfile(double x, const Vector& a, double& value, Vector& dyda,
 }
 
 // Cumulative release from a slab with loading Q-infinity; a_1 = 3600 D / L^2 in 1/h.
-void evaluateMatrixRelease(double x, const Vector& a, double& value, Vector& dyda,
-                           const FitState& state)
+void evaluateMatrixRelease(double x, const Vector& a, double& value, Vector& dyda, const FitState& state)
 {
     double series = 0;
     double derivativeSeries = 0;
@@ -80,8 +85,7 @@ void evaluateMatrixRelease(double x, const Vector& a, double& value, Vector& dyd
 }
 
 // Sum of pairs (A_j, lambda_j) starting at a[first], each A_j exp(-lambda_j x).
-void evaluateExponentials(double x, const Vector& a, int first, int pairs, double& value,
-                          Vector& dyda)
+void evaluateExponentials(double x, const Vector& a, int first, int pairs, double& value, Vector& dyda)
 {
     for (int j = 0; j < pairs; ++j) {
         const int c = first + 2 * j;
@@ -92,8 +96,7 @@ void evaluateExponentials(double x, const Vector& a, int first, int pairs, doubl
     }
 }
 
-void evaluateInfusion(double x, const Vector& a, int pairs, double& value, Vector& dyda,
-                      const FitState& state)
+void evaluateInfusion(double x, const Vector& a, int pairs, double& value, Vector& dyda, const FitState& state)
 {
     const double t = state.period;
     value = 0;
@@ -119,8 +122,7 @@ void evaluateInfusion(double x, const Vector& a, int pairs, double& value, Vecto
             const double rise = 1.0 - decay(rate * x);
             value += coefficient * rise / end;
             dyda[c] = rise / end;
-            dyda[c + 1] = coefficient * (x * decay(rate * x) / end -
-                                         t * decay(rate * t) * rise / std::pow(end, 2));
+            dyda[c + 1] = coefficient * (x * decay(rate * x) / end - t * decay(rate * t) * rise / std::pow(end, 2));
         } else {
             const double e = decay(rate * (x - t));
             value += coefficient * e;
@@ -130,8 +132,7 @@ void evaluateInfusion(double x, const Vector& a, int pairs, double& value, Vecto
     }
 }
 
-void evaluateOneCompartmentAbsorption(double x, const Vector& a, double& value,
-                                      Vector& dyda)
+void evaluateOneCompartmentAbsorption(double x, const Vector& a, double& value, Vector& dyda)
 {
     const double amplitude = a[1];
     const double k = a[2];
@@ -145,8 +146,7 @@ void evaluateOneCompartmentAbsorption(double x, const Vector& a, double& value,
 }
 
 // Absorption pair first, entering with a minus sign, then the disposition pairs.
-void evaluateAbsorption(double x, const Vector& a, int dispositionPairs, double& value,
-                        Vector& dyda)
+void evaluateAbsorption(double x, const Vector& a, int dispositionPairs, double& value, Vector& dyda)
 {
     const double e = decay(a[2] * x);
     value = -a[1] * e;
@@ -174,8 +174,7 @@ void orderThreePairsByRate(Vector& a, int first)
 }
 
 // Micro constants of the two-compartment model from bolus coefficients.
-void twoCompartmentConstants(double coefA, double alpha, double coefB, double beta, double dose,
-                             Vector& q)
+void twoCompartmentConstants(double coefA, double alpha, double coefB, double beta, double dose, Vector& q)
 {
     const double k21 = (coefA * beta + coefB * alpha) / (coefA + coefB);
     const double k10 = alpha * beta / k21;
@@ -190,16 +189,15 @@ void twoCompartmentConstants(double coefA, double alpha, double coefB, double be
 
 // Micro constants of the three-compartment model from the volume V1 and the two
 // symmetric functions u = K21 + K31, v = K21 K31 of the peripheral rates.
-void threeCompartmentConstants(double v1, double u, double v, double alpha, double beta,
-                               double gamma, Vector& q)
+void threeCompartmentConstants(double v1, double u, double v, double alpha, double beta, double gamma, Vector& q)
 {
     const double root = std::sqrt(u * u - 4.0 * v);
     const double k21 = (u + root) / 2.0;
     const double k31 = (u - root) / 2.0;
     const double k10 = alpha * beta * gamma / (k21 * k31);
-    const double k12 = (k21 * k21 - (alpha + beta + gamma) * k21 + alpha * beta + alpha * gamma +
-                        beta * gamma - k10 * k31) /
-                       (k31 - k21);
+    const double k12 =
+        (k21 * k21 - (alpha + beta + gamma) * k21 + alpha * beta + alpha * gamma + beta * gamma - k10 * k31)
+        / (k31 - k21);
     const double k13 = alpha + beta + gamma - k10 - k12 - k21 - k31;
     q[1] = v1;
     q[2] = v1 * k12 / k21;
@@ -211,163 +209,166 @@ void threeCompartmentConstants(double v1, double u, double v, double alpha, doub
     q[8] = k31;
 }
 
-void threeCompartmentFromBolus(double coefA, double alpha, double coefB, double beta,
-                               double coefC, double gamma, double dose, Vector& q)
+void threeCompartmentFromBolus(double coefA, double alpha, double coefB, double beta, double coefC, double gamma,
+                               double dose, Vector& q)
 {
     const double sum = coefA + coefB + coefC;
-    const double u = (coefA * (beta + gamma) + coefB * (alpha + gamma) + coefC * (alpha + beta)) /
-                     sum;
-    const double v =
-        (coefA * beta * gamma + coefB * alpha * gamma + coefC * alpha * beta) / sum;
+    const double u = (coefA * (beta + gamma) + coefB * (alpha + gamma) + coefC * (alpha + beta)) / sum;
+    const double v = (coefA * beta * gamma + coefB * alpha * gamma + coefC * alpha * beta) / sum;
     threeCompartmentConstants(dose / sum, u, v, alpha, beta, gamma, q);
 }
 
 // Coefficient at the end of an infusion turned into that of a bolus of the whole dose.
 double bolusEquivalent(double coefficient, double rate, const FitState& state)
 {
-    return state.amount * rate * coefficient /
-           (state.infusionRate * (1.0 - decay(rate * state.period)));
+    return state.amount * rate * coefficient / (state.infusionRate * (1.0 - decay(rate * state.period)));
 }
 
 }  // namespace
 
-int fitParameterCount(int model)
-{
-    return model >= 0 && model < kFitModelCount ? kParameterCounts[model] : 0;
-}
+int fitParameterCount(int model) { return model >= 0 && model < kFitModelCount ? kParameterCounts[model] : 0; }
 
-void evaluateFitModel(int model, double x, const Vector& a, double& value, Vector& dyda,
-                      int p, const FitState& state)
+void evaluateFitModel(int model, double x, const Vector& a, double& value, Vector& dyda, int p, const FitState& state)
 {
     (void)p;  // every model knows its own parameter count
     switch (model) {
-        case 0: evaluateSkinProfile(x, a, value, dyda, state); break;
-        case 1:
-        case 2:
-        case 3:
-            value = 0;
-            evaluateExponentials(x, a, 1, model, value, dyda);
-            break;
-        case 4:
-        case 5:
-        case 6: evaluateInfusion(x, a, model - 3, value, dyda, state); break;
-        case 7: evaluateOneCompartmentAbsorption(x, a, value, dyda); break;
-        case 8:
-        case 9: evaluateAbsorption(x, a, model - 6, value, dyda); break;
-        case 10: evaluateMatrixRelease(x, a, value, dyda, state); break;
-        default: break;
+    case 0:
+        evaluateSkinProfile(x, a, value, dyda, state);
+        break;
+    case 1:
+    case 2:
+    case 3:
+        value = 0;
+        evaluateExponentials(x, a, 1, model, value, dyda);
+        break;
+    case 4:
+    case 5:
+    case 6:
+        evaluateInfusion(x, a, model - 3, value, dyda, state);
+        break;
+    case 7:
+        evaluateOneCompartmentAbsorption(x, a, value, dyda);
+        break;
+    case 8:
+    case 9:
+        evaluateAbsorption(x, a, model - 6, value, dyda);
+        break;
+    case 10:
+        evaluateMatrixRelease(x, a, value, dyda, state);
+        break;
+    default:
+        break;
     }
 }
 
-void deriveFitParameters(int model, Vector& a, Vector& q, double bioavailability,
-                         const FitState& state)
+void deriveFitParameters(int model, Vector& a, Vector& q, double bioavailability, const FitState& state)
 {
     const double dose = state.amount;
     const double length = state.thickness;
     switch (model) {
-        case 0: {
-            double series = 0;
-            for (int k = 0; k <= state.seriesTerms; ++k) {
-                const double odd = 2.0 * k + 1.0;
-                series += decay(odd * odd * kPiSquared * a[1]) / (odd * odd);
-            }
-            q[1] = length * a[1] * length / state.period;
-            q[2] = a[2];
-            q[3] = 0.5 * a[2] * state.vehicleConc * length * (1.0 - kEightOverPiSquared * series);
-            return;
+    case 0: {
+        double series = 0;
+        for (int k = 0; k <= state.seriesTerms; ++k) {
+            const double odd = 2.0 * k + 1.0;
+            series += decay(odd * odd * kPiSquared * a[1]) / (odd * odd);
         }
-        case 10: q[1] = length * a[1] * length / 3600.0; return;
-        case 1:
-            q[1] = dose / a[1];
-            q[4] = a[2];
-            break;
-        case 2:
-            // The pair with the larger coefficient is reported first.
-            if (a[1] < a[3])
-                swapPairs(a, 1, 2);
-            twoCompartmentConstants(a[1], a[2], a[3], a[4], dose, q);
-            break;
-        case 3:
-            orderThreePairsByRate(a, 1);
-            threeCompartmentFromBolus(a[1], a[2], a[3], a[4], a[5], a[6], dose, q);
-            break;
-        case 4:
-            q[1] = state.infusionRate / a[2] / a[1];
-            q[4] = a[2];
-            break;
-        case 5:
-            if (a[2] < a[4])
-                swapPairs(a, 1, 2);
-            twoCompartmentConstants(bolusEquivalent(a[1], a[2], state), a[2],
-                                    bolusEquivalent(a[3], a[4], state), a[4], dose, q);
-            break;
-        case 6:
-            orderThreePairsByRate(a, 1);
-            threeCompartmentFromBolus(bolusEquivalent(a[1], a[2], state), a[2],
-                                      bolusEquivalent(a[3], a[4], state), a[4],
-                                      bolusEquivalent(a[5], a[6], state), a[6], dose, q);
-            break;
-        case 7:
-            if (a[2] > a[3]) {
-                // Exchanging k and ka changes the factor ka / (ka - k); the coefficient
-                // takes the factor k / ka so that the curve stays the fitted one.
-                a[1] = a[1] * a[3] / a[2];
-                std::swap(a[2], a[3]);
-            }
-            q[1] = dose * bioavailability / a[1];
-            q[4] = a[2];
-            q[9] = a[3];
-            break;
-        case 8: {
-            if (a[2] < a[6]) {
-                // The absorption pair enters with a minus sign: a pair moved into or out
-                // of its place changes sign so that the curve stays the fitted one.
-                swapPairs(a, 1, 3);
-                a[1] = -a[1];
-                a[5] = -a[5];
-            }
-            if (a[4] < a[6])
-                swapPairs(a, 2, 3);
-            const double ka = a[2];
-            const double alpha = a[4];
-            const double beta = a[6];
-            const double b = a[3] / ka;
-            const double c = a[5] / ka;
-            const double m = -a[1] / ka;
-            const double w = (ka - alpha) * b + (ka - beta) * c;
-            const double v1 = dose * bioavailability / w;
-            const double k21 = (beta * (a[3] + m * alpha) + ka * alpha * c) / w;
-            const double k10 = alpha * beta / k21;
-            const double k12 = alpha + beta - k21 - k10;
-            q[1] = v1;
-            q[2] = v1 * k12 / k21;
-            q[4] = k10;
-            q[5] = k12;
-            q[6] = k21;
-            break;
+        q[1] = length * a[1] * length / state.period;
+        q[2] = a[2];
+        q[3] = 0.5 * a[2] * state.vehicleConc * length * (1.0 - kEightOverPiSquared * series);
+        return;
+    }
+    case 10:
+        q[1] = length * a[1] * length / 3600.0;
+        return;
+    case 1:
+        q[1] = dose / a[1];
+        q[4] = a[2];
+        break;
+    case 2:
+        // The pair with the larger coefficient is reported first.
+        if (a[1] < a[3])
+            swapPairs(a, 1, 2);
+        twoCompartmentConstants(a[1], a[2], a[3], a[4], dose, q);
+        break;
+    case 3:
+        orderThreePairsByRate(a, 1);
+        threeCompartmentFromBolus(a[1], a[2], a[3], a[4], a[5], a[6], dose, q);
+        break;
+    case 4:
+        q[1] = state.infusionRate / a[2] / a[1];
+        q[4] = a[2];
+        break;
+    case 5:
+        if (a[2] < a[4])
+            swapPairs(a, 1, 2);
+        twoCompartmentConstants(bolusEquivalent(a[1], a[2], state), a[2], bolusEquivalent(a[3], a[4], state), a[4],
+                                dose, q);
+        break;
+    case 6:
+        orderThreePairsByRate(a, 1);
+        threeCompartmentFromBolus(bolusEquivalent(a[1], a[2], state), a[2], bolusEquivalent(a[3], a[4], state), a[4],
+                                  bolusEquivalent(a[5], a[6], state), a[6], dose, q);
+        break;
+    case 7:
+        if (a[2] > a[3]) {
+            // Exchanging k and ka changes the factor ka / (ka - k); the coefficient
+            // takes the factor k / ka so that the curve stays the fitted one.
+            a[1] = a[1] * a[3] / a[2];
+            std::swap(a[2], a[3]);
         }
-        case 9: {
-            orderThreePairsByRate(a, 2);
-            const double ka = a[2];
-            const double alpha = a[4];
-            const double beta = a[6];
-            const double gamma = a[8];
-            const double m = -a[1] / ka;
-            const double b = a[3] / ka;
-            const double c = a[5] / ka;
-            const double d = a[7] / ka;
-            const double pa = (ka - alpha) * b;
-            const double pb = (ka - beta) * c;
-            const double pc = (ka - gamma) * d;
-            const double sum = pa + pb + pc;
-            const double u = (pa * (beta + gamma) + pb * (alpha + gamma) + pc * (alpha + beta)) /
-                             sum;
-            const double v = ((a[3] + m * alpha) * beta * gamma + (d * beta + c * gamma) * alpha * ka) /
-                             sum;
-            threeCompartmentConstants(dose * bioavailability / sum, u, v, alpha, beta, gamma, q);
-            break;
+        q[1] = dose * bioavailability / a[1];
+        q[4] = a[2];
+        q[9] = a[3];
+        break;
+    case 8: {
+        if (a[2] < a[6]) {
+            // The absorption pair enters with a minus sign: a pair moved into or out
+            // of its place changes sign so that the curve stays the fitted one.
+            swapPairs(a, 1, 3);
+            a[1] = -a[1];
+            a[5] = -a[5];
         }
-        default: return;
+        if (a[4] < a[6])
+            swapPairs(a, 2, 3);
+        const double ka = a[2];
+        const double alpha = a[4];
+        const double beta = a[6];
+        const double b = a[3] / ka;
+        const double c = a[5] / ka;
+        const double m = -a[1] / ka;
+        const double w = (ka - alpha) * b + (ka - beta) * c;
+        const double v1 = dose * bioavailability / w;
+        const double k21 = (beta * (a[3] + m * alpha) + ka * alpha * c) / w;
+        const double k10 = alpha * beta / k21;
+        const double k12 = alpha + beta - k21 - k10;
+        q[1] = v1;
+        q[2] = v1 * k12 / k21;
+        q[4] = k10;
+        q[5] = k12;
+        q[6] = k21;
+        break;
+    }
+    case 9: {
+        orderThreePairsByRate(a, 2);
+        const double ka = a[2];
+        const double alpha = a[4];
+        const double beta = a[6];
+        const double gamma = a[8];
+        const double m = -a[1] / ka;
+        const double b = a[3] / ka;
+        const double c = a[5] / ka;
+        const double d = a[7] / ka;
+        const double pa = (ka - alpha) * b;
+        const double pb = (ka - beta) * c;
+        const double pc = (ka - gamma) * d;
+        const double sum = pa + pb + pc;
+        const double u = (pa * (beta + gamma) + pb * (alpha + gamma) + pc * (alpha + beta)) / sum;
+        const double v = ((a[3] + m * alpha) * beta * gamma + (d * beta + c * gamma) * alpha * ka) / sum;
+        threeCompartmentConstants(dose * bioavailability / sum, u, v, alpha, beta, gamma, q);
+        break;
+    }
+    default:
+        return;
     }
     for (int j = 4; j <= kFitSlots; ++j)
         q[j] *= kPerHourToPerSecond;

@@ -40,16 +40,14 @@ int fitParameterCount(int model);
 
 // Value of `model` at x and its derivatives dyda[1..p] with respect to a[1..p].
 // A model number outside 0..10 writes nothing.
-void evaluateFitModel(int model, double x, const Vector& a, double& value, Vector& dyda,
-                      int p, const FitState& state);
+void evaluateFitModel(int model, double x, const Vector& a, double& value, Vector& dyda, int p, const FitState& state);
 
 // Result step after a converged fit: orders a[1..9] where the model asks for it
 // (rescaling coefficients so that the curve stays the fitted one) and fills the
 // derived parameters q[1..9]: D [cm2/s], K and M for model 0, D for model 10,
 // V1..V3 [mL] and K10..ka [1/s] for the pharmacokinetic models.
 // `bioavailability` is a fraction. Values are written as computed, finite or not.
-void deriveFitParameters(int model, Vector& a, Vector& q, double bioavailability,
-                         const FitState& state);
+void deriveFitParameters(int model, Vector& a, Vector& q, double bioavailability, const FitState& state);
 
 // True when every quantity of the fitted model that is positive by its nature is above 0:
 // the exponents (rates) among a[1..p], and the diffusion coefficient, partition coefficient,

@@ -9,8 +9,7 @@ Hooks hostHooks()
 {
     Hooks hooks;
     // RTLD_DEFAULT searches the executable and everything loaded with it.
-    hooks.message = reinterpret_cast<void (*)(const char*, const char*)>(
-        dlsym(RTLD_DEFAULT, kMessageHookSymbol));
+    hooks.message = reinterpret_cast<void (*)(const char*, const char*)>(dlsym(RTLD_DEFAULT, kMessageHookSymbol));
     hooks.pump = reinterpret_cast<void (*)()>(dlsym(RTLD_DEFAULT, kPumpHookSymbol));
     return hooks;
 }
@@ -19,15 +18,9 @@ Hooks g_hooks = hostHooks();
 
 }  // namespace
 
-void installHooks(const Hooks& hooks)
-{
-    g_hooks = hooks;
-}
+void installHooks(const Hooks& hooks) { g_hooks = hooks; }
 
-Hooks currentHooks()
-{
-    return g_hooks;
-}
+Hooks currentHooks() { return g_hooks; }
 
 void showMessage(const std::string& text)
 {

@@ -13,16 +13,14 @@ constexpr double kSixHoursInSeconds = 21600.0;
 
 bool allFinite(const InVitroResult& r)
 {
-    return std::isfinite(r.dsc) && std::isfinite(r.dvs) && std::isfinite(r.kscvs) &&
-           std::isfinite(r.cs);
+    return std::isfinite(r.dsc) && std::isfinite(r.dvs) && std::isfinite(r.kscvs) && std::isfinite(r.cs);
 }
 
 InVitroResult twoLayers(const InVitroInput& in)
 {
     const double h = in.thicknessSC;
     const double viable = in.thicknessWhole - in.thicknessSC;
-    if (!(h > 0 && viable > 0 && in.fluxIntact > 0 && in.fluxStripped > 0 && in.lagIntact > 0 &&
-          in.lagStripped > 0))
+    if (!(h > 0 && viable > 0 && in.fluxIntact > 0 && in.fluxStripped > 0 && in.lagIntact > 0 && in.lagStripped > 0))
         return {};
     const double r = in.fluxIntact / in.fluxStripped;
     // The stratum corneum only slows the flux; r >= 1 leaves no layer to analyse.

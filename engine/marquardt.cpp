@@ -63,9 +63,8 @@ void markSingular(FitState& state) { state.fitErrorFlag = 1; }
 
 }  // namespace
 
-void computeFitCoefficients(int model, const FitObservations& obs, const Vector& a, int ma,
-                            const IntVector& list, int mfit, Matrix& alpha,
-                            Vector& beta, double& chisq, FitModelFunction function,
+void computeFitCoefficients(int model, const FitObservations& obs, const Vector& a, int ma, const IntVector& list,
+                            int mfit, Matrix& alpha, Vector& beta, double& chisq, FitModelFunction function,
                             FitState& state)
 {
     Vector dyda = allocVector(1, ma);
@@ -197,9 +196,8 @@ void expandCovariance(Matrix& covar, int ma, const IntVector& list, int mfit)
     }
 }
 
-void performMarquardtStep(int model, const FitObservations& obs, Vector& a, int ma,
-                          IntVector& list, int mfit, Matrix& covar, Matrix& alpha,
-                          double& chisq, FitModelFunction function, double& lambda,
+void performMarquardtStep(int model, const FitObservations& obs, Vector& a, int ma, IntVector& list, int mfit,
+                          Matrix& covar, Matrix& alpha, double& chisq, FitModelFunction function, double& lambda,
                           FitState& state)
 {
     try {
@@ -210,8 +208,7 @@ void performMarquardtStep(int model, const FitObservations& obs, Vector& a, int 
                 return;
             }
             lambda = kStartLambda;
-            computeFitCoefficients(model, obs, a, ma, list, mfit, alpha, state.gradient, chisq,
-                                   function, state);
+            computeFitCoefficients(model, obs, a, ma, list, mfit, alpha, state.gradient, chisq, function, state);
             state.bestChiSquare = chisq;
         } else if (!state.storageActive) {
             // A step without a started minimisation has nothing to work on.
@@ -237,8 +234,8 @@ void performMarquardtStep(int model, const FitObservations& obs, Vector& a, int 
         for (int j = 1; j <= mfit; ++j) {
             state.trialParams[list[j]] = a[list[j]] + state.stepVector[j];
         }
-        computeFitCoefficients(model, obs, state.trialParams, ma, list, mfit, covar,
-                               state.stepVector, chisq, function, state);
+        computeFitCoefficients(model, obs, state.trialParams, ma, list, mfit, covar, state.stepVector, chisq, function,
+                               state);
         if (chisq < state.bestChiSquare) {
             lambda *= kAcceptFactor;
             state.bestChiSquare = chisq;

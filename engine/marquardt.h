@@ -8,8 +8,8 @@
 namespace pmsd {
 
 // The model function as the minimiser calls it; evaluateFitModel in this program.
-using FitModelFunction = void (*)(int model, double x, const Vector& a, double& value,
-                                  Vector& dyda, int p, const FitState& state);
+using FitModelFunction = void (*)(int model, double x, const Vector& a, double& value, Vector& dyda, int p,
+                                  const FitState& state);
 
 // Observations x[1..n], y[1..n] and the weight base s[1..n] of one minimisation.
 struct FitObservations {
@@ -23,15 +23,13 @@ struct FitObservations {
 // One step. lambda < 0 starts a minimisation (creates the storage in `state`),
 // lambda > 0 tries one damped step, lambda = 0 puts the covariance into covar
 // and releases the storage. chisq always returns the accepted chi-square.
-void performMarquardtStep(int model, const FitObservations& obs, Vector& a, int ma,
-                          IntVector& list, int mfit, Matrix& covar, Matrix& alpha,
-                          double& chisq, FitModelFunction function, double& lambda,
+void performMarquardtStep(int model, const FitObservations& obs, Vector& a, int ma, IntVector& list, int mfit,
+                          Matrix& covar, Matrix& alpha, double& chisq, FitModelFunction function, double& lambda,
                           FitState& state);
 
 // Curvature matrix alpha, gradient beta[1..mfit] and chi-square at parameters a.
-void computeFitCoefficients(int model, const FitObservations& obs, const Vector& a, int ma,
-                            const IntVector& list, int mfit, Matrix& alpha,
-                            Vector& beta, double& chisq, FitModelFunction function,
+void computeFitCoefficients(int model, const FitObservations& obs, const Vector& a, int ma, const IntVector& list,
+                            int mfit, Matrix& alpha, Vector& beta, double& chisq, FitModelFunction function,
                             FitState& state);
 
 // Solves m x = b in place for c right-hand sides: m(1..n, 1..n) becomes its inverse

@@ -4,23 +4,14 @@
 
 namespace pmsd {
 
-Vector allocVector(int lo, int hi)
-{
-    return Vector(lo, hi);
-}
+Vector allocVector(int lo, int hi) { return Vector(lo, hi); }
 
-IntVector allocIntVector(int lo, int hi)
-{
-    return IntVector(lo, hi);
-}
+IntVector allocIntVector(int lo, int hi) { return IntVector(lo, hi); }
 
-Matrix allocMatrix(int rlo, int rhi, int clo, int chi)
-{
-    return Matrix(rlo, rhi, clo, chi);
-}
+Matrix allocMatrix(int rlo, int rhi, int clo, int chi) { return Matrix(rlo, rhi, clo, chi); }
 
-void fitLine(double& slope, double& intercept, int lo, int hi, const Vector& x, const Vector& y,
-             double& r2, bool logMode)
+void fitLine(double& slope, double& intercept, int lo, int hi, const Vector& x, const Vector& y, double& r2,
+             bool logMode)
 {
     auto used = [&](int i) { return !logMode || y[i] > 0.0; };
     auto value = [&](int i) { return logMode ? std::log(y[i]) : y[i]; };
@@ -56,8 +47,7 @@ void fitLine(double& slope, double& intercept, int lo, int hi, const Vector& x, 
     r2 = sxy * sxy / (sxx * syy);
 }
 
-bool exponentialLine(const Vector& x, const Vector& y, int n, int lo, int hi, double& coefficient,
-                     double& rate)
+bool exponentialLine(const Vector& x, const Vector& y, int n, int lo, int hi, double& coefficient, double& rate)
 {
     if (lo < 1 || hi > n || lo > hi)
         return false;
@@ -114,8 +104,7 @@ double evaluateSpline(const Vector& x, const Vector& y, const Vector& y2, int n,
     const double h = x[khi] - x[klo];
     const double a = (x[khi] - at) / h;
     const double b = (at - x[klo]) / h;
-    return a * y[klo] + b * y[khi] +
-           ((a * a * a - a) * y2[klo] + (b * b * b - b) * y2[khi]) * (h * h) / 6.0;
+    return a * y[klo] + b * y[khi] + ((a * a * a - a) * y2[klo] + (b * b * b - b) * y2[khi]) * (h * h) / 6.0;
 }
 
 }  // namespace pmsd

@@ -41,15 +41,14 @@ public:
     Matrix() = default;
     Matrix(int rlo, int rhi, int clo, int chi)
         : m_rlo(rlo), m_clo(clo), m_cols(chi - clo + 1),
-          m_data(static_cast<std::size_t>((rhi - rlo + 1) * (chi - clo + 1))) {}
+          m_data(static_cast<std::size_t>((rhi - rlo + 1) * (chi - clo + 1)))
+    {
+    }
     double& operator()(int r, int c) { return m_data[index(r, c)]; }
     double operator()(int r, int c) const { return m_data[index(r, c)]; }
 
 private:
-    std::size_t index(int r, int c) const
-    {
-        return static_cast<std::size_t>((r - m_rlo) * m_cols + (c - m_clo));
-    }
+    std::size_t index(int r, int c) const { return static_cast<std::size_t>((r - m_rlo) * m_cols + (c - m_clo)); }
     int m_rlo = 1;
     int m_clo = 1;
     int m_cols = 0;
@@ -66,13 +65,12 @@ Matrix allocMatrix(int rlo, int rhi, int clo, int chi);
 /// Least-squares line y = slope*x + intercept through points lo..hi (inclusive), and r².
 /// Log mode (logMode true) fits ln y and leaves out every point with y <= 0, whose logarithm
 /// does not exist. A range without two distinct x gives a slope that is not finite.
-void fitLine(double& slope, double& intercept, int lo, int hi, const Vector& x, const Vector& y,
-             double& r2, bool logMode);
+void fitLine(double& slope, double& intercept, int lo, int hi, const Vector& x, const Vector& y, double& r2,
+             bool logMode);
 
 /// y = coefficient * exp(-rate * x) through points lo..hi, from the log-mode line of ln y:
 /// coefficient exp(intercept), rate -slope. False, with nothing set, for a range outside 1..n.
-bool exponentialLine(const Vector& x, const Vector& y, int n, int lo, int hi, double& coefficient,
-                     double& rate);
+bool exponentialLine(const Vector& x, const Vector& y, int n, int lo, int hi, double& coefficient, double& rate);
 
 /// Second derivatives y2[1..n] of the cubic spline through x[1..n] (strictly increasing),
 /// y[1..n]. An end slope above 9.9e29 makes that end natural (zero second derivative).

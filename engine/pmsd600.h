@@ -20,8 +20,7 @@ typedef int32_t (*PmsdTimeStepCallback)(double stepSeconds);
 
 /* One simulation run on ps6tmp/pmsdtemp.txt; results are appended to that file.
    0 when the run ended (finished or stopped), non-zero when it failed. */
-PMSD600_EXPORT int32_t dllCALC(PmsdProgressCallback progressCallback,
-                               PmsdTimeStepCallback timeStepCallback);
+PMSD600_EXPORT int32_t dllCALC(PmsdProgressCallback progressCallback, PmsdTimeStepCallback timeStepCallback);
 /* Copies *stopWord into the engine's stop word; 1 stops a running simulation. */
 PMSD600_EXPORT void dllCStop(const int16_t* stopWord);
 /* Curve fit of ps6tmp/curvefit.txt. */

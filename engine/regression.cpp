@@ -34,23 +34,21 @@ Window fitWindow(const Vector& x, const Vector& y, int start, int length)
     Window window;
     window.start = start;
     window.length = length;
-    fitLine(window.row.slope, window.row.intercept, start, start + length - 1, x, y,
-            window.row.rSquared, false);
+    fitLine(window.row.slope, window.row.intercept, start, start + length - 1, x, y, window.row.rSquared, false);
     window.row.lagTime = -window.row.intercept / window.row.slope;
     return window;
 }
 
 bool isFinite(const RegressionRow& row)
 {
-    return std::isfinite(row.slope) && std::isfinite(row.intercept) &&
-           std::isfinite(row.lagTime) && std::isfinite(row.rSquared);
+    return std::isfinite(row.slope) && std::isfinite(row.intercept) && std::isfinite(row.lagTime)
+           && std::isfinite(row.rSquared);
 }
 
 // Positive flux and lag with a defined r^2: the window can qualify at some threshold.
 bool isEligible(const RegressionRow& row)
 {
-    return row.slope > 0 && row.lagTime > 0 && std::isfinite(row.rSquared) &&
-           std::isfinite(row.intercept);
+    return row.slope > 0 && row.lagTime > 0 && std::isfinite(row.rSquared) && std::isfinite(row.intercept);
 }
 
 // The membrane series of every point of a window: the sum over k = 1..1000 of
@@ -127,14 +125,14 @@ private:
 // time-lag curve of a membrane whose steady-state line is the window's own line. The sum only
 // grows, so once it passes `bestScore` (not 0) the window can no longer be taken and the
 // rest is left out, unless a later point could still make it not a number.
-double scoreWindow(MembraneSeries& membrane, const Window& window, double thickness,
-                   const Vector& t, const Vector& q, double latestTime, double bestScore)
+double scoreWindow(MembraneSeries& membrane, const Window& window, double thickness, const Vector& t, const Vector& q,
+                   double latestTime, double bestScore)
 {
     const double h = thickness;
     const double d = h * h / (kSixHoursInSeconds * window.row.lagTime);
     const double kc = window.row.slope * h / (3600.0 * d);
-    const bool mayStop = bestScore != 0 && h > 0 && std::isfinite(d) && std::isfinite(kc * h) &&
-                         std::isfinite(window.row.slope * latestTime);
+    const bool mayStop = bestScore != 0 && h > 0 && std::isfinite(d) && std::isfinite(kc * h)
+                         && std::isfinite(window.row.slope * latestTime);
     const int last = window.start + window.length - 1;
     double score = 0;
     for (int first = 0; first <= last; first += MembraneSeries::kBlock) {
@@ -143,8 +141,7 @@ double scoreWindow(MembraneSeries& membrane, const Window& window, double thickn
         for (int j = first; j <= blockLast; ++j) {
             if (!(q[j] > 0))
                 continue;
-            const double modelled =
-                d * kc * 3600.0 * t[j] / h + kc * h * kTwoOverPiSquared * series[j - first];
+            const double modelled = d * kc * 3600.0 * t[j] / h + kc * h * kTwoOverPiSquared * series[j - first];
             const double relative = (modelled - q[j]) / q[j];
             score += relative * relative;
         }
@@ -167,8 +164,7 @@ RegressionResult manualRegression(int points, const Vector& t, const Vector& q, 
     return result;
 }
 
-RegressionResult automaticRegression(int points, double thickness, const Vector& t,
-                                     const Vector& q, int last)
+RegressionResult automaticRegression(int points, double thickness, const Vector& t, const Vector& q, int last)
 {
     RegressionResult result;
     result.points = points;
@@ -217,8 +213,7 @@ RegressionResult automaticRegression(int points, double thickness, const Vector&
 }  // namespace
 
 RegressionResult computeSteadyStateRegression(bool automatic, int points, double thicknessSC,
-                                              const std::vector<double>& t,
-                                              const std::vector<double>& q)
+                                              const std::vector<double>& t, const std::vector<double>& q)
 {
     const int last = static_cast<int>(std::min(t.size(), q.size())) - 1;
     if (last < 0)
@@ -229,8 +224,7 @@ RegressionResult computeSteadyStateRegression(bool automatic, int points, double
         x[i] = t[static_cast<std::size_t>(i)];
         y[i] = q[static_cast<std::size_t>(i)];
     }
-    return automatic ? automaticRegression(points, thicknessSC, x, y, last)
-                     : manualRegression(points, x, y, last);
+    return automatic ? automaticRegression(points, thicknessSC, x, y, last) : manualRegression(points, x, y, last);
 }
 
 bool runSteadyStateRegression(const std::filesystem::path& folder, int mode)
@@ -249,8 +243,7 @@ bool runSteadyStateRegression(const std::filesystem::path& folder, int mode)
     std::vector<double> q;
     if (!reader.readPairs(last, t, q))
         return false;
-    const RegressionResult result =
-        computeSteadyStateRegression(automatic != 0, points, thicknessSC, t, q);
+    const RegressionResult result = computeSteadyStateRegression(automatic != 0, points, thicknessSC, t, q);
     WorkFileAppender appender(path);
     appender.writeLine(static_cast<int>(result.rows.size()));
     for (const RegressionRow& row : result.rows)

@@ -30,8 +30,7 @@ struct RegressionResult {
 /// at 0.999 and falls by 0.001 per pass until some window qualifies. `thicknessSC` [cm];
 /// t [h] and q [mcg/cm2] hold points 0..N.
 RegressionResult computeSteadyStateRegression(bool automatic, int points, double thicknessSC,
-                                              const std::vector<double>& t,
-                                              const std::vector<double>& q);
+                                              const std::vector<double>& t, const std::vector<double>& q);
 
 /// Reads "skinperm1.txt" (mode 0) or "skinperm2.txt" (any other mode) in `folder` and
 /// appends the count, the rows and the reported window. False when the file could not be

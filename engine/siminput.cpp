@@ -10,40 +10,19 @@ namespace {
 // The program keeps these counts in 16-bit integers.
 constexpr int kMaxCount = 32767;
 
-double lengthFactor(int unit)
-{
-    return 1.0 / std::pow(10.0, unit * unit);
-}
+double lengthFactor(int unit) { return 1.0 / std::pow(10.0, unit * unit); }
 
-double concFactor(int unit)
-{
-    return std::pow(10.0, 6 - 3 * unit);
-}
+double concFactor(int unit) { return std::pow(10.0, 6 - 3 * unit); }
 
-double volumeFactor(int unit)
-{
-    return std::pow(10.0, 3 - 3 * unit);
-}
+double volumeFactor(int unit) { return std::pow(10.0, 3 - 3 * unit); }
 
-double rateFactor(int unit)
-{
-    return 1.0 / std::pow(60.0, 2 - unit);
-}
+double rateFactor(int unit) { return 1.0 / std::pow(60.0, 2 - unit); }
 
-double timeFactor(int unit)
-{
-    return 1.0 / std::pow(60.0, unit);
-}
+double timeFactor(int unit) { return 1.0 / std::pow(60.0, unit); }
 
-void readCompartmentVolumes(WorkFileReader& r, CompartmentParams& c)
-{
-    r.readLine(c.v1, c.v2, c.v3);
-}
+void readCompartmentVolumes(WorkFileReader& r, CompartmentParams& c) { r.readLine(c.v1, c.v2, c.v3); }
 
-void readCompartmentRates(WorkFileReader& r, CompartmentParams& c)
-{
-    r.readLine(c.k10, c.k12, c.k21, c.k13, c.k31);
-}
+void readCompartmentRates(WorkFileReader& r, CompartmentParams& c) { r.readLine(c.k10, c.k12, c.k21, c.k13, c.k31); }
 
 void scaleCompartments(CompartmentParams& c, double volume, double rate)
 {
@@ -83,8 +62,8 @@ bool readSimulationInput(const std::filesystem::path& path, SimulationInput& in)
 
     // S5 to S8: formulation and skin geometry.
     int thicknessUnit = 0, initialConcUnit = 0, solubilityUnit = 0;
-    r.readLine(in.matrixThickness, thicknessUnit, in.matrixDiffusivity, in.matrixPartition,
-               in.initialConc, initialConcUnit, in.solubility, solubilityUnit, in.loadingRatio);
+    r.readLine(in.matrixThickness, thicknessUnit, in.matrixDiffusivity, in.matrixPartition, in.initialConc,
+               initialConcUnit, in.solubility, solubilityUnit, in.loadingRatio);
     r.readLine(in.dissolutionControlled, in.dissolutionRate, in.vehicleVolume);
     int thickness1Unit = 0, dermalUnit = 0, subcutUnit = 0;
     r.readLine(scratchInt, in.thickness1, thickness1Unit, in.dermalDepth, dermalUnit);
@@ -98,8 +77,7 @@ bool readSimulationInput(const std::filesystem::path& path, SimulationInput& in)
 
     // S14 to S16: skin permeation.
     int surfaceUnit = 0, initialSkinUnit = 0;
-    r.readLine(in.dsc, in.dvs, in.ksc, in.surfaceConc, surfaceUnit, in.initialSkinConc,
-               initialSkinUnit);
+    r.readLine(in.dsc, in.dvs, in.ksc, in.surfaceConc, surfaceUnit, in.initialSkinConc, initialSkinUnit);
     int ratioCount = 0;
     r.readLine(in.surfaceConcVaries, scratchInt, in.surfaceConcStep, ratioCount);
     if (!r.ok() || ratioCount < 0 || ratioCount > kMaxCount)
@@ -118,9 +96,8 @@ bool readSimulationInput(const std::filesystem::path& path, SimulationInput& in)
     rateUnit = r.readInt();
     scaleCompartments(in.compartments[0], volumeFactor(volumeUnit), rateFactor(rateUnit));
     BindingInput& bindingA = in.bindingInput[0];
-    r.readLine(bindingA.scheme, bindingA.langmuirPsc, bindingA.langmuirQsc, bindingA.langmuirPvs,
-               bindingA.langmuirQvs, bindingA.freundlichKsc, bindingA.freundlichExpSc,
-               bindingA.freundlichKvs, bindingA.freundlichExpVs);
+    r.readLine(bindingA.scheme, bindingA.langmuirPsc, bindingA.langmuirQsc, bindingA.langmuirPvs, bindingA.langmuirQvs,
+               bindingA.freundlichKsc, bindingA.freundlichExpSc, bindingA.freundlichKvs, bindingA.freundlichExpVs);
 
     // S20 to S24: metabolism.
     r.readLine(in.kinetics, scratchInt);

@@ -99,8 +99,7 @@ void fillProfiles(const SimulationState& st, int time, SimulationOutput& out)
         return;
     if (st.dissolutionRate > 0.0) {
         for (int v = 0; v <= n; ++v)
-            out.profile(time, v, FormulationA) =
-                cs * st.matrixTotal.value[static_cast<std::size_t>(n + 1 - v)];
+            out.profile(time, v, FormulationA) = cs * st.matrixTotal.value[static_cast<std::size_t>(n + 1 - v)];
         return;
     }
     // Moving front: kf whole intervals of the matrix are dissolved; behind the front lies
@@ -147,8 +146,8 @@ void computeAuc(SimulationOutput& out)
 
 bool outputIsFinite(const SimulationOutput& out)
 {
-    if (!allFinite(out.timePoints) || !allFinite(out.effectSiteConc) ||
-        !allFinite(out.effectValues) || !out.profilesFinite)
+    if (!allFinite(out.timePoints) || !allFinite(out.effectSiteConc) || !allFinite(out.effectValues)
+        || !out.profilesFinite)
         return false;
     for (int d = 0; d < 3; ++d) {
         const std::size_t u = static_cast<std::size_t>(d);
@@ -156,11 +155,11 @@ bool outputIsFinite(const SimulationOutput& out)
             return false;
     }
     const auto finite = [](double v) { return std::isfinite(v); };
-    return std::isfinite(out.maxTime) && std::ranges::all_of(out.maxAmount, finite) &&
-           std::ranges::all_of(out.maxBlood, finite) && std::isfinite(out.maxEffectSite) &&
-           std::isfinite(out.maxEffect) && std::ranges::all_of(out.maxProfile, finite) &&
-           std::ranges::all_of(out.tmax, finite) && std::ranges::all_of(out.cmax, finite) &&
-           std::ranges::all_of(out.aucTotal, finite);
+    return std::isfinite(out.maxTime) && std::ranges::all_of(out.maxAmount, finite)
+           && std::ranges::all_of(out.maxBlood, finite) && std::isfinite(out.maxEffectSite)
+           && std::isfinite(out.maxEffect) && std::ranges::all_of(out.maxProfile, finite)
+           && std::ranges::all_of(out.tmax, finite) && std::ranges::all_of(out.cmax, finite)
+           && std::ranges::all_of(out.aucTotal, finite);
 }
 
 bool appendResults(const std::filesystem::path& path, const SimulationOutput& out)
@@ -170,9 +169,8 @@ bool appendResults(const std::filesystem::path& path, const SimulationOutput& ou
         return false;
     for (int j = 0; j < out.count; ++j) {
         const std::size_t u = static_cast<std::size_t>(j);
-        file.writeLine(out.timePoints[u], out.amount[0][u], out.bloodConc[0][u], out.amount[1][u],
-                       out.bloodConc[1][u], out.amount[2][u], out.bloodConc[2][u],
-                       out.effectSiteConc[u], out.effectValues[u]);
+        file.writeLine(out.timePoints[u], out.amount[0][u], out.bloodConc[0][u], out.amount[1][u], out.bloodConc[1][u],
+                       out.amount[2][u], out.bloodConc[2][u], out.effectSiteConc[u], out.effectValues[u]);
         static constexpr double kZeros[ProfileCount] = {};
         for (int v = 0; v < out.nodes; ++v) {
             const std::size_t at =
@@ -181,8 +179,8 @@ bool appendResults(const std::filesystem::path& path, const SimulationOutput& ou
             file.writeValues({row, ProfileCount});
         }
     }
-    file.writeLine(out.maxTime, out.maxAmount[0], out.maxBlood[0], out.maxAmount[1],
-                   out.maxBlood[1], out.maxAmount[2], out.maxBlood[2]);
+    file.writeLine(out.maxTime, out.maxAmount[0], out.maxBlood[0], out.maxAmount[1], out.maxBlood[1], out.maxAmount[2],
+                   out.maxBlood[2]);
     file.writeValues(out.maxProfile);
     file.writeLine(out.maxEffectSite, out.maxEffect);
     // The area of an interval is the difference of two cumulative values: late, small
@@ -192,8 +190,7 @@ bool appendResults(const std::filesystem::path& path, const SimulationOutput& ou
         file.writeLine(out.tmax[d], out.cmax[d], RoundTrip{out.aucTotal[d]});
     for (int j = 0; j < out.count; ++j) {
         const std::size_t u = static_cast<std::size_t>(j);
-        file.writeLine(RoundTrip{out.cumAuc[0][u]}, RoundTrip{out.cumAuc[1][u]},
-                       RoundTrip{out.cumAuc[2][u]});
+        file.writeLine(RoundTrip{out.cumAuc[0][u]}, RoundTrip{out.cumAuc[1][u]}, RoundTrip{out.cumAuc[2][u]});
     }
     return file.close();
 }

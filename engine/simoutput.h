@@ -41,8 +41,9 @@ struct SimulationOutput {
 private:
     std::size_t index(int time, int node, int which) const
     {
-        return (static_cast<std::size_t>(time) * static_cast<std::size_t>(nodes) +
-                static_cast<std::size_t>(node)) * ProfileCount + static_cast<std::size_t>(which);
+        return (static_cast<std::size_t>(time) * static_cast<std::size_t>(nodes) + static_cast<std::size_t>(node))
+                   * ProfileCount
+               + static_cast<std::size_t>(which);
     }
 };
 

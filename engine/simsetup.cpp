@@ -68,8 +68,7 @@ void setUpEnzymes(SimulationState& st)
 int nodeAtDepth(const SimulationState& st, double depth)
 {
     const int n = st.n;
-    double k = st.oneLayer ? std::trunc(n * depth / st.l)
-                           : n + 1 - std::trunc(n * (depth - st.l) / (st.h - st.l));
+    double k = st.oneLayer ? std::trunc(n * depth / st.l) : n + 1 - std::trunc(n * (depth - st.l) / (st.h - st.l));
     if (!std::isfinite(k))
         k = 1.0;
     if (k <= 1.0)
@@ -82,11 +81,11 @@ int nodeAtDepth(const SimulationState& st, double depth)
 bool setUpSimulation(SimulationState& st)
 {
     SimulationInput& in = st.in;
-    if (in.meshCount < 2 || in.meshCount > kMaxMesh || !(in.outputInterval > 0.0) ||
-        !std::isfinite(in.outputInterval) || !(in.calcLength >= 0.0) || !std::isfinite(in.calcLength))
+    if (in.meshCount < 2 || in.meshCount > kMaxMesh || !(in.outputInterval > 0.0) || !std::isfinite(in.outputInterval)
+        || !(in.calcLength >= 0.0) || !std::isfinite(in.calcLength))
         return false;
-    if (in.formulation < 0 || in.formulation > 3 || in.skinLayers < 0 || in.skinLayers > 1 ||
-        in.modelType != 2 * in.formulation + in.skinLayers)
+    if (in.formulation < 0 || in.formulation > 3 || in.skinLayers < 0 || in.skinLayers > 1
+        || in.modelType != 2 * in.formulation + in.skinLayers)
         return false;
     st.n = in.meshCount;
     st.oneLayer = in.skinLayers == 1;

@@ -38,11 +38,11 @@ struct Scalar {
 /// n < 1 none at all), so its layer carries the free plus bound drug on its interior nodes
 /// instead: the stages advance that total and the free concentration follows from it.
 struct LayerBinding {
-    int scheme = 0;   // 0 Langmuir, 1 Freundlich
-    double p = 0;     // Langmuir capacity term
-    double q = 0;     // Langmuir affinity, already multiplied by Cs
-    double k = 0;     // Freundlich constant
-    double n = 0;     // Freundlich exponent
+    int scheme = 0;  // 0 Langmuir, 1 Freundlich
+    double p = 0;    // Langmuir capacity term
+    double q = 0;    // Langmuir affinity, already multiplied by Cs
+    double k = 0;    // Freundlich constant
+    double n = 0;    // Freundlich exponent
 
     /// Freundlich binding that binds anything (K and n positive; the pages allow no negatives).
     bool carriesTotal() const { return scheme == 1 && k > 0.0 && n > 0.0; }
@@ -61,8 +61,7 @@ inline constexpr double kGillB[4] = {1.0, 0.29289322, 1.70710678, 0.33333333};
 inline constexpr double kGillC[4] = {0.5, 0.29289322, 1.70710678, 0.5};
 
 /// One Runge-Kutta-Gill stage for one state value.
-inline void updateGillStage(double rate, double& value, double& carry, double a, double b,
-                            double c, double step)
+inline void updateGillStage(double rate, double& value, double& carry, double a, double b, double c, double step)
 {
     const double k = step * rate;
     const double r = a * k - b * carry;

@@ -3,8 +3,8 @@
 #include "body.h"
 #include "hooks.h"
 #include "simoutput.h"
-#include "simstate.h"
 #include "simsetup.h"
+#include "simstate.h"
 #include "skin.h"
 #include "stopword.h"
 
@@ -23,15 +23,9 @@ constexpr double kMaxLastTimeIndex = 32767;
 // Seven profiles of doubles over every node and output time: at most about 2 GB.
 constexpr double kMaxProfileValues = 4.0e7;
 
-int32_t ignoreProgress(int32_t)
-{
-    return 0;
-}
+int32_t ignoreProgress(int32_t) { return 0; }
 
-int32_t ignoreTimeStep(double)
-{
-    return 0;
-}
+int32_t ignoreTimeStep(double) { return 0; }
 
 constexpr const char* kDrugName[] = {"drug A", "drug B", "drug C"};
 
@@ -56,8 +50,8 @@ std::vector<SkinField> skinFields(SimulationState& st)
         const std::size_t s = static_cast<std::size_t>(species);
         const LayerBinding& b = st.layerBinding[s][static_cast<std::size_t>(l)];
         Field& f = l == 0 ? st.layer1[s] : st.layer2[s];
-        fields.push_back({&f, std::string(kDrugName[s]) + " in " + layer[l],
-                          st.binding && b.carriesTotal() ? &b : nullptr});
+        fields.push_back(
+            {&f, std::string(kDrugName[s]) + " in " + layer[l], st.binding && b.carriesTotal() ? &b : nullptr});
     };
     add(0, 0);
     if (!st.oneLayer)
@@ -76,8 +70,8 @@ std::vector<SkinField> skinFields(SimulationState& st)
 }
 
 // Stage j on elements first..last of `value`.
-void gillStage(double* __restrict value, double* __restrict carry, const double* __restrict rate,
-               std::size_t first, std::size_t last, int j, double step)
+void gillStage(double* __restrict value, double* __restrict carry, const double* __restrict rate, std::size_t first,
+               std::size_t last, int j, double step)
 {
     const double a = kGillA[j];
     const double b = kGillB[j];
@@ -133,8 +127,7 @@ enum class PassResult { Done, Stopped, Restart, Failed };
 /// step when a sub-step leaves a concentration negative or a value that is not finite.
 class Run {
 public:
-    Run(SimulationState& st, SimulationOutput& out, RunStatistics& stats)
-        : m_st(st), m_out(out), m_stats(stats) {}
+    Run(SimulationState& st, SimulationOutput& out, RunStatistics& stats) : m_st(st), m_out(out), m_stats(stats) {}
 
     PassResult pass(int& lastPercent);
 
@@ -198,12 +191,11 @@ void Run::updateFront()
     st.frontVelocity = 0.0;
     if (st.hoursNow < st.applicationDuration + st.nominalStep / 3600.0 && st.dissolvedDepth < full) {
         const std::vector<double>& m = st.matrix.value;
-        st.frontVelocity = (m[static_cast<std::size_t>(n + 1)] - m[static_cast<std::size_t>(n)]) *
-                           st.matrixDiffRatio / st.frontMesh /
-                           ((st.loadingConc - st.in.solubility) / st.cs);
+        st.frontVelocity = (m[static_cast<std::size_t>(n + 1)] - m[static_cast<std::size_t>(n)]) * st.matrixDiffRatio
+                           / st.frontMesh / ((st.loadingConc - st.in.solubility) / st.cs);
         for (int j = 0; j < 4; ++j)
-            updateGillStage(st.frontVelocity, st.dissolvedDepth, st.frontCarry, kGillA[j], kGillB[j],
-                            kGillC[j], m_stepTau);
+            updateGillStage(st.frontVelocity, st.dissolvedDepth, st.frontCarry, kGillA[j], kGillB[j], kGillC[j],
+                            m_stepTau);
     }
     st.dissolvedDepth = std::min(st.dissolvedDepth, full);
     st.frontPosition = std::min(std::max(st.frontStart, st.dissolvedDepth), full);
@@ -236,8 +228,8 @@ std::string Run::unsoundState(bool everything) const
             return f.name + " is no longer a finite number";
     for (int s = 0; s < st.speciesCount; ++s) {
         const std::size_t u = static_cast<std::size_t>(s);
-        if (!std::isfinite(st.central[u].value) || !std::isfinite(st.second[u].value) ||
-            !std::isfinite(st.third[u].value))
+        if (!std::isfinite(st.central[u].value) || !std::isfinite(st.second[u].value)
+            || !std::isfinite(st.third[u].value))
             return std::string(kDrugName[s]) + " in the body is no longer a finite number";
     }
     if (!std::isfinite(st.effect.value))
@@ -380,16 +372,14 @@ PassResult Run::application(int k, double progressDone, int& lastPercent)
         ++m_stats.subSteps;
         m_stats.stateValueUpdates += m_valuesPerStage;
         for (int s = 0; s < st.speciesCount; ++s)
-            st.permeatedSum[static_cast<std::size_t>(s)] +=
-                m_stepTau * st.innerGradient[static_cast<std::size_t>(s)];
+            st.permeatedSum[static_cast<std::size_t>(s)] += m_stepTau * st.innerGradient[static_cast<std::size_t>(s)];
 
         // Every state the run integrates is watched: a step that suits drug A may be too long
         // for a metabolite that diffuses faster or binds less.
         const std::string unsound = unsoundState(stepCounter == m_subStepCount);
         if (!unsound.empty()) {
             char when[64];
-            std::snprintf(when, sizeof when, " at %.4g h with a time step of %.4g s", st.hoursNow,
-                          m_stepSeconds);
+            std::snprintf(when, sizeof when, " at %.4g h with a time step of %.4g s", st.hoursNow, m_stepSeconds);
             m_stats.failure = unsound + when;
             st.nominalStep /= 2.0;
             if (st.restartStep < st.nominalStep)
@@ -512,8 +502,7 @@ RunOutcome simulate(const std::filesystem::path& workFolder, PmsdProgressCallbac
 
 }  // namespace
 
-RunOutcome runSimulation(const std::filesystem::path& workFolder,
-                         PmsdProgressCallback progressCallback,
+RunOutcome runSimulation(const std::filesystem::path& workFolder, PmsdProgressCallback progressCallback,
                          PmsdTimeStepCallback timeStepCallback, RunStatistics* statistics)
 {
     RunStatistics stats;

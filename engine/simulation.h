@@ -31,9 +31,7 @@ inline constexpr int kMaxRestarts = 16;
 /// Simulates the case of `workFolder`/pmsdtemp.txt and appends the results to it.
 /// The callbacks may be null. The stop word is not reset here. A failed run says why in
 /// `statistics->failure`.
-RunOutcome runSimulation(const std::filesystem::path& workFolder,
-                         PmsdProgressCallback progressCallback,
-                         PmsdTimeStepCallback timeStepCallback,
-                         RunStatistics* statistics = nullptr);
+RunOutcome runSimulation(const std::filesystem::path& workFolder, PmsdProgressCallback progressCallback,
+                         PmsdTimeStepCallback timeStepCallback, RunStatistics* statistics = nullptr);
 
 }  // namespace pmsd

@@ -231,8 +231,8 @@ void setSurfaceAndFormulation(SimulationState& st, double t)
             r -= (c[2] - c[1]) * st.driftVelocity / st.h1;
         if (st.oneLayer && st.metabolism) {
             const double f = std::exp(-st.enzymeDecay * c[0]);
-            r -= f * st.enzymeRateAB[1] * c[1] /
-                 ((1.0 + st.inhibitionOnConst) + st.kmScaleAB * (1.0 + st.inhibitionOnConc) * c[1]);
+            r -= f * st.enzymeRateAB[1] * c[1]
+                 / ((1.0 + st.inhibitionOnConst) + st.kmScaleAB * (1.0 + st.inhibitionOnConc) * c[1]);
         }
         if (st.binding)
             r /= bindingFactor(st.layerBinding[0][0], c[1]);
@@ -299,8 +299,7 @@ void setLayer2Interior(SimulationState& st, int species)
     Field& f = st.layer2[static_cast<std::size_t>(species)];
     const double* g = f.value.data();
     double* r = f.rate.data();
-    setDiffusion(g, r, n, st.layer2DiffRatio[static_cast<std::size_t>(species)],
-                 1.0 / (st.h2 * st.h2));
+    setDiffusion(g, r, n, st.layer2DiffRatio[static_cast<std::size_t>(species)], 1.0 / (st.h2 * st.h2));
     if (st.activePecletVs != 0.0)
         addUpwind(g, r, n, st.activePecletVs, st.h2, +1);
 }
@@ -330,8 +329,7 @@ public:
             const double left = m[static_cast<std::size_t>(i)] - m[static_cast<std::size_t>(i - 1)];
             const double right = m[static_cast<std::size_t>(i + 1)] - m[static_cast<std::size_t>(i)];
             if (left * right > 0.0)
-                m_slope[static_cast<std::size_t>(i)] =
-                    (std::fabs(left) < std::fabs(right) ? left : right) / m_h;
+                m_slope[static_cast<std::size_t>(i)] = (std::fabs(left) < std::fabs(right) ? left : right) / m_h;
         }
         for (int i = 1; i <= n + 1; ++i)
             m_before[static_cast<std::size_t>(i + 1)] =
@@ -485,11 +483,9 @@ void evaluateSkinDerivatives(SimulationState& st)
     if (st.binding) {
         for (int s = 0; s < species; ++s) {
             const std::size_t si = static_cast<std::size_t>(s);
-            applyBinding(st.layerBinding[si][0], st.layer1[si].value.data(),
-                         st.layer1[si].rate.data(), 2, n);
+            applyBinding(st.layerBinding[si][0], st.layer1[si].value.data(), st.layer1[si].rate.data(), 2, n);
             if (!st.oneLayer)
-                applyBinding(st.layerBinding[si][1], st.layer2[si].value.data(),
-                             st.layer2[si].rate.data(), 2, n);
+                applyBinding(st.layerBinding[si][1], st.layer2[si].value.data(), st.layer2[si].rate.data(), 2, n);
         }
     }
 
@@ -507,8 +503,7 @@ void evaluateSkinDerivatives(SimulationState& st)
             // gone the drift alone is left, negative on one side.
             if (ksc != 0.0)
                 g[n + 1] = c[n + 1] / ksc;
-            double r = -d1 * (c[n + 1] - c[n]) / (st.h1 * st.h1) -
-                       (g[n + 1] - g[n]) * d2 / (st.h1 * st.h2);
+            double r = -d1 * (c[n + 1] - c[n]) / (st.h1 * st.h1) - (g[n + 1] - g[n]) * d2 / (st.h1 * st.h2);
             // Drift and convection carry node N into the interface, as they carry it into
             // the sink of a one-layer model; the drift does not act beyond it. The flow of the
             // viable skin carries the interface value on to its node N.

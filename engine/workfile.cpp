@@ -1,8 +1,8 @@
 #include "workfile.h"
 
-#include <bit>
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -13,15 +13,9 @@
 namespace pmsd {
 namespace {
 
-bool isSpace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 
-bool isDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Buffered output is written in pieces of this size, so a large results block never
 // sits whole in memory; a line being written may run past it by kLineRoom.
@@ -47,10 +41,7 @@ WorkFileReader::WorkFileReader(const std::filesystem::path& path)
     }
 }
 
-void WorkFileReader::fail()
-{
-    m_ok = false;
-}
+void WorkFileReader::fail() { m_ok = false; }
 
 void WorkFileReader::skipSpace()
 {
@@ -202,8 +193,7 @@ char* copyWithWideExponent(char* out, std::string_view text)
 char* writeRounded(char* out, double value)
 {
     char buffer[64];
-    const auto [end, ec] =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 6);
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 6);
     return copyWithWideExponent(
         out, std::string_view(buffer, ec == std::errc() ? static_cast<std::size_t>(end - buffer) : 0));
 }
@@ -222,9 +212,8 @@ char* writeRoundTrip(char* out, double value)
 
 namespace {
 
-constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                   1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                   1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                   1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
 // |value|·10^p with one rounding: every power up to 10^22 is exact.
 double scaledByPowerOfTen(double magnitude, int p)
@@ -361,16 +350,12 @@ std::string formatDouble(double value)
     return text;
 }
 
-WorkFileAppender::WorkFileAppender(const std::filesystem::path& path)
-    : m_data(new char[kFlushSize + kLineRoom])
+WorkFileAppender::WorkFileAppender(const std::filesystem::path& path) : m_data(new char[kFlushSize + kLineRoom])
 {
     m_file = std::fopen(path.c_str(), "ab");
 }
 
-WorkFileAppender::~WorkFileAppender()
-{
-    close();
-}
+WorkFileAppender::~WorkFileAppender() { close(); }
 
 char* WorkFileAppender::room(std::size_t bytes)
 {

@@ -40,16 +40,14 @@ public:
     bool readPairs(int last, std::vector<double>& first, std::vector<double>& second);
 
     /// Reads the items of one line, each into its variable, with a separator between items.
-    template <typename... Items>
-    void readLine(Items&... items)
+    template <typename... Items> void readLine(Items&... items)
     {
         bool first = true;
         ((readItemAfter(first, items)), ...);
     }
 
 private:
-    template <typename T>
-    void readItemAfter(bool& first, T& item)
+    template <typename T> void readItemAfter(bool& first, T& item)
     {
         if (!first)
             readSeparator();
@@ -111,8 +109,7 @@ public:
     bool ok() const { return m_file != nullptr && m_ok; }
 
     /// One line of doubles and integers, in the order given.
-    template <typename... Items>
-    void writeLine(const Items&... items)
+    template <typename... Items> void writeLine(const Items&... items)
     {
         bool first = true;
         ((writeItem(first, items)), ...);
@@ -126,8 +123,7 @@ public:
     bool close();
 
 private:
-    template <typename T>
-    void writeItem(bool& first, const T& item)
+    template <typename T> void writeItem(bool& first, const T& item)
     {
         char* p = room(kMaxNumberLength + 1);
         if (!first)

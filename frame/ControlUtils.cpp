@@ -5,23 +5,23 @@
 #include "numberformat.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QClipboard>
 #include <QComboBox>
 #include <QCursor>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMetaObject>
 #include <QMimeData>
 #include <QPalette>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QSignalBlocker>
-#include <QAbstractItemView>
-#include <QItemSelectionModel>
-#include <QMetaObject>
 #include <QTimer>
 
 #include <algorithm>
@@ -253,9 +253,9 @@ void FilterNumericKey(QLineEdit* box, QChar& key, int mode, int maxDigits)
         position = box->selectionStart();
         remaining.remove(position, box->selectedText().size());
     }
-    const TypedNumberKey verdict =
-        TypeNumberKey(remaining, position, key, DecimalSeparator(),
-                      mode == kWholeNumber ? NumberEntry::Whole : NumberEntry::NonNegative, maxDigits);
+    const TypedNumberKey verdict = TypeNumberKey(remaining, position, key, DecimalSeparator(),
+                                                 mode == kWholeNumber ? NumberEntry::Whole : NumberEntry::NonNegative,
+                                                 maxDigits);
     key = verdict.Char;
     if (!verdict.Refusal.isEmpty())
         WarnInvalidValue(box->window(), verdict.Refusal, box);
@@ -303,11 +303,17 @@ void InstallSelectAllOnFocus(QPlainTextEdit* box) { box->installEventFilter(new 
 
 QChar DecimalSeparator() { return Model().DecimalComma == 1 ? QChar(',') : QChar('.'); }
 
-double ReadTextBoxDouble(const QLineEdit* box) { return ReadLocaleDouble(box->text(), DecimalSeparator()).value_or(0.0); }
+double ReadTextBoxDouble(const QLineEdit* box)
+{
+    return ReadLocaleDouble(box->text(), DecimalSeparator()).value_or(0.0);
+}
 
 qint16 ReadTextBoxInteger(const QLineEdit* box) { return FloorToInt16(ReadTextBoxDouble(box)); }
 
-double ReadLabelDouble(const QLabel* label) { return ReadLocaleDouble(label->text(), DecimalSeparator()).value_or(0.0); }
+double ReadLabelDouble(const QLabel* label)
+{
+    return ReadLocaleDouble(label->text(), DecimalSeparator()).value_or(0.0);
+}
 
 qint16 ReadLabelInteger(const QLabel* label) { return FloorToInt16(ReadLabelDouble(label)); }
 

@@ -8,8 +8,8 @@
 #include <QString>
 #include <QStringList>
 
-#include <limits>
 #include <Qt>
+#include <limits>
 
 class QAbstractButton;
 class QComboBox;
@@ -154,8 +154,8 @@ void CopySelection(qint16 copySource, QAbstractItemView* grid, QWidget* picture)
 // split. At most maxRows x maxColumns + 1 cells result.
 struct PasteBlock {
     int Rows = 0;
-    int Columns = 0;                  // cells of the longest row
-    QList<QStringList> Cells;         // Rows rows of 1..Columns cells each
+    int Columns = 0;           // cells of the longest row
+    QList<QStringList> Cells;  // Rows rows of 1..Columns cells each
 };
 PasteBlock SplitPasteText(const QString& text, int maxRows = std::numeric_limits<int>::max(),
                           int maxColumns = std::numeric_limits<int>::max());

@@ -39,8 +39,8 @@ QFunctionPointer Resolve(const char* name, QString& message)
         b.library = std::make_unique<QLibrary>(path);
     }
     if (!b.library->isLoaded() && !b.library->load()) {
-        message = QStringLiteral("The calculation library %1 could not be loaded: %2")
-                      .arg(path, b.library->errorString());
+        message =
+            QStringLiteral("The calculation library %1 could not be loaded: %2").arg(path, b.library->errorString());
         return nullptr;
     }
     const QFunctionPointer function = b.library->resolve(name);
@@ -52,14 +52,12 @@ QFunctionPointer Resolve(const char* name, QString& message)
     return function;
 }
 
-template <typename Function>
-Function Export(const char* name, QString& message)
+template <typename Function> Function Export(const char* name, QString& message)
 {
     return reinterpret_cast<Function>(Resolve(name, message));
 }
 
-template <typename... Args>
-bool CallVoid(const char* name, QString& message, Args... args)
+template <typename... Args> bool CallVoid(const char* name, QString& message, Args... args)
 {
     const auto function = Export<void (*)(Args...)>(name, message);
     if (function == nullptr)
@@ -68,7 +66,7 @@ bool CallVoid(const char* name, QString& message, Args... args)
     return true;
 }
 
-} // namespace
+}  // namespace
 
 void PumpEvents()
 {
@@ -125,10 +123,7 @@ bool Calc(ProgressCallback progress, TimeStepCallback timeStep, int32_t& result,
     return true;
 }
 
-bool Stop(int16_t stopWord, QString& message)
-{
-    return CallVoid<const int16_t*>("dllCStop", message, &stopWord);
-}
+bool Stop(int16_t stopWord, QString& message) { return CallVoid<const int16_t*>("dllCStop", message, &stopWord); }
 
 bool CurveFit(QString& message) { return CallVoid("dllCFIT", message); }
 bool PkAuc(QString& message) { return CallVoid("dllPKAUC", message); }
@@ -136,9 +131,6 @@ bool InVitroParameters(QString& message) { return CallVoid("dllDKCs", message); 
 bool Deconvolution(QString& message) { return CallVoid("dllDECNV", message); }
 bool SurfaceProfile(QString& message) { return CallVoid("dllIVCs", message); }
 
-bool Regression(int16_t mode, QString& message)
-{
-    return CallVoid<const int16_t*>("dllQLINREG", message, &mode);
-}
+bool Regression(int16_t mode, QString& message) { return CallVoid<const int16_t*>("dllQLINREG", message, &mode); }
 
-} // namespace EngineLibrary
+}  // namespace EngineLibrary

@@ -38,4 +38,4 @@ void PumpEvents();
 QString LibraryPath();
 void SetLibraryPath(const QString& path);
 
-} // namespace EngineLibrary
+}  // namespace EngineLibrary

@@ -114,8 +114,7 @@ void FolderList::Fill()
     bold.setBold(true);
     current->setFont(bold);
     const QDir dir(m_path);
-    const QStringList children =
-        dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+    const QStringList children = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
     for (const QString& child : children)
         addEntry(child, dir.filePath(child), int(parts.size()) + 1);
     setCurrentItem(current);

@@ -176,8 +176,7 @@ void SetHelpPageOpener(HelpPageOpener opener) { HelpOpener() = std::move(opener)
 void ShowHelpPage(QWidget* parent, const QString& pageName)
 {
     // The folder of the running program when the start-up has not noted one.
-    const QString folder =
-        Model().AppFolder.isEmpty() ? QCoreApplication::applicationDirPath() : Model().AppFolder;
+    const QString folder = Model().AppFolder.isEmpty() ? QCoreApplication::applicationDirPath() : Model().AppFolder;
     const QString page = HelpPagePath(folder, Model().UiCountry, pageName);
     if (!QFileInfo(page).isFile()) {
         ShowCaseMessage(parent,

@@ -13,9 +13,9 @@
 #include <QResizeEvent>
 #include <QShortcut>
 #include <QStyle>
-#include <QStyleOptionTab>
 #include <QStyleOptionFrame>
 #include <QStyleOptionHeader>
+#include <QStyleOptionTab>
 #include <QStyleOptionTabWidgetFrame>
 #include <QStylePainter>
 #include <QToolButton>
@@ -201,7 +201,7 @@ void TabControl::paintEvent(QPaintEvent*)
         const int col = i % m_tabsPerRow;
         const int last = std::min(count(), (i / m_tabsPerRow + 1) * m_tabsPerRow) - 1;
         tab.position = col == 0 ? (i == last ? QStyleOptionTab::OnlyOneTab : QStyleOptionTab::Beginning)
-                       : (i == last ? QStyleOptionTab::End : QStyleOptionTab::Middle);
+                                : (i == last ? QStyleOptionTab::End : QStyleOptionTab::Middle);
         // The style may paint a selected tab into the page below it; keep it to its own row.
         painter.save();
         painter.setClipRect(tab.rect.adjusted(-2, -2, 2, 1));
@@ -308,8 +308,8 @@ void UpDown::paintEvent(QPaintEvent* event)
     QPainter painter(this);
     painter.setPen(QPen(palette().color(QPalette::Highlight), kFocusFrame));
     painter.setBrush(Qt::NoBrush);
-    painter.drawRect(QRectF(rect()).adjusted(0.5 * kFocusFrame, 0.5 * kFocusFrame, -0.5 * kFocusFrame,
-                                             -0.5 * kFocusFrame));
+    painter.drawRect(
+        QRectF(rect()).adjusted(0.5 * kFocusFrame, 0.5 * kFocusFrame, -0.5 * kFocusFrame, -0.5 * kFocusFrame));
 }
 
 void UpDown::focusInEvent(QFocusEvent* event)
@@ -538,5 +538,6 @@ void PaintOptionChosen(QWidget* option, bool chosen)
 
 bool IsOptionPaintedChosen(const QWidget* option)
 {
-    return option != nullptr && option->autoFillBackground() && option->palette().color(QPalette::Window) == kChosenColor;
+    return option != nullptr && option->autoFillBackground()
+           && option->palette().color(QPalette::Window) == kChosenColor;
 }

@@ -36,9 +36,6 @@ QWidget* MainForm::Control(const QString& name) const
     return control;
 }
 
-QString MainForm::ElementName(const QString& base, int index)
-{
-    return base + '(' + QString::number(index) + ')';
-}
+QString MainForm::ElementName(const QString& base, int index) { return base + '(' + QString::number(index) + ')'; }
 
 void MainForm::RegisterControl(QWidget* control) { m_controls.insert(control->objectName(), control); }

@@ -24,11 +24,11 @@ public:
     ~MainForm() override;
 
     // Form-level state, read and written by the window's handlers and the routines they call.
-    qint16 CaseShown = 0;          // 1 once the current case's controls are filled
+    qint16 CaseShown = 0;  // 1 once the current case's controls are filled
     qint16 PkFitCurveShown = 0;
     qint16 LogPlot = 0;
     qint16 CellKeyCount = 0;
-    qint16 DistributionDrug = 0;   // drug of the distribution table: 0 A, 1 B, 2 C
+    qint16 DistributionDrug = 0;  // drug of the distribution table: 0 A, 1 B, 2 C
     QString ThicknessFrameCaption[2];
     QString ConditionCaption[2];
     QString DermalDistanceCaption[2];

@@ -3,8 +3,8 @@
 #include "ControlUtils.h"
 #include "FileLists.h"
 #include "FrameHooks.h"
-#include "Twips.h"
 #include "MainForm.h"
+#include "Twips.h"
 #include "modCASE.h"
 #include "modFILE.h"
 
@@ -115,7 +115,7 @@ void frmFOPEN::Form_Load()
     setFixedSize(TwipsToPixels(9600), TwipsToPixels(6000));
 
     const QFont font = Model().UiCountry == QLatin1String("JAPAN") ? QFont(QStringLiteral("MS UI Gothic"), 10)
-                                                                      : QFont(QStringLiteral("Tahoma"), 9);
+                                                                   : QFont(QStringLiteral("Tahoma"), 9);
     const QList<QWidget*> lists{drvF, dirF, filF, txtF};
     for (QWidget* list : lists)
         list->setFont(font);
@@ -253,7 +253,7 @@ bool frmFOPEN::ImportInVitroData(QString& message)
     }
     const EstimationDataRecord& e = file.EstimationData;
     const double values[9] = {e.ThicknessSC, e.ThicknessWhole, e.FluxIntact, e.LagIntact, e.FluxStripped,
-                              e.LagStripped, e.ThicknessSC, e.FluxIntact, e.LagIntact};
+                              e.LagStripped, e.ThicknessSC,    e.FluxIntact, e.LagIntact};
     for (int i = 0; i < 9; ++i) {
         auto* box = FindControl<QLineEdit>(QStringLiteral("frmESPP1"), QStringLiteral("txtV(%1)").arg(i));
         if (box != nullptr)
@@ -293,8 +293,8 @@ bool frmFOPEN::ImportDeconvolution(QString& message)
     // the case they belong to, which is the current case, not the file's.
     const double toDisplay = std::pow(10.0, 3.0 * Model().BloodConcUnit - 3.0);
     const auto& c = file.FitCoef;
-    const double values[7] = {toDisplay * c[0], c[1], toDisplay * c[2], c[3], toDisplay * c[4], c[5],
-                              file.PkDose / 1000.0};
+    const double values[7] = {toDisplay * c[0], c[1], toDisplay * c[2],    c[3],
+                              toDisplay * c[4], c[5], file.PkDose / 1000.0};
     for (int i = 0; i < 7; ++i) {
         if (auto* box = MainControl<QLineEdit>(MainForm::ElementName(QStringLiteral("txt4E2"), i)))
             box->setText(FormatLocaleDouble(values[i], kFmtFixed5, DecimalSeparator()));

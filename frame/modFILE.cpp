@@ -20,9 +20,8 @@ QString DateText(const QDateTime& time)
 
 QStringList HeadLines(const QString& fileName, const QDateTime& created, const QDateTime& modified)
 {
-    return {QStringLiteral("File Name: ") + fileName,
-            QStringLiteral("Created: ") + DateText(created) + QStringLiteral(" / Last Modified: ")
-                + DateText(modified)};
+    return {QStringLiteral("File Name: ") + fileName, QStringLiteral("Created: ") + DateText(created)
+                                                          + QStringLiteral(" / Last Modified: ") + DateText(modified)};
 }
 
 }  // namespace

@@ -116,8 +116,7 @@ PrinterPage CurrentPrinterPage()
     const QPageLayout layout = ProgramPrinter().pageLayout();
     PrinterPage page;
     page.PaperSize = static_cast<qint16>(layout.pageSize().windowsId());
-    page.Orientation = layout.orientation() == QPageLayout::Landscape ? kOrientationLandscape
-                                                                      : kOrientationPortrait;
+    page.Orientation = layout.orientation() == QPageLayout::Landscape ? kOrientationLandscape : kOrientationPortrait;
     return page;
 }
 

@@ -8,8 +8,8 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QFontDialog>
 #include <QFontDatabase>
+#include <QFontDialog>
 #include <QFormLayout>
 #include <QPixmap>
 #include <QPushButton>
@@ -26,11 +26,11 @@ struct NamedColor {
 
 // The text colours the list offers, as the common font dialog names them.
 constexpr NamedColor kTextColors[] = {
-    {"Black", Rgb(0, 0, 0)},         {"Maroon", Rgb(128, 0, 0)},      {"Green", Rgb(0, 128, 0)},
-    {"Olive", Rgb(128, 128, 0)},     {"Navy", Rgb(0, 0, 128)},        {"Purple", Rgb(128, 0, 128)},
-    {"Teal", Rgb(0, 128, 128)},      {"Gray", Rgb(128, 128, 128)},    {"Silver", Rgb(192, 192, 192)},
-    {"Red", Rgb(255, 0, 0)},         {"Lime", Rgb(0, 255, 0)},        {"Yellow", Rgb(255, 255, 0)},
-    {"Blue", Rgb(0, 0, 255)},        {"Fuchsia", Rgb(255, 0, 255)},   {"Aqua", Rgb(0, 255, 255)},
+    {"Black", Rgb(0, 0, 0)},       {"Maroon", Rgb(128, 0, 0)},    {"Green", Rgb(0, 128, 0)},
+    {"Olive", Rgb(128, 128, 0)},   {"Navy", Rgb(0, 0, 128)},      {"Purple", Rgb(128, 0, 128)},
+    {"Teal", Rgb(0, 128, 128)},    {"Gray", Rgb(128, 128, 128)},  {"Silver", Rgb(192, 192, 192)},
+    {"Red", Rgb(255, 0, 0)},       {"Lime", Rgb(0, 255, 0)},      {"Yellow", Rgb(255, 255, 0)},
+    {"Blue", Rgb(0, 0, 255)},      {"Fuchsia", Rgb(255, 0, 255)}, {"Aqua", Rgb(0, 255, 255)},
     {"White", Rgb(255, 255, 255)},
 };
 
@@ -68,8 +68,7 @@ QString StyleNameFor(const QString& family, bool bold, bool italic)
 }  // namespace
 
 ItemFontDialog::ItemFontDialog(const QString& name, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      m_fonts(new QFontDialog(this)),
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), m_fonts(new QFontDialog(this)),
       m_colors(new QComboBox(this))
 {
     setObjectName(name);

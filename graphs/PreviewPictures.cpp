@@ -19,14 +19,13 @@ PictureBox* PreviewPicture(int index)
 // true), leaves the result in the picture. `adding` draws over the picture's present drawing
 // instead of a fresh one. A widget that is not a picture box gets a scratch drawing, which is
 // dropped.
-template <class Draw>
-void DrawOnPicture(QWidget* widget, bool adding, Draw draw)
+template <class Draw> void DrawOnPicture(QWidget* widget, bool adding, Draw draw)
 {
     auto* box = qobject_cast<PictureBox*>(widget);
     const QSize size = box != nullptr ? box->contentsRect().size() : QSize(1, 1);
     const qreal ratio = box != nullptr ? box->devicePixelRatioF() : 1.0;
-    QImage image =
-        adding && box != nullptr && !box->Picture().isNull() ? box->Picture() : MakePictureImage(size, ratio);
+    QImage image = adding && box != nullptr && !box->Picture().isNull() ? box->Picture()
+                                                                        : MakePictureImage(size, ratio);
     bool drawn = false;
     {
         PainterCanvas canvas(image);

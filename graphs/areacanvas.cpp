@@ -29,11 +29,8 @@ QSizeF DeviceSize(const Canvas& target, const QRectF& area)
 }  // namespace
 
 AreaCanvas::AreaCanvas(Canvas& target, const QRectF& area, qint32 background)
-    : Canvas(DeviceSize(target, area), target.DotsPerInch()),
-      m_target(target),
-      m_area(area),
-      m_targetUnit(target.Unit()),
-      m_background(background)
+    : Canvas(DeviceSize(target, area), target.DotsPerInch()), m_target(target), m_area(area),
+      m_targetUnit(target.Unit()), m_background(background)
 {
 }
 

@@ -36,7 +36,7 @@ struct CaseSeriesStyles {
     GraphItems SeriesB{};
     GraphItems SeriesC{};
     GraphItems ErrorBars{};
-    GraphItems Notes{};     // of each note only DataKind and the lines travel in the file
+    GraphItems Notes{};  // of each note only DataKind and the lines travel in the file
 };
 
 /// Reads the graph settings file of every open case (tab positions 1 to CaseCount) into a
@@ -62,10 +62,10 @@ void TakeEditedStyles(CaseSeriesStyles& target, const CaseSeriesStyles& edited);
 
 /// @brief One line of the data-sequence list: a shown series of one case.
 struct SeriesEntry {
-    QString Name;        // Text(0) of the series
-    qint16 SeriesId = 0; // category x 1000 + serial
-    int Case = 0;        // index into the list of case styles
-    int Category = 1;    // 1 series A, 2 B, 3 C
+    QString Name;         // Text(0) of the series
+    qint16 SeriesId = 0;  // category x 1000 + serial
+    int Case = 0;         // index into the list of case styles
+    int Category = 1;     // 1 series A, 2 B, 3 C
 };
 
 /// The series of graph kind `kind` that are shown (Visible = 1), case by case in tab order

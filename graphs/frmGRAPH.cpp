@@ -11,10 +11,10 @@
 #include "xygraph.h"
 
 #include "ControlUtils.h"
+#include "FrameCommands.h"
+#include "MainForm.h"
 #include "Twips.h"
 #include "graphstate.h"
-#include "MainForm.h"
-#include "FrameCommands.h"
 
 #include "captions.h"
 #include "modelstate.h"
@@ -187,8 +187,8 @@ void frmGRAPH::DesignWindow()
     } buttons[] = {{"print", "Print"}, {"copy", "Copy"}, {"help", "Help"}};
     int index = 1;
     for (const auto& button : buttons) {
-        QAction* action = m_tlbMenu->addAction(ToolIcon(QString::fromLatin1(button.key)),
-                                               QString::fromLatin1(button.caption));
+        QAction* action =
+            m_tlbMenu->addAction(ToolIcon(QString::fromLatin1(button.key)), QString::fromLatin1(button.caption));
         action->setObjectName(ElementName("tlbMenu", index++));
         action->setData(QString::fromLatin1(button.key));
         action->setToolTip(QString::fromLatin1(button.caption));
@@ -249,7 +249,8 @@ void frmGRAPH::DesignMenus()
     format->setObjectName(QStringLiteral("mnuFormat"));
     const char* const formats[] = {"&Axes...", "&Legends and Notes...", "&Plots...", "&Titles..."};
     for (int i = 0; i < 4; ++i)
-        item(format, ElementName("FormatGraph", i), QString::fromLatin1(formats[i]), [this, i] { FormatGraph_Click(i); });
+        item(format, ElementName("FormatGraph", i), QString::fromLatin1(formats[i]),
+             [this, i] { FormatGraph_Click(i); });
 
     QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
     view->setObjectName(QStringLiteral("mnuView"));
@@ -263,7 +264,8 @@ void frmGRAPH::DesignMenus()
     QMenu* size = view->addMenu(QStringLiteral("&Size"));
     size->setObjectName(QStringLiteral("mnuSize"));
     for (const int code : GraphPaperCodes()) {
-        QAction* action = item(size, ElementName("PRSize", code), PaperSizeName[code], [this, code] { PRSize_Click(code); });
+        QAction* action =
+            item(size, ElementName("PRSize", code), PaperSizeName[code], [this, code] { PRSize_Click(code); });
         action->setCheckable(true);
     }
 
@@ -337,10 +339,7 @@ void frmGRAPH::RedrawLegendAndNote()
     PlaceBoxes();
 }
 
-GraphCases frmGRAPH::CasesShown() const
-{
-    return m_kind == 2 ? GraphCases{} : ReadGraphCases(Model(), GraphRun());
-}
+GraphCases frmGRAPH::CasesShown() const { return m_kind == 2 ? GraphCases{} : ReadGraphCases(Model(), GraphRun()); }
 
 void frmGRAPH::DrawPlotBox(const GraphCases& cases)
 {
@@ -517,7 +516,8 @@ std::array<GraphPageBox, kGraphBoxCount> frmGRAPH::PageBoxes() const
 {
     std::array<GraphPageBox, kGraphBoxCount> boxes;
     for (int box = 0; box < kGraphBoxCount; ++box)
-        boxes[std::size_t(box)] = {m_rects[std::size_t(box)], !Box(box)->isHidden(), m_drawings[std::size_t(box)].get()};
+        boxes[std::size_t(box)] = {m_rects[std::size_t(box)], !Box(box)->isHidden(),
+                                   m_drawings[std::size_t(box)].get()};
     return boxes;
 }
 
@@ -661,4 +661,3 @@ frmGRAPH* GraphWindowOf(int kind)
         return nullptr;
     return qobject_cast<frmGRAPH*>(Windows().GraphWindow[std::size_t(kind)].data());
 }
-

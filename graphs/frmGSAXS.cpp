@@ -2,8 +2,8 @@
 
 #include "ControlUtils.h"
 #include "FrameWidgets.h"
-#include "formatrecords.h"
 #include "MainForm.h"
+#include "formatrecords.h"
 #include "graphpageview.h"
 #include "itemlines.h"
 #include "numberformat.h"
@@ -63,10 +63,11 @@ frmGSAXS::frmGSAXS(QWidget* parent) : FormatDialog(QStringLiteral("frmGSAXS"), Q
         auto* pageLayout = new QVBoxLayout(page);
 
         auto* line = new QGroupBox(QStringLiteral("Axis Line"));
-        AxisWidth[a] = MakeSpinLabel(IndexedName("lblAW", axis), IndexedName("updAW", axis), 1, 10, [this, a](int width) {
-            AxisCopy[a].LineWidth = qint16(width);
-            DrawAxisLineSample(int(a));
-        });
+        AxisWidth[a] =
+            MakeSpinLabel(IndexedName("lblAW", axis), IndexedName("updAW", axis), 1, 10, [this, a](int width) {
+                AxisCopy[a].LineWidth = qint16(width);
+                DrawAxisLineSample(int(a));
+            });
         cmdColor[a] = NamedControl(new QPushButton(QStringLiteral("&Line Color...")), IndexedName("cmdColor", axis));
         picAL[a] = MakeSamplePicture(IndexedName("picAL", axis), TwipsToPixels(1500), TwipsToPixels(330));
         auto* lineGrid = new QGridLayout(line);
@@ -86,11 +87,11 @@ frmGSAXS::frmGSAXS(QWidget* parent) : FormatDialog(QStringLiteral("frmGSAXS"), Q
             txtA3[a] = NumberBox("txtA3", axis);
             lstA[a] = NamedControl(new QListWidget, IndexedName("lstA", axis));
             lstA[a]->setFixedHeight(TwipsToPixels(900));
-            AxisDecimals[a] = MakeSpinLabel(IndexedName("lblAD", axis), IndexedName("updAD", axis), 1, 10,
-                                            [this, a](int decimals) {
-                                                AxisCopy[a].Decimals = qint16(decimals);
-                                                ShowAxisScale(int(a));
-                                            });
+            AxisDecimals[a] =
+                MakeSpinLabel(IndexedName("lblAD", axis), IndexedName("updAD", axis), 1, 10, [this, a](int decimals) {
+                    AxisCopy[a].Decimals = qint16(decimals);
+                    ShowAxisScale(int(a));
+                });
             lblAS[a] = NamedControl(new QLabel, IndexedName("lblAS", axis));
             lblAS[a]->setFrameShape(QFrame::Panel);
             lblAS[a]->setFrameShadow(QFrame::Sunken);
@@ -233,7 +234,10 @@ void frmGSAXS::StoreLimit(int axis, int which)
         (which == 0 ? AxisCopy[a].AxisMin : AxisCopy[a].AxisMax) = *typed * m_inverse[a];
 }
 
-void frmGSAXS::StoreDivisions(int axis) { AxisCopy[std::size_t(axis)].Divisions = ReadTextBoxInteger(txtA3[std::size_t(axis)]); }
+void frmGSAXS::StoreDivisions(int axis)
+{
+    AxisCopy[std::size_t(axis)].Divisions = ReadTextBoxInteger(txtA3[std::size_t(axis)]);
+}
 
 void frmGSAXS::lstA_Click(int axis)
 {

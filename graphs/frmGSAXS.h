@@ -24,14 +24,14 @@ public:
     explicit frmGSAXS(QWidget* parent = nullptr);
 
     QTabWidget* sstA = nullptr;
-    std::array<SpinLabel, 3> AxisWidth{};      // lblAW, updAW
+    std::array<SpinLabel, 3> AxisWidth{};  // lblAW, updAW
     std::array<QPushButton*, 3> cmdColor{};
     std::array<PictureBox*, 3> picAL{};
-    std::array<QLineEdit*, 2> txtA{};           // minimum
-    std::array<QLineEdit*, 2> txtA2{};          // maximum
-    std::array<QLineEdit*, 2> txtA3{};          // division number
+    std::array<QLineEdit*, 2> txtA{};   // minimum
+    std::array<QLineEdit*, 2> txtA2{};  // maximum
+    std::array<QLineEdit*, 2> txtA3{};  // division number
     std::array<QListWidget*, 2> lstA{};
-    std::array<SpinLabel, 2> AxisDecimals{};   // lblAD, updAD
+    std::array<SpinLabel, 2> AxisDecimals{};  // lblAD, updAD
     std::array<QLabel*, 2> lblAS{};
     std::array<QPushButton*, 2> cmdFont{};
     QPushButton* cmdOK = nullptr;
@@ -56,9 +56,9 @@ private:
     // False, after the warning, when the range typed for `axis` is not usable.
     bool CheckTypedRange(int axis);
 
-    std::array<double, 2> m_factor{1, 1};   // internal to display units, X and Y
+    std::array<double, 2> m_factor{1, 1};  // internal to display units, X and Y
     std::array<double, 2> m_inverse{1, 1};
-    std::array<std::array<bool, 2>, 2> m_limitTyped{};  // a limit box holds typed text
-    std::array<bool, 2> m_rangeTyped{};                 // something of the range was typed
+    std::array<std::array<bool, 2>, 2> m_limitTyped{};       // a limit box holds typed text
+    std::array<bool, 2> m_rangeTyped{};                      // something of the range was typed
     std::array<std::array<bool, 2>, 2> m_limitUnreadable{};  // a typed limit is no number a double holds
 };

@@ -1,9 +1,9 @@
 #include "frmGSPLT.h"
 
 #include "ControlUtils.h"
-#include "captions.h"
 #include "FrameWidgets.h"
 #include "MainForm.h"
+#include "captions.h"
 #include "graphpage.h"
 #include "graphpageview.h"
 #include "itemlines.h"
@@ -120,11 +120,11 @@ void DrawProfileLineSample(PictureBox* picture, const GraphItem& item, int which
 frmGSPLT::frmGSPLT(QWidget* parent) : FormatDialog(QStringLiteral("frmGSPLT"), QStringLiteral("dlgP"), parent)
 {
     setWindowTitle(QStringLiteral("Graph: Plot Settings"));
-    const QString colorCaptions[10] = {
-        QStringLiteral("&Line Color..."),  QStringLiteral("&Foreground Color..."), QStringLiteral("&Background Color..."),
-        QStringLiteral("B&ar Color..."),   QStringLiteral("L&ine Color..."),       QStringLiteral("Li&ne Color..."),
-        QStringLiteral("L&ine Color..."),  QStringLiteral("Li&ne Color..."),       QStringLiteral("L&ine Color..."),
-        QStringLiteral("Li&ne Color...")};
+    const QString colorCaptions[10] = {QStringLiteral("&Line Color..."),       QStringLiteral("&Foreground Color..."),
+                                       QStringLiteral("&Background Color..."), QStringLiteral("B&ar Color..."),
+                                       QStringLiteral("L&ine Color..."),       QStringLiteral("Li&ne Color..."),
+                                       QStringLiteral("L&ine Color..."),       QStringLiteral("Li&ne Color..."),
+                                       QStringLiteral("L&ine Color..."),       QStringLiteral("Li&ne Color...")};
     for (int i = 0; i < 10; ++i) {
         cmdColor[std::size_t(i)] = NamedControl(new QPushButton(colorCaptions[i]), IndexedName("cmdColor", i));
         connect(cmdColor[std::size_t(i)], &QPushButton::clicked, this, [this, i] { cmdColor_Click(i); });
@@ -198,18 +198,20 @@ frmGSPLT::frmGSPLT(QWidget* parent) : FormatDialog(QStringLiteral("frmGSPLT"), Q
 
     // The skin layers of the skin distribution profile graph.
     sstP2 = NamedControl(new QTabWidget, QStringLiteral("sstP2"));
-    const QString layerTabs[3] = {QStringLiteral("&Layer #1"), QStringLiteral("L&ayer #2"), QStringLiteral("La&yer #3")};
+    const QString layerTabs[3] = {QStringLiteral("&Layer #1"), QStringLiteral("L&ayer #2"),
+                                  QStringLiteral("La&yer #3")};
     for (int tab = 0; tab < 3; ++tab) {
         auto* page = new QWidget;
         auto* pageLayout = new QVBoxLayout(page);
         for (int which = 0; which < 2; ++which) {
             const int j = 2 * tab + which;
             const std::size_t sj = std::size_t(j);
-            SkinWidth[sj] = MakeSpinLabel(IndexedName("lblLW2", j), IndexedName("updLW2", j), 0, 10, [this, j](int width) {
-                GraphItem& line = PlotSkinLines[std::size_t(j / 2)];
-                (j % 2 == 0 ? line.LineWidth : line.LineWidth2) = qint16(width);
-                ShowSkinLineStyle(j);
-            });
+            SkinWidth[sj] =
+                MakeSpinLabel(IndexedName("lblLW2", j), IndexedName("updLW2", j), 0, 10, [this, j](int width) {
+                    GraphItem& line = PlotSkinLines[std::size_t(j / 2)];
+                    (j % 2 == 0 ? line.LineWidth : line.LineWidth2) = qint16(width);
+                    ShowSkinLineStyle(j);
+                });
             picP2[sj] = MakeSamplePicture(IndexedName("picP2", j), TwipsToPixels(1500), TwipsToPixels(330));
             auto* frame = new QGroupBox(which == 0 ? QStringLiteral("Drug Concentration vs. Time")
                                                    : QStringLiteral("Drug Concentration vs. Depth"));
@@ -239,7 +241,6 @@ frmGSPLT::frmGSPLT(QWidget* parent) : FormatDialog(QStringLiteral("frmGSPLT"), Q
     sizeRow->addWidget(txtP[1]);
     sizeRow->addStretch();
 
-
     auto* sequences = new QVBoxLayout;
     sequences->addWidget(lblP);
     sequences->addWidget(lstP);
@@ -264,7 +265,7 @@ frmGSPLT::frmGSPLT(QWidget* parent) : FormatDialog(QStringLiteral("frmGSPLT"), Q
         }
     });
     const std::pair<QComboBox*, qint16 GraphItem::*> seriesStyles[2] = {{imgcboL, &GraphItem::LineStyle},
-                                                                         {imgcboM, &GraphItem::MarkerStyle}};
+                                                                        {imgcboM, &GraphItem::MarkerStyle}};
     for (const auto& [list, field] : seriesStyles) {
         connect(list, &QComboBox::activated, this, [this, field = field](int index) {
             if (GraphItem* series = SelectedSeries()) {
@@ -274,7 +275,7 @@ frmGSPLT::frmGSPLT(QWidget* parent) : FormatDialog(QStringLiteral("frmGSPLT"), Q
         });
     }
     const std::pair<QComboBox*, qint16 GraphItem::*> barStyles[2] = {{imgcboBS, &GraphItem::BarStyle},
-                                                                      {imgcboBM, &GraphItem::MarkerStyle}};
+                                                                     {imgcboBM, &GraphItem::MarkerStyle}};
     for (const auto& [list, field] : barStyles) {
         connect(list, &QComboBox::activated, this, [this, field = field](int index) {
             if (GraphItem* bar = SelectedErrorBar()) {

@@ -32,11 +32,11 @@ public:
     QLineEdit* txtPN = nullptr;
     QComboBox* imgcboL = nullptr;
     QComboBox* imgcboM = nullptr;
-    SpinLabel LineWidth;    // lblLW, updLW
-    SpinLabel MarkerSize;   // lblMS, updMS
+    SpinLabel LineWidth;   // lblLW, updLW
+    SpinLabel MarkerSize;  // lblMS, updMS
     QComboBox* imgcboBS = nullptr;
     QComboBox* imgcboBM = nullptr;
-    SpinLabel BarWidth;     // lblEW, updEW
+    SpinLabel BarWidth;  // lblEW, updEW
     std::array<QPushButton*, 10> cmdColor{};
     std::array<PictureBox*, 2> picP{};
     QTabWidget* sstP2 = nullptr;
@@ -49,8 +49,8 @@ public:
     /// The series styles of every open case, in tab order, as the dialog edits them.
     std::vector<CaseSeriesStyles> PlotStyles;
     std::array<GraphItem, 3> PlotSkinLines{};
-    int PlotCase = -1;      // index into PlotStyles of the selected series' case; -1 none
-    int PlotCategory = 0;   // 1 A, 2 B, 3 C
+    int PlotCase = -1;     // index into PlotStyles of the selected series' case; -1 none
+    int PlotCategory = 0;  // 1 A, 2 B, 3 C
 
 private:
     void Form_Load();

@@ -1,8 +1,8 @@
 #include "frmGSTTL.h"
 
 #include "ControlUtils.h"
-#include "formatrecords.h"
 #include "MainForm.h"
+#include "formatrecords.h"
 #include "graphpageview.h"
 
 #include <QGridLayout>
@@ -73,7 +73,8 @@ frmGSTTL::frmGSTTL(QWidget* parent) : FormatDialog(QStringLiteral("frmGSTTL"), Q
     auto* layerGrid = new QGridLayout(layers);
     for (int i = 0; i < 3; ++i) {
         txtZ[std::size_t(i)] = NamedControl(new QLineEdit, IndexedName("txtZ", i));
-        lblZ[std::size_t(i)] = NamedControl(new QLabel(QStringLiteral("Layer #%1:").arg(i + 1)), IndexedName("lblZ", i));
+        lblZ[std::size_t(i)] =
+            NamedControl(new QLabel(QStringLiteral("Layer #%1:").arg(i + 1)), IndexedName("lblZ", i));
         lblZ[std::size_t(i)]->setBuddy(txtZ[std::size_t(i)]);
         layerGrid->addWidget(lblZ[std::size_t(i)], i, 0);
         layerGrid->addWidget(txtZ[std::size_t(i)], i, 1);

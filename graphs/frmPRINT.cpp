@@ -2,8 +2,8 @@
 
 #include "ControlUtils.h"
 #include "FrameHooks.h"
-#include "captions.h"
 #include "MainForm.h"
+#include "captions.h"
 #include "graphpageview.h"
 #include "modCASE.h"
 #include "modSTART.h"
@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
+#include <QDir>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -25,7 +26,6 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QDir>
 #include <QScreen>
 #include <QTabBar>
 #include <QVBoxLayout>
@@ -52,8 +52,7 @@ QString SelectedTabName()
 
 }  // namespace
 
-frmPRINT::frmPRINT(QWidget* parent)
-    : GraphDialog(QStringLiteral("frmPRINT"), parent)
+frmPRINT::frmPRINT(QWidget* parent) : GraphDialog(QStringLiteral("frmPRINT"), parent)
 {
 
     lblP[0] = NamedControl(new QLabel(QStringLiteral("Printer:")), IndexedName("lblP", 0));
@@ -78,11 +77,11 @@ frmPRINT::frmPRINT(QWidget* parent)
     MakeOptionGroupOneTabStop({optP1[0], optP1[1]});
     MakeOptionGroupOneTabStop({optP2[0], optP2[1]});
 
-    const QString sections[5] = {
-        QStringLiteral("Input Parameters"), QStringLiteral("Calculated Data: Permeation Amount"),
-        QStringLiteral("Calculated Data: Blood Concentration"),
-        QStringLiteral("Calculated Data: Drug Distribution in Skin"),
-        QStringLiteral("Calculated Data: Pharmacodynamics")};
+    const QString sections[5] = {QStringLiteral("Input Parameters"),
+                                 QStringLiteral("Calculated Data: Permeation Amount"),
+                                 QStringLiteral("Calculated Data: Blood Concentration"),
+                                 QStringLiteral("Calculated Data: Drug Distribution in Skin"),
+                                 QStringLiteral("Calculated Data: Pharmacodynamics")};
     fraP[0] = NamedControl(new QGroupBox(QStringLiteral("Print Data")), IndexedName("fraP", 0));
     fraP[1] = NamedControl(new QGroupBox(QStringLiteral("Print Data")), IndexedName("fraP", 1));
     auto* sectionBox = new QVBoxLayout(fraP[0]);
@@ -98,7 +97,6 @@ frmPRINT::frmPRINT(QWidget* parent)
     lblP2->setPalette(darkBlue);
     auto* whatBox = new QVBoxLayout(fraP[1]);
     whatBox->addWidget(lblP2);
-
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(lblP[0], 0, 0);
@@ -229,15 +227,16 @@ bool frmPRINT::PrintJob()
     if (m_graphMode != 0) {
         view = GraphPageOf(m_graphKind);
         if (view == nullptr) {
-            ShowCaseMessage(this, QStringLiteral("The graph window has been closed. Open the graph again to print it."));
+            ShowCaseMessage(this,
+                            QStringLiteral("The graph window has been closed. Open the graph again to print it."));
             return false;
         }
     } else {
         // A data case prints what its pages show now, edits typed since they were filled
         // included; a grid that cannot be read is told and nothing is printed.
         QString unreadable;
-        if (m.DataType >= 1 && m.DataType <= 5 && Hooks().WriteObservedPrintCopies &&
-            !Hooks().WriteObservedPrintCopies(unreadable)) {
+        if (m.DataType >= 1 && m.DataType <= 5 && Hooks().WriteObservedPrintCopies
+            && !Hooks().WriteObservedPrintCopies(unreadable)) {
             ShowCaseMessage(this, unreadable);
             return false;
         }
@@ -292,7 +291,6 @@ bool frmPRINT::PrintJob()
     return true;
 }
 
-
 void frmPRINT::Form_Unload()
 {
     QPrinter& printer = ProgramPrinter();
@@ -300,7 +298,8 @@ void frmPRINT::Form_Unload()
     SetColorMode(printer, SavedColorMode);
     QWidget* opener = MainWindow();
     if (m_graphMode != 0) {
-        if (auto* window = qobject_cast<QWidget*>(Windows().GraphWindow[std::size_t(std::clamp<int>(m_graphKind, 0, 4))].data()))
+        if (auto* window =
+                qobject_cast<QWidget*>(Windows().GraphWindow[std::size_t(std::clamp<int>(m_graphKind, 0, 4))].data()))
             opener = window;
     }
     BringFormToFront(opener);

@@ -32,8 +32,8 @@ QSizeF DrawTitle(Canvas& canvas, const GraphItem& item);
 /// of its own and every earlier row. With `framed` exactly 1 a black frame runs one pixel inside
 /// the box's edges. Returns the box size in twips, or nothing when the box stays hidden:
 /// `show` not 1, or kind 2.
-std::optional<QSizeF> DrawLegend(Canvas& canvas, const ModelState& state, int kind, const GraphCases& cases,
-                                 int show, int framed);
+std::optional<QSizeF> DrawLegend(Canvas& canvas, const ModelState& state, int kind, const GraphCases& cases, int show,
+                                 int framed);
 
 /// The note lines (indexes into Text of the case's note item of kind `kind`) of series
 /// `series` (0 A, 1 B, 2 C) of a case whose series carries data kind `dataKind`; `pkRoute` is

@@ -20,7 +20,7 @@ std::shared_ptr<const ModelState> CaseFileData(const QString& path, const ModelS
 
 GraphCase MakeGraphCase(ModelState state)
 {
-    GraphCase c{nullptr, state.SeriesStyleA, state.SeriesStyleB, state.SeriesStyleC, state.ErrorBarStyle,
+    GraphCase c{nullptr,        state.SeriesStyleA, state.SeriesStyleB, state.SeriesStyleC, state.ErrorBarStyle,
                 state.GraphNote};
     c.Data = std::make_shared<const ModelState>(std::move(state));
     return c;

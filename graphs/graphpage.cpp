@@ -9,15 +9,14 @@ namespace {
 
 struct Paper {
     int Code;
-    double Width;   // portrait
+    double Width;  // portrait
     double Height;
     double TwipsPerUnit;
 };
 
 constexpr Paper kPapers[] = {
-    {1, 8.5, 11, kPageTwipsPerInch},       {5, 8.5, 14, kPageTwipsPerInch},
-    {8, 297, 420, kPageTwipsPerMm},        {9, 210, 297, kPageTwipsPerMm},
-    {11, 148, 210, kPageTwipsPerMm},       {12, 257, 364, kPageTwipsPerMm},
+    {1, 8.5, 11, kPageTwipsPerInch}, {5, 8.5, 14, kPageTwipsPerInch}, {8, 297, 420, kPageTwipsPerMm},
+    {9, 210, 297, kPageTwipsPerMm},  {11, 148, 210, kPageTwipsPerMm}, {12, 257, 364, kPageTwipsPerMm},
     {13, 182, 257, kPageTwipsPerMm},
 };
 
@@ -86,8 +85,8 @@ QRectF ShownBoxesArea(std::span<const GraphPageBox, kGraphBoxCount> boxes)
 
 PaperPlacement PlaceOnPaper(const QRectF& area, QSizeF printable)
 {
-    const bool fitsWhereItStands = area.left() >= 0 && area.top() >= 0 && area.right() <= printable.width() &&
-                                   area.bottom() <= printable.height();
+    const bool fitsWhereItStands = area.left() >= 0 && area.top() >= 0 && area.right() <= printable.width()
+                                   && area.bottom() <= printable.height();
     if (fitsWhereItStands)
         return {area.topLeft(), 1.0};
     double scale = 1;

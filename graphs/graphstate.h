@@ -10,18 +10,18 @@
 /// @brief The geometry of the preview drawn last, in pixels of its picture. The routines
 /// that add lines to a preview draw on these axes.
 struct PreviewPlotRecord {
-    float Left = 0;         // x of the Y axis
-    float Bottom = 0;       // y of the X axis
-    float XScale = 0;       // pixels per internal X unit
-    float YScale = 0;       // linear Y: pixels per internal Y unit; logarithmic Y: the step
-                            // between the six Y scale values, in internal units
-    double YUnitFactor = 1; // internal Y units to display units
+    float Left = 0;          // x of the Y axis
+    float Bottom = 0;        // y of the X axis
+    float XScale = 0;        // pixels per internal X unit
+    float YScale = 0;        // linear Y: pixels per internal Y unit; logarithmic Y: the step
+                             // between the six Y scale values, in internal units
+    double YUnitFactor = 1;  // internal Y units to display units
     float Right = 0;
     float Top = 0;
-    float Width = 0;        // Right - Left
-    float Height = 0;       // Bottom - Top
-    double LogTop = 0;      // logarithmic Y: log10 of the Y maximum in display units
-    double LogBottom = 0;   // logarithmic Y: log10 of the Y minimum in display units
+    float Width = 0;       // Right - Left
+    float Height = 0;      // Bottom - Top
+    double LogTop = 0;     // logarithmic Y: log10 of the Y maximum in display units
+    double LogBottom = 0;  // logarithmic Y: log10 of the Y minimum in display units
 };
 
 /// @brief The largest values over all open cases (never below 0), in internal units; the two

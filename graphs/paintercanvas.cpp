@@ -71,8 +71,7 @@ QImage MakePictureImage(QSize size, qreal devicePixelRatio)
 
 PainterCanvas::PainterCanvas(QPaintDevice& device, qint32 background)
     : Canvas(QSizeF(device.width(), device.height()) / device.devicePixelRatioF(), device.logicalDpiY()),
-      m_ownPainter(std::make_unique<QPainter>(&device)),
-      m_painter(m_ownPainter.get()),
+      m_ownPainter(std::make_unique<QPainter>(&device)), m_painter(m_ownPainter.get()),
       m_area(QPointF(0, 0), QSizeF(device.width(), device.height()) / device.devicePixelRatioF()),
       m_background(background)
 {
@@ -81,10 +80,8 @@ PainterCanvas::PainterCanvas(QPaintDevice& device, qint32 background)
 }
 
 PainterCanvas::PainterCanvas(QPainter& painter, const QRectF& area, qint32 background)
-    : Canvas(area.size(), painter.device() != nullptr ? painter.device()->logicalDpiY() : 96.0),
-      m_painter(&painter),
-      m_area(area),
-      m_background(background)
+    : Canvas(area.size(), painter.device() != nullptr ? painter.device()->logicalDpiY() : 96.0), m_painter(&painter),
+      m_area(area), m_background(background)
 {
     m_lineBounds = m_area.adjusted(-64, -64, 64, 64);
 }

@@ -102,8 +102,10 @@ std::optional<PreviewAxes> PreviewAxesOf(int code, const ModelState& s)
     case 32:
         return PreviewAxes{QStringLiteral("x ") + LengthUnitName[s.DepthUnit],
                            QStringLiteral("Drug Concentration ") + ConcUnitName[s.SkinConcUnit],
-                           code == 32 ? fixed2 : kFmtFixed5.toString(), DepthFactor(s.DepthUnit),
-                           SkinConcFactor(s.SkinConcUnit), true};
+                           code == 32 ? fixed2 : kFmtFixed5.toString(),
+                           DepthFactor(s.DepthUnit),
+                           SkinConcFactor(s.SkinConcUnit),
+                           true};
     case 50:
         return PreviewAxes{time, effect, fixed2, 1, 1, true};
     case 60:
@@ -180,8 +182,7 @@ std::optional<PreviewPlotRecord> DrawPreviewGraph(Canvas& canvas, const ModelSta
     }
 
     SelectVerticalFont(canvas, s.PreviewLabelFont);
-    DrawTextAt(canvas, area.left() + w0, (p.Top + p.Bottom) / 2 + canvas.TextWidth(axes->YCaption) / 2,
-               axes->YCaption);
+    DrawTextAt(canvas, area.left() + w0, (p.Top + p.Bottom) / 2 + canvas.TextWidth(axes->YCaption) / 2, axes->YCaption);
 
     const auto y = [&](double value) { return logY ? LogPosition(p, value) : p.Bottom - p.YScale * value; };
     const auto x = [&](double value) { return p.Left + p.XScale * value; };
@@ -209,8 +210,7 @@ void DrawPreviewCurve(Canvas& canvas, const PreviewPlotRecord& p, const PreviewP
 {
     // Heights above the X axis; the curve is cut at the floor level.
     const auto height = [&](double v) {
-        return logY ? (SafeLog10(v * p.YUnitFactor) - p.LogBottom) * p.Height / (p.LogTop - p.LogBottom)
-                    : p.YScale * v;
+        return logY ? (SafeLog10(v * p.YUnitFactor) - p.LogBottom) * p.Height / (p.LogTop - p.LogBottom) : p.YScale * v;
     };
     const double floor = logY ? double(float(height(ymin))) : 0.0;
     const int last = LastDrawable(points, false);
@@ -340,10 +340,7 @@ int AnalysisPreviewPicture(int code)
     }
 }
 
-bool AnalysisPreviewAdds(int code)
-{
-    return code == 11 || code == 13 || code == 15 || code == 21 || code == 31;
-}
+bool AnalysisPreviewAdds(int code) { return code == 11 || code == 13 || code == 15 || code == 21 || code == 31; }
 
 bool DrawAnalysisPreview(Canvas& canvas, const ModelState& s, int code, int arg, double ymax, double ymin,
                          PreviewPlotRecord& plot)

@@ -15,7 +15,6 @@ bool Finite(double a, double b) { return std::isfinite(a) && std::isfinite(b); }
 
 double SafeLog10(double value) { return value > 0 ? std::log(value) / std::log(10.0) : kLogFloor; }
 
-
 double SmallestPositive(double a, double b)
 {
     if (!(a > 0))
@@ -30,8 +29,7 @@ void DrawStyledLine(Canvas& canvas, double x1, double y1, double x2, double y2, 
     canvas.Line(QPointF(x1, y1), QPointF(x2, y2), width, color, dash);
 }
 
-void DrawCircleMarker(Canvas& canvas, double x, double y, double radius, qint32 outline, qint32 fill,
-                      qint32 fillStyle)
+void DrawCircleMarker(Canvas& canvas, double x, double y, double radius, qint32 outline, qint32 fill, qint32 fillStyle)
 {
     if (radius == 0 || !Finite(x, y) || !std::isfinite(radius))
         return;

@@ -28,8 +28,7 @@ void DrawStyledLine(Canvas& canvas, double x1, double y1, double x2, double y2, 
 
 /// A circle of `radius` around (x, y) outlined in `outline` and filled in `fill` by
 /// `fillStyle` (taken as a 16-bit fill style); a radius of exactly 0 draws nothing.
-void DrawCircleMarker(Canvas& canvas, double x, double y, double radius, qint32 outline, qint32 fill,
-                      qint32 fillStyle);
+void DrawCircleMarker(Canvas& canvas, double x, double y, double radius, qint32 outline, qint32 fill, qint32 fillStyle);
 
 /// Makes the item's font (face, size, style flags, colour) the canvas' current upright font.
 void ApplyItemFont(Canvas& canvas, const GraphItem& item);

@@ -111,7 +111,8 @@ QString PdfStartFolder(ModelState& m)
     // The samples folder stands for "no folder used yet"; it is the program's own reference
     // data, not a place for the user's printouts.
     const QFileInfo last(m.LastFolder);
-    const bool samples = last.absoluteFilePath() == QFileInfo(m.AppFolder + QStringLiteral("samples")).absoluteFilePath();
+    const bool samples = last.absoluteFilePath()
+                         == QFileInfo(m.AppFolder + QStringLiteral("samples")).absoluteFilePath();
     if (!samples && last.isDir())
         return m.LastFolder;
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);

@@ -179,8 +179,8 @@ void CaseTextPrinter::PageHeader()
     WriteReportLine(kReportToPrinter, m_row, ProgramCaption() + QStringLiteral(" - Output"), QString());
     ++m_row;
     const QLocale english = QLocale::c();
-    const QString stamp = english.toString(m_request.Printed.date(), QStringLiteral("yyyy-MM-dd, ddd")) +
-                          QStringLiteral("., ") + m_request.Printed.time().toString(QStringLiteral("HH:mm:ss"));
+    const QString stamp = english.toString(m_request.Printed.date(), QStringLiteral("yyyy-MM-dd, ddd"))
+                          + QStringLiteral("., ") + m_request.Printed.time().toString(QStringLiteral("HH:mm:ss"));
     WriteReportLine(kReportToPrinter, m_row, stamp, QString());
     SetFace(kCaseFace);
     SetSize(kCaseSize);

@@ -55,10 +55,10 @@ PrintSections AvailableSections(const ModelState& state);
 
 /// @brief What a text print job prints besides the case itself.
 struct TextPrintRequest {
-    PrintSections Sections{};      // simulation sections to print
-    QString CaseTabName;           // the name stored with the selected case tab
-    QDateTime Printed;             // date and time in the page heads
-    qint16 DistributionDrug = 0;   // drug of the distribution table: 0 A, 1 B, 2 C
+    PrintSections Sections{};     // simulation sections to print
+    QString CaseTabName;          // the name stored with the selected case tab
+    QDateTime Printed;            // date and time in the page heads
+    qint16 DistributionDrug = 0;  // drug of the distribution table: 0 A, 1 B, 2 C
 };
 
 /// The title of the observed-data table of data type `dataType` (1 to 5) and, for in vitro

@@ -20,10 +20,7 @@ PainterPrintSurface::PainterPrintSurface(QPainter& painter, QPagedPaintDevice& d
     ApplyFont();
 }
 
-void PainterPrintSurface::ApplyFont()
-{
-    m_lines.SetFont(QFont(InstalledTypeface(m_face), m_points));
-}
+void PainterPrintSurface::ApplyFont() { m_lines.SetFont(QFont(InstalledTypeface(m_face), m_points)); }
 
 void PainterPrintSurface::SetFontFace(const QString& face)
 {

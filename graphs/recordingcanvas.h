@@ -17,7 +17,7 @@ struct DrawnLine {
     int Width = 0;
     qint32 Color = 0;
     int Dash = 0;
-    int Order = 0;  // position among all primitives of the canvas, from 0
+    int Order = 0;                       // position among all primitives of the canvas, from 0
     ScaleUnit Unit = ScaleUnit::Pixels;  // the scale unit the coordinates are in
 };
 
@@ -48,7 +48,7 @@ struct DrawnText {
     QPointF TopLeft;
     QString Text;
     CanvasFont Font;
-    double Width = 0;   // along the baseline
+    double Width = 0;  // along the baseline
     double Height = 0;
     int Order = 0;
     ScaleUnit Unit = ScaleUnit::Pixels;

@@ -18,8 +18,14 @@
 namespace {
 
 // Data types of a case, as the series' DataKind holds them.
-enum DataKind { kSimulation = 0, kSkinPermeation, kMatrixRelease, kPharmacokinetics, kSkinDistribution,
-                kPharmacodynamics };
+enum DataKind {
+    kSimulation = 0,
+    kSkinPermeation,
+    kMatrixRelease,
+    kPharmacokinetics,
+    kSkinDistribution,
+    kPharmacodynamics
+};
 
 constexpr int kDivisions = 5;
 constexpr int kProfileDivisions = 10;
@@ -315,7 +321,8 @@ void WriteNotes(ModelState& s, int k)
     case 0:
         note.Visible = dk > 0 ? 1 : 0;
         if (dk == kSkinPermeation && s.AnalysisLayers == 1) {
-            text[0] = RegressionLine(s, QStringLiteral("Steady-State Flux Across Intact Skin [mcg/cm2/h]"), e.FluxIntact);
+            text[0] =
+                RegressionLine(s, QStringLiteral("Steady-State Flux Across Intact Skin [mcg/cm2/h]"), e.FluxIntact);
             text[1] = RegressionLine(s, QStringLiteral("Time Lag Across Intact Skin [h]"), e.LagIntact);
             text[2] =
                 RegressionLine(s, QStringLiteral("Steady-State Flux Across Stripped Skin [mcg/cm2/h]"), e.FluxStripped);
@@ -336,9 +343,9 @@ void WriteNotes(ModelState& s, int k)
             for (int d = 0; d < 3; ++d) {
                 text[std::size_t(3 * d)] =
                     QStringLiteral("Tmax [h] = ") + FormatGraphNumber(s, s.TmaxValues[std::size_t(d)], kFmtFixed2);
-                text[std::size_t(3 * d + 1)] =
-                    QStringLiteral("Cmax ") + BloodConcUnitName[s.BloodConcUnit] + QStringLiteral(" = ")
-                    + FormatGraphNumber(s, s.CmaxValues[std::size_t(d)] * f, kFmtFixed5);
+                text[std::size_t(3 * d + 1)] = QStringLiteral("Cmax ") + BloodConcUnitName[s.BloodConcUnit]
+                                               + QStringLiteral(" = ")
+                                               + FormatGraphNumber(s, s.CmaxValues[std::size_t(d)] * f, kFmtFixed5);
                 text[std::size_t(3 * d + 2)] = AucLine(s, d, f);
             }
         } else if (dk == kPharmacokinetics) {

@@ -47,8 +47,7 @@ std::vector<int> DrawnTimes(const std::vector<double>& times, int last, double p
     std::vector<int> kept;
     for (int j = 0; j <= last; ++j) {
         const double t = times[std::size_t(j)];
-        if (kept.empty() || j == last
-            || std::abs(t - times[std::size_t(kept.back())]) * pixelsPerHour >= kTimeSpacing)
+        if (kept.empty() || j == last || std::abs(t - times[std::size_t(kept.back())]) * pixelsPerHour >= kTimeSpacing)
             kept.push_back(j);
     }
     return kept;

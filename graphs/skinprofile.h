@@ -18,7 +18,7 @@ enum class SkinProfile { Formulation, FirstSkin, Viable };
 /// @brief One layer that a layout shows.
 struct SkinProfileLayer {
     SkinProfile Profile = SkinProfile::FirstSkin;
-    QString Caption;   // "TTS", "S.C.", "V.S." or "Skin"
+    QString Caption;  // "TTS", "S.C.", "V.S." or "Skin"
     qint32 Color = 0;
 };
 

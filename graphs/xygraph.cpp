@@ -24,8 +24,14 @@ constexpr double kCapHalfWidth = 2;
 // Points of a fitted curve: indexes 0..50.
 constexpr int kFitCurveLast = 50;
 
-enum DataKind { kSimulation = 0, kSkinPermeation, kMatrixRelease, kPharmacokinetics, kSkinDistribution,
-                kPharmacodynamics };
+enum DataKind {
+    kSimulation = 0,
+    kSkinPermeation,
+    kMatrixRelease,
+    kPharmacokinetics,
+    kSkinDistribution,
+    kPharmacodynamics
+};
 
 bool Finite(double a, double b) { return std::isfinite(a) && std::isfinite(b); }
 
@@ -323,8 +329,7 @@ double InterpolateYAtX(double x1, double y1, double x2, double y2, double x)
     return y1 + (x - x1) * (y2 - y1) / (x2 - x1);
 }
 
-bool ClipToRange(double& ta, double& va, double& tb, double& vb, double xmin, double xmax, double ymin,
-                 double ymax)
+bool ClipToRange(double& ta, double& va, double& tb, double& vb, double xmin, double xmax, double ymin, double ymax)
 {
     if (!Finite(ta, va) || !Finite(tb, vb) || !(xmin <= xmax) || !(ymin <= ymax))
         return false;
@@ -504,8 +509,7 @@ PlotFrame DrawXYAxes(Canvas& canvas, const ModelState& s, int kind, bool logY)
         freeRight = left;
     }
     ApplyItemFont(canvas, xLabel);
-    DrawTextAt(canvas, (f.Left + f.Right) / 2.0 - canvas.TextWidth(xCaption) / 2, f.Bottom + hX + w0X + hXL,
-               xCaption);
+    DrawTextAt(canvas, (f.Left + f.Right) / 2.0 - canvas.TextWidth(xCaption) / 2, f.Bottom + hX + w0X + hXL, xCaption);
 
     // Y axis with its ticks and numbers right-aligned left of it; logarithmic ticks stand at
     // equal steps of value, so they crowd towards the top.

@@ -19,7 +19,7 @@ struct ModelState;
 /// values onto it. A value at an axis minimum lies on Bottom (Left), one at the maximum on Top
 /// (Right).
 struct PlotFrame {
-    float Left = 0;    // x of the Y axis
+    float Left = 0;  // x of the Y axis
     float Right = 0;
     float Top = 0;
     float Bottom = 0;  // y of the X axis
@@ -27,14 +27,14 @@ struct PlotFrame {
     float Height = 0;  // Bottom - Top
     double XMin = 0;   // axis limits, internal units (h, cm, mcg/cm2, mcg/mL)
     double XMax = 0;
-    double YMin = 0;   // the effective minimum: the logarithmic floor on a logarithmic axis
+    double YMin = 0;  // the effective minimum: the logarithmic floor on a logarithmic axis
     double YMax = 0;
-    double XScale = 0; // pixels per X unit; 0 when the X range is empty
-    double YScale = 0; // pixels per Y unit of a linear axis; 0 when the Y range is empty
+    double XScale = 0;  // pixels per X unit; 0 when the X range is empty
+    double YScale = 0;  // pixels per Y unit of a linear axis; 0 when the Y range is empty
     double XFactor = 1;
     double YFactor = 1;
     bool LogY = false;
-    double LogYMin = 0; // logarithmic axis: SafeLog10 of the limits in display units
+    double LogYMin = 0;  // logarithmic axis: SafeLog10 of the limits in display units
     double LogYMax = 0;
 
     /// True when points can be placed: both ranges increase and the plot has an area.
@@ -66,8 +66,7 @@ double InterpolateYAtX(double x1, double y1, double x2, double y2, double x);
 /// (edges included), entering or leaving on any side. An end outside is moved to the crossing,
 /// found on the uncut segment by the two interpolations. False when no part lies inside or a
 /// value is not finite.
-bool ClipToRange(double& ta, double& va, double& tb, double& vb, double xmin, double xmax, double ymin,
-                 double ymax);
+bool ClipToRange(double& ta, double& va, double& tb, double& vb, double xmin, double xmax, double ymin, double ymax);
 
 /// The X and Y captions of graph kind `kind` (0, 1, 3, 4): the label texts, the Y caption
 /// followed by the display unit of kinds 0, 1 and 4. A caption choice or unit index outside

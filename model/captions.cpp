@@ -22,7 +22,9 @@ constexpr QStringView kOptionName[] = {
 constexpr QStringView kTimeUnitName[] = {u"[h]", u"[min]"};
 constexpr QStringView kLengthUnitName[] = {u"[cm]", u"[mm]", u"[mcm]"};
 constexpr QStringView kConcUnitNameCm3[] = {
-    u"[g/mL]([g/cm3])", u"[mg/mL]([mg/cm3])", u"[mcg/mL]([mcg/cm3])",
+    u"[g/mL]([g/cm3])",
+    u"[mg/mL]([mg/cm3])",
+    u"[mcg/mL]([mcg/cm3])",
 };
 constexpr QStringView kConcUnitName[] = {u"[g/mL]", u"[mg/mL]", u"[mcg/mL]"};
 constexpr QStringView kVolumeUnitName[] = {u"[L]", u"[mL]"};
@@ -30,23 +32,35 @@ constexpr QStringView kRateUnitName[] = {u"[1/h]", u"[1/min]", u"[1/s]"};
 constexpr QStringView kAreaAmountUnitName[] = {u"[mg/cm2]", u"[mcg/cm2]", u"[ng/cm2]"};
 constexpr QStringView kBloodConcUnitName[] = {u"[mg/mL]", u"[mcg/mL]", u"[ng/mL]", u"[pg/mL]"};
 constexpr QStringView kAucUnitName[] = {
-    u"[(mg/mL)*h]", u"[(mcg/mL)*h]", u"[(ng/mL)*h]", u"[(pg/mL)*h]",
+    u"[(mg/mL)*h]",
+    u"[(mcg/mL)*h]",
+    u"[(ng/mL)*h]",
+    u"[(pg/mL)*h]",
 };
 constexpr QStringView kAmountUnitName[] = {u"[mg]", u"[mcg]", u"[ng]", u"[pg]"};
 constexpr QStringView kBindingSchemeName[] = {u"Langmuir Type", u"Freundlich Type"};
 constexpr QStringView kMetabolismKineticsName[] = {
-    u"Michaelis-Menten Kinetics", u"First-Order Kinetics",
+    u"Michaelis-Menten Kinetics",
+    u"First-Order Kinetics",
 };
 constexpr QStringView kEnzymeDistributionName[] = {u"Uniform Distribution", u"Convex Distribution"};
 constexpr QStringView kInhibitionName[] = {
-    u"No Inhibition", u"Competitive", u"Uncompetitive", u"Noncompetitive",
+    u"No Inhibition",
+    u"Competitive",
+    u"Uncompetitive",
+    u"Noncompetitive",
 };
 constexpr QStringView kPotentialModeName[] = {u" (constant)", u" (decline with time)"};
 constexpr QStringView kPkPdModelName[] = {
-    u"Direct Response Model", u"Effect Compartment Model", u"Indirect Response Model",
+    u"Direct Response Model",
+    u"Effect Compartment Model",
+    u"Indirect Response Model",
 };
 constexpr QStringView kPdEquationName[] = {
-    u"Linear Model", u"Log-Linear Model", u"(Sigmoid) Emax Model", u"Inhibitory (Sigmoid) Emax Model",
+    u"Linear Model",
+    u"Log-Linear Model",
+    u"(Sigmoid) Emax Model",
+    u"Inhibitory (Sigmoid) Emax Model",
 };
 constexpr QStringView kJuskoModelName[] = {
     u"Jusko Model I: Inhibition-k(in)",
@@ -65,7 +79,9 @@ constexpr QStringView kDataTypeName[] = {
     u"Pharmacokinetics (Intravenous/Oral)",
 };
 constexpr QStringView kDrugLongName[] = {
-    u"Drug A (Intact Drug)", u"Drug B (Metabolite)", u"Drug C (Metabolite)",
+    u"Drug A (Intact Drug)",
+    u"Drug B (Metabolite)",
+    u"Drug C (Metabolite)",
 };
 constexpr QStringView kDrugName[] = {u"Drug A", u"Drug B", u"Drug C"};
 constexpr QStringView kErrorTypeName[] = {u"S.D. ", u"S.E. "};
@@ -73,16 +89,20 @@ constexpr QStringView kErrorTypeName[] = {u"S.D. ", u"S.E. "};
 constexpr QStringView kPaperSizeName[] = {
     u"",
     u"Letter 8 1/2 x 11 in",
-    u"", u"", u"",
+    u"",
+    u"",
+    u"",
     u"Legal 8 1/2 x 14 in",
-    u"", u"",
+    u"",
+    u"",
     u"A3 297 x 420 mm",
     u"A4 210 x 297 mm",
     u"",
     u"A5 148 x 210 mm",
     u"B4 257 x 354 mm",
     u"B5 182 x 257 mm",
-    u"", u"",
+    u"",
+    u"",
 };
 constexpr QStringView kOrientationName[] = {u"", u"Portrait", u"Landscape"};
 
@@ -152,19 +172,13 @@ QString ProgramCaption(int major, int minor)
     return QStringLiteral("PERM-SIM(R) Version %1.%2").arg(major).arg(minor);
 }
 
-QString ProgramFileCaption(int major, int minor)
-{
-    return QStringLiteral("PERM-SIM(R) %1.%2").arg(major).arg(minor);
-}
+QString ProgramFileCaption(int major, int minor) { return QStringLiteral("PERM-SIM(R) %1.%2").arg(major).arg(minor); }
 
 QString ProgramCaption() { return ProgramCaption(PERMSIM_VERSION_MAJOR, PERMSIM_VERSION_MINOR); }
 
 QString ProgramFileCaption() { return ProgramFileCaption(PERMSIM_VERSION_MAJOR, PERMSIM_VERSION_MINOR); }
 
-qint32 SeriesColor(int element)
-{
-    return element < 0 ? 0 : kSeriesPalette[element % kSeriesColorCount];
-}
+qint32 SeriesColor(int element) { return element < 0 ? 0 : kSeriesPalette[element % kSeriesColorCount]; }
 
 void LoadDisplayResources(ModelState& state)
 {

@@ -26,32 +26,32 @@ private:
     std::span<const QStringView> m_rows;
 };
 
-extern const CaptionTable ModelTypeName;          // ModelChoice.ModelType 0..7
-extern const CaptionTable OptionName;             // option 1..4, 0 none; ends in a blank
-extern const CaptionTable TimeUnitName;           // time unit index
-extern const CaptionTable LengthUnitName;         // length unit index, DepthUnit
-extern const CaptionTable ConcUnitNameCm3;        // concentration unit index, SkinConcUnit
-extern const CaptionTable ConcUnitName;           // concentration unit index, SkinConcUnit
-extern const CaptionTable VolumeUnitName;         // volume unit index
-extern const CaptionTable RateUnitName;           // rate-constant unit index
-extern const CaptionTable AreaAmountUnitName;     // AmountUnit
-extern const CaptionTable BloodConcUnitName;      // BloodConcUnit
-extern const CaptionTable AucUnitName;            // BloodConcUnit
-extern const CaptionTable AmountUnitName;         // dose unit index
-extern const CaptionTable BindingSchemeName;      // BindingParams.Scheme, MetaboliteParams.BindingScheme
-extern const CaptionTable MetabolismKineticsName; // MetabolismParams.Kinetics
-extern const CaptionTable EnzymeDistributionName; // MetabolismParams.EnzymeDistribution
-extern const CaptionTable InhibitionName;         // MetabolismParams.Inhibition
-extern const CaptionTable PotentialModeName;      // IontoParams.PotentialMode; starts with a blank
-extern const CaptionTable PkPdModelName;          // PdParams.PkPdModel
-extern const CaptionTable PdEquationName;         // PdParams.Equation of models 0 and 1
-extern const CaptionTable JuskoModelName;         // PdParams.Equation of model 2
-extern const CaptionTable DataTypeName;           // DataType; 6 and 7 label files before 6.00
-extern const CaptionTable DrugLongName;           // drug 0..2, PdParams.EffectiveDrug
-extern const CaptionTable DrugName;               // drug 0..2
-extern const CaptionTable ErrorTypeName;          // CaseErrorType; ends in a blank
-extern const CaptionTable PaperSizeName;          // printer paper code 0..15 (9 A4)
-extern const CaptionTable OrientationName;        // printer orientation 1 portrait, 2 landscape
+extern const CaptionTable ModelTypeName;           // ModelChoice.ModelType 0..7
+extern const CaptionTable OptionName;              // option 1..4, 0 none; ends in a blank
+extern const CaptionTable TimeUnitName;            // time unit index
+extern const CaptionTable LengthUnitName;          // length unit index, DepthUnit
+extern const CaptionTable ConcUnitNameCm3;         // concentration unit index, SkinConcUnit
+extern const CaptionTable ConcUnitName;            // concentration unit index, SkinConcUnit
+extern const CaptionTable VolumeUnitName;          // volume unit index
+extern const CaptionTable RateUnitName;            // rate-constant unit index
+extern const CaptionTable AreaAmountUnitName;      // AmountUnit
+extern const CaptionTable BloodConcUnitName;       // BloodConcUnit
+extern const CaptionTable AucUnitName;             // BloodConcUnit
+extern const CaptionTable AmountUnitName;          // dose unit index
+extern const CaptionTable BindingSchemeName;       // BindingParams.Scheme, MetaboliteParams.BindingScheme
+extern const CaptionTable MetabolismKineticsName;  // MetabolismParams.Kinetics
+extern const CaptionTable EnzymeDistributionName;  // MetabolismParams.EnzymeDistribution
+extern const CaptionTable InhibitionName;          // MetabolismParams.Inhibition
+extern const CaptionTable PotentialModeName;       // IontoParams.PotentialMode; starts with a blank
+extern const CaptionTable PkPdModelName;           // PdParams.PkPdModel
+extern const CaptionTable PdEquationName;          // PdParams.Equation of models 0 and 1
+extern const CaptionTable JuskoModelName;          // PdParams.Equation of model 2
+extern const CaptionTable DataTypeName;            // DataType; 6 and 7 label files before 6.00
+extern const CaptionTable DrugLongName;            // drug 0..2, PdParams.EffectiveDrug
+extern const CaptionTable DrugName;                // drug 0..2
+extern const CaptionTable ErrorTypeName;           // CaseErrorType; ends in a blank
+extern const CaptionTable PaperSizeName;           // printer paper code 0..15 (9 A4)
+extern const CaptionTable OrientationName;         // printer orientation 1 portrait, 2 landscape
 
 /// "PERM-SIM(R) Version 6.1": what the program's window titles and printed pages begin with,
 /// from the major and minor number of `major`.`minor`.

@@ -212,7 +212,7 @@ void SetDisplayDefaults(ModelState& s)
 // One zero element; the storage of a longer array is given back.
 void ResizeOne(std::vector<double>& v) { v = std::vector<double>(1, 0.0); }
 
-} // namespace
+}  // namespace
 
 void ResetCaseState(ModelState& state)
 {
@@ -269,29 +269,26 @@ void ApplyCalcOptions(ModelState& state)
 
 void ClearResultArrays(ModelState& state)
 {
-    for (std::vector<double>* v : {&state.TimePoints, &state.DataTime2, &state.CsCourseTime,
-                                   &state.RepTime, &state.RepTime2, &state.AmountA, &state.AmountB,
-                                   &state.AmountC, &state.BloodConcA, &state.BloodConcB,
-                                   &state.BloodConcC, &state.EffectSiteConc, &state.EffectValues,
-                                   &state.DataError, &state.DataError2, &state.CumAucA,
-                                   &state.CumAucB, &state.CumAucC})
+    for (std::vector<double>* v : {&state.TimePoints, &state.DataTime2, &state.CsCourseTime, &state.RepTime,
+                                   &state.RepTime2, &state.AmountA, &state.AmountB, &state.AmountC, &state.BloodConcA,
+                                   &state.BloodConcB, &state.BloodConcC, &state.EffectSiteConc, &state.EffectValues,
+                                   &state.DataError, &state.DataError2, &state.CumAucA, &state.CumAucB, &state.CumAucC})
         ResizeOne(*v);
 
     // Depth profiles carry nodes 0..MeshCount + 2.
     const std::size_t nodes = std::size_t(std::max<int>(state.MeshCount, 0)) + 3;
-    for (Array2D<double>* p : {&state.FormulationProfileA, &state.SkinProfileA, &state.SkinProfileB,
-                               &state.SkinProfileC, &state.ViableProfileA, &state.ViableProfileB,
-                               &state.ViableProfileC})
+    for (Array2D<double>* p :
+         {&state.FormulationProfileA, &state.SkinProfileA, &state.SkinProfileB, &state.SkinProfileC,
+          &state.ViableProfileA, &state.ViableProfileB, &state.ViableProfileC})
         p->Resize(nodes, 1);
 
     state.RepValue.Resize(1, std::size_t(std::max<int>(state.RepColumns, 0)) + 1);
     state.RepValue2.Resize(1, std::size_t(std::max<int>(state.RepColumns2, 0)) + 1);
 
     ResultMaximaRecord& m = state.ResultMaxima;
-    for (double* v : {&m.Time, &m.Amount, &m.BloodConc, &m.AmountA, &m.AmountB, &m.AmountC,
-                      &m.BloodConcA, &m.BloodConcB, &m.BloodConcC, &m.FormulationConcA,
-                      &m.SkinConcA, &m.SkinConcB, &m.SkinConcC, &m.ViableConcA, &m.ViableConcB,
-                      &m.ViableConcC})
+    for (double* v : {&m.Time, &m.Amount, &m.BloodConc, &m.AmountA, &m.AmountB, &m.AmountC, &m.BloodConcA,
+                      &m.BloodConcB, &m.BloodConcC, &m.FormulationConcA, &m.SkinConcA, &m.SkinConcB, &m.SkinConcC,
+                      &m.ViableConcA, &m.ViableConcB, &m.ViableConcC})
         *v = 0;
     // The fitted curves are gone with the arrays above: no fit is left to show or describe.
     for (double* v : {&m.ReleaseFit, &m.PkFit, &m.DistributionFit})

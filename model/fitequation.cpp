@@ -36,9 +36,7 @@ QString CompartmentFitEquation(const ModelState& s, QChar separator)
     const int route = s.PkRoute;
     const int pairs = s.PkCompartments;
     const double f = BloodConcDisplayFactor(s);
-    const auto coefficient = [&](double value) {
-        return FormatLocaleDouble(f * value, kFmtFixed2, separator);
-    };
+    const auto coefficient = [&](double value) { return FormatLocaleDouble(f * value, kFmtFixed2, separator); };
     const auto c = [&](int k) { return coefficient(s.FitCoef[std::size_t(k)]); };
     const auto r = [&](int k) { return FormatLocaleDouble(s.FitCoef[std::size_t(k)], kFmtFixed5, separator); };
     QString equation = QStringLiteral("Cp(t)=");

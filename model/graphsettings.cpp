@@ -74,8 +74,7 @@ const std::vector<IntLine>& SeriesLines()
     static const std::vector<IntLine> lines = {
         {&GraphItem::SeriesId, &GraphItem::Visible, &GraphItem::DataKind},
         {&GraphItem::LineStyle, &GraphItem::LineWidth, &GraphItem::LineColor},
-        {&GraphItem::MarkerStyle, &GraphItem::MarkerSize, &GraphItem::MarkerForeColor,
-         &GraphItem::MarkerBackColor},
+        {&GraphItem::MarkerStyle, &GraphItem::MarkerSize, &GraphItem::MarkerForeColor, &GraphItem::MarkerBackColor},
     };
     return lines;
 }
@@ -172,8 +171,7 @@ QString WriteTexts(const GraphItem& item, int first)
     return items.join(u',');
 }
 
-template <class T>
-bool ParseInt(const QString& token, T& value)
+template <class T> bool ParseInt(const QString& token, T& value)
 {
     bool ok = false;
     const qlonglong v = token.trimmed().toLongLong(&ok);
@@ -189,8 +187,8 @@ bool ReadInts(const QString& line, const IntLine& fields, GraphItem& item)
     if (tokens.size() != qsizetype(fields.size()))
         return false;
     for (std::size_t i = 0; i < fields.size(); ++i) {
-        const bool ok = std::visit([&](auto member) { return ParseInt(tokens[qsizetype(i)], item.*member); },
-                                   fields[i]);
+        const bool ok =
+            std::visit([&](auto member) { return ParseInt(tokens[qsizetype(i)], item.*member); }, fields[i]);
         if (!ok)
             return false;
     }
@@ -278,7 +276,7 @@ bool ReadNote(LineReader& in, GraphItem& n)
     return true;
 }
 
-} // namespace
+}  // namespace
 
 void SetGraphDefaults(ModelState& state, const PrinterPage& printer)
 {
@@ -290,8 +288,7 @@ void SetGraphDefaults(ModelState& state, const PrinterPage& printer)
         "Drug Distribution Profile in Skin",
     };
     static const char* const kYLabels[kGraphKindCount] = {
-        "Cumulative Amount", "Blood Concentration", "Drug Concentration",
-        "Pharmacologic Effect", "Drug Concentration",
+        "Cumulative Amount", "Blood Concentration", "Drug Concentration", "Pharmacologic Effect", "Drug Concentration",
     };
 
     for (int i = 0; i < kGraphKindCount; ++i)

@@ -13,10 +13,7 @@ struct PrinterPage {
 };
 
 // Colour value with red in the low byte, as the graph records store colours.
-constexpr qint32 Rgb(int red, int green, int blue)
-{
-    return qint32(red | (green << 8) | (blue << 16));
-}
+constexpr qint32 Rgb(int red, int green, int blue) { return qint32(red | (green << 8) | (blue << 16)); }
 
 // Gives the page layouts, titles, axis and layer captions, axes, legends, notes and skin
 // line styles of every graph kind their defaults, and zeroes the graph-window load counters.

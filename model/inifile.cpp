@@ -7,10 +7,7 @@ namespace {
 
 const QByteArray kByteOrderMark("\xEF\xBB\xBF");
 
-bool SameName(QStringView a, QStringView b)
-{
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
+bool SameName(QStringView a, QStringView b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
 // The section name of a header line; empty when the line is no header.
 std::optional<QString> SectionOf(const QByteArray& line)
@@ -43,8 +40,7 @@ std::optional<KeyLine> KeyOf(const QByteArray& line)
 QString Unquoted(const QString& raw)
 {
     QString value = raw.trimmed();
-    if (value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'')
-        && value.back() == value.front())
+    if (value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'') && value.back() == value.front())
         value = value.mid(1, value.size() - 2);
     return value;
 }
@@ -59,10 +55,7 @@ QString Quoted(const QString& value)
     return blankAtEnd || looksQuoted ? u'"' + value + u'"' : value;
 }
 
-bool HasLineBreak(QStringView text)
-{
-    return text.contains(u'\n') || text.contains(u'\r') || text.contains(QChar(0));
-}
+bool HasLineBreak(QStringView text) { return text.contains(u'\n') || text.contains(u'\r') || text.contains(QChar(0)); }
 
 }  // namespace
 
@@ -121,9 +114,8 @@ bool IniFile::SetValue(QStringView section, QStringView key, const QString& valu
 {
     const QString sectionName = section.trimmed().toString();
     const QString keyName = key.trimmed().toString();
-    if (sectionName.isEmpty() || keyName.isEmpty() || HasLineBreak(section) || HasLineBreak(key)
-        || HasLineBreak(value) || sectionName.contains(u']') || keyName.contains(u'=')
-        || keyName.startsWith(u';') || keyName.startsWith(u'['))
+    if (sectionName.isEmpty() || keyName.isEmpty() || HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value)
+        || sectionName.contains(u']') || keyName.contains(u'=') || keyName.startsWith(u';') || keyName.startsWith(u'['))
         return false;
     const QByteArray newLine = (keyName + u'=' + Quoted(value)).toUtf8();
 

@@ -33,8 +33,7 @@ inline constexpr int kGraphKindCount = 5;
 // then takes a copy of its own: a scratch copy of a case, or what another window keeps of it,
 // costs no copy of its depth profiles. A reference taken through a non-const access belongs to
 // this array only until the array is copied.
-template <class T>
-class Array2D {
+template <class T> class Array2D {
 public:
     Array2D() = default;
     Array2D(std::size_t extent0, std::size_t extent1) { Resize(extent0, extent1); }
@@ -125,20 +124,20 @@ private:
 // The [Calculation] section of the settings file, as read at start-up and as changed by the
 // Calculation Options dialog.
 struct CalcOptionsRecord {
-    qint16 IntervalIndex = 0;       // 0..5 = 60, 30, 15, 10, 5, 1 min
-    qint16 MeshIndex = 0;           // 0..3 = 10, 20, 40, 50 divisions per diffusion layer
-    qint16 ErrorType = 0;           // 0 S.D., 1 S.E.
-    qint16 WeightRelease = 0;       // curve-fit weights: 0 "1", 1 "1/C", 2 "1/C^2"
+    qint16 IntervalIndex = 0;  // 0..5 = 60, 30, 15, 10, 5, 1 min
+    qint16 MeshIndex = 0;      // 0..3 = 10, 20, 40, 50 divisions per diffusion layer
+    qint16 ErrorType = 0;      // 0 S.D., 1 S.E.
+    qint16 WeightRelease = 0;  // curve-fit weights: 0 "1", 1 "1/C", 2 "1/C^2"
     qint16 WeightPk = 0;
     qint16 WeightDistribution = 0;
-    qint16 FickTerms = 0;           // 0 unlimited (1000 terms), 1 three terms
+    qint16 FickTerms = 0;  // 0 unlimited (1000 terms), 1 three terms
     bool operator==(const CalcOptionsRecord&) const = default;
 };
 
 struct ModelChoiceRecord {
-    qint16 ModelType = 0;           // Formulation x 2 + SkinLayers (0..7)
-    qint16 Formulation = 0;         // 0 constant delivery, 1 dissolved matrix, 2 dispersed matrix, 3 vehicle
-    qint16 SkinLayers = 0;          // 0 two layers, 1 one layer
+    qint16 ModelType = 0;    // Formulation x 2 + SkinLayers (0..7)
+    qint16 Formulation = 0;  // 0 constant delivery, 1 dissolved matrix, 2 dispersed matrix, 3 vehicle
+    qint16 SkinLayers = 0;   // 0 two layers, 1 one layer
     qint16 Binding = 0;
     qint16 Metabolism = 0;
     qint16 Iontophoresis = 0;
@@ -148,55 +147,55 @@ struct ModelChoiceRecord {
 
 // Application schedule; times in TimeUnit (0 h, 1 min), sizes in cm2.
 struct ScheduleRecord {
-    double CalcLength = 0;          // h
-    double LegacyCalcLength = 0;    // h, total length of the oldest layouts
-    double UniformDuration = 0;     // in TimeUnit, files before 5.00
-    double UniformSize = 0;         // cm2, files before 5.00
-    std::vector<double> ApplyTime;  // 0..DoseCount - 1
-    std::vector<double> RemoveTime; // 0..DoseCount - 1
-    std::vector<double> Size;       // 0..DoseCount - 1
+    double CalcLength = 0;           // h
+    double LegacyCalcLength = 0;     // h, total length of the oldest layouts
+    double UniformDuration = 0;      // in TimeUnit, files before 5.00
+    double UniformSize = 0;          // cm2, files before 5.00
+    std::vector<double> ApplyTime;   // 0..DoseCount - 1
+    std::vector<double> RemoveTime;  // 0..DoseCount - 1
+    std::vector<double> Size;        // 0..DoseCount - 1
     qint16 TimeUnit = 0;
     qint16 DoseCount = 0;
     bool operator==(const ScheduleRecord&) const = default;
 };
 
 struct FormulationParamsRecord {
-    double Thickness = 0;           // in ThicknessUnit
+    double Thickness = 0;  // in ThicknessUnit
     qint16 ThicknessUnit = 0;
-    double Diffusivity = 0;         // cm2/s
-    double InitialConc = 0;         // in InitialConcUnit
+    double Diffusivity = 0;  // cm2/s
+    double InitialConc = 0;  // in InitialConcUnit
     qint16 InitialConcUnit = 0;
-    double Solubility = 0;          // in SolubilityUnit
+    double Solubility = 0;  // in SolubilityUnit
     qint16 SolubilityUnit = 0;
-    double LoadingRatio = 0;        // loading / solubility, at least 1
-    double Partition = 0;           // matrix/skin or vehicle/skin
+    double LoadingRatio = 0;  // loading / solubility, at least 1
+    double Partition = 0;     // matrix/skin or vehicle/skin
     qint16 DissolutionControlled = 0;
-    double DissolutionRate = 0;     // 1/s
-    double VehicleVolume = 0;       // mL
+    double DissolutionRate = 0;  // 1/s
+    double VehicleVolume = 0;    // mL
     bool operator==(const FormulationParamsRecord&) const = default;
 };
 
 // A one-layer skin keeps its values in the fields named for the stratum corneum.
 struct SkinParamsRecord {
-    qint16 Condition = 0;           // 0 in vivo, 1 in vitro
+    qint16 Condition = 0;  // 0 in vivo, 1 in vitro
     double Thickness1 = 0;
     qint16 Thickness1Unit = 0;
     double DermalDepth = 0;
     qint16 DermalDepthUnit = 0;
-    qint16 Clearance = 0;           // 0 sink, 1 blood absorption and subcutaneous migration
+    qint16 Clearance = 0;  // 0 sink, 1 blood absorption and subcutaneous migration
     double SubcutDepth = 0;
     qint16 SubcutDepthUnit = 0;
-    double AbsorptionRate = 0;      // 1/s
-    double Dsc = 0;                 // cm2/s
-    double Dvs = 0;                 // cm2/s
+    double AbsorptionRate = 0;  // 1/s
+    double Dsc = 0;             // cm2/s
+    double Dvs = 0;             // cm2/s
     double Ksc = 0;
-    double SurfaceConc = 0;         // in SurfaceConcUnit
+    double SurfaceConc = 0;  // in SurfaceConcUnit
     qint16 SurfaceConcUnit = 0;
     qint16 SurfaceConcVaries = 0;
-    qint16 SurfaceConcStepIndex = 0; // 0..5 = 1, 10, 30, 60, 120, 240 min
-    double SurfaceConcStep = 0;      // min
-    qint16 SurfaceConcCount = 0;     // last index of SurfaceConcRatio
-    std::vector<double> SurfaceConcRatio; // 0..SurfaceConcCount
+    qint16 SurfaceConcStepIndex = 0;       // 0..5 = 1, 10, 30, 60, 120, 240 min
+    double SurfaceConcStep = 0;            // min
+    qint16 SurfaceConcCount = 0;           // last index of SurfaceConcRatio
+    std::vector<double> SurfaceConcRatio;  // 0..SurfaceConcCount
     double InitialSkinConc = 0;
     qint16 InitialSkinConcUnit = 0;
     bool operator==(const SkinParamsRecord&) const = default;
@@ -204,28 +203,28 @@ struct SkinParamsRecord {
 
 // Inputs (first ten) and results (last four) of the skin-parameter estimations.
 struct EstimationDataRecord {
-    double ThicknessSC = 0;         // cm
-    double ThicknessWhole = 0;      // cm
-    double FluxIntact = 0;          // mcg/cm2/h
-    double LagIntact = 0;           // h
-    double FluxStripped = 0;        // mcg/cm2/h
-    double LagStripped = 0;         // h
+    double ThicknessSC = 0;     // cm
+    double ThicknessWhole = 0;  // cm
+    double FluxIntact = 0;      // mcg/cm2/h
+    double LagIntact = 0;       // h
+    double FluxStripped = 0;    // mcg/cm2/h
+    double LagStripped = 0;     // h
     double MolecularWeight = 0;
     double DiffusivityRatio = 0;
     double PartitionOW = 0;
-    double FluxForCs = 0;           // mcg/cm2/h
-    double Dsc = 0;                 // cm2/s
-    double Dvs = 0;                 // cm2/s
+    double FluxForCs = 0;  // mcg/cm2/h
+    double Dsc = 0;        // cm2/s
+    double Dvs = 0;        // cm2/s
     double Kscvs = 0;
-    double Cs = 0;                  // mcg/mL
+    double Cs = 0;  // mcg/mL
     bool operator==(const EstimationDataRecord&) const = default;
 };
 
 struct PkParamsRecord {
-    double V1 = 0;                  // volumes in VolumeUnit; 0 = compartment absent
+    double V1 = 0;  // volumes in VolumeUnit; 0 = compartment absent
     double V2 = 0;
     double V3 = 0;
-    double K10 = 0;                 // rate constants in RateUnit
+    double K10 = 0;  // rate constants in RateUnit
     double K12 = 0;
     double K21 = 0;
     double K13 = 0;
@@ -236,11 +235,11 @@ struct PkParamsRecord {
 };
 
 struct BindingParamsRecord {
-    qint16 Scheme = 0;              // 0 Langmuir, 1 Freundlich
+    qint16 Scheme = 0;  // 0 Langmuir, 1 Freundlich
     double LangmuirPsc = 0;
-    double LangmuirQsc = 0;         // mL/mcg
+    double LangmuirQsc = 0;  // mL/mcg
     double LangmuirPvs = 0;
-    double LangmuirQvs = 0;         // mL/mcg
+    double LangmuirQvs = 0;  // mL/mcg
     double FreundlichKsc = 0;
     double FreundlichExpSc = 0;
     double FreundlichKvs = 0;
@@ -249,13 +248,13 @@ struct BindingParamsRecord {
 };
 
 struct MetabolismParamsRecord {
-    qint16 Kinetics = 0;            // 0 Michaelis-Menten, 1 first order
-    double VmaxAB = 0;              // mcg/mL/s
-    double KmAB = 0;                // mcg/mL
+    qint16 Kinetics = 0;  // 0 Michaelis-Menten, 1 first order
+    double VmaxAB = 0;    // mcg/mL/s
+    double KmAB = 0;      // mcg/mL
     double VmaxBC = 0;
     double KmBC = 0;
-    double RateAB = 0;              // 1/s
-    double RateBC = 0;              // 1/s
+    double RateAB = 0;  // 1/s
+    double RateBC = 0;  // 1/s
     qint16 HasDrugC = 0;
     double EnzymeDecay = 0;         // 1/s
     qint16 EnzymeDistribution = 0;  // 0 uniform, 1 convex
@@ -282,10 +281,10 @@ struct MetaboliteParamsRecord {
     DrugPair FreundlichExpSc{};
     DrugPair FreundlichKvs{};
     DrugPair FreundlichExpVs{};
-    DrugPair V1{};                  // in VolumeUnit
+    DrugPair V1{};  // in VolumeUnit
     DrugPair V2{};
     DrugPair V3{};
-    DrugPair K10{};                 // in RateUnit
+    DrugPair K10{};  // in RateUnit
     DrugPair K12{};
     DrugPair K21{};
     DrugPair K13{};
@@ -296,10 +295,10 @@ struct MetaboliteParamsRecord {
 };
 
 struct IontoParamsRecord {
-    std::array<qint16, 4> TimeUnit{}; // elements 0..2 used
-    std::array<double, 4> Time{};     // [0] start, [1] duration, [2] cycle; [3] unused
-    double Potential = 0;             // V
-    qint16 PotentialMode = 0;         // 0 constant, 1 decline
+    std::array<qint16, 4> TimeUnit{};  // elements 0..2 used
+    std::array<double, 4> Time{};      // [0] start, [1] duration, [2] cycle; [3] unused
+    double Potential = 0;              // V
+    qint16 PotentialMode = 0;          // 0 constant, 1 decline
     double Charge = 0;
     double PecletSc = 0;
     double PecletVs = 0;
@@ -307,19 +306,19 @@ struct IontoParamsRecord {
 };
 
 struct PdParamsRecord {
-    qint16 EffectiveDrug = 0;       // 0 A, 1 B, 2 C
-    qint16 PkPdModel = 0;           // 0 direct, 1 effect compartment, 2 indirect
+    qint16 EffectiveDrug = 0;  // 0 A, 1 B, 2 C
+    qint16 PkPdModel = 0;      // 0 direct, 1 effect compartment, 2 indirect
     qint16 Equation = 0;
     double E0 = 0;
     double Slope = 0;
-    double EC50 = 0;                // mcg/mL
+    double EC50 = 0;  // mcg/mL
     double Emax = 0;
     double Hill = 0;
-    double K1e = 0;                 // 1/s
-    double Ke0 = 0;                 // 1/s
-    double Kin = 0;                 // 1/s
-    double Kout = 0;                // 1/s
-    double IC50 = 0;                // mcg/mL
+    double K1e = 0;   // 1/s
+    double Ke0 = 0;   // 1/s
+    double Kin = 0;   // 1/s
+    double Kout = 0;  // 1/s
+    double IC50 = 0;  // mcg/mL
     bool operator==(const PdParamsRecord&) const = default;
 };
 
@@ -364,15 +363,15 @@ struct ResultMaximaRecord {
 // One layout for every graph element. Booleans are 0 and -1; colours 24-bit, red in the low byte.
 struct GraphItem {
     std::array<QString, 9> Text{};
-    qint16 SeriesId = 0;            // category x 1000 + data-set number
+    qint16 SeriesId = 0;  // category x 1000 + data-set number
     qint32 FontColor = 0;
     qint16 FontBold = 0;
     qint16 FontItalic = 0;
     QString FontName;
-    qint16 FontSize = 0;            // points
+    qint16 FontSize = 0;  // points
     qint16 FontStrikethru = 0;
     qint16 FontUnderline = 0;
-    qint16 LineWidth = 0;           // pixels; 0 = not drawn
+    qint16 LineWidth = 0;  // pixels; 0 = not drawn
     qint16 LineWidth2 = 0;
     qint32 LineColor = 0;
     qint32 LineColor2 = 0;
@@ -380,17 +379,17 @@ struct GraphItem {
     double AxisLogMin = 0;
     double AxisMax = 0;
     qint16 Divisions = 0;
-    qint16 NumberStyle = 0;         // 0 integer, 1 decimal, 2 exponent
+    qint16 NumberStyle = 0;  // 0 integer, 1 decimal, 2 exponent
     qint16 Decimals = 0;
     qint16 LineStyle = 0;
     qint16 LineStyle2 = 0;
-    qint16 BarStyle = 0;            // 1 both ways, 2 up, 3 down
+    qint16 BarStyle = 0;  // 1 both ways, 2 up, 3 down
     qint16 MarkerStyle = 0;
-    qint16 MarkerSize = 0;          // half-size in pixels; 0 = none
+    qint16 MarkerSize = 0;  // half-size in pixels; 0 = none
     qint32 MarkerForeColor = 0;
     qint32 MarkerBackColor = 0;
     qint16 Visible = 0;
-    qint16 DataKind = 0;            // as DataType
+    qint16 DataKind = 0;  // as DataType
     bool operator==(const GraphItem&) const = default;
 };
 
@@ -406,8 +405,8 @@ struct GraphPageLayout {
     float LegendTop = 0;
     float NoteLeft = 0;
     float NoteTop = 0;
-    qint16 PaperSize = 0;           // 1 letter, 5 legal, 8 A3, 9 A4, 11 A5, 12 B4, 13 B5
-    qint16 Orientation = 0;         // 1 portrait, 2 landscape
+    qint16 PaperSize = 0;    // 1 letter, 5 legal, 8 A3, 9 A4, 11 A5, 12 B4, 13 B5
+    qint16 Orientation = 0;  // 1 portrait, 2 landscape
     bool operator==(const GraphPageLayout&) const = default;
 };
 
@@ -423,10 +422,10 @@ struct ModelState {
     qint16 FileVersionCode = 0;
     QString UiCountry;
     qint16 DecimalComma = 0;
-    QString AppFolder;              // ends in the path separator
+    QString AppFolder;  // ends in the path separator
     QString SettingsFilePath;
     QString LastFolder;
-    QString TempFolder;             // without a trailing separator
+    QString TempFolder;  // without a trailing separator
     QString TempModelFile;
     QString TempGraphFile;
     QString TabCaseFileName;
@@ -443,14 +442,14 @@ struct ModelState {
     qint16 CaseWeightDistribution = 0;
     qint16 CaseFickTerms = 0;
     qint16 CaseErrorType = 0;
-    double OutputInterval = 0;      // s
-    qint16 MeshCount = 0;           // divisions per diffusion layer; profiles have MeshCount + 3 nodes
+    double OutputInterval = 0;  // s
+    qint16 MeshCount = 0;       // divisions per diffusion layer; profiles have MeshCount + 3 nodes
 
     // --- Case bookkeeping ---
     qint16 CaseCount = 0;
     qint16 CaseSerial = 0;
-    std::vector<QString> CaseNames; // 0..CaseCount, by tab index
-    std::vector<qint16> CaseStep;   // 0..CaseSerial, by serial
+    std::vector<QString> CaseNames;  // 0..CaseCount, by tab index
+    std::vector<qint16> CaseStep;    // 0..CaseSerial, by serial
     qint16 CurrentCase = 0;
     qint16 DataType = 0;
     qint16 CaseMode = 0;
@@ -464,7 +463,7 @@ struct ModelState {
     ScheduleRecord Schedule;
     FormulationParamsRecord FormulationParams;
     SkinParamsRecord SkinParams;
-    qint16 ParameterSource = 0;     // 0 typed, 1 from in vitro data, 2 predictive model
+    qint16 ParameterSource = 0;  // 0 typed, 1 from in vitro data, 2 predictive model
     EstimationDataRecord EstimationData;
     PkParamsRecord PkParams;
     BindingParamsRecord BindingParams;
@@ -481,19 +480,19 @@ struct ModelState {
     qint16 AnalysisLayers = 0;
     qint16 RegAutoMode = 0;
     qint16 RegAutoMode2 = 0;
-    double MatrixThickness = 0;     // cm
-    double MatrixLoading = 0;       // mcg/cm2
-    double MatrixDiffusivity = 0;   // cm2/s
-    qint16 PkRoute = 0;             // 0 transdermal, 1 i.v. bolus, 2 i.v. infusion, 3 oral
+    double MatrixThickness = 0;    // cm
+    double MatrixLoading = 0;      // mcg/cm2
+    double MatrixDiffusivity = 0;  // cm2/s
+    qint16 PkRoute = 0;            // 0 transdermal, 1 i.v. bolus, 2 i.v. infusion, 3 oral
     std::array<double, 9> FitCoef{};
-    double PkDose = 0;              // mcg once read from the page
-    double PkInfusionTime = 0;      // h once read from the page
-    double PkBioavailability = 0;   // %
+    double PkDose = 0;             // mcg once read from the page
+    double PkInfusionTime = 0;     // h once read from the page
+    double PkBioavailability = 0;  // %
     qint16 PkDoseUnit = 0;
     qint16 PkInfusionUnit = 0;
     qint16 PkCompartments = 0;
-    double FickApplicationTime = 0; // h
-    double FickVehicleConc = 0;     // mcg/mL
+    double FickApplicationTime = 0;  // h
+    double FickVehicleConc = 0;      // mcg/mL
 
     // --- Simulation results (time courses 0..LastTimeIndex; profiles node x time) ---
     qint16 LastTimeIndex = 0;
@@ -513,13 +512,13 @@ struct ModelState {
     Array2D<double> ViableProfileC;
     std::vector<double> EffectSiteConc;
     std::vector<double> EffectValues;
-    std::array<double, 4> TmaxValues{};     // 0 A, 1 B, 2 C; 3 unused
+    std::array<double, 4> TmaxValues{};  // 0 A, 1 B, 2 C; 3 unused
     std::array<double, 4> CmaxValues{};
     std::array<double, 4> AucTotalValues{};
     std::vector<double> CumAucA;
     std::vector<double> CumAucB;
     std::vector<double> CumAucC;
-    std::array<qint16, 2> AucRange{};       // from- and to-index into TimePoints
+    std::array<qint16, 2> AucRange{};  // from- and to-index into TimePoints
 
     // --- Observed data (replicate tables row x replicate; an empty cell is -1) ---
     std::vector<double> DataError;
@@ -556,7 +555,7 @@ struct ModelState {
     // --- Curve-fit results ---
     double FitSS = 0;
     double FitAIC = 0;
-    std::array<double, 9> PkModelParam{};   // V1..V3 [mL], K10..K31 [1/s], [8] file only
+    std::array<double, 9> PkModelParam{};  // V1..V3 [mL], K10..K31 [1/s], [8] file only
     qint16 FitErrorFlag = 0;
 
     // --- Display units ---
@@ -572,9 +571,9 @@ struct ModelState {
     float PrintPageHeight = 0;
     qint16 StartupPaperSize = 0;
     qint16 StartupOrientation = 0;
-    Array2D<QString> ResultTextTable;       // column x row, row 0 the headers
-    Array2D<QString> StrippedTextTable;     // column x row
-    Array2D<QString> DistributionTextTable; // row x column
+    Array2D<QString> ResultTextTable;        // column x row, row 0 the headers
+    Array2D<QString> StrippedTextTable;      // column x row
+    Array2D<QString> DistributionTextTable;  // row x column
     qint16 DistributionLastLine = 0;
 
     // --- Run and view state (not saved) ---
@@ -584,7 +583,7 @@ struct ModelState {
     qint16 ProfileDrugChoice = 0;
     qint16 PdGraphXChoice = 0;
     qint16 PdGraphYChoice = 0;
-    qint16 CopySource = 0;          // 0 text of ActiveGrid, 1 picture of ActivePicture
+    qint16 CopySource = 0;  // 0 text of ActiveGrid, 1 picture of ActivePicture
     qint16 OpenDialogPurpose = 0;
     qint16 PrintGraphMode = 0;
 
@@ -608,7 +607,7 @@ struct ModelState {
     GraphItems SeriesStyleB{};
     GraphItems SeriesStyleC{};
     GraphItems ErrorBarStyle{};
-    std::array<GraphItem, 3> SkinLineStyle{}; // 0 formulation, 1 stratum corneum, 2 viable or whole skin
+    std::array<GraphItem, 3> SkinLineStyle{};  // 0 formulation, 1 stratum corneum, 2 viable or whole skin
 
     bool operator==(const ModelState&) const = default;
 };
@@ -620,9 +619,9 @@ ModelState& Model();
 // a scratch copy of the case never drops or revives a window; each empties itself when its
 // object is destroyed.
 struct WindowRefs {
-    std::array<QPointer<QObject>, kGraphKindCount> GraphWindow{}; // open graph window per kind
-    QPointer<QObject> ActiveGrid;    // the grid that Cut, Copy, Paste and Clear act on
-    QPointer<QObject> ActivePicture; // the preview whose picture Copy takes
+    std::array<QPointer<QObject>, kGraphKindCount> GraphWindow{};  // open graph window per kind
+    QPointer<QObject> ActiveGrid;                                  // the grid that Cut, Copy, Paste and Clear act on
+    QPointer<QObject> ActivePicture;                               // the preview whose picture Copy takes
 };
 
 // The one program-wide set of window references.

@@ -25,8 +25,7 @@ Decimal ShortestDecimal(double value)
     if (value == 0.0)
         return d;
     char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
-                                      std::chars_format::scientific);
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific);
     const std::string_view text(buffer, std::size_t(result.ptr - buffer));
     const std::size_t e = text.find('e');
     for (char c : text.substr(0, e)) {
@@ -78,13 +77,13 @@ char DigitAt(const Decimal& d, int index)
 }
 
 struct Pattern {
-    int minInt = 0;       // "0" placeholders before the point
-    bool point = false;   // the pattern has a decimal point
-    int minFrac = 0;      // "0" placeholders after the point
-    int maxFrac = 0;      // all placeholders after the point
+    int minInt = 0;      // "0" placeholders before the point
+    bool point = false;  // the pattern has a decimal point
+    int minFrac = 0;     // "0" placeholders after the point
+    int maxFrac = 0;     // all placeholders after the point
     bool scientific = false;
     bool expAlwaysSigned = false;
-    int minExp = 1;       // "0" placeholders of the exponent, at least one
+    int minExp = 1;  // "0" placeholders of the exponent, at least one
 };
 
 std::optional<Pattern> ParsePattern(QStringView text)
@@ -148,10 +147,7 @@ QString FractionText(const Decimal& d, int first, const Pattern& p)
     return fraction;
 }
 
-QString Signed(const Decimal& d, QString text)
-{
-    return d.negative && !d.digits.empty() ? u'-' + text : text;
-}
+QString Signed(const Decimal& d, QString text) { return d.negative && !d.digits.empty() ? u'-' + text : text; }
 
 QString FormatFixed(Decimal d, const Pattern& p, QChar separator)
 {
@@ -202,8 +198,7 @@ QString FormatLocaleDouble(double value, QStringView pattern, QChar decimalSepar
     if (!std::isfinite(value))
         return NonFiniteText(value);
     const Decimal d = ShortestDecimal(value);
-    return p->scientific ? FormatScientific(d, *p, decimalSeparator)
-                         : FormatFixed(d, *p, decimalSeparator);
+    return p->scientific ? FormatScientific(d, *p, decimalSeparator) : FormatFixed(d, *p, decimalSeparator);
 }
 
 QString FormatGeneralDouble(double value, QChar decimalSeparator)
@@ -231,15 +226,9 @@ QString FormatGeneralDouble(double value, QChar decimalSeparator)
 
 namespace {
 
-std::u16string_view View(QStringView text)
-{
-    return {text.utf16(), std::size_t(text.size())};
-}
+std::u16string_view View(QStringView text) { return {text.utf16(), std::size_t(text.size())}; }
 
-bool IsBlank(char16_t c)
-{
-    return c == u' ' || c == u'\t';
-}
+bool IsBlank(char16_t c) { return c == u' ' || c == u'\t'; }
 
 }  // namespace
 
@@ -341,8 +330,8 @@ QString Quoted(const QString& text) { return u'"' + text + u'"'; }
 
 }  // namespace
 
-TypedNumberKey TypeNumberKey(QStringView text, qsizetype position, QChar key, QChar decimalSeparator,
-                             NumberEntry entry, int maxDigits)
+TypedNumberKey TypeNumberKey(QStringView text, qsizetype position, QChar key, QChar decimalSeparator, NumberEntry entry,
+                             int maxDigits)
 {
     position = std::clamp<qsizetype>(position, 0, text.size());
     const auto typed = [&](QChar c) { return text.left(position).toString() + c + text.mid(position).toString(); };
@@ -350,7 +339,8 @@ TypedNumberKey TypeNumberKey(QStringView text, qsizetype position, QChar key, QC
         if (!IsDigit(key))
             return {QChar(), Quoted(typed(key)) + QStringLiteral(": only a whole number is allowed here.")};
         if (maxDigits > 0 && text.size() >= maxDigits)
-            return {QChar(), Quoted(typed(key)) + QStringLiteral(": at most %1 digits are allowed here.").arg(maxDigits)};
+            return {QChar(),
+                    Quoted(typed(key)) + QStringLiteral(": at most %1 digits are allowed here.").arg(maxDigits)};
         return {key, QString()};
     }
     const QChar c = IsDecimalMark(key) ? decimalSeparator : key;

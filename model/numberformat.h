@@ -71,5 +71,5 @@ struct TypedNumberKey {
 /// `maxDigits` digits (0: no limit), or a text that can no longer become a number that
 /// ParseLocaleDouble reads whole. A text that already holds no such number (put there by
 /// other means than typing) refuses only keys that are no part of a number.
-TypedNumberKey TypeNumberKey(QStringView text, qsizetype position, QChar key, QChar decimalSeparator,
-                             NumberEntry entry, int maxDigits = 0);
+TypedNumberKey TypeNumberKey(QStringView text, qsizetype position, QChar key, QChar decimalSeparator, NumberEntry entry,
+                             int maxDigits = 0);

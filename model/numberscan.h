@@ -12,17 +12,16 @@ namespace numberscan {
 
 /// @brief A number found in a text: its normalised form and where it ends.
 struct Scan {
-    std::string normal;    // "-123.45e-6": '-' only, '.' as point, no blanks
-    std::size_t end = 0;   // index just past the number's last character
-    bool found = false;    // false: the text does not start with a number
+    std::string normal;   // "-123.45e-6": '-' only, '.' as point, no blanks
+    std::size_t end = 0;  // index just past the number's last character
+    bool found = false;   // false: the text does not start with a number
 };
 
 /// Scans the number at the start of `text` (leading blanks skipped): an optional
 /// sign, digits with `point` as decimal point (at least one digit), and an
 /// optional exponent "e"/"E" with an optional sign and at least one digit.
 /// `skipInnerBlanks` lets blanks separate the characters of the number.
-template <typename CharT>
-Scan ScanNumber(std::basic_string_view<CharT> text, CharT point, bool skipInnerBlanks)
+template <typename CharT> Scan ScanNumber(std::basic_string_view<CharT> text, CharT point, bool skipInnerBlanks)
 {
     const auto isBlank = [](CharT c) { return c == CharT(' ') || c == CharT('\t'); };
     const auto isDigit = [](CharT c) { return c >= CharT('0') && c <= CharT('9'); };

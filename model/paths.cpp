@@ -23,10 +23,7 @@ QString ResolvedPath(const QString& path)
 
 }  // namespace
 
-QString AddTrailingBackslash(const QString& path)
-{
-    return path.endsWith(u'/') ? path : path + u'/';
-}
+QString AddTrailingBackslash(const QString& path) { return path.endsWith(u'/') ? path : path + u'/'; }
 
 QString StripTxtExtension(const QString& name)
 {

@@ -33,8 +33,7 @@ constexpr CalcKey kReadOrder[] = {
 
 // In the order the Calculation Options dialog writes them.
 constexpr CalcKey kWriteOrder[] = {
-    kReadOrder[0], kReadOrder[1], kReadOrder[5], kReadOrder[2],
-    kReadOrder[3], kReadOrder[4], kReadOrder[6],
+    kReadOrder[0], kReadOrder[1], kReadOrder[5], kReadOrder[2], kReadOrder[3], kReadOrder[4], kReadOrder[6],
 };
 
 QString ReadFailure(const ModelState& state, const QString& reason)

@@ -2,8 +2,8 @@
 // LF alike on reading.
 #pragma once
 
-#include <QString>
 #include <QByteArray>
+#include <QString>
 #include <QStringList>
 
 // Writes `lines`, each ended by CR LF, to a temporary file beside `path` and renames it over

@@ -19,7 +19,7 @@ class AidWindow : public QDialog {
     Q_OBJECT
 public:
     explicit AidWindow(const QString& name, QWidget* parent);
-    void reject() override;   // Escape closes the window like its close box
+    void reject() override;  // Escape closes the window like its close box
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -1,8 +1,8 @@
 #include "frmCALPK.h"
 
 #include "ControlUtils.h"
-#include "aidlayout.h"
 #include "MainForm.h"
+#include "aidlayout.h"
 #include "modelstate.h"
 #include "numberformat.h"
 
@@ -57,8 +57,8 @@ frmCALPK::frmCALPK(QWidget* parent) : AidWindow(QStringLiteral("frmCALPK"), pare
         });
     }
 
-    auto* equation = new QLabel(
-        QStringLiteral("Intravenous Bolus Injection: Cp=A*exp(-alpha*t)+B*exp(-beta*t)+C*exp(-gamma*t)"));
+    auto* equation =
+        new QLabel(QStringLiteral("Intravenous Bolus Injection: Cp=A*exp(-alpha*t)+B*exp(-beta*t)+C*exp(-gamma*t)"));
     equation->setObjectName(QStringLiteral("lblEquation"));
     equation->setForegroundRole(QPalette::Highlight);
 
@@ -112,8 +112,9 @@ frmCALPK::frmCALPK(QWidget* parent) : AidWindow(QStringLiteral("frmCALPK"), pare
         // Volumes in the first column, rate constants in the second and third.
         const int column = i < 3 ? 0 : (i < 6 ? 1 : 2);
         const int row = i < 3 ? i : (i < 6 ? i - 3 : i - 6 + 1);
-        resultGrid->addWidget(NewCaption(MainForm::ElementName(QStringLiteral("lblPP2"), i),
-                                         QLatin1String(kResultCaptions[i])), row, column * 2);
+        resultGrid->addWidget(
+            NewCaption(MainForm::ElementName(QStringLiteral("lblPP2"), i), QLatin1String(kResultCaptions[i])), row,
+            column * 2);
         resultGrid->addWidget(lblPP[i], row, column * 2 + 1);
     }
 

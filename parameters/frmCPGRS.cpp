@@ -1,8 +1,8 @@
 #include "frmCPGRS.h"
 
 #include "ControlUtils.h"
-#include "Twips.h"
 #include "MainForm.h"
+#include "Twips.h"
 #include "runsteps.h"
 
 #include <QApplication>

@@ -6,15 +6,23 @@
 
 namespace {
 
-const BrowserDesign kDesign = {
-    "frmDIFDT", "Diffusivity Data", "Diffusion Coefficients of Various Drugs", "lstD", "txtD", 11320, 5640,
-    {{"Drug:"},
-     {"Medium:"},
-     {"Diffusion Coefficient [cm2/s]:", false, true},
-     {"Reference:", true},
-     {"Note:", true},
-     {"Molecular Weight:", false, true}},
-    3, 4, true, {0, 5, 1, 2, 3, 4}};
+const BrowserDesign kDesign = {"frmDIFDT",
+                               "Diffusivity Data",
+                               "Diffusion Coefficients of Various Drugs",
+                               "lstD",
+                               "txtD",
+                               11320,
+                               5640,
+                               {{"Drug:"},
+                                {"Medium:"},
+                                {"Diffusion Coefficient [cm2/s]:", false, true},
+                                {"Reference:", true},
+                                {"Note:", true},
+                                {"Molecular Weight:", false, true}},
+                               3,
+                               4,
+                               true,
+                               {0, 5, 1, 2, 3, 4}};
 
 }  // namespace
 
@@ -28,8 +36,8 @@ QStringList frmDIFDT::EntryTexts(int position) const
 {
     const DiffusivityEntry& e = EntryAt(position);
     const QChar point = DecimalSeparator();
-    return {e.Drug, e.Medium, FormatLocaleDouble(e.Diffusivity, u"0.0##E+0#", point), QString(), QString(),
-            FormatGeneralDouble(e.MolecularWeight, point)};
+    return {e.Drug,    e.Medium,  FormatLocaleDouble(e.Diffusivity, u"0.0##E+0#", point),
+            QString(), QString(), FormatGeneralDouble(e.MolecularWeight, point)};
 }
 
 bool frmDIFDT::InputEntry(int position)

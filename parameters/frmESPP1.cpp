@@ -1,9 +1,9 @@
 #include "frmESPP1.h"
 
 #include "ControlUtils.h"
+#include "MainForm.h"
 #include "aidlayout.h"
 #include "frmFOPEN.h"
-#include "MainForm.h"
 #include "invitrocalc.h"
 #include "invitroparameters.h"
 #include "modFILE.h"

@@ -49,6 +49,6 @@ private:
     void ShowEstimates();
 
     qint16 m_skinModel = 0;
-    QStringList m_calculatedInputs;  // the box texts of the last successful Calculate
-    EstimationDataRecord m_estimates; // and its estimates
+    QStringList m_calculatedInputs;    // the box texts of the last successful Calculate
+    EstimationDataRecord m_estimates;  // and its estimates
 };

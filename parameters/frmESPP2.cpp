@@ -1,8 +1,8 @@
 #include "frmESPP2.h"
 
 #include "ControlUtils.h"
-#include "aidlayout.h"
 #include "MainForm.h"
+#include "aidlayout.h"
 #include "invitrocalc.h"
 #include "modCASE.h"
 #include "modelstate.h"
@@ -47,8 +47,8 @@ const char* const kResultCaptions[4] = {"Dsc [cm2/s]:", "Dvs [cm2/s]:", "Ksc/vs 
 // The input boxes of each row.
 const std::vector<int> kRowInputs[4] = {{0}, {1}, {2}, {3, 4, 5}};
 
-const QString kHeading = QStringLiteral("Prediction of Diffusion and Partition Parameters ")
-                         + QStringLiteral("from Drug Properties.");
+const QString kHeading =
+    QStringLiteral("Prediction of Diffusion and Partition Parameters ") + QStringLiteral("from Drug Properties.");
 const QString kBasis = QStringLiteral("Basis: empirical relations of the diffusion coefficient to the molecular "
                                       "weight and of the partition coefficient to Ko/w; Cs from the steady-state "
                                       "flux through the skin layers in series.");
@@ -232,8 +232,7 @@ void frmESPP2::cmdCalcP_Click(int index)
         e.FluxForCs = box(5);
         if (TwoLayers()) {
             e.ThicknessWhole = box(4);
-            estimate = PredictCsTwoLayer(e.ThicknessSC, e.ThicknessWhole, e.FluxForCs, result(0), result(1),
-                                         result(2));
+            estimate = PredictCsTwoLayer(e.ThicknessSC, e.ThicknessWhole, e.FluxForCs, result(0), result(1), result(2));
         } else {
             estimate = PredictCsOneLayer(e.ThicknessSC, e.FluxForCs, result(0));
         }

@@ -1,11 +1,11 @@
 #include "frmIPFLX.h"
 
 #include "ControlUtils.h"
-#include "FrameWidgets.h"
-#include "Twips.h"
-#include "MainForm.h"
-#include "modCASE.h"
 #include "FrameCommands.h"
+#include "FrameWidgets.h"
+#include "MainForm.h"
+#include "Twips.h"
+#include "modCASE.h"
 #include "pagecontrols.h"
 #include "schedulegrid.h"
 #include "surfaceprofile.h"
@@ -44,7 +44,7 @@ struct ToolButtonDesign {
     const char* key;
     const char* tip;
 };
-const ToolButtonDesign kToolButtons[] = {{"", ""},          {"cut", "Cut"}, {"copy", "Copy"},
+const ToolButtonDesign kToolButtons[] = {{"", ""},           {"cut", "Cut"}, {"copy", "Copy"},
                                          {"paste", "Paste"}, {"", ""},       {"help", "Help"}};
 
 QString RatioText(double ratio) { return FormatLocaleDouble(ratio, kFmtFixed5, DecimalSeparator()); }
@@ -74,9 +74,11 @@ void frmIPFLX::DesignWindow()
     QMenu* mnuHelp = menus->addMenu(QStringLiteral("&Help"));
     mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
     HelpHelp = mnuHelp->addAction(QStringLiteral("Online &Help About This Feature..."));
-    const std::pair<QAction*, const char*> items[] = {
-        {FileClose, "FileClose"}, {EditCut, "EditCut"}, {EditCopy, "EditCopy"},
-        {EditPaste, "EditPaste"}, {HelpHelp, "HelpHelp"}};
+    const std::pair<QAction*, const char*> items[] = {{FileClose, "FileClose"},
+                                                      {EditCut, "EditCut"},
+                                                      {EditCopy, "EditCopy"},
+                                                      {EditPaste, "EditPaste"},
+                                                      {HelpHelp, "HelpHelp"}};
     for (const auto& [action, name] : items)
         action->setObjectName(QString::fromLatin1(name));
     connect(FileClose, &QAction::triggered, this, &frmIPFLX::cmdCancel_Click);
@@ -262,8 +264,8 @@ std::optional<std::vector<double>> frmIPFLX::ReadRatios()
     std::vector<double> ratios;
     for (int k = 1; k < msgF->rowCount(); ++k) {
         const BoxEntry cell = CellEntryOf(msgF->item(k, 1));
-        const std::optional<double> ratio =
-            cell.Text.trimmed().isEmpty() ? std::nullopt : ReadCellEntry(cell, separator);
+        const std::optional<double> ratio = cell.Text.trimmed().isEmpty() ? std::nullopt
+                                                                          : ReadCellEntry(cell, separator);
         if (!ratio || *ratio < 0) {
             msgF->setCurrentCell(k, 1);
             WarnInvalidValue(this,

@@ -7,29 +7,36 @@
 
 namespace {
 
-const BrowserDesign kDesign = {
-    "frmPKPDT", "Pharmacokinetic Data", "Pharmacokinetic Data of Various Drugs", "lstP", "txtP", 12000, 7500,
-    {{"Drug:"},
-     {"Subject:", true},
-     {"Administration:", true},
-     {"V1 [L]:", false, true},
-     {"V2 [L]:", false, true},
-     {"V3 [L]:", false, true},
-     {"K10 [1/min]:", false, true},
-     {"K12 [1/min]:", false, true},
-     {"K21 [1/min]:", false, true},
-     {"K13 [1/min]:", false, true},
-     {"K31 [1/min]:", false, true},
-     {"Reference:", true},
-     {"Note:", true}},
-    11, 12, true, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}};
+const BrowserDesign kDesign = {"frmPKPDT",
+                               "Pharmacokinetic Data",
+                               "Pharmacokinetic Data of Various Drugs",
+                               "lstP",
+                               "txtP",
+                               12000,
+                               7500,
+                               {{"Drug:"},
+                                {"Subject:", true},
+                                {"Administration:", true},
+                                {"V1 [L]:", false, true},
+                                {"V2 [L]:", false, true},
+                                {"V3 [L]:", false, true},
+                                {"K10 [1/min]:", false, true},
+                                {"K12 [1/min]:", false, true},
+                                {"K21 [1/min]:", false, true},
+                                {"K13 [1/min]:", false, true},
+                                {"K31 [1/min]:", false, true},
+                                {"Reference:", true},
+                                {"Note:", true}},
+                               11,
+                               12,
+                               true,
+                               {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}};
 
 std::array<double, 8> Parameters(const PkDataEntry& e) { return {e.V1, e.V2, e.V3, e.K10, e.K12, e.K21, e.K13, e.K31}; }
 
 }  // namespace
 
-frmPKPDT::frmPKPDT(QWidget* parent)
-    : EntryBrowser(kDesign, &ReadPkDataFile, kPkDataFile, &PkDataEntry::Drug, parent)
+frmPKPDT::frmPKPDT(QWidget* parent) : EntryBrowser(kDesign, &ReadPkDataFile, kPkDataFile, &PkDataEntry::Drug, parent)
 {
     Form_Load();
 }

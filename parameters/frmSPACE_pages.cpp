@@ -144,10 +144,10 @@ void ShowWantedValues(MainForm& form, const std::vector<BoxFault>& faults)
         if (fault.Page == page)
             texts.append(wanted.value(fault.Box));
     }
-    const QString text = texts.isEmpty()         ? QString()
-                         : page == shown         ? QStringLiteral("Next needs: ") + texts.join(QStringLiteral("; "))
-                                                 : QStringLiteral("Next needs, on \"%1\": ").arg(PageCaption(form, page))
-                                                       + texts.join(QStringLiteral("; "));
+    const QString text = texts.isEmpty() ? QString()
+                         : page == shown ? QStringLiteral("Next needs: ") + texts.join(QStringLiteral("; "))
+                                         : QStringLiteral("Next needs, on \"%1\": ").arg(PageCaption(form, page))
+                                               + texts.join(QStringLiteral("; "));
     label->setToolTip(text);
     label->setText(label->fontMetrics().elidedText(text, Qt::ElideRight, label->width()));
     label->setVisible(!text.isEmpty() && tabs != nullptr && tabs->isVisible());
@@ -276,7 +276,6 @@ void WriteScheduleRows(FlexGrid* grid, const std::vector<std::vector<BoxEntry>>&
     grid->resizeColumnsToContents();
     grid->show();
 }
-
 
 void SelectListEntry(QComboBox* list, int index)
 {
@@ -458,9 +457,8 @@ void ConnectParameterPages(MainForm* form)
                 if (!ChoiceHandlers().contains(field.Name))
                     break;
                 const QString name = field.Name;
-                QObject::connect(list, &QComboBox::currentIndexChanged, form, [name](int index) {
-                    RunChoiceHandler(name, index);
-                });
+                QObject::connect(list, &QComboBox::currentIndexChanged, form,
+                                 [name](int index) { RunChoiceHandler(name, index); });
             }
             break;
         case FieldControl::Check:
@@ -486,7 +484,8 @@ void ConnectParameterPages(MainForm* form)
         pane->installEventFilter(wanted);
     if (auto* pageTabs = form->Control<TabControl>(QStringLiteral("sstP"))) {
         pageTabs->installEventFilter(wanted);
-        QObject::connect(pageTabs, &TabControl::tabClicked, wanted, [form, wanted] { ShowWantedValues(*form, wanted->Faults); });
+        QObject::connect(pageTabs, &TabControl::tabClicked, wanted,
+                         [form, wanted] { ShowWantedValues(*form, wanted->Faults); });
     }
     ConnectUnitLists(form);
     ConnectScheduleGrid(form);

@@ -74,8 +74,7 @@ void ApplyPkPdModelChoice(qint16 list);
 /// in `unitList`, and writes it back in the kind's form (its change handler runs). On return
 /// `unitIndex` is the new unit and `value` the box's exact value in it. False, with nothing
 /// changed, when the box's text cannot be read or the value does not fit the new unit.
-bool ConvertUnitOnChange(UnitKind kind, qint16& unitIndex, double& value, QLineEdit* box,
-                         const QComboBox* unitList);
+bool ConvertUnitOnChange(UnitKind kind, qint16& unitIndex, double& value, QLineEdit* box, const QComboBox* unitList);
 /// The click handler of every page unit list `list` (cbo1P(0) to cbo8P(2)): every box it governs is converted from the unit
 /// its record holds, and the record takes the converted values with the new unit. Nothing
 /// happens while the window's CaseShown is 0. A box that cannot be converted is reported; its

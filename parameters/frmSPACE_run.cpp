@@ -1,10 +1,10 @@
 #include "frmSPACE_run.h"
 
 #include "EngineLibrary.h"
+#include "MainForm.h"
 #include "PreviewPictures.h"
 #include "RunState.h"
 #include "frmCPGRS.h"
-#include "MainForm.h"
 #include "frmSPACE_pages.h"
 #include "modCASE.h"
 #include "modRES.h"
@@ -128,7 +128,8 @@ void ShowRunResults()
     PrepareGraphSeries(m, GraphRun(), 2);
 
     QString why;
-    const bool saved = WriteGraphSettingsFile(m.TabGraphFile, m, &why) && CopyCaseFile(m.TabGraphFile, m.TempGraphFile, why)
+    const bool saved = WriteGraphSettingsFile(m.TabGraphFile, m, &why)
+                       && CopyCaseFile(m.TabGraphFile, m.TempGraphFile, why)
                        && ReadGraphSettingsFile(m.TempGraphFile, m, &why);
     if (!saved)
         ShowCaseMessage(MainWindow(), QStringLiteral("The graph settings of the case could not be saved.\n") + why);

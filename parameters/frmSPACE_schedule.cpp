@@ -44,8 +44,7 @@ void UpdateDuration(FlexGrid* grid, int row)
 {
     grid->SetTextMatrix(row, kScheduleDurationColumn,
                         ScheduleDurationText(CellEntryOf(grid->item(row, kScheduleApplyColumn)),
-                                             CellEntryOf(grid->item(row, kScheduleRemoveColumn)),
-                                             DecimalSeparator()));
+                                             CellEntryOf(grid->item(row, kScheduleRemoveColumn)), DecimalSeparator()));
 }
 
 QString ScheduleHeader(int timeUnit) { return BuildScheduleHeader(TimeUnitName[qBound(0, timeUnit, 1)]); }
@@ -205,15 +204,9 @@ void ApplyDoseCount(bool reachLastRemoval)
 
 }  // namespace
 
-void lbl0P_Change()
-{
-    ApplyDoseCount(true);
-}
+void lbl0P_Change() { ApplyDoseCount(true); }
 
-void ShowDoseCountRows()
-{
-    ApplyDoseCount(false);
-}
+void ShowDoseCountRows() { ApplyDoseCount(false); }
 
 void cbo0P_Click()
 {

@@ -11,8 +11,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 
-bool ConvertUnitOnChange(UnitKind kind, qint16& unitIndex, double& value, QLineEdit* box,
-                         const QComboBox* unitList)
+bool ConvertUnitOnChange(UnitKind kind, qint16& unitIndex, double& value, QLineEdit* box, const QComboBox* unitList)
 {
     if (box == nullptr || unitList == nullptr || unitList->currentIndex() < 0)
         return false;

@@ -6,20 +6,28 @@
 
 namespace {
 
-const BrowserDesign kDesign = {
-    "frmSPMDT", "Skin Permeation Data", "Skin Permeation Data of Various Drugs", "lstP", "txtP", 11320, 6960,
-    {{"Drug:"},
-     {"Skin:", true},
-     {"Formulation:", true},
-     {"Dsc [cm2/s]:", false, true},
-     {"Dvs [cm2/s]:", false, true},
-     {"Ksc/vs [-]:", false, true},
-     {"Cs [mcg/mL]:", false, true},
-     {"Reference:", true},
-     {"Note:", true},
-     {"MW: ", false, true},
-     {"Ko/w:", false, true}},
-    7, 8, true, {0, 9, 10, 1, 2, 3, 4, 5, 6, 7, 8}};
+const BrowserDesign kDesign = {"frmSPMDT",
+                               "Skin Permeation Data",
+                               "Skin Permeation Data of Various Drugs",
+                               "lstP",
+                               "txtP",
+                               11320,
+                               6960,
+                               {{"Drug:"},
+                                {"Skin:", true},
+                                {"Formulation:", true},
+                                {"Dsc [cm2/s]:", false, true},
+                                {"Dvs [cm2/s]:", false, true},
+                                {"Ksc/vs [-]:", false, true},
+                                {"Cs [mcg/mL]:", false, true},
+                                {"Reference:", true},
+                                {"Note:", true},
+                                {"MW: ", false, true},
+                                {"Ko/w:", false, true}},
+                               7,
+                               8,
+                               true,
+                               {0, 9, 10, 1, 2, 3, 4, 5, 6, 7, 8}};
 
 }  // namespace
 

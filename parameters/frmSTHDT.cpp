@@ -4,16 +4,24 @@
 
 namespace {
 
-const BrowserDesign kDesign = {
-    "frmSTHDT", "Skin Thickness Data", "Skin Thicknesses for Various Species", "lstT", "txtT", 9480, 6840,
-    {{"Species:"},
-     {"Species/Skin Info.:"},
-     {"Stratum Corneum:"},
-     {"Epidermis:"},
-     {"Whole:"},
-     {"Reference:", true},
-     {"Note:", true}},
-    5, 6, false, {0, 1, 2, 3, 4, 5, 6}};
+const BrowserDesign kDesign = {"frmSTHDT",
+                               "Skin Thickness Data",
+                               "Skin Thicknesses for Various Species",
+                               "lstT",
+                               "txtT",
+                               9480,
+                               6840,
+                               {{"Species:"},
+                                {"Species/Skin Info.:"},
+                                {"Stratum Corneum:"},
+                                {"Epidermis:"},
+                                {"Whole:"},
+                                {"Reference:", true},
+                                {"Note:", true}},
+                               5,
+                               6,
+                               false,
+                               {0, 1, 2, 3, 4, 5, 6}};
 
 }  // namespace
 

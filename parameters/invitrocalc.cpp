@@ -19,8 +19,7 @@ std::array<double EstimationDataRecord::*, 6> TwoLayerFields()
 
 std::array<double EstimationDataRecord::*, 3> OneLayerFields()
 {
-    return {&EstimationDataRecord::ThicknessSC, &EstimationDataRecord::FluxIntact,
-            &EstimationDataRecord::LagIntact};
+    return {&EstimationDataRecord::ThicknessSC, &EstimationDataRecord::FluxIntact, &EstimationDataRecord::LagIntact};
 }
 
 }  // namespace
@@ -106,8 +105,8 @@ bool InVitroEstimatesUsable(qint16 skinModel, const EstimationDataRecord& e)
     return skinModel == kOneLayerSkin;
 }
 
-bool EstimateInVitroParameters(ModelState& state, qint16 skinModel,
-                               const std::function<bool(QString&)>& runEngine, QString& message)
+bool EstimateInVitroParameters(ModelState& state, qint16 skinModel, const std::function<bool(QString&)>& runEngine,
+                               QString& message)
 {
     const FileResult written = WriteInVitroExchange(state, skinModel);
     if (!written.ok) {

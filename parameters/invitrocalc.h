@@ -31,9 +31,9 @@ InVitroInputs InVitroInputsOf(const EstimationDataRecord& e, qint16 skinModel);
 
 enum class InVitroRefusal {
     None,
-    NotPositive,             // an input is not a finite number above 0
-    WholeNotThicker,         // two layers: H is not greater than h
-    IntactFluxNotBelow,      // two layers: the intact skin passes as much as the stripped
+    NotPositive,         // an input is not a finite number above 0
+    WholeNotThicker,     // two layers: H is not greater than h
+    IntactFluxNotBelow,  // two layers: the intact skin passes as much as the stripped
 };
 
 // @brief Why inputs were refused and which box (index into the model's inputs) to correct.
@@ -61,5 +61,5 @@ bool InVitroEstimatesUsable(qint16 skinModel, const EstimationDataRecord& e);
 // by the engine's; false, with the reason in `message`, when the file could not be written
 // or read, the engine appended nothing, or its estimates are unusable. The estimates then
 // keep their previous values and the inputs stay as they were.
-bool EstimateInVitroParameters(ModelState& state, qint16 skinModel,
-                               const std::function<bool(QString&)>& runEngine, QString& message);
+bool EstimateInVitroParameters(ModelState& state, qint16 skinModel, const std::function<bool(QString&)>& runEngine,
+                               QString& message);

@@ -2,9 +2,9 @@
 
 #include "ControlUtils.h"
 #include "EngineLibrary.h"
+#include "MainForm.h"
 #include "aidwindows.h"
 #include "frmESPP1.h"
-#include "MainForm.h"
 #include "invitrocalc.h"
 #include "modCASE.h"
 #include "modelstate.h"

@@ -1,6 +1,7 @@
 #include "pageaids.h"
 
 #include "ControlUtils.h"
+#include "MainForm.h"
 #include "aidwindows.h"
 #include "frmCALPK.h"
 #include "frmDIFDT.h"
@@ -9,7 +10,6 @@
 #include "frmFOPEN.h"
 #include "frmIPFLX.h"
 #include "frmPKPDT.h"
-#include "MainForm.h"
 #include "frmSPMDT.h"
 #include "frmSTHDT.h"
 #include "modFILE.h"
@@ -60,8 +60,9 @@ std::optional<double> BoxValue(const char* name)
         return std::nullopt;
     const std::optional<double> value = ReadBoxEntry(ShownEntryOf(box, box->text()), DecimalSeparator());
     if (!value)
-        WarnInvalidValue(form, PageBoxCaption(*form, QLatin1String(name)) + QStringLiteral(": ")
-                                   + UnreadableBoxMessage(box->text()), box);
+        WarnInvalidValue(
+            form, PageBoxCaption(*form, QLatin1String(name)) + QStringLiteral(": ") + UnreadableBoxMessage(box->text()),
+            box);
     return value;
 }
 

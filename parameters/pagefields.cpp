@@ -166,7 +166,8 @@ void AddSchedulePage(std::vector<PageField>& rows)
                        .Stored(Always)
                        .Check(BoxRule::PositiveWhole, Always));
     rows.push_back(Row(FieldControl::DoseCount, "lbl0P", 0).Index(INDEX(Schedule.DoseCount)).Stored(Always));
-    rows.push_back(List("cbo0P", 0, INDEX(Schedule.TimeUnit)).Unit(UnitKind::Time, "cbo0P", INDEX(Schedule.TimeUnit))
+    rows.push_back(List("cbo0P", 0, INDEX(Schedule.TimeUnit))
+                       .Unit(UnitKind::Time, "cbo0P", INDEX(Schedule.TimeUnit))
                        .Stored(Always));
     rows.push_back(Row(FieldControl::Schedule, "msg0P", 0).Stored(Always));
 }
@@ -214,9 +215,8 @@ void AddFormulationPage(std::vector<PageField>& rows)
         rows.push_back(row);
         if (b.box == 8) {
             // The dissolution rate counts only with the dissolution-controlled mechanism.
-            const RecordTest controlled = And(Formulation(2), [](const PageRecords& r) {
-                return r.FormulationParams.DissolutionControlled == 1;
-            });
+            const RecordTest controlled = And(
+                Formulation(2), [](const PageRecords& r) { return r.FormulationParams.DissolutionControlled == 1; });
             rows.push_back(Row(FieldControl::Check, "chk1P", 1)
                                .Index(INDEX(FormulationParams.DissolutionControlled))
                                .Stored(Formulation(2)));
@@ -441,8 +441,7 @@ void AddMetabolitesPage(std::vector<PageField>& rows)
         }
     }
     DrugPair M::* const langmuir[] = {&M::LangmuirPsc, &M::LangmuirQsc, &M::LangmuirPvs, &M::LangmuirQvs};
-    DrugPair M::* const freundlich[] = {&M::FreundlichKsc, &M::FreundlichExpSc, &M::FreundlichKvs,
-                                       &M::FreundlichExpVs};
+    DrugPair M::* const freundlich[] = {&M::FreundlichKsc, &M::FreundlichExpSc, &M::FreundlichKvs, &M::FreundlichExpVs};
     for (int drug = 0; drug < 2; ++drug) {
         const RecordTest bound = And(Metabolism, Binding);
         const IndexRef scheme = [drug](PageRecords& r) -> qint16& {
@@ -451,12 +450,11 @@ void AddMetabolitesPage(std::vector<PageField>& rows)
         rows.push_back(List(At("cbo7P2", drug), 7, scheme).Stored(And(bound, DrugExists(drug))));
         for (const BindingSet& set : kBindingSets) {
             const RecordTest inUse = And(bound, BindingSetInUse(set.scheme, set.layers, [drug](const PageRecords& r) {
-                return r.MetaboliteParams.BindingScheme[std::size_t(drug)];
-            }));
+                                             return r.MetaboliteParams.BindingScheme[std::size_t(drug)];
+                                         }));
             int box = set.scheme * 12 + set.layers * 8 + drug;
             for (const int position : set.positions) {
-                const NumberRef number =
-                    Metabolite(set.scheme == 0 ? langmuir[position] : freundlich[position], drug);
+                const NumberRef number = Metabolite(set.scheme == 0 ? langmuir[position] : freundlich[position], drug);
                 rows.push_back(Box(At("txt7P3", box), 7)
                                    .Caption(At("lbl7P3", box), DrugSuffix(drug))
                                    .Number(number, DisplayForm::Exponent)
@@ -492,10 +490,8 @@ void AddIontophoresisPage(std::vector<PageField>& rows)
                                 NUMBER(IontoParams.PecletSc)};
     for (int i = 0; i < 3; ++i) {
         const RecordTest when = And(Iontophoresis, Layers(i < 2 ? 0 : 1));
-        rows.push_back(Box(At("txt8P", 5 + i), 8)
-                           .Number(peclet[i], G)
-                           .Stored(when, true)
-                           .Check(BoxRule::NonNegative, when));
+        rows.push_back(
+            Box(At("txt8P", 5 + i), 8).Number(peclet[i], G).Stored(when, true).Check(BoxRule::NonNegative, when));
     }
 }
 
@@ -504,9 +500,10 @@ void AddPharmacodynamicsPage(std::vector<PageField>& rows)
     rows.push_back(
         List("cbo9P(0)", 9, INDEX(PdParams.EffectiveDrug)).Stored(Pharmacodynamics).Items(EffectiveDrugItems));
     rows.push_back(List("cbo9P(1)", 9, INDEX(PdParams.PkPdModel)).Stored(Pharmacodynamics));
-    rows.push_back(List("cbo9P(2)", 9, INDEX(PdParams.Equation))
-                       .Stored(Pharmacodynamics)
-                       .Items([](const PageRecords& r) { return PdEquationItems(r.PdParams.PkPdModel); }));
+    rows.push_back(
+        List("cbo9P(2)", 9, INDEX(PdParams.Equation)).Stored(Pharmacodynamics).Items([](const PageRecords& r) {
+            return PdEquationItems(r.PdParams.PkPdModel);
+        }));
     struct BoxRow {
         NumberRef number;
         DisplayForm form;
@@ -575,10 +572,9 @@ QStringList CaptionItems(const CaptionTable& table, int count)
 
 PageRecords PageRecordsOf(const ModelState& state)
 {
-    return PageRecords{state.ModelChoice,      state.Schedule,         state.FormulationParams,
-                       state.SkinParams,       state.PkParams,         state.BindingParams,
-                       state.MetabolismParams, state.MetaboliteParams, state.IontoParams,
-                       state.PdParams,         state.EffectUnitText};
+    return PageRecords{state.ModelChoice, state.Schedule,      state.FormulationParams, state.SkinParams,
+                       state.PkParams,    state.BindingParams, state.MetabolismParams,  state.MetaboliteParams,
+                       state.IontoParams, state.PdParams,      state.EffectUnitText};
 }
 
 void CommitPageRecords(const PageRecords& records, ModelState& state)

@@ -55,10 +55,10 @@ std::optional<double> ReadCellEntry(const BoxEntry& entry, QChar decimalSeparato
 /// store and validation read it.
 struct PageValues {
     QChar DecimalSeparator = QLatin1Char('.');
-    QHash<QString, BoxEntry> Boxes;   // text boxes and the dose-count label, by control name
-    QHash<QString, int> Choices;      // lists, option groups (by base name) and the check box;
-                                      // -1 when nothing is selected
-    QHash<QString, QString> Texts;    // free texts (the effect unit)
+    QHash<QString, BoxEntry> Boxes;                   // text boxes and the dose-count label, by control name
+    QHash<QString, int> Choices;                      // lists, option groups (by base name) and the check box;
+                                                      // -1 when nothing is selected
+    QHash<QString, QString> Texts;                    // free texts (the effect unit)
     std::vector<std::vector<BoxEntry>> ScheduleRows;  // schedule grid rows 1.., columns 0..4
 
     /// Value of box `name`; a box not in the record reads as an empty box.
@@ -85,10 +85,10 @@ enum class DisplayForm { General, Exponent };
 /// The test a box's value must pass for its page to be valid.
 enum class BoxRule {
     None,
-    Positive,      // > 0
-    NonNegative,   // >= 0 (an empty box passes)
-    AtLeastOne,    // >= 1
-    PositiveWhole, // its whole part > 0 and within 16 bits
+    Positive,       // > 0
+    NonNegative,    // >= 0 (an empty box passes)
+    AtLeastOne,     // >= 1
+    PositiveWhole,  // its whole part > 0 and within 16 bits
 };
 
 /// The choice whose handler enables a box or shows a frame.
@@ -131,20 +131,20 @@ struct BoxRelation {
 /// @brief One control of the pages and everything the routines need to know of it.
 struct PageField {
     FieldControl Control = FieldControl::Box;
-    QString Name;               // control name; an option group by its base name
+    QString Name;  // control name; an option group by its base name
     int Page = 0;
-    NumberRef Number;           // boxes
-    IndexRef Index;             // choices, the check box and the dose count
+    NumberRef Number;                            // boxes
+    IndexRef Index;                              // choices, the check box and the dose count
     std::function<QString&(PageRecords&)> Text;  // free texts
     DisplayForm Form = DisplayForm::Exponent;
     UnitKind Unit = UnitKind::None;
-    QString UnitList;           // the unit list beside the box, if any
+    QString UnitList;  // the unit list beside the box, if any
     IndexRef UnitIndex;
-    RecordTest StoredWhen;      // null: the store never reads the control
-    bool ZeroFirst = false;     // the store sets the field to 0 before reading the pages
+    RecordTest StoredWhen;   // null: the store never reads the control
+    bool ZeroFirst = false;  // the store sets the field to 0 before reading the pages
     BoxRule Rule = BoxRule::None;
-    RecordTest CheckedWhen;     // when the page's validation tests the box
-    BoxRelation AlsoRequires;   // none when its Holds is null
+    RecordTest CheckedWhen;           // when the page's validation tests the box
+    BoxRelation AlsoRequires;         // none when its Holds is null
     Switch EnabledBy = Switch::None;  // the choice whose handler enables the box (and list)
     RecordTest EnabledWhen;
     // Choice lists whose items depend on the case: the items to fill in before selecting.

@@ -30,9 +30,8 @@ std::vector<PageFrame> BuildPageFrames()
     AddLayerFrames(frames, "fra3P", 3);
     // Both schemes of the skin model stay in view; the scheme decides which boxes are editable.
     for (int k = 0; k < 4; ++k)
-        frames.push_back({At("fra5P", k), 5, Switch::Layers, [k](const PageRecords& r) {
-                              return k % 2 == r.ModelChoice.SkinLayers;
-                          }});
+        frames.push_back({At("fra5P", k), 5, Switch::Layers,
+                          [k](const PageRecords& r) { return k % 2 == r.ModelChoice.SkinLayers; }});
     for (int k = 0; k < 2; ++k)
         frames.push_back({At("pic6P2", k), 6, Switch::Enzyme,
                           [k](const PageRecords& r) { return r.MetabolismParams.EnzymeDistribution == k; }});

@@ -10,7 +10,7 @@
 struct PageFrame {
     QString Name;
     int Page = 0;
-    Switch By = Switch::None;   // the choice whose handler shows or hides it
+    Switch By = Switch::None;  // the choice whose handler shows or hides it
     RecordTest ShownWhen;
 };
 

@@ -13,7 +13,7 @@ constexpr int kScheduleColumns = 5;
 QString NumberText(double value, DisplayForm form, QChar separator)
 {
     return form == DisplayForm::General ? FormatGeneralDouble(value, separator)
-                                     : FormatLocaleDouble(value, kFmtExponent, separator);
+                                        : FormatLocaleDouble(value, kFmtExponent, separator);
 }
 
 BoxEntry Shown(double value, const QString& text) { return BoxEntry{text, value, text}; }
@@ -29,11 +29,10 @@ std::vector<std::vector<BoxEntry>> ScheduleRows(const ScheduleRecord& schedule, 
         const double apply = ElementOr0(schedule.ApplyTime, k);
         const double remove = ElementOr0(schedule.RemoveTime, k);
         const double size = ElementOr0(schedule.Size, k);
-        rows.push_back({BoxEntry{QString::number(i + 1), {}, {}},
-                        BoxEntry{FormatGeneralDouble(remove - apply, separator), {}, {}},
-                        Shown(apply, FormatGeneralDouble(apply, separator)),
-                        Shown(remove, FormatGeneralDouble(remove, separator)),
-                        Shown(size, FormatGeneralDouble(size, separator))});
+        rows.push_back(
+            {BoxEntry{QString::number(i + 1), {}, {}}, BoxEntry{FormatGeneralDouble(remove - apply, separator), {}, {}},
+             Shown(apply, FormatGeneralDouble(apply, separator)), Shown(remove, FormatGeneralDouble(remove, separator)),
+             Shown(size, FormatGeneralDouble(size, separator))});
     }
     return rows;
 }

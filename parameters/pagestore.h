@@ -22,10 +22,10 @@ PageValues ShowPageValues(PageRecords records, QChar decimalSeparator);
 /// @brief Outcome of a store: ok, or the control (and grid cell) whose text is not a number.
 struct StoreResult {
     bool Ok = true;
-    QString Control;   // box, label or grid name
-    int Row = -1;      // grid row of a schedule cell
+    QString Control;  // box, label or grid name
+    int Row = -1;     // grid row of a schedule cell
     int Column = -1;
-    QString Message;   // says what could not be read
+    QString Message;  // says what could not be read
 };
 
 /// Stores `values` into `records` by the field map: the fields of every part of the model that

@@ -45,8 +45,8 @@ PageCheck ValidatePage(int page, const PageValues& values, const PageRecords& re
             // Drug C from the B -> C boxes as they stand, when they have passed their tests.
             if (records.ModelChoice.Metabolism == 1 && check.Faults.empty())
                 check.HasDrugC = DeriveHasDrugC(records.MetabolismParams.Kinetics, values.Box("txt6P(2)").value_or(0),
-                                                values.Box("txt6P(3)").value_or(0),
-                                                values.Box("txt6P(5)").value_or(0), 0);
+                                                values.Box("txt6P(3)").value_or(0), values.Box("txt6P(5)").value_or(0),
+                                                0);
             continue;
         }
         if (field.Rule == BoxRule::None || !field.CheckedWhen || !field.CheckedWhen(records))

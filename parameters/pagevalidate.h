@@ -11,16 +11,16 @@
 struct BoxFault {
     QString Box;
     int Page = 0;
-    BoxRule Rule = BoxRule::None;         // the box's own rule, when that failed
-    Relation Also = Relation::None;       // else the relation to another box that failed
-    QString Other;                        // that other box
+    BoxRule Rule = BoxRule::None;    // the box's own rule, when that failed
+    Relation Also = Relation::None;  // else the relation to another box that failed
+    QString Other;                   // that other box
 };
 
 /// @brief Outcome of checking one page.
 struct PageCheck {
     bool Valid = true;
-    QString FailedBox;     // the first box that failed, empty when valid
-    qint16 HasDrugC = 0;   // drug C as the page leaves it (derived by page 6, else unchanged)
+    QString FailedBox;             // the first box that failed, empty when valid
+    qint16 HasDrugC = 0;           // drug C as the page leaves it (derived by page 6, else unchanged)
     std::vector<BoxFault> Faults;  // every box that failed, in the order of the field map
 };
 

@@ -54,8 +54,7 @@ PkCalcResult TwoCompartments(double dose, double a, double b, double alpha, doub
     return r;
 }
 
-PkCalcResult ThreeCompartments(double dose, double a, double b, double c, double alpha, double beta,
-                               double gamma)
+PkCalcResult ThreeCompartments(double dose, double a, double b, double c, double alpha, double beta, double gamma)
 {
     if (alpha == beta || beta == gamma || gamma == alpha)
         return Refused(kEqualExponents);
@@ -73,9 +72,9 @@ PkCalcResult ThreeCompartments(double dose, double a, double b, double c, double
     r.K21 = (s + root) / 2;
     r.K31 = (s - root) / 2;
     r.K10 = (alpha * beta * gamma) / (r.K21 * r.K31);
-    r.K12 = (alpha * beta + beta * gamma + gamma * alpha - (alpha + beta + gamma) * r.K21 - r.K10 * r.K31
-             + r.K21 * r.K21)
-            / (r.K31 - r.K21);
+    r.K12 =
+        (alpha * beta + beta * gamma + gamma * alpha - (alpha + beta + gamma) * r.K21 - r.K10 * r.K31 + r.K21 * r.K21)
+        / (r.K31 - r.K21);
     r.K13 = (alpha + beta + gamma) - (((r.K10 + r.K12) + r.K21) + r.K31);
     r.V2 = (r.V1 * r.K12) / r.K21;
     r.V3 = (r.V1 * r.K13) / r.K31;

@@ -14,22 +14,22 @@ inline constexpr int kPkMomentAnalysis = 1;
 // @brief What the calculator reads from its boxes, in the units of its lists.
 struct PkCalcInputs {
     int method = kPkExponentialModel;
-    int concUnit = 2;     // 0 mg/mL, 1 mcg/mL, 2 ng/mL, 3 pg/mL: unit of A, B, C and of AUC's concentration
-    int timeUnit = 0;     // 0 h, 1 min, 2 s: unit of the exponents, of MRT and of AUC's time
-    int doseUnit = 0;     // 0 mg, 1 mcg
+    int concUnit = 2;  // 0 mg/mL, 1 mcg/mL, 2 ng/mL, 3 pg/mL: unit of A, B, C and of AUC's concentration
+    int timeUnit = 0;  // 0 h, 1 min, 2 s: unit of the exponents, of MRT and of AUC's time
+    int doseUnit = 0;  // 0 mg, 1 mcg
     double dose = 0;
     double a = 0, b = 0, c = 0;
     double alpha = 0, beta = 0, gamma = 0;
-    double auc = 0;       // concentration unit x time unit
-    double mrt = 0;       // time unit
+    double auc = 0;  // concentration unit x time unit
+    double mrt = 0;  // time unit
 };
 
 // @brief The eight compartment parameters; those a model does not compute are 0.
 // Volumes in mL, rate constants in 1/(time unit of the inputs).
 struct PkCalcResult {
     bool ok = false;
-    QString message;      // why the inputs were refused
-    int compartments = 0; // 1, 2 or 3
+    QString message;       // why the inputs were refused
+    int compartments = 0;  // 1, 2 or 3
     double V1 = 0, V2 = 0, V3 = 0;
     double K10 = 0, K12 = 0, K21 = 0, K13 = 0, K31 = 0;
 };

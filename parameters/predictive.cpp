@@ -13,8 +13,7 @@ double PredictDvs(double diffusivityRatio, double dsc) { return diffusivityRatio
 
 double PredictKscvs(double partitionOW) { return std::pow(partitionOW, 0.48) * 0.46; }
 
-double PredictCsTwoLayer(double thicknessSC, double thicknessWhole, double flux, double dsc, double dvs,
-                         double kscvs)
+double PredictCsTwoLayer(double thicknessSC, double thicknessWhole, double flux, double dsc, double dvs, double kscvs)
 {
     return ((thicknessWhole - thicknessSC) * kscvs / dvs + thicknessSC / dsc) * (flux / kSecondsPerHour);
 }

@@ -13,8 +13,7 @@ double PredictDvs(double diffusivityRatio, double dsc);
 // Ksc/vs = 0.46 x Ko/w^0.48.
 double PredictKscvs(double partitionOW);
 // Two layers: Cs = ((H - h) Ksc/vs / Dvs + h / Dsc) x J / 3600.
-double PredictCsTwoLayer(double thicknessSC, double thicknessWhole, double flux, double dsc, double dvs,
-                         double kscvs);
+double PredictCsTwoLayer(double thicknessSC, double thicknessWhole, double flux, double dsc, double dvs, double kscvs);
 // One layer (h the thickness of skin, Dsc the diffusion coefficient in skin): Cs = (J / 3600) h / Dsc.
 double PredictCsOneLayer(double thickness, double flux, double dsc);
 

@@ -1,11 +1,11 @@
 #include "refbrowser.h"
 
 #include "ControlUtils.h"
-#include "FrameHooks.h"
-#include "aidlayout.h"
-#include "MainForm.h"
-#include "modCASE.h"
 #include "FrameCommands.h"
+#include "FrameHooks.h"
+#include "MainForm.h"
+#include "aidlayout.h"
+#include "modCASE.h"
 #include "modelstate.h"
 #include "refdata.h"
 

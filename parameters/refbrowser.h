@@ -24,18 +24,18 @@ struct BrowserBox {
 
 // @brief What tells the four browsers apart.
 struct BrowserDesign {
-    const char* name;              // window name, "frmSPMDT"
-    const char* caption;           // window caption
+    const char* name;     // window name, "frmSPMDT"
+    const char* caption;  // window caption
     const char* frameCaption;
-    const char* listName;          // "lstP"
-    const char* boxBase;           // "txtP"
+    const char* listName;  // "lstP"
+    const char* boxBase;   // "txtP"
     int widthTwips;
     int heightTwips;
-    std::vector<BrowserBox> boxes; // in box-index order
-    int referenceBox;              // boxes of the looked-up reference and note
+    std::vector<BrowserBox> boxes;  // in box-index order
+    int referenceBox;               // boxes of the looked-up reference and note
     int noteBox;
-    bool hasInput;                 // "&Input" and "&Cancel", else one "&Close"
-    std::vector<int> displayOrder; // the boxes from top to bottom
+    bool hasInput;                  // "&Input" and "&Cancel", else one "&Close"
+    std::vector<int> displayOrder;  // the boxes from top to bottom
 };
 
 // @brief A reference-data browser: modeless, on top of the other windows, with the main

@@ -1,8 +1,8 @@
 #include "refdata.h"
 
-#include "regularfile.h"
 #include "filenumber.h"
 #include "numberformat.h"
+#include "regularfile.h"
 
 #include <QFileInfo>
 #include <QStringDecoder>
@@ -331,8 +331,7 @@ QString GivenValueText(double value, QChar decimalSeparator)
 
 QString PartitionText(const QString& partitionOW)
 {
-    return ReadLeadingFileDouble(partitionOW.toStdString()).value_or(0.0) > 0 ? partitionOW
-                                                                                : QStringLiteral("*****");
+    return ReadLeadingFileDouble(partitionOW.toStdString()).value_or(0.0) > 0 ? partitionOW : QStringLiteral("*****");
 }
 
 QString ThicknessText(const ThicknessValue& thickness)

@@ -26,15 +26,15 @@ struct DiffusivityEntry {
     QString Drug;
     double MolecularWeight = 0;
     QString Medium;
-    double Diffusivity = 0;         // cm2/s
+    double Diffusivity = 0;  // cm2/s
     qint16 ReferenceNumber = 0;
 };
 
 // @brief A thickness of "skthdat" as written: texts, so that the file's digits are shown.
 struct ThicknessValue {
-    QString Value;                  // reads as 0: no value given
-    QString Deviation;              // reads as 0: no deviation given
-    qint16 UnitIndex = 0;           // 0 cm, 1 mm, 2 micrometre, 3 no unit
+    QString Value;         // reads as 0: no value given
+    QString Deviation;     // reads as 0: no deviation given
+    qint16 UnitIndex = 0;  // 0 cm, 1 mm, 2 micrometre, 3 no unit
 };
 
 // @brief One record of "skthdat".
@@ -53,13 +53,13 @@ struct SkinPermeationEntry {
     qint16 EntryNumber = 0;
     QString Drug;
     double MolecularWeight = 0;
-    QString PartitionOW;            // Ko/w as written; not given unless its leading number is above 0
+    QString PartitionOW;  // Ko/w as written; not given unless its leading number is above 0
     QString Skin;
     QString FormulationInfo;
-    double Dsc = 0;                 // cm2/s (one-layer skin: in the skin)
-    double Dvs = 0;                 // cm2/s
+    double Dsc = 0;  // cm2/s (one-layer skin: in the skin)
+    double Dvs = 0;  // cm2/s
     double Kscvs = 0;
-    double Cs = 0;                  // mcg/mL
+    double Cs = 0;  // mcg/mL
     qint16 ReferenceNumber = 0;
 };
 

@@ -98,10 +98,9 @@ ScheduleInUnit ReexpressSchedule(const std::vector<std::vector<BoxEntry>>& rows,
                 failed.Ok = false;
                 failed.Row = k + 1;
                 failed.Column = column;
-                failed.Message = value ? QStringLiteral("Dose %1: \"%2\" is too large for the new unit.")
-                                             .arg(k + 1)
-                                             .arg(cell.Text)
-                                       : UnreadableScheduleCellMessage(k + 1, column, cell.Text);
+                failed.Message =
+                    value ? QStringLiteral("Dose %1: \"%2\" is too large for the new unit.").arg(k + 1).arg(cell.Text)
+                          : UnreadableScheduleCellMessage(k + 1, column, cell.Text);
                 return failed;
             }
             times[column - kScheduleApplyColumn] = converted;

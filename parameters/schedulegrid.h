@@ -53,7 +53,7 @@ struct ScheduleInUnit {
     std::vector<std::vector<BoxEntry>> Rows;  // the grid rows with times in the new unit
     std::vector<double> ApplyTime;            // per dose, in the new unit
     std::vector<double> RemoveTime;
-    int Row = -1;                             // grid row and column of a cell that failed
+    int Row = -1;  // grid row and column of a cell that failed
     int Column = -1;
     QString Message;
 };

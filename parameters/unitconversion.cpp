@@ -13,7 +13,7 @@ namespace {
 // The caption of unit `index` of `kind`, for a message.
 QString UnitCaption(UnitKind kind, int index)
 {
-    const CaptionTable* tables[] = {&LengthUnitName, &ConcUnitName, &VolumeUnitName,
+    const CaptionTable* tables[] = {&LengthUnitName, &ConcUnitName,   &VolumeUnitName,
                                     &RateUnitName,   &AmountUnitName, &TimeUnitName};
     const int k = int(kind);
     if (k < 0 || k >= int(std::size(tables)))
@@ -50,8 +50,7 @@ DisplayForm ConvertedForm(UnitKind kind)
     }
 }
 
-std::optional<BoxEntry> ConvertBoxEntry(const BoxEntry& entry, UnitKind kind, int from, int to,
-                                        QChar decimalSeparator)
+std::optional<BoxEntry> ConvertBoxEntry(const BoxEntry& entry, UnitKind kind, int from, int to, QChar decimalSeparator)
 {
     const std::optional<double> value = ReadBoxEntry(entry, decimalSeparator);
     if (!value)
@@ -92,8 +91,7 @@ UnitChange ChangeUnitOfGroup(const UnitListGroup& group, int to, const PageValue
         if (replaced.contains(box->Name))
             continue;
         const BoxEntry entry = values.Boxes.value(box->Name);
-        const std::optional<BoxEntry> converted =
-            ConvertBoxEntry(entry, group.Kind, from, to, values.DecimalSeparator);
+        const std::optional<BoxEntry> converted = ConvertBoxEntry(entry, group.Kind, from, to, values.DecimalSeparator);
         if (!converted) {
             change.Ok = false;
             change.FailedBox = box->Name;

@@ -1,8 +1,8 @@
 #include "EditTargets.h"
 
+#include "FrameCommands.h"
 #include "MainForm.h"
 #include "modCASE.h"
-#include "FrameCommands.h"
 #include "modelstate.h"
 
 #include <QAbstractItemView>

@@ -26,8 +26,8 @@ const Array2D<double>* ViableProfile(const ModelState& s, int drug)
 // A stored profile value, 0 for a node or time the profile does not hold.
 double ProfileValue(const Array2D<double>* profile, int node, int time)
 {
-    if (profile == nullptr || node < 0 || time < 0 || std::size_t(node) >= profile->Extent0() ||
-        std::size_t(time) >= profile->Extent1())
+    if (profile == nullptr || node < 0 || time < 0 || std::size_t(node) >= profile->Extent0()
+        || std::size_t(time) >= profile->Extent1())
         return 0;
     return (*profile)(std::size_t(node), std::size_t(time));
 }

@@ -1,12 +1,12 @@
 #include "modRES.h"
 
+#include "ControlUtils.h"
 #include "EditTargets.h"
 #include "FrameWidgets.h"
+#include "MainForm.h"
 #include "PreviewPictures.h"
 #include "RunState.h"
-#include "MainForm.h"
 #include "modCASE.h"
-#include "ControlUtils.h"
 
 #include "captions.h"
 #include "graphchoices.h"

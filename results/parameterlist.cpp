@@ -129,7 +129,8 @@ void WriteSkinStructureBlock(ListWriter& w, const ModelState& s)
     if (!inVivo && !twoLayers)
         w.Line(QStringLiteral("Thickness of Skin ") + LengthUnitName[k.Thickness1Unit], k.Thickness1);
     if (inVivo && twoLayers)
-        w.Line(QStringLiteral("Distance to Dermal Microcirculation ") + LengthUnitName[k.DermalDepthUnit], k.DermalDepth);
+        w.Line(QStringLiteral("Distance to Dermal Microcirculation ") + LengthUnitName[k.DermalDepthUnit],
+               k.DermalDepth);
     if (inVivo && !twoLayers)
         w.Line(QStringLiteral("Distance to Dermal Microcirculation ") + LengthUnitName[k.Thickness1Unit], k.Thickness1);
     if (inVivo && k.Clearance == 1) {
@@ -273,8 +274,8 @@ void WriteMetaboliteBlock(ListWriter& w, const ModelState& s, std::size_t k)
                                m.FreundlichExpVs[k]});
     }
     if (s.SkinParams.Condition == 0) {
-        WritePkLines(w, {m.V1[k], m.V2[k], m.V3[k], m.K10[k], m.K12[k], m.K21[k], m.K13[k], m.K31[k], m.VolumeUnit,
-                         m.RateUnit});
+        WritePkLines(
+            w, {m.V1[k], m.V2[k], m.V3[k], m.K10[k], m.K12[k], m.K21[k], m.K13[k], m.K31[k], m.VolumeUnit, m.RateUnit});
     }
 }
 

@@ -27,8 +27,8 @@ inline constexpr qint16 kReportToPrinter = 1;
 // Page geometry of printed lines, in millimetres of the printable area.
 inline constexpr float kReportLabelX = 9;
 inline constexpr float kReportValueX = 119;
-inline constexpr float kReportTopMargin = 10;    // row r lies at r x h + 10
-inline constexpr float kReportFitMargin = 16;    // row r fits while r x h + 16 <= height - 15
+inline constexpr float kReportTopMargin = 10;  // row r lies at r x h + 10
+inline constexpr float kReportFitMargin = 16;  // row r fits while r x h + 16 <= height - 15
 inline constexpr float kReportBottomMargin = 15;
 
 /// @brief A page that report lines are printed on, in millimetres of its printable area.

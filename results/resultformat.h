@@ -21,4 +21,3 @@ QString FormatFixed5(double value);
 QString FormatFixed2(double value);
 // The general text form of a number (at most 15 significant digits, no trailing zeros).
 QString FormatGeneral(double value);
-

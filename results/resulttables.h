@@ -38,12 +38,12 @@ private:
 
 /// @brief The result grids' models.
 struct ResultTableModels {
-    ParameterListModel ParameterList;   // msg0S
-    TimeSeriesModel TimeCourse;         // msg1S
-    PeakAucModel PeakAuc;               // msg3S
-    TimeListModel AucTimes;             // the entries of both AUC range lists
-    DistributionModel Distribution;     // msg4S
-    TimeSeriesModel Effect;             // msg6S
+    ParameterListModel ParameterList;  // msg0S
+    TimeSeriesModel TimeCourse;        // msg1S
+    PeakAucModel PeakAuc;              // msg3S
+    TimeListModel AucTimes;            // the entries of both AUC range lists
+    DistributionModel Distribution;    // msg4S
+    TimeSeriesModel Effect;            // msg6S
 };
 
 // The program's one set of result grid models, over Model().

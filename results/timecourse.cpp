@@ -41,8 +41,8 @@ std::vector<SeriesColumn> EffectColumns(const ModelState& state)
     columns.push_back({QStringLiteral("Cp ") + concUnit, &ModelState::BloodConcA, conc, kFmtExponent, -1});
     if (state.PdParams.PkPdModel == 1)
         columns.push_back({QStringLiteral("Ce ") + concUnit, &ModelState::EffectSiteConc, conc, kFmtExponent, 7});
-    columns.push_back({QStringLiteral("Effect [") + state.EffectUnitText + QStringLiteral("]"), &ModelState::EffectValues,
-                       1, kFmtExponent, 8});
+    columns.push_back({QStringLiteral("Effect [") + state.EffectUnitText + QStringLiteral("]"),
+                       &ModelState::EffectValues, 1, kFmtExponent, 8});
     return columns;
 }
 

@@ -12,11 +12,11 @@
 
 /// @brief One column of a time-series grid: a result array shown times a factor.
 struct SeriesColumn {
-    QString Header;                                  // heading text, without alignment marker
-    const std::vector<double> ModelState::*Values;   // the array, indexed by output time
-    double Factor = 1;                               // display factor of the column's unit
-    QStringView Format;                              // number pattern of the cells
-    int PrintColumn = -1;                            // column of ResultTextTable; -1 none
+    QString Header;                                 // heading text, without alignment marker
+    const std::vector<double> ModelState::*Values;  // the array, indexed by output time
+    double Factor = 1;                              // display factor of the column's unit
+    QStringView Format;                             // number pattern of the cells
+    int PrintColumn = -1;                           // column of ResultTextTable; -1 none
 };
 
 // Print columns of ResultTextTable: 0 time, 1 Q, 2 Cp, 3 Q(B), 4 Cp(B), 5 Q(C), 6 Cp(C),

@@ -95,8 +95,8 @@ TEST_F(CurveFitPageTest, CompartmentFitShowsItsReportCurveAndNote)
     EXPECT_EQ(grid->FixedCols(), 1);
     EXPECT_EQ(grid->TextMatrix(0, 0), "Point");
     const TextTableModel* table = CalculatedDataTable();
-    EXPECT_EQ(table->Headers(), QStringList({"Time [h]", "Exp. Data [mcg/mL]", "Fitted Data [mcg/mL]",
-                                             "Error [%]          "}));
+    EXPECT_EQ(table->Headers(),
+              QStringList({"Time [h]", "Exp. Data [mcg/mL]", "Fitted Data [mcg/mL]", "Error [%]          "}));
     ASSERT_EQ(table->rowCount(), int(kTimes.size()));
     EXPECT_EQ(grid->TextMatrix(13, 0), "13");
     EXPECT_EQ(table->Text(12, 0), "24.00");
@@ -173,7 +173,7 @@ TEST_F(CurveFitPageTest, SettingsAreReadInTheirUnitsAndRefusedBeforeTheEngine)
     Type("txt1E3(1)", "30");
     Click("cmd1E3");
     EXPECT_TRUE(QFile::exists(Exchange()));
-    EXPECT_DOUBLE_EQ(Model().PkDose, 2000);        // mcg
+    EXPECT_DOUBLE_EQ(Model().PkDose, 2000);         // mcg
     EXPECT_DOUBLE_EQ(Model().PkInfusionTime, 0.5);  // h
     Ctl<QComboBox>("cbo1E3(0)")->setCurrentIndex(1);
     EXPECT_EQ(Ctl<QLineEdit>("txt1E3(0)")->text(), "2000");
@@ -192,20 +192,42 @@ TEST_F(CurveFitPageTest, SettingsAreReadInTheirUnitsAndRefusedBeforeTheEngine)
     };
     const QString three = QStringLiteral("1\t8\n2\t6\n4\t3\n");
     const Row rows[] = {
-        {"bolus without a dose", {2, 1}, three, {{"txt1E3(0)", "0"}, {"txt1E3(1)", ""}}, "cmd1E3",
+        {"bolus without a dose",
+         {2, 1},
+         three,
+         {{"txt1E3(0)", "0"}, {"txt1E3(1)", ""}},
+         "cmd1E3",
          "Dose [mg] Enter the valid value (> 0)."},
-        {"infusion without a time", {2, 2}, three, {{"txt1E3(0)", "1"}, {"txt1E3(1)", ""}}, "cmd1E3",
+        {"infusion without a time",
+         {2, 2},
+         three,
+         {{"txt1E3(0)", "1"}, {"txt1E3(1)", ""}},
+         "cmd1E3",
          "Infusion Time [h] Enter the valid value (> 0)."},
-        {"oral without bioavailability", {2, 3}, three, {{"txt1E3(0)", "1"}, {"txt1E3(2)", ""}}, "cmd1E3",
+        {"oral without bioavailability",
+         {2, 3},
+         three,
+         {{"txt1E3(0)", "1"}, {"txt1E3(2)", ""}},
+         "cmd1E3",
          "Bioavailability [%] Enter the valid value (> 0)."},
-        {"two points", {2, 1}, QStringLiteral("1\t8\n2\t6\n"), {{"txt1E3(0)", "1"}}, "cmd1E3",
-         "Lack of Data Points."},
-        {"release without a thickness", {1, -1}, three, {{"txt1E1(0)", ""}, {"txt1E1(1)", "100"}}, "cmd1E1",
+        {"two points", {2, 1}, QStringLiteral("1\t8\n2\t6\n"), {{"txt1E3(0)", "1"}}, "cmd1E3", "Lack of Data Points."},
+        {"release without a thickness",
+         {1, -1},
+         three,
+         {{"txt1E1(0)", ""}, {"txt1E1(1)", "100"}},
+         "cmd1E1",
          "Thickness of Matrix, L [cm]: Enter the valid value (> 0)."},
-        {"release with two points", {1, -1}, QStringLiteral("1\t8\n2\t16\n"),
-         {{"txt1E1(0)", "0.01"}, {"txt1E1(1)", "100"}}, "cmd1E1", "Lack of Data Points."},
-        {"Fick without a vehicle concentration", {3, -1}, QStringLiteral("0\t8\n0.001\t6\n0.002\t0\n"),
-         {{"txt1E4(0)", "1"}, {"txt1E4(1)", "0.002"}, {"txt1E4(2)", ""}}, "cmd1E4",
+        {"release with two points",
+         {1, -1},
+         QStringLiteral("1\t8\n2\t16\n"),
+         {{"txt1E1(0)", "0.01"}, {"txt1E1(1)", "100"}},
+         "cmd1E1",
+         "Lack of Data Points."},
+        {"Fick without a vehicle concentration",
+         {3, -1},
+         QStringLiteral("0\t8\n0.001\t6\n0.002\t0\n"),
+         {{"txt1E4(0)", "1"}, {"txt1E4(1)", "0.002"}, {"txt1E4(2)", ""}},
+         "cmd1E4",
          "Vehicle Conc., Cveh [mcg/mL]: Enter the valid value (> 0)."},
     };
     for (const Row& r : rows) {
@@ -227,7 +249,8 @@ TEST_F(CurveFitPageTest, SettingsAreReadInTheirUnitsAndRefusedBeforeTheEngine)
 TEST_F(CurveFitPageTest, ReleaseFitShowsTheDiffusivityAndItsCurve)
 {
     const fittruth::ReleaseCase release;
-    OpenWithData({1, -1}, Rows(release.t, [&](double t) { return fittruth::releasedAmount(release.q0, release.tau(t)); }));
+    OpenWithData({1, -1},
+                 Rows(release.t, [&](double t) { return fittruth::releasedAmount(release.q0, release.tau(t)); }));
     Type("txt1E1(0)", "0.05");
     Type("txt1E1(1)", "1000");
     Click("cmd1E1");
@@ -259,7 +282,8 @@ TEST_F(CurveFitPageTest, FickFitShowsDiffusivityPartitionAndAmount)
 {
     const fittruth::SkinCase skin;
     OpenWithData({3, -1}, Rows(skin.depth(), [&](double x) {
-                     return fittruth::membraneConcentration(skin.k * skin.vehicle, skin.length, skin.d, skin.seconds, x);
+                     return fittruth::membraneConcentration(skin.k * skin.vehicle, skin.length, skin.d, skin.seconds,
+                                                            x);
                  }));
     Ctl<QCheckBox>("chk1E")->click();  // ticked: a new fit is still drawn linear
     Type("txt1E4(0)", QString::number(skin.seconds / 3600, 'g', 17));
@@ -290,7 +314,8 @@ TEST_F(CurveFitPageTest, AFickFitToANegativeDiffusivityIsAFailedFit)
     for (int i = 0; i <= 10; ++i)
         depth.push_back(skin.length / 4 * i / 10);
     OpenWithData({3, -1}, Rows(depth, [&](double x) {
-                     return fittruth::membraneConcentration(skin.k * skin.vehicle, skin.length, skin.d, skin.seconds, x);
+                     return fittruth::membraneConcentration(skin.k * skin.vehicle, skin.length, skin.d, skin.seconds,
+                                                            x);
                  }));
     Model().CalcOptions.FickTerms = 1;
     Model().CalcOptions.WeightDistribution = 0;

@@ -75,8 +75,8 @@ private:
 
 // The data-type choices of the step-0 pane: option of optM1, sub-choice (layers or route).
 struct DataCaseChoice {
-    int typeOption;   // optM1 index: data type - 1
-    int subChoice;    // optM10 (layers) for type 1, optM12 (route) for type 3; -1 none
+    int typeOption;  // optM1 index: data type - 1
+    int subChoice;   // optM10 (layers) for type 1, optM12 (route) for type 3; -1 none
 };
 
 class DataPageTest : public ::testing::Test {

@@ -6,16 +6,16 @@
 #include "FitTruths.h"
 #include "texttable.h"
 
+#include "../graphs/PdfPrintTarget.h"
 #include "../graphs/pdftools.h"
 #include "frmPRINT.h"
-#include "../graphs/PdfPrintTarget.h"
 
 #include "modelfile.h"
 #include "paths.h"
 
+#include "../app/UserLocale.h"
 #include "ControlUtils.h"
 #include "modSPACE.h"
-#include "../app/UserLocale.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -63,8 +63,8 @@ TEST_F(DataPageTest, EachDataTypeSetsUpItsTabsTitleAndFrames)
         {{3, -1}, "Drug Distribution in Skin", {0, 1, 5}, {"fra1E(4)"}, true},
         {{4, -1}, "Pharmacologic Effect", {0, 1}, {}, false},
     };
-    const QStringList allFrames{"fra1E(0)", "fra1E(1)", "fra1E(2)", "fra1E(3)", "fra1E(4)",
-                                "fra4E(0)", "fra4E(1)", "fra4E(2)"};
+    const QStringList allFrames{"fra1E(0)", "fra1E(1)", "fra1E(2)", "fra1E(3)",
+                                "fra1E(4)", "fra4E(0)", "fra4E(1)", "fra4E(2)"};
     for (const Row& r : rows) {
         SCOPED_TRACE(r.title);
         OpenDataCase(r.choice);
@@ -99,13 +99,13 @@ TEST_F(DataPageTest, TypingFollowsTheKeyProtocolAndAveragesAtOnce)
     QTest::keyClick(grid, Qt::Key_Return);                     // Enter moves one row down
     EXPECT_EQ(grid->currentIndex(), model->index(1, kFirst));
     grid->setCurrentIndex(model->index(0, kFirst));
-    QTest::keyClick(grid, Qt::Key_Backspace);                  // Backspace is no typed key...
-    QTest::keyClicks(grid, QStringLiteral("7"));               // ...so the digit replaces the text
+    QTest::keyClick(grid, Qt::Key_Backspace);     // Backspace is no typed key...
+    QTest::keyClicks(grid, QStringLiteral("7"));  // ...so the digit replaces the text
     EXPECT_EQ(model->CellText(0, kFirst), QStringLiteral("7"));
     QTest::keyClick(grid, Qt::Key_Down);
     EXPECT_EQ(model->CellText(0, kFirst), QStringLiteral("7.00000E+00"));
     grid->setCurrentIndex(model->index(0, kFirst));
-    QTest::keyClick(grid, Qt::Key_Delete);                     // Delete empties and recomputes
+    QTest::keyClick(grid, Qt::Key_Delete);  // Delete empties and recomputes
     EXPECT_FALSE(model->Value(0, kFirst).has_value());
     EXPECT_FALSE(Observed("msgE2(0)")->Value(0, kFirst).has_value());
 }
@@ -234,7 +234,8 @@ TEST_F(DataPageTest, TextThatIsNoAllowedNumberIsRefusedNamingItsCell)
     BoxAnswerer answers;
     Paste("msgE(0)", 0, kX, QStringLiteral("5\t6\n7\tabc\n"));
     ASSERT_EQ(answers.Texts().size(), 1);
-    EXPECT_EQ(answers.Texts()[0], QStringLiteral("Point 2, \"1 [mcg/cm2]\": \"abc\" is not a number. Nothing was pasted."));
+    EXPECT_EQ(answers.Texts()[0],
+              QStringLiteral("Point 2, \"1 [mcg/cm2]\": \"abc\" is not a number. Nothing was pasted."));
     EXPECT_EQ(Observed("msgE(0)")->Value(1, kFirst), 2.0);
     EXPECT_EQ(Observed("msgE2(0)")->Value(1, kFirst), 2.0);
 
@@ -307,7 +308,8 @@ TEST_F(DataPageTest, TheEditMenuCutsCopiesAndClearsTheGridWithItsMeans)
     Paste("msgE(0)", 0, kX, QStringLiteral("0\t1\t3\n1\t2\t4\n"));
     QTableView* grid = Grid("msgE(0)");
     Model().CopySource = 1;
-    QTest::mouseClick(grid->viewport(), Qt::RightButton, {}, grid->visualRect(grid->model()->index(1, kFirst)).center());
+    QTest::mouseClick(grid->viewport(), Qt::RightButton, {},
+                      grid->visualRect(grid->model()->index(1, kFirst)).center());
     EXPECT_EQ(Model().CopySource, 0);
     QTRY_VERIFY_WITH_TIMEOUT(Form().mnuEdit()->isVisible(), 10000);
     Form().mnuEdit()->close();
@@ -359,7 +361,7 @@ TEST_F(DataPageTest, CrankDataGiveFluxAndLagTimeInTheAnalysisBoxes)
     Ctl<QPushButton>("cmd1E0")->click();
     auto* list = Ctl<QListWidget>("lst1E0");
     ASSERT_EQ(list->count(), 1);
-    EXPECT_EQ(list->currentRow(), 0);  // the one line is picked at once
+    EXPECT_EQ(list->currentRow(), 0);                                              // the one line is picked at once
     EXPECT_EQ(Ctl<QLabel>("lbl1E0")->text(), QString::number(Model().RegPoints));  // the width used
     EXPECT_NEAR(ReadTextBoxDouble(Ctl<QLineEdit>("txt4E0(1)")), 3.6, 0.036);
     EXPECT_NEAR(ReadTextBoxDouble(Ctl<QLineEdit>("txt4E0(2)")), 1.0, 0.01);
@@ -469,8 +471,8 @@ TEST_F(DataPageTest, TheAucOfEveryIntervalKeepsItsDigits)
     struct Interval {
         int from, to;
     };
-    for (const Interval& interval : {Interval{47, 48}, Interval{46, 47}, Interval{40, 48}, Interval{0, 1},
-                                     Interval{0, 48}}) {
+    for (const Interval& interval :
+         {Interval{47, 48}, Interval{46, 47}, Interval{40, 48}, Interval{0, 1}, Interval{0, 48}}) {
         SCOPED_TRACE(testing::Message() << interval.from << " to " << interval.to << " h");
         Ctl<QComboBox>("cbo1E2(1)")->setCurrentIndex(interval.to);
         Ctl<QComboBox>("cbo1E2(0)")->setCurrentIndex(interval.from);
@@ -516,7 +518,7 @@ TEST_F(DataPageTest, DeconvolutionFillsTheCalculatedDataGrid)
 
 TEST_F(DataPageTest, SavingGathersTheInputsInTheirUnits)
 {
-    OpenDataCase({2, 2});  // i.v. infusion
+    OpenDataCase({2, 2});                             // i.v. infusion
     Ctl<QComboBox>("cbo1E3(1)")->setCurrentIndex(1);  // [min]
     Ctl<QLineEdit>("txt1E3(1)")->setText(QStringLiteral("30"));
     Ctl<QComboBox>("cbo1E3(0)")->setCurrentIndex(0);  // [mg]
@@ -611,15 +613,17 @@ TEST_F(DataPageTest, ANewCaseCarriesNoAnalysisOfTheCaseBefore)
     struct Row {
         const char* what;
         DataCaseChoice choice;
-        QString set1;  // replicate rows of data set 1
-        QString newSet1;  // the new case's own data of set 1
-        std::function<void()> analyse;  // runs on the case's data pages
-        std::vector<int> tabs;  // the pages that show the analysis
+        QString set1;                    // replicate rows of data set 1
+        QString newSet1;                 // the new case's own data of set 1
+        std::function<void()> analyse;   // runs on the case's data pages
+        std::vector<int> tabs;           // the pages that show the analysis
         std::vector<const char*> texts;  // boxes and labels that show its results
         std::vector<const char*> lists;  // lists of regression windows
     };
     const Row rows[] = {
-        {"in vitro permeation, 1 layer", {0, 0}, Rows(Times(0.5, 12), CrankAmount),
+        {"in vitro permeation, 1 layer",
+         {0, 0},
+         Rows(Times(0.5, 12), CrankAmount),
          Rows(Times(0.5, 12), [](double t) { return 0.5 * CrankAmount(t); }),
          [&] {
              type("txt4E0(0)", "0.002");
@@ -629,8 +633,12 @@ TEST_F(DataPageTest, ANewCaseCarriesNoAnalysisOfTheCaseBefore)
              ClickTab(4);
              click("cmd4E0");
          },
-         {1, 4}, {"txt4E0(1)", "txt4E0(2)", "lbl4E0(0)", "lbl4E0(1)"}, {"lst1E0"}},
-        {"in vitro permeation, 2 layers", {0, 1}, Rows(Times(0.5, 12), CrankAmount),
+         {1, 4},
+         {"txt4E0(1)", "txt4E0(2)", "lbl4E0(0)", "lbl4E0(1)"},
+         {"lst1E0"}},
+        {"in vitro permeation, 2 layers",
+         {0, 1},
+         Rows(Times(0.5, 12), CrankAmount),
          Rows(Times(0.5, 12), [](double t) { return 0.5 * CrankAmount(t); }),
          [&] {
              type("txt4E1(0)", "0.002");
@@ -647,7 +655,9 @@ TEST_F(DataPageTest, ANewCaseCarriesNoAnalysisOfTheCaseBefore)
          {1, 3, 4},
          {"txt4E1(2)", "txt4E1(3)", "txt4E1(4)", "txt4E1(5)", "lbl4E1(0)", "lbl4E1(1)", "lbl4E1(2)", "lbl4E1(3)"},
          {"lst1E0", "lst3E"}},
-        {"matrix release", {1, -1}, Rows(release.t, released),
+        {"matrix release",
+         {1, -1},
+         Rows(release.t, released),
          Rows(release.t, [&](double t) { return 0.5 * released(t); }),
          [&] {
              type("txt1E1(0)", "0.05");
@@ -655,8 +665,12 @@ TEST_F(DataPageTest, ANewCaseCarriesNoAnalysisOfTheCaseBefore)
              ClickTab(1);
              click("cmd1E1");
          },
-         {1}, {"lbl1E1"}, {}},
-        {"drug distribution in skin", {3, -1}, Rows(skin.depth(), profile),
+         {1},
+         {"lbl1E1"},
+         {}},
+        {"drug distribution in skin",
+         {3, -1},
+         Rows(skin.depth(), profile),
          Rows(skin.depth(), [&](double x) { return 0.5 * profile(x); }),
          [&] {
              type("txt1E4(0)", "0.0555555555555556");
@@ -665,7 +679,9 @@ TEST_F(DataPageTest, ANewCaseCarriesNoAnalysisOfTheCaseBefore)
              ClickTab(1);
              click("cmd1E4");
          },
-         {1}, {"lbl1E4(0)", "lbl1E4(1)", "lbl1E4(2)"}, {}},
+         {1},
+         {"lbl1E4(0)", "lbl1E4(1)", "lbl1E4(2)"},
+         {}},
     };
     const auto shown = [this](const char* name) {
         if (const auto* box = qobject_cast<QLineEdit*>(Ctl(name)))
@@ -815,13 +831,26 @@ TEST_F(DataPageTest, PagesOfEveryDataTypeWithData)
     const std::vector<Case> cases = {
         {"data1_permeation_1layer", {0, 0}, permeation, {0, 1, 4, 5}},
         {"data1_permeation_2layer", {0, 1}, permeation, {0, 2, 3, 4}},
-        {"data2_release", {1, -1}, QStringLiteral("0.5\t12\t13\t11.5\n1\t18\t19\t17\n2\t26\t27\t25\n4\t37\t36\t38\n"), {0}},
-        {"data3_pk_transdermal", {2, 0},
+        {"data2_release",
+         {1, -1},
+         QStringLiteral("0.5\t12\t13\t11.5\n1\t18\t19\t17\n2\t26\t27\t25\n4\t37\t36\t38\n"),
+         {0}},
+        {"data3_pk_transdermal",
+         {2, 0},
          Rows(Times(1, 24), [](double t) { return (1 - std::exp(-0.5 * t)) * (1 + 0.02 * std::sin(t)); }),
          {0, 1, 4, 5}},
-        {"data3_pk_bolus", {2, 1}, QStringLiteral("0.25\t8.1\t7.9\t8.3\n1\t6\t6.2\n2\t4.1\n4\t2\t2.1\t1.9\n8\t0.52\n"), {0, 1}},
-        {"data4_distribution", {3, -1}, QStringLiteral("0\t950\t1010\n0.002\t700\t690\n0.005\t420\t450\n0.01\t120\t110\n"), {0}},
-        {"data5_pharmacodynamics", {4, -1}, QStringLiteral("0\t0\t0\t0\n1\t12\t15\t13\n2\t25\t22\t28\n4\t40\t44\t41\n"), {0, 1}},
+        {"data3_pk_bolus",
+         {2, 1},
+         QStringLiteral("0.25\t8.1\t7.9\t8.3\n1\t6\t6.2\n2\t4.1\n4\t2\t2.1\t1.9\n8\t0.52\n"),
+         {0, 1}},
+        {"data4_distribution",
+         {3, -1},
+         QStringLiteral("0\t950\t1010\n0.002\t700\t690\n0.005\t420\t450\n0.01\t120\t110\n"),
+         {0}},
+        {"data5_pharmacodynamics",
+         {4, -1},
+         QStringLiteral("0\t0\t0\t0\n1\t12\t15\t13\n2\t25\t22\t28\n4\t40\t44\t41\n"),
+         {0, 1}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -845,7 +874,8 @@ TEST_F(DataPageTest, PagesOfEveryDataTypeWithData)
             if (c.choice.typeOption == 2 && tab == 4) {
                 const char* inputs[8] = {"10", "0.5", "0", "0", "0", "0", "1", "10"};
                 for (int i = 0; i < 8; ++i)
-                    Ctl<QLineEdit>(frmSPACE::ElementName(QStringLiteral("txt4E2"), i))->setText(QString::fromLatin1(inputs[i]));
+                    Ctl<QLineEdit>(frmSPACE::ElementName(QStringLiteral("txt4E2"), i))
+                        ->setText(QString::fromLatin1(inputs[i]));
                 Ctl<QPushButton>("cmd4E22")->click();
             }
             shoot(QStringLiteral("%1_tab%2").arg(QString::fromLatin1(c.name)).arg(tab));

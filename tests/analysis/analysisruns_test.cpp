@@ -113,13 +113,17 @@ TEST_F(Analysis, ManualWindowsCoverTheDataAndEndAtTheLastPoint)
 
 TEST_F(Analysis, RegressionsThatCannotRunAreRefusedBeforeTheEngine)
 {
-    struct Row { std::vector<double> t, q; qint16 automatic, points; const char* message; };
+    struct Row {
+        std::vector<double> t, q;
+        qint16 automatic, points;
+        const char* message;
+    };
     const Row rows[] = {
-        {{0}, {0}, 1, 2, "Lack of Data Points."},                       // empty set
-        {{0, 1, 2}, {0, 1, 3}, 1, 2, "Lack of Data Points."},           // automatic with 3 points
+        {{0}, {0}, 1, 2, "Lack of Data Points."},              // empty set
+        {{0, 1, 2}, {0, 1, 3}, 1, 2, "Lack of Data Points."},  // automatic with 3 points
         {{0, 1, 2}, {0, 1, 3}, 0, 1, "The data points for the regression must be from 2 to 3."},
         {{0, 1, 2}, {0, 1, 3}, 0, 4, "The data points for the regression must be from 2 to 3."},
-        {{0}, {1}, 0, 2, "Lack of Data Points."},                       // one point
+        {{0}, {1}, 0, 2, "Lack of Data Points."},  // one point
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.message);
@@ -233,7 +237,12 @@ TEST_F(Analysis, DeconvolutionOfAConstantInputGivesItsFractionAbsorbed)
 
 TEST_F(Analysis, DeconvolutionIsRefusedBeforeTheEngine)
 {
-    struct Row { std::vector<double> t; std::array<double, 9> p; int box; const char* message; };
+    struct Row {
+        std::vector<double> t;
+        std::array<double, 9> p;
+        int box;
+        const char* message;
+    };
     const std::array<double, 9> good{10, 0.5, 0, 0, 0, 0, 1, 10, 0};
     const Row rows[] = {
         {{0, 1, 2}, good, -1, "Lack of Data Points."},           // three points
@@ -285,7 +294,8 @@ TEST_F(Analysis, SurfaceProfileOfDataAndOfAnEmptySet)
 
     // Times out of order cannot be analysed: the run says so.
     SetPermeation({0, 2, 1}, {0, 20, 10});
-    const FileResult unordered = RunSurfaceProfile(s, [](QString& message) { return EngineLibrary::SurfaceProfile(message); });
+    const FileResult unordered =
+        RunSurfaceProfile(s, [](QString& message) { return EngineLibrary::SurfaceProfile(message); });
     EXPECT_FALSE(unordered.ok);
     EXPECT_EQ(unordered.message, "Calculation Error!");
 

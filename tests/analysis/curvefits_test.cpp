@@ -29,8 +29,8 @@ using fittruth::Body;
 
 constexpr double kPerHour = 3600;  // rate constants come back in 1/s
 
-const std::vector<double> kTimes = {0.1, 0.25, 0.5, 0.75, 1, 1.5, 2, 3, 4, 5, 6, 8, 10,
-                                    12, 16, 20, 24, 30, 36, 48, 60, 72};
+const std::vector<double> kTimes = {0.1, 0.25, 0.5, 0.75, 1,  1.5, 2,  3,  4,  5,  6,
+                                    8,   10,   12,  16,   20, 24,  30, 36, 48, 60, 72};
 
 EngineCall Engine()
 {
@@ -174,8 +174,8 @@ TEST_F(CurveFits, CompartmentModelsRecoverTheirVolumesAndRateConstants)
             for (double t : kTimes)
                 c.push_back(fittruth::concentration(route, body, ka, t, dosing));
             for (const bool noisy : {false, true}) {
-                SCOPED_TRACE(testing::Message() << "route " << route << ", " << body.compartments
-                                                << " compartments" << (noisy ? ", 1 % noise" : ""));
+                SCOPED_TRACE(testing::Message() << "route " << route << ", " << body.compartments << " compartments"
+                                                << (noisy ? ", 1 % noise" : ""));
                 s.PkRoute = qint16(route);
                 s.PkCompartments = qint16(body.compartments);
                 s.PkDose = dosing.dose;
@@ -214,7 +214,8 @@ TEST_F(CurveFits, CompartmentModelsRecoverTheirVolumesAndRateConstants)
                     truths.push_back({"K31", s.PkModelParam[7] * kPerHour, body.k31});
                 }
                 for (const Truth& t : truths)
-                    EXPECT_TRUE(NearRelative(t.value, t.truth, tolerance)) << t.name << " " << t.value << " against " << t.truth;
+                    EXPECT_TRUE(NearRelative(t.value, t.truth, tolerance))
+                        << t.name << " " << t.value << " against " << t.truth;
                 // The fitted values follow the noise-free curve at every observed point.
                 ASSERT_EQ(s.BloodConcC.size(), kTimes.size());
                 for (std::size_t i = 0; i < kTimes.size(); ++i)
@@ -419,7 +420,8 @@ TEST_F(CurveFits, FittedDataTableInTheUnitsOfTheGrid)
     s.DataError2 = {4, 4, 0};
     s.ResultMaxima.DistributionFit = 480;
     FittedDataTable table = FittedDataOf(s, u',');
-    EXPECT_EQ(table.Headers, QStringList({"x [mcm]", "Exp. Data [mg/mL]", "Fitted Data [mg/mL]", "Error [%]          "}));
+    EXPECT_EQ(table.Headers,
+              QStringList({"x [mcm]", "Exp. Data [mg/mL]", "Fitted Data [mg/mL]", "Error [%]          "}));
     ASSERT_EQ(table.Rows.size(), 3);
     EXPECT_EQ(table.Rows[1], QStringList({"10,00", "2,50000E-01", "2,60000E-01", "4,00000E+00"}));
     EXPECT_EQ(table.Rows[2], QStringList({"20,00", "0,00000E+00", "0,00000E+00", "0,00000E+00"}));

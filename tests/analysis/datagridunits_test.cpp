@@ -18,17 +18,17 @@ TEST(DataGridUnits, CaptionsPatternsAndFactorsByCategoryAndUnit)
         double xFactor, yFactor;
     };
     const Row rows[] = {
-        {1, 0, 0, "Time [h]", "0.00", "[mg/cm2]", 1, 1e-3},    // 1 mcg/cm2 shows as 0.001 mg/cm2
+        {1, 0, 0, "Time [h]", "0.00", "[mg/cm2]", 1, 1e-3},  // 1 mcg/cm2 shows as 0.001 mg/cm2
         {1, 0, 1, "Time [h]", "0.00", "[mcg/cm2]", 1, 1},
         {1, 0, 2, "Time [h]", "0.00", "[ng/cm2]", 1, 1e3},
         {2, 0, 3, "Time [h]", "0.00", "[pg/mL]", 1, 1e6},
         {2, 0, 0, "Time [h]", "0.00", "[mg/mL]", 1, 1e-3},
         {3, 0, 2, "x [cm]", "0.00000", "[mcg/mL]", 1, 1},
-        {3, 1, 1, "x [mm]", "0.00000", "[mg/mL]", 10, 1e-3},    // 1 cm is 10 mm
-        {3, 2, 0, "x [mcm]", "0.00", "[g/mL]", 1e4, 1e-6},     // 1 cm is 10000 mcm
+        {3, 1, 1, "x [mm]", "0.00000", "[mg/mL]", 10, 1e-3},  // 1 cm is 10 mm
+        {3, 2, 0, "x [mcm]", "0.00", "[g/mL]", 1e4, 1e-6},    // 1 cm is 10000 mcm
         {4, 0, 0, "Time [h]", "0.00", "[%]", 1, 1},
-        {5, 0, 0, "", "", "", 1, 1},                            // no such category
-        {1, 1, 0, "", "", "", 1, 1},                            // no x unit for times
+        {5, 0, 0, "", "", "", 1, 1},  // no such category
+        {1, 1, 0, "", "", "", 1, 1},  // no x unit for times
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(10 * r.category + r.xUnit);
@@ -49,9 +49,15 @@ TEST(DataGridUnits, EachDataTypeUsesItsOwnUnitChoices)
     s.DepthUnit = 1;
     s.SkinConcUnit = 0;
     s.EffectUnitText = QStringLiteral("mmHg");
-    struct Row { qint16 type, category; const char* yCaption; const char* xHeader; };
-    const Row rows[] = {{1, 1, "[ng/cm2]", "Time [h]"}, {2, 1, "[ng/cm2]", "Time [h]"},
-                        {3, 2, "[pg/mL]", "Time [h]"},  {4, 3, "[g/mL]", "x [mm]"},
+    struct Row {
+        qint16 type, category;
+        const char* yCaption;
+        const char* xHeader;
+    };
+    const Row rows[] = {{1, 1, "[ng/cm2]", "Time [h]"},
+                        {2, 1, "[ng/cm2]", "Time [h]"},
+                        {3, 2, "[pg/mL]", "Time [h]"},
+                        {4, 3, "[g/mL]", "x [mm]"},
                         {5, 4, "[mmHg]", "Time [h]"}};
     for (const Row& r : rows) {
         SCOPED_TRACE(r.type);

@@ -14,9 +14,9 @@ TEST(ComputeMeanError, HandWorkedRows)
         double mean, sd;
     };
     const Row rows[] = {
-        {{2.0}, 2.0, 0.0},                          // one value: no error
-        {{1.0, 3.0}, 2.0, 0.0},                     // two values: still no error
-        {{1.0, 2.0, 3.0}, 2.0, 1.0},                // sum of squares 2 over n - 1 = 2
+        {{2.0}, 2.0, 0.0},            // one value: no error
+        {{1.0, 3.0}, 2.0, 0.0},       // two values: still no error
+        {{1.0, 2.0, 3.0}, 2.0, 1.0},  // sum of squares 2 over n - 1 = 2
         {{2, 4, 4, 4, 5, 5, 7, 9}, 5.0, std::sqrt(32.0 / 7.0)},
         {{1e8 + 1, 1e8 + 2, 1e8 + 3}, 1e8 + 2, 1.0},  // no cancellation for close replicates
     };

@@ -63,7 +63,8 @@ TEST(ReadMeanErrorTable, ExtremesAndRowsThatCannotBeRead)
     ObservedTableModel grid(2);
     const DataGridUnits units = GetDataGridUnits(2, 0, 1, {});
     grid.SetUnits(units, MeanErrorGridHeaders(units, 0), u'.');
-    ASSERT_TRUE(grid.SetTextBlock(0, kX, {{"0", "2", "1"}, {"1", "10", "3"}, {"2", "0.5", "0.5"}, {"4", "4"}}).isEmpty());
+    ASSERT_TRUE(
+        grid.SetTextBlock(0, kX, {{"0", "2", "1"}, {"1", "10", "3"}, {"2", "0.5", "0.5"}, {"4", "4"}}).isEmpty());
     MeanErrorTable table;
     QString message;
     ASSERT_TRUE(ReadMeanErrorTable(grid, table, message));
@@ -109,10 +110,10 @@ TEST(ObservedData, FillingShowsWhatTheArraysHold)
     s.AmountUnit = 1;
     s.LastTimeIndex = 1;
     s.TimePoints = {0.5, 1};
-    s.AmountA = {-2, 3};   // a negative mean is put to 0
+    s.AmountA = {-2, 3};  // a negative mean is put to 0
     s.DataError = {0.5, -1};
     s.RepCount = 1;
-    s.RepColumns = 0;      // times without replicates keep their times
+    s.RepColumns = 0;  // times without replicates keep their times
     s.RepTime = {0.5, 1};
     s.RepValue.Resize(2, 1);
     std::unique_ptr<DataSheet> sheet(NewSheet(s));
@@ -149,7 +150,9 @@ TEST(ObservedData, ACaseClearedOfItsDataShowsNoRow)
 // sets and the grids come back identical.
 TEST(ObservedData, EveryDataTypeComesBackIdenticalAfterSaveAndReopen)
 {
-    struct Row { qint16 type, category, layers; };
+    struct Row {
+        qint16 type, category, layers;
+    };
     const Row rows[] = {{1, 1, 0}, {1, 1, 1}, {2, 1, 0}, {3, 2, 0}, {4, 3, 0}, {5, 4, 0}};
     QTemporaryDir folder;
     for (const Row& r : rows) {
@@ -165,9 +168,10 @@ TEST(ObservedData, EveryDataTypeComesBackIdenticalAfterSaveAndReopen)
         for (int set = 0; set < sets; ++set) {
             sheets[set].reset(NewSheet(s));
             ObservedTableModel& grid = sheets[set]->Replicates();
-            ASSERT_TRUE(grid.SetTextBlock(0, kX, {{"0.125", "1.25", "1.5", "1.0000001"},
-                                                  {"0.3333333", "2e-7", "", "3"},
-                                                  {"1.5", "12.5"}}).isEmpty());
+            ASSERT_TRUE(
+                grid.SetTextBlock(
+                        0, kX, {{"0.125", "1.25", "1.5", "1.0000001"}, {"0.3333333", "2e-7", "", "3"}, {"1.5", "12.5"}})
+                    .isEmpty());
             grid.SetEditText(3, kX, QStringLiteral("2.5"));
             grid.SetEditText(3, kFirst + 5, QStringLiteral("7.75"));
             ASSERT_TRUE(grid.FinishEdit().isEmpty());

@@ -34,7 +34,7 @@ TEST_F(Sheet, TypingAReplicateUpdatesItsRowAtOnce)
     r.SetEditText(0, kX, QStringLiteral("0.5"));
     r.SetEditText(0, kFirst, QStringLiteral("1"));
     EXPECT_EQ(MeanText(0), QStringLiteral("1.00000E+00"));
-    r.SetEditText(0, kFirst, QStringLiteral("1.5"));      // the next key of the same cell
+    r.SetEditText(0, kFirst, QStringLiteral("1.5"));  // the next key of the same cell
     EXPECT_EQ(MeanText(0), QStringLiteral("1.50000E+00"));
     EXPECT_EQ(r.CellText(0, kFirst), QStringLiteral("1.5"));  // shown as typed while typing
     EXPECT_TRUE(r.FinishEdit().isEmpty());
@@ -87,9 +87,15 @@ TEST_F(Sheet, ATextThatIsNoAllowedNumberIsRefusedAndTheCellKeepsItsValue)
 {
     ObservedTableModel& r = sheet.Replicates();
     ASSERT_TRUE(Paste(2, kX, {{"1", "4"}}).isEmpty());
-    struct Row { const char* typed; const char* reason; };
-    const Row rows[] = {{"4e", "is not a number"}, {"1.5.", "is not a number"}, {"abc", "is not a number"},
-                        {"-2", "below 0"}, {"1e400", "is not a number"}};
+    struct Row {
+        const char* typed;
+        const char* reason;
+    };
+    const Row rows[] = {{"4e", "is not a number"},
+                        {"1.5.", "is not a number"},
+                        {"abc", "is not a number"},
+                        {"-2", "below 0"},
+                        {"1e400", "is not a number"}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.typed);
         r.SetEditText(2, kFirst, QString::fromLatin1(row.typed));
@@ -106,7 +112,7 @@ TEST_F(Sheet, AnEmptiedRowLosesItsMeanAndPasteAndDeleteRecompute)
     ObservedTableModel& r = sheet.Replicates();
     ASSERT_TRUE(Paste(0, kX, {{"0", "1", "2", "3"}, {"1", "4", "5", "6"}}).isEmpty());
     EXPECT_EQ(MeanText(1), QStringLiteral("5.00000E+00"));
-    ASSERT_TRUE(Paste(1, kFirst, {{"7"}}).isEmpty());     // a pasted value recomputes its row
+    ASSERT_TRUE(Paste(1, kFirst, {{"7"}}).isEmpty());  // a pasted value recomputes its row
     EXPECT_EQ(MeanText(1), QStringLiteral("6.00000E+00"));
     ASSERT_TRUE(Paste(1, kFirst + 1, {{""}}).isEmpty());  // Delete empties one cell
     EXPECT_EQ(MeanText(1), QStringLiteral("6.50000E+00"));
@@ -125,7 +131,8 @@ TEST_F(Sheet, ABlockIsTakenWholeOrNotAtAll)
 {
     ASSERT_TRUE(Paste(0, kX, {{"0", "1"}, {"1", "2"}}).isEmpty());
     const QString refusal = Paste(0, kX, {{"5", "9"}, {"6", "x7"}});
-    EXPECT_TRUE(refusal.startsWith(QStringLiteral("Point 2, \"1 [mcg/cm2]\": \"x7\" is not a number."))) << refusal.toStdString();
+    EXPECT_TRUE(refusal.startsWith(QStringLiteral("Point 2, \"1 [mcg/cm2]\": \"x7\" is not a number.")))
+        << refusal.toStdString();
     EXPECT_EQ(sheet.Replicates().Value(0, kX), 0.0);
     EXPECT_EQ(sheet.Replicates().Value(0, kFirst), 1.0);
     EXPECT_EQ(MeanText(0), QStringLiteral("1.00000E+00"));

@@ -5,8 +5,8 @@
 #include "InstanceLock.h"
 #include "frmOPTN.h"
 #include "frmSPACE.h"
-#include "frmVINFO.h"
 #include "frmTITLE.h"
+#include "frmVINFO.h"
 #include "modelstate.h"
 
 #include <QApplication>
@@ -246,8 +246,7 @@ TEST(InstanceLockFiles, OnlyALiveProgramOnThisMachineEndsAStartSilently)
         {"garbled, being written", "\x01\xff not a lock", 0s, Result::Unconfirmed, ""},
         {"another machine, old", foreign, 48h, Result::Unconfirmed, "another-computer"},
         {"another machine, new", foreign, 0s, Result::Unconfirmed, "another-computer"},
-        {"ended program here", QByteArray::number(endedPid) + "\nPERM_SIM\n" + here + "\n", 0s,
-         Result::Acquired, ""},
+        {"ended program here", QByteArray::number(endedPid) + "\nPERM_SIM\n" + here + "\n", 0s, Result::Acquired, ""},
         {"live program here", QByteArray(), 0s, Result::HeldElsewhere, ""},
     };
     for (const Row& r : rows) {

@@ -60,9 +60,12 @@ void ExpectNothingClipped(QWidget* window)
 
 TEST(VersionNumber, RevisionHasFourDigits)
 {
-    struct Row { int major, minor, revision; const char* text; };
-    const Row rows[] = {{6, 1, 11, "6.1.0011"}, {6, 1, 0, "6.1.0000"}, {6, 12, 1234, "6.12.1234"},
-                        {7, 0, 12345, "7.0.12345"}};
+    struct Row {
+        int major, minor, revision;
+        const char* text;
+    };
+    const Row rows[] = {
+        {6, 1, 11, "6.1.0011"}, {6, 1, 0, "6.1.0000"}, {6, 12, 1234, "6.12.1234"}, {7, 0, 12345, "7.0.12345"}};
     for (const Row& row : rows)
         EXPECT_EQ(FormatVersionNumber(row.major, row.minor, row.revision), QString::fromLatin1(row.text));
 }

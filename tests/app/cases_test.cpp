@@ -26,8 +26,8 @@ using CasesTest = CaseWindowTest;
 
 TEST(CaseNames, KeepEveryDigitOfTheSerial)
 {
-    const std::pair<int, const char*> rows[] = {
-        {1, "PMSD001"}, {7, "PMSD007"}, {42, "PMSD042"}, {999, "PMSD999"}, {1000, "PMSD1000"}, {32767, "PMSD32767"}};
+    const std::pair<int, const char*> rows[] = {{1, "PMSD001"},   {7, "PMSD007"},     {42, "PMSD042"},
+                                                {999, "PMSD999"}, {1000, "PMSD1000"}, {32767, "PMSD32767"}};
     for (const auto& [serial, name] : rows) {
         SCOPED_TRACE(name);
         EXPECT_EQ(CaseName(serial), QString::fromLatin1(name));
@@ -68,14 +68,14 @@ TEST(CaseDigest, ChangedMeansOtherInputsOrResultsTheFileLacks)
         {"parameter edited", none, [](ModelState& s) { s.SkinParams.Dsc *= 2; }, true},
         {"option ticked", none, [](ModelState& s) { s.ModelChoice.Binding = 1; }, true},
         {"run not saved", none, [](ModelState& s) { AddResults(s, 1.5); }, true},
-        {"saved with its results", [](ModelState& s) { AddResults(s, 1.5); },
-         [](ModelState& s) { AddResults(s, 1.5); }, false},
+        {"saved with its results", [](ModelState& s) { AddResults(s, 1.5); }, [](ModelState& s) { AddResults(s, 1.5); },
+         false},
         {"run again with other results", [](ModelState& s) { AddResults(s, 1.5); },
          [](ModelState& s) { AddResults(s, 2.5); }, true},
         // The file keeps the results that the case dropped when its pages were left.
         {"results dropped since", [](ModelState& s) { AddResults(s, 1.5); }, none, false},
-        {"cannot be saved", none,
-         [](ModelState& s) { s.PkParams.K10 = std::numeric_limits<double>::quiet_NaN(); }, true},
+        {"cannot be saved", none, [](ModelState& s) { s.PkParams.K10 = std::numeric_limits<double>::quiet_NaN(); },
+         true},
         // A data case is all input: its observed data and their analyses.
         {"observed data edited",
          [](ModelState& s) {

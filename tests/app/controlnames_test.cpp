@@ -24,7 +24,8 @@ const QString kLiteral = QStringLiteral(
     R"re(\s*(?:(?:QStringLiteral|QString|QLatin1String|QString::fromLatin1)\(\s*"([^"]+)"\s*\)|"([^"]+)"))re");
 // The main window's lookups of one control: by a window (form->, main., Form().) or, in the
 // frame's own files, by the window itself.
-const QString kOneControl = QStringLiteral(R"re((->|\.|\b)(Control|MainControl|PageBox|PageList)\s*(?:<[^<>()]*>)?\s*\()re");
+const QString kOneControl =
+    QStringLiteral(R"re((->|\.|\b)(Control|MainControl|PageBox|PageList)\s*(?:<[^<>()]*>)?\s*\()re");
 // The lookups of a control array, and of an element built from the array's name.
 const QString kArray = QStringLiteral(R"re(\b(?:ControlArray|Array)\s*<[^<>()]*>\s*\()re");
 const QString kElement = QStringLiteral(
@@ -57,8 +58,8 @@ std::vector<LookedUp> LiteralLookups()
             const QString shortPath = root.relativeFilePath(path);
             // Other windows (the graph window) have a Control of their own; only the frame's
             // own files look up the main window's controls without naming the window.
-            const bool frameFile = QFileInfo(path).fileName().startsWith(QLatin1String("frmSPACE")) &&
-                                   shortPath.startsWith(QLatin1String("app/"));
+            const bool frameFile = QFileInfo(path).fileName().startsWith(QLatin1String("frmSPACE"))
+                                   && shortPath.startsWith(QLatin1String("app/"));
             for (auto it = one.globalMatch(text); it.hasNext();) {
                 const QRegularExpressionMatch m = it.next();
                 if (m.captured(1).isEmpty() && m.captured(2) == QLatin1String("Control") && !frameFile)

@@ -2,8 +2,8 @@
 // the overwrite question, unreadable files, the imports and the remembered folder. Each
 // dialog is also rendered to a picture (PERMSIM_SHOT_DIR, else a temporary folder).
 #include "CaseFixture.h"
-#include "HostileCases.h"
 #include "FileLists.h"
+#include "HostileCases.h"
 #include "frmFOPEN.h"
 #include "frmFSAVE.h"
 #include "modFILE.h"
@@ -112,9 +112,9 @@ TEST(OpenPurpose, AcceptsTheFilesEachPurposeCanUse)
         bool accepted;
     };
     const Row rows[] = {
-        {0, 0, 610, true},  {1, 3, 410, true},  {2, 1, 610, true},  {2, 1, 500, true},  {2, 1, 410, false},
-        {2, 3, 610, false}, {3, 1, 610, false}, {3, 3, 610, true},  {3, 3, 600, true},  {3, 3, 520, true},
-        {3, 3, 410, false}, {4, 3, 510, true},  {4, 3, 500, true},  {4, 3, 530, false}, {4, 5, 610, false},
+        {0, 0, 610, true},  {1, 3, 410, true},  {2, 1, 610, true}, {2, 1, 500, true},  {2, 1, 410, false},
+        {2, 3, 610, false}, {3, 1, 610, false}, {3, 3, 610, true}, {3, 3, 600, true},  {3, 3, 520, true},
+        {3, 3, 410, false}, {4, 3, 510, true},  {4, 3, 500, true}, {4, 3, 530, false}, {4, 5, 610, false},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(::testing::Message() << r.purpose << " " << r.dataType << " " << r.version);
@@ -256,7 +256,8 @@ TEST_F(FileDialogTest, DeconvolutionImportConvertsWithTheCurrentCaseUnit)
     ASSERT_TRUE(Preview(dialog, "pk.pmdt"));
     Ctl<QLineEdit>("txt4E2(7)")->setText("9");
     dialog->cmdOpen_Click();
-    const char* expected[] = {"2000.00000", "0.50000", "3000.00000", "0.05000", "4000.00000", "0.00500", "5.00000", "9"};
+    const char* expected[] = {"2000.00000", "0.50000", "3000.00000", "0.05000",
+                              "4000.00000", "0.00500", "5.00000",    "9"};
     for (int i = 0; i < 8; ++i)
         EXPECT_EQ(Ctl<QLineEdit>(frmSPACE::ElementName("txt4E2", i))->text(), expected[i]) << i;
     EXPECT_TRUE(Model() == before);

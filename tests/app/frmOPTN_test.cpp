@@ -97,7 +97,8 @@ TEST_F(OptionsDialog, ListsHoldTheirEntriesAndControlsTheirNames)
     ASSERT_EQ(dialog->sstO->count(), 3);
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(dialog->sstO->tabText(i), tabs[i]);
-    EXPECT_EQ(dialog->findChild<QRadioButton*>(QStringLiteral("optOpt(1)"))->text(), QStringLiteral("Standard Error (S.E.)"));
+    EXPECT_EQ(dialog->findChild<QRadioButton*>(QStringLiteral("optOpt(1)"))->text(),
+              QStringLiteral("Standard Error (S.E.)"));
     EXPECT_EQ(dialog->findChild<QRadioButton*>(QStringLiteral("optOpt2(0)"))->text(), QStringLiteral("N = ∞"));
     EXPECT_EQ(dialog->findChild<QPushButton*>(QStringLiteral("cmdOK"))->text(), QStringLiteral("&OK"));
     EXPECT_TRUE(dialog->cmdOK->isDefault());
@@ -121,17 +122,17 @@ TEST_F(OptionsDialog, IndicesOutsideTheListsAreReplacedAndStoredBack)
 {
     struct Row {
         CalcOptionsRecord stored;
-        int list;                // the list that shows the replacement
-        int shown;               // the entry it selects
-        CalcOptionsRecord after; // the state right after the load
+        int list;                 // the list that shows the replacement
+        int shown;                // the entry it selects
+        CalcOptionsRecord after;  // the state right after the load
     };
     const Row rows[] = {
-        {{-1, 0, 0, 0, 2, 0, 0}, 0, 0, {0, 0, 0, 0, 2, 0, 0}},   // interval -1: " 60"
+        {{-1, 0, 0, 0, 2, 0, 0}, 0, 0, {0, 0, 0, 0, 2, 0, 0}},  // interval -1: " 60"
         {{6, 0, 0, 0, 2, 0, 0}, 0, 0, {0, 0, 0, 0, 2, 0, 0}},
         {{0, 4, 0, 0, 2, 0, 0}, 1, 0, {0, 0, 0, 0, 2, 0, 0}},
-        {{0, 0, 0, 7, 2, 0, 0}, 2, 2, {0, 0, 0, 2, 2, 0, 0}},    // Weight3 7: "1/C^2", not "1"
+        {{0, 0, 0, 7, 2, 0, 0}, 2, 2, {0, 0, 0, 2, 2, 0, 0}},  // Weight3 7: "1/C^2", not "1"
         {{0, 0, 0, 0, -3, 0, 0}, 3, 2, {0, 0, 0, 0, 2, 0, 0}},
-        {{0, 0, 0, 0, 2, 7, 0}, 4, 0, {0, 0, 0, 0, 2, 0, 0}},    // Weight1 7: "1"
+        {{0, 0, 0, 0, 2, 7, 0}, 4, 0, {0, 0, 0, 0, 2, 0, 0}},  // Weight1 7: "1"
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(&row - rows);
@@ -187,7 +188,8 @@ TEST_F(OptionsDialog, OkStoresWritesTheSevenKeysAndDerivesTheRunSettings)
     const IniFile settings = Settings();
     const char* const values[] = {"3", "4", "1", "2", "0", "1", "1"};
     for (int i = 0; i < 7; ++i)
-        EXPECT_EQ(settings.Value(u"Calculation", QString::fromLatin1(kKeys[i])), QString::fromLatin1(values[i])) << kKeys[i];
+        EXPECT_EQ(settings.Value(u"Calculation", QString::fromLatin1(kKeys[i])), QString::fromLatin1(values[i]))
+            << kKeys[i];
     EXPECT_EQ(settings.Value(u"File", u"Path"), QStringLiteral("/home/user/cases"));
     QTRY_VERIFY_WITH_TIMEOUT(m_dialog.isNull(), kEventWaitMs);
 }
@@ -199,7 +201,8 @@ TEST_F(OptionsDialog, OkWithNothingChangedStillWritesEveryKey)
     const IniFile settings = Settings();
     const char* const values[] = {"0", "0", "0", "0", "0", "0", "0"};
     for (int i = 0; i < 7; ++i)
-        EXPECT_EQ(settings.Value(u"Calculation", QString::fromLatin1(kKeys[i])), QString::fromLatin1(values[i])) << kKeys[i];
+        EXPECT_EQ(settings.Value(u"Calculation", QString::fromLatin1(kKeys[i])), QString::fromLatin1(values[i]))
+            << kKeys[i];
 }
 
 TEST_F(OptionsDialog, CancelAndTheCloseBoxWriteNothing)

@@ -79,29 +79,28 @@ struct ArrayRow {
     int count;
 };
 const ArrayRow kArrays[] = {
-    {"picM", 3},    {"picP1", 10},  {"picD0", 8},   {"picD1", 6},   {"optMode", 2}, {"fraM", 2},
-    {"optM0", 4},   {"optM02", 2},  {"picM02", 2},  {"picM01A", 4}, {"picM01B", 2}, {"chkP", 4},
-    {"optM1", 5},   {"fraM12", 5},  {"optM10", 2},  {"optM12", 4},  {"picM12", 2},  {"cmdOpen", 2},
-    {"txt1P", 13},  {"cbo1P", 5},   {"fra1P", 3},   {"txt2P", 3},   {"txt2P2", 2},  {"cbo2P", 3},
-    {"fra2P", 2},   {"pic2P", 3},   {"opt2P", 2},   {"opt2P2", 2},  {"txt3P", 6},   {"cbo3P", 2},
-    {"fra3P", 2},   {"txt4P", 8},   {"cbo4P", 2},   {"cmd4P", 3},   {"txt5P", 12},  {"fra5P", 4},
-    {"opt5P", 2},   {"txt6P", 10},  {"pic6P", 3},   {"pic6P2", 2},  {"opt6P", 2},   {"opt6P2", 2},
-    {"opt6P3", 4},  {"txt7P", 8},   {"txt7P2", 16}, {"txt7P3", 24}, {"pic7P", 3},   {"fra7P", 2},
-    {"fra7P3", 8},  {"cbo7P", 2},   {"cbo7P2", 2},  {"txt8P", 8},   {"cbo8P", 3},   {"fra8P2", 2},
-    {"txt9P", 10},  {"cbo9P", 3},   {"pic9P", 8},   {"cbo1S", 2},   {"cbo4S", 3},   {"cbo5S", 2},
-    {"cbo7S", 2},   {"cbo3S", 2},   {"picG", 7},    {"cmdG", 6},    {"fra1E", 5},   {"fra4E", 3},
-    {"msgE", 2},    {"msgE2", 2},   {"txt1E1", 2},  {"txt1E3", 3},  {"cbo1E3", 2},  {"txt1E4", 3},
-    {"lbl1E4", 3},  {"txt4E0", 3},  {"lbl4E0", 2},  {"txt4E1", 6},  {"lbl4E1", 4},  {"txt4E2", 8},
-    {"cbo1E2", 2},  {"opt1E0", 2},  {"opt3E", 2},   {"cmd3P", 5},   {"cmd1P", 2},   {"cmd1P2", 3},
+    {"picM", 3},   {"picP1", 10}, {"picD0", 8},   {"picD1", 6},   {"optMode", 2}, {"fraM", 2},   {"optM0", 4},
+    {"optM02", 2}, {"picM02", 2}, {"picM01A", 4}, {"picM01B", 2}, {"chkP", 4},    {"optM1", 5},  {"fraM12", 5},
+    {"optM10", 2}, {"optM12", 4}, {"picM12", 2},  {"cmdOpen", 2}, {"txt1P", 13},  {"cbo1P", 5},  {"fra1P", 3},
+    {"txt2P", 3},  {"txt2P2", 2}, {"cbo2P", 3},   {"fra2P", 2},   {"pic2P", 3},   {"opt2P", 2},  {"opt2P2", 2},
+    {"txt3P", 6},  {"cbo3P", 2},  {"fra3P", 2},   {"txt4P", 8},   {"cbo4P", 2},   {"cmd4P", 3},  {"txt5P", 12},
+    {"fra5P", 4},  {"opt5P", 2},  {"txt6P", 10},  {"pic6P", 3},   {"pic6P2", 2},  {"opt6P", 2},  {"opt6P2", 2},
+    {"opt6P3", 4}, {"txt7P", 8},  {"txt7P2", 16}, {"txt7P3", 24}, {"pic7P", 3},   {"fra7P", 2},  {"fra7P3", 8},
+    {"cbo7P", 2},  {"cbo7P2", 2}, {"txt8P", 8},   {"cbo8P", 3},   {"fra8P2", 2},  {"txt9P", 10}, {"cbo9P", 3},
+    {"pic9P", 8},  {"cbo1S", 2},  {"cbo4S", 3},   {"cbo5S", 2},   {"cbo7S", 2},   {"cbo3S", 2},  {"picG", 7},
+    {"cmdG", 6},   {"fra1E", 5},  {"fra4E", 3},   {"msgE", 2},    {"msgE2", 2},   {"txt1E1", 2}, {"txt1E3", 3},
+    {"cbo1E3", 2}, {"txt1E4", 3}, {"lbl1E4", 3},  {"txt4E0", 3},  {"lbl4E0", 2},  {"txt4E1", 6}, {"lbl4E1", 4},
+    {"txt4E2", 8}, {"cbo1E2", 2}, {"opt1E0", 2},  {"opt3E", 2},   {"cmd3P", 5},   {"cmd1P", 2},  {"cmd1P2", 3},
 };
 
 const char* const kSingles[] = {
-    "tbsD", "sstP", "sstD(0)", "sstD(1)", "sst6P", "sst7P", "cmdExit", "cmdReset", "cmdBack", "cmdNext", "cmdAdd",
-    "txtM", "cboM10", "cboM11", "cboM12", "cboM13(0)", "cboM13(1)", "txtM14", "lbl0P", "txt0P", "upd0P", "cbo0P",
-    "msg0P", "fra0P", "chk1P", "cmd2P", "fra2P2", "cbo2P2", "cbo8P2", "txt9P2", "cmdCalc", "msg0S", "pic0S", "txt0S",
-    "msg1S", "pic1S", "pic2S", "pic3S", "msg3S", "msg4S", "cmd4S", "pic4S", "pic5S", "msg6S", "pic7S", "pic0E",
-    "pic1E", "pic2E", "pic3E", "chk1E", "lbl1E0", "upd1E0", "lst1E0", "lbl3E", "upd3E", "lst3E", "fra3E", "lbl1E1",
-    "lbl1E2", "lbl1E3", "txt1E32", "cmd4E2", "cmd4E22", "msgE3", "lbl0E", "lbl2E", "cmd0E", "cmd2E", "cmd1E0",
+    "tbsD",    "sstP",   "sstD(0)", "sstD(1)", "sst6P",  "sst7P",     "cmdExit",   "cmdReset", "cmdBack", "cmdNext",
+    "cmdAdd",  "txtM",   "cboM10",  "cboM11",  "cboM12", "cboM13(0)", "cboM13(1)", "txtM14",   "lbl0P",   "txt0P",
+    "upd0P",   "cbo0P",  "msg0P",   "fra0P",   "chk1P",  "cmd2P",     "fra2P2",    "cbo2P2",   "cbo8P2",  "txt9P2",
+    "cmdCalc", "msg0S",  "pic0S",   "txt0S",   "msg1S",  "pic1S",     "pic2S",     "pic3S",    "msg3S",   "msg4S",
+    "cmd4S",   "pic4S",  "pic5S",   "msg6S",   "pic7S",  "pic0E",     "pic1E",     "pic2E",    "pic3E",   "chk1E",
+    "lbl1E0",  "upd1E0", "lst1E0",  "lbl3E",   "upd3E",  "lst3E",     "fra3E",     "lbl1E1",   "lbl1E2",  "lbl1E3",
+    "txt1E32", "cmd4E2", "cmd4E22", "msgE3",   "lbl0E",  "lbl2E",     "cmd0E",     "cmd2E",    "cmd1E0",
 };
 
 class FrameSetUp : public ::testing::Test {
@@ -195,10 +194,10 @@ TEST_F(FrameSetUp, ContainersArePlacedBorderlessAndOutOfTheTabOrder)
         int top;
     };
     const Place places[] = {
-        {"fraM", 0, 120, 1080},   {"fraM", 1, 120, 1080},   {"fraM12", 0, 3000, 360}, {"fraM12", 4, 3000, 360},
-        {"fra1P", 0, 120, 120},   {"fra1P", 2, 120, 120},   {"fra2P", 1, 120, 960},   {"pic2P", 2, 6840, 960},
-        {"fra3P", 1, 120, 840},   {"fra5P", 1, 120, 120},   {"fra5P", 2, 5280, 120},  {"fra5P", 3, 5280, 120},
-        {"pic6P", 2, 120, 480},   {"pic6P2", 1, 7320, 240}, {"pic7P", 1, 120, 480},   {"fra7P", 1, 120, 120},
+        {"fraM", 0, 120, 1080},   {"fraM", 1, 120, 1080},   {"fraM12", 0, 3000, 360},  {"fraM12", 4, 3000, 360},
+        {"fra1P", 0, 120, 120},   {"fra1P", 2, 120, 120},   {"fra2P", 1, 120, 960},    {"pic2P", 2, 6840, 960},
+        {"fra3P", 1, 120, 840},   {"fra5P", 1, 120, 120},   {"fra5P", 2, 5280, 120},   {"fra5P", 3, 5280, 120},
+        {"pic6P", 2, 120, 480},   {"pic6P2", 1, 7320, 240}, {"pic7P", 1, 120, 480},    {"fra7P", 1, 120, 120},
         {"fra7P3", 5, 5400, 720}, {"fra7P3", 6, 120, 720},  {"fra8P2", 1, 4440, 1680}, {"pic9P", 7, 240, 3480},
         {"fra1E", 3, 6120, 720},  {"fra4E", 1, 0, 0},
     };

@@ -17,11 +17,11 @@ namespace {
 
 struct Shot {
     const char* file;
-    int pane;                  // picM index
-    const char* tabs;          // tab control turned to `page`, or empty
+    int pane;          // picM index
+    const char* tabs;  // tab control turned to `page`, or empty
     int page;
     std::vector<std::pair<const char*, int>> shown;  // control array and the one element shown
-    std::vector<const char*> hidden = {};             // further controls hidden
+    std::vector<const char*> hidden = {};            // further controls hidden
 };
 
 void ShowOnly(frmSPACE& form, const QString& base, int index)

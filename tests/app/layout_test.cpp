@@ -1,7 +1,7 @@
 // The main window's layout at its smallest size and enlarged, the previews and data pages it
 // redraws and refreshes, and the window buttons.
-#include "FrameFixture.h"
 #include "FrameCommands.h"
+#include "FrameFixture.h"
 #include "FrameWidgets.h"
 #include "Twips.h"
 
@@ -66,8 +66,8 @@ TEST_F(Layout, AtTheSmallestSizeEveryControlLiesInsideTheWindowWithAPositiveSize
         SCOPED_TRACE(control->objectName().toStdString());
         EXPECT_GT(control->width(), 0);
         EXPECT_GT(control->height(), 0);
-        EXPECT_TRUE(form->rect().contains(InWindow(*form, control))) << InWindow(*form, control).x() << ","
-                                                                       << InWindow(*form, control).y();
+        EXPECT_TRUE(form->rect().contains(InWindow(*form, control)))
+            << InWindow(*form, control).x() << "," << InWindow(*form, control).y();
         ++checked;
     }
     EXPECT_GT(checked, 600);
@@ -127,9 +127,9 @@ TEST_F(Layout, EnlargingTheWindowMovesTheButtonsAndStretchesThePanes)
         QRect geometry;
         const char* name;
     };
-    const char* const stretched[] = {"picM(0)", "picM(1)", "picM(2)", "sstP", "sstD(0)", "sstD(1)",
-                                     "picP1(0)", "picP1(9)", "picD0(3)", "picD1(5)", "fra0P", "msg0S", "msg1S",
-                                     "picG(0)", "msgE(0)", "fra1E(2)", "fra4E(2)", "msgE3"};
+    const char* const stretched[] = {"picM(0)",  "picM(1)",  "picM(2)",  "sstP",     "sstD(0)",  "sstD(1)",
+                                     "picP1(0)", "picP1(9)", "picD0(3)", "picD1(5)", "fra0P",    "msg0S",
+                                     "msg1S",    "picG(0)",  "msgE(0)",  "fra1E(2)", "fra4E(2)", "msgE3"};
     const char* const moved[] = {"cmdNext", "cmdAdd", "cmdBack"};
     const char* const kept[] = {"fra1P(0)", "fra1P(1)", "fra2P(0)", "fra3P(0)", "fra5P(2)", "sst6P", "fra7P3(5)"};
     std::map<std::string, QRect> before;
@@ -193,14 +193,14 @@ TEST_F(Layout, SimulationRedrawsNoDataPage)
 // writes no file, whatever the data type.
 TEST_F(Layout, DataTypesRedrawTheirPreviewsAtTheNewSize)
 {
-    struct Row { int dataType, layers, route; std::vector<const char*> drawn, left; };
+    struct Row {
+        int dataType, layers, route;
+        std::vector<const char*> drawn, left;
+    };
     const Row rows[] = {
-        {1, 0, 0, {"picG(4)"}, {"picG(5)", "picG(6)"}},
-        {1, 1, 0, {"picG(4)", "picG(5)"}, {"picG(6)"}},
-        {2, 0, 0, {"picG(4)"}, {"picG(5)", "picG(6)"}},
-        {3, 0, 0, {"picG(4)", "picG(6)"}, {"picG(5)"}},
-        {3, 0, 1, {"picG(4)"}, {"picG(5)", "picG(6)"}},
-        {4, 0, 0, {"picG(4)"}, {"picG(5)", "picG(6)"}},
+        {1, 0, 0, {"picG(4)"}, {"picG(5)", "picG(6)"}}, {1, 1, 0, {"picG(4)", "picG(5)"}, {"picG(6)"}},
+        {2, 0, 0, {"picG(4)"}, {"picG(5)", "picG(6)"}}, {3, 0, 0, {"picG(4)", "picG(6)"}, {"picG(5)"}},
+        {3, 0, 1, {"picG(4)"}, {"picG(5)", "picG(6)"}}, {4, 0, 0, {"picG(4)"}, {"picG(5)", "picG(6)"}},
         {5, 0, 0, {"picG(4)"}, {"picG(5)", "picG(6)"}},
     };
     form->CaseShown = 1;
@@ -239,8 +239,7 @@ TEST_F(Layout, AResizeBurstLaysTheWindowOutOnce)
     QApplication::processEvents();
     // ...and once when it is over.
     EXPECT_TRUE(Drawn("picG(4)"));
-    EXPECT_EQ(form->Control("cmdNext")->geometry().bottom() + 1,
-              form->centralWidget()->height() - TwipsToPixels(120));
+    EXPECT_EQ(form->Control("cmdNext")->geometry().bottom() + 1, form->centralWidget()->height() - TwipsToPixels(120));
 }
 
 TEST(MainButtons, EnableAndDisableAllFiveTogether)

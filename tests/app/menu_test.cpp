@@ -2,9 +2,9 @@
 #include "CaseFixture.h"
 #include "ControlUtils.h"
 #include "EventWait.h"
+#include "FrameCommands.h"
 #include "FrameFixture.h"
 #include "FrameHooks.h"
-#include "FrameCommands.h"
 #include "FrameWidgets.h"
 #include "frmPRINT.h"
 
@@ -15,14 +15,13 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QToolBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolBar>
 
 #include <gtest/gtest.h>
 
 namespace {
-
 
 struct ItemRow {
     const char* name;
@@ -38,7 +37,8 @@ struct MenuRow {
 TEST(MenuBar, HoldsTheMenusAndItemsInOrder)
 {
     const std::vector<MenuRow> expected = {
-        {"mnuFile", "&File",
+        {"mnuFile",
+         "&File",
          {{"FileSave", "&Save As...", QKeySequence("Ctrl+S")},
           {"FileLine", "", {}},
           {"FilePrint", "&Print...", QKeySequence("Ctrl+P")},
@@ -46,16 +46,19 @@ TEST(MenuBar, HoldsTheMenusAndItemsInOrder)
           {"FileInit", "&Reset", {}},
           {"FileLine3", "", {}},
           {"FileExit", "E&xit PERM-SIM", {}}}},
-        {"mnuEdit", "&Edit",
+        {"mnuEdit",
+         "&Edit",
          {{"EditCut", "Cu&t", QKeySequence("Ctrl+X")},
           {"EditCopy", "&Copy", QKeySequence("Ctrl+C")},
           {"EditPaste", "&Paste", QKeySequence("Ctrl+V")},
           {"EditLine", "", {}},
           {"EditClear", "Clear &All", {}}}},
-        {"mnuTools", "&Tools", {{"ToolsDelete", "&Delete Selected Data", {}}, {"ToolsLine", "", {}},
-                                {"ToolsOptions", "&Options...", {}}}},
-        {"mnuHelp", "&Help", {{"HelpHelp", "Online &Help...", {}}, {"HelpLine", "", {}},
-                              {"HelpVer", "&About PERM-SIM...", {}}}},
+        {"mnuTools",
+         "&Tools",
+         {{"ToolsDelete", "&Delete Selected Data", {}}, {"ToolsLine", "", {}}, {"ToolsOptions", "&Options...", {}}}},
+        {"mnuHelp",
+         "&Help",
+         {{"HelpHelp", "Online &Help...", {}}, {"HelpLine", "", {}}, {"HelpVer", "&About PERM-SIM...", {}}}},
     };
     auto form = SetUpMainWindow();
     const QList<QAction*> menus = form->menuBar()->actions();
@@ -87,9 +90,9 @@ TEST(Toolbar, ButtonsByIndexCarryTheirKeysAndPictures)
         const char* key;
         const char* text;
     };
-    const ButtonRow rows[] = {{1, "", ""},       {2, "save", "Save"}, {3, "", ""},         {4, "print", "Print"},
-                              {5, "", ""},       {6, "cut", "Cut"},   {7, "copy", "Copy"}, {8, "paste", "Paste"},
-                              {9, "", ""},       {10, "help", "Help"}};
+    const ButtonRow rows[] = {{1, "", ""}, {2, "save", "Save"}, {3, "", ""},         {4, "print", "Print"},
+                              {5, "", ""}, {6, "cut", "Cut"},   {7, "copy", "Copy"}, {8, "paste", "Paste"},
+                              {9, "", ""}, {10, "help", "Help"}};
     auto form = SetUpMainWindow();
     ASSERT_EQ(form->tlbMenu()->actions().size(), 10);
     for (const ButtonRow& row : rows) {
@@ -132,10 +135,9 @@ TEST(MenuState, FollowsEverySituation)
             const bool del = row.del == 1 || (row.del == 2 && several);
             SetMenuState(row.save, row.print, row.cut, row.copy, row.paste, row.clearAll, del);
             const std::pair<const char*, bool> items[] = {
-                {"FileSave", row.save},   {"FilePrint", row.print},     {"EditCut", row.cut},
-                {"EditCopy", row.copy},   {"EditPaste", row.paste},     {"EditClear", row.clearAll},
-                {"ToolsDelete", del},     {"FileInit", true},           {"FileExit", true},
-                {"ToolsOptions", true},   {"HelpHelp", true},           {"HelpVer", true},
+                {"FileSave", row.save},   {"FilePrint", row.print},    {"EditCut", row.cut}, {"EditCopy", row.copy},
+                {"EditPaste", row.paste}, {"EditClear", row.clearAll}, {"ToolsDelete", del}, {"FileInit", true},
+                {"FileExit", true},       {"ToolsOptions", true},      {"HelpHelp", true},   {"HelpVer", true},
             };
             for (const auto& [name, on] : items)
                 EXPECT_EQ(form->MenuItem(name)->isEnabled(), on) << name;
@@ -315,4 +317,3 @@ TEST(OnlineHelp, OpensTheStartPageOfTheCountrysFolder)
 }
 
 }  // namespace
-

@@ -22,7 +22,7 @@ using WizardTest = CaseWindowTest;
 // What the window shows at a step.
 struct StepView {
     int step;
-    int pane;          // picM shown
+    int pane;  // picM shown
     bool nextShown;
     bool nextEnabled;
     bool backEnabled;
@@ -60,9 +60,10 @@ TEST_F(WizardTest, SimulationGoesZeroOneTwoAndBack)
     EXPECT_TRUE(Ctl("fraM(0)")->isVisible());
     EXPECT_FALSE(Ctl("fraM(1)")->isVisible());
 
-    const std::pair<void (frmSPACE::*)(), StepView> moves[] = {
-        {&frmSPACE::cmdNext_Click, step1}, {&frmSPACE::cmdNext_Click, step2},
-        {&frmSPACE::cmdBack_Click, step1}, {&frmSPACE::cmdBack_Click, step0}};
+    const std::pair<void (frmSPACE::*)(), StepView> moves[] = {{&frmSPACE::cmdNext_Click, step1},
+                                                               {&frmSPACE::cmdNext_Click, step2},
+                                                               {&frmSPACE::cmdBack_Click, step1},
+                                                               {&frmSPACE::cmdBack_Click, step0}};
     for (const auto& [move, view] : moves) {
         SCOPED_TRACE(view.step);
         (Form().*move)();
@@ -113,13 +114,31 @@ TEST_F(WizardTest, PagesAreEnabledByTheModelChoice)
         QList<bool> resultPages;
     };
     const Row rows[] = {
-        {"constant delivery in vivo", 0, 0, false, false, false, false,
+        {"constant delivery in vivo",
+         0,
+         0,
+         false,
+         false,
+         false,
+         false,
          {true, false, true, true, true, false, false, false, false, false},
          {true, true, true, true, true, true, false, false}},
-        {"everything in vivo", 1, 0, true, true, true, true,
+        {"everything in vivo",
+         1,
+         0,
+         true,
+         true,
+         true,
+         true,
          {true, true, true, true, true, true, true, true, true, true},
          {true, true, true, true, true, true, true, true}},
-        {"in vitro with pharmacodynamics", 3, 1, false, false, false, true,
+        {"in vitro with pharmacodynamics",
+         3,
+         1,
+         false,
+         false,
+         false,
+         true,
          {true, true, true, true, false, false, false, false, false, false},
          {true, true, true, false, true, true, false, false}},
     };
@@ -314,7 +333,7 @@ TEST_F(WizardTest, TabReachesEveryStepZeroControlInReadingOrder)
         QStringList controls;  // the data type's own controls
     };
     const TypeRow types[] = {
-        {0, {"optM10(0)", "cboM10"}}, {1, {"cboM11"}},          {2, {"optM12(1)", "cboM12"}},
+        {0, {"optM10(0)", "cboM10"}},    {1, {"cboM11"}}, {2, {"optM12(1)", "cboM12"}},
         {3, {"cboM13(0)", "cboM13(1)"}}, {4, {"txtM14"}},
     };
     Model().PkRoute = 1;
@@ -342,17 +361,15 @@ TEST_F(WizardTest, TheKeyboardStartsOnThePageThatNextOrBackShows)
     struct Row {
         const char* option;  // clicked before the button, or null
         const char* button;
-        const char* focus;   // the control that then has the focus
+        const char* focus;  // the control that then has the focus
     };
     const Row rows[] = {
-        {nullptr, "cmdNext", "txt0P"},          // the first parameter page
-        {nullptr, "cmdNext", "cmdCalc"},        // the simulation page
-        {nullptr, "cmdBack", "txt0P"},
-        {nullptr, "cmdBack", "optMode(0)"},     // the mode choice
-        {"optMode(1)", "cmdNext", "msgE(0)"},   // the data sheet
-        {nullptr, "cmdBack", "optMode(1)"},
-        {nullptr, "cmdNext", "msgE(0)"},
-        {nullptr, "cmdAdd", "optMode(1)"},      // a new case at its mode choice
+        {nullptr, "cmdNext", "txt0P"},                                             // the first parameter page
+        {nullptr, "cmdNext", "cmdCalc"},                                           // the simulation page
+        {nullptr, "cmdBack", "txt0P"},        {nullptr, "cmdBack", "optMode(0)"},  // the mode choice
+        {"optMode(1)", "cmdNext", "msgE(0)"},                                      // the data sheet
+        {nullptr, "cmdBack", "optMode(1)"},   {nullptr, "cmdNext", "msgE(0)"},
+        {nullptr, "cmdAdd", "optMode(1)"},  // a new case at its mode choice
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(std::string(r.button) + " to " + r.focus);
@@ -458,8 +475,8 @@ TEST_F(WizardTest, EveryStepRendersWithTheCaseTabs)
     Form().cmdAdd_Click();
     Ctl<QRadioButton>("optMode(1)")->click();
     Ctl<QRadioButton>("optM1(2)")->click();
-    const std::pair<const char*, void (frmSPACE::*)()> steps[] = {
-        {"cases_step0_data.png", nullptr}, {"cases_step2_data.png", &frmSPACE::cmdNext_Click}};
+    const std::pair<const char*, void (frmSPACE::*)()> steps[] = {{"cases_step0_data.png", nullptr},
+                                                                  {"cases_step2_data.png", &frmSPACE::cmdNext_Click}};
     for (const auto& [file, move] : steps) {
         if (move != nullptr)
             (Form().*move)();

@@ -21,13 +21,9 @@ namespace {
 // Set for the copy that runs the tests: the folder it was copied to.
 constexpr const char* kFolderVariable = "PERMSIM_AGREEMENT_FOLDER";
 
-fs::path HostFolder()
-{
-    return fs::read_symlink("/proc/self/exe").parent_path();
-}
+fs::path HostFolder() { return fs::read_symlink("/proc/self/exe").parent_path(); }
 
-template <typename Function>
-void Bind(void* library, const char* name, Function& function)
+template <typename Function> void Bind(void* library, const char* name, Function& function)
 {
     function = reinterpret_cast<Function>(dlsym(library, name));
     if (function == nullptr)
@@ -77,7 +73,7 @@ int RunFromFreshFolder(char** argv)
     return waited && WIFEXITED(status) ? WEXITSTATUS(status) : 1;
 }
 
-} // namespace
+}  // namespace
 
 namespace agreement {
 
@@ -112,7 +108,7 @@ int CrLfLines(const QString& path)
     return text.empty() || text.back() == '\n' ? lines : -1;
 }
 
-} // namespace agreement
+}  // namespace agreement
 
 int main(int argc, char** argv)
 {

@@ -32,4 +32,4 @@ ModelState DefaultCase();
 /// Lines of a text file whose every line ends with CR LF; -1 when a line ends otherwise.
 int CrLfLines(const QString& path);
 
-} // namespace agreement
+}  // namespace agreement

@@ -51,13 +51,12 @@ ModelState SimulationCase(int hours, int mesh)
 
     const std::size_t times = std::size_t(hours) + 1;
     const std::size_t nodes = std::size_t(mesh) + 3;
-    for (std::vector<double>* v : {&s.TimePoints, &s.AmountA, &s.BloodConcA, &s.AmountB,
-                                   &s.BloodConcB, &s.AmountC, &s.BloodConcC, &s.EffectSiteConc,
-                                   &s.EffectValues, &s.CumAucA, &s.CumAucB, &s.CumAucC})
+    for (std::vector<double>* v :
+         {&s.TimePoints, &s.AmountA, &s.BloodConcA, &s.AmountB, &s.BloodConcB, &s.AmountC, &s.BloodConcC,
+          &s.EffectSiteConc, &s.EffectValues, &s.CumAucA, &s.CumAucB, &s.CumAucC})
         v->assign(times, 0.0);
-    for (Array2D<double>* p : {&s.FormulationProfileA, &s.SkinProfileA, &s.ViableProfileA,
-                               &s.SkinProfileB, &s.ViableProfileB, &s.SkinProfileC,
-                               &s.ViableProfileC})
+    for (Array2D<double>* p : {&s.FormulationProfileA, &s.SkinProfileA, &s.ViableProfileA, &s.SkinProfileB,
+                               &s.ViableProfileB, &s.SkinProfileC, &s.ViableProfileC})
         p->Resize(nodes, times);
     for (std::size_t j = 0; j < times; ++j) {
         s.TimePoints[j] = double(j);
@@ -98,7 +97,7 @@ void SetFitResults(ModelState& s, std::vector<double>& curveValues, double& fit,
     s.FitErrorFlag = 1;
 }
 
-} // namespace
+}  // namespace
 
 ModelState DataCase(qint16 dataType, qint16 pkRoute)
 {
@@ -234,7 +233,4 @@ ModelState DataCase(qint16 dataType, qint16 pkRoute)
     return s;
 }
 
-QString DataFile(const char* name)
-{
-    return QStringLiteral(PERMSIM_CASEFILES_TEST_DATA "/") + QLatin1String(name);
-}
+QString DataFile(const char* name) { return QStringLiteral(PERMSIM_CASEFILES_TEST_DATA "/") + QLatin1String(name); }

@@ -21,10 +21,7 @@ ModelState SimulationCase(int hours, int mesh);
 ModelState DataCase(qint16 dataType, qint16 pkRoute = 0);
 
 /// The bytes of a file as a view for the readers.
-inline std::string_view View(const QByteArray& bytes)
-{
-    return {bytes.constData(), std::size_t(bytes.size())};
-}
+inline std::string_view View(const QByteArray& bytes) { return {bytes.constData(), std::size_t(bytes.size())}; }
 
 /// Path of a fixture file in tests/casefiles/data.
 QString DataFile(const char* name);

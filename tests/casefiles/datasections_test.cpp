@@ -17,8 +17,7 @@ namespace {
 // A pharmacodynamic data file whose one replicate row is `row`, with three columns.
 QByteArray FileWithReplicateRow(const QByteArray& row)
 {
-    return "610\r\nrow test\r\n5,1,3,4\r\n0,0,3,0\r\n0,0,0,0\r\n" + row
-           + "\r\n0,0,0\r\n0,0\r\n";
+    return "610\r\nrow test\r\n5,1,3,4\r\n0,0,3,0\r\n0,0,0,0\r\n" + row + "\r\n0,0,0\r\n0,0\r\n";
 }
 
 QByteArray Bytes(const ModelState& state)
@@ -28,7 +27,7 @@ QByteArray Bytes(const ModelState& state)
     return bytes;
 }
 
-} // namespace
+}  // namespace
 
 TEST(DataSections, ReplicateRowsFollowTheFieldRules)
 {
@@ -36,15 +35,15 @@ TEST(DataSections, ReplicateRowsFollowTheFieldRules)
     struct Row {
         QByteArray line;
         double time;
-        double values[4]; // three columns and the spare one
+        double values[4];  // three columns and the spare one
     };
     const Row rows[] = {
         {"0.5,12,-1,13.5", 0.5, {12, empty, 13.5, 0}},
         {"2,,7", 2, {0, 7, 0, 0}},
         {"2", 2, {0, 0, 0, 0}},
         {"", 0, {0, 0, 0, 0}},
-        {"1,2,3,4,5", 1, {2, 3, 4, 5}},            // the spare column takes one more
-        {"-1,-1.0,-1e0,-1", -1, {-1, -1, empty, 0}}, // only the field "-1" is empty
+        {"1,2,3,4,5", 1, {2, 3, 4, 5}},               // the spare column takes one more
+        {"-1,-1.0,-1e0,-1", -1, {-1, -1, empty, 0}},  // only the field "-1" is empty
         {"3, 4 ,1.23457e-005", 3, {4, 1.23457e-5, 0, 0}},
     };
     for (const Row& row : rows) {

@@ -19,16 +19,10 @@ using std::numbers::pi;
 // The engine writes six significant digits.
 constexpr double kSixDigits = 1e-5;
 
-void ExpectOk(const FileResult& result)
-{
-    EXPECT_TRUE(result.ok) << result.message.toStdString();
-}
+void ExpectOk(const FileResult& result) { EXPECT_TRUE(result.ok) << result.message.toStdString(); }
 
 // Lines of exchange file `name` once the engine has appended to it.
-int Lines(const ModelState& s, const char* name)
-{
-    return agreement::CrLfLines(ExchangeFilePath(s, name));
-}
+int Lines(const ModelState& s, const char* name) { return agreement::CrLfLines(ExchangeFilePath(s, name)); }
 
 // Cumulative amount [mcg/cm2] through a membrane of thickness l [cm] and diffusivity d
 // [cm2/s] at t hours under the surface concentration cs [mcg/mL] with a sink below, from
@@ -65,8 +59,8 @@ TEST(ExchangeAgreement, PkAucUsesTheLogTrapezoidOnFallingData)
     EXPECT_EQ(s.BloodConcA, written.BloodConcA);
     ASSERT_EQ(s.CumAucA.size(), 13u);
     EXPECT_TRUE(PkAucAnalysed(s));
-    const double triangle = 0.5 * 2 * 0.5;    // from the origin to the first point
-    const double rise = 0.5 * (2 + 10) / 2;   // linear up to 1 h
+    const double triangle = 0.5 * 2 * 0.5;   // from the origin to the first point
+    const double rise = 0.5 * (2 + 10) / 2;  // linear up to 1 h
     EXPECT_NEAR(s.CumAucA[0], triangle, kSixDigits * triangle);
     for (std::size_t i = 1; i <= 12; ++i) {
         // The logarithmic trapezoid is exact on an exponential.
@@ -361,9 +355,9 @@ TEST(ExchangeAgreement, CurveFitsRecoverTheModelsOfTheirData)
         EXPECT_EQ(s.PkDose, 1000);
         EXPECT_NEAR(s.FitCoef[0], 0.2, 0.01 * 0.2);
         EXPECT_NEAR(s.FitCoef[1], 0.3, 0.01 * 0.3);
-        EXPECT_NEAR(s.PkModelParam[0], 5000, 0.01 * 5000);         // V1 [mL]
+        EXPECT_NEAR(s.PkModelParam[0], 5000, 0.01 * 5000);              // V1 [mL]
         EXPECT_NEAR(s.PkModelParam[3], 0.3 / 3600, 0.01 * 0.3 / 3600);  // K10 [1/s]
-        EXPECT_EQ(s.ResultMaxima.PkFit, s.BloodConcB[0]);  // the curve at time 0
+        EXPECT_EQ(s.ResultMaxima.PkFit, s.BloodConcB[0]);               // the curve at time 0
         EXPECT_NEAR(s.ResultMaxima.PkFit, 0.2, 0.01 * 0.2);
     }
     // Kind 2: depth profile after 1 h with the surface at K Cveh and a sink at L.
@@ -406,4 +400,4 @@ TEST(ExchangeAgreement, CurveFitsRecoverTheModelsOfTheirData)
     }
 }
 
-} // namespace
+}  // namespace

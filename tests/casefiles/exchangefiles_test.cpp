@@ -54,8 +54,8 @@ QByteArray FitTail(int lastIndex)
     return tail + "0.125,-3.5,100\n1\n";
 }
 
-void ExpectFitTail(const ModelState& s, const std::vector<double>& fitted,
-                   const std::vector<double>& curve, double curveMax)
+void ExpectFitTail(const ModelState& s, const std::vector<double>& fitted, const std::vector<double>& curve,
+                   double curveMax)
 {
     EXPECT_EQ(fitted, (std::vector<double>{0.5, 1.5, 2.5, 3.5}));
     EXPECT_EQ(s.DataError2, (std::vector<double>{0, -1, -2, -3}));
@@ -69,7 +69,7 @@ void ExpectFitTail(const ModelState& s, const std::vector<double>& fitted,
     EXPECT_EQ(s.FitErrorFlag, 1);
 }
 
-} // namespace
+}  // namespace
 
 TEST_F(ExchangeFiles, ManualRegressionOfIntactSkin)
 {
@@ -134,13 +134,12 @@ TEST_F(ExchangeFiles, CurveFitOfEachKind)
     s.EstimationData.ThicknessSC = 0.0015;
     struct Row {
         qint16 kind;
-        QByteArray head;      // the program's first lines
-        QByteArray parameters; // the engine's parameter lines
+        QByteArray head;        // the program's first lines
+        QByteArray parameters;  // the engine's parameter lines
     };
     const Row rows[] = {
         {0, "0\r\n3,0.005,100,1\r\n", "2.5e-009\n"},
-        {1, "1\r\n2,3,2\r\n1e+06,0,1,0,100,2\r\n",
-         "1,10\n2,20\n3,30\n4,40\n5,50\n6,60\n7,70\n8,80\n9,90\n"},
+        {1, "1\r\n2,3,2\r\n1e+06,0,1,0,100,2\r\n", "1,10\n2,20\n3,30\n4,40\n5,50\n6,60\n7,70\n8,80\n9,90\n"},
         {2, "2\r\n3,4,0.0015,10000,0,0\r\n", "1e-009,0.5,3\n"},
     };
     for (const Row& row : rows) {
@@ -152,7 +151,7 @@ TEST_F(ExchangeFiles, CurveFitOfEachKind)
         // Kind 0 appends N + 55 lines; kind 1 eight lines more.
         EXPECT_EQ(engine.count('\n'), 3 + 55 + (row.kind == 1 ? 8 : 0));
         Append("curvefit.txt", engine);
-        s.EstimationData.ThicknessSC = 9; // the file's value must come back
+        s.EstimationData.ThicknessSC = 9;  // the file's value must come back
         ASSERT_TRUE(ReadCurveFitExchange(s).ok);
         switch (row.kind) {
         case 0:
@@ -221,8 +220,7 @@ TEST_F(ExchangeFiles, InVitroParametersComeBackWithSixDigits)
     e.PartitionOW = 0.5;
     e.DiffusivityRatio = 1000;
     ASSERT_TRUE(WriteInVitroExchange(s, 1).ok);
-    EXPECT_EQ(Written("invitro.txt"),
-              "1\r\n0.001,0.04\r\n2.5,0.3333333333333333,0,0\r\n227.09,0.5,1000,0\r\n");
+    EXPECT_EQ(Written("invitro.txt"), "1\r\n0.001,0.04\r\n2.5,0.3333333333333333,0,0\r\n227.09,0.5,1000,0\r\n");
     // The engine's six digits of 0.00001234567.
     Append("invitro.txt", "1.23457e-005,2e-008,3.5,1000\n");
     ASSERT_TRUE(ReadInVitroExchange(s).ok);

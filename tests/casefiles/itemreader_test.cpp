@@ -32,9 +32,9 @@ TEST(ItemReader, RefusesWhatIsNotTheItemAsked)
         const char* text;
         bool asInt16;
     };
-    const Row rows[] = {{"32768", true}, {"-32769", true}, {"1.5", true}, {"", true},
-                        {"abc", false}, {"1e999", false}, {"nan", false}, {"inf", false},
-                        {",", false},   {"5e", false},  {"0x10", false}, {"--1", true}};
+    const Row rows[] = {{"32768", true}, {"-32769", true}, {"1.5", true},   {"", true},
+                        {"abc", false},  {"1e999", false}, {"nan", false},  {"inf", false},
+                        {",", false},    {"5e", false},    {"0x10", false}, {"--1", true}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.text);
         ItemReader in(row.text);
@@ -57,8 +57,8 @@ TEST(ItemReader, TextLineIsTheRestOfTheLine)
     std::int16_t a = 0;
     std::int16_t b = 0;
     QString unit;
-    ASSERT_TRUE(in.ReadInt16(format) && in.ReadTextLine(comment) && in.ReadInt16(a)
-                && in.ReadInt16(b) && in.ReadTextLine(unit));
+    ASSERT_TRUE(in.ReadInt16(format) && in.ReadTextLine(comment) && in.ReadInt16(a) && in.ReadInt16(b)
+                && in.ReadTextLine(unit));
     EXPECT_EQ(comment, QStringLiteral("  a comment, with commas "));
     EXPECT_EQ(unit, QStringLiteral("%"));
     EXPECT_FALSE(in.ReadTextLine(unit));
@@ -70,7 +70,7 @@ TEST(ItemReader, CountsAreCheckedAgainstWhatIsLeft)
     std::int16_t count = 0;
     ASSERT_TRUE(in.ReadInt16In(count, 0, 10, "the count"));
     EXPECT_TRUE(in.CanHold(4, "the count"));
-    EXPECT_FALSE(in.CanHold(6, "the count")); // three rows of two need six items
+    EXPECT_FALSE(in.CanHold(6, "the count"));  // three rows of two need six items
     EXPECT_TRUE(in.Error().contains(QStringLiteral("the count")));
 
     ItemReader range("11");
@@ -93,9 +93,9 @@ TEST(ItemReader, ANumberReadsAlikeWhateverStandsAroundIt)
     // Plain numbers ended by a comma or a line end take a shorter road than numbers with
     // blanks or a sign around them; both give the same value and keep the line count.
     const std::pair<const char*, double> numbers[] = {
-        {"1.5", 1.5},  {"-0.25", -0.25}, {"4e-005", 4e-5},     {"1.23457E+22", 1.23457e22},
-        {"5.", 5.0},   {".5", 0.5},      {"1e-999", 0.0},      {"4.9e-324", 4.9e-324},
-        {"7", 7.0},    {"-0", -0.0},     {"0.1", 0.1},         {"123456789012345678", 123456789012345678.0},
+        {"1.5", 1.5}, {"-0.25", -0.25}, {"4e-005", 4e-5}, {"1.23457E+22", 1.23457e22},
+        {"5.", 5.0},  {".5", 0.5},      {"1e-999", 0.0},  {"4.9e-324", 4.9e-324},
+        {"7", 7.0},   {"-0", -0.0},     {"0.1", 0.1},     {"123456789012345678", 123456789012345678.0},
     };
     for (const auto& [number, value] : numbers) {
         const std::string n = number;
@@ -113,7 +113,8 @@ TEST(ItemReader, ANumberReadsAlikeWhateverStandsAroundIt)
             EXPECT_TRUE(in.ReadInt16(second));
             EXPECT_EQ(second, 2);
             EXPECT_FALSE(in.ReadInt16(third));
-            EXPECT_TRUE(in.Error().startsWith(QStringLiteral("line %1: ").arg(text.find('\n') < text.rfind('\n') ? 3 : 2)))
+            EXPECT_TRUE(
+                in.Error().startsWith(QStringLiteral("line %1: ").arg(text.find('\n') < text.rfind('\n') ? 3 : 2)))
                 << in.Error().toStdString();
         }
     }

@@ -12,8 +12,9 @@
 
 TEST(ItemWriter, DoublesReadBackExactly)
 {
-    const double values[] = {0.1, 1.0 / 3, 2.0 / 3 * 1e-300, 6.02214076e23, -0.0, 48,
-                             5e-324, std::numeric_limits<double>::max(), 1e-5, 100000};
+    const double values[] = {0.1,  1.0 / 3, 2.0 / 3 * 1e-300, 6.02214076e23,
+                             -0.0, 48,      5e-324,           std::numeric_limits<double>::max(),
+                             1e-5, 100000};
     ItemWriter out;
     for (double v : values)
         out.Line(v);
@@ -41,8 +42,7 @@ TEST(ItemWriter, LinesAndItems)
 
 TEST(ItemWriter, NonFiniteValueFailsTheFile)
 {
-    for (double bad : {std::numeric_limits<double>::quiet_NaN(),
-                       std::numeric_limits<double>::infinity()}) {
+    for (double bad : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()}) {
         ItemWriter out;
         out.Line(1.0, bad);
         EXPECT_FALSE(out.Ok());

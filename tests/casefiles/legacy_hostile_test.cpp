@@ -13,14 +13,30 @@
 namespace {
 
 const char* const kFixtures[] = {
-    "v52_sim.pmsd",          "v50_sim.pmsd",           "v51_data_invitro.pmdt",
-    "v51_data_pk.pmdt",      "v50_data_pkfit.pmdt",    "v52_data_pkfit.pmdt",
-    "v50_data_distribution.pmdt", "v52_data_pd.pmdt",  "v410_sim.pmsd",
-    "v400_sim.pmsd",         "v400_data_invitro.pmdt", "v410_data_pk.pmdt",
-    "v410_data_pd.pmdt",     "v300_sim.pmsd",          "v300_data_invitro.pmdt",
-    "v200_sim.pmsd",         "v200_data_pk.pmdt",      "v100_sim.pmsd",
-    "v112_sim.pmsd",         "v110_data_invitro.pmdt", "v112_data_invitro.pmdt",
-    "v100_data_pk.pmdt",     "v0_keyword_sim.pmsd",    "v0_numeric_sim.pmsd",
+    "v52_sim.pmsd",
+    "v50_sim.pmsd",
+    "v51_data_invitro.pmdt",
+    "v51_data_pk.pmdt",
+    "v50_data_pkfit.pmdt",
+    "v52_data_pkfit.pmdt",
+    "v50_data_distribution.pmdt",
+    "v52_data_pd.pmdt",
+    "v410_sim.pmsd",
+    "v400_sim.pmsd",
+    "v400_data_invitro.pmdt",
+    "v410_data_pk.pmdt",
+    "v410_data_pd.pmdt",
+    "v300_sim.pmsd",
+    "v300_data_invitro.pmdt",
+    "v200_sim.pmsd",
+    "v200_data_pk.pmdt",
+    "v100_sim.pmsd",
+    "v112_sim.pmsd",
+    "v110_data_invitro.pmdt",
+    "v112_data_invitro.pmdt",
+    "v100_data_pk.pmdt",
+    "v0_keyword_sim.pmsd",
+    "v0_numeric_sim.pmsd",
     "v0_numeric_data.pmdt",
 };
 
@@ -68,17 +84,17 @@ TEST(LegacyHostileFiles, TruncatedFilesAreRefused)
 
 struct Damage {
     const char* file;
-    int line; // 1-based line replaced by `text`
+    int line;  // 1-based line replaced by `text`
     const char* text;
     const char* reason;
 };
 
 const Damage kDamages[] = {
-    {"v52_sim.pmsd", 6, "48,32767,0", "the dose count"},                  // more doses than lines
+    {"v52_sim.pmsd", 6, "48,32767,0", "the dose count"},  // more doses than lines
     {"v52_sim.pmsd", 6, "48,-2,0", "the dose count"},
     {"v52_sim.pmsd", 47, "0,3600,1", "the mesh count"},
     {"v52_sim.pmsd", 47, "20000,3600,1", "the mesh count"},
-    {"v52_sim.pmsd", 47, "2,3600,30000", "the results block"},             // times the file lacks
+    {"v52_sim.pmsd", 47, "2,3600,30000", "the results block"},  // times the file lacks
     {"v52_sim.pmsd", 9, "0.005,7,1e-10,2,10000,2,9000,2,2", "thickness unit"},
     {"v52_sim.pmsd", 3, "0,4,3,0", "mode 4"},
     {"v51_data_invitro.pmdt", 4, "0,0,30000", "replicate column count"},
@@ -90,17 +106,17 @@ const Damage kDamages[] = {
     {"v410_data_pk.pmdt", 4, "7", "data category 7"},
     {"v410_sim.pmsd", 6, "24,-8,0", "application duration"},
     {"v410_sim.pmsd", 45, "24,5,1e308,0,0,0,0,0.5,10", "not a finite number"},  // AUC overflows
-    {"v52_sim.pmsd", 4, "2,1", "do not belong together"},                   // code 2 is 2-layer
+    {"v52_sim.pmsd", 4, "2,1", "do not belong together"},                       // code 2 is 2-layer
     {"v300_sim.pmsd", 2, "\"x\",5,\"y\"", "mode 5"},
     {"v300_sim.pmsd", 17, "maybe,2", "truth value"},
     {"v200_sim.pmsd", 77, "0", "output time count"},
     {"v200_sim.pmsd", 77, "30000", "time course"},
     {"v200_sim.pmsd", 2, "9", "model type"},
-    {"v100_sim.pmsd", 7, "0", "dose count"},                               // total length / 0
-    {"v100_sim.pmsd", 20, "0", "output interval"},                         // length / interval 0
-    {"v112_data_invitro.pmdt", 5, "0", "replicate column count"},          // count - 1 = -1
-    {"v110_data_invitro.pmdt", 5, "50", "replicate column count"},         // ten values a row
-    {"v0_keyword_sim.pmsd", 1, "Hello", "not a PERM-SIM"},                 // any text file
+    {"v100_sim.pmsd", 7, "0", "dose count"},                        // total length / 0
+    {"v100_sim.pmsd", 20, "0", "output interval"},                  // length / interval 0
+    {"v112_data_invitro.pmdt", 5, "0", "replicate column count"},   // count - 1 = -1
+    {"v110_data_invitro.pmdt", 5, "50", "replicate column count"},  // ten values a row
+    {"v0_keyword_sim.pmsd", 1, "Hello", "not a PERM-SIM"},          // any text file
     {"v0_keyword_sim.pmsd", 1, "intact", "not a PERM-SIM"},
     {"v0_numeric_sim.pmsd", 1, "12", "model type"},
     {"v0_numeric_sim.pmsd", 1, "620", "format 620"},
@@ -137,4 +153,4 @@ TEST(LegacyHostileFiles, DataFileWithoutStoredModeIsNotOpenedAsSimulation)
     EXPECT_EQ(upper.CaseMode, 1);
 }
 
-} // namespace
+}  // namespace

@@ -17,7 +17,7 @@ using Check = std::function<void(const ModelState&)>;
 struct Row {
     const char* file;
     qint16 version;
-    qint16 dataType; // as the file's data type comes out of the read
+    qint16 dataType;  // as the file's data type comes out of the read
     Check check;
 };
 
@@ -46,11 +46,11 @@ const Row kRows[] = {
      [](const ModelState& s) {
          ExpectDefaultsForUncarried(s);
          EXPECT_EQ(s.EffectUnitText, QStringLiteral("%"));
-         EXPECT_EQ(s.ModelChoice.Formulation, 1); // model code 2: drug-dissolved matrix
+         EXPECT_EQ(s.ModelChoice.Formulation, 1);  // model code 2: drug-dissolved matrix
          EXPECT_EQ(s.FormulationParams.DissolutionControlled, 1);
          EXPECT_DOUBLE_EQ(s.FormulationParams.DissolutionRate, 0.002);
          EXPECT_DOUBLE_EQ(s.FormulationParams.VehicleVolume, 0.05);
-         EXPECT_EQ(s.MetabolismParams.HasDrugC, 1); // stored as -1
+         EXPECT_EQ(s.MetabolismParams.HasDrugC, 1);  // stored as -1
          ExpectVector(s.Schedule.ApplyTime, {0, 24});
          ExpectVector(s.Schedule.RemoveTime, {8, 32});
          ExpectVector(s.Schedule.Size, {10, 12});
@@ -69,7 +69,7 @@ const Row kRows[] = {
      }},
     {"v50_sim.pmsd", 500, 0,
      [](const ModelState& s) {
-         EXPECT_EQ(s.ModelChoice.Formulation, 3); // model code 7: vehicle, one layer
+         EXPECT_EQ(s.ModelChoice.Formulation, 3);  // model code 7: vehicle, one layer
          EXPECT_EQ(s.ModelChoice.SkinLayers, 1);
          EXPECT_EQ(s.FormulationParams.DissolutionControlled, 0);
          EXPECT_EQ(s.FormulationParams.DissolutionRate, 0);
@@ -82,29 +82,29 @@ const Row kRows[] = {
      [](const ModelState& s) {
          EXPECT_EQ(s.RepColumns, 2);
          EXPECT_EQ(s.RepColumns2, 2);
-         EXPECT_DOUBLE_EQ(s.RepValue(1, 0), 10.5); // "10.5abc"
-         EXPECT_DOUBLE_EQ(s.RepValue(2, 0), 0);    // empty field
+         EXPECT_DOUBLE_EQ(s.RepValue(1, 0), 10.5);  // "10.5abc"
+         EXPECT_DOUBLE_EQ(s.RepValue(2, 0), 0);     // empty field
          EXPECT_DOUBLE_EQ(s.RepValue(2, 1), 20);
-         EXPECT_DOUBLE_EQ(s.RepValue2(1, 1), 0);   // "xyz"
+         EXPECT_DOUBLE_EQ(s.RepValue2(1, 1), 0);  // "xyz"
          EXPECT_EQ(s.AnalysisLayers, 1);
          EXPECT_EQ(s.RegPoints2, 2);
          EXPECT_EQ(s.RegWindowCount, 1);
          EXPECT_DOUBLE_EQ(s.RegLagTime[0], 0.5);
-         EXPECT_EQ(s.CsCourseCount, 1); // a stored 0 means one interval
+         EXPECT_EQ(s.CsCourseCount, 1);  // a stored 0 means one interval
          ExpectVector(s.AmountC, {1, 0.9});
          EXPECT_DOUBLE_EQ(s.EstimationData.Cs, 100);
      }},
     {"v51_data_pk.pmdt", 510, 3,
      [](const ModelState& s) {
          EXPECT_EQ(s.PkRoute, 0);
-         EXPECT_EQ(s.DataCount2, 1); // a stored 0 means one row
+         EXPECT_EQ(s.DataCount2, 1);  // a stored 0 means one row
          ExpectVector(s.CumAucA, {0, 4});
          EXPECT_DOUBLE_EQ(s.FitCoef[7], 8);
          ExpectVector(s.AmountA, {50, 0});
      }},
     {"v50_data_pkfit.pmdt", 500, 3,
      [](const ModelState& s) {
-         EXPECT_EQ(s.PkRoute, 1); // 5.0 stores no route: i.v. bolus
+         EXPECT_EQ(s.PkRoute, 1);  // 5.0 stores no route: i.v. bolus
          EXPECT_EQ(s.PkCompartments, 2);
          EXPECT_DOUBLE_EQ(s.FitCoef[5], 6);
          EXPECT_DOUBLE_EQ(s.PkModelParam[7], 18);
@@ -113,7 +113,7 @@ const Row kRows[] = {
      }},
     {"v52_data_pkfit.pmdt", 520, 3,
      [](const ModelState& s) {
-         EXPECT_EQ(s.PkRoute, 3); // route code 2: oral
+         EXPECT_EQ(s.PkRoute, 3);  // route code 2: oral
          EXPECT_EQ(s.CaseWeightPk, 1);
          EXPECT_DOUBLE_EQ(s.PkBioavailability, 80);
          EXPECT_DOUBLE_EQ(s.ResultMaxima.PkMinPositive, 9);
@@ -142,13 +142,13 @@ const Row kRows[] = {
          ExpectVector(s.Schedule.Size, {10, 10, 10});
          EXPECT_DOUBLE_EQ(s.Schedule.CalcLength, 72);
          EXPECT_EQ(s.ModelChoice.Formulation, 2);
-         EXPECT_DOUBLE_EQ(s.FormulationParams.Solubility, 8000); // dispersed matrix
+         EXPECT_DOUBLE_EQ(s.FormulationParams.Solubility, 8000);  // dispersed matrix
          EXPECT_DOUBLE_EQ(s.FormulationParams.LoadingRatio, 2.5);
          EXPECT_EQ(s.FormulationParams.InitialConcUnit, 2);
          EXPECT_EQ(s.PkParams.VolumeUnit, 1);
          EXPECT_EQ(s.PkParams.RateUnit, 2);
          EXPECT_EQ(s.SkinConcUnit, 2);
-         EXPECT_DOUBLE_EQ(s.PkParams.V3, 10); // a third compartment from 4.00 on
+         EXPECT_DOUBLE_EQ(s.PkParams.V3, 10);  // a third compartment from 4.00 on
          EXPECT_EQ(s.ModelChoice.Pharmacodynamics, 1);
          ExpectVector(s.SkinParams.SurfaceConcRatio, {1, 1, 1, 1, 1});
          // Trapezoids of 0, 1, 2, 1 mcg/mL a day apart; the last is the stored total.
@@ -157,7 +157,7 @@ const Row kRows[] = {
      }},
     {"v400_sim.pmsd", 400, 0,
      [](const ModelState& s) {
-         EXPECT_DOUBLE_EQ(s.FormulationParams.LoadingRatio, 2); // not stored: the default
+         EXPECT_DOUBLE_EQ(s.FormulationParams.LoadingRatio, 2);  // not stored: the default
          EXPECT_DOUBLE_EQ(s.Schedule.CalcLength, 72);
      }},
     {"v400_data_invitro.pmdt", 400, 1,
@@ -175,7 +175,7 @@ const Row kRows[] = {
          EXPECT_EQ(s.DataCategory, 2);
          EXPECT_EQ(s.PkRoute, 0);
          EXPECT_EQ(s.RepCount, 0);
-         EXPECT_EQ(s.DataCount2, 1); // no deconvolution: one empty row
+         EXPECT_EQ(s.DataCount2, 1);  // no deconvolution: one empty row
          ExpectVector(s.BloodConcA, {0, 2});
          EXPECT_DOUBLE_EQ(s.ResultMaxima.PkTime, 4);
      }},
@@ -190,10 +190,10 @@ const Row kRows[] = {
      [](const ModelState& s) {
          ExpectDefaultsForUncarried(s);
          EXPECT_EQ(s.CaseComment, QStringLiteral("Three-oh, with a comma"));
-         EXPECT_EQ(s.ModelChoice.Metabolism, 1);    // #TRUE#
+         EXPECT_EQ(s.ModelChoice.Metabolism, 1);  // #TRUE#
          EXPECT_EQ(s.ModelChoice.Iontophoresis, 0);
          EXPECT_EQ(s.SkinParams.SurfaceConcVaries, 1);
-         EXPECT_EQ(s.ModelChoice.Binding, 1);       // drug B's Langmuir p is 0.5
+         EXPECT_EQ(s.ModelChoice.Binding, 1);  // drug B's Langmuir p is 0.5
          EXPECT_EQ(s.ModelChoice.Pharmacodynamics, 0);
          EXPECT_EQ(s.PdParams.EC50, 0);
          EXPECT_DOUBLE_EQ(s.OutputInterval, 3600);
@@ -216,14 +216,14 @@ const Row kRows[] = {
          EXPECT_EQ(s.RepCount, 1);
          ExpectVector(s.RepTime, {0, 1});
          EXPECT_DOUBLE_EQ(s.RepValue(1, 1), 11);
-         EXPECT_DOUBLE_EQ(s.ResultMaxima.AmountA, 11); // mean plus error
+         EXPECT_DOUBLE_EQ(s.ResultMaxima.AmountA, 11);  // mean plus error
      }},
     {"v200_sim.pmsd", 200, 0,
      [](const ModelState& s) {
          EXPECT_EQ(s.LayoutRevision, 2);
          EXPECT_EQ(s.ModelChoice.Metabolism, 1);
          EXPECT_EQ(s.MetabolismParams.HasDrugC, 1);
-         EXPECT_EQ(s.MetabolismParams.Kinetics, 0); // Km 2: Michaelis-Menten
+         EXPECT_EQ(s.MetabolismParams.Kinetics, 0);  // Km 2: Michaelis-Menten
          // Positions 5 and 3 between h = 0.002 and L = 0.02 cm.
          EXPECT_DOUBLE_EQ(s.SkinParams.SubcutDepth, 0.011);
          EXPECT_DOUBLE_EQ(s.MetabolismParams.MaxActivityDepth, 0.0074);
@@ -258,7 +258,7 @@ const Row kRows[] = {
          EXPECT_EQ(s.LastTimeIndex, 8);
          EXPECT_DOUBLE_EQ(s.TimePoints[8], 8);
          EXPECT_DOUBLE_EQ(s.SkinProfileA(1, 4), 8000);
-         EXPECT_DOUBLE_EQ(s.SkinProfileA(0, 5), 0); // profiles of the first interval only
+         EXPECT_DOUBLE_EQ(s.SkinProfileA(0, 5), 0);  // profiles of the first interval only
          // Half-hourly table cut to the 3 h application.
          EXPECT_EQ(s.SkinParams.SurfaceConcCount, 6);
          ExpectVector(s.SkinParams.SurfaceConcRatio, {1, 1, 0.5, 0.5, 1, 1, 1});
@@ -283,7 +283,7 @@ const Row kRows[] = {
          EXPECT_DOUBLE_EQ(s.Schedule.CalcLength, 12);
          ExpectVector(s.AmountB, {0, 0.5});
          EXPECT_DOUBLE_EQ(s.SkinProfileB(0, 1), 3000);
-         EXPECT_DOUBLE_EQ(s.ViableProfileA(0, 1), 0); // one layer
+         EXPECT_DOUBLE_EQ(s.ViableProfileA(0, 1), 0);  // one layer
      }},
     {"v110_data_invitro.pmdt", 110, 1,
      [](const ModelState& s) {
@@ -373,14 +373,13 @@ TEST(LegacyReaders, ReadUpgradeAndRoundTripThroughTheCurrentFormat)
     }
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
 FileResult ReadBytes(ModelState& s, const QByteArray& bytes, qint16& dataType, bool headerOnly = false)
 {
-    return ReadModelBytes(s, std::string_view(bytes.constData(), std::size_t(bytes.size())), dataType,
-                          headerOnly);
+    return ReadModelBytes(s, std::string_view(bytes.constData(), std::size_t(bytes.size())), dataType, headerOnly);
 }
 
 QByteArray WithLine(QByteArray bytes, int line, const QByteArray& text)
@@ -395,7 +394,7 @@ TEST(LegacyReaders, FiveOneKeepsItsOwnDissolutionValues)
     const QByteArray v52 = LegacyFixture("v52_sim.pmsd");
     const QByteArray v51 = WithLine(v52, 1, "PERM-SIM(R) 5.1");
     for (const auto& [rate, controlled] : {std::pair{"0.002", 1}, std::pair{"0", 0}}) {
-        ModelState s = PreviousCase(); // dissolution-controlled with 0.5 1/s
+        ModelState s = PreviousCase();  // dissolution-controlled with 0.5 1/s
         qint16 dataType = 0;
         ASSERT_TRUE(ReadBytes(s, WithLine(v51, 10, QByteArray(rate) + ",0.05"), dataType).ok);
         EXPECT_EQ(s.FileVersionCode, 510);
@@ -445,16 +444,16 @@ TEST(LegacyReaders, HeaderOnlyReadsStopAfterTheHeader)
     const HeaderRow rows[] = {
         {"v52_sim.pmsd",
          [](const ModelState& s) {
-             EXPECT_DOUBLE_EQ(s.Schedule.RemoveTime[1], 32); // parameters are read
-             EXPECT_EQ(s.LastTimeIndex, 0);                  // results emptied
-             EXPECT_EQ(s.MeshCount, 20);                     // run grid not read
+             EXPECT_DOUBLE_EQ(s.Schedule.RemoveTime[1], 32);  // parameters are read
+             EXPECT_EQ(s.LastTimeIndex, 0);                   // results emptied
+             EXPECT_EQ(s.MeshCount, 20);                      // run grid not read
              EXPECT_EQ(s.AmountUnit, 1);
          }},
         {"v410_sim.pmsd",
          [](const ModelState& s) {
              EXPECT_EQ(s.ModelChoice.ModelType, 4);
              EXPECT_EQ(s.ModelChoice.Pharmacodynamics, 1);
-             EXPECT_DOUBLE_EQ(s.FormulationParams.Thickness, 0.005); // S5 not read: default
+             EXPECT_DOUBLE_EQ(s.FormulationParams.Thickness, 0.005);  // S5 not read: default
          }},
         {"v300_sim.pmsd",
          [](const ModelState& s) {
@@ -464,7 +463,7 @@ TEST(LegacyReaders, HeaderOnlyReadsStopAfterTheHeader)
         {"v51_data_invitro.pmdt",
          [](const ModelState& s) {
              EXPECT_EQ(s.CaseMode, 1);
-             EXPECT_EQ(s.RepColumns, 0); // no observed data
+             EXPECT_EQ(s.RepColumns, 0);  // no observed data
          }},
         {"v0_keyword_sim.pmsd",
          [](const ModelState& s) {
@@ -484,7 +483,7 @@ TEST(LegacyReaders, HeaderOnlyReadsStopAfterTheHeader)
     }
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -492,16 +491,16 @@ namespace {
 TEST(LegacyReaders, OneOutputTimeHoldsNoResults)
 {
     const QList<QByteArray> full = LegacyFixture("v200_sim.pmsd").split('\n');
-    QList<QByteArray> lines = full.mid(0, 78); // through the first time-course row
-    lines[76] = "1";                            // one output time
-    for (const int pass : {79, 80, 83, 84, 87, 88}) // each drug's layers at that time
+    QList<QByteArray> lines = full.mid(0, 78);       // through the first time-course row
+    lines[76] = "1";                                 // one output time
+    for (const int pass : {79, 80, 83, 84, 87, 88})  // each drug's layers at that time
         lines.append(full[pass]);
     lines.append(QByteArray());
     ModelState s = PreviousCase();
     qint16 dataType = 0;
     const QByteArray bytes = lines.join('\n');
-    const FileResult read = ReadModelBytes(s, std::string_view(bytes.constData(), std::size_t(bytes.size())),
-                                           dataType, false);
+    const FileResult read =
+        ReadModelBytes(s, std::string_view(bytes.constData(), std::size_t(bytes.size())), dataType, false);
     ASSERT_TRUE(read.ok) << read.message.toStdString();
     EXPECT_EQ(s.LastTimeIndex, 0);
     ExpectVector(s.AmountA, {0});
@@ -509,4 +508,4 @@ TEST(LegacyReaders, OneOutputTimeHoldsNoResults)
     EXPECT_DOUBLE_EQ(s.SkinParams.SubcutDepth, 0.011);
 }
 
-} // namespace
+}  // namespace

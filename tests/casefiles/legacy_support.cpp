@@ -69,8 +69,8 @@ ModelState RoundTrip(ModelState& state)
     SetModelDefaults(reread, PrinterPage{});
     ApplyCalcOptions(reread);
     qint16 dataType = 0;
-    const FileResult read = ReadModelBytes(reread, std::string_view(bytes.constData(), std::size_t(bytes.size())),
-                                           dataType, false);
+    const FileResult read =
+        ReadModelBytes(reread, std::string_view(bytes.constData(), std::size_t(bytes.size())), dataType, false);
     EXPECT_TRUE(read.ok) << read.message.toStdString();
     reread.DataType = dataType;
     return reread;
@@ -88,7 +88,7 @@ Array2D<double> StoredNodes(const Array2D<double>& profile, int mesh)
     return stored;
 }
 
-} // namespace
+}  // namespace
 
 void ExpectSameCase(const ModelState& a, const ModelState& b)
 {

@@ -19,8 +19,7 @@ QByteArray LegacyFixture(const char* name);
 /// Reads a legacy fixture as the Open dialog does (`dataType` 0 on entry), through a copy in a
 /// fresh temporary folder so the file's extension counts; sets `DataType` from the file as the
 /// dialog does.
-FileResult ReadLegacyFixture(const char* name, ModelState& state, qint16& dataType,
-                             bool headerOnly = false);
+FileResult ReadLegacyFixture(const char* name, ModelState& state, qint16& dataType, bool headerOnly = false);
 
 /// Saves `state` as a 610 file and reads it back into a fresh default state.
 ModelState RoundTrip(ModelState& state);

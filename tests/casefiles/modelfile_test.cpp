@@ -62,7 +62,7 @@ const RoundTripRow kRoundTrips[] = {
     {"pharmacodynamics", [] { return DataCase(5); }},
 };
 
-} // namespace
+}  // namespace
 
 TEST(ModelFile, RoundTripGivesSameBytesAndSameFields)
 {
@@ -118,7 +118,7 @@ TEST(ModelFile, HandWrittenDefaultFileLoadsTheDefaults)
 {
     const QByteArray bytes = ReadAll(DataFile("default96.txt"));
     ASSERT_EQ(CountLines(bytes), 96);
-    ModelState read; // all zero, as at program start
+    ModelState read;  // all zero, as at program start
     qint16 dataType = -1;
     const FileResult result = ReadModelFile(read, DataFile("default96.txt"), dataType, false);
     ASSERT_TRUE(result.ok) << result.message.toStdString();
@@ -166,7 +166,7 @@ TEST(ModelFile, HandWrittenDefaultFileLoadsTheDefaults)
 TEST(ModelFile, HeaderOnlyReadLoadsParametersAndEmptiesResults)
 {
     const QByteArray bytes = Bytes(SimulationCase(48, 20));
-    ModelState s = SimulationCase(5, 50); // a previous case with results
+    ModelState s = SimulationCase(5, 50);  // a previous case with results
     s.ModelChoice = {};
     s.Schedule.CalcLength = 1;
     s.OutputInterval = 600;
@@ -224,8 +224,8 @@ TEST(ModelFile, FileWithoutResultsReadsAsACaseWithoutResultsAndAllocatesNone)
         EXPECT_LT(double(AllocatedBytes() - before), std::min(grid / 4, 256e3));
         EXPECT_EQ(read.MeshCount, row.mesh);
         EXPECT_EQ(read.LastTimeIndex, 0);
-        for (const std::vector<double>* v : {&read.TimePoints, &read.AmountA, &read.BloodConcC, &read.EffectValues,
-                                             &read.CumAucA, &read.CumAucC}) {
+        for (const std::vector<double>* v :
+             {&read.TimePoints, &read.AmountA, &read.BloodConcC, &read.EffectValues, &read.CumAucA, &read.CumAucC}) {
             EXPECT_EQ(*v, std::vector<double>{0.0});
             EXPECT_LE(v->capacity(), 1u);
         }
@@ -275,7 +275,7 @@ TEST(ModelFile, TextLinesKeep256CharactersInEveryFile)
     const QString japanese = QString::fromUtf8("\xE7\xB5\x8C\xE7\x9A\xAE\xE5\x90\xB8\xE5\x8F\x8E");
     struct Row {
         QString text;
-        QString line; // the text line as written and read back
+        QString line;  // the text line as written and read back
     };
     const Row rows[] = {
         {QStringLiteral("x"), QStringLiteral("x")},
@@ -320,7 +320,8 @@ TEST(ModelFile, ACommentLineOfAMegabyteIsCutWhereItIsRead)
     };
     QFile legacy(QStringLiteral(PERMSIM_CASEFILES_TEST_DATA "/legacy/v52_sim.pmsd"));
     ASSERT_TRUE(legacy.open(QIODevice::ReadOnly));
-    const Row rows[] = {{"simulation", Bytes(SimulationCase(1, 10))}, {"data", Bytes(DataCase(3))},
+    const Row rows[] = {{"simulation", Bytes(SimulationCase(1, 10))},
+                        {"data", Bytes(DataCase(3))},
                         {"5.2 simulation", legacy.readAll()}};
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
@@ -372,8 +373,7 @@ TEST(ModelFile, FailedSaveIsReported)
 {
     QTemporaryDir dir;
     ModelState s = SimulationCase(1, 10);
-    const FileResult missing =
-        WriteModelFile(s, dir.filePath(QStringLiteral("no/such/folder/case.pmsd")), true);
+    const FileResult missing = WriteModelFile(s, dir.filePath(QStringLiteral("no/such/folder/case.pmsd")), true);
     EXPECT_FALSE(missing.ok);
     EXPECT_TRUE(missing.message.contains(QStringLiteral("case.pmsd")));
 }
@@ -448,7 +448,7 @@ TEST(ModelFile, HostileFilesAreRefusedAndLeaveTheCaseIntact)
     struct Row {
         const char* name;
         QByteArray bytes;
-        const char* why; // part of the message
+        const char* why;  // part of the message
     };
     const Row rows[] = {
         {"empty", QByteArray(), "empty"},
@@ -458,12 +458,14 @@ TEST(ModelFile, HostileFilesAreRefusedAndLeaveTheCaseIntact)
         {"truncated data file", goodData.left(goodData.size() - 30), "Cs time course"},
         {"negative dose count", replaceLine(good, 5, "48,-1,0"), "line 6: the dose count -1 is outside"},
         {"huge dose count", replaceLine(good, 5, "48,32767,0"), "line 6: the dose count"},
-        {"a billion output times", replaceLine(good, 53, "10,3600,1000000000"), "line 54: \"1000000000\" is not a whole number"},
+        {"a billion output times", replaceLine(good, 53, "10,3600,1000000000"),
+         "line 54: \"1000000000\" is not a whole number"},
         {"output times beyond the file", replaceLine(good, 53, "10,3600,32767"), "results block"},
         {"mesh too fine", replaceLine(good, 53, "30000,3600,3"), "mesh count 30000"},
         {"negative Cs ratio count", replaceLine(good, 19, "1,2,30,-1"), "line 20: the Cs ratio count -1"},
         {"1e999", replaceLine(good, 9, "1e999,1,1,1,1,1,1,1,1"), "line 10: \"1e999\" is not a finite number"},
-        {"non-numeric item", replaceLine(good, 9, "0.07,1,abc,2500,1,1234.5,0,3,0.7"), "\"abc\" is not a finite number"},
+        {"non-numeric item", replaceLine(good, 9, "0.07,1,abc,2500,1,1234.5,0,3,0.7"),
+         "\"abc\" is not a finite number"},
         {"unit index out of range", replaceLine(good, 9, "0.07,7,3.3e-09,2500,1,1234.5,0,3,0.7"), "length unit 7"},
         {"mode out of range", replaceLine(good, 2, "0,5,3,0"), "mode 5"},
         {"unknown first line", "Hello, world\r\n1,2,3\r\n", "not a PERM-SIM"},
@@ -471,7 +473,8 @@ TEST(ModelFile, HostileFilesAreRefusedAndLeaveTheCaseIntact)
         {"earlier version", replaceLine(good, 0, "PERM-SIM(R) 5.2"), "PERM-SIM(R) 5.2"},
         {"oldest layout", replaceLine(good, 0, "12"), "earlier version"},
         {"binary", binary, "not a PERM-SIM"},
-        {"huge replicate table", replaceLine(replaceLine(goodData, 3, "0,1,1000,2"), 4, "3,1,32767,1"), "4194304 cells"},
+        {"huge replicate table", replaceLine(replaceLine(goodData, 3, "0,1,1000,2"), 4, "3,1,32767,1"),
+         "4194304 cells"},
         {"negative replicate rows", replaceLine(goodData, 4, "3,1,-5,1"), "replicate row index -5"},
         {"replicate row too long", replaceLine(goodData, 5, "0,1,2,3,4,5,6"), "more values than columns"},
         {"replicate field not a number", replaceLine(goodData, 5, "0,1,x,3"), "not a number"},
@@ -496,8 +499,7 @@ TEST(ModelFile, MissingFileIsReportedAndChangesNothing)
     ModelState s = DataCase(5);
     const ModelState before = s;
     qint16 type = 5;
-    const FileResult result =
-        ReadModelFile(s, dir.filePath(QStringLiteral("absent.pmdt")), type, false);
+    const FileResult result = ReadModelFile(s, dir.filePath(QStringLiteral("absent.pmdt")), type, false);
     EXPECT_FALSE(result.ok);
     EXPECT_TRUE(s == before);
 }

@@ -3,8 +3,8 @@
 #include "modelheader.h"
 
 #include "HostileCases.h"
-#include "casefixtures.h"
 #include "PeakMemory.h"
+#include "casefixtures.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -82,8 +82,8 @@ TEST(ModelFileHeader, ReadsTheHeaderFromTheHeadOfTheFileOnly)
         const char* name;
         QByteArray bytes;
         bool ok;
-        QString comment;        // read, or part of the refusal
-        qint16 doses;           // of a simulation file read
+        QString comment;  // read, or part of the refusal
+        qint16 doses;     // of a simulation file read
         qint64 mostScanned;
     };
     const Row rows[] = {

@@ -4,8 +4,8 @@
 #include "modelheader.h"
 #include "regularfile.h"
 
-#include "casefixtures.h"
 #include "PeakMemory.h"
+#include "casefixtures.h"
 
 #include <QDir>
 #include <QFile>
@@ -106,7 +106,8 @@ TEST_F(Door, EveryCaseReaderRefusesADeviceOrAPipe)
         const FileResult header = ReadModelFileHeader(state, Path(name), dataType, &scanned);
         EXPECT_FALSE(whole.ok);
         EXPECT_FALSE(header.ok);
-        EXPECT_TRUE(whole.message.contains(QStringLiteral("not a file PERM-SIM can read"))) << whole.message.toStdString();
+        EXPECT_TRUE(whole.message.contains(QStringLiteral("not a file PERM-SIM can read")))
+            << whole.message.toStdString();
         EXPECT_EQ(header.message, whole.message);
         EXPECT_EQ(scanned, -1);
         EXPECT_TRUE(state == before);

@@ -71,13 +71,10 @@ void ExpectConsistentResults(const ModelState& r, const ModelState& written)
     const std::vector<double>* amount[] = {&r.AmountA, &r.AmountB, &r.AmountC};
     const std::vector<double>* blood[] = {&r.BloodConcA, &r.BloodConcB, &r.BloodConcC};
     const std::vector<double>* auc[] = {&r.CumAucA, &r.CumAucB, &r.CumAucC};
-    const double amountMax[] = {r.ResultMaxima.AmountA, r.ResultMaxima.AmountB,
-                                r.ResultMaxima.AmountC};
-    const double bloodMax[] = {r.ResultMaxima.BloodConcA, r.ResultMaxima.BloodConcB,
-                               r.ResultMaxima.BloodConcC};
+    const double amountMax[] = {r.ResultMaxima.AmountA, r.ResultMaxima.AmountB, r.ResultMaxima.AmountC};
+    const double bloodMax[] = {r.ResultMaxima.BloodConcA, r.ResultMaxima.BloodConcB, r.ResultMaxima.BloodConcC};
     const Array2D<double>* skin[] = {&r.SkinProfileA, &r.SkinProfileB, &r.SkinProfileC};
-    const double skinMax[] = {r.ResultMaxima.SkinConcA, r.ResultMaxima.SkinConcB,
-                              r.ResultMaxima.SkinConcC};
+    const double skinMax[] = {r.ResultMaxima.SkinConcA, r.ResultMaxima.SkinConcB, r.ResultMaxima.SkinConcC};
     const std::size_t mesh = std::size_t(r.MeshCount);
     for (int d = 0; d < 3; ++d) {
         SCOPED_TRACE(d);  // 0 drug A, 1 drug B, 2 drug C
@@ -92,8 +89,7 @@ void ExpectConsistentResults(const ModelState& r, const ModelState& written)
         const double scale = std::max(1e-300, std::abs(auc[d]->back()));
         EXPECT_EQ((*auc[d])[0], 0.0);
         for (std::size_t j = 1; j < times; ++j) {
-            trapezoid += (r.TimePoints[j] - r.TimePoints[j - 1])
-                         * ((*blood[d])[j - 1] + (*blood[d])[j]) / 2;
+            trapezoid += (r.TimePoints[j] - r.TimePoints[j - 1]) * ((*blood[d])[j - 1] + (*blood[d])[j]) / 2;
             ASSERT_NEAR((*auc[d])[j], trapezoid, 2e-5 * scale) << j;
         }
         EXPECT_DOUBLE_EQ(r.AucTotalValues[d], auc[d]->back());
@@ -111,8 +107,7 @@ struct SteadyLine {
     double flux = 0;
     double lag = 0;
 };
-SteadyLine LateLine(const ModelState& r, const std::vector<double>& amount, double fromHour,
-                    double toHour)
+SteadyLine LateLine(const ModelState& r, const std::vector<double>& amount, double fromHour, double toHour)
 {
     double n = 0, sx = 0, sy = 0, sxx = 0, sxy = 0;
     for (std::size_t j = 0; j < r.TimePoints.size(); ++j) {
@@ -132,10 +127,7 @@ SteadyLine LateLine(const ModelState& r, const std::vector<double>& amount, doub
 
 // Steady flux [mcg/cm2/h] and lag time [h] of a membrane of thickness `l` [cm] and
 // diffusivity `d` [cm2/s] under a surface concentration `cs` [mcg/mL] with a sink below.
-SteadyLine Membrane(double l, double d, double cs)
-{
-    return {d * cs / l * 3600, l * l / (6 * d) / 3600};
-}
+SteadyLine Membrane(double l, double d, double cs) { return {d * cs / l * 3600, l * l / (6 * d) / 3600}; }
 
 // The same for the stratum corneum (l1, d1) on the viable skin (l2, d2) with the partition
 // `ksc` (stratum corneum over viable skin): the laminate's series resistance and lag time.
@@ -143,8 +135,7 @@ SteadyLine Laminate(double l1, double d1, double l2, double d2, double ksc, doub
 {
     const double r1 = l1 / d1;
     const double r2 = ksc * l2 / d2;
-    const double lag = (l1 * l1 / d1 * (r1 / 6 + r2 / 2) + l2 * l2 / d2 * (r1 / 2 + r2 / 6))
-                       / (r1 + r2);
+    const double lag = (l1 * l1 / d1 * (r1 / 6 + r2 / 2) + l2 * l2 / d2 * (r1 / 2 + r2 / 6)) / (r1 + r2);
     return {cs / (r1 + r2) * 3600, lag / 3600};
 }
 
@@ -178,8 +169,7 @@ TEST(SimulationAgreement, DefaultCaseMatchesTheLaminateAndTheBodyBalance)
 
     // Steady state through the stratum corneum on the viable skin, before the removal at 24 h.
     const SkinParamsRecord& k = s.SkinParams;
-    const SteadyLine truth = Laminate(k.Thickness1, k.Dsc, k.DermalDepth - k.Thickness1, k.Dvs,
-                                      k.Ksc, k.SurfaceConc);
+    const SteadyLine truth = Laminate(k.Thickness1, k.Dsc, k.DermalDepth - k.Thickness1, k.Dvs, k.Ksc, k.SurfaceConc);
     const SteadyLine line = LateLine(r, r.AmountA, 18, 24);
     EXPECT_NEAR(line.flux, truth.flux, 0.01 * truth.flux);
     // The ten-division mesh sees the lag about 2 % early (1.8 %; 0.5 % with 50 divisions).
@@ -246,15 +236,14 @@ TEST(SimulationAgreement, OtherUnitsGiveTheSameRun)
     m.K10 = {0.072, 0.072};  // 1/h
     m.RateUnit = 0;
 
-    const std::pair<const ModelState*, const ModelState*> pairs[] = {{&plain, &units},
-                                                                      {&options, &optionUnits}};
+    const std::pair<const ModelState*, const ModelState*> pairs[] = {{&plain, &units}, {&options, &optionUnits}};
     for (const auto& [first, second] : pairs) {
         SCOPED_TRACE(first == &plain ? "default" : "options");
         const ModelState r = RunSimulation(*first);
         const ModelState u = RunSimulation(*second);
-        const std::vector<double> ModelState::*courses[] = {
-            &ModelState::AmountA, &ModelState::AmountB, &ModelState::AmountC,
-            &ModelState::BloodConcA, &ModelState::BloodConcB, &ModelState::BloodConcC};
+        const std::vector<double> ModelState::*courses[] = {&ModelState::AmountA,    &ModelState::AmountB,
+                                                            &ModelState::AmountC,    &ModelState::BloodConcA,
+                                                            &ModelState::BloodConcB, &ModelState::BloodConcC};
         for (const auto course : courses) {
             ASSERT_EQ((u.*course).size(), (r.*course).size());
             for (std::size_t j = 0; j < (r.*course).size(); ++j)
@@ -301,8 +290,7 @@ TEST(SimulationAgreement, LongTextLinesKeepTheEngineInStep)
     ASSERT_NO_FATAL_FAILURE(ExpectConsistentResults(r, s));
     EXPECT_EQ(r.CaseComment, japanese.repeated(30));
     EXPECT_EQ(r.EffectUnitText, QStringLiteral(" ") + QString(255, QChar(0xE9)));
-    const SteadyLine truth = Membrane(s.SkinParams.Thickness1, s.SkinParams.Dsc,
-                                      s.SkinParams.SurfaceConc);
+    const SteadyLine truth = Membrane(s.SkinParams.Thickness1, s.SkinParams.Dsc, s.SkinParams.SurfaceConc);
     EXPECT_NEAR(LateLine(r, r.AmountA, 24, 48).flux, truth.flux, 0.01 * truth.flux);
 }
 
@@ -337,7 +325,7 @@ TEST(SimulationAgreement, FormulationsKeepTheirDrugAccountedFor)
         const ModelState r = RunSimulation(s);
         ASSERT_NO_FATAL_FAILURE(ExpectConsistentResults(r, s));
         const std::size_t mesh = std::size_t(r.MeshCount);
-        const double initial = 10000;           // mcg/mL
+        const double initial = 10000;            // mcg/mL
         const double matrixStep = 0.005 / mesh;  // cm
         const double skinStep = s.SkinParams.Thickness1 / mesh;
         for (const std::size_t j : {std::size_t(0), std::size_t(6), std::size_t(48)}) {
@@ -347,8 +335,7 @@ TEST(SimulationAgreement, FormulationsKeepTheirDrugAccountedFor)
                 EXPECT_NEAR(r.SkinProfileA(0, j), surface / f.Partition, 1e-5 * surface);
             }
             const double skinSurface = formulation == 1 ? r.SkinProfileA(0, j) / 2 : 0.0;
-            const double gained =
-                skinStep * (skinSurface + NodeSum(r.SkinProfileA, 1, mesh - 1, j)) + r.AmountA[j];
+            const double gained = skinStep * (skinSurface + NodeSum(r.SkinProfileA, 1, mesh - 1, j)) + r.AmountA[j];
             const double matrixEnds = (r.FormulationProfileA(0, j) + surface) / 2;
             const double lost =
                 formulation == 1
@@ -380,7 +367,7 @@ TEST(SimulationAgreement, FirstOrderMetabolismSplitsTheSteadyFlux)
     ModelState s = OneLayerCase(48);
     const SkinParamsRecord& k = s.SkinParams;
     s.ModelChoice.Metabolism = 1;
-    s.MetabolismParams.Kinetics = 1;  // first order
+    s.MetabolismParams.Kinetics = 1;                                    // first order
     s.MetabolismParams.RateAB = k.Dsc / (k.Thickness1 * k.Thickness1);  // Thiele modulus 1
     const ModelState r = RunSimulation(s);
     ASSERT_NO_FATAL_FAILURE(ExpectConsistentResults(r, s));
@@ -434,8 +421,7 @@ TEST(SimulationAgreement, EffectFollowsTheStoredConcentrations)
             for (std::size_t j = 1; j < r.EffectSiteConc.size(); ++j)
                 integralCe += (r.EffectSiteConc[j - 1] + r.EffectSiteConc[j]) / 2;
             const double gained = pd.K1e * 3600 * r.CumAucA.back();
-            EXPECT_NEAR(r.EffectSiteConc.back() + pd.Ke0 * 3600 * integralCe, gained,
-                        0.01 * gained);
+            EXPECT_NEAR(r.EffectSiteConc.back() + pd.Ke0 * 3600 * integralCe, gained, 0.01 * gained);
         }
     }
 }
@@ -474,4 +460,4 @@ TEST(SimulationAgreement, DosesInMinutesSuperposeOnTheOutputGrid)
     EXPECT_NEAR(r.AmountA.back(), expected, 0.01 * expected);
 }
 
-} // namespace
+}  // namespace

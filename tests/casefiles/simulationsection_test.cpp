@@ -15,14 +15,21 @@ struct EngineItem {
     double value;
 };
 constexpr EngineItem kEngineItems[] = {
-    {"1.23457e-005", 1.23457e-5}, {"1.23457e+006", 1234570.0}, {"48", 48.0},
-    {"0.5", 0.5},                 {"0", 0.0},                  {"-2.5e-010", -2.5e-10},
-    {"1e-005", 1e-5},             {"100", 100.0},              {"3.33333", 3.33333},
-    {"1E+002", 100.0},            {".25", 0.25},
+    {"1.23457e-005", 1.23457e-5},
+    {"1.23457e+006", 1234570.0},
+    {"48", 48.0},
+    {"0.5", 0.5},
+    {"0", 0.0},
+    {"-2.5e-010", -2.5e-10},
+    {"1e-005", 1e-5},
+    {"100", 100.0},
+    {"3.33333", 3.33333},
+    {"1E+002", 100.0},
+    {".25", 0.25},
 };
 constexpr std::size_t kItemCount = std::size(kEngineItems);
 
-} // namespace
+}  // namespace
 
 TEST(SimulationSection, ReadsResultsBlockInTheEngineForm)
 {
@@ -65,23 +72,22 @@ TEST(SimulationSection, ReadsResultsBlockInTheEngineForm)
         EXPECT_EQ(actual, kEngineItems[at % kItemCount].value) << "item " << at;
         ++at;
     };
-    const Array2D<double>* profiles[] = {&read.FormulationProfileA, &read.SkinProfileA,
-                                         &read.ViableProfileA,      &read.SkinProfileB,
-                                         &read.ViableProfileB,      &read.SkinProfileC,
+    const Array2D<double>* profiles[] = {&read.FormulationProfileA, &read.SkinProfileA,   &read.ViableProfileA,
+                                         &read.SkinProfileB,        &read.ViableProfileB, &read.SkinProfileC,
                                          &read.ViableProfileC};
     for (std::size_t j = 0; j <= std::size_t(hours); ++j) {
         for (const std::vector<double>* v :
-             {&read.TimePoints, &read.AmountA, &read.BloodConcA, &read.AmountB, &read.BloodConcB,
-              &read.AmountC, &read.BloodConcC, &read.EffectSiteConc, &read.EffectValues})
+             {&read.TimePoints, &read.AmountA, &read.BloodConcA, &read.AmountB, &read.BloodConcB, &read.AmountC,
+              &read.BloodConcC, &read.EffectSiteConc, &read.EffectValues})
             expect((*v)[j]);
         for (std::size_t k = 0; k <= std::size_t(mesh); ++k)
             for (const Array2D<double>* p : profiles)
                 expect((*p)(k, j));
     }
     const ResultMaximaRecord& r = read.ResultMaxima;
-    for (double v : {r.Time, r.AmountA, r.BloodConcA, r.AmountB, r.BloodConcB, r.AmountC,
-                     r.BloodConcC, r.FormulationConcA, r.SkinConcA, r.ViableConcA, r.SkinConcB,
-                     r.ViableConcB, r.SkinConcC, r.ViableConcC, r.EffectSiteConc, r.Effect})
+    for (double v : {r.Time, r.AmountA, r.BloodConcA, r.AmountB, r.BloodConcB, r.AmountC, r.BloodConcC,
+                     r.FormulationConcA, r.SkinConcA, r.ViableConcA, r.SkinConcB, r.ViableConcB, r.SkinConcC,
+                     r.ViableConcC, r.EffectSiteConc, r.Effect})
         expect(v);
     for (int d = 0; d < 3; ++d) {
         expect(read.TmaxValues[d]);
@@ -187,13 +193,13 @@ QByteArray EngineBlock(int hours, int mesh, const BlockForm& form, long long bro
 void ExpectEngineBlock(const ModelState& read, int hours, int mesh)
 {
     std::vector<double> items;
-    const Array2D<double>* profiles[] = {&read.FormulationProfileA, &read.SkinProfileA, &read.ViableProfileA,
+    const Array2D<double>* profiles[] = {&read.FormulationProfileA, &read.SkinProfileA,   &read.ViableProfileA,
                                          &read.SkinProfileB,        &read.ViableProfileB, &read.SkinProfileC,
                                          &read.ViableProfileC};
     for (std::size_t j = 0; j <= std::size_t(hours); ++j) {
-        for (const std::vector<double>* v : {&read.TimePoints, &read.AmountA, &read.BloodConcA, &read.AmountB,
-                                             &read.BloodConcB, &read.AmountC, &read.BloodConcC,
-                                             &read.EffectSiteConc, &read.EffectValues})
+        for (const std::vector<double>* v :
+             {&read.TimePoints, &read.AmountA, &read.BloodConcA, &read.AmountB, &read.BloodConcB, &read.AmountC,
+              &read.BloodConcC, &read.EffectSiteConc, &read.EffectValues})
             items.push_back(v->at(j));
         for (std::size_t k = 0; k <= std::size_t(mesh); ++k)
             for (const Array2D<double>* p : profiles)
@@ -274,7 +280,7 @@ TEST(SimulationSection, AFaultAnywhereInALongBlockIsReportedAtItsLine)
         SCOPED_TRACE(row.name);
         const QByteArray bytes = EngineBlock(hours, mesh, {"\r\n"}, row.item);
         // The line of the fault, counted in the bytes themselves.
-        const qsizetype at = bytes.indexOf(",x,") >= 0 ? bytes.indexOf(",x,") + 1
+        const qsizetype at = bytes.indexOf(",x,") >= 0    ? bytes.indexOf(",x,") + 1
                              : bytes.indexOf(",x\r") >= 0 ? bytes.indexOf(",x\r") + 1
                                                           : bytes.indexOf("\nx,") + 1;
         ASSERT_GT(at, 0);

@@ -47,16 +47,16 @@ TEST(UpgradeLegacyModel, BuildsTheScheduleOfEveryDoseBeforeFive)
     struct Row {
         qint16 version;
         qint16 doses;
-        double interval; // h, what the old files call the calculation length
-        double duration; // in the time unit
+        double interval;  // h, what the old files call the calculation length
+        double duration;  // in the time unit
         qint16 timeUnit;
         std::vector<double> apply;
         std::vector<double> remove;
-        double calcLength; // h, the whole schedule
+        double calcLength;  // h, the whole schedule
     };
     const Row rows[] = {
         {410, 3, 24, 8, 0, {0, 24, 48}, {8, 32, 56}, 72},
-        {300, 2, 12, 90, 1, {0, 720}, {90, 810}, 24}, // minutes: 12 h is 720 min
+        {300, 2, 12, 90, 1, {0, 720}, {90, 810}, 24},  // minutes: 12 h is 720 min
         {100, 1, 48, 24, 0, {0}, {24}, 48},
     };
     for (const Row& r : rows) {
@@ -88,19 +88,18 @@ TEST(UpgradeLegacyModel, BuildsTheScheduleOfEveryDoseBeforeFive)
 TEST(UpgradeLegacyModel, ConvertsTheDataCodesOfFilesBeforeSix)
 {
     struct Row {
-        qint16 dataType; // the file's type and category
-        qint16 fileRoute; // what the reader puts into PkRoute before stage 1
+        qint16 dataType;   // the file's type and category
+        qint16 fileRoute;  // what the reader puts into PkRoute before stage 1
         qint16 type;
         qint16 category;
         qint16 route;
     };
     const Row rows[] = {
-        {1, 5, 1, 1, 5},
-        {2, 5, 3, 2, 0},  // transdermal pharmacokinetics
-        {3, 5, 4, 3, 5},  // drug distribution in skin
-        {4, 1, 3, 2, 2},  // continuous i.v. infusion
-        {4, 2, 3, 2, 3},  // oral
-        {5, 5, 5, 4, 5},  // pharmacodynamics
+        {1, 5, 1, 1, 5}, {2, 5, 3, 2, 0},  // transdermal pharmacokinetics
+        {3, 5, 4, 3, 5},                   // drug distribution in skin
+        {4, 1, 3, 2, 2},                   // continuous i.v. infusion
+        {4, 2, 3, 2, 3},                   // oral
+        {5, 5, 5, 4, 5},                   // pharmacodynamics
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.dataType * 10 + r.fileRoute);
@@ -173,7 +172,7 @@ TEST(UpgradeLegacyModel, TakesTheAucOfOlderRunsFromTheirTimeCourse)
             EXPECT_EQ(s.CumAucA, (std::vector<double>{0, 1, 5, 6}));
             EXPECT_DOUBLE_EQ(s.AucTotalValues[0], 6);
             EXPECT_DOUBLE_EQ(s.CmaxValues[0], 2);
-            EXPECT_DOUBLE_EQ(s.TmaxValues[0], 1); // an equal later value keeps the first time
+            EXPECT_DOUBLE_EQ(s.TmaxValues[0], 1);  // an equal later value keeps the first time
         }
         EXPECT_EQ(s.CumAucB, (std::vector<double>{0, 0, 0, 0}));
     }
@@ -243,4 +242,4 @@ TEST(RecomputeResultMaxima, KeepsRunningMaximaAndTheLogarithmicFloor)
     EXPECT_EQ(negative.ResultMaxima.Time, 2);
 }
 
-} // namespace
+}  // namespace

@@ -21,12 +21,12 @@ namespace {
 
 // The membrane of the data: thickness, diffusivity and the concentration in its donor face,
 // with a sink below.
-constexpr double kThickness = 0.002;  // cm
+constexpr double kThickness = 0.002;      // cm
 constexpr double kDiffusivity = 1.5e-10;  // cm2/s
-constexpr double kSurfaceConc = 2000;  // mcg/mL
+constexpr double kSurfaceConc = 2000;     // mcg/mL
 // Its steady flux J = D Cs / L and time lag L^2 / (6 D).
-constexpr double kFlux = 3600 * kDiffusivity * kSurfaceConc / kThickness;          // mcg/cm2/h
-constexpr double kLag = kThickness * kThickness / (6 * kDiffusivity) / 3600;       // h
+constexpr double kFlux = 3600 * kDiffusivity * kSurfaceConc / kThickness;     // mcg/cm2/h
+constexpr double kLag = kThickness * kThickness / (6 * kDiffusivity) / 3600;  // h
 
 // Cumulative amount through the membrane by time `hours` (Crank, The Mathematics of
 // Diffusion, eq. 4.24a), mcg/cm2.
@@ -155,10 +155,14 @@ TEST_F(RoadTest, AReopenedAnalysisLookedAtAndSavedAgainKeepsItsParameters)
     };
     using Field = double EstimationDataRecord::*;
     const std::pair<const char*, Field> fields[] = {
-        {"Dsc", &EstimationDataRecord::Dsc},           {"Dvs", &EstimationDataRecord::Dvs},
-        {"Kscvs", &EstimationDataRecord::Kscvs},       {"Cs", &EstimationDataRecord::Cs},
-        {"FluxIntact", &EstimationDataRecord::FluxIntact}, {"LagIntact", &EstimationDataRecord::LagIntact},
-        {"FluxStripped", &EstimationDataRecord::FluxStripped}, {"LagStripped", &EstimationDataRecord::LagStripped},
+        {"Dsc", &EstimationDataRecord::Dsc},
+        {"Dvs", &EstimationDataRecord::Dvs},
+        {"Kscvs", &EstimationDataRecord::Kscvs},
+        {"Cs", &EstimationDataRecord::Cs},
+        {"FluxIntact", &EstimationDataRecord::FluxIntact},
+        {"LagIntact", &EstimationDataRecord::LagIntact},
+        {"FluxStripped", &EstimationDataRecord::FluxStripped},
+        {"LagStripped", &EstimationDataRecord::LagStripped},
     };
     const auto readBack = [this](const QString& file) {
         ModelState back;

@@ -9,8 +9,8 @@
 
 #include "GraphButtons.h"
 #include "frmGRAPH.h"
-#include "frmPRINT.h"
 #include "frmOPTN.h"
+#include "frmPRINT.h"
 #include "observedtable.h"
 
 #include "captions.h"
@@ -39,8 +39,8 @@ bool HasDrawing(const QImage& picture)
 }
 
 constexpr double kEmax = 100;
-constexpr double kEc50 = 2e-3;  // mcg/mL
-constexpr double kMatrixConc = 10000;      // mcg/mL, the default initial concentration
+constexpr double kEc50 = 2e-3;              // mcg/mL
+constexpr double kMatrixConc = 10000;       // mcg/mL, the default initial concentration
 constexpr double kMatrixThickness = 0.005;  // cm, the default
 
 TEST_F(RoadTest, SimulationFromThePagesToTheGraphWindowsAndBackFromItsFile)
@@ -52,8 +52,8 @@ TEST_F(RoadTest, SimulationFromThePagesToTheGraphWindowsAndBackFromItsFile)
     };
 
     // Step 0: the model.
-    Click(QStringLiteral("optM0(1)"));   // drug-dissolved matrix
-    Click(QStringLiteral("optM02(0)"));  // two-layer skin
+    Click(QStringLiteral("optM0(1)"));                            // drug-dissolved matrix
+    Click(QStringLiteral("optM02(0)"));                           // two-layer skin
     for (const char* option : {"chkP(0)", "chkP(1)", "chkP(3)"})  // binding, metabolism, effect
         Click(QString::fromLatin1(option));
     Type(QStringLiteral("txtM"), QStringLiteral("Matrix patch, two-layer skin, metabolite B"));
@@ -94,7 +94,7 @@ TEST_F(RoadTest, SimulationFromThePagesToTheGraphWindowsAndBackFromItsFile)
     Type(QStringLiteral("txt5P(2)"), QStringLiteral("1"));
     Type(QStringLiteral("txt5P(3)"), QStringLiteral("1E-3"));
     Turn(QStringLiteral("sstP"), 6);
-    Click(QStringLiteral("opt6P(1)"));  // first order
+    Click(QStringLiteral("opt6P(1)"));                         // first order
     Type(QStringLiteral("txt6P(4)"), QStringLiteral("1E-4"));  // A -> B [1/s]
     Turn(QStringLiteral("sstP"), 7);
     Turn(QStringLiteral("sstP"), 9);

@@ -21,8 +21,8 @@ protected:
     void SetUp() override
     {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_folder = std::filesystem::temp_directory_path() /
-                   (std::string("pmsd_analysis_host_") + info->name() + "_" + std::to_string(::getpid()));
+        m_folder = std::filesystem::temp_directory_path()
+                   / (std::string("pmsd_analysis_host_") + info->name() + "_" + std::to_string(::getpid()));
         std::filesystem::remove_all(m_folder);
         std::filesystem::create_directories(m_folder / "ps6tmp");
         std::filesystem::copy_file(ANALYSIS_HOST_PATH, m_folder / "analysis_host");
@@ -46,8 +46,7 @@ protected:
     }
 
     // Writes the exchange file, calls the export and returns what it appended.
-    std::vector<std::string> run(const std::string& name, const std::vector<Line>& lines,
-                                 const std::string& arguments)
+    std::vector<std::string> run(const std::string& name, const std::vector<Line>& lines, const std::string& arguments)
     {
         exchange::writeFile(file(name), lines);
         EXPECT_TRUE(call(arguments));
@@ -73,8 +72,8 @@ TEST_F(AnalysisExportTest, SteadyStateRegressionByMode)
     for (int i = 0; i <= 5; ++i)
         lines.emplace_back(1.0 * i, 3.6 * (i - 1));
     const auto intact = run("skinperm1.txt", lines, "dllQLINREG 0");
-    EXPECT_EQ(intact, (std::vector<std::string>{"4", "3.6,-3.6,1,1", "3.6,-3.6,1,1", "3.6,-3.6,1,1",
-                                                "3.6,-3.6,1,1", "0,3"}));
+    EXPECT_EQ(intact,
+              (std::vector<std::string>{"4", "3.6,-3.6,1,1", "3.6,-3.6,1,1", "3.6,-3.6,1,1", "3.6,-3.6,1,1", "0,3"}));
     const auto stripped = run("skinperm2.txt", lines, "dllQLINREG -1");
     EXPECT_EQ(stripped, intact);
 }
@@ -101,9 +100,9 @@ TEST_F(AnalysisExportTest, DeconvolutionGridAndRefusal)
 
 TEST_F(AnalysisExportTest, SurfaceProfile)
 {
-    const auto appended = run("skinperm3.txt",
-                              {Line(4), Line(0.0, 0.0), Line(1.0, 10.0), Line(2.0, 20.0), Line(3.0, 25.0), Line(4.0, 27.5)},
-                              "dllIVCs");
+    const auto appended =
+        run("skinperm3.txt",
+            {Line(4), Line(0.0, 0.0), Line(1.0, 10.0), Line(2.0, 20.0), Line(3.0, 25.0), Line(4.0, 27.5)}, "dllIVCs");
     ASSERT_EQ(appended.size(), 26u);
     EXPECT_EQ(appended[0], "24");
     EXPECT_EQ(appended[6], "0.833333,1");

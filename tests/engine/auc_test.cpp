@@ -128,8 +128,8 @@ TEST(CumulativeAucFile, IntervalsKeepTheirDigitsToTheLastHour)
     struct Interval {
         int from, to;
     };
-    for (const Interval& interval : {Interval{47, 48}, Interval{46, 47}, Interval{40, 48}, Interval{0, 1},
-                                     Interval{0, 48}, Interval{24, 25}}) {
+    for (const Interval& interval :
+         {Interval{47, 48}, Interval{46, 47}, Interval{40, 48}, Interval{0, 1}, Interval{0, 48}, Interval{24, 25}}) {
         SCOPED_TRACE(testing::Message() << interval.from << " to " << interval.to << " h");
         double exact = 0;
         for (int hour = interval.from + 1; hour <= interval.to; ++hour)

@@ -24,8 +24,8 @@ constexpr double kInfusionTime = Dosing{}.infusionTime;        // h
 constexpr double kBioavailability = Dosing{}.bioavailability;  // %
 constexpr double kPerSecond = 1.0 / 3600;
 
-const std::vector<double> kTimes = {0.1, 0.25, 0.5, 0.75, 1, 1.25, 1.5, 2, 3, 4, 6,
-                                    8, 10, 12, 16, 20, 24, 30, 36, 48, 60, 72};
+const std::vector<double> kTimes = {0.1, 0.25, 0.5, 0.75, 1,  1.25, 1.5, 2,  3,  4,  6,
+                                    8,   10,   12,  16,   20, 24,   30,  36, 48, 60, 72};
 
 const Body kBodies[] = {
     {1, 20000, 0.3, 0, 0, 0, 0},
@@ -169,8 +169,8 @@ TEST(CurveFitFile, SkinProfileRecoversDiffusionPartitionAndAmount)
 {
     const SkinCase skin;
     const auto depth = skin.depth();
-    std::vector<Line> lines{Line(2), Line(static_cast<int>(depth.size()) - 1, skin.seconds / 3600, skin.length,
-                                          skin.vehicle, 0, 0)};
+    std::vector<Line> lines{
+        Line(2), Line(static_cast<int>(depth.size()) - 1, skin.seconds / 3600, skin.length, skin.vehicle, 0, 0)};
     for (double x : depth)
         lines.emplace_back(x, membraneConcentration(skin.k * skin.vehicle, skin.length, skin.d, skin.seconds, x));
     exchange::Folder folder;

@@ -76,8 +76,8 @@ TEST(Deconvolution, GridHasAtLeast73PointsInWholeHourSteps)
         std::size_t size;
         double step;
     };
-    const Row rows[] = {{24, 73, 1 / 3.0}, {10.5, 81, 0.13125}, {100, 101, 1}, {71.9, 143, 71.9 / 142},
-                        {1, 73, 1 / 72.0}};
+    const Row rows[] = {
+        {24, 73, 1 / 3.0}, {10.5, 81, 0.13125}, {100, 101, 1}, {71.9, 143, 71.9 / 142}, {1, 73, 1 / 72.0}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.last);
         pmsd::DeconvolutionInput input;
@@ -136,8 +136,7 @@ TEST(DeconvolutionFile, DataThatCannotBeAnalysedSaySo)
         const auto lines = deconvFile(1, row.t, c, row.p);
         folder.write("deconv.txt", lines);
         ASSERT_TRUE(pmsd::runDeconvolution(folder.path()));
-        EXPECT_EQ(folder.linesAfter("deconv.txt", lines.size()),
-                  (std::vector<std::string>{"0", "0,0,0,0"}));
+        EXPECT_EQ(folder.linesAfter("deconv.txt", lines.size()), (std::vector<std::string>{"0", "0,0,0,0"}));
     }
 }
 

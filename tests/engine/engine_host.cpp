@@ -54,7 +54,6 @@ __attribute__((visibility("default"))) void permsimEngineMessage(const char* tex
     ++g_messages;
     g_lastMessage = text ? text : "";
 }
-
 }
 
 int main(int argc, char** argv)
@@ -68,8 +67,8 @@ int main(int argc, char** argv)
         return 2;
     }
     int exports = 0;
-    for (const char* name : {"dllCALC", "dllCStop", "dllCFIT", "dllPKAUC", "dllQLINREG", "dllDKCs",
-                             "dllDECNV", "dllIVCs"})
+    for (const char* name :
+         {"dllCALC", "dllCStop", "dllCFIT", "dllPKAUC", "dllQLINREG", "dllDKCs", "dllDECNV", "dllIVCs"})
         exports += dlsym(library, name) != nullptr;
     auto calc = reinterpret_cast<decltype(&dllCALC)>(dlsym(library, "dllCALC"));
     g_stop = reinterpret_cast<decltype(&dllCStop)>(dlsym(library, "dllCStop"));
@@ -78,8 +77,7 @@ int main(int argc, char** argv)
         return 2;
     }
     const int32_t result = calc(reportProgress, reportTimeStep);
-    std::printf("exports %d result %d progress %ld percent %d steps %ld pumps %ld messages %ld said %s\n",
-                exports, result, g_progressCalls, g_lastPercent, g_stepCalls, g_pumps, g_messages,
-                g_lastMessage.c_str());
+    std::printf("exports %d result %d progress %ld percent %d steps %ld pumps %ld messages %ld said %s\n", exports,
+                result, g_progressCalls, g_lastPercent, g_stepCalls, g_pumps, g_messages, g_lastMessage.c_str());
     return 0;
 }

@@ -22,16 +22,11 @@ namespace exchange {
 
 class Line {
 public:
-    template <typename... Items>
-    explicit Line(const Items&... items)
-    {
-        (add(items), ...);
-    }
+    template <typename... Items> explicit Line(const Items&... items) { (add(items), ...); }
     const std::string& text() const { return m_text; }
 
 private:
-    template <typename T>
-    void add(const T& item)
+    template <typename T> void add(const T& item)
     {
         if (!m_text.empty())
             m_text += ',';
@@ -86,9 +81,9 @@ public:
     Folder()
     {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_path = std::filesystem::temp_directory_path() /
-                 (std::string("pmsd_") + info->test_suite_name() + "_" + info->name() +
-                  "_" + std::to_string(::getpid()));
+        m_path =
+            std::filesystem::temp_directory_path()
+            / (std::string("pmsd_") + info->test_suite_name() + "_" + info->name() + "_" + std::to_string(::getpid()));
         std::filesystem::remove_all(m_path);
         std::filesystem::create_directories(m_path);
     }
@@ -98,10 +93,7 @@ public:
 
     const std::filesystem::path& path() const { return m_path; }
 
-    void write(const std::string& name, const std::vector<Line>& lines) const
-    {
-        writeFile(m_path / name, lines);
-    }
+    void write(const std::string& name, const std::vector<Line>& lines) const { writeFile(m_path / name, lines); }
     std::string read(const std::string& name) const { return readFile(m_path / name); }
     std::vector<std::string> linesAfter(const std::string& name, std::size_t skip) const
     {
@@ -136,8 +128,8 @@ inline ::testing::AssertionResult nearRelative(double actual, double expected, d
 {
     if (std::abs(actual - expected) <= relative * std::abs(expected))
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << actual << " differs from " << expected << " by more than "
-                                         << relative << " relative";
+    return ::testing::AssertionFailure() << actual << " differs from " << expected << " by more than " << relative
+                                         << " relative";
 }
 
 }  // namespace exchange

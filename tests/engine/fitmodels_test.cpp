@@ -15,8 +15,7 @@ pmsd::Vector params(const std::vector<double>& values)
     return a;
 }
 
-double value(int model, double x, const pmsd::Vector& a, const pmsd::FitState& state,
-             pmsd::Vector* dyda = nullptr)
+double value(int model, double x, const pmsd::Vector& a, const pmsd::FitState& state, pmsd::Vector* dyda = nullptr)
 {
     pmsd::Vector scratch = pmsd::allocVector(1, pmsd::kFitSlots);
     double v = 0;
@@ -150,7 +149,8 @@ TEST(FitModels, ReorderingKeepsTheFittedCurve)
         pmsd::Vector q = pmsd::allocVector(1, pmsd::kFitSlots);
         pmsd::deriveFitParameters(c.model, a, q, 1.0, state);
         for (std::size_t i = 0; i < c.x.size(); ++i)
-            EXPECT_NEAR(pmsd::fittedCurveValue(c.model, c.x[i], a, state), before[i], 1e-12 * std::fabs(before[i]) + 1e-15);
+            EXPECT_NEAR(pmsd::fittedCurveValue(c.model, c.x[i], a, state), before[i],
+                        1e-12 * std::fabs(before[i]) + 1e-15);
     }
 
     pmsd::Vector a7 = params({3, 1.5, 0.5});
@@ -183,8 +183,8 @@ TEST(FitModels, DerivedParametersOfTheSimpleModels)
     pmsd::Vector q = pmsd::allocVector(1, pmsd::kFitSlots);
     pmsd::Vector a = params({0.2, 0.36});
     pmsd::deriveFitParameters(1, a, q, 1.0, state);
-    EXPECT_DOUBLE_EQ(q[1], 4000);      // V1 = dose / A [mL]
-    EXPECT_DOUBLE_EQ(q[4], 0.0001);    // K10 = 0.36 1/h in 1/s
+    EXPECT_DOUBLE_EQ(q[1], 4000);    // V1 = dose / A [mL]
+    EXPECT_DOUBLE_EQ(q[4], 0.0001);  // K10 = 0.36 1/h in 1/s
     pmsd::deriveFitParameters(4, a, q, 1.0, state);
     EXPECT_DOUBLE_EQ(q[1], 400 / 0.36 / 0.2);
     a = params({0.5});

@@ -18,10 +18,7 @@ void recordMessage(const char* text, const char* caption)
     g_caption = caption;
 }
 
-void countPump()
-{
-    ++g_pumps;
-}
+void countPump() { ++g_pumps; }
 
 TEST(Hooks, WithoutAHostTheHooksDoNothing)
 {

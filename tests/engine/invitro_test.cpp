@@ -12,8 +12,7 @@ using exchange::nearRelative;
 
 namespace {
 
-std::vector<Line> inVitroFile(int mode, double h, double whole, double j1, double lag1, double j2,
-                              double lag2)
+std::vector<Line> inVitroFile(int mode, double h, double whole, double j1, double lag1, double j2, double lag2)
 {
     return {Line(mode), Line(h, whole), Line(j1, lag1, j2, lag2), Line(300.0, 2.5, 0.01, 1.0)};
 }
@@ -41,8 +40,8 @@ TEST(InVitroParametersFile, HandWorkedExamples)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.line);
         exchange::Folder folder;
-        const auto lines = inVitroFile(row.mode, row.values[0], row.values[1], row.values[2],
-                                       row.values[3], row.values[4], row.values[5]);
+        const auto lines = inVitroFile(row.mode, row.values[0], row.values[1], row.values[2], row.values[3],
+                                       row.values[4], row.values[5]);
         folder.write("invitro.txt", lines);
         ASSERT_TRUE(pmsd::runDiffusionPartitionSolubility(folder.path()));
         EXPECT_EQ(appendedLine(folder, lines), row.line);

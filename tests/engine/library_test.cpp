@@ -25,8 +25,8 @@ protected:
     void SetUp() override
     {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_folder = std::filesystem::temp_directory_path() /
-                   (std::string("pmsd_host_") + info->name() + "_" + std::to_string(::getpid()));
+        m_folder = std::filesystem::temp_directory_path()
+                   / (std::string("pmsd_host_") + info->name() + "_" + std::to_string(::getpid()));
         std::filesystem::remove_all(m_folder);
         std::filesystem::create_directories(m_folder / "ps6tmp");
         std::filesystem::copy_file(ENGINE_HOST_PATH, m_folder / "engine_host");
@@ -56,8 +56,8 @@ protected:
             return r;
         std::istringstream in(line);
         std::string word;
-        in >> word >> r.exports >> word >> r.result >> word >> r.progress >> word >> r.percent >>
-            word >> r.steps >> word >> r.pumps >> word >> r.messages >> word;
+        in >> word >> r.exports >> word >> r.result >> word >> r.progress >> word >> r.percent >> word >> r.steps
+            >> word >> r.pumps >> word >> r.messages >> word;
         std::getline(in >> std::ws, r.said);
         return r;
     }

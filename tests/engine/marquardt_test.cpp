@@ -133,8 +133,7 @@ struct TwoParameterFit {
     void step(const pmsd::FitObservations& obs, pmsd::Vector& a) { step(obs, a, state); }
     void step(const pmsd::FitObservations& obs, pmsd::Vector& a, pmsd::FitState& with)
     {
-        pmsd::performMarquardtStep(1, obs, a, 2, list, 2, covar, alpha, chisq, pmsd::evaluateFitModel,
-                                   lambda, with);
+        pmsd::performMarquardtStep(1, obs, a, 2, list, 2, covar, alpha, chisq, pmsd::evaluateFitModel, lambda, with);
     }
 };
 

@@ -1,8 +1,8 @@
 #include "modelfile_fixture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -19,8 +19,7 @@ std::string num(double v)
 
 class Lines {
 public:
-    template <typename... T>
-    void line(const T&... items)
+    template <typename... T> void line(const T&... items)
     {
         bool first = true;
         ((add(first, items)), ...);
@@ -30,8 +29,16 @@ public:
     const std::string& str() const { return m_text; }
 
 private:
-    void add(bool& first, int v) { sep(first); m_text += std::to_string(v); }
-    void add(bool& first, double v) { sep(first); m_text += num(v); }
+    void add(bool& first, int v)
+    {
+        sep(first);
+        m_text += std::to_string(v);
+    }
+    void add(bool& first, double v)
+    {
+        sep(first);
+        m_text += num(v);
+    }
     void sep(bool& first)
     {
         if (!first)
@@ -54,8 +61,8 @@ std::string modelFileText(const ModelCase& c)
     f.line(c.calcLength, static_cast<int>(c.doses.size()), c.timeUnit);
     for (const Dose& d : c.doses)
         f.line(d.apply, d.remove, d.size);
-    f.line(c.matrixThickness, c.lengthUnits[0], c.matrixDiffusivity, c.matrixPartition,
-           c.initialConc, c.concUnits[0], c.solubility, c.concUnits[1], c.loadingRatio);
+    f.line(c.matrixThickness, c.lengthUnits[0], c.matrixDiffusivity, c.matrixPartition, c.initialConc, c.concUnits[0],
+           c.solubility, c.concUnits[1], c.loadingRatio);
     f.line(c.dissolutionControlled, c.dissolutionRate, c.vehicleVolume);
     f.line(0, c.thickness1, c.lengthUnits[1], c.dermalDepth, c.lengthUnits[2]);
     f.line(c.clearance, c.subcutDepth, c.lengthUnits[3], c.absorptionRate);
@@ -95,8 +102,7 @@ std::string modelFileText(const ModelCase& c)
     f.text(c.effectUnit);
     f.line(c.slope, c.e0, c.emax, c.ec50, c.hill);
     f.line(c.k1e, c.ke0, c.kin, c.kout, c.ic50);
-    f.line(c.meshCount, c.outputInterval,
-           static_cast<int>(std::trunc(c.calcLength * 3600 / c.outputInterval)));
+    f.line(c.meshCount, c.outputInterval, static_cast<int>(std::trunc(c.calcLength * 3600 / c.outputInterval)));
     f.line(1, 1, 2, 0);
     return f.str();
 }
@@ -124,8 +130,7 @@ std::vector<double> parseLine(const std::string& line)
     return values;
 }
 
-template <std::size_t K>
-bool take(const std::vector<std::string>& lines, std::size_t& at, std::array<double, K>& into)
+template <std::size_t K> bool take(const std::vector<std::string>& lines, std::size_t& at, std::array<double, K>& into)
 {
     if (at >= lines.size())
         return false;
@@ -138,10 +143,7 @@ bool take(const std::vector<std::string>& lines, std::size_t& at, std::array<dou
 
 }  // namespace
 
-int outputCount(const ModelCase& c)
-{
-    return 1 + static_cast<int>(std::trunc(c.calcLength * 3600 / c.outputInterval));
-}
+int outputCount(const ModelCase& c) { return 1 + static_cast<int>(std::trunc(c.calcLength * 3600 / c.outputInterval)); }
 
 Results readResults(const std::filesystem::path& path, const ModelCase& c)
 {

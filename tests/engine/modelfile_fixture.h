@@ -13,7 +13,7 @@ struct Dose {
 };
 
 struct Compartments {
-    double v1 = 100000, v2 = 0, v3 = 0;  // mL (unit 1)
+    double v1 = 100000, v2 = 0, v3 = 0;                     // mL (unit 1)
     double k10 = 2e-5, k12 = 0, k21 = 0, k13 = 0, k31 = 0;  // 1/s (unit 2)
 };
 
@@ -68,10 +68,7 @@ struct ModelCase {
 };
 
 /// The model type the program keeps with the formulation and the layer count.
-inline int modelType(const ModelCase& c)
-{
-    return 2 * c.formulation + c.skinLayers;
-}
+inline int modelType(const ModelCase& c) { return 2 * c.formulation + c.skinLayers; }
 
 /// The whole file as the program writes it before a run (CR LF line ends, no results).
 std::string modelFileText(const ModelCase& c);

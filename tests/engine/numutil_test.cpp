@@ -91,8 +91,8 @@ TEST(ExponentialLine, CoefficientAndRateOfAnExactDecay)
 {
     // y = 3 exp(-0.5 x) at x = 1..4; the point at x = 0 lies outside the range fitted.
     const pmsd::Vector x = makeVector({0, 1, 2, 3, 4});
-    const pmsd::Vector y = makeVector({-1, 3 * std::exp(-0.5), 3 * std::exp(-1.0),
-                                       3 * std::exp(-1.5), 3 * std::exp(-2.0)});
+    const pmsd::Vector y =
+        makeVector({-1, 3 * std::exp(-0.5), 3 * std::exp(-1.0), 3 * std::exp(-1.5), 3 * std::exp(-2.0)});
     double coefficient = 0, rate = 0;
     ASSERT_TRUE(pmsd::exponentialLine(x, y, 5, 2, 5, coefficient, rate));
     EXPECT_NEAR(coefficient, 3.0, 1e-12);

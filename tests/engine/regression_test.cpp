@@ -29,8 +29,7 @@ double membraneAmount(double flux, double lag, double t)
 std::vector<Line> skinPermFile(int automatic, int points, double h, const std::vector<double>& t,
                                const std::vector<double>& q)
 {
-    std::vector<Line> lines{Line(2, automatic, static_cast<int>(t.size()) - 1, points),
-                            Line(h, 0.1)};
+    std::vector<Line> lines{Line(2, automatic, static_cast<int>(t.size()) - 1, points), Line(h, 0.1)};
     for (std::size_t i = 0; i < t.size(); ++i)
         lines.emplace_back(t[i], q[i]);
     return lines;
@@ -147,8 +146,7 @@ TEST(SteadyStateRegression, UndefinedWindowsAndImpossibleSearchesSaySo)
 
     // Falling amounts never give a positive flux; three points give no window of three that
     // leaves a point out. Both searches end at once, keeping the length asked for.
-    const auto falling = pmsd::computeSteadyStateRegression(true, 4, 0.002, {0, 1, 2, 3, 4, 5},
-                                                            {9, 8, 7, 6, 5, 4});
+    const auto falling = pmsd::computeSteadyStateRegression(true, 4, 0.002, {0, 1, 2, 3, 4, 5}, {9, 8, 7, 6, 5, 4});
     EXPECT_TRUE(falling.rows.empty());
     EXPECT_EQ(falling.points, 4);
     const auto few = pmsd::computeSteadyStateRegression(true, 3, 0.002, {0, 1, 2}, {0, 1, 3});
@@ -161,8 +159,7 @@ TEST(SteadyStateRegressionFile, FailedSearchKeepsTheLayout)
     const auto lines = skinPermFile(1, 4, 0.002, {0, 1, 2, 3, 4, 5}, {9, 8, 7, 6, 5, 4});
     folder.write("skinperm1.txt", lines);
     ASSERT_TRUE(pmsd::runSteadyStateRegression(folder.path(), 0));
-    EXPECT_EQ(folder.linesAfter("skinperm1.txt", lines.size()),
-              (std::vector<std::string>{"0", "0,4"}));
+    EXPECT_EQ(folder.linesAfter("skinperm1.txt", lines.size()), (std::vector<std::string>{"0", "0,4"}));
 }
 
 // Automatic searches of membrane data: the window, flux and lag are those the search gave
@@ -178,15 +175,12 @@ TEST(SteadyStateRegression, AutomaticSearchKeepsItsChoiceOnMembraneData)
         double slope, lagTime;
     };
     const Row rows[] = {
-        {"101 points, scatter 0.2 %", 101, 0.5, 3.6, 1.0, 0.002, 0.002, 7, 3, 3.5996614034733003,
-         1.0004080333967835},
+        {"101 points, scatter 0.2 %", 101, 0.5, 3.6, 1.0, 0.002, 0.002, 7, 3, 3.5996614034733003, 1.0004080333967835},
         {"49 exact points", 49, 1.0, 0.9, 3.7037037037037037, 0.0, 0.002, 46, 3, 0.89999999840080136,
          3.7037036226400057},
-        {"201 points, scatter 0.2 %", 201, 0.5, 3.6, 1.0, 0.002, 0.002, 7, 3, 3.5996614034733003,
-         1.0004080333967835},
+        {"201 points, scatter 0.2 %", 201, 0.5, 3.6, 1.0, 0.002, 0.002, 7, 3, 3.5996614034733003, 1.0004080333967835},
         // Every window at steady state fits; rounding alone orders their scores.
-        {"201 exact points", 201, 0.25, 1.2, 2.0, 0.0, 0.002, 177, 5, 1.2000000000000057,
-         2.0000000000002083},
+        {"201 exact points", 201, 0.25, 1.2, 2.0, 0.0, 0.002, 177, 5, 1.2000000000000057, 2.0000000000002083},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -194,8 +188,7 @@ TEST(SteadyStateRegression, AutomaticSearchKeepsItsChoiceOnMembraneData)
         std::vector<double> q;
         for (int i = 0; i < row.points; ++i) {
             t.push_back(row.step * i);
-            q.push_back(membraneAmount(row.flux, row.lag, t.back()) *
-                        (1 + row.scatter * ((i * 7919) % 13 - 6) / 6.0));
+            q.push_back(membraneAmount(row.flux, row.lag, t.back()) * (1 + row.scatter * ((i * 7919) % 13 - 6) / 6.0));
         }
         const auto result = pmsd::computeSteadyStateRegression(true, 5, row.h, t, q);
         ASSERT_EQ(result.rows.size(), 1u);

@@ -14,18 +14,18 @@ TEST(SimulationInput, ValuesInEveryUnitAreReadInEngineUnits)
 {
     // Each value written in its own unit: mm, mcm, g/mL, mg/mL, L, 1/h, 1/min, min.
     fixture::ModelCase c;
-    c.matrixThickness = 0.5;   // mm
-    c.thickness1 = 20;         // mcm
-    c.dermalDepth = 0.2;       // mm
-    c.subcutDepth = 500;       // mcm
+    c.matrixThickness = 0.5;  // mm
+    c.thickness1 = 20;        // mcm
+    c.dermalDepth = 0.2;      // mm
+    c.subcutDepth = 500;      // mcm
     c.lengthUnits = {1, 2, 1, 2};
-    c.initialConc = 0.02;      // g/mL
-    c.solubility = 3;          // mg/mL
-    c.surfaceConc = 0.01;      // g/mL
-    c.initialSkinConc = 0.5;   // mg/mL
+    c.initialConc = 0.02;     // g/mL
+    c.solubility = 3;         // mg/mL
+    c.surfaceConc = 0.01;     // g/mL
+    c.initialSkinConc = 0.5;  // mg/mL
     c.concUnits = {0, 1, 0, 1};
-    c.body[0] = {2, 3, 4, 36, 72, 108, 144, 180};        // L; 1/h
-    c.body[1] = {5, 6, 7, 0.6, 1.2, 1.8, 2.4, 3.0};      // L; 1/min (B and C)
+    c.body[0] = {2, 3, 4, 36, 72, 108, 144, 180};    // L; 1/h
+    c.body[1] = {5, 6, 7, 0.6, 1.2, 1.8, 2.4, 3.0};  // L; 1/min (B and C)
     c.body[2] = {8, 9, 10, 6, 12, 18, 24, 30};
     c.volumeUnits = {0, 0};
     c.rateUnits = {0, 1};

@@ -49,14 +49,14 @@ TEST(SimulationOutputFile, CumulativeAreasKeepTheDigitsOfEveryInterval)
     };
     for (int d = 0; d < 2; ++d) {
         const std::vector<double>& c = out.bloodConc[std::size_t(d)];
-        for (const Interval& interval : {Interval{47, 48}, Interval{46, 47}, Interval{40, 48}, Interval{0, 1},
-                                         Interval{0, 48}}) {
+        for (const Interval& interval :
+             {Interval{47, 48}, Interval{46, 47}, Interval{40, 48}, Interval{0, 1}, Interval{0, 48}}) {
             SCOPED_TRACE(testing::Message() << "drug " << d << ", " << interval.from << " to " << interval.to << " h");
             double exact = 0;
             for (int j = interval.from + 1; j <= interval.to; ++j)
                 exact += (c[std::size_t(j - 1)] + c[std::size_t(j)]) / 2;
-            const double shown = lines[cumulative + std::size_t(interval.to)].at(std::size_t(d)) -
-                                 lines[cumulative + std::size_t(interval.from)].at(std::size_t(d));
+            const double shown = lines[cumulative + std::size_t(interval.to)].at(std::size_t(d))
+                                 - lines[cumulative + std::size_t(interval.from)].at(std::size_t(d));
             EXPECT_TRUE(nearRelative(shown, exact, 1e-9));
         }
         EXPECT_EQ(lines[peaks + std::size_t(d)].at(2), lines.back().at(std::size_t(d)));

@@ -137,9 +137,8 @@ TEST(SkinDerivatives, IontophoresisWindows)
         double hours;
         bool drift, peclet;
     };
-    const Row rows[] = {{0.0, false, false}, {1.0, true, true},    {4.0, false, true},
-                        {4.5, false, false}, {24.5, true, true},   {28.0, false, true},
-                        {30.0, false, false}};
+    const Row rows[] = {{0.0, false, false}, {1.0, true, true},   {4.0, false, true},  {4.5, false, false},
+                        {24.5, true, true},  {28.0, false, true}, {30.0, false, false}};
     for (const Row& r : rows) {
         SCOPED_TRACE(r.hours);
         st.layer1[0].value[0] = r.hours / st.tauToHours;
@@ -232,8 +231,8 @@ TEST(SkinDerivatives, MichaelisMentenRateAtAUniformNode)
             st.layer1[0].value[static_cast<std::size_t>(i)] = r.scaledConc;
         pmsd::evaluateSkinDerivatives(st);
 
-        const double conc = r.scaledConc * in.surfaceConc;                  // mcg/mL
-        const double perSecond = in.vmaxAB * conc / (r.km + conc);          // mcg/mL/s
+        const double conc = r.scaledConc * in.surfaceConc;          // mcg/mL
+        const double perSecond = in.vmaxAB * conc / (r.km + conc);  // mcg/mL/s
         const double expected = perSecond / in.surfaceConc * in.thickness1 * in.thickness1 / in.dsc;
         EXPECT_NEAR(st.layer1[0].rate[5], -expected, 1e-12 * expected);
         EXPECT_NEAR(st.layer1[1].rate[5], expected, 1e-12 * expected);

@@ -48,9 +48,8 @@ double heldAt(const ModelCase& c, int layer, double free)
         return free;
     const auto& k = c.bindingConst[0];
     const double u = free / c.surfaceConc;  // the isotherms act on C/Cs
-    const double bound = c.bindingScheme[0] == 0
-        ? k[2 * layer] * u / (k[2 * layer + 1] * c.surfaceConc * u + 1)
-        : k[4 + 2 * layer] * std::pow(u, k[5 + 2 * layer]);
+    const double bound = c.bindingScheme[0] == 0 ? k[2 * layer] * u / (k[2 * layer + 1] * c.surfaceConc * u + 1)
+                                                 : k[4 + 2 * layer] * std::pow(u, k[5 + 2 * layer]);
     return free + bound * c.surfaceConc;
 }
 
@@ -171,8 +170,8 @@ TEST_F(MatrixTest, EveryFormulationReleasesItsWholeLoadAndNoMore)
                 if (layers == 1 && flow.potential == 0 && flow.pecletSc == 0 && flow.pecletVs != 0)
                     continue;
                 for (int mesh : {10, 20}) {
-                    SCOPED_TRACE(std::string(row.what) + (layers == 1 ? ", one layer, " : ", two layers, ") +
-                                 flow.what + ", mesh " + std::to_string(mesh));
+                    SCOPED_TRACE(std::string(row.what) + (layers == 1 ? ", one layer, " : ", two layers, ") + flow.what
+                                 + ", mesh " + std::to_string(mesh));
                     ModelCase c = emptiedCase(row.formulation, layers, mesh);
                     c.dissolutionControlled = row.dissolutionControlled;
                     c.dissolutionRate = 1e-4;
@@ -202,8 +201,8 @@ TEST_F(MatrixTest, FreundlichBindingReleasesTheWholeLoadAndNoMore)
     for (const Row& row : rows) {
         for (int layers : {1, 0}) {
             for (int mesh : {10, 20}) {
-                SCOPED_TRACE("K " + std::to_string(row.k) + ", n " + std::to_string(row.n) +
-                             (layers == 1 ? ", one layer" : ", two layers") + ", mesh " + std::to_string(mesh));
+                SCOPED_TRACE("K " + std::to_string(row.k) + ", n " + std::to_string(row.n)
+                             + (layers == 1 ? ", one layer" : ", two layers") + ", mesh " + std::to_string(mesh));
                 ModelCase c = emptiedCase(1, layers, mesh);
                 c.binding = 1;
                 c.bindingScheme[0] = 1;
@@ -282,8 +281,7 @@ TEST_F(MatrixTest, DissolvedMatrixReleasesItsWholeLoad)
                 matrix += r.profiles[j][v][0] * interval * (end ? 0.5 : 1.0);
             }
             // The amount permeated sums each sub-step's end flux: 0.03 % early on.
-            EXPECT_NEAR(matrix + released(r, c, static_cast<int>(j)), load(c), 1e-3 * load(c))
-                << "output " << j;
+            EXPECT_NEAR(matrix + released(r, c, static_cast<int>(j)), load(c), 1e-3 * load(c)) << "output " << j;
         }
         const int last = static_cast<int>(r.timeCourse.size()) - 1;
         EXPECT_NEAR(released(r, c, last), load(c), 1e-2 * load(c));
@@ -342,9 +340,9 @@ TEST_F(MatrixTest, FastDissolutionReleasesAsTheExactMovingBoundary)
 double steadyFlux(const Results& r, int column)
 {
     const std::size_t last = r.timeCourse.size() - 1;
-    return (r.timeCourse[last][static_cast<std::size_t>(column)] -
-            r.timeCourse[last - 1][static_cast<std::size_t>(column)]) /
-           ((r.time(static_cast<int>(last)) - r.time(static_cast<int>(last) - 1)) * 3600);
+    return (r.timeCourse[last][static_cast<std::size_t>(column)]
+            - r.timeCourse[last - 1][static_cast<std::size_t>(column)])
+           / ((r.time(static_cast<int>(last)) - r.time(static_cast<int>(last) - 1)) * 3600);
 }
 
 // Two-layer skin at constant surface concentration, drug A lost by first order (k) in the
@@ -365,8 +363,7 @@ double viableSkinFluxOfA(const ModelCase& c, double k)
     const double fluxIn = -c.dvs * m * q;
     const double interface = 1 + fluxIn * d / c.dvs;  // viable-skin side of the interface
     // The stratum corneum carries the same flux: Dsc·(Cs − Ksc·a)/L with a = s·interface.
-    const double scale = c.dsc * c.surfaceConc / c.thickness1 /
-                         (c.dsc * c.ksc * interface / c.thickness1 + fluxIn);
+    const double scale = c.dsc * c.surfaceConc / c.thickness1 / (c.dsc * c.ksc * interface / c.thickness1 + fluxIn);
     return c.dvs * scale * (ch + q * sh) / d;
 }
 

@@ -15,9 +15,9 @@
 
 namespace {
 
+using fixture::membrane;
 using fixture::ModelCase;
 using fixture::Results;
-using fixture::membrane;
 
 class SimulationTest : public fixture::SimulationRun {};
 
@@ -76,8 +76,7 @@ TEST_F(SimulationTest, TwoLayerLaminateSteadyFlux)
     c.doses = {{0, 200, 20}};
     const Results r = simulate(c);
     ASSERT_TRUE(r.ok);
-    const double expected =
-        c.surfaceConc / (c.thickness1 / c.dsc + c.ksc * (c.dermalDepth - c.thickness1) / c.dvs);
+    const double expected = c.surfaceConc / (c.thickness1 / c.dsc + c.ksc * (c.dermalDepth - c.thickness1) / c.dvs);
     EXPECT_NEAR(fluxAndLag(r).first, expected, 1e-3 * expected);
 }
 

@@ -20,9 +20,9 @@ class WorkFileTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_folder = std::filesystem::temp_directory_path() /
-                   ("pmsd_workfile_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                    "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        m_folder = std::filesystem::temp_directory_path()
+                   / ("pmsd_workfile_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_"
+                      + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(m_folder);
         std::filesystem::create_directories(m_folder);
         m_path = m_folder / "pmsdtemp.txt";
@@ -51,10 +51,18 @@ TEST(FormatDouble, SixSignificantDigitsAndThreeDigitExponent)
         const char* text;
     };
     const Row rows[] = {
-        {0.5, "0.5"},           {0.00001, "1e-005"},        {1234567.0, "1.23457e+006"},
-        {48.0, "48"},           {0.000012345678, "1.23457e-005"}, {100.0, "100"},
-        {0.0, "0"},             {-2.5e-7, "-2.5e-007"},     {123456.4, "123456"},
-        {0.0001, "0.0001"},     {1e300, "1e+300"},          {3.14159265, "3.14159"},
+        {0.5, "0.5"},
+        {0.00001, "1e-005"},
+        {1234567.0, "1.23457e+006"},
+        {48.0, "48"},
+        {0.000012345678, "1.23457e-005"},
+        {100.0, "100"},
+        {0.0, "0"},
+        {-2.5e-7, "-2.5e-007"},
+        {123456.4, "123456"},
+        {0.0001, "0.0001"},
+        {1e300, "1e+300"},
+        {3.14159265, "3.14159"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.text);
@@ -78,20 +86,25 @@ std::string printfForm(double value)
 TEST(FormatDouble, TiesCarriesAndBoundariesAsPrintfGivesThem)
 {
     const double rows[] = {
-        0.0009765625,   // 2^-10: seven digits ending in 5, an exact tie (to even: ...562)
-        0.0029296875,   // 3·2^-10: a tie rounding up to even (...688)
-        1234565.0,      // an exact tie in an integer (to even: 1.23456e+006)
-        1234575.0,      // and one rounding up (1.23458e+006)
-        999999.5,       // rounds up to 1e+006
-        999999.4999,    // stays 999999
-        9.9999949999,   // stays 9.99999
-        9.999995,       // nearest double just below or above the tie: printf decides
-        0.000099999949, // below 1e-4 in exponent form
-        0.00009999995,  // rounds up to 1e-004
-        1e-300,        4.9e-324,     -0.0,   1e22,   1.7976931348623157e308,
-        123456.5,       // tie in fixed form (to even: 123456)
-        -123457.5,      // tie rounding to even upward
-        std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+        0.0009765625,    // 2^-10: seven digits ending in 5, an exact tie (to even: ...562)
+        0.0029296875,    // 3·2^-10: a tie rounding up to even (...688)
+        1234565.0,       // an exact tie in an integer (to even: 1.23456e+006)
+        1234575.0,       // and one rounding up (1.23458e+006)
+        999999.5,        // rounds up to 1e+006
+        999999.4999,     // stays 999999
+        9.9999949999,    // stays 9.99999
+        9.999995,        // nearest double just below or above the tie: printf decides
+        0.000099999949,  // below 1e-4 in exponent form
+        0.00009999995,   // rounds up to 1e-004
+        1e-300,
+        4.9e-324,
+        -0.0,
+        1e22,
+        1.7976931348623157e308,
+        123456.5,   // tie in fixed form (to even: 123456)
+        -123457.5,  // tie rounding to even upward
+        std::numeric_limits<double>::infinity(),
+        -std::numeric_limits<double>::infinity(),
         std::numeric_limits<double>::quiet_NaN(),
     };
     for (double value : rows) {

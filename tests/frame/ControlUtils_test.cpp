@@ -5,6 +5,7 @@
 #include "modelstate.h"
 
 #include <QAbstractButton>
+#include <QAbstractTableModel>
 #include <QApplication>
 #include <QClipboard>
 #include <QImage>
@@ -12,7 +13,6 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
-#include <QAbstractTableModel>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTableWidget>
@@ -63,9 +63,12 @@ void FillGrid(QTableWidget& grid, int rows, int columns)
 
 TEST(TwipsToPixels, FifteenTwipsPerPixel)
 {
-    struct Row { double twips; int pixels; };
+    struct Row {
+        double twips;
+        int pixels;
+    };
     const Row rows[] = {{12000, 800}, {8400, 560}, {7200, 480}, {4500, 300}, {7680, 512},
-                        {15, 1}, {7, 0}, {8, 1}, {0, 0}, {-30, -2}};
+                        {15, 1},      {7, 0},      {8, 1},      {0, 0},      {-30, -2}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.twips);
         EXPECT_EQ(TwipsToPixels(row.twips), row.pixels);
@@ -77,15 +80,22 @@ TEST(TwipsToPixels, FifteenTwipsPerPixel)
 // warning; here they are typed on only to show that the refused key left nothing behind.)
 TEST_F(ControlUtilsTest, NumericBoxTakesTypedKeysThroughTheFilter)
 {
-    struct Row { qint16 comma; int mode; int maxDigits; const char* typed; const char* shown; int warnings; };
+    struct Row {
+        qint16 comma;
+        int mode;
+        int maxDigits;
+        const char* typed;
+        const char* shown;
+        int warnings;
+    };
     const Row rows[] = {
         {0, kRealNumber, 0, "1,5", "1.5", 0},
         {1, kRealNumber, 0, "1.5", "1,5", 0},
         {1, kRealNumber, 0, "1,5e-3", "1,5e-3", 0},
-        {0, kRealNumber, 0, "1e-5-", "1e-5", 1},   // one sign, after the exponent letter only
-        {0, kRealNumber, 0, "2.5.", "2.5", 1},     // one separator
+        {0, kRealNumber, 0, "1e-5-", "1e-5", 1},  // one sign, after the exponent letter only
+        {0, kRealNumber, 0, "2.5.", "2.5", 1},    // one separator
         {1, kRealNumber, 0, "2,5,", "2,5", 1},
-        {0, kRealNumber, 0, "-", "", 1},           // no value below 0
+        {0, kRealNumber, 0, "-", "", 1},  // no value below 0
         {0, kWholeNumber, 0, "24.", "24", 1},
         {1, kWholeNumber, 0, "47,", "47", 1},
         {1, kWholeNumber, 4, "12345", "1234", 1},
@@ -149,10 +159,13 @@ TEST_F(ControlUtilsTest, EnterMovesToTheNextControlAndFocusSelectsAll)
 
 TEST_F(ControlUtilsTest, TextBoxFontAndInputMethodFollowTheCountry)
 {
-    struct Row { const char* country; const char* family; int points; bool inputMethod; };
-    const Row rows[] = {{"JAPAN", "MS UI Gothic", 10, false},
-                        {"GERMANY", "Tahoma", 9, true},
-                        {"", "Tahoma", 9, true}};
+    struct Row {
+        const char* country;
+        const char* family;
+        int points;
+        bool inputMethod;
+    };
+    const Row rows[] = {{"JAPAN", "MS UI Gothic", 10, false}, {"GERMANY", "Tahoma", 9, true}, {"", "Tahoma", 9, true}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.country);
         Model().UiCountry = QString::fromLatin1(row.country);
@@ -230,16 +243,21 @@ TEST_F(ControlUtilsTest, InvalidValueWarningDisablesTheFormAndReturnsTheFocus)
 
 TEST(SplitPasteText, AcceptsEveryLineEnd)
 {
-    struct Row { const char* text; int rows; int columns; const char* lastCell; };
+    struct Row {
+        const char* text;
+        int rows;
+        int columns;
+        const char* lastCell;
+    };
     const Row rows[] = {
         {"1\t2\n3\t4", 2, 2, "4"},
-        {"1\t2\r\n3\t4\r\n", 2, 2, "4"},       // spreadsheet copy: trailing CR LF adds no row
+        {"1\t2\r\n3\t4\r\n", 2, 2, "4"},  // spreadsheet copy: trailing CR LF adds no row
         {"1\t2\n3\t4\n", 2, 2, "4"},
         {"1\r2\r3", 3, 1, "3"},
         {"1\r2\r", 2, 1, "2"},
-        {"a\tb\tc\nd", 2, 3, "d"},             // the longest row decides the columns
+        {"a\tb\tc\nd", 2, 3, "d"},  // the longest row decides the columns
         {"x", 1, 1, "x"},
-        {"1\t\t3\n", 1, 3, "3"},               // empty cells count
+        {"1\t\t3\n", 1, 3, "3"},  // empty cells count
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.text);
@@ -292,16 +310,16 @@ TEST(GridClipboard, PasteFillsTheBlockFromTheCurrentCell)
 {
     struct Row {
         const char* text;
-        int row, column;                       // current cell
-        int lastRow, lastColumn;               // selection after the paste
-        const char* below;                     // the cell under the current one
+        int row, column;          // current cell
+        int lastRow, lastColumn;  // selection after the paste
+        const char* below;        // the cell under the current one
         const char* belowRight;
     };
     const Row rows[] = {
         {"a\tb\r\nc\td\r\n", 1, 1, 2, 2, "c", "d"},
         {"a\tb\nc\td\n", 1, 1, 2, 2, "c", "d"},
         {"a\tb\rc\td", 1, 1, 2, 2, "c", "d"},
-        {"a\tb\tc\nd\te\tf\ng\th\ti", 2, 1, 3, 2, "d", "e"},   // larger than the grid: clipped
+        {"a\tb\tc\nd\te\tf\ng\th\ti", 2, 1, 3, 2, "d", "e"},  // larger than the grid: clipped
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.text);
@@ -394,25 +412,30 @@ TEST(GridClipboard, CopySourceChoosesTextOrPicture)
 
 TEST_F(ControlUtilsTest, ReadersTakeTheLeadingNumberWithTheProgramSeparator)
 {
-    struct Row { qint16 comma; const char* text; double value; qint16 whole; };
+    struct Row {
+        qint16 comma;
+        const char* text;
+        double value;
+        qint16 whole;
+    };
     const Row rows[] = {
         {0, "", 0, 0},
         {0, "  12.5", 12.5, 12},
         {0, "1.5e3", 1500, 1500},
         {0, "1.5E-2", 0.015, 0},
-        {0, "1 2.5", 12.5, 12},        // blanks inside the number are skipped
+        {0, "1 2.5", 12.5, 12},  // blanks inside the number are skipped
         {0, "2.5 mg", 2.5, 2},
-        {0, "1e", 1, 1},               // an exponent letter without digits ends the number
+        {0, "1e", 1, 1},  // an exponent letter without digits ends the number
         {0, "abc", 0, 0},
         {0, "2.9", 2.9, 2},
-        {0, "-2.5", -2.5, -3},         // rounded down, not towards zero
-        {0, "40000", 40000, 0},        // does not fit 16 bits
+        {0, "-2.5", -2.5, -3},   // rounded down, not towards zero
+        {0, "40000", 40000, 0},  // does not fit 16 bits
         {0, "-32768.5", -32768.5, 0},
         {0, "32767.9", 32767.9, 32767},
-        {0, "1e999", 0, 0},            // not finite
+        {0, "1e999", 0, 0},  // not finite
         {1, "1,5", 1.5, 1},
         {1, "2,5E+2", 250, 250},
-        {1, "1.5", 0, 0},              // the other mark is refused, never read as 1
+        {1, "1.5", 0, 0},  // the other mark is refused, never read as 1
         {0, "1,5", 0, 0},
     };
     for (const Row& row : rows) {
@@ -429,14 +452,14 @@ TEST_F(ControlUtilsTest, ReadersTakeTheLeadingNumberWithTheProgramSeparator)
 
 TEST_F(ControlUtilsTest, WhatTheKeyFilterLetsThroughTheReaderReadsWhole)
 {
-    struct Row { qint16 comma; const char* typed; double value; };
+    struct Row {
+        qint16 comma;
+        const char* typed;
+        double value;
+    };
     const Row rows[] = {
-        {0, "1.5e-3", 0.0015},
-        {1, "1,5e-3", 0.0015},
-        {1, "1.5", 1.5},      // either mark is the user's separator
-        {0, "2,75", 2.75},
-        {1, "0,125", 0.125},
-        {0, "6e+2", 600},
+        {0, "1.5e-3", 0.0015}, {1, "1,5e-3", 0.0015}, {1, "1.5", 1.5},  // either mark is the user's separator
+        {0, "2,75", 2.75},     {1, "0,125", 0.125},   {0, "6e+2", 600},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.typed);

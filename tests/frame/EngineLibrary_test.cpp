@@ -46,4 +46,4 @@ TEST(EngineLibrary, AMissingLibraryOrExportIsNamed)
     }
 }
 
-} // namespace
+}  // namespace

@@ -109,9 +109,9 @@ TEST(GridView, HeadingsAreTheModelsHeadersAndAddressedLikeOtherCells)
         const char* text;
     };
     const Row rows[] = {
-        {0, 0, 3, 2, 0, 0, "0,0"},   {1, 0, 4, 2, 0, 1, "second"}, {1, 0, 4, 2, 3, 1, "2,1"},
-        {0, 1, 3, 3, 2, 0, "row 2"}, {0, 1, 3, 3, 2, 2, "2,1"},    {1, 1, 4, 3, 0, 0, ""},
-        {1, 1, 4, 3, 0, 2, "second"}, {1, 1, 4, 3, 1, 0, "row 0"}, {1, 1, 4, 3, 4, 1, ""},
+        {0, 0, 3, 2, 0, 0, "0,0"},    {1, 0, 4, 2, 0, 1, "second"}, {1, 0, 4, 2, 3, 1, "2,1"},
+        {0, 1, 3, 3, 2, 0, "row 2"},  {0, 1, 3, 3, 2, 2, "2,1"},    {1, 1, 4, 3, 0, 0, ""},
+        {1, 1, 4, 3, 0, 2, "second"}, {1, 1, 4, 3, 1, 0, "row 0"},  {1, 1, 4, 3, 4, 1, ""},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(QString("%1 %2 %3,%4").arg(r.fixedRows).arg(r.fixedCols).arg(r.row).arg(r.col).toStdString());

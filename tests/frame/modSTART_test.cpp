@@ -27,14 +27,15 @@ bool IsEmptyFolder(const QString& path)
 
 TEST(LocaleQueries, CountryAndDecimalSeparatorOfTheLocale)
 {
-    struct Row { const char* locale; const char* country; const char* separator; qint16 decimalComma; };
+    struct Row {
+        const char* locale;
+        const char* country;
+        const char* separator;
+        qint16 decimalComma;
+    };
     const Row rows[] = {
-        {"ja_JP", "JAPAN", ".", 0},
-        {"de_DE", "GERMANY", ",", 1},
-        {"en_US", "UNITED STATES", ".", 0},
-        {"en_GB", "UNITED KINGDOM", ".", 0},
-        {"fr_FR", "FRANCE", ",", 1},
-        {"C", "", ".", 0},
+        {"ja_JP", "JAPAN", ".", 0},          {"de_DE", "GERMANY", ",", 1}, {"en_US", "UNITED STATES", ".", 0},
+        {"en_GB", "UNITED KINGDOM", ".", 0}, {"fr_FR", "FRANCE", ",", 1},  {"C", "", ".", 0},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.locale);
@@ -47,7 +48,11 @@ TEST(LocaleQueries, CountryAndDecimalSeparatorOfTheLocale)
 
 TEST(LocaleQueries, OnlyPointAndCommaChangeTheDecimalComma)
 {
-    struct Row { const char* separator; qint16 current; qint16 result; };
+    struct Row {
+        const char* separator;
+        qint16 current;
+        qint16 result;
+    };
     const Row rows[] = {{".", 1, 0}, {",", 0, 1}, {"'", 0, 0}, {"'", 1, 1}, {"", 1, 1}, {"..", 0, 0}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.separator);
@@ -57,12 +62,17 @@ TEST(LocaleQueries, OnlyPointAndCommaChangeTheDecimalComma)
 
 TEST(StartupPrinterPage, NoPrinterOrZeroMeansA4Portrait)
 {
-    struct Row { int printers; PrinterPage current; qint16 paper; qint16 orientation; };
+    struct Row {
+        int printers;
+        PrinterPage current;
+        qint16 paper;
+        qint16 orientation;
+    };
     const Row rows[] = {
         {0, {0, 0}, kPaperA4, kOrientationPortrait},
-        {0, {1, 2}, kPaperA4, kOrientationPortrait},   // no printer: whatever was read
+        {0, {1, 2}, kPaperA4, kOrientationPortrait},  // no printer: whatever was read
         {2, {0, 0}, kPaperA4, kOrientationPortrait},
-        {2, {1, 2}, 1, kOrientationLandscape},         // letter, landscape
+        {2, {1, 2}, 1, kOrientationLandscape},  // letter, landscape
         {1, {8, 0}, 8, kOrientationPortrait},
         {1, {0, 2}, kPaperA4, kOrientationLandscape},
     };
@@ -162,7 +172,10 @@ TEST(InitializeApplication, WithoutSettingsFileTheDefaultsApply)
 // shows for them, so fits use the weight the user sees.
 TEST(InitializeApplication, OutOfRangeWeightsBecomeTheDialogsChoice)
 {
-    struct Row { const char* weights; qint16 release, pk, distribution; };
+    struct Row {
+        const char* weights;
+        qint16 release, pk, distribution;
+    };
     const Row rows[] = {
         {"Weight1=7\r\nWeight2=7\r\nWeight3=7\r\n", 2, 2, 0},
         {"Weight1=-1\r\nWeight2=-1\r\nWeight3=3\r\n", 2, 2, 0},
@@ -174,8 +187,8 @@ TEST(InitializeApplication, OutOfRangeWeightsBecomeTheDialogsChoice)
         ASSERT_TRUE(root.isValid());
         ModelState state;
         state.AppFolder = root.path() + u'/';
-        ASSERT_TRUE(WriteFile(root.filePath(QStringLiteral("permsim.ini")),
-                              QByteArray("[Calculation]\r\n") + row.weights));
+        ASSERT_TRUE(
+            WriteFile(root.filePath(QStringLiteral("permsim.ini")), QByteArray("[Calculation]\r\n") + row.weights));
         ASSERT_TRUE(InitializeApplication(state));
         EXPECT_EQ(state.CalcOptions.WeightRelease, row.release);
         EXPECT_EQ(state.CalcOptions.WeightPk, row.pk);

@@ -44,8 +44,7 @@ public:
 // returns true to accept or false to reject it. The dialog is looked for until it shows.
 class ModalAnswerer : public QObject {
 public:
-    ModalAnswerer(const QString& name, std::function<bool(QDialog*)> answer)
-        : m_name(name), m_answer(std::move(answer))
+    ModalAnswerer(const QString& name, std::function<bool(QDialog*)> answer) : m_name(name), m_answer(std::move(answer))
     {
         m_timer.setInterval(5);
         QObject::connect(&m_timer, &QTimer::timeout, this, [this] { AnswerOpenDialog(); });

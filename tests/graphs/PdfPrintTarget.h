@@ -18,10 +18,7 @@ public:
         SetPdfFileChooser(std::move(choose));
     }
     /// Print writes into `path`, whatever name it suggests.
-    explicit PdfPrintTarget(const QString& path)
-        : PdfPrintTarget([path](QWidget*, const QString&) { return path; })
-    {
-    }
+    explicit PdfPrintTarget(const QString& path) : PdfPrintTarget([path](QWidget*, const QString&) { return path; }) {}
     ~PdfPrintTarget()
     {
         SetPdfFileChooser(nullptr);

@@ -107,8 +107,8 @@ protected:
             const QRect drawn = PixelsOf(image, colour);
             SCOPED_TRACE(colour.name().toStdString());
             EXPECT_FALSE(drawn.isEmpty());
-            EXPECT_TRUE(frame.contains(drawn)) << drawn.x() << "," << drawn.y() << " " << drawn.width() << "x"
-                                               << drawn.height();
+            EXPECT_TRUE(frame.contains(drawn))
+                << drawn.x() << "," << drawn.y() << " " << drawn.width() << "x" << drawn.height();
         }
         // A result page with the picture and its tools, as the user sees it; the tools of the
         // data pages belong to the data type shown, so there the picture alone.

@@ -15,8 +15,8 @@ TEST(ColorFromCode, ReadsBlueGreenRedBytes)
         QColor color;
     };
     const Row rows[] = {
-        {0x0000FF, QColor(255, 0, 0)},     {0xFF0000, QColor(0, 0, 255)},   {0x008000, QColor(0, 128, 0)},
-        {0xFF00FF, QColor(255, 0, 255)},   {0xFFFFFF, QColor(255, 255, 255)}, {0x123456, QColor(0x56, 0x34, 0x12)},
+        {0x0000FF, QColor(255, 0, 0)},   {0xFF0000, QColor(0, 0, 255)},     {0x008000, QColor(0, 128, 0)},
+        {0xFF00FF, QColor(255, 0, 255)}, {0xFFFFFF, QColor(255, 255, 255)}, {0x123456, QColor(0x56, 0x34, 0x12)},
         {0x0000000, QColor(0, 0, 0)},
     };
     for (const Row& r : rows)

@@ -30,8 +30,8 @@ using FormatDialogTest = GraphDialogTest;
 std::vector<GraphItem> OtherKinds(const ModelState& s, int kind)
 {
     std::vector<GraphItem> items;
-    for (const GraphItems* records : {&s.GraphTitle, &s.GraphXLabel, &s.GraphYLabel, &s.GraphXAxis, &s.GraphYAxis,
-                                      &s.GraphLegend, &s.GraphNote}) {
+    for (const GraphItems* records :
+         {&s.GraphTitle, &s.GraphXLabel, &s.GraphYLabel, &s.GraphXAxis, &s.GraphYAxis, &s.GraphLegend, &s.GraphNote}) {
         for (int k = 0; k < kGraphKindCount; ++k)
             if (k != kind)
                 items.push_back((*records)[std::size_t(k)]);

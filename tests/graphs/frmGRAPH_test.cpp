@@ -3,15 +3,15 @@
 // Letter in both orientations, dragging, scrolling, the composed picture on the clipboard, the
 // skin profile window, one window per kind, and the graph buttons of the main window. The
 // windows are saved as PNG files (into PERMSIM_SHOT_DIR when set) to be looked at.
-#include "frmGRAPH.h"
-#include "paintercanvas.h"
-#include "frmGSAXS.h"
-#include "frmGSPLT.h"
-#include "frmPRINT.h"
-#include "frmGSLEG.h"
-#include "frmGSTTL.h"
-#include "pdftools.h"
 #include "PdfPrintTarget.h"
+#include "frmGRAPH.h"
+#include "frmGSAXS.h"
+#include "frmGSLEG.h"
+#include "frmGSPLT.h"
+#include "frmGSTTL.h"
+#include "frmPRINT.h"
+#include "paintercanvas.h"
+#include "pdftools.h"
 #include "printjob.h"
 #include "shotfolder.h"
 
@@ -42,14 +42,14 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QClipboard>
-#include <QDir>
-#include <QFile>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -83,8 +83,8 @@ double At(const ModelState& s, const std::vector<double>& values, double t)
 {
     for (std::size_t j = 1; j < s.TimePoints.size(); ++j)
         if (s.TimePoints[j] >= t)
-            return values[j - 1] + (values[j] - values[j - 1]) * (t - s.TimePoints[j - 1])
-                                       / (s.TimePoints[j] - s.TimePoints[j - 1]);
+            return values[j - 1]
+                   + (values[j] - values[j - 1]) * (t - s.TimePoints[j - 1]) / (s.TimePoints[j] - s.TimePoints[j - 1]);
     return values.back();
 }
 
@@ -341,9 +341,9 @@ TEST_F(GraphWindowTest, TwoSimulationsAndPermeationDataShareTheAmountGraph)
     for (const DrawnText& t : window->BoxDrawing(kLegendBox).Texts())
         legend.push_back(t.Text);
     EXPECT_EQ(legend, (std::vector<QString>{"PMSD001", "PMSD001B", "PMSD002", "PMSD003"}));
-    EXPECT_NE(window->BoxDrawing(kNoteBox).FindText(
-                  QStringLiteral("Steady-State Flux Across Skin [mcg/cm2/h] = 1.25000")),
-              nullptr);
+    EXPECT_NE(
+        window->BoxDrawing(kNoteBox).FindText(QStringLiteral("Steady-State Flux Across Skin [mcg/cm2/h] = 1.25000")),
+        nullptr);
     EXPECT_TRUE(Ctl(window, "picL")->isVisible());
     EXPECT_TRUE(Ctl(window, "picM")->isVisible());
     EXPECT_TRUE(window->MenuItem(QStringLiteral("FormatGraph(1)"))->isEnabled());
@@ -537,15 +537,14 @@ TEST_F(GraphWindowTest, CopyPutsThePageOfTheShownBoxesOnTheClipboard)
     const QImage copied = QGuiApplication::clipboard()->image();
     const QRectF area = window->PictureArea();
     ASSERT_FALSE(copied.isNull());
-    EXPECT_EQ(copied.size(),
-              QSize(int(std::nearbyint(area.width() / 15)), int(std::nearbyint(area.height() / 15))));
+    EXPECT_EQ(copied.size(), QSize(int(std::nearbyint(area.width() / 15)), int(std::nearbyint(area.height() / 15))));
     EXPECT_EQ(copied, window->ComposedPicture().convertToFormat(copied.format()));
     // The plot lands at its place relative to the area's corner; the curves of case 1 in it.
     const QRect plot = PixelsOf(window->BoxRects()[kPlotBox].translated(-area.topLeft()));
     EXPECT_TRUE(HasColour(copied.copy(plot), ColorFromCode(SeriesColor(0))));
     const int below = plot.bottom() + 1;
-    EXPECT_FALSE(HasColour(copied.copy(0, below, copied.width(), copied.height() - below),
-                           ColorFromCode(SeriesColor(0))));
+    EXPECT_FALSE(
+        HasColour(copied.copy(0, below, copied.width(), copied.height() - below), ColorFromCode(SeriesColor(0))));
     // A hidden legend leaves its area blank and the page picture still spans it.
     Model().GraphLegend[0].Visible = 0;
     window->RedrawBoxes();
@@ -761,8 +760,7 @@ TEST_F(GraphWindowTest, ATitleOfTwoLinesIsDrawnLineByLineOnScreenOnTheClipboardA
 {
     Model().GraphTitle[1].Text[0] = QStringLiteral("Blood Concentration\nCase 1 and Case 2");
     frmGRAPH* window = Open(1);
-    EXPECT_EQ(window->windowTitle(),
-              QStringLiteral("PERM-SIM(R) Version 6.1 - Blood Concentration Case 1 and Case 2"));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("PERM-SIM(R) Version 6.1 - Blood Concentration Case 1 and Case 2"));
     // On screen: the box is two lines high, the second line under the first.
     const QRectF title = window->BoxRects()[kTitleBox];
     const RecordingCanvas& drawing = window->BoxDrawing(kTitleBox);
@@ -800,8 +798,8 @@ TEST_F(GraphWindowTest, ATitleOfTwoLinesIsDrawnLineByLineOnScreenOnTheClipboardA
     ASSERT_EQ(cases.size(), 2u);
     bool above = false;  // the title's first line, across (not the axis caption, which runs up)
     for (const QRectF& word : pdftools::WordBoxes(pdf, 1, QStringLiteral("Concentration")))
-        above |= word.width() > word.height() && word.bottom() <= cases[0].top() + 0.5 &&
-                 cases[0].top() - word.bottom() < word.height();
+        above |= word.width() > word.height() && word.bottom() <= cases[0].top() + 0.5
+                 && cases[0].top() - word.bottom() < word.height();
     EXPECT_TRUE(above);
 }
 

@@ -226,7 +226,7 @@ TEST_F(PlotDialogTest, APlotLargerThanThePaperOfItsGraphIsRefusedAndSaysWhatFits
         ASSERT_EQ(ok.Texts().size(), 1);
         const QString told = ok.Texts()[0];
         EXPECT_TRUE(told.startsWith(QString::fromLatin1(r.refusal))) << told.toStdString();
-        const QString most = r.paper == 1   ? QStringLiteral("at most 215 x 279 mm")
+        const QString most = r.paper == 1         ? QStringLiteral("at most 215 x 279 mm")
                              : r.orientation == 1 ? QStringLiteral("at most 210 x 297 mm")
                                                   : QStringLiteral("at most 297 x 210 mm");
         EXPECT_TRUE(told.contains(most)) << told.toStdString();

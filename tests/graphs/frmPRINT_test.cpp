@@ -6,9 +6,9 @@
 
 #include "../app/CaseFixture.h"
 
+#include "PdfPrintTarget.h"
 #include "frmPRINT.h"
 #include "modSTART.h"
-#include "PdfPrintTarget.h"
 #include "settingsfile.h"
 
 #include <QCheckBox>
@@ -172,7 +172,9 @@ TEST_F(PrintDialogTest, WithoutPrintersTheListOffersAPdfFile)
 
 TEST_F(PrintDialogTest, APrinterWithoutColourPrintsMonochrome)
 {
-    Printers() = {[] { return QStringList{QStringLiteral("Office Laser"), QStringLiteral("Photo")}; },
+    Printers() = {[] {
+                      return QStringList{QStringLiteral("Office Laser"), QStringLiteral("Photo")};
+                  },
                   [](const QString& name) { return name == QLatin1String("Photo"); }};
     frmPRINT* d = Open(0);
     ASSERT_EQ(d->cboP->count(), 2);
@@ -226,7 +228,8 @@ TEST_F(PrintDialogTest, PrintWritesTheChosenSectionsIntoThePdfFile)
 class HomeFolder {
 public:
     explicit HomeFolder(const QString& home)
-        : m_home(qgetenv("HOME")), m_config(qgetenv("XDG_CONFIG_HOME")), m_hadConfig(qEnvironmentVariableIsSet("XDG_CONFIG_HOME"))
+        : m_home(qgetenv("HOME")), m_config(qgetenv("XDG_CONFIG_HOME")),
+          m_hadConfig(qEnvironmentVariableIsSet("XDG_CONFIG_HOME"))
     {
         qputenv("HOME", home.toLocal8Bit());
         qputenv("XDG_CONFIG_HOME", (home + QStringLiteral("/.config")).toLocal8Bit());

@@ -197,12 +197,11 @@ TEST(NoteLinesOf, EachDataKindListsItsOwnLinesUnderEachSeries)
         {0, 1, 0, 0, {0, 1}},    {0, 1, 1, 0, {2, 3}},    {0, 1, 2, 0, {}},         // flux, lag
         {0, 2, 0, 0, {}},        {0, 2, 1, 0, {0, 1, 2}}, {0, 2, 2, 0, {}},         // the fitted release
         {1, 3, 0, 0, {0}},       {1, 3, 1, 0, {}},        {1, 3, 1, 2, {1}},        // dose or AUC, fit
-        {4, 4, 0, 0, {0, 1, 2}}, {4, 4, 1, 0, {3, 4, 5}}, {4, 4, 2, 0, {}},
-        {3, 5, 0, 0, {}},        {0, 9, 0, 0, {}},
+        {4, 4, 0, 0, {0, 1, 2}}, {4, 4, 1, 0, {3, 4, 5}}, {4, 4, 2, 0, {}},        {3, 5, 0, 0, {}}, {0, 9, 0, 0, {}},
     };
     for (const Row& r : rows) {
-        SCOPED_TRACE(::testing::Message() << "kind " << r.kind << " data kind " << r.dataKind << " series "
-                                          << r.series << " route " << r.route);
+        SCOPED_TRACE(::testing::Message() << "kind " << r.kind << " data kind " << r.dataKind << " series " << r.series
+                                          << " route " << r.route);
         EXPECT_EQ(NoteLinesOf(r.kind, r.dataKind, r.series, r.route), r.lines);
     }
 }

@@ -19,11 +19,19 @@ TEST(GraphSheetSize, SevenPapersInTwipsAtTheirOwnUnits)
         double width, height;
     };
     const Row rows[] = {
-        {9, 1, 210 * 56.7, 297 * 56.7},   {9, 2, 297 * 56.7, 210 * 56.7}, {1, 1, 8.5 * 1440, 11 * 1440},
-        {1, 2, 11 * 1440, 8.5 * 1440},    {5, 1, 8.5 * 1440, 14 * 1440},  {8, 1, 297 * 56.7, 420 * 56.7},
-        {11, 1, 148 * 56.7, 210 * 56.7},  {12, 1, 257 * 56.7, 364 * 56.7}, {13, 2, 257 * 56.7, 182 * 56.7},
+        {9, 1, 210 * 56.7, 297 * 56.7},
+        {9, 2, 297 * 56.7, 210 * 56.7},
+        {1, 1, 8.5 * 1440, 11 * 1440},
+        {1, 2, 11 * 1440, 8.5 * 1440},
+        {5, 1, 8.5 * 1440, 14 * 1440},
+        {8, 1, 297 * 56.7, 420 * 56.7},
+        {11, 1, 148 * 56.7, 210 * 56.7},
+        {12, 1, 257 * 56.7, 364 * 56.7},
+        {13, 2, 257 * 56.7, 182 * 56.7},
         // A printer's own paper code has no sheet of its own: A4.
-        {0, 1, 210 * 56.7, 297 * 56.7},   {70, 2, 297 * 56.7, 210 * 56.7}, {9, 0, 210 * 56.7, 297 * 56.7},
+        {0, 1, 210 * 56.7, 297 * 56.7},
+        {70, 2, 297 * 56.7, 210 * 56.7},
+        {9, 0, 210 * 56.7, 297 * 56.7},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(::testing::Message() << "paper " << r.code << " orientation " << r.orientation);
@@ -63,8 +71,8 @@ TEST(LayOutGraphBoxes, PlotCentredTitleUnderItLegendInsideItsRightEdgeNoteUnderT
 TEST(GraphPictureArea, TheBoundingRectangleOfTheFourBoxesShownOrNot)
 {
     const QSizeF sheet(11907, 16840);
-    GraphBoxRects boxes = {QRectF(2000, 3000, 6000, 4000), QRectF(3000, 7500, 2000, 300),
-                           QRectF(6500, 4000, 1500, 600), QRectF(1500, 8000, 2500, 900)};
+    GraphBoxRects boxes = {QRectF(2000, 3000, 6000, 4000), QRectF(3000, 7500, 2000, 300), QRectF(6500, 4000, 1500, 600),
+                           QRectF(1500, 8000, 2500, 900)};
     // The note lies furthest left and lowest, the plot highest and furthest right.
     EXPECT_EQ(GraphPictureArea(sheet, boxes), QRectF(QPointF(1500, 3000), QPointF(8000, 8900)));
     // A legend dragged above the plot sets the top.

@@ -38,8 +38,8 @@ inline void UseFixedPreviewFonts(ModelState& s)
 // fixed face; sizes and styles stay.
 inline void UseFixedGraphFonts(ModelState& s)
 {
-    for (GraphItems* items : {&s.GraphTitle, &s.GraphXLabel, &s.GraphYLabel, &s.GraphXAxis, &s.GraphYAxis,
-                              &s.GraphLegend, &s.GraphNote})
+    for (GraphItems* items :
+         {&s.GraphTitle, &s.GraphXLabel, &s.GraphYLabel, &s.GraphXAxis, &s.GraphYAxis, &s.GraphLegend, &s.GraphNote})
         for (GraphItem& item : *items)
             item.FontName = kFixedFace;
     s.LayerLabel.FontName = kFixedFace;

@@ -22,8 +22,7 @@ inline QString Run(const QString& program, const QStringList& arguments)
     QProcess process;
     process.start(program, arguments);
     EXPECT_TRUE(process.waitForFinished(120000)) << program.toStdString();
-    EXPECT_EQ(process.exitCode(), 0) << program.toStdString() << ": "
-                                     << process.readAllStandardError().toStdString();
+    EXPECT_EQ(process.exitCode(), 0) << program.toStdString() << ": " << process.readAllStandardError().toStdString();
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
@@ -46,8 +45,8 @@ inline std::vector<QRectF> WordBoxes(const QString& pdf, int page, const QString
     const QString number = QString::number(page);
     const QString html = Run(QStringLiteral("pdftotext"), {"-bbox", "-f", number, "-l", number, pdf, "-"});
     const QRegularExpression word(
-        QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">") +
-        QRegularExpression::escape(text) + QStringLiteral("</word>"));
+        QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">")
+        + QRegularExpression::escape(text) + QStringLiteral("</word>"));
     std::vector<QRectF> boxes;
     for (auto match = word.globalMatch(html); match.hasNext();) {
         const QRegularExpressionMatch m = match.next();
@@ -66,7 +65,10 @@ inline QImage Raster(const QString& pdf, int page, int dpi, const QString& folde
     const QString prefix = folder + QStringLiteral("/raster");
     QStringList arguments{"-r", QString::number(dpi), "-png", "-singlefile", "-f", number, "-l", number};
     if (!smooth)
-        arguments << "-aa" << "no" << "-aaVector" << "no";
+        arguments << "-aa"
+                  << "no"
+                  << "-aaVector"
+                  << "no";
     Run(QStringLiteral("pdftoppm"), arguments << pdf << prefix);
     return QImage(prefix + QStringLiteral(".png"));
 }

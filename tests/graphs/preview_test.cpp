@@ -3,8 +3,8 @@
 #include "preview.h"
 
 #include "colorcode.h"
-#include "graphvalues.h"
 #include "graphs_fixture.h"
+#include "graphvalues.h"
 #include "recordingcanvas.h"
 
 #include "../support/FitTruths.h"
@@ -415,10 +415,8 @@ TEST_F(PreviewTest, DataPageItemsDrawTheirArraysOnTheirPicture)
         const char* yCaption;
     };
     const Row rows[] = {
-        {10, 4, false, 3, "Cumulative Amount [mcg/cm2]"},
-        {12, 5, false, 2, "Cumulative Amount [mcg/cm2]"},
-        {20, 4, false, 3, "Blood Concentration [mcg/mL]"},
-        {30, 4, false, 3, "Drug Concentration [mcg/mL]"},
+        {10, 4, false, 3, "Cumulative Amount [mcg/cm2]"},  {12, 5, false, 2, "Cumulative Amount [mcg/cm2]"},
+        {20, 4, false, 3, "Blood Concentration [mcg/mL]"}, {30, 4, false, 3, "Drug Concentration [mcg/mL]"},
         {40, 4, false, 3, "Pharmacologic Effect [%]"},
     };
     for (const Row& r : rows) {

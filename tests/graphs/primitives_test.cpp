@@ -37,7 +37,7 @@ TEST(SmallestPositive, TheSmallerOfThePositiveValuesZeroWhenNone)
         double a, b, smallest;
     };
     const Row rows[] = {{0.5, 0.2, 0.2}, {0.2, 0.5, 0.2}, {0, 0.3, 0.3}, {0.3, 0, 0.3},
-                        {-1, 0.4, 0.4}, {0.4, -1, 0.4}, {0, 0, 0},     {-2, -1, 0}};
+                        {-1, 0.4, 0.4},  {0.4, -1, 0.4},  {0, 0, 0},     {-2, -1, 0}};
     for (const Row& r : rows)
         EXPECT_EQ(SmallestPositive(r.a, r.b), r.smallest) << r.a << " " << r.b;
 }

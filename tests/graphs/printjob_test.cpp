@@ -101,8 +101,8 @@ ModelState SimulationCase(int n)
     ApplyCalcOptions(s);
     s.CaseComment = QStringLiteral("Printed case");
     s.LastTimeIndex = qint16(n);
-    for (std::vector<double>* values : {&s.TimePoints, &s.AmountA, &s.AmountB, &s.AmountC, &s.BloodConcA,
-                                        &s.BloodConcB, &s.BloodConcC, &s.EffectSiteConc, &s.EffectValues})
+    for (std::vector<double>* values : {&s.TimePoints, &s.AmountA, &s.AmountB, &s.AmountC, &s.BloodConcA, &s.BloodConcB,
+                                        &s.BloodConcC, &s.EffectSiteConc, &s.EffectValues})
         values->clear();
     for (int i = 0; i <= n; ++i) {
         const double d = i;
@@ -146,7 +146,8 @@ TEST(PrintJob, EverySectionBeginsOnItsOwnPageUnderTheHead)
         SCOPED_TRACE(p);
         // The rule at 15 mm from the corner, less the 6 mm shift.
         ASSERT_EQ(std::count_if(page.rules.begin(), page.rules.end(), [p](const auto& r) { return r.Page == p; }), 1);
-        const auto& rule = *std::find_if(page.rules.begin(), page.rules.end(), [p](const auto& r) { return r.Page == p; });
+        const auto& rule =
+            *std::find_if(page.rules.begin(), page.rules.end(), [p](const auto& r) { return r.Page == p; });
         EXPECT_FLOAT_EQ(rule.X1, 9);
         EXPECT_FLOAT_EQ(rule.Y1, 9);
         EXPECT_FLOAT_EQ(rule.X2, kA4Width - 21);
@@ -197,7 +198,8 @@ TEST(PrintJob, TheIndirectResponseModelPrintsItsBaseline)
     const auto line = page.Line(label->Page, label->Y);
     ASSERT_EQ(line.size(), 2u);
     EXPECT_EQ(line[1].Text, QStringLiteral("37.5"));
-    const RecordingPage::Printed* kin = page.Find(QStringLiteral("Zero-Order Rate Constant for Effect Production, k(in) [1/s]"));
+    const RecordingPage::Printed* kin =
+        page.Find(QStringLiteral("Zero-Order Rate Constant for Effect Production, k(in) [1/s]"));
     ASSERT_NE(kin, nullptr);
     EXPECT_FLOAT_EQ(kin->Y, label->Y + kH9);
 }
@@ -214,7 +216,12 @@ TEST(PrintJob, TableCellsFollowMetabolismAndTheEffectModel)
         {"amount of A", kPrintAmount, 0, 0, 0, {"2.00", "3.00000E+00"}},
         {"amounts of A and B", kPrintAmount, 1, 0, 0, {"2.00", "3.00000E+00", "6.00000E+00"}},
         {"amounts of A, B and C", kPrintAmount, 1, 1, 0, {"2.00", "3.00000E+00", "6.00000E+00", "9.00000E+00"}},
-        {"blood concentrations of A, B, C", kPrintBlood, 1, 1, 0, {"2.00", "5.00000E-01", "1.00000E+00", "1.50000E+00"}},
+        {"blood concentrations of A, B, C",
+         kPrintBlood,
+         1,
+         1,
+         0,
+         {"2.00", "5.00000E-01", "1.00000E+00", "1.50000E+00"}},
         {"direct effect", kPrintPharmacodynamics, 0, 0, 0, {"2.00", "2.00000E+01"}},
         {"effect compartment", kPrintPharmacodynamics, 0, 0, 1, {"2.00", "2.50000E-01", "2.00000E+01"}},
     };
@@ -429,7 +436,8 @@ TEST(PrintJob, TheDistributionTablePrintsEveryColumnOnceInBlocks)
     // line; the second block's caption on line 33. Line 7 of 8 points would stand over the
     // comment line of 10 points (line 5, from 30 to 34 mm): it starts below it, and the lines
     // after it follow at their pitch, until the empty line leaves room again.
-    const RecordingPage::Printed* first = page.Find(QStringLiteral("Drug Distribution in Skin/Matrix [mcg/mL]([mcg/cm3])"));
+    const RecordingPage::Printed* first =
+        page.Find(QStringLiteral("Drug Distribution in Skin/Matrix [mcg/mL]([mcg/cm3])"));
     ASSERT_NE(first, nullptr);
     EXPECT_FLOAT_EQ(first->Y, 5 * 4.0f + 10 + 4.0f);
     EXPECT_FLOAT_EQ(six->Y, first->Y + kH8);
@@ -467,7 +475,10 @@ TEST(PrintJob, ObservedDataPrintTheirTitleAndTables)
     };
     const Row rows[] = {
         {"permeation, 1 layer", 1, 0, 0, {"In Vitro Skin Permeation"}},
-        {"permeation, 2 layers", 1, 1, 0,
+        {"permeation, 2 layers",
+         1,
+         1,
+         0,
          {"In Vitro Skin Permeation (Intact Skin)", "In Vitro Skin Permeation (Stripped Skin)"}},
         {"release", 2, 0, 0, {"In Vitro Matrix Release"}},
         {"transdermal PK", 3, 0, 0, {"Pharmacokinetics (Transdermal)"}},
@@ -524,7 +535,7 @@ TEST(PrintJob, LinesATableDoesNotHoldAreSkippedWithoutALine)
     SetModelDefaults(s, PrinterPage{});
     s.CaseMode = 1;
     s.DataType = 2;
-    s.LastTimeIndex = 5;          // the table was filled for two points only
+    s.LastTimeIndex = 5;  // the table was filled for two points only
     s.ResultTextTable.Resize(3, 3);
     s.ResultTextTable(0, 2) = QStringLiteral("last");
     RecordingPage page(kA4Width, kA4Height);

@@ -231,7 +231,8 @@ TEST_F(PrintedPdfTest, AGraphPageLiesWhollyOnThePaperWhereItStandsIfItFits)
              {inside.topLeft(), inside.topRight(), inside.bottomLeft(), inside.bottomRight(), inside.center()})
             EXPECT_EQ(colourAt(corner), expected) << corner.x() << "," << corner.y();
         const QRectF outside = placed.adjusted(-3, -3, 3, 3);
-        for (const QPointF corner : {outside.topLeft(), outside.topRight(), outside.bottomLeft(), outside.bottomRight()})
+        for (const QPointF corner :
+             {outside.topLeft(), outside.topRight(), outside.bottomLeft(), outside.bottomRight()})
             EXPECT_EQ(colourAt(corner), QColor(Qt::white)) << corner.x() << "," << corner.y();
     }
 }

@@ -3,8 +3,8 @@
 #include "recordingcanvas.h"
 
 #include "areacanvas.h"
-#include "paintercanvas.h"
 #include "graphs_fixture.h"
+#include "paintercanvas.h"
 
 #include <gtest/gtest.h>
 

@@ -24,14 +24,14 @@ TEST(UnitFactors, DisplayFactorsOfEachGraphKind)
         double x, y;
     };
     const Row rows[] = {
-        {0, 0, 1, 0, 2, 1, 1e-3},  // mcg/cm2 shown in mg/cm2
-        {0, 2, 1, 0, 2, 1, 1e3},   // in ng/cm2
-        {1, 1, 3, 0, 2, 1, 1e6},   // mcg/mL in pg/mL
-        {2, 1, 1, 2, 2, 1, 1},     // skin concentration in mcg/mL
-        {2, 1, 1, 2, 0, 1, 1e-6},  // in g/mL
-        {3, 0, 3, 2, 0, 1, 1},     // pharmacodynamics: internal units on both axes
-        {4, 1, 1, 2, 2, 1e4, 1},   // depth in mcm
-        {4, 1, 1, 1, 1, 10, 1e-3}, // in mm, concentration in mg/mL
+        {0, 0, 1, 0, 2, 1, 1e-3},   // mcg/cm2 shown in mg/cm2
+        {0, 2, 1, 0, 2, 1, 1e3},    // in ng/cm2
+        {1, 1, 3, 0, 2, 1, 1e6},    // mcg/mL in pg/mL
+        {2, 1, 1, 2, 2, 1, 1},      // skin concentration in mcg/mL
+        {2, 1, 1, 2, 0, 1, 1e-6},   // in g/mL
+        {3, 0, 3, 2, 0, 1, 1},      // pharmacodynamics: internal units on both axes
+        {4, 1, 1, 2, 2, 1e4, 1},    // depth in mcm
+        {4, 1, 1, 1, 1, 10, 1e-3},  // in mm, concentration in mg/mL
     };
     ModelState s;
     for (const Row& r : rows) {
@@ -262,7 +262,8 @@ TEST_F(SeriesPreparation, ALogarithmicAxisStartsAtTheSmallestObservedValueOfAnyC
     const Row rows[] = {{0.2, 0, 0.2}, {0, 0.03, 0.03}, {0.5, 0.8, 0.5}, {0.5, 0.1, 0.1}, {0, 0, 0}};
     for (const int kind : {1, 4}) {
         for (const Row& r : rows) {
-            SCOPED_TRACE(::testing::Message() << "kind " << kind << " overall " << r.overall << " current " << r.current);
+            SCOPED_TRACE(::testing::Message()
+                         << "kind " << kind << " overall " << r.overall << " current " << r.current);
             ForCase(1, kind == 1 ? 3 : 4);
             g.OverallMaxima.PkMinPositive = kind == 1 ? r.overall : 7;
             g.OverallMaxima.DistributionMinPositive = kind == 4 ? r.overall : 7;
@@ -287,8 +288,8 @@ TEST_F(SeriesPreparation, TheSkinProfileMaximumFollowsTheDrugAndTheLayout)
         qint16 drug, layout;
         double max;
     };
-    const Row rows[] = {{0, 4, 6}, {0, 9, 6}, {0, 0, 9}, {0, 5, 9}, {0, 1, 2}, {0, 2, 9}, {0, 10, 6},
-                        {1, 6, 1}, {1, 0, 5}, {1, 7, 3}, {1, 4, 3}};
+    const Row rows[] = {{0, 4, 6},  {0, 9, 6}, {0, 0, 9}, {0, 5, 9}, {0, 1, 2}, {0, 2, 9},
+                        {0, 10, 6}, {1, 6, 1}, {1, 0, 5}, {1, 7, 3}, {1, 4, 3}};
     for (const Row& r : rows) {
         SCOPED_TRACE(::testing::Message() << "drug " << r.drug << " layout " << r.layout);
         s.ProfileDrugChoice = r.drug;
@@ -348,14 +349,18 @@ TEST_F(SeriesPreparation, StepTwoWritesTheNotesOfTheAnalyses)
         std::vector<const char*> lines;
     };
     const Row rows[] = {
-        {"one-layer permeation", 1, 0,
+        {"one-layer permeation",
+         1,
+         0,
          [](ModelState& c) {
              c.AnalysisLayers = 0;
              c.EstimationData.FluxIntact = 1.25;
              c.EstimationData.LagIntact = 2;
          },
          {"Steady-State Flux Across Skin [mcg/cm2/h] = 1.25000", "Time Lag Across Skin [h] = 2.00000"}},
-        {"two-layer permeation", 1, 0,
+        {"two-layer permeation",
+         1,
+         0,
          [](ModelState& c) {
              c.AnalysisLayers = 1;
              c.EstimationData.FluxStripped = 3;
@@ -365,14 +370,18 @@ TEST_F(SeriesPreparation, StepTwoWritesTheNotesOfTheAnalyses)
          {"", "", "Steady-State Flux Across Stripped Skin [mcg/cm2/h] = 3.00000",
           "Time Lag Across Stripped Skin [h] = 0.50000"}},
         {"one-layer permeation before its regression", 1, 0, [](ModelState& c) { c.AnalysisLayers = 0; }, {"", ""}},
-        {"one-layer permeation whose line starts before time 0", 1, 0,
+        {"one-layer permeation whose line starts before time 0",
+         1,
+         0,
          [](ModelState& c) {
              c.AnalysisLayers = 0;
              c.EstimationData.FluxIntact = 0.5;
              c.EstimationData.LagIntact = -0.25;
          },
          {"Steady-State Flux Across Skin [mcg/cm2/h] = 0.50000", "Time Lag Across Skin [h] = -0.25000"}},
-        {"matrix release, comma locale", 2, 0,
+        {"matrix release, comma locale",
+         2,
+         0,
          [](ModelState& c) {
              c.DecimalComma = 1;
              c.MatrixThickness = 0.005;
@@ -381,7 +390,9 @@ TEST_F(SeriesPreparation, StepTwoWritesTheNotesOfTheAnalyses)
          },
          {"Thickness of Matrix [cm] = 0,005", "Loading Amount [mcg/cm2] = 100",
           "Diffusion Coefficient in Matrix [cm2/s] = 1,50000E-09"}},
-        {"intravenous pharmacokinetics", 3, 1,
+        {"intravenous pharmacokinetics",
+         3,
+         1,
          [](ModelState& c) {
              c.PkRoute = 1;
              c.PkDose = 2500;  // mcg
@@ -391,7 +402,9 @@ TEST_F(SeriesPreparation, StepTwoWritesTheNotesOfTheAnalyses)
              c.ResultMaxima.PkFit = 15;
          },
          {"Dose [mg] = 2.5", "Cp(t)=10.00*exp(-0.20000*t)+5.00*exp(-2.00000*t)"}},
-        {"intravenous pharmacokinetics after a failed fit", 3, 1,
+        {"intravenous pharmacokinetics after a failed fit",
+         3,
+         1,
          [](ModelState& c) {
              c.PkRoute = 1;
              c.PkDose = 2500;
@@ -401,14 +414,18 @@ TEST_F(SeriesPreparation, StepTwoWritesTheNotesOfTheAnalyses)
              c.FitErrorFlag = 1;
          },
          {"Dose [mg] = 2.5", ""}},
-        {"transdermal pharmacokinetics", 3, 1,
+        {"transdermal pharmacokinetics",
+         3,
+         1,
          [](ModelState& c) {
              c.AucRange = {1, 2};
              c.TimePoints = {0, 1, 3};
              c.CumAucA = {0, 1, 2.5};
          },
          {"AUC (1.00 - 3.00 h) [(mcg/mL)*h] = 1.50000"}},
-        {"skin distribution", 4, 4,
+        {"skin distribution",
+         4,
+         4,
          [](ModelState& c) {
              c.FickApplicationTime = 4;
              c.EstimationData.ThicknessSC = 0.002;
@@ -500,7 +517,7 @@ TEST_F(CaseMaxima, TheLargestValuesOverAllCasesLeaveTheCurrentCaseAlone)
     current.ResultMaxima.PdTime = 48;
     current.ResultMaxima.Effect = 2;
     current.ResultMaxima.Amount = -1;  // not recomputed for the case shown
-    current.OpenDialogPurpose = 4;  // kept, though no file holds it
+    current.OpenDialogPurpose = 4;     // kept, though no file holds it
     const ModelState before = current;
 
     CollectCaseMaxima(current, g);

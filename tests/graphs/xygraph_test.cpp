@@ -113,8 +113,7 @@ TEST_F(XYGraphTest, TheFrameLeavesRoomForNumbersAndCaptionsMeasuredInTheirFonts)
     // integer style), a gap. Right: half of the last X number ("10.0").
     EXPECT_NEAR(f.Left, 2 * w0 + 2 * hYL + yNumbers.horizontalAdvance("100"), 1e-4);
     EXPECT_NEAR(f.Right, kPicture.width() - w0 - yNumbers.horizontalAdvance("10.0") / 2, 1e-4);
-    EXPECT_NEAR(f.Bottom,
-                kPicture.height() - 2 * xNumbers.horizontalAdvance("0") - 2 * hXL - xNumbers.height(), 1e-4);
+    EXPECT_NEAR(f.Bottom, kPicture.height() - 2 * xNumbers.horizontalAdvance("0") - 2 * hXL - xNumbers.height(), 1e-4);
     EXPECT_NEAR(f.Top, 1.5 * hYL, 1e-4);
     EXPECT_DOUBLE_EQ(f.Width, f.Right - f.Left);
     EXPECT_DOUBLE_EQ(f.Height, f.Bottom - f.Top);
@@ -219,14 +218,9 @@ TEST(ScalePatterns, NumberStylesGiveTheirPatterns)
         const char* width;
     };
     const Row rows[] = {
-        {1, 2, 1, "0.00", "0.00"},
-        {1, 0, 1, "0.", "0."},
-        {2, 3, 1, "0.000E+00", "0.000E+00"},
-        {0, 4, 1500, "0", "0000"},
-        {0, 4, 1, "0", "0"},
-        {0, 4, 0.5, "0", ""},
-        {0, 0, 0, "0", ""},
-        {7, 2, 100, "0", ""},
+        {1, 2, 1, "0.00", "0.00"}, {1, 0, 1, "0.", "0."}, {2, 3, 1, "0.000E+00", "0.000E+00"},
+        {0, 4, 1500, "0", "0000"}, {0, 4, 1, "0", "0"},   {0, 4, 0.5, "0", ""},
+        {0, 0, 0, "0", ""},        {7, 2, 100, "0", ""},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(::testing::Message() << r.style << " " << r.decimals << " " << r.value);

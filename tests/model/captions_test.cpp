@@ -158,13 +158,32 @@ TEST(CaptionTables, RowsAreExactIncludingBlanks)
 TEST(CaptionTables, EveryIndexOfItsFieldHasARow)
 {
     const std::pair<const CaptionTable*, int> counts[] = {
-        {&ModelTypeName, 8}, {&OptionName, 5}, {&TimeUnitName, 2}, {&LengthUnitName, 3},
-        {&ConcUnitNameCm3, 3}, {&ConcUnitName, 3}, {&VolumeUnitName, 2}, {&RateUnitName, 3},
-        {&AreaAmountUnitName, 3}, {&BloodConcUnitName, 4}, {&AucUnitName, 4}, {&AmountUnitName, 4},
-        {&BindingSchemeName, 2}, {&MetabolismKineticsName, 2}, {&EnzymeDistributionName, 2},
-        {&InhibitionName, 4}, {&PotentialModeName, 2}, {&PkPdModelName, 3}, {&PdEquationName, 4},
-        {&JuskoModelName, 4}, {&DataTypeName, 8}, {&DrugLongName, 3}, {&DrugName, 3},
-        {&ErrorTypeName, 2}, {&PaperSizeName, 16}, {&OrientationName, 3},
+        {&ModelTypeName, 8},
+        {&OptionName, 5},
+        {&TimeUnitName, 2},
+        {&LengthUnitName, 3},
+        {&ConcUnitNameCm3, 3},
+        {&ConcUnitName, 3},
+        {&VolumeUnitName, 2},
+        {&RateUnitName, 3},
+        {&AreaAmountUnitName, 3},
+        {&BloodConcUnitName, 4},
+        {&AucUnitName, 4},
+        {&AmountUnitName, 4},
+        {&BindingSchemeName, 2},
+        {&MetabolismKineticsName, 2},
+        {&EnzymeDistributionName, 2},
+        {&InhibitionName, 4},
+        {&PotentialModeName, 2},
+        {&PkPdModelName, 3},
+        {&PdEquationName, 4},
+        {&JuskoModelName, 4},
+        {&DataTypeName, 8},
+        {&DrugLongName, 3},
+        {&DrugName, 3},
+        {&ErrorTypeName, 2},
+        {&PaperSizeName, 16},
+        {&OrientationName, 3},
     };
     for (const auto& [table, count] : counts) {
         EXPECT_EQ(table->Count(), count);
@@ -184,8 +203,8 @@ struct ColorRow {
 TEST(SeriesColor, TenColoursRepeatingRedInTheLowByte)
 {
     const ColorRow rows[] = {
-        {0, 255, 0, 0},   {1, 0, 0, 255},  {2, 0, 128, 0},   {3, 255, 0, 255}, {4, 0, 255, 255},
-        {5, 255, 128, 0}, {6, 128, 0, 128}, {7, 0, 255, 0},  {8, 0, 0, 128},   {9, 128, 64, 0},
+        {0, 255, 0, 0},   {1, 0, 0, 255},   {2, 0, 128, 0}, {3, 255, 0, 255}, {4, 0, 255, 255},
+        {5, 255, 128, 0}, {6, 128, 0, 128}, {7, 0, 255, 0}, {8, 0, 0, 128},   {9, 128, 64, 0},
     };
     for (const ColorRow& r : rows) {
         SCOPED_TRACE(r.element);

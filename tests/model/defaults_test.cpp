@@ -29,7 +29,7 @@ ModelState Defaulted(const PrinterPage& printer = {})
     return s;
 }
 
-} // namespace
+}  // namespace
 
 TEST(ResetCaseState, SetsBookkeepingAndClearsTheModelChoice)
 {
@@ -384,9 +384,9 @@ TEST(SetModelDefaults, GraphPaperFollowsThePrinterAndReplacesZeros)
         qint16 paper;
         qint16 orientation;
     } rows[] = {
-        {{8, 2}, 8, 2},   // A3 landscape as the printer has it
-        {{0, 2}, 9, 2},   // no paper reported: A4
-        {{5, 0}, 5, 1},   // no orientation reported: portrait
+        {{8, 2}, 8, 2},  // A3 landscape as the printer has it
+        {{0, 2}, 9, 2},  // no paper reported: A4
+        {{5, 0}, 5, 1},  // no orientation reported: portrait
         {{1, 1}, 1, 1},
     };
     for (const auto& r : rows) {
@@ -404,20 +404,19 @@ TEST(SetModelDefaults, GraphTextsFontsAxesAndVisibility)
     GraphItem junk;
     junk.Text.fill("junk");
     junk.FontName = "junk";
-    for (qint16* f : {&junk.SeriesId, &junk.FontBold, &junk.FontItalic, &junk.FontSize, &junk.FontStrikethru,
-                      &junk.FontUnderline, &junk.LineWidth, &junk.LineWidth2, &junk.Divisions, &junk.NumberStyle,
-                      &junk.Decimals, &junk.LineStyle, &junk.LineStyle2, &junk.BarStyle, &junk.MarkerStyle,
-                      &junk.MarkerSize, &junk.Visible, &junk.DataKind})
+    for (qint16* f :
+         {&junk.SeriesId, &junk.FontBold, &junk.FontItalic, &junk.FontSize, &junk.FontStrikethru, &junk.FontUnderline,
+          &junk.LineWidth, &junk.LineWidth2, &junk.Divisions, &junk.NumberStyle, &junk.Decimals, &junk.LineStyle,
+          &junk.LineStyle2, &junk.BarStyle, &junk.MarkerStyle, &junk.MarkerSize, &junk.Visible, &junk.DataKind})
         *f = kJunk;
-    for (qint32* f : {&junk.FontColor, &junk.LineColor, &junk.LineColor2, &junk.MarkerForeColor,
-                      &junk.MarkerBackColor})
+    for (qint32* f : {&junk.FontColor, &junk.LineColor, &junk.LineColor2, &junk.MarkerForeColor, &junk.MarkerBackColor})
         *f = kJunk;
     junk.AxisMin = junk.AxisLogMin = junk.AxisMax = kJunk;
 
     ModelState s;
-    for (GraphItems* items : {&s.GraphTitle, &s.GraphXLabel, &s.GraphYLabel, &s.GraphXAxis, &s.GraphYAxis,
-                              &s.GraphLegend, &s.GraphNote, &s.SeriesStyleA, &s.SeriesStyleB, &s.SeriesStyleC,
-                              &s.ErrorBarStyle})
+    for (GraphItems* items :
+         {&s.GraphTitle, &s.GraphXLabel, &s.GraphYLabel, &s.GraphXAxis, &s.GraphYAxis, &s.GraphLegend, &s.GraphNote,
+          &s.SeriesStyleA, &s.SeriesStyleB, &s.SeriesStyleC, &s.ErrorBarStyle})
         items->fill(junk);
     s.LayerLabel = s.LayerAxis = s.PreviewLabelFont = s.PreviewNumberFont = junk;
     s.SkinLineStyle.fill(junk);
@@ -456,8 +455,8 @@ TEST(SetModelDefaults, GraphTextsFontsAxesAndVisibility)
         qint16 noteVisible;
     } kinds[kGraphKindCount] = {
         {"Cumulative Amount of Drug Permeated/Released", "Time [h]", "Cumulative Amount", 1, 1, 1},
-        {"Blood Concentration Following Transdermal/IV/Oral Administration", "Time [h]",
-         "Blood Concentration", 1, 1, 1},
+        {"Blood Concentration Following Transdermal/IV/Oral Administration", "Time [h]", "Blood Concentration", 1, 1,
+         1},
         {"Drug Distribution Profile in Skin", "Time [h]", "Drug Concentration", 1, 0, 0},
         {"Pharmacodynamic Profile", "Time [h]", "Pharmacologic Effect", 1, 1, 0},
         {"Drug Distribution Profile in Skin", "Depth", "Drug Concentration", 2, 1, 1},
@@ -605,17 +604,35 @@ TEST(ClearResultArrays, LeavesOneElementAndSizesProfilesByMesh)
     s.AucTotalValues = {1, 2, 3, 4};
     // The twenty-nine maxima in their stored order; the first sixteen are the results'.
     double ResultMaximaRecord::* const maxima[] = {
-        &ResultMaximaRecord::Time, &ResultMaximaRecord::Amount, &ResultMaximaRecord::BloodConc,
-        &ResultMaximaRecord::AmountA, &ResultMaximaRecord::AmountB, &ResultMaximaRecord::AmountC,
-        &ResultMaximaRecord::BloodConcA, &ResultMaximaRecord::BloodConcB, &ResultMaximaRecord::BloodConcC,
-        &ResultMaximaRecord::FormulationConcA, &ResultMaximaRecord::SkinConcA, &ResultMaximaRecord::SkinConcB,
-        &ResultMaximaRecord::SkinConcC, &ResultMaximaRecord::ViableConcA, &ResultMaximaRecord::ViableConcB,
-        &ResultMaximaRecord::ViableConcC, &ResultMaximaRecord::EffectSiteConc, &ResultMaximaRecord::Effect,
-        &ResultMaximaRecord::PermeationTime, &ResultMaximaRecord::PermeationTime2,
-        &ResultMaximaRecord::ReleaseFit, &ResultMaximaRecord::PkTime, &ResultMaximaRecord::PkMinPositive,
-        &ResultMaximaRecord::PkFit, &ResultMaximaRecord::DistributionDepth,
-        &ResultMaximaRecord::DistributionConc, &ResultMaximaRecord::DistributionMinPositive,
-        &ResultMaximaRecord::DistributionFit, &ResultMaximaRecord::PdTime,
+        &ResultMaximaRecord::Time,
+        &ResultMaximaRecord::Amount,
+        &ResultMaximaRecord::BloodConc,
+        &ResultMaximaRecord::AmountA,
+        &ResultMaximaRecord::AmountB,
+        &ResultMaximaRecord::AmountC,
+        &ResultMaximaRecord::BloodConcA,
+        &ResultMaximaRecord::BloodConcB,
+        &ResultMaximaRecord::BloodConcC,
+        &ResultMaximaRecord::FormulationConcA,
+        &ResultMaximaRecord::SkinConcA,
+        &ResultMaximaRecord::SkinConcB,
+        &ResultMaximaRecord::SkinConcC,
+        &ResultMaximaRecord::ViableConcA,
+        &ResultMaximaRecord::ViableConcB,
+        &ResultMaximaRecord::ViableConcC,
+        &ResultMaximaRecord::EffectSiteConc,
+        &ResultMaximaRecord::Effect,
+        &ResultMaximaRecord::PermeationTime,
+        &ResultMaximaRecord::PermeationTime2,
+        &ResultMaximaRecord::ReleaseFit,
+        &ResultMaximaRecord::PkTime,
+        &ResultMaximaRecord::PkMinPositive,
+        &ResultMaximaRecord::PkFit,
+        &ResultMaximaRecord::DistributionDepth,
+        &ResultMaximaRecord::DistributionConc,
+        &ResultMaximaRecord::DistributionMinPositive,
+        &ResultMaximaRecord::DistributionFit,
+        &ResultMaximaRecord::PdTime,
     };
     static_assert(std::size(maxima) == 29);
     for (auto field : maxima)
@@ -627,9 +644,9 @@ TEST(ClearResultArrays, LeavesOneElementAndSizesProfilesByMesh)
     ClearResultArrays(s);
 
     for (const std::vector<double>* v :
-         {&s.TimePoints, &s.DataTime2, &s.CsCourseTime, &s.RepTime, &s.RepTime2, &s.AmountA, &s.AmountB,
-          &s.AmountC, &s.BloodConcA, &s.BloodConcB, &s.BloodConcC, &s.EffectSiteConc, &s.EffectValues,
-          &s.DataError, &s.DataError2, &s.CumAucA, &s.CumAucB, &s.CumAucC})
+         {&s.TimePoints, &s.DataTime2, &s.CsCourseTime, &s.RepTime, &s.RepTime2, &s.AmountA, &s.AmountB, &s.AmountC,
+          &s.BloodConcA, &s.BloodConcB, &s.BloodConcC, &s.EffectSiteConc, &s.EffectValues, &s.DataError, &s.DataError2,
+          &s.CumAucA, &s.CumAucB, &s.CumAucC})
         EXPECT_EQ(*v, std::vector<double>{0.0});
     for (const Array2D<double>* p : {&s.FormulationProfileA, &s.SkinProfileA, &s.SkinProfileB, &s.SkinProfileC,
                                      &s.ViableProfileA, &s.ViableProfileB, &s.ViableProfileC}) {

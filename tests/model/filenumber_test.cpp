@@ -13,9 +13,21 @@ namespace {
 
 TEST(FormatFileDouble, ReadsBackBitForBit)
 {
-    const double values[] = {0.1, 1.0 / 3.0, 2.0 / 3.0, 1e-10, 6.02214076e23, -1.602176634e-19,
-                             DBL_MAX, DBL_MIN, 5e-324, 9007199254740993.0, 123456789.123456789,
-                             -0.0, 0.0, 1e22, 1e23};
+    const double values[] = {0.1,
+                             1.0 / 3.0,
+                             2.0 / 3.0,
+                             1e-10,
+                             6.02214076e23,
+                             -1.602176634e-19,
+                             DBL_MAX,
+                             DBL_MIN,
+                             5e-324,
+                             9007199254740993.0,
+                             123456789.123456789,
+                             -0.0,
+                             0.0,
+                             1e22,
+                             1e23};
     for (double v : values) {
         SCOPED_TRACE(v);
         const std::string text = FormatFileDouble(v);

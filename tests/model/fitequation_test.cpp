@@ -92,7 +92,9 @@ std::array<double, 9> ExactCoefficients(int route, const fittruth::Body& body, d
     if (route == 3) {
         std::vector<double> roots = rates;
         roots.push_back(ka);
-        const auto term = [&](double r) { return f * d.dose * ka / body.v1 * fittruth::residueAt(r, roots, peripheral); };
+        const auto term = [&](double r) {
+            return f * d.dose * ka / body.v1 * fittruth::residueAt(r, roots, peripheral);
+        };
         if (body.compartments == 1)
             return {f * d.dose / body.v1, rates[0], ka};
         a[0] = -term(ka);  // the absorption pair enters with a minus sign
@@ -108,7 +110,7 @@ std::array<double, 9> ExactCoefficients(int route, const fittruth::Body& body, d
         const double bolus = d.dose / body.v1 * fittruth::residueAt(r, rates, peripheral);
         // An infusion's pair is given by its value at the infusion's end; one compartment by
         // its plateau.
-        a[2 * j] = route == 1                 ? bolus
+        a[2 * j] = route == 1               ? bolus
                    : body.compartments == 1 ? bolus / d.infusionTime / r
                                             : bolus / d.infusionTime / r * (1 - std::exp(-r * d.infusionTime));
         a[2 * j + 1] = r;
@@ -118,9 +120,8 @@ std::array<double, 9> ExactCoefficients(int route, const fittruth::Body& body, d
 
 TEST(CompartmentFitValue, FollowsTheClosedFormOfEveryRouteAndCompartmentCount)
 {
-    const fittruth::Body bodies[] = {{1, 5000, 0.3, 0, 0, 0, 0},
-                                     {2, 5000, 0.3, 0.5, 0.2, 0, 0},
-                                     {3, 5000, 0.3, 0.5, 0.2, 0.1, 0.05}};
+    const fittruth::Body bodies[] = {
+        {1, 5000, 0.3, 0, 0, 0, 0}, {2, 5000, 0.3, 0.5, 0.2, 0, 0}, {3, 5000, 0.3, 0.5, 0.2, 0.1, 0.05}};
     const fittruth::Dosing dosing{1e6, 1.3, 80};
     const double ka = 1.7;
     for (int route = 1; route <= 3; ++route) {

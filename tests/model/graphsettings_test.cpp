@@ -104,7 +104,7 @@ protected:
     }
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(GraphSettingsFile, WrittenFileReadsBackUnchanged)
 {
@@ -281,11 +281,25 @@ TEST(GraphSettingsFileLayout, EveryLineOfAKindInTheStoredOrder)
     const QList<QByteArray> lines = ReadBytes(path).split('\n');
     ASSERT_EQ(lines.size(), 96);  // 95 lines and the empty text after the last line end
     const char* const expected[19] = {
-        "Drug A", "1001,1,3", "2,4,255", "5,6,65280,16711680",
-        "Drug B", "2001,0,2", "3,7,128", "4,8,11,12",
-        "Drug C", "3001,1,5", "5,9,13", "2,10,14,15",
-        "1,4", "3,2,12345", "1,3",
-        "2", "\"N0\",\"N1\",\"N2\"", "\"N3\",\"N4\",\"N5\"", "\"N6\",\"N7\",\"N8\"",
+        "Drug A",
+        "1001,1,3",
+        "2,4,255",
+        "5,6,65280,16711680",
+        "Drug B",
+        "2001,0,2",
+        "3,7,128",
+        "4,8,11,12",
+        "Drug C",
+        "3001,1,5",
+        "5,9,13",
+        "2,10,14,15",
+        "1,4",
+        "3,2,12345",
+        "1,3",
+        "2",
+        "\"N0\",\"N1\",\"N2\"",
+        "\"N3\",\"N4\",\"N5\"",
+        "\"N6\",\"N7\",\"N8\"",
     };
     for (int k = 0; k < 19; ++k)
         EXPECT_EQ(lines[19 + k], QByteArray(expected[k]) + '\r') << "line " << 19 + k;

@@ -69,12 +69,12 @@ TEST_F(IniFileTest, ReadsValuesAsTheProfileFunctionsDo)
     const ValueRow rows[] = {
         {u"Calculation", u"Interval", QStringLiteral("3")},
         {u"calculation", u"INTERVAL", QStringLiteral("3")},  // names ignore letter case
-        {u"Calculation", u"Mesh", QString()},                 // present but empty
-        {u"Calculation", u"Error", std::nullopt},             // comment, and a second section
+        {u"Calculation", u"Mesh", QString()},                // present but empty
+        {u"Calculation", u"Error", std::nullopt},            // comment, and a second section
         {u"Calculation", u"Weight1", QStringLiteral("  quoted  ")},
         {u"Calculation", u"Weight2", QStringLiteral("1")},
         {u"Calculation", u"Fick", QStringLiteral("a=b")},
-        {u"Calculation", u"Path", std::nullopt},              // key of another section
+        {u"Calculation", u"Path", std::nullopt},  // key of another section
         {u"File", u"Path", QStringLiteral("/home/user/data")},
         {u"Other", u"Path", std::nullopt},
     };

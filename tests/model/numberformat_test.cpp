@@ -55,16 +55,15 @@ const FormatRow kFormatRows[] = {
     {0.5, u".00", u'.', u".50"},
     {0.5, u"0.0##", u'.', u"0.5"},
     {0.123456, u"0.0##", u'.', u"0.123"},
-    {0.5, u"", u'.', u"0.5"},        // the empty pattern is general text
-    {0.5, u"0.0%", u',', u"0,5"},    // outside the grammar: general text
+    {0.5, u"", u'.', u"0.5"},      // the empty pattern is general text
+    {0.5, u"0.0%", u',', u"0,5"},  // outside the grammar: general text
 };
 
 TEST(FormatLocaleDouble, MatchesHandWorkedTexts)
 {
     for (const FormatRow& r : kFormatRows) {
         SCOPED_TRACE(QString::fromUtf16(r.pattern).toStdString() + " " + std::to_string(r.value));
-        EXPECT_EQ(FormatLocaleDouble(r.value, QStringView(r.pattern), QChar(r.separator)),
-                  QString::fromUtf16(r.text));
+        EXPECT_EQ(FormatLocaleDouble(r.value, QStringView(r.pattern), QChar(r.separator)), QString::fromUtf16(r.text));
     }
 }
 
@@ -200,15 +199,15 @@ TEST(TypeNumberKey, TakesTheOtherMarkAndRefusesWhatTheBoxCannotHold)
         char16_t separator;
         NumberEntry entry;
         int maxDigits;
-        char16_t taken;              // 0: refused
+        char16_t taken;  // 0: refused
         const char16_t* refusal;
     };
     const Row rows[] = {
         {u"", -1, u'5', u'.', real, 0, u'5', u""},
         {u"", -1, u'.', u'.', real, 0, u'.', u""},
-        {u"1", -1, u',', u'.', real, 0, u'.', u""},   // "1,5" under a point is 1.5, not 15
-        {u"1", -1, u'.', u',', real, 0, u',', u""},   // "1.5" under a comma is 1,5, not 15
-        {u"15", 1, u',', u'.', real, 0, u'.', u""},   // typed between the digits
+        {u"1", -1, u',', u'.', real, 0, u'.', u""},  // "1,5" under a point is 1.5, not 15
+        {u"1", -1, u'.', u',', real, 0, u',', u""},  // "1.5" under a comma is 1,5, not 15
+        {u"15", 1, u',', u'.', real, 0, u'.', u""},  // typed between the digits
         {u"1.2", -1, u'.', u'.', real, 0, 0, u"\"1.2.\" is not a number."},
         {u"1,2", -1, u'.', u',', real, 0, 0, u"\"1,2,\" is not a number."},
         {u"1e5", -1, u'.', u'.', real, 0, 0, u"\"1e5.\" is not a number."},
@@ -223,12 +222,12 @@ TEST(TypeNumberKey, TakesTheOtherMarkAndRefusesWhatTheBoxCannotHold)
         {u"", -1, u'-', u'.', real, 0, 0, u"\"-\": a value below 0 is not allowed."},
         {u"2.5", 0, u'-', u'.', real, 0, 0, u"\"-2.5\": a value below 0 is not allowed."},
         {u"12", -1, u'-', u'.', real, 0, 0, u"\"12-\" is not a number."},
-        {u"", -1, u'+', u'.', real, 0, u'+', u""},    // a plus keeps the value
+        {u"", -1, u'+', u'.', real, 0, u'+', u""},  // a plus keeps the value
         {u"1", -1, u'a', u'.', real, 0, 0, u"\"1a\" is not a number."},
         {u"1", -1, u' ', u'.', real, 0, 0, u"\"1 \" is not a number."},
         {u" 0.0015", -1, u'2', u'.', real, 0, u'2', u""},  // a blank before the number, as imported
-        {u"-5", -1, u'3', u'.', real, 0, u'3', u""},        // the sign was not typed
-        {u"abc", -1, u'5', u'.', real, 0, u'5', u""},       // no number to judge: only the key is
+        {u"-5", -1, u'3', u'.', real, 0, u'3', u""},       // the sign was not typed
+        {u"abc", -1, u'5', u'.', real, 0, u'5', u""},      // no number to judge: only the key is
         {u"abc", -1, u'x', u'.', real, 0, 0, u"\"abcx\" is not a number."},
         {u"", -1, u'7', u',', whole, 0, u'7', u""},
         {u"47", -1, u',', u',', whole, 0, 0, u"\"47,\": only a whole number is allowed here."},

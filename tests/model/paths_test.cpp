@@ -68,10 +68,10 @@ TEST(IsInTempFolder, TheFolderAndWhatLiesInsideItUnderAnyName)
         bool inside;
     };
     const PathRow rows[] = {
-        {"ps6tmp", true},         {"ps6tmp/", true},          {"ps6tmp/sub", true},
-        {"ps6tmp/new/x", true},   {"ps6tmp/../ps6tmp", true}, {"link", true},
-        {"link/sub", true},       {"ps6tmp2", false},         {"", false},
-        {"ps6tmp/..", false},     {"PS6TMP", false},          {"samples", false},
+        {"ps6tmp", true},       {"ps6tmp/", true},          {"ps6tmp/sub", true},
+        {"ps6tmp/new/x", true}, {"ps6tmp/../ps6tmp", true}, {"link", true},
+        {"link/sub", true},     {"ps6tmp2", false},         {"", false},
+        {"ps6tmp/..", false},   {"PS6TMP", false},          {"samples", false},
     };
     for (const PathRow& r : rows) {
         SCOPED_TRACE(r.path);

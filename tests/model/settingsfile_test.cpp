@@ -24,8 +24,8 @@ TEST(SettingInt16, LeadingNumberRoundedDown)
     const Int16Row rows[] = {
         {QStringLiteral("3.9"), u"0", 3},
         {QStringLiteral("2abc"), u"0", 2},
-        {QString(), u"2", 0},        // an empty value is not a missing key
-        {std::nullopt, u"2", 2},     // a missing key takes its default
+        {QString(), u"2", 0},     // an empty value is not a missing key
+        {std::nullopt, u"2", 2},  // a missing key takes its default
         {QStringLiteral("  7"), u"0", 7},
         {QStringLiteral("abc"), u"2", 0},
         {QStringLiteral("-2.5"), u"0", -3},
@@ -72,8 +72,13 @@ TEST_F(SettingsFileTest, NoFileGivesEveryDefault)
 {
     m_state.CalcOptions = {5, 3, 1, 1, 1, 1, 1};
     EXPECT_TRUE(ReadCalcOptionsSettings(m_state, m_message));
-    const CalcOptionsRecord expected{.IntervalIndex = 0, .MeshIndex = 0, .ErrorType = 0, .WeightRelease = 0,
-                                     .WeightPk = 2, .WeightDistribution = 0, .FickTerms = 0};
+    const CalcOptionsRecord expected{.IntervalIndex = 0,
+                                     .MeshIndex = 0,
+                                     .ErrorType = 0,
+                                     .WeightRelease = 0,
+                                     .WeightPk = 2,
+                                     .WeightDistribution = 0,
+                                     .FickTerms = 0};
     EXPECT_EQ(m_state.CalcOptions, expected);
     EXPECT_TRUE(ReadLastFolderSetting(m_state, m_message));
     EXPECT_EQ(m_state.LastFolder, m_state.AppFolder + "samples");
@@ -90,8 +95,13 @@ TEST_F(SettingsFileTest, ReadsTheCalculationKeysByTheirRules)
           "Fick=9\r\n");
     m_state.CalcOptions.ErrorType = 1;
     EXPECT_TRUE(ReadCalcOptionsSettings(m_state, m_message));
-    const CalcOptionsRecord expected{.IntervalIndex = 3, .MeshIndex = 2, .ErrorType = 1, .WeightRelease = 1,
-                                     .WeightPk = 0, .WeightDistribution = 0, .FickTerms = 9};
+    const CalcOptionsRecord expected{.IntervalIndex = 3,
+                                     .MeshIndex = 2,
+                                     .ErrorType = 1,
+                                     .WeightRelease = 1,
+                                     .WeightPk = 0,
+                                     .WeightDistribution = 0,
+                                     .FickTerms = 9};
     EXPECT_EQ(m_state.CalcOptions, expected);
 }
 
@@ -122,8 +132,13 @@ TEST_F(SettingsFileTest, RunSettingsFollowTheFile)
 TEST_F(SettingsFileTest, CalculationKeysWrittenAndReadBack)
 {
     Write("[File]\r\nPath=/data\r\n[Calculation]\r\nInterval=0\r\nComment=kept\r\n");
-    m_state.CalcOptions = {.IntervalIndex = 4, .MeshIndex = 3, .ErrorType = 1, .WeightRelease = 2,
-                           .WeightPk = 1, .WeightDistribution = 2, .FickTerms = 1};
+    m_state.CalcOptions = {.IntervalIndex = 4,
+                           .MeshIndex = 3,
+                           .ErrorType = 1,
+                           .WeightRelease = 2,
+                           .WeightPk = 1,
+                           .WeightDistribution = 2,
+                           .FickTerms = 1};
     ASSERT_TRUE(SaveCalcOptionsSettings(m_state, m_message)) << m_message.toStdString();
     EXPECT_EQ(Read(), QByteArray("[File]\r\nPath=/data\r\n[Calculation]\r\nInterval=4\r\nComment=kept\r\n"
                                  "Mesh=3\r\nError=1\r\nWeight1=2\r\nWeight2=1\r\nWeight3=2\r\nFick=1\r\n"));

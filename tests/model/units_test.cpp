@@ -15,22 +15,22 @@ struct Row {
 };
 
 constexpr Row kRows[] = {
-    {UnitKind::Length, 0, 1.0},           // cm
-    {UnitKind::Length, 1, 0.1},           // 1 mm = 0.1 cm
-    {UnitKind::Length, 2, 1e-4},          // 1 mcm = 0.0001 cm
-    {UnitKind::Concentration, 0, 1e6},    // 1 g/mL = 1E+06 mcg/mL
-    {UnitKind::Concentration, 1, 1e3},    // 1 mg/mL
-    {UnitKind::Concentration, 2, 1.0},    // mcg/mL
-    {UnitKind::Volume, 0, 1000.0},        // 1 L = 1000 mL
-    {UnitKind::Volume, 1, 1.0},           // mL
+    {UnitKind::Length, 0, 1.0},               // cm
+    {UnitKind::Length, 1, 0.1},               // 1 mm = 0.1 cm
+    {UnitKind::Length, 2, 1e-4},              // 1 mcm = 0.0001 cm
+    {UnitKind::Concentration, 0, 1e6},        // 1 g/mL = 1E+06 mcg/mL
+    {UnitKind::Concentration, 1, 1e3},        // 1 mg/mL
+    {UnitKind::Concentration, 2, 1.0},        // mcg/mL
+    {UnitKind::Volume, 0, 1000.0},            // 1 L = 1000 mL
+    {UnitKind::Volume, 1, 1.0},               // mL
     {UnitKind::RateConstant, 0, 1.0 / 3600},  // 1/h in 1/s
     {UnitKind::RateConstant, 1, 1.0 / 60},    // 1/min in 1/s
     {UnitKind::RateConstant, 2, 1.0},         // 1/s
-    {UnitKind::Mass, 0, 1000.0},          // 1 mg = 1000 mcg
-    {UnitKind::Mass, 3, 1e-6},            // 1 pg = 1E-06 mcg
-    {UnitKind::Time, 0, 1.0},             // h
-    {UnitKind::Time, 1, 1.0 / 60},        // 1 min in h
-    {UnitKind::None, 2, 1.0},             // a fixed unit is never scaled
+    {UnitKind::Mass, 0, 1000.0},              // 1 mg = 1000 mcg
+    {UnitKind::Mass, 3, 1e-6},                // 1 pg = 1E-06 mcg
+    {UnitKind::Time, 0, 1.0},                 // h
+    {UnitKind::Time, 1, 1.0 / 60},            // 1 min in h
+    {UnitKind::None, 2, 1.0},                 // a fixed unit is never scaled
 };
 
 TEST(UnitFactor, MatchesHandWorkedUnits)
@@ -54,25 +54,25 @@ struct Conversion {
 };
 
 constexpr Conversion kConversions[] = {
-    {UnitKind::Length, 2, 0, 2.5, 0.00025},          // 2.5 mcm = 0.00025 cm
-    {UnitKind::Length, 0, 2, 0.002, 20},             // 0.002 cm = 20 mcm
-    {UnitKind::Length, 0, 1, 1, 10},                 // 1 cm = 10 mm
-    {UnitKind::Length, 1, 2, 1, 1000},               // 1 mm = 1000 mcm
-    {UnitKind::Length, 1, 0, 1, 0.1},                // 1 mm = 0.1 cm
-    {UnitKind::Concentration, 0, 2, 1, 1e6},         // 1 g/mL = 1E+06 mcg/mL
-    {UnitKind::Concentration, 1, 0, 5, 5e-3},        // 5 mg/mL = 5E-03 g/mL
-    {UnitKind::Concentration, 2, 1, 10000, 10},      // 10000 mcg/mL = 10 mg/mL
-    {UnitKind::Volume, 0, 1, 2.5, 2500},             // 2.5 L = 2500 mL
-    {UnitKind::Volume, 1, 0, 3000, 3},               // 3000 mL = 3 L
-    {UnitKind::RateConstant, 1, 0, 1, 60},           // 1 /min = 60 /h
-    {UnitKind::RateConstant, 2, 1, 2e-5, 1.2e-3},    // 2E-5 /s = 1.2E-03 /min
-    {UnitKind::RateConstant, 0, 2, 1, 1.0 / 3600},   // 1 /h = 2.77778E-04 /s
-    {UnitKind::Time, 0, 1, 1.5, 90},                 // 1.5 h = 90 min
-    {UnitKind::Time, 1, 0, 90, 1.5},                 // 90 min = 1.5 h
-    {UnitKind::Mass, 3, 1, 2500, 0.0025},            // 2500 pg = 0.0025 mcg
-    {UnitKind::Mass, 0, 2, 1, 1e6},                  // 1 mg = 1E+06 ng
-    {UnitKind::Concentration, 2, 2, 10000, 10000},   // the same unit keeps the value
-    {UnitKind::None, 0, 2, 7.5, 7.5},                // a fixed unit is never scaled
+    {UnitKind::Length, 2, 0, 2.5, 0.00025},         // 2.5 mcm = 0.00025 cm
+    {UnitKind::Length, 0, 2, 0.002, 20},            // 0.002 cm = 20 mcm
+    {UnitKind::Length, 0, 1, 1, 10},                // 1 cm = 10 mm
+    {UnitKind::Length, 1, 2, 1, 1000},              // 1 mm = 1000 mcm
+    {UnitKind::Length, 1, 0, 1, 0.1},               // 1 mm = 0.1 cm
+    {UnitKind::Concentration, 0, 2, 1, 1e6},        // 1 g/mL = 1E+06 mcg/mL
+    {UnitKind::Concentration, 1, 0, 5, 5e-3},       // 5 mg/mL = 5E-03 g/mL
+    {UnitKind::Concentration, 2, 1, 10000, 10},     // 10000 mcg/mL = 10 mg/mL
+    {UnitKind::Volume, 0, 1, 2.5, 2500},            // 2.5 L = 2500 mL
+    {UnitKind::Volume, 1, 0, 3000, 3},              // 3000 mL = 3 L
+    {UnitKind::RateConstant, 1, 0, 1, 60},          // 1 /min = 60 /h
+    {UnitKind::RateConstant, 2, 1, 2e-5, 1.2e-3},   // 2E-5 /s = 1.2E-03 /min
+    {UnitKind::RateConstant, 0, 2, 1, 1.0 / 3600},  // 1 /h = 2.77778E-04 /s
+    {UnitKind::Time, 0, 1, 1.5, 90},                // 1.5 h = 90 min
+    {UnitKind::Time, 1, 0, 90, 1.5},                // 90 min = 1.5 h
+    {UnitKind::Mass, 3, 1, 2500, 0.0025},           // 2500 pg = 0.0025 mcg
+    {UnitKind::Mass, 0, 2, 1, 1e6},                 // 1 mg = 1E+06 ng
+    {UnitKind::Concentration, 2, 2, 10000, 10000},  // the same unit keeps the value
+    {UnitKind::None, 0, 2, 7.5, 7.5},               // a fixed unit is never scaled
 };
 
 TEST(ConvertUnit, MatchesHandWorkedConversions)
@@ -97,9 +97,9 @@ TEST(ConvertUnit, DecimalValuesComeOutExactly)
 // significant digits.
 TEST(ConvertUnit, EveryPairRoundTripsToFifteenDigits)
 {
-    const std::pair<UnitKind, int> kinds[] = {{UnitKind::Length, 3},       {UnitKind::Concentration, 3},
-                                              {UnitKind::Volume, 2},       {UnitKind::RateConstant, 3},
-                                              {UnitKind::Mass, 4},         {UnitKind::Time, 2}};
+    const std::pair<UnitKind, int> kinds[] = {{UnitKind::Length, 3}, {UnitKind::Concentration, 3},
+                                              {UnitKind::Volume, 2}, {UnitKind::RateConstant, 3},
+                                              {UnitKind::Mass, 4},   {UnitKind::Time, 2}};
     const double values[] = {2.5, 0.1, 1.0 / 3, 123456.789, 1e-7, 9.87654321e12, -4.2};
     for (const auto& [kind, units] : kinds) {
         for (int i = 0; i < units; ++i) {

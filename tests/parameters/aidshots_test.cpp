@@ -57,8 +57,9 @@ QStringList ClippedCaptions(QWidget* window)
         }
     }
     for (QWidget* child : window->findChildren<QWidget*>()) {
-        if (child->isVisibleTo(window) && !window->rect().contains(child->geometry().translated(
-                                              child->parentWidget()->mapTo(window, QPoint(0, 0)))))
+        if (child->isVisibleTo(window)
+            && !window->rect().contains(
+                child->geometry().translated(child->parentWidget()->mapTo(window, QPoint(0, 0)))))
             clipped.append(child->objectName() + QStringLiteral(" lies outside the window"));
     }
     return clipped;
@@ -71,9 +72,8 @@ protected:
         ASSERT_NE(window, nullptr);
         QApplication::processEvents();
         EXPECT_TRUE(ClippedCaptions(window).isEmpty()) << ClippedCaptions(window).join(u'\n').toStdString();
-        const QString folder = qEnvironmentVariableIsSet("PERMSIM_SHOT_DIR")
-                                   ? qEnvironmentVariable("PERMSIM_SHOT_DIR")
-                                   : m_scratch.path();
+        const QString folder = qEnvironmentVariableIsSet("PERMSIM_SHOT_DIR") ? qEnvironmentVariable("PERMSIM_SHOT_DIR")
+                                                                             : m_scratch.path();
         QDir().mkpath(folder);
         EXPECT_TRUE(window->grab().save(QDir(folder).filePath(name + QStringLiteral(".png"))));
     }

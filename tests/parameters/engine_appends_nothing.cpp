@@ -7,5 +7,4 @@ extern "C" {
 __attribute__((visibility("default"))) int32_t dllCALC(int32_t (*)(int32_t), int32_t (*)(double)) { return 0; }
 
 __attribute__((visibility("default"))) void dllCStop(const int16_t*) {}
-
 }

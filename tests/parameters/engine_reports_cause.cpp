@@ -15,5 +15,4 @@ __attribute__((visibility("default"))) int32_t dllCALC(int32_t (*)(int32_t), int
 }
 
 __attribute__((visibility("default"))) void dllCStop(const int16_t*) {}
-
 }

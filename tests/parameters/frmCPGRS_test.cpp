@@ -54,8 +54,8 @@ TEST_F(ProgressWindowTest, ShowsItsDesignAtTheTopLeftCorner)
     EXPECT_EQ(bar->value(), 37);
     // The step and the caption never overlap, and everything lies inside the window.
     EXPECT_GT(step->geometry().left(), caption->geometry().right());
-    for (QWidget* control : {static_cast<QWidget*>(caption), static_cast<QWidget*>(step),
-                             static_cast<QWidget*>(bar), static_cast<QWidget*>(stop)}) {
+    for (QWidget* control : {static_cast<QWidget*>(caption), static_cast<QWidget*>(step), static_cast<QWidget*>(bar),
+                             static_cast<QWidget*>(stop)}) {
         SCOPED_TRACE(control->objectName().toStdString());
         EXPECT_TRUE(m_window.rect().contains(control->geometry()));
         EXPECT_GE(control->width(), control->sizeHint().width());

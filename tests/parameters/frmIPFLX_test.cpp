@@ -1,11 +1,11 @@
 // The editor of the skin surface concentration profile, opened from page 3 of the default case
 // (one dose from 0 to 24 h, a stored table of 48 rows of 30 minutes, all ratios 1).
+#include "ControlUtils.h"
+#include "FrameCommands.h"
 #include "LayoutCheck.h"
 #include "PagesFixture.h"
-#include "ControlUtils.h"
 #include "frmIPFLX.h"
 #include "frmSPACE_pages.h"
-#include "FrameCommands.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -330,9 +330,7 @@ TEST_F(ProfileTest, TheEditCommandsAndHelpActOnTheGrid)
     frmIPFLX* editor = Open();
     ASSERT_NE(editor, nullptr);
     auto* cut = Part<QAction>("EditCut");
-    const auto button = [editor](int i) {
-        return editor->findChild<QAction*>(frmSPACE::ElementName("tlbMenu", i));
-    };
+    const auto button = [editor](int i) { return editor->findChild<QAction*>(frmSPACE::ElementName("tlbMenu", i)); };
     EXPECT_FALSE(cut->isEnabled());
     EXPECT_FALSE(button(2)->isEnabled());
     EXPECT_TRUE(button(6)->isEnabled());

@@ -1,21 +1,21 @@
 // The parameter pages on the main window: entering step 1, showing and storing through the
 // controls, the numeric key filter, the user's decimal separator and unreadable values.
+#include "FrameWidgets.h"
 #include "LayoutCheck.h"
 #include "PagesFixture.h"
 #include "UserLocale.h"
-#include "FrameWidgets.h"
 #include "frmSPACE_pages.h"
-#include "pagecontrols.h"
 #include "pagecases.h"
+#include "pagecontrols.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSet>
 #include <QTemporaryDir>
-#include <QRadioButton>
 #include <QTest>
 
 namespace {
@@ -91,18 +91,23 @@ TEST_F(PagesTest, NextTellsWhichValuesItWaitsFor)
         const char* name;
         ModelChoiceRecord choice;
         int page;
-        QStringList wanted;   // the boxes Next waits for, in the order of the field map
+        QStringList wanted;     // the boxes Next waits for, in the order of the field map
         const char* otherPage;  // the line while page 0 is in view
         const char* line;       // the line on the page of the boxes
     };
     const Row rows[] = {
-        {"drug-dissolved matrix", pagecases::Choice(1, 0, 0, 0, 0, 0), 1,
+        {"drug-dissolved matrix",
+         pagecases::Choice(1, 0, 0, 0, 0, 0),
+         1,
          {"txt1P(0)", "txt1P(1)", "txt1P(2)", "txt1P(3)"},
          "Next needs, on \"Formulation Design\": Thickness of Matrix > 0; Diffusion Coefficient in Matrix "
          "[cm2/s] > 0; Matrix/Skin Partition Coefficient, Kds [-] > 0; Initial Drug Concentration in Matrix, Cd > 0",
          "Next needs: Thickness of Matrix > 0; Diffusion Coefficient in Matrix [cm2/s] > 0; Matrix/Skin Partition "
          "Coefficient, Kds [-] > 0; Initial Drug Concentration in Matrix, Cd > 0"},
-        {"metabolism", pagecases::Choice(0, 1, 0, 1, 0, 0), 7, {"txt7P(6)", "txt7P2(0)"},
+        {"metabolism",
+         pagecases::Choice(0, 1, 0, 1, 0, 0),
+         7,
+         {"txt7P(6)", "txt7P2(0)"},
          "Next needs, on \"Metabolites\": Diffusion Coefficient in Skin [cm2/s] (Drug B) > 0; V1 (Drug B) > 0",
          "Next needs: Diffusion Coefficient in Skin [cm2/s] (Drug B) > 0; V1 (Drug B) > 0"},
     };
@@ -125,7 +130,8 @@ TEST_F(PagesTest, NextTellsWhichValuesItWaitsFor)
             auto* box = Form().Control<QLineEdit>(field.Name);
             if (!box->styleSheet().isEmpty()) {
                 marked.append(field.Name);
-                EXPECT_TRUE(box->toolTip().startsWith(PageBoxCaption(Form(), field.Name))) << box->toolTip().toStdString();
+                EXPECT_TRUE(box->toolTip().startsWith(PageBoxCaption(Form(), field.Name)))
+                    << box->toolTip().toStdString();
             }
         }
         EXPECT_EQ(marked, row.wanted);
@@ -294,12 +300,13 @@ TEST_F(PagesTest, TypingNeverStoresAValueOtherThanTheOneMeant)
             EXPECT_EQ(answers.Texts(), QStringList());
         } else {
             ASSERT_EQ(answers.Texts().size(), 1);
-            EXPECT_TRUE(answers.Texts()[0].startsWith(QString::fromUtf8(row.warning))) << answers.Texts()[0].toStdString();
+            EXPECT_TRUE(answers.Texts()[0].startsWith(QString::fromUtf8(row.warning)))
+                << answers.Texts()[0].toStdString();
         }
         ASSERT_TRUE(StoreParametersFromPages());
-        const double stored = cell                         ? Model().Schedule.Size.at(0)
+        const double stored = cell                                                  ? Model().Schedule.Size.at(0)
                               : QLatin1String(row.target) == QLatin1String("txt0P") ? Model().Schedule.CalcLength
-                                                                                      : Model().SkinParams.Dsc;
+                                                                                    : Model().SkinParams.Dsc;
         EXPECT_DOUBLE_EQ(stored, row.stored);
     }
 }
@@ -334,8 +341,7 @@ TEST_F(PagesTest, AnUnreadableScheduleCellIsReportedAndNothingIsStored)
     MessageAnswerer ok(QMessageBox::Ok);
     EXPECT_FALSE(StoreParametersFromPages());
     ASSERT_EQ(ok.Texts().size(), 1);
-    EXPECT_EQ(ok.Texts().first(),
-              "Dose 1, Removal Time: \"2E5e\" is not a number. Enter the valid value (> 0).");
+    EXPECT_EQ(ok.Texts().first(), "Dose 1, Removal Time: \"2E5e\" is not a number. Enter the valid value (> 0).");
     EXPECT_EQ(grid->currentRow(), 1);
     EXPECT_EQ(grid->currentColumn(), 3);
     EXPECT_EQ(Model().Schedule.CalcLength, 48);

@@ -20,9 +20,9 @@
 #include "casememo.h"
 #include "graphstate.h"
 #include "modelfile.h"
-#include "paths.h"
 #include "modelstate.h"
 #include "numberformat.h"
+#include "paths.h"
 #include "units.h"
 
 #include <QComboBox>
@@ -154,7 +154,6 @@ protected:
         EXPECT_EQ(working.LastTimeIndex, before.last);
         EXPECT_EQ(working.AmountA, before.amounts);
     }
-
 };
 
 TEST_F(RunWindowTest, TheDefaultCaseRunsFromStartToItsPagesAndFiles)
@@ -278,8 +277,8 @@ TEST_F(RunWindowTest, TheAucOfEveryIntervalIsTheTrapezoidSumOfTheBloodCurve)
     struct Interval {
         int from, to;
     };
-    for (const Interval& interval : {Interval{47, 48}, Interval{46, 47}, Interval{24, 25}, Interval{0, 48},
-                                     Interval{48, 40}}) {
+    for (const Interval& interval :
+         {Interval{47, 48}, Interval{46, 47}, Interval{24, 25}, Interval{0, 48}, Interval{48, 40}}) {
         SCOPED_TRACE(testing::Message() << interval.from << " to " << interval.to << " h");
         Ctl<QComboBox>(QStringLiteral("cbo3S(0)"))->setCurrentIndex(interval.from);
         Ctl<QComboBox>(QStringLiteral("cbo3S(1)"))->setCurrentIndex(interval.to);
@@ -356,8 +355,8 @@ TEST_F(RunWindowTest, WhileTheEngineRunsTheCaseCommandsDoNothing)
         checked = true;
         ModelState& m = Model();
         const QByteArray working = FileBytes(m.TempModelFile);
-        for (const char* name : {"tbsD", "cmdBack", "cmdAdd", "cmdReset", "cmdExit", "cbo1S(0)", "cbo4S(1)",
-                                 "cmdCalc", "sstD(0)", "txt0S"})
+        for (const char* name : {"tbsD", "cmdBack", "cmdAdd", "cmdReset", "cmdExit", "cbo1S(0)", "cbo4S(1)", "cmdCalc",
+                                 "sstD(0)", "txt0S"})
             EXPECT_FALSE(Ctl(QString::fromLatin1(name))->isEnabled()) << name;
         EXPECT_FALSE(m_form->menuBar()->isEnabled());
         EXPECT_FALSE(m_form->tlbMenu()->isEnabled());
@@ -443,7 +442,8 @@ TEST_F(RunWindowTest, TooManyOutputTimesAreACalculationErrorAndTheProgramGoesOn)
         MessageAnswerer boxes(QMessageBox::Yes);
         Start();
         ASSERT_EQ(boxes.Texts(), QStringList{QStringLiteral("Calculation Error!")});
-        EXPECT_TRUE(boxes.InformativeTexts()[0].contains(QStringLiteral("32820"))) << boxes.InformativeTexts()[0].toStdString();
+        EXPECT_TRUE(boxes.InformativeTexts()[0].contains(QStringLiteral("32820")))
+            << boxes.InformativeTexts()[0].toStdString();
         EXPECT_EQ(boxes.Icons()[0], QMessageBox::Critical);
     }
     ExpectIdle();

@@ -45,7 +45,10 @@ protected:
         ASSERT_TRUE(Grid()->hasFocus());
     }
 
-    bool IsYellow(int row, int column) { return Grid()->item(row, column)->background().color() == QColor(255, 255, 0); }
+    bool IsYellow(int row, int column)
+    {
+        return Grid()->item(row, column)->background().color() == QColor(255, 255, 0);
+    }
 };
 
 TEST_F(ScheduleTest, TheHeadingRowShowsItsCaptionsWhole)

@@ -1,8 +1,8 @@
 // The page set-up for the model and the choice handlers on the main window: frames, pictures,
 // captions, enabled boxes, tabs, and that no box out of view can take the focus.
+#include "FrameWidgets.h"
 #include "LayoutCheck.h"
 #include "PagesFixture.h"
-#include "FrameWidgets.h"
 #include "frmSPACE_pages.h"
 #include "pagecases.h"
 

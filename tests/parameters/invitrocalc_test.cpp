@@ -133,7 +133,8 @@ TEST_F(InVitroEstimation, MissingOrUnusableResultsKeepThePreviousEstimates)
         {"half a line", Appending("1e-08,0")},
         {"the zeros of inputs it cannot analyse", Appending("0,0,0,0\n")},
         {"a negative estimate", Appending("1e-08,0,0,-5\n")},
-        {"the engine cannot be called", [](QString& why) {
+        {"the engine cannot be called",
+         [](QString& why) {
              why = QStringLiteral("libpmsd600.so cannot be loaded");
              return false;
          }},
@@ -152,8 +153,8 @@ TEST_F(InVitroEstimation, AnUnwritableExchangeFileStopsBeforeTheEngine)
     m_state.TempFolder = m_folder.filePath(QStringLiteral("missing"));
     bool called = false;
     QString message;
-    EXPECT_FALSE(EstimateInVitroParameters(m_state, kOneLayerSkin,
-                                           [&called](QString&) { return called = true; }, message));
+    EXPECT_FALSE(EstimateInVitroParameters(
+        m_state, kOneLayerSkin, [&called](QString&) { return called = true; }, message));
     EXPECT_FALSE(called);
     EXPECT_FALSE(message.isEmpty());
     ExpectPreviousEstimates();

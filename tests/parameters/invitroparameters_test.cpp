@@ -88,13 +88,16 @@ TEST_F(InVitroParameters, RefusedInputsAndFailuresKeepTheEstimatesAndTellWhy)
         const char* told;
     };
     const Row rows[] = {
-        {"flux across stripped skin 0", {"0.001", "0.011", "3.6", "0.06", "0", "0.005"},
+        {"flux across stripped skin 0",
+         {"0.001", "0.011", "3.6", "0.06", "0", "0.005"},
          "Steady-State Flux Across Stripped Skin [mcg/cm2/h]: Enter the valid value (> 0)."},
-        {"two invalid: the lower box", {"0.001", "", "3.6", "0.06", "0", "0.005"},
+        {"two invalid: the lower box",
+         {"0.001", "", "3.6", "0.06", "0", "0.005"},
          "Thickness of Whole Skin [cm]: Enter the valid value (> 0)."},
         {"whole skin not thicker", {"0.011", "0.011", "3.6", "0.06", "183.6", "0.005"}, "greater than the thickness"},
         {"intact flux not below stripped", {"0.001", "0.011", "183.6", "0.06", "183.6", "0.005"}, "must be lower"},
-        {"lags the two-layer analysis cannot use", {"0.001", "0.011", "3.6", "0.001", "183.6", "1"},
+        {"lags the two-layer analysis cannot use",
+         {"0.001", "0.011", "3.6", "0.001", "183.6", "1"},
          "No valid parameters"},
     };
     for (const Row& row : rows) {

@@ -9,9 +9,9 @@
 #include "frmESPP2.h"
 #include "frmFOPEN.h"
 #include "frmPKPDT.h"
+#include "frmSPACE_pages.h"
 #include "frmSPMDT.h"
 #include "frmSTHDT.h"
-#include "frmSPACE_pages.h"
 #include "modelfile.h"
 #include "pageaids.h"
 
@@ -31,26 +31,26 @@ TEST_F(PageAids, PartitionAndSurfaceConcentration)
         const char* name;
         const char* button;
         int formulation;
-        const char* cd;         // box of Cd and its text
+        const char* cd;  // box of Cd and its text
         const char* cdText;
-        const char* cdUnit;     // its unit list and index
+        const char* cdUnit;  // its unit list and index
         int cdIndex;
-        const char* other;      // Cs box (partition) or Kds box (surface concentration) and text
+        const char* other;  // Cs box (partition) or Kds box (surface concentration) and text
         const char* otherText;
-        int csIndex;            // unit of Cs (partition)
-        const char* result;     // box written and the text expected ("" when nothing is written)
+        int csIndex;         // unit of Cs (partition)
+        const char* result;  // box written and the text expected ("" when nothing is written)
         const char* expected;
     };
     const Row rows[] = {
-        {"Cd 1 mg/mL, Cs 100 mcg/mL", "cmd1P2(0)", 1, "txt1P(3)", "1", "cbo1P(1)", 1, "txt3P(4)", "100", 2,
-         "txt1P(2)", "1.00000E+01"},
+        {"Cd 1 mg/mL, Cs 100 mcg/mL", "cmd1P2(0)", 1, "txt1P(3)", "1", "cbo1P(1)", 1, "txt3P(4)", "100", 2, "txt1P(2)",
+         "1.00000E+01"},
         {"Cd 5 and Cs 2 in mg/mL", "cmd1P2(1)", 2, "txt1P(7)", "5", "cbo1P(3)", 1, "txt3P(4)", "2", 1, "txt1P(6)",
          "2.50000E+00"},
         {"vehicle, Cs empty", "cmd1P2(2)", 3, "txt1P(10)", "5", "cbo1P(4)", 1, "txt3P(4)", "", 2, "txt1P(12)", ""},
         {"negative Cd is not refused", "cmd1P2(2)", 3, "txt1P(10)", "-5", "cbo1P(4)", 1, "txt3P(4)", "2", 1,
          "txt1P(12)", "-2.50000E+00"},
-        {"Cs = Cd/Kds, dissolved matrix", "cmd3P(4)", 1, "txt1P(3)", "2", "cbo1P(1)", 1, "txt1P(2)", "4", 0,
-         "txt3P(4)", "5.00000E-01"},
+        {"Cs = Cd/Kds, dissolved matrix", "cmd3P(4)", 1, "txt1P(3)", "2", "cbo1P(1)", 1, "txt1P(2)", "4", 0, "txt3P(4)",
+         "5.00000E-01"},
         {"Cs = Cd/Kds, Kds 0", "cmd3P(4)", 2, "txt1P(7)", "2", "cbo1P(3)", 1, "txt1P(6)", "0", 0, "txt3P(4)", ""},
         {"Cs = Cd/Kds, constant delivery", "cmd3P(4)", 0, "txt1P(3)", "2", "cbo1P(1)", 1, "txt1P(2)", "4", 0,
          "txt3P(4)", ""},
@@ -103,21 +103,29 @@ TEST_F(PageAids, ValuesLandWithTheUnitTheyAreIn)
         const char* unreadable;  // a box given "1e999" before the aid acts
         std::function<void()> act;
         std::vector<Landed> landed;
-        const char* told;        // what the one message says, or null for no message
+        const char* told;  // what the one message says, or null for no message
     };
     const auto pageBox = [this](const char* box, const char* text) {
         Ctl<QLineEdit>(QLatin1String(box))->setText(QLatin1String(text));
     };
     const Row rows[] = {
-        {"Literature Data (6), entry in L and 1/min", 0, 0, {{"cbo4P(0)", 1}, {"cbo4P(1)", 2}}, "txt4P(1)",
+        {"Literature Data (6), entry in L and 1/min",
+         0,
+         0,
+         {{"cbo4P(0)", 1}, {"cbo4P(1)", 2}},
+         "txt4P(1)",
          [this] {
              auto* browser = OpenWith<frmPKPDT>(QStringLiteral("cmd4P(2)"));
              browser->List()->setCurrentRow(0);
              browser->cmdOK->click();
          },
-         {{"txt4P(0)", "cbo4P(0)", 0, 1.0}, {"txt4P(3)", "cbo4P(1)", 1, 0.025}}, nullptr},
-        {"PK calculator: 10 mg over A + B = 150 ng/mL is 66667 mL; k10 = alpha beta / k21 = 0.5 / h", 0, 0,
-         {{"cbo4P(0)", 0}, {"cbo4P(1)", 2}}, "txt4P(2)",
+         {{"txt4P(0)", "cbo4P(0)", 0, 1.0}, {"txt4P(3)", "cbo4P(1)", 1, 0.025}},
+         nullptr},
+        {"PK calculator: 10 mg over A + B = 150 ng/mL is 66667 mL; k10 = alpha beta / k21 = 0.5 / h",
+         0,
+         0,
+         {{"cbo4P(0)", 0}, {"cbo4P(1)", 2}},
+         "txt4P(2)",
          [this] {
              auto* calculator = OpenWith<frmCALPK>(QStringLiteral("cmd4P(1)"));
              const char* inputs[] = {"10", "100", "50", nullptr, "2", "0.2"};
@@ -128,8 +136,13 @@ TEST_F(PageAids, ValuesLandWithTheUnitTheyAreIn)
              calculator->cmdCalc->click();
              calculator->cmdOK->click();
          },
-         {{"txt4P(0)", "cbo4P(0)", 1, 1e7 / 150}, {"txt4P(3)", "cbo4P(1)", 0, 0.5}}, nullptr},
-        {"Import [Pharmacokinetics] Data, mL and 1/s", 0, 0, {{"cbo4P(0)", 0}, {"cbo4P(1)", 0}}, "txt4P(1)",
+         {{"txt4P(0)", "cbo4P(0)", 1, 1e7 / 150}, {"txt4P(3)", "cbo4P(1)", 0, 0.5}},
+         nullptr},
+        {"Import [Pharmacokinetics] Data, mL and 1/s",
+         0,
+         0,
+         {{"cbo4P(0)", 0}, {"cbo4P(1)", 0}},
+         "txt4P(1)",
          [this, &files] {
              Click(QStringLiteral("cmd4P(0)"));
              frmFOPEN* dialog = FileOpenForm();
@@ -137,29 +150,49 @@ TEST_F(PageAids, ValuesLandWithTheUnitTheyAreIn)
              ASSERT_TRUE(dialog->findChild<FileList*>(QStringLiteral("filF"))->ClickFile(QStringLiteral("pk.pmdt")));
              dialog->cmdOpen_Click();
          },
-         {{"txt4P(0)", "cbo4P(0)", 1, 1500}, {"txt4P(3)", "cbo4P(1)", 2, 2.5e-4}}, nullptr},
-        {"Literature Data (3), Cs in mcg/mL", 0, 0, {{"cbo3P(0)", 0}}, "txt3P(4)",
+         {{"txt4P(0)", "cbo4P(0)", 1, 1500}, {"txt4P(3)", "cbo4P(1)", 2, 2.5e-4}},
+         nullptr},
+        {"Literature Data (3), Cs in mcg/mL",
+         0,
+         0,
+         {{"cbo3P(0)", 0}},
+         "txt3P(4)",
          [this] {
              auto* browser = OpenWith<frmSPMDT>(QStringLiteral("cmd3P(3)"));
              browser->List()->setCurrentRow(0);
              browser->cmdOK->click();
          },
-         {{"txt3P(4)", "cbo3P(0)", 2, 2400}}, nullptr},
-        {"Cs = Cd / Kds = 2 mg/mL / 4", 1, 0, {{"cbo3P(0)", 2}, {"cbo1P(1)", 1}}, "txt3P(4)",
+         {{"txt3P(4)", "cbo3P(0)", 2, 2400}},
+         nullptr},
+        {"Cs = Cd / Kds = 2 mg/mL / 4",
+         1,
+         0,
+         {{"cbo3P(0)", 2}, {"cbo1P(1)", 1}},
+         "txt3P(4)",
          [this, &pageBox] {
              pageBox("txt1P(3)", "2");
              pageBox("txt1P(2)", "4");
              Click(QStringLiteral("cmd3P(4)"));
          },
-         {{"txt3P(4)", "cbo3P(0)", 1, 0.5}}, nullptr},
-        {"Cs = Cd / Kds with Cd unreadable: told, Cs stays", 1, 0, {{"cbo3P(0)", 2}, {"cbo1P(1)", 1}}, "txt1P(3)",
+         {{"txt3P(4)", "cbo3P(0)", 1, 0.5}},
+         nullptr},
+        {"Cs = Cd / Kds with Cd unreadable: told, Cs stays",
+         1,
+         0,
+         {{"cbo3P(0)", 2}, {"cbo1P(1)", 1}},
+         "txt1P(3)",
          [this, &pageBox] {
              pageBox("txt3P(4)", "7");
              pageBox("txt1P(2)", "4");
              Click(QStringLiteral("cmd3P(4)"));
          },
-         {{"txt3P(4)", "cbo3P(0)", 2, 7}}, "Initial Drug Concentration in Matrix, Cd: \"1e999\""},
-        {"In vitro calculator, Cs in mcg/mL", 0, 1, {{"cbo3P(0)", 0}}, "txt3P(4)",
+         {{"txt3P(4)", "cbo3P(0)", 2, 7}},
+         "Initial Drug Concentration in Matrix, Cd: \"1e999\""},
+        {"In vitro calculator, Cs in mcg/mL",
+         0,
+         1,
+         {{"cbo3P(0)", 0}},
+         "txt3P(4)",
          [this] {
              Model().EstimationData.MolecularWeight = 300;
              Model().EstimationData.FluxForCs = 10;
@@ -170,15 +203,21 @@ TEST_F(PageAids, ValuesLandWithTheUnitTheyAreIn)
              calculator->cmdCalc->click();
              calculator->cmdOK->click();
          },
-         {{"txt3P(4)", "cbo3P(0)", 2, 1000}}, nullptr},
-        {"Predictive model, Cs in mcg/mL", 0, 0, {{"cbo3P(0)", 1}}, "txt3P(4)",
+         {{"txt3P(4)", "cbo3P(0)", 2, 1000}},
+         nullptr},
+        {"Predictive model, Cs in mcg/mL",
+         0,
+         0,
+         {{"cbo3P(0)", 1}},
+         "txt3P(4)",
          [this] {
              auto* estimation = OpenWith<frmESPP2>(QStringLiteral("cmd3P(1)"));
              estimation->txtP[3]->setText(QStringLiteral("5"));
              estimation->chkP[3]->setChecked(true);
              estimation->cmdOK->click();
          },
-         {{"txt3P(4)", "cbo3P(0)", 2, 5}}, nullptr},
+         {{"txt3P(4)", "cbo3P(0)", 2, 5}},
+         nullptr},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -196,7 +235,8 @@ TEST_F(PageAids, ValuesLandWithTheUnitTheyAreIn)
                 EXPECT_EQ(answers.Texts(), QStringList());
             } else {
                 ASSERT_EQ(answers.Texts().size(), 1);
-                EXPECT_TRUE(answers.Texts()[0].startsWith(QString::fromUtf8(row.told))) << answers.Texts()[0].toStdString();
+                EXPECT_TRUE(answers.Texts()[0].startsWith(QString::fromUtf8(row.told)))
+                    << answers.Texts()[0].toStdString();
             }
         }
         const PageValues shown = ReadPageValues(Form());
@@ -272,7 +312,8 @@ TEST_F(PageAids, LeavingTheCaseOrTheStepClosesEveryAid)
         {"Back", [this] { Form().cmdBack_Click(); }},
         {"another case's tab", [tabs] { tabs->setCurrentIndex(1); }},
         {"a new case", [this] { Form().cmdAdd_Click(); }},
-        {"deleting the case", [this] {
+        {"deleting the case",
+         [this] {
              MessageAnswerer answer(QMessageBox::Yes);
              Form().DeleteCaseCommand();
          }},

@@ -63,25 +63,25 @@ inline PageRecords FilledRecords()
                       &b.FreundlichExpSc, &b.FreundlichKvs, &b.FreundlichExpVs})
         *v = next();
     MetabolismParamsRecord& m = r.MetabolismParams;
-    for (double* v : {&m.VmaxAB, &m.KmAB, &m.VmaxBC, &m.KmBC, &m.RateAB, &m.RateBC, &m.EnzymeDecay,
-                      &m.MaxActivityDepth, &m.InhibitorConc, &m.InhibitionConst})
+    for (double* v : {&m.VmaxAB, &m.KmAB, &m.VmaxBC, &m.KmBC, &m.RateAB, &m.RateBC, &m.EnzymeDecay, &m.MaxActivityDepth,
+                      &m.InhibitorConc, &m.InhibitionConst})
         *v = next();
     m.Inhibition = 2;
     m.EnzymeDistribution = 1;
     MetaboliteParamsRecord& mp = r.MetaboliteParams;
     using M = MetaboliteParamsRecord;
-    for (DrugPair M::*pair : {&M::Dsc, &M::Dvs, &M::Ksc, &M::LangmuirPsc, &M::LangmuirQsc, &M::LangmuirPvs,
-                              &M::LangmuirQvs, &M::FreundlichKsc, &M::FreundlichExpSc, &M::FreundlichKvs,
-                              &M::FreundlichExpVs, &M::V1, &M::V2, &M::V3, &M::K10, &M::K12, &M::K21, &M::K13,
-                              &M::K31}) {
+    for (DrugPair M::*pair :
+         {&M::Dsc, &M::Dvs, &M::Ksc, &M::LangmuirPsc, &M::LangmuirQsc, &M::LangmuirPvs, &M::LangmuirQvs,
+          &M::FreundlichKsc, &M::FreundlichExpSc, &M::FreundlichKvs, &M::FreundlichExpVs, &M::V1, &M::V2, &M::V3,
+          &M::K10, &M::K12, &M::K21, &M::K13, &M::K31}) {
         (mp.*pair)[0] = next();
         (mp.*pair)[1] = next();
     }
     mp.VolumeUnit = 0;
     mp.RateUnit = 1;
     IontoParamsRecord& io = r.IontoParams;
-    for (double* v : {&io.Time[0], &io.Time[1], &io.Time[2], &io.Time[3], &io.Potential, &io.Charge, &io.PecletSc,
-                      &io.PecletVs})
+    for (double* v :
+         {&io.Time[0], &io.Time[1], &io.Time[2], &io.Time[3], &io.Potential, &io.Charge, &io.PecletSc, &io.PecletVs})
         *v = next();
     io.TimeUnit = {1, 0, 1, 1};
     io.PotentialMode = 1;
@@ -156,10 +156,25 @@ inline PageRecords ExpectedAfterStore(const PageRecords& o)
     MetaboliteParamsRecord& mp = e.MetaboliteParams;
     const MetaboliteParamsRecord& omp = o.MetaboliteParams;
     using M = MetaboliteParamsRecord;
-    const std::vector<DrugPair M::*> all = {&M::Dsc, &M::Dvs, &M::Ksc, &M::LangmuirPsc, &M::LangmuirQsc,
-                                            &M::LangmuirPvs, &M::LangmuirQvs, &M::FreundlichKsc,
-                                            &M::FreundlichExpSc, &M::FreundlichKvs, &M::FreundlichExpVs, &M::V1,
-                                            &M::V2, &M::V3, &M::K10, &M::K12, &M::K21, &M::K13, &M::K31};
+    const std::vector<DrugPair M::*> all = {&M::Dsc,
+                                            &M::Dvs,
+                                            &M::Ksc,
+                                            &M::LangmuirPsc,
+                                            &M::LangmuirQsc,
+                                            &M::LangmuirPvs,
+                                            &M::LangmuirQvs,
+                                            &M::FreundlichKsc,
+                                            &M::FreundlichExpSc,
+                                            &M::FreundlichKvs,
+                                            &M::FreundlichExpVs,
+                                            &M::V1,
+                                            &M::V2,
+                                            &M::V3,
+                                            &M::K10,
+                                            &M::K12,
+                                            &M::K21,
+                                            &M::K13,
+                                            &M::K31};
     for (DrugPair M::*pair : all)
         mp.*pair = DrugPair{0, 0};
     if (c.Metabolism == 1) {
@@ -185,8 +200,8 @@ inline PageRecords ExpectedAfterStore(const PageRecords& o)
             if (d == 1 && m.HasDrugC != 1)
                 continue;
             const std::size_t i = std::size_t(d);
-            std::vector<DrugPair M::*> used = {&M::Dsc, &M::V1, &M::V2, &M::V3, &M::K10, &M::K12, &M::K21,
-                                               &M::K13, &M::K31};
+            std::vector<DrugPair M::*> used = {&M::Dsc, &M::V1,  &M::V2,  &M::V3, &M::K10,
+                                               &M::K12, &M::K21, &M::K13, &M::K31};
             if (twoLayers) {
                 used.push_back(&M::Dvs);
                 used.push_back(&M::Ksc);
@@ -349,13 +364,13 @@ inline std::vector<PageCase> RoundTripCases()
                          [=](PageRecords& r) { r.ModelChoice = Choice(2, layers, 0, 0, 1, 0); }});
     for (int model = 0; model < 3; ++model) {
         for (int equation = 0; equation < 4; ++equation) {
-            cases.push_back({"pharmacodynamics model " + std::to_string(model) + ", equation "
-                                 + std::to_string(equation),
-                             [=](PageRecords& r) {
-                                 r.ModelChoice = Choice(3, 0, 0, 0, 0, 1);
-                                 r.PdParams.PkPdModel = qint16(model);
-                                 r.PdParams.Equation = qint16(equation);
-                             }});
+            cases.push_back(
+                {"pharmacodynamics model " + std::to_string(model) + ", equation " + std::to_string(equation),
+                 [=](PageRecords& r) {
+                     r.ModelChoice = Choice(3, 0, 0, 0, 0, 1);
+                     r.PdParams.PkPdModel = qint16(model);
+                     r.PdParams.Equation = qint16(equation);
+                 }});
         }
     }
     // Drug C as the effective drug, with and without the step B -> C that forms it.

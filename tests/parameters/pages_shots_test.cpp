@@ -33,7 +33,8 @@ protected:
                         continue;
                     sub->setCurrentIndex(s);
                 }
-                const QString file = prefix + QStringLiteral("_page%1").arg(p) + (sub ? QStringLiteral("_%1").arg(s) : "");
+                const QString file =
+                    prefix + QStringLiteral("_page%1").arg(p) + (sub ? QStringLiteral("_%1").arg(s) : "");
                 SCOPED_TRACE(file.toStdString());
                 QWidget* page = Form().Control(frmSPACE::ElementName("picP1", p));
                 EXPECT_EQ(LayoutProblems(page), QStringList());

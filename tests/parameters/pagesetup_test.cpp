@@ -49,8 +49,7 @@ TEST(PageSetup, DispersedMatrixEnablesTheRateWithTheDissolutionMechanism)
 {
     PageRecords r = Records(2, 0);
     r.FormulationParams.DissolutionControlled = 0;
-    EXPECT_EQ(Enabled(1, Switch::Formulation, r),
-              (Names{"txt1P(4)", "txt1P(5)", "txt1P(6)", "txt1P(7)", "txt1P(8)"}));
+    EXPECT_EQ(Enabled(1, Switch::Formulation, r), (Names{"txt1P(4)", "txt1P(5)", "txt1P(6)", "txt1P(7)", "txt1P(8)"}));
     EXPECT_EQ(Enabled(1, Switch::Dissolution, r), Names{});
     EXPECT_EQ(Shown(1, Switch::Formulation, r), Names{"fra1P(1)"});
     r.FormulationParams.DissolutionControlled = 1;
@@ -110,8 +109,8 @@ TEST(PageSetup, SkinPictureFollowsConditionAndClearance)
         const char* picture;
         bool clearanceFrame;
     };
-    const Row rows[] = {{0, 0, "pic2P(0)", true}, {0, 1, "pic2P(1)", true}, {1, 0, "pic2P(2)", false},
-                        {1, 1, "pic2P(2)", false}};
+    const Row rows[] = {
+        {0, 0, "pic2P(0)", true}, {0, 1, "pic2P(1)", true}, {1, 0, "pic2P(2)", false}, {1, 1, "pic2P(2)", false}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.picture);
         PageRecords r = Records(0, 0);

@@ -43,10 +43,10 @@ TEST(PageStore, BoxesShowTheGeneralOrTheExponentForm)
     };
     const Row rows[] = {
         {"txt0P", "48", "48"},
-        {"txt2P(0)", "0.002", "0,002"},           // length: general
+        {"txt2P(0)", "0.002", "0,002"},  // length: general
         {"txt3P(0)", "5.00000E-11", "5,00000E-11"},
         {"txt4P(0)", "1.00000E+05", "1,00000E+05"},
-        {"txt1P(8)", "2", "2"},                   // loading ratio: general
+        {"txt1P(8)", "2", "2"},  // loading ratio: general
         {"txt9P(3)", "5.00000E+01", "5,00000E+01"},
         {"txt8P(1)", "4", "4"},
     };
@@ -146,8 +146,8 @@ TEST(PageStore, NothingSelectedKeepsTheStoredIndex)
     r.ModelChoice = pagecases::Choice(1, 0, 1, 1, 1, 1);
     const PageRecords before = r;
     PageValues v = ShowPageValues(r, QLatin1Char('.'));
-    for (const char* name : {"cbo4P(0)", "cbo1P(0)", "cbo8P(2)", "opt2P2", "opt5P", "opt6P", "cbo7P2(0)",
-                             "cbo9P(1)", "cbo9P(2)", "cbo0P"})
+    for (const char* name :
+         {"cbo4P(0)", "cbo1P(0)", "cbo8P(2)", "opt2P2", "opt5P", "opt6P", "cbo7P2(0)", "cbo9P(1)", "cbo9P(2)", "cbo0P"})
         v.Choices[name] = -1;
     ASSERT_TRUE(StorePageValues(v, r).Ok);
     EXPECT_EQ(r.PkParams.VolumeUnit, before.PkParams.VolumeUnit);

@@ -90,7 +90,11 @@ const std::vector<Row>& Rows()
         {"calculation length below one hour", nullptr, 0, {{"txt0P", "0.5"}}, false},
         {"calculation length beyond 16 bits", nullptr, 0, {{"txt0P", "40000"}}, false},
         {"constant delivery: page 1 not read", nullptr, 1, {{"txt1P(0)", "-5"}}, true},
-        {"dissolved matrix thickness 0", [](PageRecords& r) { Choose(r, 1, 0, 0, 0, 0, 0); }, 1, {{"txt1P(0)", "0"}}, false},
+        {"dissolved matrix thickness 0",
+         [](PageRecords& r) { Choose(r, 1, 0, 0, 0, 0, 0); },
+         1,
+         {{"txt1P(0)", "0"}},
+         false},
         {"loading ratio exactly 1", dispersed, 1, {{"txt1P(8)", "1"}}, true},
         {"loading ratio 0.99", dispersed, 1, {{"txt1P(8)", "0.99"}}, false},
         {"dissolution rate 0 unticked", dispersed, 1, {{"txt1P(9)", "0"}}, true},
@@ -108,13 +112,21 @@ const std::vector<Row>& Rows()
         {"dermal depth equal to the stratum corneum", nullptr, 2, {{"txt2P(1)", "0.002"}}, false},
         {"dermal depth 0.3 mm under 0.002 cm", nullptr, 2, {{"txt2P(1)", "0.3"}, {"cbo2P(1)", "1"}}, true},
         {"dermal depth 10 mcm under 0.002 cm", nullptr, 2, {{"txt2P(1)", "10"}, {"cbo2P(1)", "2"}}, false},
-        {"stratum corneum 15 mcm over 0.002 cm", nullptr, 2, {{"txt2P(0)", "15"}, {"cbo2P(0)", "2"}, {"txt2P(1)", "0.002"}}, true},
+        {"stratum corneum 15 mcm over 0.002 cm",
+         nullptr,
+         2,
+         {{"txt2P(0)", "15"}, {"cbo2P(0)", "2"}, {"txt2P(1)", "0.002"}},
+         true},
         {"subcutaneous tissue above the dermal depth", subcut, 2, {{"txt2P2(1)", "0.01"}}, false},
         {"subcutaneous tissue 1 mm under 0.02 cm", subcut, 2, {{"txt2P2(1)", "1"}, {"cbo2P2", "1"}}, true},
-        {"one layer: subcutaneous under the skin thickness", [](PageRecords& r) {
+        {"one layer: subcutaneous under the skin thickness",
+         [](PageRecords& r) {
              Choose(r, 0, 1, 0, 0, 0, 0);
              r.SkinParams.Clearance = 1;
-         }, 2, {{"txt2P(2)", "0.03"}, {"txt2P2(1)", "0.02"}}, false},
+         },
+         2,
+         {{"txt2P(2)", "0.03"}, {"txt2P2(1)", "0.02"}},
+         false},
         {"one layer: dermal box not read", oneLayer, 2, {{"txt2P(1)", "0"}}, true},
         {"Cs 0 with a matrix", dispersed, 3, {{"txt3P(4)", "0"}}, false},
         {"initial skin concentration empty", nullptr, 3, {{"txt3P(5)", ""}}, true},
@@ -142,10 +154,14 @@ const std::vector<Row>& Rows()
         {"without drug C: its binding still read", withoutC, 7, {{"txt7P3(1)", "-1"}}, false},
         {"drug B V1 0", withoutC, 7, {{"txt7P2(0)", "0"}}, false},
         {"drug B k12 without V2", withoutC, 7, {{"txt7P2(8)", "1e-4"}}, false},
-        {"in vitro: metabolite pharmacokinetics not read", [](PageRecords& r) {
+        {"in vitro: metabolite pharmacokinetics not read",
+         [](PageRecords& r) {
              Choose(r, 0, 0, 0, 1, 0, 0);
              r.SkinParams.Condition = 1;
-         }, 7, {{"txt7P2(0)", "0"}}, true},
+         },
+         7,
+         {{"txt7P2(0)", "0"}},
+         true},
         {"iontophoresis one layer: 2-layer Peclet not read", ionto, 8, {{"txt8P(5)", "-1"}}, true},
         {"iontophoresis one layer: Peclet negative", ionto, 8, {{"txt8P(7)", "-1"}}, false},
         {"pharmacodynamics: a negative value in a disabled box", pd, 9, {{"txt9P(9)", "-1"}}, false},
@@ -186,8 +202,16 @@ TEST(PageValidation, TheMetabolismPageDerivesDrugC)
         {"both B->C constants", 0, {{"txt6P(2)", "5"}, {"txt6P(3)", "2"}}, true, 1},
         {"first order, B->C rate", 1, {{"txt6P(5)", "1e-4"}}, true, 1},
         {"first order, no B->C rate", 1, {{"txt6P(5)", "0"}}, true, 0},
-        {"negative Vmax A->B stops before drug C", 0, {{"txt6P(0)", "-1"}, {"txt6P(2)", "5"}, {"txt6P(3)", "2"}}, false, 0},
-        {"a later failure keeps the drug C found", 0, {{"txt6P(2)", "5"}, {"txt6P(3)", "2"}, {"txt6P(6)", "-1"}}, false, 1},
+        {"negative Vmax A->B stops before drug C",
+         0,
+         {{"txt6P(0)", "-1"}, {"txt6P(2)", "5"}, {"txt6P(3)", "2"}},
+         false,
+         0},
+        {"a later failure keeps the drug C found",
+         0,
+         {{"txt6P(2)", "5"}, {"txt6P(3)", "2"}, {"txt6P(6)", "-1"}},
+         false,
+         1},
     };
     for (const DrugCRow& r : rows) {
         SCOPED_TRACE(r.what);
@@ -227,19 +251,30 @@ TEST(PageValidation, AllPagesInUseMustBeValid)
     };
     const AllRow rows[] = {
         {"default case", nullptr, {}, true, ""},
-        {"invalid page 9 with pharmacodynamics in vivo", [](PageRecords& r) { Choose(r, 0, 0, 0, 0, 0, 1); },
-         {{"txt9P(1)", "-1"}}, false, "txt9P(1)"},
-        {"invalid page 9 in vitro is not in use", [](PageRecords& r) {
+        {"invalid page 9 with pharmacodynamics in vivo",
+         [](PageRecords& r) { Choose(r, 0, 0, 0, 0, 0, 1); },
+         {{"txt9P(1)", "-1"}},
+         false,
+         "txt9P(1)"},
+        {"invalid page 9 in vitro is not in use",
+         [](PageRecords& r) {
              Choose(r, 0, 0, 0, 0, 0, 1);
              r.SkinParams.Condition = 1;
-         }, {{"txt9P(1)", "-1"}}, true, ""},
+         },
+         {{"txt9P(1)", "-1"}},
+         true,
+         ""},
         {"invalid binding page without binding", nullptr, {{"txt5P(0)", "-1"}}, true, ""},
         {"first invalid page of several", nullptr, {{"txt3P(4)", "0"}, {"txt0P", "0"}}, false, "txt0P"},
         // Drug C of page 7 follows what page 6 holds now, not what the case held before.
-        {"drug C appears on page 6", [](PageRecords& r) {
+        {"drug C appears on page 6",
+         [](PageRecords& r) {
              Choose(r, 0, 0, 0, 1, 0, 0);
              r.MetabolismParams.HasDrugC = 0;
-         }, {{"txt6P(2)", "5"}, {"txt6P(3)", "2"}, {"txt7P(1)", "0"}}, false, "txt7P(1)"},
+         },
+         {{"txt6P(2)", "5"}, {"txt6P(3)", "2"}, {"txt7P(1)", "0"}},
+         false,
+         "txt7P(1)"},
     };
     for (const AllRow& r : rows) {
         SCOPED_TRACE(r.what);
@@ -263,16 +298,21 @@ TEST(PageValidation, EveryFailingBoxSaysWhatItWants)
     const auto dispersed = [](PageRecords& r) { Choose(r, 2, 0, 0, 0, 0, 0); };
     const FaultRow rows[] = {
         {"default case", nullptr, {}, {}},
-        {"dissolved matrix with every value 0", [](PageRecords& r) { Choose(r, 1, 0, 0, 0, 0, 0); },
+        {"dissolved matrix with every value 0",
+         [](PageRecords& r) { Choose(r, 1, 0, 0, 0, 0, 0); },
          {{"txt1P(0)", "0"}, {"txt1P(1)", "0"}, {"txt1P(2)", ""}, {"txt1P(3)", "x"}},
          {"txt1P(0) > 0", "txt1P(1) > 0", "txt1P(2) > 0", "txt1P(3) > 0"}},
         {"loading ratio below 1", dispersed, {{"txt1P(8)", "0.5"}}, {"txt1P(8) \u2265 1"}},
         {"a negative dissolution rate", dispersed, {{"txt1P(9)", "-1"}}, {"txt1P(9) \u2265 0"}},
         {"calculation length 0", nullptr, {{"txt0P", "0"}}, {"txt0P: a whole number > 0"}},
-        {"dermal depth above the stratum corneum", nullptr, {{"txt2P(0)", "0.002"}, {"txt2P(1)", "0.001"}},
+        {"dermal depth above the stratum corneum",
+         nullptr,
+         {{"txt2P(0)", "0.002"}, {"txt2P(1)", "0.001"}},
          {"txt2P(1) > txt2P(0)"}},
         {"k12 without V2", nullptr, {{"txt4P(1)", "0"}, {"txt4P(4)", "1"}}, {"txt4P(1) > 0 for txt4P(4)"}},
-        {"several pages", nullptr, {{"txt0P", "0"}, {"txt3P(4)", "0"}, {"txt4P(0)", "0"}},
+        {"several pages",
+         nullptr,
+         {{"txt0P", "0"}, {"txt3P(4)", "0"}, {"txt4P(0)", "0"}},
          {"txt0P: a whole number > 0", "txt3P(4) > 0", "txt4P(0) > 0"}},
     };
     const auto caption = [](const QString& box) { return box; };

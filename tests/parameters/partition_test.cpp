@@ -21,7 +21,7 @@ TEST(PartitionOrCs, PartitionFromConcentrationsInAnyUnits)
         std::optional<double> kds;
     };
     const Row rows[] = {
-        {1, kMgPerMl, 100, kMcgPerMl, 10.0},   // 1000 mcg/mL over 100 mcg/mL
+        {1, kMgPerMl, 100, kMcgPerMl, 10.0},  // 1000 mcg/mL over 100 mcg/mL
         {5, kMgPerMl, 2, kMgPerMl, 2.5},
         {0.002, kGramPerMl, 4, kMgPerMl, 0.5},  // 2000 over 4000 mcg/mL
         {-5, kMgPerMl, 2, kMgPerMl, -2.5},      // only a divisor of 0 stops the computation

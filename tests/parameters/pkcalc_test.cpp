@@ -80,7 +80,9 @@ TEST(PkCalculator, HandWorkedExamples)
         // 10 mg, A 100 ng/mL, alpha 0.5: V1 = 10000 mcg / 0.1 mcg/mL.
         {"one compartment", Exponential(10, 0, 2, {100, 0, 0}, {0.5, 0, 0}), 1, {1e5, 0, 0, 0.5, 0, 0, 0, 0}},
         // A 100 and B 50 ng/mL, alpha 2 and beta 0.2: K21 = (0.02 + 0.1)/0.15 = 0.8, K10 = 0.4/0.8.
-        {"two compartments, ng/mL", Exponential(10, 0, 2, {100, 50, 0}, {2, 0.2, 0}), 2,
+        {"two compartments, ng/mL",
+         Exponential(10, 0, 2, {100, 50, 0}, {2, 0.2, 0}),
+         2,
          {10000 / 0.15, 75000, 0, 0.5, 0.9, 0.8, 0, 0}},
         // B without beta: the one-compartment model of A and alpha alone.
         {"B without beta", Exponential(10, 0, 1, {8, 2, 0}, {3, 0, 0}), 1, {1250, 0, 0, 3, 0, 0, 0, 0}},

@@ -30,7 +30,9 @@ TEST(PredictiveModel, SurfaceConcentrationGivesTheFluxThroughTheLayers)
 
     // Any two-layer Cs carries one flux through both layers: the stratum corneum from Cs down
     // to K x Cvs at the interface, the viable skin from Cvs down to 0.
-    struct Row { double h, H, J, dsc, dvs, k; };
+    struct Row {
+        double h, H, J, dsc, dvs, k;
+    };
     const Row rows[] = {{0.002, 0.04, 10, 3.10773e-11, 3.10773e-8, 4.19525},
                         {0.0015, 0.02, 0.5, 2e-10, 5e-7, 0.3},
                         {0.001, 0.1, 100, 1e-9, 1e-9, 50}};
@@ -38,7 +40,7 @@ TEST(PredictiveModel, SurfaceConcentrationGivesTheFluxThroughTheLayers)
         SCOPED_TRACE(&r - rows);
         const double cs = PredictCsTwoLayer(r.h, r.H, r.J, r.dsc, r.dvs, r.k);
         const double flux = r.J / 3600;
-        const double cvs = flux * (r.H - r.h) / r.dvs;          // viable skin at the interface
+        const double cvs = flux * (r.H - r.h) / r.dvs;  // viable skin at the interface
         EXPECT_NEAR(r.dsc * (cs - r.k * cvs) / r.h, flux, flux * 1e-12);
     }
     // The Part's examples: h 0.002, H 0.04, J 10 with the estimates for MW 300, Ko/w 100, rD 1000.

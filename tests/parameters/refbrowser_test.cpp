@@ -69,10 +69,10 @@ TEST_F(ReferenceBrowsers, EachListsItsShippedFile)
         EXPECT_EQ(list->currentRow(), 0);
         EXPECT_TRUE(list->item(0)->text().startsWith(QStringLiteral("Example ")));
         // The first entry's reference is looked up and shown.
-        const int referenceBox = QLatin1String(row.window) == QLatin1String("frmDIFDT") ? 3
+        const int referenceBox = QLatin1String(row.window) == QLatin1String("frmDIFDT")   ? 3
                                  : QLatin1String(row.window) == QLatin1String("frmSTHDT") ? 5
                                  : QLatin1String(row.window) == QLatin1String("frmSPMDT") ? 7
-                                                                                            : 11;
+                                                                                          : 11;
         EXPECT_TRUE(browser->BoxText(referenceBox).startsWith(QStringLiteral("Example ")));
         EXPECT_TRUE(
             browser->BoxText(referenceBox + 1).contains(QStringLiteral("illustrative and not literature data")));
@@ -95,19 +95,45 @@ TEST_F(ReferenceBrowsers, InputWritesThePagesInTheirUnits)
         // The coefficient as the file holds it, not the four digits shown.
         {"diffusivity, dissolved matrix", 1, 0, "cmd1P(0)", 0, {{"txt1P(1)", "1.23456E-07"}, {"txt1P(5)", ""}}, {}},
         {"diffusivity, dispersed matrix", 2, 1, "cmd1P(1)", 2, {{"txt1P(5)", "8.76543E-09"}, {"txt1P(1)", ""}}, {}},
-        {"permeation, two layers", 0, 0, "cmd3P(3)", 0,
-         {{"txt3P(0)", "1.38889E-10"}, {"txt3P(1)", "4.62963E-09"}, {"txt3P(2)", "1.11111E+00"},
-          {"txt3P(4)", "2.40000E+03"}, {"txt3P(3)", ""}},
+        {"permeation, two layers",
+         0,
+         0,
+         "cmd3P(3)",
+         0,
+         {{"txt3P(0)", "1.38889E-10"},
+          {"txt3P(1)", "4.62963E-09"},
+          {"txt3P(2)", "1.11111E+00"},
+          {"txt3P(4)", "2.40000E+03"},
+          {"txt3P(3)", ""}},
          {{"cbo3P(0)", 2}}},
-        {"permeation, one layer", 0, 1, "cmd3P(3)", 1,
-         {{"txt3P(3)", "9.25926E-09"}, {"txt3P(4)", "3.00000E+03"}, {"txt3P(0)", ""}}, {{"cbo3P(0)", 2}}},
-        {"permeation, Dvs and Ksc/vs 0", 0, 0, "cmd3P(3)", 1,
-         {{"txt3P(0)", "9.25926E-09"}, {"txt3P(1)", ""}, {"txt3P(2)", ""}}, {}},
+        {"permeation, one layer",
+         0,
+         1,
+         "cmd3P(3)",
+         1,
+         {{"txt3P(3)", "9.25926E-09"}, {"txt3P(4)", "3.00000E+03"}, {"txt3P(0)", ""}},
+         {{"cbo3P(0)", 2}}},
+        {"permeation, Dvs and Ksc/vs 0",
+         0,
+         0,
+         "cmd3P(3)",
+         1,
+         {{"txt3P(0)", "9.25926E-09"}, {"txt3P(1)", ""}, {"txt3P(2)", ""}},
+         {}},
         {"permeation, Cs 0", 0, 0, "cmd3P(3)", 2, {{"txt3P(0)", "5.00000E-11"}, {"txt3P(4)", ""}}, {{"cbo3P(0)", -1}}},
-        {"pharmacokinetics", 0, 0, "cmd4P(2)", 0,
-         {{"txt4P(0)", "1.00000E+00"}, {"txt4P(1)", "1.00000E+00"}, {"txt4P(2)", "0.00000E+00"},
-          {"txt4P(3)", "2.50000E-02"}, {"txt4P(4)", "1.66667E-02"}, {"txt4P(5)", "1.66667E-02"},
-          {"txt4P(6)", "0.00000E+00"}, {"txt4P(7)", "0.00000E+00"}},
+        {"pharmacokinetics",
+         0,
+         0,
+         "cmd4P(2)",
+         0,
+         {{"txt4P(0)", "1.00000E+00"},
+          {"txt4P(1)", "1.00000E+00"},
+          {"txt4P(2)", "0.00000E+00"},
+          {"txt4P(3)", "2.50000E-02"},
+          {"txt4P(4)", "1.66667E-02"},
+          {"txt4P(5)", "1.66667E-02"},
+          {"txt4P(6)", "0.00000E+00"},
+          {"txt4P(7)", "0.00000E+00"}},
          {{"cbo4P(0)", 0}, {"cbo4P(1)", 1}}},
     };
     for (const Row& row : rows) {
@@ -131,9 +157,9 @@ TEST_F(ReferenceBrowsers, InputWritesThePagesInTheirUnits)
             EXPECT_EQ(Text(QLatin1String(box)), expected.isEmpty() ? QStringLiteral("before") : expected) << box;
         }
         for (const auto& [list, index] : row.units) {
-            const int initial = QLatin1String(list) == QLatin1String("cbo3P(0)") ? 0
+            const int initial = QLatin1String(list) == QLatin1String("cbo3P(0)")   ? 0
                                 : QLatin1String(list) == QLatin1String("cbo4P(0)") ? 1
-                                                                                     : 2;
+                                                                                   : 2;
             EXPECT_EQ(Unit(QLatin1String(list)), index < 0 ? initial : index) << list;
         }
     }
@@ -266,9 +292,14 @@ TEST_F(ReferenceBrowsers, AFileInTheWrongFormIsToldAndOffersNoValueItCouldNotRea
         const char* reason;
     };
     const Row rows[] = {
-        {"UTF-16", QByteArray(reinterpret_cast<const char*>(utf16), sizeof(utf16) - sizeof(char16_t)), {},
+        {"UTF-16",
+         QByteArray(reinterpret_cast<const char*>(utf16), sizeof(utf16) - sizeof(char16_t)),
+         {},
          "zero bytes"},
-        {"1e999", good + "2,\"Huge\"\r\nS\r\nB\r\n5,1e999,0,0.02,0,0,0,0\r\n1\r\n", {"Good"}, "V2: \"1e999\" is not a number"},
+        {"1e999",
+         good + "2,\"Huge\"\r\nS\r\nB\r\n5,1e999,0,0.02,0,0,0,0\r\n1\r\n",
+         {"Good"},
+         "V2: \"1e999\" is not a number"},
     };
     Model().AppFolder = folder.path() + QLatin1Char('/');
     for (const Row& r : rows) {

@@ -15,10 +15,7 @@ namespace {
 
 QString Fixture(const char* name) { return QStringLiteral(PERMSIM_PARAMETERS_TEST_DATA "/") + QLatin1String(name); }
 
-QString Shipped(const char* baseName)
-{
-    return ReferenceDataPath(QStringLiteral(PERMSIM_SOURCE_DIR), baseName);
-}
+QString Shipped(const char* baseName) { return ReferenceDataPath(QStringLiteral(PERMSIM_SOURCE_DIR), baseName); }
 
 TEST(ReferenceFiles, QuotedTextsAndBothLineEnds)
 {
@@ -85,13 +82,15 @@ TEST(ReferenceFiles, ValuesInTheWrongFormAreRefusedNeverReadAsZero)
     };
     const Row rows[] = {
         {"all numbers", withValues("5,10,0,0.02,0.01,0.005,0,0"), 3, ""},
-        {"text", withValues("5,abc,0,0.02,0,0,0,0"), 1, "record 2 is not in the form of reference data (V2: \"abc\" is not a number)"},
+        {"text", withValues("5,abc,0,0.02,0,0,0,0"), 1,
+         "record 2 is not in the form of reference data (V2: \"abc\" is not a number)"},
         {"beyond the double range", withValues("5,1e999,0,0.02,0,0,0,0"), 1, "V2: \"1e999\" is not a number"},
         {"empty", withValues("5,,0,0.02,0,0,0,0"), 1, "V2: \"\" is not a number"},
         {"below 0", withValues("5,10,0,-0.02,0,0,0,0"), 1, "K10: \"-0.02\" is below 0"},
         {"a reference number that is not whole", first + "2,\"Refused\"\r\nS\r\nB\r\n1,0,0,1,0,0,0,0\r\n2.5\r\n", 1,
          "the reference number: \"2.5\" is not a whole number"},
-        {"UTF-16", utf16Bytes, 0, "it is not a text file of reference data (it holds zero bytes, as a UTF-16 file does)"},
+        {"UTF-16", utf16Bytes, 0,
+         "it is not a text file of reference data (it holds zero bytes, as a UTF-16 file does)"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
@@ -115,8 +114,8 @@ TEST(ReferenceFiles, ValuesInTheWrongFormAreRefusedNeverReadAsZero)
                              "not listed."));
     for (const QByteArray& deviation : {QByteArray("-3"), QByteArray("abc")}) {
         SCOPED_TRACE(deviation.constData());
-        const ReferenceList<SkinThicknessEntry> list =
-            ParseSkinThicknessData("1,\"S\"\r\nInfo\r\n\"15\",\"" + deviation + "\",2\r\n\"0\",\"0\",2\r\n\"1\",\"0\",1\r\n5\r\n");
+        const ReferenceList<SkinThicknessEntry> list = ParseSkinThicknessData(
+            "1,\"S\"\r\nInfo\r\n\"15\",\"" + deviation + "\",2\r\n\"0\",\"0\",2\r\n\"1\",\"0\",1\r\n5\r\n");
         EXPECT_FALSE(list.ok);
         EXPECT_TRUE(list.entries.empty());
         EXPECT_TRUE(list.message.contains("the deviation of the stratum corneum: \"" + deviation + "\""));
@@ -163,12 +162,9 @@ TEST(ReferenceFiles, TextsOfTheBrowsers)
         ThicknessValue value;
         const char* text;
     };
-    const Row rows[] = {{{"15", "3", 2}, "15 +/- 3 microm"},
-                        {{"15", "0", 2}, "15 microm"},
-                        {{"0", "3", 2}, "*****"},
-                        {{"1.2", "0.2", 1}, "1.2 +/- 0.2 mm"},
-                        {{"0.08", "0.0", 0}, "0.08 cm"},
-                        {{"3", "1", 3}, "3 +/- 1"}};
+    const Row rows[] = {
+        {{"15", "3", 2}, "15 +/- 3 microm"},   {{"15", "0", 2}, "15 microm"},   {{"0", "3", 2}, "*****"},
+        {{"1.2", "0.2", 1}, "1.2 +/- 0.2 mm"}, {{"0.08", "0.0", 0}, "0.08 cm"}, {{"3", "1", 3}, "3 +/- 1"}};
     for (const Row& r : rows)
         EXPECT_EQ(ThicknessText(r.value), QLatin1String(r.text));
 }
@@ -188,9 +184,11 @@ TEST(ShippedReferenceFiles, AreWholeAndPointToIllustrativeReferences)
             ASSERT_TRUE(c == '\r' || c == '\n' || (c >= 0x20 && c < 0x7f));
     }
     const std::vector<LiteratureReference> references = ParseReferences([] {
-        QFile file(Shipped(kReferenceFile));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }()).entries;
+                                                            QFile file(Shipped(kReferenceFile));
+                                                            return file.open(QIODevice::ReadOnly) ? file.readAll()
+                                                                                                  : QByteArray();
+                                                        }())
+                                                            .entries;
     ASSERT_GE(references.size(), 4u);
     QSet<qint16> numbers;
     for (const LiteratureReference& r : references) {

@@ -24,9 +24,8 @@ TEST(OutputStepCount, IsTheWholeNumberOfIntervalsWhileItFitsSixteenBits)
     };
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const Row rows[] = {
-        {48, 3600, 48},       {48, 60, 2880},      {47.99, 3600, 47},   {0.4, 3600, 0},
-        {546, 60, 32760},     {547, 60, {}},       {32767, 3600, 32767}, {32768, 3600, {}},
-        {-1, 3600, {}},       {nan, 60, {}},       {48, 0, {}},
+        {48, 3600, 48},       {48, 60, 2880},    {47.99, 3600, 47}, {0.4, 3600, 0}, {546, 60, 32760}, {547, 60, {}},
+        {32767, 3600, 32767}, {32768, 3600, {}}, {-1, 3600, {}},    {nan, 60, {}},  {48, 0, {}},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(testing::Message() << r.hours << " h every " << r.intervalSeconds << " s");
@@ -52,7 +51,7 @@ TEST(TimeStepText, FixedFromAHundredthOfASecondScientificBelow)
         const char* text;
     };
     const Row rows[] = {
-        {0.005, '.', "5.00E-03"}, {0.01, '.', "0.01"},  {12.5, '.', "12.50"}, {0.00999, '.', "9.99E-03"},
+        {0.005, '.', "5.00E-03"}, {0.01, '.', "0.01"},  {12.5, '.', "12.50"},     {0.00999, '.', "9.99E-03"},
         {6, '.', "6.00"},         {12.5, ',', "12,50"}, {0.005, ',', "5,00E-03"},
     };
     for (const Row& r : rows) {

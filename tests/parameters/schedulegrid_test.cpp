@@ -36,17 +36,16 @@ TEST(TypeIntoCell, FollowsTheKeyByKeyRules)
         int refused;
     };
     const Row rows[] = {
-        {"24", 0, "-", "24", 1},          // no value below 0: refused, and the cell keeps its text
-        {"24", 0, "1.5.", "1.5", 1},      // a second decimal mark is refused
-        {"24", 0, "1,5", "1.5", 0},       // the other mark is the decimal mark
-        {"24", 0, "2E5E", "2E5", 1},      // one exponent
-        {"24", 0, "E1", "1", 1},          // no exponent before a digit
-        {"24", 0, "x7", "7", 1},          // a letter is refused and not counted
-        {"24", 2, "5", "245", 0},         // later keys append
-        {"24", 0, "\b", "2", 0},          // Backspace removes one character and is not counted...
-        {"24", 0, "\b9", "9", 0},         // ...so the next digit still replaces the text
-        {"", 3, "\b", "", 0},
-        {"1", 1, "-+", "1", 2},           // a sign only after the exponent letter
+        {"24", 0, "-", "24", 1},                              // no value below 0: refused, and the cell keeps its text
+        {"24", 0, "1.5.", "1.5", 1},                          // a second decimal mark is refused
+        {"24", 0, "1,5", "1.5", 0},                           // the other mark is the decimal mark
+        {"24", 0, "2E5E", "2E5", 1},                          // one exponent
+        {"24", 0, "E1", "1", 1},                              // no exponent before a digit
+        {"24", 0, "x7", "7", 1},                              // a letter is refused and not counted
+        {"24", 2, "5", "245", 0},                             // later keys append
+        {"24", 0, "\b", "2", 0},                              // Backspace removes one character and is not counted...
+        {"24", 0, "\b9", "9", 0},                             // ...so the next digit still replaces the text
+        {"", 3, "\b", "", 0},        {"1", 1, "-+", "1", 2},  // a sign only after the exponent letter
         {"1", 1, "e-5", "1e-5", 0},
     };
     for (const Row& r : rows) {
@@ -98,9 +97,9 @@ TEST(DeriveNextDose, AddsTheNextApplicationAndLengthensTheCalculation)
         EXPECT_EQ(texts, expectedRows[std::size_t(dose) - 2]);
         EXPECT_EQ(derived.Duration, 24);
         EXPECT_EQ(*derived.Cells[kScheduleSizeColumn].ShownValue, 20.0);
-        calcLength = LengthenedCalcLength(calcLength, *derived.Cells[kScheduleRemoveColumn].ShownValue,
-                                          derived.Duration, 0)
-                         .value_or(calcLength);
+        calcLength =
+            LengthenedCalcLength(calcLength, *derived.Cells[kScheduleRemoveColumn].ShownValue, derived.Duration, 0)
+                .value_or(calcLength);
         EXPECT_EQ(calcLength, expectedLength[dose - 2]);
         row = derived.Cells;
     }
@@ -108,10 +107,10 @@ TEST(DeriveNextDose, AddsTheNextApplicationAndLengthensTheCalculation)
 
 TEST(LengthenedCalcLength, ReachesTheLastRemovalInHours)
 {
-    EXPECT_FALSE(LengthenedCalcLength(48, 48, 24, 0).has_value());       // reached already
-    EXPECT_EQ(LengthenedCalcLength(24, 48, 0, 0).value_or(0), 48);       // a dose removed: no extra
-    EXPECT_FALSE(LengthenedCalcLength(48, 2880, 0, 1).has_value());      // 2880 min = 48 h
-    EXPECT_EQ(LengthenedCalcLength(48, 3000, 60, 1).value_or(0), 51);    // (3000 + 60) min
+    EXPECT_FALSE(LengthenedCalcLength(48, 48, 24, 0).has_value());     // reached already
+    EXPECT_EQ(LengthenedCalcLength(24, 48, 0, 0).value_or(0), 48);     // a dose removed: no extra
+    EXPECT_FALSE(LengthenedCalcLength(48, 2880, 0, 1).has_value());    // 2880 min = 48 h
+    EXPECT_EQ(LengthenedCalcLength(48, 3000, 60, 1).value_or(0), 51);  // (3000 + 60) min
     EXPECT_EQ(LengthenedCalcLength(1, 90, 0, 1).value_or(0), 1.5);
 }
 

@@ -24,18 +24,14 @@ TEST(ProfileRowCount, RoundsTheApplicationOverTheIntervalHalvesToEven)
         int rows;  // -1: refused
     };
     const Row rows[] = {
-        {24, 0, 30, 48},       // the default case
-        {24, 0, 60, 24},
-        {24, 0, 10, 144},
-        {90, 1, 60, 2},        // 1.5 rounds to 2
-        {150, 1, 60, 2},       // 2.5 rounds to 2
-        {210, 1, 60, 4},       // 3.5 rounds to 4
-        {90, 1, 240, 1},       // 0.375 gives 0: one row
-        {0, 0, 30, 1},
-        {-5, 0, 30, 1},        // no application
-        {546, 0, 1, 32760},    // the longest that fits 16 bits at 1 minute
-        {547, 0, 1, -1},
-        {24, 0, 0, -1},
+        {24, 0, 30, 48},                                       // the default case
+        {24, 0, 60, 24},    {24, 0, 10, 144}, {90, 1, 60, 2},  // 1.5 rounds to 2
+        {150, 1, 60, 2},                                       // 2.5 rounds to 2
+        {210, 1, 60, 4},                                       // 3.5 rounds to 4
+        {90, 1, 240, 1},                                       // 0.375 gives 0: one row
+        {0, 0, 30, 1},      {-5, 0, 30, 1},                    // no application
+        {546, 0, 1, 32760},                                    // the longest that fits 16 bits at 1 minute
+        {547, 0, 1, -1},    {24, 0, 0, -1},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(testing::Message() << r.longest << " / " << r.interval);

@@ -34,19 +34,19 @@ TEST(ConvertBoxEntry, WritesTheConvertedValueInTheKindsForm)
     const QChar point('.');
     const QChar comma(',');
     const Row rows[] = {
-        {UnitKind::Length, 0, 1, "1", point, "10"},                        // cm -> mm
-        {UnitKind::Length, 1, 2, "1", point, "1000"},                      // mm -> mcm
-        {UnitKind::Length, 1, 0, "1", point, "0.1"},                       // mm -> cm
-        {UnitKind::Length, 2, 0, "2.5", point, "0.00025"},                 // mcm -> cm
-        {UnitKind::Concentration, 2, 1, "10000", point, "1.00000E+01"},    // mcg/mL -> mg/mL
+        {UnitKind::Length, 0, 1, "1", point, "10"},                      // cm -> mm
+        {UnitKind::Length, 1, 2, "1", point, "1000"},                    // mm -> mcm
+        {UnitKind::Length, 1, 0, "1", point, "0.1"},                     // mm -> cm
+        {UnitKind::Length, 2, 0, "2.5", point, "0.00025"},               // mcm -> cm
+        {UnitKind::Concentration, 2, 1, "10000", point, "1.00000E+01"},  // mcg/mL -> mg/mL
         {UnitKind::Concentration, 1, 0, "1.00000E+01", point, "1.00000E-02"},
-        {UnitKind::Concentration, 2, 2, "10000", point, "1.00000E+04"},    // the same unit: the form only
-        {UnitKind::Volume, 0, 1, "2.5", point, "2.50000E+03"},             // L -> mL
-        {UnitKind::RateConstant, 0, 2, "1", point, "2.77778E-04"},         // 1/h -> 1/s
-        {UnitKind::Time, 1, 0, "90", point, "1.5"},                        // min -> h
-        {UnitKind::Mass, 3, 1, "2500", point, "0.0025"},                   // pg -> mcg
-        {UnitKind::Length, 0, 1, "", point, "0"},                          // empty reads as 0
-        {UnitKind::Concentration, 0, 1, "-", point, "0.00000E+00"},        // no leading number
+        {UnitKind::Concentration, 2, 2, "10000", point, "1.00000E+04"},  // the same unit: the form only
+        {UnitKind::Volume, 0, 1, "2.5", point, "2.50000E+03"},           // L -> mL
+        {UnitKind::RateConstant, 0, 2, "1", point, "2.77778E-04"},       // 1/h -> 1/s
+        {UnitKind::Time, 1, 0, "90", point, "1.5"},                      // min -> h
+        {UnitKind::Mass, 3, 1, "2500", point, "0.0025"},                 // pg -> mcg
+        {UnitKind::Length, 0, 1, "", point, "0"},                        // empty reads as 0
+        {UnitKind::Concentration, 0, 1, "-", point, "0.00000E+00"},      // no leading number
         {UnitKind::Length, 0, 1, "1,5", comma, "15"},
         {UnitKind::Time, 1, 0, "90", comma, "1,5"},
         {UnitKind::Concentration, 2, 1, "1,5E+04", comma, "1,50000E+01"},
@@ -170,8 +170,8 @@ TEST(ChangeUnitOfGroup, TheRecordHoldsTheValueInTheUnitItNames)
         values.Boxes.insert(box, Typed("60"));
     ASSERT_TRUE(ChangeUnitOfGroup(*FindUnitListGroup("cbo4P(1)"), 1, values, records).Ok);
     EXPECT_EQ(records.PkParams.RateUnit, 1);
-    for (const double k : {records.PkParams.K10, records.PkParams.K12, records.PkParams.K21, records.PkParams.K13,
-                           records.PkParams.K31})
+    for (const double k :
+         {records.PkParams.K10, records.PkParams.K12, records.PkParams.K21, records.PkParams.K13, records.PkParams.K31})
         EXPECT_EQ(k * UnitFactor(UnitKind::RateConstant, records.PkParams.RateUnit), 60 / 3600.0);
 }
 

@@ -34,14 +34,12 @@ protected:
     QList<bool> MenuState()
     {
         QList<bool> state;
-        for (const char* item : {"FileSave", "FilePrint", "EditCut", "EditCopy", "EditPaste", "EditClear", "ToolsDelete"})
+        for (const char* item :
+             {"FileSave", "FilePrint", "EditCut", "EditCopy", "EditPaste", "EditClear", "ToolsDelete"})
             state.append(On(item));
         return state;
     }
-    QPoint CellCentre(int row, int column)
-    {
-        return grid->visualRect(grid->model()->index(row, column)).center();
-    }
+    QPoint CellCentre(int row, int column) { return grid->visualRect(grid->model()->index(row, column)).center(); }
     void Release(QWidget* widget, Qt::MouseButton button, QPoint at)
     {
         QTest::mouseClick(widget, button, Qt::NoModifier, at);

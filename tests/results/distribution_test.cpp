@@ -79,10 +79,17 @@ TEST_F(DistributionTest, LinesFollowTheModelTypeAndTheDrug)
     const QStringList skin = Repeat("Skin", kMesh + 1);
     const QStringList matrix = Repeat("Matrix", kMesh + 1);
     const Row rows[] = {
-        {0, 0, sc + vs},           {0, 2, sc + vs},          {1, 1, skin},
-        {2, 0, matrix + sc + vs},  {2, 1, sc + vs},          {4, 0, matrix + sc + vs},
-        {4, 2, sc + vs},           {3, 0, matrix + skin},    {5, 1, skin},
-        {6, 1, QStringList{"Donor"} + sc + vs},              {7, 0, QStringList{"Donor"} + skin},
+        {0, 0, sc + vs},
+        {0, 2, sc + vs},
+        {1, 1, skin},
+        {2, 0, matrix + sc + vs},
+        {2, 1, sc + vs},
+        {4, 0, matrix + sc + vs},
+        {4, 2, sc + vs},
+        {3, 0, matrix + skin},
+        {5, 1, skin},
+        {6, 1, QStringList{"Donor"} + sc + vs},
+        {7, 0, QStringList{"Donor"} + skin},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(QString("type %1 drug %2").arg(r.type).arg(r.drug).toStdString());

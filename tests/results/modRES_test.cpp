@@ -166,7 +166,8 @@ TEST_F(ResultPagesTest, TmaxCmaxAndTheRangeAucComeFromTheBloodCurve)
 
     // The whole run after set-up, then a chosen range, then a start after the end.
     const auto auc = [&] { return Number(grid->TextMatrix(1, 3)); };
-    EXPECT_NEAR(auc(), Trapezoid(m.TimePoints, m.BloodConcA, 0, last), Trapezoid(m.TimePoints, m.BloodConcA, 0, last) * 1e-4);
+    EXPECT_NEAR(auc(), Trapezoid(m.TimePoints, m.BloodConcA, 0, last),
+                Trapezoid(m.TimePoints, m.BloodConcA, 0, last) * 1e-4);
     auto* from = Ctl<QComboBox>(QStringLiteral("cbo3S(0)"));
     auto* to = Ctl<QComboBox>(QStringLiteral("cbo3S(1)"));
     EXPECT_EQ(from->count(), last + 1);
@@ -361,8 +362,8 @@ TEST_F(ResultPagesTest, TheResultPagesLookRight)
 {
     RunSimulation(MetabolitesAndEffect);
     ShowResults();
-    const char* names[] = {"result0_list", "result1_time_course", "", "result3_auc", "result4_distribution",
-                           "",             "result6_effect",      ""};
+    const char* names[] = {
+        "result0_list", "result1_time_course", "", "result3_auc", "result4_distribution", "", "result6_effect", ""};
     for (int tab = 0; tab < 8; ++tab) {
         if (*names[tab] == '\0')
             continue;

@@ -200,7 +200,9 @@ TEST_F(ParameterListTest, OnlyConstantDeliveryShowsTheSurfaceConcentration)
         const char* head;
         int surfaceLines;
     };
-    const Row rows[] = {{0, 0, "", 2}, {1, 2, "+++ Matrix Design +++", 0}, {2, 4, "+++ Matrix Design +++", 0},
+    const Row rows[] = {{0, 0, "", 2},
+                        {1, 2, "+++ Matrix Design +++", 0},
+                        {2, 4, "+++ Matrix Design +++", 0},
                         {3, 6, "+++ Formulation Design +++", 0}};
     for (const Row& r : rows) {
         SCOPED_TRACE(r.formulation);
@@ -275,10 +277,12 @@ TEST_F(ParameterListTest, TheIndirectResponseModelShowsItsJuskoEquation)
         std::vector<const char*> tail;
     };
     const Row rows[] = {
-        {0, "Jusko Model I: Inhibition-k(in)",
+        {0,
+         "Jusko Model I: Inhibition-k(in)",
          {"Baseline; E0 [(Effect)] or I [-]", "Zero-Order Rate Constant for Effect Production, k(in) [1/s]",
           "First-Order Rate Constant for Effect Loss, k(out) [1/s]", "IC50 [mcg/mL]"}},
-        {3, "Jusko Model IV: Stimulation-k(out)",
+        {3,
+         "Jusko Model IV: Stimulation-k(out)",
          {"Baseline; E0 [(Effect)] or I [-]", "Zero-Order Rate Constant for Effect Production, k(in) [1/s]",
           "First-Order Rate Constant for Effect Loss, k(out) [1/s]", "Emax [(Effect)]", "EC50 [mcg/mL]"}},
     };

@@ -50,7 +50,7 @@ TEST_F(PeakAucTest, TheRangeAucIsTheDifferenceOfTheCumulativeAuc)
     EXPECT_NEAR(AucOverRange(cumulative, 5, 2, true), expected, 1e-12);
     EXPECT_NEAR(AucOverRange(cumulative, 5, 2, false), -expected, 1e-12);
     EXPECT_EQ(AucOverRange(cumulative, 4, 4, true), 0);
-    EXPECT_EQ(AucOverRange(cumulative, 0, 9, true), 0);   // beyond the array
+    EXPECT_EQ(AucOverRange(cumulative, 0, 9, true), 0);  // beyond the array
     EXPECT_EQ(AucOverRange(cumulative, -1, 3, true), 0);
 }
 

@@ -49,8 +49,8 @@ std::vector<QPointF> WordCorners(const QString& pdf, int page, const QString& te
 {
     const QString number = QString::number(page);
     const QString html = Run(QStringLiteral("pdftotext"), {"-bbox", "-f", number, "-l", number, pdf, "-"});
-    const QRegularExpression word(QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\"[^>]*>") +
-                                  QRegularExpression::escape(text) + QStringLiteral("</word>"));
+    const QRegularExpression word(QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\"[^>]*>")
+                                  + QRegularExpression::escape(text) + QStringLiteral("</word>"));
     std::vector<QPointF> corners;
     for (auto match = word.globalMatch(html); match.hasNext();) {
         const QRegularExpressionMatch m = match.next();

@@ -66,7 +66,9 @@ TEST_F(TimeCourseTest, ColumnsFollowTheConditionAndTheDrugs)
         {1, 1, 1, {"Time [h]", "Q [mcg/cm2]", "Q(B) [mcg/cm2]", "Q(C) [mcg/cm2]"}, {0, 1, 3, 5}},
         {0, 1, 0, {"Time [h]", "Q [mcg/cm2]", "Cp [mcg/mL]", "Q(B) [mcg/cm2]", "Cp(B) [mcg/mL]"}, {0, 1, 2, 3, 4}},
         {0, 0, 1, {"Time [h]", "Q [mcg/cm2]", "Cp [mcg/mL]"}, {0, 1, 2}},  // drug C needs metabolism
-        {0, 1, 1,
+        {0,
+         1,
+         1,
          {"Time [h]", "Q [mcg/cm2]", "Cp [mcg/mL]", "Q(B) [mcg/cm2]", "Cp(B) [mcg/mL]", "Q(C) [mcg/cm2]",
           "Cp(C) [mcg/mL]"},
          {0, 1, 2, 3, 4, 5, 6}},
@@ -110,8 +112,10 @@ TEST_F(TimeCourseTest, CellsAreTheArraysTimesTheDisplayFactors)
         const char* amountCaption;
         const char* concCaption;
     };
-    const Row rows[] = {{0, 0, 1e-3, 1e-3, "[mg/cm2]", "[mg/mL]"}, {1, 1, 1, 1, "[mcg/cm2]", "[mcg/mL]"},
-                        {2, 2, 1e3, 1e3, "[ng/cm2]", "[ng/mL]"}, {2, 3, 1e3, 1e6, "[ng/cm2]", "[pg/mL]"}};
+    const Row rows[] = {{0, 0, 1e-3, 1e-3, "[mg/cm2]", "[mg/mL]"},
+                        {1, 1, 1, 1, "[mcg/cm2]", "[mcg/mL]"},
+                        {2, 2, 1e3, 1e3, "[ng/cm2]", "[ng/mL]"},
+                        {2, 3, 1e3, 1e6, "[ng/cm2]", "[pg/mL]"}};
     for (const Row& r : rows) {
         SCOPED_TRACE(r.concCaption);
         m.AmountUnit = r.amountUnit;
@@ -120,8 +124,8 @@ TEST_F(TimeCourseTest, CellsAreTheArraysTimesTheDisplayFactors)
         grid.Rebuild(TimeCourseColumns(m), m.LastTimeIndex);
         EXPECT_EQ(grid.TextMatrix(0, 1), QStringLiteral("Q ") + r.amountCaption);
         EXPECT_EQ(grid.TextMatrix(0, 6), QStringLiteral("Cp(C) ") + r.concCaption);
-        const std::vector<double>* arrays[] = {&m.AmountA, &m.BloodConcA, &m.AmountB,
-                                               &m.BloodConcB, &m.AmountC, &m.BloodConcC};
+        const std::vector<double>* arrays[] = {&m.AmountA,    &m.BloodConcA, &m.AmountB,
+                                               &m.BloodConcB, &m.AmountC,    &m.BloodConcC};
         for (int i = 0; i <= m.LastTimeIndex; ++i) {
             EXPECT_EQ(grid.TextMatrix(i + 1, 0), QString::number(0.5 * i, 'f', 2));
             for (int c = 1; c <= 6; ++c) {

@@ -88,7 +88,8 @@ inline double concentration(int route, const Body& body, double ka, double t, co
         std::vector<double> roots = rates;
         roots.push_back(ka);
         for (double r : roots)
-            c += dosing.bioavailability / 100 * dose * ka / body.v1 * residueAt(r, roots, peripheral) * std::exp(-r * t);
+            c +=
+                dosing.bioavailability / 100 * dose * ka / body.v1 * residueAt(r, roots, peripheral) * std::exp(-r * t);
         return c;
     }
     for (double r : rates) {

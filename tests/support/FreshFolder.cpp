@@ -24,7 +24,7 @@ void LinkOrCopy(const fs::path& from, const fs::path& to)
         fs::copy_file(from, to, fs::copy_options::overwrite_existing);
 }
 
-} // namespace
+}  // namespace
 
 int RunInFreshFolder(char** argv)
 {
@@ -56,4 +56,4 @@ int RunInFreshFolder(char** argv)
     return waited && WIFEXITED(status) ? WEXITSTATUS(status) : 1;
 }
 
-} // namespace testsupport
+}  // namespace testsupport

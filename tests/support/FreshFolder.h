@@ -12,4 +12,4 @@ namespace testsupport {
 // tests.
 int RunInFreshFolder(char** argv);
 
-} // namespace testsupport
+}  // namespace testsupport

@@ -52,9 +52,8 @@ inline bool WriteSparseComment(const QString& path, const QByteArray& file, qint
 {
     const qsizetype start = file.indexOf("\r\n") + 2;
     QFile out(path);
-    return out.open(QIODevice::WriteOnly) && out.write(file.left(start)) == start
-           && out.resize(start + commentBytes) && out.seek(start + commentBytes)
-           && out.write(file.mid(file.indexOf("\r\n", start))) > 0;
+    return out.open(QIODevice::WriteOnly) && out.write(file.left(start)) == start && out.resize(start + commentBytes)
+           && out.seek(start + commentBytes) && out.write(file.mid(file.indexOf("\r\n", start))) > 0;
 }
 
 }  // namespace hostile

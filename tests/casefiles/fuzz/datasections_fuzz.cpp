@@ -38,7 +38,7 @@ bool Read(std::string_view bytes, ModelState& s)
     return ok;
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -36,7 +36,7 @@ bool HasLongLine(std::string_view bytes)
     return false;
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -20,7 +20,7 @@ QString FilePath(const char* name)
     return folder.filePath(QString::fromLatin1(name));
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -26,7 +26,7 @@ template <class Entry> void RequireWellFormed(const ReferenceList<Entry>& list)
     Require(list.ok == list.message.isEmpty());
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
