@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Set-up, build, run and test PERM-SIM on a Debian machine.
 #   scripts/permsim.sh run    install what is missing, build, start PERM_SIM
-#   scripts/permsim.sh test   install what is missing, build (and the fuzz targets with clang),
-#                             run every test
+#   scripts/permsim.sh test   install what is missing, check the sources' layout, build (and
+#                             the fuzz targets with clang), run every test
 #   scripts/permsim.sh asan   build every test with AddressSanitizer and UBSan in build-asan
 #                             and run them (by hand, not part of `test`)
 #   scripts/permsim.sh format-check
@@ -108,6 +108,7 @@ case "${1:-}" in
     ;;
   test)
     install_missing
+    format_check
     build_all
     build_fuzz
     cd "$build"
