@@ -218,6 +218,23 @@ void BM_ReadLongCase(benchmark::State& state)
     state.counters["file_MB"] = size / kMB;
 }
 
+// The bytes of one long case as Save As and the working file of an opened case write them.
+void BM_WriteLongCase(benchmark::State& state)
+{
+    if (!Ready(state))
+        return;
+    QByteArray bytes;
+    for (auto _ : state) {
+        bytes.clear();
+        if (!BuildModelFile(Model(), true, bytes).ok) {
+            state.SkipWithError("the case could not be written");
+            break;
+        }
+    }
+    state.SetBytesProcessed(int64_t(double(bytes.size()) * double(state.iterations())));
+    state.counters["file_MB"] = double(bytes.size()) / kMB;
+}
+
 // "Graph for All Data" of the cumulative amount with the three cases open: the press that
 // opens the window (closed before each press), and the press that brings the open window up.
 void BM_GraphButton(benchmark::State& state)
@@ -378,6 +395,7 @@ void BM_SkinProfilePreviewLongCase(benchmark::State& state)
 
 BENCHMARK(BM_SkinProfilePreviewLongCase)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadLongCase)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_WriteLongCase)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_GraphButton)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_GraphWindowMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_TabSwitch)->Unit(benchmark::kMillisecond)->Iterations(4);

@@ -3,6 +3,8 @@
 #include "filenumber.h"
 #include "textline.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 
 QString EngineSafeTextLine(const QString& text, const QString& fallback)
@@ -19,7 +21,8 @@ QString EngineSafeTextLine(const QString& text, const QString& fallback)
 
 void ItemWriter::TextLine(const QString& text)
 {
-    m_bytes += EncodeTextLine(text);
+    const QByteArray encoded = EncodeTextLine(text);
+    m_bytes.append(encoded.constData(), std::size_t(encoded.size()));
     m_bytes += "\r\n";
 }
 
@@ -33,7 +36,7 @@ void ItemWriter::DoubleLine(const double* values, std::size_t count)
 
 void ItemWriter::RawLine(const QByteArray& line)
 {
-    m_bytes += line;
+    m_bytes.append(line.constData(), std::size_t(line.size()));
     m_bytes += "\r\n";
 }
 
@@ -41,6 +44,33 @@ void ItemWriter::Fail(const QString& message)
 {
     if (m_error.isEmpty())
         m_error = message;
+}
+
+void ItemWriter::Append(ItemWriter&& other)
+{
+    if (!m_bytes.empty())
+        m_earlier.push_back(std::move(m_bytes));
+    for (std::string& part : other.m_earlier)
+        m_earlier.push_back(std::move(part));
+    m_earlier.push_back(std::move(other.m_bytes));
+    m_bytes = std::string();
+    other.m_earlier.clear();
+    other.m_bytes.clear();
+    if (!other.Ok())
+        Fail(other.m_error);
+}
+
+QByteArray ItemWriter::Bytes() const
+{
+    std::size_t size = m_bytes.size();
+    for (const std::string& part : m_earlier)
+        size += part.size();
+    QByteArray bytes(qsizetype(size), Qt::Uninitialized);
+    char* to = bytes.data();
+    for (const std::string& part : m_earlier)
+        to = std::copy(part.begin(), part.end(), to);
+    std::copy(m_bytes.begin(), m_bytes.end(), to);
+    return bytes;
 }
 
 void ItemWriter::Separate(bool& first)
@@ -53,7 +83,8 @@ void ItemWriter::Separate(bool& first)
 void ItemWriter::Item(int value, bool& first)
 {
     Separate(first);
-    m_bytes += QByteArray::number(value);
+    char text[16];
+    m_bytes.append(text, std::size_t(std::to_chars(text, text + sizeof text, value).ptr - text));
 }
 
 void ItemWriter::Item(double value, bool& first)
@@ -64,5 +95,6 @@ void ItemWriter::Item(double value, bool& first)
         m_bytes += '0';
         return;
     }
-    m_bytes += FormatFileDouble(value);
+    char text[32];
+    m_bytes.append(text, FormatFileDouble(value, text));
 }

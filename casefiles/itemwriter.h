@@ -6,6 +6,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 /// @brief Builds the bytes of a case or exchange file in memory, line by line.
 ///
@@ -29,10 +31,16 @@ public:
     void RawLine(const QByteArray& line);
     /// Records a value the caller cannot write (first one wins).
     void Fail(const QString& message);
+    /// The lines of `other` after these, and its failure unless this writer failed first.
+    /// Its bytes are taken over, not copied.
+    void Append(ItemWriter&& other);
+    /// Room for `bytes` more bytes, so a long block grows its buffer once.
+    void Reserve(std::size_t bytes) { m_bytes.reserve(m_bytes.size() + bytes); }
 
     bool Ok() const { return m_error.isEmpty(); }
     const QString& Error() const { return m_error; }
-    const QByteArray& Bytes() const { return m_bytes; }
+    /// The lines written so far, in one array.
+    QByteArray Bytes() const;
 
 private:
     void Separate(bool& first);
@@ -40,7 +48,11 @@ private:
     void Item(std::int16_t value, bool& first) { Item(int(value), first); }
     void Item(double value, bool& first);
 
-    QByteArray m_bytes;
+    // The lines before those of m_bytes, as appended from other writers: a long block is
+    // joined once, when the bytes are taken.
+    std::vector<std::string> m_earlier;
+    // A standard string: a long block is millions of small appends, which it takes inline.
+    std::string m_bytes;
     QString m_error;
 };
 

@@ -1,21 +1,17 @@
 #include "resultsblock.h"
 
+#include "parallelpieces.h"
+
 #include <algorithm>
-#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <cstring>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 namespace {
 
 // Below this many bytes one thread reads the lines: starting threads would cost more.
 constexpr std::size_t kParallelBytes = 1 << 20;
-// Pieces per thread, so a thread slowed by the machine's other work holds up little.
-constexpr int kPiecesPerThread = 4;
-constexpr unsigned kMaxThreads = 16;
 
 // A run of whole lines: its bytes, and the index of its first line in the block.
 struct Piece {
@@ -23,26 +19,6 @@ struct Piece {
     std::size_t End = 0;
     long long FirstLine = 0;
 };
-
-// Runs job(0) .. job(count - 1) on up to `threads` threads, the calling one among them.
-template <class Job> void RunPieces(int count, unsigned threads, const Job& job)
-{
-    std::atomic<int> next{0};
-    const auto work = [&] {
-        for (int i = next++; i < count; i = next++)
-            job(i);
-    };
-    std::vector<std::thread> helpers;
-    try {
-        for (unsigned t = 1; t < threads; ++t)
-            helpers.emplace_back(work);
-    } catch (const std::system_error&) {
-        // No more threads to be had: the ones started and this one share the pieces.
-    }
-    work();
-    for (std::thread& helper : helpers)
-        helper.join();
-}
 
 // Line ends (LF) in bytes [begin, end).
 long long CountLines(const char* begin, const char* end)
@@ -87,9 +63,9 @@ std::optional<ResultLinesEnd> ReadResultLines(std::string_view bytes, const Resu
         return ResultLinesEnd{};
 
     // Pieces of whole lines, cut at line ends near equal shares of the bytes.
-    const unsigned hardware = std::clamp(std::thread::hardware_concurrency(), 1u, kMaxThreads);
+    const unsigned hardware = parallel::HardwareThreads();
     const unsigned threads = bytes.size() < kParallelBytes ? 1u : hardware;
-    const int count = threads == 1 ? 1 : int(threads) * kPiecesPerThread;
+    const int count = threads == 1 ? 1 : int(threads) * parallel::kPiecesPerThread;
     std::vector<Piece> pieces;
     std::size_t begin = 0;
     for (int i = 1; i <= count && begin < bytes.size(); ++i) {
@@ -106,7 +82,7 @@ std::optional<ResultLinesEnd> ReadResultLines(std::string_view bytes, const Resu
     // Each piece's first line, from the line ends of the pieces before it.
     std::vector<long long> lines(pieces.size(), 0);
     const char* const data = bytes.data();
-    RunPieces(int(pieces.size()), threads, [&](int i) {
+    parallel::Run(int(pieces.size()), threads, [&](int i) {
         lines[std::size_t(i)] = CountLines(data + pieces[std::size_t(i)].Begin, data + pieces[std::size_t(i)].End);
     });
     long long first = 0;
@@ -119,7 +95,7 @@ std::optional<ResultLinesEnd> ReadResultLines(std::string_view bytes, const Resu
 
     std::atomic<bool> plain{true};
     std::size_t blockEnd = 0;
-    RunPieces(int(pieces.size()), threads, [&](int i) {
+    parallel::Run(int(pieces.size()), threads, [&](int i) {
         const Piece& piece = pieces[std::size_t(i)];
         if (piece.FirstLine >= totalLines)
             return;

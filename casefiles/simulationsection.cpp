@@ -1,11 +1,13 @@
 #include "simulationsection.h"
 
+#include "parallelpieces.h"
 #include "resultsblock.h"
 
 #include "defaults.h"
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 namespace {
 
@@ -89,6 +91,11 @@ void ClearOneOutputTime(ModelState& s, std::size_t nodes)
     s.AucTotalValues.fill(0);
 }
 
+// Below this many numbers one thread formats the results block: starting threads would cost more.
+constexpr std::size_t kParallelNumbers = 100000;
+// A guess at the bytes of one written number with its separator, to size a piece's buffer once.
+constexpr std::size_t kBytesPerNumber = 10;
+
 void WriteResultsBlock(ItemWriter& out, const ModelState& s, const BlockExtents& e)
 {
     const bool zeros = e.Last == 0;
@@ -98,12 +105,33 @@ void WriteResultsBlock(ItemWriter& out, const ModelState& s, const BlockExtents&
     const auto node = [zeros, &profile](std::size_t p, std::size_t k, std::size_t j) {
         return zeros ? 0.0 : ElementAt(*profile[p], k, j);
     };
-    for (std::size_t j = 0; j < e.Times; ++j) {
-        out.Line(at(course[0], j), at(course[1], j), at(course[2], j), at(course[3], j), at(course[4], j),
-                 at(course[5], j), at(course[6], j), at(course[7], j), at(course[8], j));
-        for (std::size_t k = 0; k + 2 < e.Nodes; ++k)
-            out.Line(node(0, k, j), node(1, k, j), node(2, k, j), node(3, k, j), node(4, k, j), node(5, k, j),
-                     node(6, k, j));
+    // The lines of output times [first, last) into `lines`.
+    const auto writeTimes = [&](ItemWriter& lines, std::size_t first, std::size_t last) {
+        for (std::size_t j = first; j < last; ++j) {
+            lines.Line(at(course[0], j), at(course[1], j), at(course[2], j), at(course[3], j), at(course[4], j),
+                       at(course[5], j), at(course[6], j), at(course[7], j), at(course[8], j));
+            for (std::size_t k = 0; k + 2 < e.Nodes; ++k)
+                lines.Line(node(0, k, j), node(1, k, j), node(2, k, j), node(3, k, j), node(4, k, j), node(5, k, j),
+                           node(6, k, j));
+        }
+    };
+    // A long run's lines are formatted on several threads, a run of output times each, and
+    // joined in order: the bytes are those one thread would write.
+    const std::size_t numbers = e.Times * (9 + 7 * (e.Nodes > 2 ? e.Nodes - 2 : 0));
+    const unsigned threads = numbers < kParallelNumbers ? 1u : parallel::HardwareThreads();
+    if (threads == 1) {
+        writeTimes(out, 0, e.Times);
+    } else {
+        const std::size_t count = std::min<std::size_t>(e.Times, threads * parallel::kPiecesPerThread);
+        std::vector<ItemWriter> parts(count);
+        parallel::Run(int(count), threads, [&](int i) {
+            const std::size_t first = e.Times * std::size_t(i) / count;
+            const std::size_t last = e.Times * (std::size_t(i) + 1) / count;
+            parts[std::size_t(i)].Reserve((last - first) * numbers / e.Times * kBytesPerNumber);
+            writeTimes(parts[std::size_t(i)], first, last);
+        });
+        for (ItemWriter& part : parts)
+            out.Append(std::move(part));
     }
     std::array<double, 16> maxima{};
     if (!zeros) {

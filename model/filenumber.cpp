@@ -67,11 +67,16 @@ std::optional<double> ToDouble(const Scan& scan)
 
 }  // namespace numberscan
 
+std::size_t FormatFileDouble(double value, char (&buffer)[32])
+{
+    // The shortest round-trip form of a double takes at most 24 characters ("-2.2250738585072014e-308").
+    return std::size_t(std::to_chars(buffer, buffer + sizeof buffer, value).ptr - buffer);
+}
+
 std::string FormatFileDouble(double value)
 {
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
+    char buffer[32];
+    return std::string(buffer, FormatFileDouble(value, buffer));
 }
 
 std::optional<double> ParseFileDouble(std::string_view item)

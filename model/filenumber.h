@@ -2,6 +2,7 @@
 // Numbers in files: model, data, graph settings, exchange and settings files
 // always use "." as the decimal point, whatever the user's locale.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,6 +11,8 @@
 /// point ("0.1", "1e-10", "1.5e+22"). Callers write finite values only; a
 /// non-finite value gives "inf", "-inf" or "nan", which ParseFileDouble refuses.
 std::string FormatFileDouble(double value);
+/// The same text written into `buffer`; returns its length.
+std::size_t FormatFileDouble(double value, char (&buffer)[32]);
 
 /// One file item as a double: the whole item (blanks around it allowed) must be
 /// a number with "." as decimal point and an optional exponent of any number of

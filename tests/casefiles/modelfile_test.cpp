@@ -12,7 +12,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <charconv>
 #include <functional>
+#include <limits>
 
 namespace {
 
@@ -99,6 +101,54 @@ TEST(ModelFile, SimulationWithResultsHasTheAnnouncedLines)
     const int section = 45 - 2 + 3 + 6;
     EXPECT_EQ(CountLines(Bytes(SimulationCase(48, 20))), 3 + section + 49 * 22 + 3 + 3 + 49);
     EXPECT_EQ(CountLines(Bytes(SimulationCase(48, 20), false)), 3 + section);
+}
+
+TEST(ModelFile, ALongResultsBlockIsWrittenLineByLineInTimeOrder)
+{
+    // 601 output times on mesh 50: enough numbers that the block is formatted in pieces.
+    const int hours = 600;
+    const int mesh = 50;
+    const ModelState s = SimulationCase(hours, mesh);
+    const QByteArray bytes = Bytes(s);
+
+    // The R1 and R2 lines as the file's rules give them: one line an output time, then one
+    // line a depth node, numbers in their shortest form, separated by commas, ended by CR LF.
+    std::string expected;
+    const auto add = [&expected](std::initializer_list<double> values) {
+        bool first = true;
+        for (double v : values) {
+            if (!first)
+                expected += ',';
+            first = false;
+            char text[32];
+            expected.append(text, std::to_chars(text, text + sizeof text, v).ptr);
+        }
+        expected += "\r\n";
+    };
+    for (std::size_t j = 0; j <= std::size_t(hours); ++j) {
+        add({s.TimePoints[j], s.AmountA[j], s.BloodConcA[j], s.AmountB[j], s.BloodConcB[j], s.AmountC[j],
+             s.BloodConcC[j], s.EffectSiteConc[j], s.EffectValues[j]});
+        for (std::size_t k = 0; k <= std::size_t(mesh); ++k)
+            add({s.FormulationProfileA(k, j), s.SkinProfileA(k, j), s.ViableProfileA(k, j), s.SkinProfileB(k, j),
+                 s.ViableProfileB(k, j), s.SkinProfileC(k, j), s.ViableProfileC(k, j)});
+    }
+    const qsizetype at = bytes.indexOf(QByteArray::fromStdString(expected));
+    ASSERT_GE(at, 0);
+    // The block follows the header's lines and the R3 to R7 lines follow it.
+    const int section = 45 - 2 + 3 + 6;
+    EXPECT_EQ(bytes.left(at).count('\n'), 3 + section);
+    EXPECT_EQ(bytes.mid(at + qsizetype(expected.size())).count('\n'), 3 + 3 + hours + 1);
+
+    // A value that cannot be written late in the block fails the whole file, as one early does.
+    for (std::size_t time : {std::size_t(1), std::size_t(hours - 3)}) {
+        SCOPED_TRACE(time);
+        ModelState bad = s;
+        bad.ViableProfileC(7, time) = std::numeric_limits<double>::infinity();
+        QByteArray none;
+        const FileResult built = BuildModelFile(bad, true, none);
+        EXPECT_FALSE(built.ok);
+        EXPECT_TRUE(built.message.contains(QStringLiteral("not a finite number"))) << built.message.toStdString();
+    }
 }
 
 TEST(ModelFile, EmptyReplicateCellAndMeasuredMinusOneStayApart)
