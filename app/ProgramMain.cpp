@@ -11,6 +11,8 @@
 #include <QMessageBox>
 #include <QTimer>
 
+#include <malloc.h>
+
 namespace {
 
 // Held from the start until the program ends.
@@ -24,6 +26,14 @@ InstanceLock& ProgramLock()
 bool g_programEnded = false;
 
 }  // namespace
+
+void KeepLargeBuffersApart()
+{
+    // The C library raises this threshold to the size of each mapped buffer that is freed, so
+    // after the pieces of a long case were formatted or read, buffers of megabytes would come
+    // from the heap and stay with the process once freed. A fixed threshold keeps the default.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+}
 
 StartResult Main(const StartOptions& options)
 {

@@ -18,6 +18,10 @@ enum class StartResult {
                      // lock file that holds it back without proof that PERM-SIM runs)
 };
 
+// Buffers of a quarter megabyte and more are mapped apart and given back to the system as soon
+// as they are freed, whatever was freed before. Called first thing, before any window exists.
+void KeepLargeBuffersApart();
+
 // The start procedure: ends at once when another instance runs from the program folder on this
 // machine, notes the country, the decimal separator and the program folder, then loads and
 // shows the title window (which initialises the program and later opens the main window).

@@ -4,6 +4,7 @@
 
 #include "EngineLibrary.h"
 #include "FreshFolder.h"
+#include "ProgramMain.h"
 #include "modSPACE.h"
 #include "modSTART.h"
 
@@ -81,6 +82,8 @@ int main(int argc, char** argv)
         return launched;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // As the program starts.
+    KeepLargeBuffersApart();
     QApplication app(argc, argv);
     Model().AppFolder = AddTrailingBackslash(QDir(QCoreApplication::applicationDirPath()).absolutePath());
     benchmark::Initialize(&argc, argv);
