@@ -200,11 +200,18 @@ void CloseGraphWindows()
 }
 
 // ReadModelFile of one long case file into a fresh state, as the graphs read another case.
+// It reads a copy, so that what the program notes of the shown case's own file stays as the
+// window left it for the benchmarks that follow.
 void BM_ReadLongCase(benchmark::State& state)
 {
     if (!Ready(state))
         return;
-    const QString path = TheWindow().caseFile;
+    const QString path = TheWindow().caseFile + QStringLiteral(".read.pmsd");
+    QFile::remove(path);
+    if (!QFile::copy(TheWindow().caseFile, path)) {
+        state.SkipWithError("the case file could not be copied");
+        return;
+    }
     const double size = double(QFile(path).size());
     for (auto _ : state) {
         ModelState read = CaseReadScratch(Model());
@@ -216,6 +223,7 @@ void BM_ReadLongCase(benchmark::State& state)
     }
     state.SetBytesProcessed(int64_t(size * double(state.iterations())));
     state.counters["file_MB"] = size / kMB;
+    QFile::remove(path);
 }
 
 // The bytes of one long case as Save As and the working file of an opened case write them.

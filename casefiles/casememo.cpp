@@ -145,10 +145,13 @@ private:
     int m_next = 0;
 };
 
-// The digest of the seven depth profiles, the bulk of a long run. The profiles digested last are
-// kept: while this holds their elements, the case's own arrays can only change by taking copies
-// of their own, so the same elements have the same digest without being read again.
-QByteArray ProfilesDigest(const ModelState& state)
+// The digest of the seven depth profiles, the bulk of a long run. The profiles of the case that
+// saving checked last are kept (`remember`): while this holds their elements, the case's own
+// arrays can only change by taking copies of their own, so the same elements have the same
+// digest without being read again. Other keys, such as that of a case just read for a graph and
+// then let go, only use what is kept: keeping their profiles would hold tens of megabytes of a
+// case nobody has any more, and cost the case being saved its digest.
+QByteArray ProfilesDigest(const ModelState& state, bool remember)
 {
     const std::array<const Array2D<double>*, 7> profiles = {
         &state.FormulationProfileA, &state.SkinProfileA, &state.ViableProfileA, &state.SkinProfileB,
@@ -165,16 +168,45 @@ QByteArray ProfilesDigest(const ModelState& state)
     for (std::size_t i = 0; i < profiles.size() && same; ++i)
         same = profiles[i]->SharedData() == last.Elements[i]
                && std::pair(profiles[i]->Extent0(), profiles[i]->Extent1()) == last.Extents[i];
-    if (!same) {
-        NumberDigest digest;
+    if (same)
+        return last.Digest;
+    NumberDigest digest;
+    for (const Array2D<double>* profile : profiles)
+        digest.Add(*profile);
+    if (remember) {
         for (std::size_t i = 0; i < profiles.size(); ++i) {
-            digest.Add(*profiles[i]);
             last.Elements[i] = profiles[i]->SharedData();
             last.Extents[i] = {profiles[i]->Extent0(), profiles[i]->Extent1()};
         }
         last.Digest = digest.Bytes();
     }
-    return last.Digest;
+    return digest.Bytes();
+}
+
+// CaseFileKey; `remember` as for ProfilesDigest.
+QByteArray Key(const ModelState& state, bool remember)
+{
+    // The file without its results block, formatted as the writer formats it: short. A data
+    // file is always written whole, and is short too.
+    QByteArray bytes;
+    if (!BuildModelFile(state, false, bytes).ok)
+        return QByteArray();
+    QByteArray key = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+    if (state.CaseMode != 0)
+        return key;
+    // The results block, from the numbers themselves.
+    NumberDigest results;
+    for (const std::vector<double>* v : {&state.TimePoints, &state.AmountA, &state.BloodConcA, &state.AmountB,
+                                         &state.BloodConcB, &state.AmountC, &state.BloodConcC, &state.EffectSiteConc,
+                                         &state.EffectValues, &state.CumAucA, &state.CumAucB, &state.CumAucC})
+        results.Add(*v);
+    results.Add(ProfilesDigest(state, remember));
+    for (const double* maximum : BlockMaxima(state))
+        results.Add(maximum, sizeof *maximum);
+    for (const std::array<double, 4>* a : {&state.TmaxValues, &state.CmaxValues, &state.AucTotalValues})
+        results.Add(a->data(), sizeof *a);
+    results.Word(std::uint64_t(std::uint16_t(state.LastTimeIndex)));
+    return key + results.Bytes();
 }
 
 }  // namespace
@@ -191,30 +223,7 @@ std::shared_ptr<const ModelState> CaseWithoutProfiles(const ModelState& state)
     return light;
 }
 
-QByteArray CaseFileKey(const ModelState& state)
-{
-    // The file without its results block, formatted as the writer formats it: short. A data
-    // file is always written whole, and is short too.
-    QByteArray bytes;
-    if (!BuildModelFile(state, false, bytes).ok)
-        return QByteArray();
-    QByteArray key = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
-    if (state.CaseMode != 0)
-        return key;
-    // The results block, from the numbers themselves.
-    NumberDigest results;
-    for (const std::vector<double>* v : {&state.TimePoints, &state.AmountA, &state.BloodConcA, &state.AmountB,
-                                         &state.BloodConcB, &state.AmountC, &state.BloodConcC, &state.EffectSiteConc,
-                                         &state.EffectValues, &state.CumAucA, &state.CumAucB, &state.CumAucC})
-        results.Add(*v);
-    results.Add(ProfilesDigest(state));
-    for (const double* maximum : BlockMaxima(state))
-        results.Add(maximum, sizeof *maximum);
-    for (const std::array<double, 4>* a : {&state.TmaxValues, &state.CmaxValues, &state.AucTotalValues})
-        results.Add(a->data(), sizeof *a);
-    results.Word(std::uint64_t(std::uint16_t(state.LastTimeIndex)));
-    return key + results.Bytes();
-}
+QByteArray CaseFileKey(const ModelState& state) { return Key(state, false); }
 
 std::shared_ptr<const KnownCaseFile> KnownCase(const QString& path, const ModelState& reading)
 {
@@ -233,7 +242,8 @@ bool CaseFileHolds(const QString& path, const ModelState& state)
     const std::shared_ptr<const KnownCaseFile> known = KnownCase(path, state);
     if (known == nullptr)
         return false;
-    const QByteArray key = CaseFileKey(state);
+    // The case saving checks is the one shown: its profiles are worth keeping for the next check.
+    const QByteArray key = Key(state, true);
     return !key.isEmpty() && key == known->Key;
 }
 

@@ -55,6 +55,37 @@ TEST_F(CaseMemoTest, AWrittenCaseIsKnownWithoutItsProfilesUntilTheFileChanges)
     EXPECT_FALSE(CaseFileHolds(path, s));
 }
 
+// A case read for what a graph needs of it and let go, or keyed and let go, leaves none of its
+// depth profiles held; the case saving checks may keep its own, and is still told apart.
+TEST_F(CaseMemoTest, NoProfilesOfACaseLetGoAreHeld)
+{
+    ModelState shown = SimulationCase(48, 20);
+    const QString path = Path("case.txt");
+    ASSERT_TRUE(WriteModelFile(shown, path, true).ok);
+    ASSERT_TRUE(CaseFileHolds(path, shown));
+
+    std::vector<std::weak_ptr<const double[]>> profiles;
+    {
+        ModelState read;
+        qint16 dataType = 0;
+        ASSERT_TRUE(ReadModelFile(read, path, dataType, false).ok);
+        ASSERT_FALSE(read.SkinProfileA.Empty());
+        profiles.push_back(read.SkinProfileA.SharedData());
+        profiles.push_back(read.FormulationProfileA.SharedData());
+        ModelState keyed = SimulationCase(40, 20);
+        EXPECT_FALSE(CaseFileKey(keyed).isEmpty());
+        ASSERT_FALSE(keyed.SkinProfileA.Empty());
+        profiles.push_back(keyed.SkinProfileA.SharedData());
+    }
+    for (const std::weak_ptr<const double[]>& p : profiles)
+        EXPECT_TRUE(p.expired());
+
+    // The shown case's check still sees a change made to its profiles after it was written.
+    EXPECT_TRUE(CaseFileHolds(path, shown));
+    shown.SkinProfileA(1, 1) += 1;
+    EXPECT_FALSE(CaseFileHolds(path, shown));
+}
+
 TEST_F(CaseMemoTest, ACaseWrittenWithoutItsResultsOrNotWrittenIsNotKnown)
 {
     ModelState s = SimulationCase(4, 10);
