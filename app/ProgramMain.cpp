@@ -30,7 +30,7 @@ bool g_programEnded = false;
 void KeepLargeBuffersApart()
 {
     // The C library raises this threshold to the size of each mapped buffer that is freed, so
-    // after the pieces of a long case were formatted or read, buffers of megabytes would come
+    // after the chunks of a long case were formatted or read, buffers of megabytes would come
     // from the heap and stay with the process once freed. A fixed threshold keeps the default.
     mallopt(M_MMAP_THRESHOLD, 256 * 1024);
 }

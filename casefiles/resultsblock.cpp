@@ -1,6 +1,6 @@
 #include "resultsblock.h"
 
-#include "parallelpieces.h"
+#include "parallelchunks.h"
 
 #include <algorithm>
 #include <charconv>
@@ -14,7 +14,7 @@ namespace {
 constexpr std::size_t kParallelBytes = 1 << 20;
 
 // A run of whole lines: its bytes, and the index of its first line in the block.
-struct Piece {
+struct Chunk {
     std::size_t Begin = 0;
     std::size_t End = 0;
     long long FirstLine = 0;
@@ -62,11 +62,11 @@ std::optional<ResultLinesEnd> ReadResultLines(std::string_view bytes, const Resu
     if (target.Times == 0)
         return ResultLinesEnd{};
 
-    // Pieces of whole lines, cut at line ends near equal shares of the bytes.
+    // Chunks of whole lines, cut at line ends near equal shares of the bytes.
     const unsigned hardware = parallel::HardwareThreads();
     const unsigned threads = bytes.size() < kParallelBytes ? 1u : hardware;
-    const int count = threads == 1 ? 1 : int(threads) * parallel::kPiecesPerThread;
-    std::vector<Piece> pieces;
+    const int count = threads == 1 ? 1 : int(threads) * parallel::kChunksPerThread;
+    std::vector<Chunk> chunks;
     std::size_t begin = 0;
     for (int i = 1; i <= count && begin < bytes.size(); ++i) {
         std::size_t end = i == count ? bytes.size()
@@ -75,19 +75,19 @@ std::optional<ResultLinesEnd> ReadResultLines(std::string_view bytes, const Resu
             const std::size_t lineEnd = bytes.find('\n', end);
             end = lineEnd == std::string_view::npos ? bytes.size() : lineEnd + 1;
         }
-        pieces.push_back({begin, end, 0});
+        chunks.push_back({begin, end, 0});
         begin = end;
     }
 
-    // Each piece's first line, from the line ends of the pieces before it.
-    std::vector<long long> lines(pieces.size(), 0);
+    // Each chunk's first line, from the line ends of the chunks before it.
+    std::vector<long long> lines(chunks.size(), 0);
     const char* const data = bytes.data();
-    parallel::Run(int(pieces.size()), threads, [&](int i) {
-        lines[std::size_t(i)] = CountLines(data + pieces[std::size_t(i)].Begin, data + pieces[std::size_t(i)].End);
+    parallel::Run(int(chunks.size()), threads, [&](int i) {
+        lines[std::size_t(i)] = CountLines(data + chunks[std::size_t(i)].Begin, data + chunks[std::size_t(i)].End);
     });
     long long first = 0;
-    for (std::size_t i = 0; i < pieces.size(); ++i) {
-        pieces[i].FirstLine = first;
+    for (std::size_t i = 0; i < chunks.size(); ++i) {
+        chunks[i].FirstLine = first;
         first += lines[i];
     }
     if (first < totalLines)
@@ -95,17 +95,17 @@ std::optional<ResultLinesEnd> ReadResultLines(std::string_view bytes, const Resu
 
     std::atomic<bool> plain{true};
     std::size_t blockEnd = 0;
-    parallel::Run(int(pieces.size()), threads, [&](int i) {
-        const Piece& piece = pieces[std::size_t(i)];
-        if (piece.FirstLine >= totalLines)
+    parallel::Run(int(chunks.size()), threads, [&](int i) {
+        const Chunk& chunk = chunks[std::size_t(i)];
+        if (chunk.FirstLine >= totalLines)
             return;
-        const char* p = data + piece.Begin;
+        const char* p = data + chunk.Begin;
         const char* const end = data + bytes.size();
-        std::size_t j = std::size_t(piece.FirstLine) / linesPerTime;
-        std::size_t row = std::size_t(piece.FirstLine) % linesPerTime;
-        const long long last = std::min(piece.FirstLine + lines[std::size_t(i)], totalLines);
+        std::size_t j = std::size_t(chunk.FirstLine) / linesPerTime;
+        std::size_t row = std::size_t(chunk.FirstLine) % linesPerTime;
+        const long long last = std::min(chunk.FirstLine + lines[std::size_t(i)], totalLines);
         double values[9];
-        for (long long line = piece.FirstLine; line < last && plain.load(std::memory_order_relaxed); ++line) {
+        for (long long line = chunk.FirstLine; line < last && plain.load(std::memory_order_relaxed); ++line) {
             // Line 0 of an output time is its R1 line, line k + 1 the R2 line of depth node k.
             if (row == 0) {
                 if (!ReadLine(p, end, values, 9)) {
@@ -128,7 +128,7 @@ std::optional<ResultLinesEnd> ReadResultLines(std::string_view bytes, const Resu
                 ++j;
             }
         }
-        // The piece holding the block's last line says where the block ends.
+        // The chunk holding the block's last line says where the block ends.
         if (last == totalLines)
             blockEnd = std::size_t(p - data);
     });

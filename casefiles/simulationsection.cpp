@@ -1,6 +1,6 @@
 #include "simulationsection.h"
 
-#include "parallelpieces.h"
+#include "parallelchunks.h"
 #include "resultsblock.h"
 
 #include "defaults.h"
@@ -93,7 +93,7 @@ void ClearOneOutputTime(ModelState& s, std::size_t nodes)
 
 // Below this many numbers one thread formats the results block: starting threads would cost more.
 constexpr std::size_t kParallelNumbers = 100000;
-// A guess at the bytes of one written number with its separator, to size a piece's buffer once.
+// A guess at the bytes of one written number with its separator, to size a chunk's buffer once.
 constexpr std::size_t kBytesPerNumber = 10;
 
 void WriteResultsBlock(ItemWriter& out, const ModelState& s, const BlockExtents& e)
@@ -122,7 +122,7 @@ void WriteResultsBlock(ItemWriter& out, const ModelState& s, const BlockExtents&
     if (threads == 1) {
         writeTimes(out, 0, e.Times);
     } else {
-        const std::size_t count = std::min<std::size_t>(e.Times, threads * parallel::kPiecesPerThread);
+        const std::size_t count = std::min<std::size_t>(e.Times, threads * parallel::kChunksPerThread);
         std::vector<ItemWriter> parts(count);
         parallel::Run(int(count), threads, [&](int i) {
             const std::size_t first = e.Times * std::size_t(i) / count;

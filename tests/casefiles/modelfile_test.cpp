@@ -105,7 +105,7 @@ TEST(ModelFile, SimulationWithResultsHasTheAnnouncedLines)
 
 TEST(ModelFile, ALongResultsBlockIsWrittenLineByLineInTimeOrder)
 {
-    // 601 output times on mesh 50: enough numbers that the block is formatted in pieces.
+    // 601 output times on mesh 50: enough numbers that the block is formatted in chunks.
     const int hours = 600;
     const int mesh = 50;
     const ModelState s = SimulationCase(hours, mesh);

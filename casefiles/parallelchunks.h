@@ -1,4 +1,4 @@
-// Work on a long results block split into pieces that several threads take in turn.
+// Work on a long results block split into chunks that several threads take in turn.
 #pragma once
 
 #include <algorithm>
@@ -9,8 +9,8 @@
 
 namespace parallel {
 
-// Pieces per thread, so a thread slowed by the machine's other work holds up little.
-inline constexpr int kPiecesPerThread = 4;
+// Chunks per thread, so a thread slowed by the machine's other work holds up little.
+inline constexpr int kChunksPerThread = 4;
 inline constexpr unsigned kMaxThreads = 16;
 
 // The threads a long block is worked on with: the machine's cores, at most kMaxThreads.
@@ -29,7 +29,7 @@ template <class Job> void Run(int count, unsigned threads, const Job& job)
         for (unsigned t = 1; t < threads; ++t)
             helpers.emplace_back(work);
     } catch (const std::system_error&) {
-        // No more threads to be had: the ones started and this one share the pieces.
+        // No more threads to be had: the ones started and this one share the chunks.
     }
     work();
     for (std::thread& helper : helpers)
