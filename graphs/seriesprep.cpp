@@ -17,15 +17,7 @@
 
 namespace {
 
-// Data types of a case, as the series' DataKind holds them.
-enum DataKind {
-    kSimulation = 0,
-    kSkinPermeation,
-    kMatrixRelease,
-    kPharmacokinetics,
-    kSkinDistribution,
-    kPharmacodynamics
-};
+using namespace datakind;
 
 constexpr int kDivisions = 5;
 constexpr int kProfileDivisions = 10;

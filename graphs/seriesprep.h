@@ -10,6 +10,18 @@
 
 #include <QString>
 
+namespace datakind {
+// Data types of a case, as a series' DataKind holds them.
+enum DataKind {
+    kSimulation = 0,
+    kSkinPermeation,
+    kMatrixRelease,
+    kPharmacokinetics,
+    kSkinDistribution,
+    kPharmacodynamics
+};
+}  // namespace datakind
+
 struct ModelState;
 
 /// Display factor of the X axis of graph kind CurrentGraph: display value = internal value x

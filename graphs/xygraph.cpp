@@ -24,14 +24,7 @@ constexpr double kCapHalfWidth = 2;
 // Points of a fitted curve: indexes 0..50.
 constexpr int kFitCurveLast = 50;
 
-enum DataKind {
-    kSimulation = 0,
-    kSkinPermeation,
-    kMatrixRelease,
-    kPharmacokinetics,
-    kSkinDistribution,
-    kPharmacodynamics
-};
+using namespace datakind;
 
 bool Finite(double a, double b) { return std::isfinite(a) && std::isfinite(b); }
 
