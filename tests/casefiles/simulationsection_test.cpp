@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 namespace {
 
 // Items as the engine appends them (six significant digits, three-digit
@@ -28,6 +30,40 @@ constexpr EngineItem kEngineItems[] = {
     {".25", 0.25},
 };
 constexpr std::size_t kItemCount = std::size(kEngineItems);
+
+// The seven depth profiles of `read`, in the order of a node's line of the block.
+std::array<const Array2D<double>*, 7> Profiles(const ModelState& read)
+{
+    return {&read.FormulationProfileA, &read.SkinProfileA, &read.ViableProfileA, &read.SkinProfileB,
+            &read.ViableProfileB,      &read.SkinProfileC, &read.ViableProfileC};
+}
+
+// Every item of the results block read into `read`, in file order.
+std::vector<double> BlockItems(const ModelState& read, int hours, int mesh)
+{
+    std::vector<double> items;
+    for (std::size_t j = 0; j <= std::size_t(hours); ++j) {
+        for (const std::vector<double>* v :
+             {&read.TimePoints, &read.AmountA, &read.BloodConcA, &read.AmountB, &read.BloodConcB, &read.AmountC,
+              &read.BloodConcC, &read.EffectSiteConc, &read.EffectValues})
+            items.push_back(v->at(j));
+        for (std::size_t k = 0; k <= std::size_t(mesh); ++k)
+            for (const Array2D<double>* p : Profiles(read))
+                items.push_back((*p)(k, j));
+    }
+    const ResultMaximaRecord& r = read.ResultMaxima;
+    for (double v : {r.Time, r.AmountA, r.BloodConcA, r.AmountB, r.BloodConcB, r.AmountC, r.BloodConcC,
+                     r.FormulationConcA, r.SkinConcA, r.ViableConcA, r.SkinConcB, r.ViableConcB, r.SkinConcC,
+                     r.ViableConcC, r.EffectSiteConc, r.Effect})
+        items.push_back(v);
+    for (std::size_t d = 0; d < 3; ++d)
+        for (double v : {read.TmaxValues[d], read.CmaxValues[d], read.AucTotalValues[d]})
+            items.push_back(v);
+    for (std::size_t j = 0; j <= std::size_t(hours); ++j)
+        for (const std::vector<double>* v : {&read.CumAucA, &read.CumAucB, &read.CumAucC})
+            items.push_back(v->at(j));
+    return items;
+}
 
 }  // namespace
 
@@ -67,39 +103,10 @@ TEST(SimulationSection, ReadsResultsBlockInTheEngineForm)
     ASSERT_TRUE(result.ok) << result.message.toStdString();
 
     // Walk the block in file order and compare every item.
-    std::size_t at = 0;
-    auto expect = [&](double actual) {
-        EXPECT_EQ(actual, kEngineItems[at % kItemCount].value) << "item " << at;
-        ++at;
-    };
-    const Array2D<double>* profiles[] = {&read.FormulationProfileA, &read.SkinProfileA,   &read.ViableProfileA,
-                                         &read.SkinProfileB,        &read.ViableProfileB, &read.SkinProfileC,
-                                         &read.ViableProfileC};
-    for (std::size_t j = 0; j <= std::size_t(hours); ++j) {
-        for (const std::vector<double>* v :
-             {&read.TimePoints, &read.AmountA, &read.BloodConcA, &read.AmountB, &read.BloodConcB, &read.AmountC,
-              &read.BloodConcC, &read.EffectSiteConc, &read.EffectValues})
-            expect((*v)[j]);
-        for (std::size_t k = 0; k <= std::size_t(mesh); ++k)
-            for (const Array2D<double>* p : profiles)
-                expect((*p)(k, j));
-    }
-    const ResultMaximaRecord& r = read.ResultMaxima;
-    for (double v : {r.Time, r.AmountA, r.BloodConcA, r.AmountB, r.BloodConcB, r.AmountC, r.BloodConcC,
-                     r.FormulationConcA, r.SkinConcA, r.ViableConcA, r.SkinConcB, r.ViableConcB, r.SkinConcC,
-                     r.ViableConcC, r.EffectSiteConc, r.Effect})
-        expect(v);
-    for (int d = 0; d < 3; ++d) {
-        expect(read.TmaxValues[d]);
-        expect(read.CmaxValues[d]);
-        expect(read.AucTotalValues[d]);
-    }
-    for (std::size_t j = 0; j <= std::size_t(hours); ++j) {
-        expect(read.CumAucA[j]);
-        expect(read.CumAucB[j]);
-        expect(read.CumAucC[j]);
-    }
-    EXPECT_EQ(at, next);
+    const std::vector<double> items = BlockItems(read, hours, mesh);
+    for (std::size_t at = 0; at < items.size(); ++at)
+        EXPECT_EQ(items[at], kEngineItems[at % kItemCount].value) << "item " << at;
+    EXPECT_EQ(items.size(), next);
     // The two nodes beyond the mesh are not in the file and stay 0.
     EXPECT_EQ(read.SkinProfileA.Extent0(), std::size_t(mesh) + 3);
     EXPECT_EQ(read.SkinProfileA(std::size_t(mesh) + 2, 1), 0.0);
@@ -192,37 +199,14 @@ QByteArray EngineBlock(int hours, int mesh, const BlockForm& form, long long bro
 // Every item of the block read into `read`, in file order, against kEngineItems.
 void ExpectEngineBlock(const ModelState& read, int hours, int mesh)
 {
-    std::vector<double> items;
-    const Array2D<double>* profiles[] = {&read.FormulationProfileA, &read.SkinProfileA,   &read.ViableProfileA,
-                                         &read.SkinProfileB,        &read.ViableProfileB, &read.SkinProfileC,
-                                         &read.ViableProfileC};
-    for (std::size_t j = 0; j <= std::size_t(hours); ++j) {
-        for (const std::vector<double>* v :
-             {&read.TimePoints, &read.AmountA, &read.BloodConcA, &read.AmountB, &read.BloodConcB, &read.AmountC,
-              &read.BloodConcC, &read.EffectSiteConc, &read.EffectValues})
-            items.push_back(v->at(j));
-        for (std::size_t k = 0; k <= std::size_t(mesh); ++k)
-            for (const Array2D<double>* p : profiles)
-                items.push_back((*p)(k, j));
-    }
-    const ResultMaximaRecord& r = read.ResultMaxima;
-    for (double v : {r.Time, r.AmountA, r.BloodConcA, r.AmountB, r.BloodConcB, r.AmountC, r.BloodConcC,
-                     r.FormulationConcA, r.SkinConcA, r.ViableConcA, r.SkinConcB, r.ViableConcB, r.SkinConcC,
-                     r.ViableConcC, r.EffectSiteConc, r.Effect})
-        items.push_back(v);
-    for (std::size_t d = 0; d < 3; ++d)
-        for (double v : {read.TmaxValues[d], read.CmaxValues[d], read.AucTotalValues[d]})
-            items.push_back(v);
-    for (std::size_t j = 0; j <= std::size_t(hours); ++j)
-        for (const std::vector<double>* v : {&read.CumAucA, &read.CumAucB, &read.CumAucC})
-            items.push_back(v->at(j));
+    const std::vector<double> items = BlockItems(read, hours, mesh);
     std::size_t wrong = 0;
     for (std::size_t i = 0; i < items.size(); ++i)
         if (items[i] != kEngineItems[i % kItemCount].value && ++wrong <= 3)
             ADD_FAILURE() << "item " << i << " reads " << items[i];
     EXPECT_EQ(wrong, 0u);
     // The two nodes beyond the mesh are not in the file and are 0.
-    for (const Array2D<double>* p : profiles)
+    for (const Array2D<double>* p : Profiles(read))
         for (std::size_t j = 0; j <= std::size_t(hours); ++j)
             ASSERT_TRUE((*p)(std::size_t(mesh) + 1, j) == 0.0 && (*p)(std::size_t(mesh) + 2, j) == 0.0) << j;
 }
