@@ -6,12 +6,14 @@
 
 #include <QFileInfo>
 #include <QStringDecoder>
+#include <QStringList>
 
 #include <cmath>
 #include <functional>
 #include <limits>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -105,8 +107,14 @@ public:
         return true;
     }
 
-    // Why the last read failed when a value was in the wrong form; empty when the text ended.
+    // Why the record being read is refused: the first value in the wrong form, empty when every
+    // value read so far had its form. A value in the wrong form is still consumed, so that the
+    // rest of the record is read and the next record starts where it should.
     const QString& Error() const { return m_error; }
+    void ClearError() { m_error.clear(); }
+
+    // True at the start of a line (or of the text): where a record that ends in place leaves off.
+    bool AtLineStart() const { return m_at == 0 || m_text[m_at - 1] == u'\n'; }
 
     // A line read: everything up to the line end, which is consumed.
     bool Line(QString& value)
@@ -122,10 +130,12 @@ public:
     }
 
 private:
+    // Keeps the first reason of the record and reads on: the field itself was there.
     bool Refuse(const char* what, const QString& why)
     {
-        m_error = QStringLiteral("%1: %2").arg(QLatin1String(what), why);
-        return false;
+        if (m_error.isEmpty())
+            m_error = QStringLiteral("%1: %2").arg(QLatin1String(what), why);
+        return true;
     }
 
     bool Magnitude(const QString& field, const char* what, double& value)
@@ -170,9 +180,39 @@ QString DecodeText(const QByteArray& bytes)
     return utf8.hasError() ? QString::fromLatin1(bytes) : text;
 }
 
+// The reasons of the records left out, at most this many named; the rest are counted.
+constexpr int kMaxNamedRefusals = 5;
+
+// The records left out and why: "record 3 is not in the form of reference data (Dsc: "nan" is
+// not a number) and is not listed", or for several "records 1, 3 and 7 are ... (record 1: ...)".
+QString RefusedRecordsText(const std::vector<std::pair<int, QString>>& refused)
+{
+    if (refused.size() == 1)
+        return QStringLiteral("record %1 is not in the form of reference data (%2) and is not listed")
+            .arg(refused[0].first)
+            .arg(refused[0].second);
+    QStringList numbers;
+    QStringList reasons;
+    for (std::size_t i = 0; i < refused.size() && i < std::size_t(kMaxNamedRefusals); ++i) {
+        numbers.append(QString::number(refused[i].first));
+        reasons.append(QStringLiteral("record %1: %2").arg(refused[i].first).arg(refused[i].second));
+    }
+    const std::size_t more = refused.size() - std::size_t(numbers.size());
+    QString which = numbers.join(QStringLiteral(", "));
+    if (more > 0)
+        which += QStringLiteral(" and %1 more").arg(more);
+    else
+        which =
+            numbers.mid(0, numbers.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") + numbers.last();
+    return QStringLiteral("records %1 are not in the form of reference data and are not listed (%2)")
+        .arg(which, reasons.join(QStringLiteral("; ")));
+}
+
 // Reads records with `readRecord` until the text ends; a record the text ends inside is dropped.
-// A text that is not single-byte or UTF-8 text gives no record, and a record with a value in
-// the wrong form ends the reading: the records after it cannot be told apart safely.
+// A text that is not single-byte or UTF-8 text gives no record. A record with a value in the
+// wrong form is read to its end and left out, the records after it listed; only when its end
+// cannot be found (it ends inside a line, so its fields are not where they should be) does the
+// reading stop there, since the records after it can no longer be told apart.
 template <class Entry>
 ReferenceList<Entry> ParseRecords(const QByteArray& bytes, const std::function<bool(RecordReader&, Entry&)>& readRecord)
 {
@@ -185,19 +225,41 @@ ReferenceList<Entry> ParseRecords(const QByteArray& bytes, const std::function<b
         return list;
     }
     RecordReader in(DecodeText(bytes));
-    while (int(list.entries.size()) < kMaxReferenceRecords && in.NextRecordStarts()) {
+    std::vector<std::pair<int, QString>> refused;
+    QString stoppedAt;
+    int records = 0;
+    while (records < kMaxReferenceRecords && in.NextRecordStarts()) {
         Entry entry;
-        if (!readRecord(in, entry)) {
-            if (!in.Error().isEmpty()) {
-                list.ok = false;
-                list.message = QStringLiteral("record %1 is not in the form of reference data (%2); it and the "
-                                              "records after it are not listed")
-                                   .arg(list.entries.size() + 1)
-                                   .arg(in.Error());
-            }
+        const bool whole = readRecord(in, entry);
+        ++records;
+        if (in.Error().isEmpty()) {
+            if (!whole)
+                break;
+            list.entries.push_back(std::move(entry));
+            continue;
+        }
+        if (!whole) {
+            refused.emplace_back(records, in.Error());
             break;
         }
-        list.entries.push_back(std::move(entry));
+        if (!in.AtLineStart()) {
+            stoppedAt = QStringLiteral("record %1 is not in the form of reference data (%2); it and the records "
+                                       "after it are not listed")
+                            .arg(records)
+                            .arg(in.Error());
+            break;
+        }
+        refused.emplace_back(records, in.Error());
+        in.ClearError();
+    }
+    QStringList problems;
+    if (!refused.empty())
+        problems.append(RefusedRecordsText(refused));
+    if (!stoppedAt.isEmpty())
+        problems.append(stoppedAt);
+    if (!problems.isEmpty()) {
+        list.ok = false;
+        list.message = problems.join(QStringLiteral("; "));
     }
     return list;
 }

@@ -83,7 +83,7 @@ struct LiteratureReference {
 
 // @brief The records of one file in file order, and whether the file could be read whole.
 // A file that cannot be opened gives no records, ok false and the reason in `message`; one
-// read only in part gives the records before the fault, ok false and the reason.
+// read only in part gives the records that could be read, ok false and the reasons.
 template <class Entry> struct ReferenceList {
     std::vector<Entry> entries;
     bool ok = true;
@@ -97,9 +97,10 @@ QString ReferenceDataPath(const QString& appFolder, const char* baseName);
 // lines at the end add no record; a record the text ends inside is dropped and the records
 // before it are kept. Every value is read in its form or not at all: numbers are finite and
 // not below 0 (0 means "not given"; the thickness texts must read so too), entry and
-// reference numbers whole. A record with a value in another form (an empty one included) ends
-// the reading with ok false and the record and reason in `message`, the records before it
-// kept; a text that holds zero bytes (UTF-16) gives no record and ok false.
+// reference numbers whole. A record with a value in another form (an empty one included) is
+// left out, with ok false and the record and reason in `message`, and the records after it are
+// read on; when such a record does not end at a line end, its end cannot be told and the
+// reading stops there. A text that holds zero bytes (UTF-16) gives no record and ok false.
 ReferenceList<DiffusivityEntry> ParseDiffusivityData(const QByteArray& bytes);
 ReferenceList<SkinThicknessEntry> ParseSkinThicknessData(const QByteArray& bytes);
 ReferenceList<SkinPermeationEntry> ParseSkinPermeationData(const QByteArray& bytes);

@@ -332,4 +332,60 @@ TEST_F(ReferenceBrowsers, AFileInTheWrongFormIsToldAndOffersNoValueItCouldNotRea
     }
 }
 
+// One bad record hides no other: the diffusivity browser lists the records after a "nan", and a
+// one-layer case's permeation browser lists the records after a bad first record; each time the
+// message names the record left out and why.
+TEST_F(ReferenceBrowsers, ABadRecordHidesNoOtherRecord)
+{
+    ToParameterStep(1, 1);
+    QTemporaryDir folder;
+    ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("samples")));
+    const auto write = [&folder](const char* name, const QByteArray& bytes) {
+        QFile file(folder.filePath(QStringLiteral("samples/") + QLatin1String(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    };
+    QByteArray diffusivities;
+    for (const char* value : {"1E-7", "2E-7", "nan", "4E-7"}) {
+        const QByteArray n = QByteArray::number(diffusivities.count("Drug") + 1);
+        diffusivities += n + ",\"Drug " + n + "\"\r\n300,\"Medium\"," + value + "\r\n1\r\n";
+    }
+    write("diffdat.psdb", diffusivities);
+    write("skpmdat.psdb", "1,\"First\"\r\n300,\"100\"\r\nSkin\r\nGel\r\n1E-10,-5,1,2400\r\n1\r\n"
+                          "2,\"Second\"\r\n180,\"2.5\"\r\nSkin\r\nGel\r\n9E-9,0,0,3000\r\n1\r\n");
+    write("dataref.psdb", "1\r\nThe reference\r\nThe note\r\n");
+    Model().AppFolder = folder.path() + QLatin1Char('/');
+
+    struct Row {
+        const char* button;
+        QStringList listed;
+        const char* reason;
+    };
+    const Row rows[] = {
+        {"cmd1P(0)",
+         {"Drug 1", "Drug 2", "Drug 4"},
+         "record 3 is not in the form of reference data (the diffusion coefficient: \"nan\" is not a number) and is "
+         "not listed"},
+        {"cmd3P(3)",
+         {"Second"},
+         "record 1 is not in the form of reference data (Dvs: \"-5\" is below 0) and is not listed"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.button);
+        MessageAnswerer answer(QMessageBox::Ok);
+        RefBrowser* browser = Open(r.button);
+        ASSERT_NE(browser, nullptr);
+        ASSERT_EQ(answer.Texts().size(), 1);
+        EXPECT_TRUE(answer.Texts()[0].contains(QLatin1String(r.reason))) << answer.Texts()[0].toStdString();
+        QStringList listed;
+        for (int i = 0; i < browser->List()->count(); ++i)
+            listed.append(browser->List()->item(i)->text());
+        EXPECT_EQ(listed, r.listed);
+        browser->List()->setCurrentRow(browser->List()->count() - 1);
+        browser->grab().save(QDir::temp().filePath(QStringLiteral("refbrowser_bad_record_%1.png").arg(listed.size())));
+        browser->cmdCancel->click();
+        EXPECT_TRUE(OpenAidWindows().isEmpty());
+    }
+}
+
 }  // namespace

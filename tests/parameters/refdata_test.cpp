@@ -62,8 +62,7 @@ TEST(ReferenceFiles, TrailingBlankLinesAddNoEntry)
 }
 
 // A value that is not a number in the expected form is refused with the reason and never taken
-// for 0: the record it stands in, and the records after it (which can no longer be told apart),
-// are not listed; the records before it are.
+// for 0: the record it stands in is not listed; the records before and after it are.
 TEST(ReferenceFiles, ValuesInTheWrongFormAreRefusedNeverReadAsZero)
 {
     const QByteArray first = "1,\"Kept\"\r\nSubjects\r\nBolus\r\n1,2,0,0.01,0,0,0,0\r\n1\r\n";
@@ -82,13 +81,13 @@ TEST(ReferenceFiles, ValuesInTheWrongFormAreRefusedNeverReadAsZero)
     };
     const Row rows[] = {
         {"all numbers", withValues("5,10,0,0.02,0.01,0.005,0,0"), 3, ""},
-        {"text", withValues("5,abc,0,0.02,0,0,0,0"), 1,
-         "record 2 is not in the form of reference data (V2: \"abc\" is not a number)"},
-        {"beyond the double range", withValues("5,1e999,0,0.02,0,0,0,0"), 1, "V2: \"1e999\" is not a number"},
-        {"empty", withValues("5,,0,0.02,0,0,0,0"), 1, "V2: \"\" is not a number"},
-        {"below 0", withValues("5,10,0,-0.02,0,0,0,0"), 1, "K10: \"-0.02\" is below 0"},
-        {"a reference number that is not whole", first + "2,\"Refused\"\r\nS\r\nB\r\n1,0,0,1,0,0,0,0\r\n2.5\r\n", 1,
-         "the reference number: \"2.5\" is not a whole number"},
+        {"text", withValues("5,abc,0,0.02,0,0,0,0"), 2,
+         "record 2 is not in the form of reference data (V2: \"abc\" is not a number) and is not listed"},
+        {"beyond the double range", withValues("5,1e999,0,0.02,0,0,0,0"), 2, "V2: \"1e999\" is not a number"},
+        {"empty", withValues("5,,0,0.02,0,0,0,0"), 2, "V2: \"\" is not a number"},
+        {"below 0", withValues("5,10,0,-0.02,0,0,0,0"), 2, "K10: \"-0.02\" is below 0"},
+        {"a reference number that is not whole", first + "2,\"Refused\"\r\nS\r\nB\r\n1,0,0,1,0,0,0,0\r\n2.5\r\n" + last,
+         2, "the reference number: \"2.5\" is not a whole number"},
         {"UTF-16", utf16Bytes, 0,
          "it is not a text file of reference data (it holds zero bytes, as a UTF-16 file does)"},
     };
@@ -101,6 +100,8 @@ TEST(ReferenceFiles, ValuesInTheWrongFormAreRefusedNeverReadAsZero)
         if (r.kept > 0) {
             EXPECT_EQ(list.entries[0].Drug, QStringLiteral("Kept"));
             EXPECT_EQ(list.entries[0].V2, 2.0);
+            EXPECT_EQ(list.entries.back().Drug, QStringLiteral("After"));
+            EXPECT_EQ(list.entries.back().V3, 3.0);
         }
     }
 
@@ -110,8 +111,7 @@ TEST(ReferenceFiles, ValuesInTheWrongFormAreRefusedNeverReadAsZero)
     EXPECT_TRUE(thicknesses.entries.empty());
     EXPECT_EQ(thicknesses.message,
               QStringLiteral("\"non_numeric.psdb\" could not be read whole: record 1 is not in the form of reference "
-                             "data (the entry number: \"x\" is not a whole number); it and the records after it are "
-                             "not listed."));
+                             "data (the entry number: \"x\" is not a whole number) and is not listed."));
     for (const QByteArray& deviation : {QByteArray("-3"), QByteArray("abc")}) {
         SCOPED_TRACE(deviation.constData());
         const ReferenceList<SkinThicknessEntry> list = ParseSkinThicknessData(
@@ -120,6 +120,68 @@ TEST(ReferenceFiles, ValuesInTheWrongFormAreRefusedNeverReadAsZero)
         EXPECT_TRUE(list.entries.empty());
         EXPECT_TRUE(list.message.contains("the deviation of the stratum corneum: \"" + deviation + "\""));
     }
+}
+
+// Only the bad record is left out, wherever it stands and however many there are; the message
+// names each one left out. A bad record that does not end at a line end has no end that can be
+// told, so the reading stops there.
+TEST(ReferenceFiles, ABadRecordIsLeftOutAndTheRecordsAfterItAreListed)
+{
+    const auto diffusivity = [](int number, const char* value) {
+        return QByteArray::number(number) + ",\"Drug " + QByteArray::number(number) + "\"\r\n300,\"Medium\"," + value
+               + "\r\n" + QByteArray::number(number) + "\r\n";
+    };
+    struct Row {
+        const char* name;
+        QByteArray bytes;
+        QStringList listed;
+        const char* message;
+    };
+    const Row rows[] = {
+        {"nan in record 3",
+         diffusivity(1, "1E-7") + diffusivity(2, "2E-7") + diffusivity(3, "nan") + diffusivity(4, "4E-7"),
+         {"Drug 1", "Drug 2", "Drug 4"},
+         "record 3 is not in the form of reference data (the diffusion coefficient: \"nan\" is not a number) and is "
+         "not listed"},
+        {"records 1 and 3",
+         diffusivity(1, "-1") + diffusivity(2, "2E-7") + diffusivity(3, "inf") + diffusivity(4, "4E-7"),
+         {"Drug 2", "Drug 4"},
+         "records 1 and 3 are not in the form of reference data and are not listed (record 1: the diffusion "
+         "coefficient: \"-1\" is below 0; record 3: the diffusion coefficient: \"inf\" is not a number)"},
+        {"seven bad records",
+         diffusivity(1, "x") + diffusivity(2, "x") + diffusivity(3, "x") + diffusivity(4, "x") + diffusivity(5, "x")
+             + diffusivity(6, "x") + diffusivity(7, "x") + diffusivity(8, "8E-7"),
+         {"Drug 8"},
+         "records 1, 2, 3, 4, 5 and 2 more are not in the form of reference data"},
+        {"a bad record that ends inside a line",
+         diffusivity(1, "1E-7") + "2,\"Drug 2\"\r\n300,\"Medium\",nan\r\n2,9\r\n" + diffusivity(3, "3E-7"),
+         {"Drug 1"},
+         "record 2 is not in the form of reference data (the diffusion coefficient: \"nan\" is not a number); it and "
+         "the records after it are not listed"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        const ReferenceList<DiffusivityEntry> list = ParseDiffusivityData(r.bytes);
+        QStringList listed;
+        for (const DiffusivityEntry& e : list.entries) {
+            listed.append(e.Drug);
+            EXPECT_EQ(e.ReferenceNumber, e.EntryNumber);  // each listed record read whole, in its own place
+        }
+        EXPECT_EQ(listed, r.listed);
+        EXPECT_FALSE(list.ok);
+        EXPECT_TRUE(list.message.contains(QLatin1String(r.message))) << list.message.toStdString();
+    }
+
+    // A bad value in the first record of the permeation file leaves the others listed.
+    const QByteArray permeation = "1,\"First\"\r\n300,\"100\"\r\nSkin\r\nGel\r\n1E-10,nan,1,2400\r\n1\r\n"
+                                  "2,\"Second\"\r\n180,\"2.5\"\r\nSkin\r\nGel\r\n9E-9,0,0,3000\r\n2\r\n";
+    const ReferenceList<SkinPermeationEntry> permeations = ParseSkinPermeationData(permeation);
+    ASSERT_EQ(permeations.entries.size(), 1u);
+    EXPECT_EQ(permeations.entries[0].Drug, QStringLiteral("Second"));
+    EXPECT_EQ(permeations.entries[0].Cs, 3000.0);
+    EXPECT_TRUE(permeations.message.contains(QStringLiteral("record 1 is not in the form of reference data (Dvs: "
+                                                            "\"nan\" is not a number) and is not listed")))
+        << permeations.message.toStdString();
 }
 
 TEST(ReferenceFiles, LookUpTakesTheLastMatch)
