@@ -1,6 +1,7 @@
 // The four reference-data browsers over the shipped files: their lists, boxes and Input, the
 // wizard buttons while they are open, and files that are missing or point nowhere.
 #include "AidFixture.h"
+#include "LayoutCheck.h"
 
 #include "frmDIFDT.h"
 #include "frmPKPDT.h"
@@ -355,6 +356,7 @@ TEST_F(ReferenceBrowsers, ABadRecordHidesNoOtherRecord)
                           "2,\"Second\"\r\n180,\"2.5\"\r\nSkin\r\nGel\r\n9E-9,0,0,3000\r\n1\r\n");
     write("dataref.psdb", "1\r\nThe reference\r\nThe note\r\n");
     Model().AppFolder = folder.path() + QLatin1Char('/');
+    QTemporaryDir shots;
 
     struct Row {
         const char* button;
@@ -382,7 +384,8 @@ TEST_F(ReferenceBrowsers, ABadRecordHidesNoOtherRecord)
             listed.append(browser->List()->item(i)->text());
         EXPECT_EQ(listed, r.listed);
         browser->List()->setCurrentRow(browser->List()->count() - 1);
-        browser->grab().save(QDir::temp().filePath(QStringLiteral("refbrowser_bad_record_%1.png").arg(listed.size())));
+        EXPECT_TRUE(browser->grab().save(
+            QDir(layoutcheck::ShotFolder(shots)).filePath(QStringLiteral("bad_record_%1.png").arg(r.button))));
         browser->cmdCancel->click();
         EXPECT_TRUE(OpenAidWindows().isEmpty());
     }
