@@ -123,9 +123,8 @@ void frmFSAVE::Form_Load()
     for (QWidget* list : lists)
         list->setFont(font);
 
-    QString message;
-    ReadLastFolderSetting(Model(), message);
-    if (Dir1->SetPath(Model().LastFolder) || Dir1->SetPath(Model().AppFolder))
+    // Saved cases start where the user's files were last put, never in the program's samples.
+    if (Dir1->SetPath(UserFileStartFolder(Model())) || Dir1->SetPath(Model().AppFolder))
         Drive1->SetDriveOf(Dir1->Path());
 
     const bool dataCase = Model().DataCategory != 0;

@@ -343,15 +343,7 @@ void frmSPACE::ShowParameterStep()
     SetMenuState(0, 0, 0, 0, 0, 0, HasSeveralCases() ? 1 : 0);
     ShowParametersOnPages();
 
-    const PageRecords records = PageRecordsOf(Model());
-    if (sstP != nullptr) {
-        for (int p = 0; p < sstP->count(); ++p)
-            sstP->setTabEnabled(p, PageInUse(p, records));
-    }
-    if (auto* sst7P = Control<TabControl>(QStringLiteral("sst7P"))) {
-        for (int sub = 1; sub < sst7P->count(); ++sub)
-            sst7P->setTabEnabled(sub, MetaboliteSubPageInUse(sub, records));
-    }
+    EnablePagesInUse(*this, PageRecordsOf(Model()));
     SetupFormulationPage();
     SetupSkinStructurePage();
     SetupSkinPermeationPage();

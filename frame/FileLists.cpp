@@ -122,8 +122,25 @@ void FolderList::Fill()
 
 FileList::FileList(QWidget* parent) : QListWidget(parent)
 {
+    // The current entry is the chosen file however it became current: a click, the arrow keys,
+    // Home and End, a typed letter, or the focus arriving on the list. A click on the entry
+    // that is already current chooses it again.
+    connect(this, &QListWidget::currentItemChanged, this, [this](QListWidgetItem* current) {
+        if (current != nullptr)
+            emit fileClicked(current->text());
+    });
     connect(this, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { emit fileClicked(item->text()); });
     connect(this, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) { emit fileClicked(item->text()); });
+}
+
+void FileList::keyPressEvent(QKeyEvent* event)
+{
+    QListWidget::keyPressEvent(event);
+    // Space chooses the current entry, as a click does.
+    if (event->key() == Qt::Key_Space && event->modifiers() == Qt::NoModifier) {
+        if (QListWidgetItem* item = currentItem())
+            emit fileClicked(item->text());
+    }
 }
 
 void FileList::SetPath(const QString& folder)
@@ -154,7 +171,9 @@ bool FileList::ClickFile(const QString& fileName)
     const QList<QListWidgetItem*> found = findItems(fileName, Qt::MatchExactly);
     if (found.isEmpty())
         return false;
-    setCurrentItem(found.first());
-    emit fileClicked(fileName);
+    if (currentItem() == found.first())
+        emit fileClicked(fileName);
+    else
+        setCurrentItem(found.first());  // raises fileClicked as the entry becomes current
     return true;
 }

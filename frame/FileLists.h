@@ -65,6 +65,9 @@ signals:
     // An entry was clicked or chosen by the keyboard.
     void fileClicked(const QString& fileName);
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     QString m_path;
     QString m_pattern;

@@ -12,7 +12,6 @@
 #include <QPageSize>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QStandardPaths>
 
 namespace {
 
@@ -42,9 +41,10 @@ void UseSystemPrinters() { Printers() = SystemPrinters(); }
 
 QStringList PrinterEntries()
 {
+    // A PDF file is always offered, after the installed printers: a file is wanted beside paper.
     QStringList entries = Printers().Names ? Printers().Names() : QStringList();
-    if (entries.isEmpty())
-        entries.append(QString::fromLatin1(kPdfFileEntry));
+    entries.removeAll(QString::fromLatin1(kPdfFileEntry));
+    entries.append(QString::fromLatin1(kPdfFileEntry));
     return entries;
 }
 
@@ -104,26 +104,11 @@ void PrepareFileOutput(QPrinter& printer, const QString& path)
 
 void SetPdfFileChooser(PdfFileChooser chooser) { Chooser() = std::move(chooser); }
 
-QString PdfStartFolder(ModelState& m)
-{
-    QString message;
-    ReadLastFolderSetting(m, message);
-    // The samples folder stands for "no folder used yet"; it is the program's own reference
-    // data, not a place for the user's printouts.
-    const QFileInfo last(m.LastFolder);
-    const bool samples = last.absoluteFilePath()
-                         == QFileInfo(m.AppFolder + QStringLiteral("samples")).absoluteFilePath();
-    if (!samples && last.isDir())
-        return m.LastFolder;
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return !documents.isEmpty() && QFileInfo(documents).isDir() ? documents : QDir::homePath();
-}
-
 QString ChoosePdfFile(QWidget* parent, const QString& name)
 {
     ModelState& m = Model();
     QString message;
-    const QString suggested = QDir(PdfStartFolder(m)).filePath(name + QStringLiteral(".pdf"));
+    const QString suggested = QDir(UserFileStartFolder(m)).filePath(name + QStringLiteral(".pdf"));
     QString path = Chooser() ? Chooser()(parent, suggested)
                              : QFileDialog::getSaveFileName(parent, QStringLiteral("Print to PDF File"), suggested,
                                                             QStringLiteral("PDF Files (*.pdf)"));

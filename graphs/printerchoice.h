@@ -1,5 +1,5 @@
 // The printers that printing offers and the program's printer settings: the installed printers
-// by name and, on a system without any, a PDF file in their place; the paper, orientation and
+// by name and a PDF file beside them; the paper, orientation and
 // colour mode of the program's printer as paper code, orientation code and colour mode code.
 #pragma once
 
@@ -26,8 +26,7 @@ PrinterCatalog& Printers();
 /// Puts the system's printers back into Printers().
 void UseSystemPrinters();
 
-/// The entries of the printer list: the installed printers, or kPdfFileEntry alone when
-/// there is none.
+/// The entries of the printer list: the installed printers, then kPdfFileEntry.
 QStringList PrinterEntries();
 /// True when `entry` is the PDF file entry.
 bool IsPdfEntry(const QString& entry);
@@ -56,10 +55,6 @@ void PrepareFileOutput(QPrinter& printer, const QString& path);
 using PdfFileChooser = std::function<QString(QWidget* parent, const QString& suggested)>;
 /// Replaces the chooser (tests need no dialog); an empty one restores the save dialog.
 void SetPdfFileChooser(PdfFileChooser chooser);
-/// The folder a PDF file is first suggested in: the last folder used (the settings file's), or,
-/// when none was used yet (the samples folder stands in for it) or it is gone, the user's
-/// documents folder, else the home folder. Reads the last folder setting into `state`.
-QString PdfStartFolder(ModelState& state);
-/// Asks for the PDF file, starting in PdfStartFolder with `name` and ".pdf"; the chosen
+/// Asks for the PDF file, starting in UserFileStartFolder with `name` and ".pdf"; the chosen
 /// folder becomes the last folder. Empty when cancelled.
 QString ChoosePdfFile(QWidget* parent, const QString& name);

@@ -5,6 +5,10 @@
 #include "modelstate.h"
 #include "paths.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
 #include <cmath>
 #include <limits>
 
@@ -123,6 +127,21 @@ bool ReadLastFolderSetting(ModelState& state, QString& message)
     if (state.LastFolder.isEmpty() || IsInTempFolder(state, state.LastFolder))
         state.LastFolder = state.AppFolder + QStringLiteral("samples");
     return ok;
+}
+
+QString UserFileStartFolder(ModelState& state)
+{
+    QString message;
+    ReadLastFolderSetting(state, message);
+    // The samples folder stands for "no folder used yet"; it is the program's own reference
+    // data, not a place for the user's files.
+    const QFileInfo last(state.LastFolder);
+    const bool samples = last.absoluteFilePath()
+                         == QFileInfo(state.AppFolder + QStringLiteral("samples")).absoluteFilePath();
+    if (!samples && last.isDir())
+        return state.LastFolder;
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return !documents.isEmpty() && QFileInfo(documents).isDir() ? documents : QDir::homePath();
 }
 
 bool SaveLastFolderSetting(const ModelState& state, const QString& folder, QString& message)

@@ -39,6 +39,12 @@ bool SaveCalcOptionsSettings(const ModelState& state, QString& message);
 /// folder); `message` says why.
 bool ReadLastFolderSetting(ModelState& state, QString& message);
 
+/// The folder a file of the user's own (a saved case, a PDF) is first suggested in: the last
+/// folder used, or, when none was used yet (the samples folder stands in for it) or it is
+/// gone, the user's documents folder, else the home folder. Reads the last folder setting
+/// into `state`.
+QString UserFileStartFolder(ModelState& state);
+
 /// Writes `folder` as [File] Path, keeping every other line of the file; the
 /// next ReadLastFolderSetting reads it back. `state.LastFolder` is not changed.
 /// The temporary folder (or a folder inside it) is never remembered: the

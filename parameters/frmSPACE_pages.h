@@ -37,6 +37,10 @@ bool ValidateParameterPages();
 /// changes nothing.
 bool ParameterPagesValid();
 
+/// Enables the tabs of the pages and metabolite sub-pages that `records` use and disables the
+/// others: at the parameter step's start and whenever a choice on the pages changes their use.
+void EnablePagesInUse(MainForm& form, const PageRecords& records);
+
 // Page set-up for the model choice, one routine per page with variants.
 void SetupFormulationPage();
 void SetupSkinStructurePage();

@@ -52,13 +52,19 @@ MainForm* PageInView(int page)
     return form;
 }
 
-void SetTabEnabled(MainForm& form, const QString& name, int tab, bool enabled)
-{
-    if (auto* tabs = form.Control<TabControl>(name))
-        tabs->setTabEnabled(tab, enabled);
-}
-
 }  // namespace
+
+void EnablePagesInUse(MainForm& form, const PageRecords& records)
+{
+    if (auto* pages = form.Control<TabControl>(QStringLiteral("sstP"))) {
+        for (int p = 0; p < pages->count(); ++p)
+            pages->setTabEnabled(p, PageInUse(p, records));
+    }
+    if (auto* metabolites = form.Control<TabControl>(QStringLiteral("sst7P"))) {
+        for (int sub = 1; sub < metabolites->count(); ++sub)
+            metabolites->setTabEnabled(sub, MetaboliteSubPageInUse(sub, records));
+    }
+}
 
 PageRecords CurrentPageRecords(const MainForm& form)
 {
@@ -142,9 +148,9 @@ void opt2P2_Click(int index)
     const PageRecords records = CurrentPageRecords(*form);
     ApplySwitch(*form, 2, Switch::SkinPicture, records);
     ApplySwitch(*form, 2, Switch::Condition, records);
-    // The pharmacokinetics of drug A and of the metabolites belong to the living body.
-    SetTabEnabled(*form, QStringLiteral("sstP"), 4, PageInUse(4, records));
-    SetTabEnabled(*form, QStringLiteral("sst7P"), 1, MetaboliteSubPageInUse(1, records));
+    // The pharmacokinetics of drug A and of the metabolites, and the effect, belong to the
+    // living body.
+    EnablePagesInUse(*form, records);
 }
 
 void opt2P_Click(int index)

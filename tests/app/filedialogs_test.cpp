@@ -3,6 +3,7 @@
 // dialog is also rendered to a picture (PERMSIM_SHOT_DIR, else a temporary folder).
 #include "CaseFixture.h"
 #include "FileLists.h"
+#include "HomeFolder.h"
 #include "HostileCases.h"
 #include "frmFOPEN.h"
 #include "frmFSAVE.h"
@@ -644,6 +645,77 @@ TEST_F(FileDialogTest, NameBoxFollowsTypingAndTheFileList)
     ASSERT_EQ(files->count(), 1);
     EXPECT_EQ(files->item(0)->text(), "data.pmdt");
     dialog->cmdCancel_Click();
+}
+
+// A file is chosen with the keyboard alone: the arrow keys preview the file they reach and
+// enable Open, Space keeps it, and Enter opens the file chosen.
+TEST_F(FileDialogTest, AFileChosenByKeysAloneIsPreviewedAndOpened)
+{
+    WriteCase("alpha.pmsd", 0, [](ModelState& s) { s.CaseComment = QStringLiteral("Alpha case"); });
+    WriteCase("beta.pmsd", 0, [](ModelState& s) { s.CaseComment = QStringLiteral("Beta case"); });
+    frmFOPEN* dialog = OpenOpenDialog(0);
+    auto* files = dialog->findChild<FileList*>("filF");
+    ASSERT_EQ(files->count(), 2);
+    EXPECT_FALSE(OpenEnabled(dialog));
+    files->setFocus();  // as Tab brings it there
+    struct Row {
+        Qt::Key key;
+        const char* shown;
+        const char* hidden;
+    };
+    const Row rows[] = {{Qt::Key_Down, "Alpha case", "Beta case"},
+                        {Qt::Key_Down, "Beta case", "Alpha case"},
+                        {Qt::Key_Up, "Alpha case", "Beta case"},
+                        {Qt::Key_Space, "Alpha case", "Beta case"}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.shown);
+        QTest::keyClick(files, r.key);
+        EXPECT_TRUE(PreviewText(dialog).contains(QLatin1String(r.shown))) << PreviewText(dialog).toStdString();
+        EXPECT_FALSE(PreviewText(dialog).contains(QLatin1String(r.hidden)));
+        EXPECT_TRUE(OpenEnabled(dialog));
+    }
+    SaveShot(dialog, QStringLiteral("open_by_keys.png"));
+    QTest::keyClick(files, Qt::Key_Return);
+    EXPECT_EQ(Model().CaseComment, QStringLiteral("Alpha case"));
+    EXPECT_EQ(Tabs()->tabData(0).toString(), FilePath(QStringLiteral("alpha.pmsd")));
+    EXPECT_FALSE(dialog->isVisible());
+}
+
+// Save As starts where the user's files were last put; when none were put anywhere yet (the
+// samples folder stands for that), in the documents folder, else in the home folder; never in
+// the program's samples.
+TEST_F(FileDialogTest, SaveAsStartsInTheUsersFoldersNotTheSamples)
+{
+    QTemporaryDir homes;
+    const QString home = QDir(homes.path()).filePath(QStringLiteral("home"));
+    const QString documents = home + QStringLiteral("/Documents");
+    const QString used = FilePath(QStringLiteral("reports"));
+    ASSERT_TRUE(QDir().mkpath(used));
+    struct Row {
+        const char* name;
+        bool withDocuments;
+        QString lastFolder;  // empty: none used yet
+        QString start;
+    };
+    const Row rows[] = {
+        {"nothing used, documents there", true, QString(), documents},
+        {"nothing used, no documents", false, QString(), home},
+        {"the samples opened", true, Model().AppFolder + QStringLiteral("samples"), documents},
+        {"a folder used", true, used, used},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        QDir(home).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(r.withDocuments ? documents : home));
+        QString message;
+        ASSERT_TRUE(SaveLastFolderSetting(Model(), r.lastFolder, message)) << message.toStdString();
+        const HomeFolder at(home);
+        Form().SaveAsCommand();
+        frmFSAVE* dialog = FileSaveForm();
+        ASSERT_TRUE(dialog->isVisible());
+        EXPECT_EQ(dialog->findChild<FolderList*>("Dir1")->Path(), QDir(r.start).absolutePath());
+        dialog->cmdCancel_Click();
+    }
 }
 
 TEST_F(FileDialogTest, TheFolderOfTheLastOpenOrSaveIsRemembered)

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -64,6 +65,38 @@ TEST(FileList, ListsTheFilesOfItsPatternWithoutRegardToLetterCase)
     EXPECT_FALSE(files.ClickFile("d.txt"));
     ASSERT_EQ(clicked.count(), 1);
     EXPECT_EQ(clicked.first().first().toString(), "c.pmdt");
+}
+
+// The keyboard chooses a file as a click does: each arrow key, Home, End and Space raise the
+// entry that is then current, once.
+TEST(FileList, AFileChosenByTheKeyboardIsTheChosenFile)
+{
+    QTemporaryDir root;
+    for (const char* name : {"a.pmsd", "b.pmsd", "c.pmsd"}) {
+        QFile file(QDir(root.path()).filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    FileList files;
+    files.SetPattern("*.pmsd");
+    files.SetPath(root.path());
+    QSignalSpy chosen(&files, &FileList::fileClicked);
+    struct Row {
+        Qt::Key key;
+        const char* file;
+    };
+    const Row rows[] = {{Qt::Key_Down, "a.pmsd"}, {Qt::Key_Down, "b.pmsd"},  {Qt::Key_End, "c.pmsd"},
+                        {Qt::Key_Up, "b.pmsd"},   {Qt::Key_Space, "b.pmsd"}, {Qt::Key_Home, "a.pmsd"}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.file);
+        chosen.clear();
+        QTest::keyClick(&files, r.key);
+        ASSERT_EQ(chosen.count(), 1);
+        EXPECT_EQ(chosen.first().first().toString(), QLatin1String(r.file));
+    }
+    // Listing the folder again chooses nothing.
+    chosen.clear();
+    files.Refresh();
+    EXPECT_EQ(chosen.count(), 0);
 }
 
 TEST(DriveList, SelectsTheMountPointHoldingAFolder)

@@ -5,6 +5,7 @@
 #include "pdftools.h"
 
 #include "../app/CaseFixture.h"
+#include "../app/HomeFolder.h"
 
 #include "PdfPrintTarget.h"
 #include "frmPRINT.h"
@@ -177,7 +178,9 @@ TEST_F(PrintDialogTest, APrinterWithoutColourPrintsMonochrome)
                   },
                   [](const QString& name) { return name == QLatin1String("Photo"); }};
     frmPRINT* d = Open(0);
-    ASSERT_EQ(d->cboP->count(), 2);
+    ASSERT_EQ(d->cboP->count(), 3);
+    d->cboP->setCurrentIndex(0);
+    emit d->cboP->activated(0);
     EXPECT_EQ(d->cboP->currentText(), QStringLiteral("Office Laser"));
     EXPECT_FALSE(d->optP2[0]->isEnabled());
     EXPECT_TRUE(d->optP2[1]->isChecked());
@@ -185,6 +188,26 @@ TEST_F(PrintDialogTest, APrinterWithoutColourPrintsMonochrome)
     d->cboP->setCurrentIndex(1);
     emit d->cboP->activated(1);
     EXPECT_TRUE(d->optP2[0]->isEnabled());
+}
+
+// With printers installed, a PDF file is still offered, last, and prints into the chosen file.
+TEST_F(PrintDialogTest, WithPrintersTheListStillOffersAPdfFile)
+{
+    Printers() = {[] { return QStringList{QStringLiteral("Office Laser")}; }, [](const QString&) { return true; }};
+    SimulationResults();
+    chosenFile = folder.filePath(QStringLiteral("beside_the_printer.pdf"));
+    frmPRINT* d = Open(0);
+    ASSERT_EQ(d->cboP->count(), 2);
+    EXPECT_EQ(d->cboP->itemText(0), QStringLiteral("Office Laser"));
+    EXPECT_EQ(d->cboP->itemText(1), QStringLiteral("PDF File"));
+    d->cboP->setCurrentIndex(1);
+    emit d->cboP->activated(1);
+    Shoot(d, QStringLiteral("frmPRINT_with_printer"));
+    d->chkP[0]->click();  // the results alone, on the first page
+    d->cmdOK->click();
+    ASSERT_EQ(suggestions.size(), 1);
+    ASSERT_TRUE(QFile::exists(chosenFile));
+    EXPECT_TRUE(pdftools::PageText(chosenFile, 1).contains(QStringLiteral("1.50000E+00")));
 }
 
 TEST_F(PrintDialogTest, DirectionAndInkComeBackOnClosePaperStays)
@@ -223,31 +246,6 @@ TEST_F(PrintDialogTest, PrintWritesTheChosenSectionsIntoThePdfFile)
     Open(0)->cmdOK->click();
     EXPECT_EQ(suggestions.value(1), folder.filePath(QStringLiteral("PMSD001.pdf")));
 }
-
-// Sets HOME (and the folder of the user-folder settings) for the test's lifetime.
-class HomeFolder {
-public:
-    explicit HomeFolder(const QString& home)
-        : m_home(qgetenv("HOME")), m_config(qgetenv("XDG_CONFIG_HOME")),
-          m_hadConfig(qEnvironmentVariableIsSet("XDG_CONFIG_HOME"))
-    {
-        qputenv("HOME", home.toLocal8Bit());
-        qputenv("XDG_CONFIG_HOME", (home + QStringLiteral("/.config")).toLocal8Bit());
-    }
-    ~HomeFolder()
-    {
-        qputenv("HOME", m_home);
-        if (m_hadConfig)
-            qputenv("XDG_CONFIG_HOME", m_config);
-        else
-            qunsetenv("XDG_CONFIG_HOME");
-    }
-
-private:
-    QByteArray m_home;
-    QByteArray m_config;
-    bool m_hadConfig;
-};
 
 TEST_F(PrintDialogTest, ThePdfFileIsFirstSuggestedInTheUsersFoldersNotTheSamples)
 {

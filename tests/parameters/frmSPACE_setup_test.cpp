@@ -8,6 +8,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -141,6 +142,25 @@ TEST_F(SetupTest, TheConditionSetsCaptionsPictureTabsAndItsColour)
     EXPECT_EQ(Ctl<QLabel>("lbl2P(1)")->text(), "Distance to Dermal Microcirculation");
     EXPECT_TRUE(Ctl<TabControl>("sstP")->isTabEnabled(4));
     EXPECT_TRUE(Ctl<TabControl>("sst7P")->isTabEnabled(1));
+}
+
+// The effect belongs to the living body: with pharmacodynamics chosen, its page follows the
+// condition at once, both ways, without leaving the pages.
+TEST_F(SetupTest, ThePharmacodynamicsPageFollowsTheConditionAtOnce)
+{
+    ChooseModel(pagecases::Choice(0, 0, 0, 0, 0, 1));
+    Form().cmdNext_Click();
+    auto* pages = Ctl<TabControl>("sstP");
+    pages->setCurrentIndex(2);
+    EXPECT_TRUE(pages->isTabEnabled(9));
+    Ctl<QRadioButton>("opt2P2(1)")->click();
+    EXPECT_FALSE(pages->isTabEnabled(9));
+    EXPECT_FALSE(pages->isTabEnabled(4));
+    Ctl<QRadioButton>("opt2P2(0)")->click();
+    EXPECT_TRUE(pages->isTabEnabled(9));
+    EXPECT_TRUE(pages->isTabEnabled(4));
+    QTemporaryDir shots;
+    EXPECT_TRUE(Form().grab().save(QDir(layoutcheck::ShotFolder(shots)).filePath("effect_page_in_vivo.png")));
 }
 
 // The clearance option validates its page again: the default subcutaneous distance equals the
