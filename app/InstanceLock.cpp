@@ -2,18 +2,42 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QSysInfo>
 
 #include <cerrno>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
 // True when process `pid` exists on this machine (one owned by another user included).
 bool ProcessExists(qint64 pid) { return pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno == EPERM); }
+
+// Removes the lock file `path` that no program is proved to hold. QLockFile first locks the file
+// itself, so that a program still holding it keeps it, and that needs the file open for writing.
+// A lock this user may not write (mode 000, or read-only) cannot be checked so: old and without
+// an owner anybody can read, it proves nothing, and is removed directly when the folder allows.
+bool RemoveStaleLock(QLockFile& lock, const QString& path)
+{
+    if (lock.removeStaleLockFile())
+        return true;
+    const QByteArray name = QFile::encodeName(path);
+    struct stat info {};
+    if (::lstat(name.constData(), &info) != 0 || !S_ISREG(info.st_mode))
+        return false;
+    const int fd = ::open(name.constData(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd >= 0) {
+        ::close(fd);  // it opens for writing: QLockFile found it held, or the folder read-only
+        return false;
+    }
+    return (errno == EACCES || errno == EPERM) && ::unlink(name.constData()) == 0;
+}
 
 }  // namespace
 
@@ -43,7 +67,7 @@ InstanceLock::Result InstanceLock::Acquire(const QString& folder)
         const QDateTime written = QFileInfo(path).lastModified();
         const bool old = written.isValid()
                          && written.msecsTo(QDateTime::currentDateTime()) >= qint64(m_unreadableLockAge.count());
-        if (!readable && old && lock->removeStaleLockFile())
+        if (!readable && old && RemoveStaleLock(*lock, path))
             lock->tryLock(0);
         if (!lock->isLocked()) {
             const QString file = QDir::toNativeSeparators(path);

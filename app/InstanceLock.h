@@ -10,8 +10,9 @@ class QLockFile;
 
 // @brief Holds the lock file "PERM_SIM.lock" in a program folder while the program runs.
 // A lock left behind by a program that no longer runs is taken over. A lock whose owner
-// cannot be read (empty or garbled) proves nothing once it is older than the time a start
-// takes to write it, and is taken over then; a younger one, and one written on another
+// cannot be read (empty, garbled, or a file this user may not read) proves nothing once it is
+// older than the time a start takes to write it, and is taken over then (removed even when this
+// user may not write it, if the folder allows); a younger one, and one written on another
 // machine (whose program this one cannot see), hold the start back with the reason told.
 class InstanceLock {
 public:

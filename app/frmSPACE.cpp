@@ -11,6 +11,7 @@
 #include "pageaids.h"
 
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QPointer>
 #include <QResizeEvent>
 #include <QTimer>
@@ -67,9 +68,21 @@ void frmSPACE::InstallFrameHooks()
         if (form)
             form->RestoreParameterStepButtons();
     };
-    hooks.SaveCurrentCase = [form](QString& message) { return form.isNull() || form->SaveCurrentCase(message); };
+    // A case is saved or shown only by the window: without it, nothing was done.
+    hooks.SaveCurrentCase = [form](QString& message) {
+        if (form.isNull()) {
+            message = QStringLiteral("The main window has been closed.");
+            return false;
+        }
+        return form->SaveCurrentCase(message);
+    };
     hooks.ShowOpenedCase = [form](const QString& path, QString& message) {
-        return form.isNull() || form->ShowOpenedCase(path, message);
+        if (form.isNull()) {
+            message = QStringLiteral("\"%1\" was read, but the main window that would show it has been closed.")
+                          .arg(QFileInfo(path).fileName());
+            return false;
+        }
+        return form->ShowOpenedCase(path, message);
     };
     hooks.WriteAidValues = &WriteAidValues;
     hooks.WriteObservedPrintCopies = &WriteObservedPrintCopies;

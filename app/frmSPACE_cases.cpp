@@ -275,8 +275,11 @@ bool frmSPACE::LoadSelectedCase(int previousIndex)
     const bool loaded = copied && read;
     if (copied && !read)
         message = unread;
-    if (loaded)
+    if (loaded) {
         m = std::move(chosen);
+        // The depth profiles kept from the last save check are the case left's.
+        LetGoOfKeptProfiles();
+    }
     if (!loaded) {
         if (previousIndex >= 0 && previousIndex < tabs->count() && previousIndex != index) {
             const QSignalBlocker blocker(tabs);
@@ -391,8 +394,10 @@ bool frmSPACE::ShowOpenedCase(const QString& path, QString& message)
 {
     ModelState& m = Model();
     auto* tabs = Control<QTabBar>(QStringLiteral("tbsD"));
-    if (tabs == nullptr || tabs->currentIndex() < 0)
-        return true;
+    if (tabs == nullptr || tabs->currentIndex() < 0) {
+        message = QStringLiteral("There is no case tab to show the opened case in.");
+        return false;
+    }
     tabs->setTabData(tabs->currentIndex(), path);
     setWindowTitle(CaseWindowCaption(path));
     const int mode = m.DataType != 0 ? 1 : 0;
@@ -400,11 +405,18 @@ bool frmSPACE::ShowOpenedCase(const QString& path, QString& message)
     ShowModeChoices(qint16(mode));
     // The case now is the file just opened, whether or not its working files are written.
     NoteCaseSaved();
+    const TabFilePaths paths = MakeTabFilePaths(m, tabs->tabText(tabs->currentIndex()));
+    // A file of the format this program writes is the working file as it stands, copied as a tab
+    // switch copies a case file: formatting a long run again would take most of the Open and
+    // hundreds of megabytes. A file of an earlier version is written in the current format.
+    if (m.FileVersionCode == kModelFileFormat) {
+        NormaliseCaseForFile(m, true);
+        return CopyCaseFile(path, m.TempModelFile, message) && CopyCaseFile(m.TempModelFile, paths.ModelPath, message);
+    }
     const FileResult written = StoreModelFile(m, m.TempModelFile, true);
     if (!written.ok) {
         message = written.message;
         return false;
     }
-    const TabFilePaths paths = MakeTabFilePaths(m, tabs->tabText(tabs->currentIndex()));
     return CopyCaseFile(m.TempModelFile, paths.ModelPath, message);
 }

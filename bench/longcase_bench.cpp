@@ -1,9 +1,10 @@
 // Long cases as users run them: 336 h with an output every minute on the finest mesh (20,161
 // output times, 7.4 million numbers, a case file of about 69 MB). The main window holds three
-// such cases, each computed by the engine through Calculation Start once per process, and the
-// benchmarks time what the user does around them: the graph button, a run with the others open
-// against the engine alone, reading a case file, switching tabs, and the memory of opening a
-// case without results and of the graph window.
+// such cases, each computed by the engine through Calculation Start once per process. The
+// benchmarks measure the memory the runs leave and time what the user does around them: the
+// graph button, a run with the others open against the engine alone, reading a case file,
+// switching tabs and its memory, opening a long case, and the memory of opening a case without
+// results and of the graph window.
 //
 // Memory counters are of the whole process, in MB (10^6 bytes): `rss` resident afterwards,
 // `peak` the highest resident since the step began (the kernel's high-water mark, reset
@@ -301,6 +302,86 @@ void BM_TabSwitch(benchmark::State& state)
     }
 }
 
+// What the process keeps over the window before any case was computed, against the numbers the
+// program holds for its cases.
+void KeptMemoryCounters(benchmark::State& state)
+{
+    malloc_trim(0);
+    const double added = StatusBytes("VmRSS") - TheWindow().baseRss;
+    const double numbers = NumbersHeld();
+    state.counters["rss_added_MB"] = added / kMB;
+    state.counters["numbers_MB"] = numbers / kMB;
+    state.counters["rss_per_number"] = numbers > 0 ? added / numbers : 0;
+}
+
+// The memory right after the three runs, before anything else is done with them.
+void BM_MemoryAfterThreeRuns(benchmark::State& state)
+{
+    if (!Ready(state))
+        return;
+    for (auto _ : state) {}
+    KeptMemoryCounters(state);
+}
+
+// The memory after one switch from a long case's tab to another's, the graph windows closed.
+void BM_TabSwitchMemory(benchmark::State& state)
+{
+    if (!Ready(state))
+        return;
+    CloseGraphWindows();
+    QTabBar* tabs = TheWindow().Tabs();
+    for (auto _ : state) {
+        state.PauseTiming();
+        ResetPeak();
+        state.ResumeTiming();
+        tabs->setCurrentIndex(tabs->currentIndex() == kCases - 1 ? kCases - 2 : kCases - 1);
+        QApplication::processEvents();
+    }
+    state.counters["peak_MB"] = StatusBytes("VmHWM") / kMB;
+    KeptMemoryCounters(state);
+}
+
+// Opening a long case file (a copy of the shown case's) through the Open dialog into the tab
+// shown.
+void BM_OpenLongCase(benchmark::State& state)
+{
+    if (!Ready(state))
+        return;
+    CloseGraphWindows();
+    const QString folder = QDir(Model().TempFolder).filePath(QStringLiteral("open"));
+    QDir().mkpath(folder);
+    const QString path = folder + QStringLiteral("/long.pmsd");
+    QFile::remove(path);
+    if (!QFile::copy(Model().TabCaseFile, path)) {
+        state.SkipWithError("the case file could not be copied");
+        return;
+    }
+    state.counters["file_MB"] = double(QFile(path).size()) / kMB;
+    double rssBefore = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Model().OpenDialogPurpose = 0;
+        frmFOPEN* open = FileOpenForm();
+        open->show();
+        const bool found =
+            open->findChild<FolderList*>(QStringLiteral("dirF"))->SetPath(folder)
+            && open->findChild<FileList*>(QStringLiteral("filF"))->ClickFile(QStringLiteral("long.pmsd"));
+        ResetPeak();
+        rssBefore = StatusBytes("VmRSS");
+        state.ResumeTiming();
+        if (!found) {
+            state.SkipWithError("the long file is not in the Open dialog");
+            break;
+        }
+        open->cmdOpen_Click();
+        QApplication::processEvents();
+    }
+    if (Model().LastTimeIndex != TheWindow().settings->LastTimeIndex)
+        state.SkipWithError("the opened case lacks its results");
+    state.counters["peak_added_MB"] = (StatusBytes("VmHWM") - rssBefore) / kMB;
+    state.counters["kept_added_MB"] = (StatusBytes("VmRSS") - rssBefore) / kMB;
+}
+
 // Calculation Start on the case shown, the other two long cases open, against the engine alone
 // on the same working file right before it. One iteration runs both: repeat with
 // --benchmark_repetitions for a spread.
@@ -401,12 +482,15 @@ void BM_SkinProfilePreviewLongCase(benchmark::State& state)
 
 }  // namespace
 
+BENCHMARK(BM_MemoryAfterThreeRuns)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_SkinProfilePreviewLongCase)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadLongCase)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_WriteLongCase)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_GraphButton)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_GraphWindowMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_TabSwitch)->Unit(benchmark::kMillisecond)->Iterations(4);
+BENCHMARK(BM_TabSwitchMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_OpenLongCase)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_RunAgainstEngine)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_OpenCaseWithoutResults)->Unit(benchmark::kMillisecond)->Iterations(1);
 

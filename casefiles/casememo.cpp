@@ -145,25 +145,34 @@ private:
     int m_next = 0;
 };
 
+// The depth profiles of the case that saving checked last, and their digest.
+struct KeptProfiles {
+    std::mutex Lock;
+    std::array<std::shared_ptr<const double[]>, 7> Elements;
+    std::array<std::pair<std::size_t, std::size_t>, 7> Extents{};
+    QByteArray Digest;
+};
+
+KeptProfiles& TheKeptProfiles()
+{
+    static KeptProfiles kept;
+    return kept;
+}
+
 // The digest of the seven depth profiles, the bulk of a long run. The profiles of the case that
 // saving checked last are kept (`remember`): while this holds their elements, the case's own
 // arrays can only change by taking copies of their own, so the same elements have the same
 // digest without being read again. Other keys, such as that of a case just read for a graph and
 // then let go, only use what is kept: keeping their profiles would hold tens of megabytes of a
-// case nobody has any more, and cost the case being saved its digest.
+// case nobody has any more, and cost the case being saved its digest. The case shown changing
+// lets go of them too (LetGoOfKeptProfiles).
 QByteArray ProfilesDigest(const ModelState& state, bool remember)
 {
     const std::array<const Array2D<double>*, 7> profiles = {
         &state.FormulationProfileA, &state.SkinProfileA, &state.ViableProfileA, &state.SkinProfileB,
         &state.ViableProfileB,      &state.SkinProfileC, &state.ViableProfileC};
-    struct Digested {
-        std::array<std::shared_ptr<const double[]>, 7> Elements;
-        std::array<std::pair<std::size_t, std::size_t>, 7> Extents{};
-        QByteArray Digest;
-    };
-    static std::mutex lock;
-    static Digested last;
-    const std::lock_guard guard(lock);
+    KeptProfiles& last = TheKeptProfiles();
+    const std::lock_guard guard(last.Lock);
     bool same = !last.Digest.isEmpty();
     for (std::size_t i = 0; i < profiles.size() && same; ++i)
         same = profiles[i]->SharedData() == last.Elements[i]
@@ -224,6 +233,15 @@ std::shared_ptr<const ModelState> CaseWithoutProfiles(const ModelState& state)
 }
 
 QByteArray CaseFileKey(const ModelState& state) { return Key(state, false); }
+
+void LetGoOfKeptProfiles()
+{
+    KeptProfiles& kept = TheKeptProfiles();
+    const std::lock_guard guard(kept.Lock);
+    kept.Elements = {};
+    kept.Extents = {};
+    kept.Digest.clear();
+}
 
 std::shared_ptr<const KnownCaseFile> KnownCase(const QString& path, const ModelState& reading)
 {

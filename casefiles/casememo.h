@@ -43,6 +43,10 @@ void NoteCaseFileCopy(const QString& from, const QString& to);
 /// Forgets what `path` held: it was written in part, or not whole.
 void ForgetCaseFile(const QString& path);
 
+/// The case shown changed: the depth profiles kept from the last save check belong to the case
+/// left, and are let go (tens of megabytes for a long run). The next check digests them anew.
+void LetGoOfKeptProfiles();
+
 /// `state` without its depth profiles and printed text tables, as KnownCaseFile::Case holds it.
 std::shared_ptr<const ModelState> CaseWithoutProfiles(const ModelState& state);
 

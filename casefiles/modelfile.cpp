@@ -14,6 +14,7 @@
 #include <QFileInfo>
 
 #include <cmath>
+#include <new>
 #include <utility>
 
 namespace {
@@ -105,18 +106,24 @@ QString FileComment(const ModelState& s) { return EngineSafeTextLine(s.CaseComme
 
 FileResult BuildModelFile(const ModelState& s, bool withResults, QByteArray& bytes)
 {
-    ItemWriter out;
-    out.Line(int(kModelFileFormat));
-    out.TextLine(FileComment(s));
-    out.Line(s.DataType, s.CaseMode, kLayoutRevision, s.DataCategory);
-    if (s.CaseMode == 0) {
-        WriteSimulationSection(out, s, withResults);
-    } else if (s.CaseMode == 1) {
-        WriteObservedData(out, s);
+    // A long case is formatted into buffers of tens of megabytes, on several threads: when
+    // memory runs short there, the case is not saved and the file on the disk stays as it was.
+    try {
+        ItemWriter out;
+        out.Line(int(kModelFileFormat));
+        out.TextLine(FileComment(s));
+        out.Line(s.DataType, s.CaseMode, kLayoutRevision, s.DataCategory);
+        if (s.CaseMode == 0) {
+            WriteSimulationSection(out, s, withResults);
+        } else if (s.CaseMode == 1) {
+            WriteObservedData(out, s);
+        }
+        if (!out.Ok())
+            return FileResult::Failure(out.Error());
+        bytes = out.Bytes();
+    } catch (const std::bad_alloc&) {
+        return FileResult::Failure(QStringLiteral("there is not enough memory to write it"));
     }
-    if (!out.Ok())
-        return FileResult::Failure(out.Error());
-    bytes = out.Bytes();
     return {};
 }
 

@@ -38,7 +38,7 @@ bool ReadModelFileV6(ItemReader& in, ModelState& state, qint16& dataType, bool h
 /// The bytes of `state` as a 610 file, the case unchanged. Like the program always has, it
 /// writes LayoutRevision 3, a blank comment as ProgramFileCaption() and comment and effect
 /// unit as one engine-readable line each (see NormaliseCaseForFile). Failure: a value that
-/// is not finite (nothing should be saved then).
+/// is not finite, or too little memory to format the case (nothing should be saved then).
 FileResult BuildModelFile(const ModelState& state, bool withResults, QByteArray& bytes);
 
 /// Brings `state` to what BuildModelFile writes of it, so that the file reads back to the

@@ -8,6 +8,7 @@
 #include "modCASE.h"
 #include "modFILE.h"
 
+#include "casememo.h"
 #include "defaults.h"
 #include "modelfile.h"
 #include "modelheader.h"
@@ -226,6 +227,12 @@ void frmFOPEN::cmdOpen_Click()
 
 bool frmFOPEN::OpenAsCase(QString& message)
 {
+    // Without the main window the case would be read but never shown nor given its files.
+    if (!Hooks().ShowOpenedCase) {
+        message = QStringLiteral("\"%1\" was not opened: there is no main window to show it in.")
+                      .arg(QFileInfo(SelectedPath).fileName());
+        return false;
+    }
     ModelState opened = Model();
     const FileResult read = ReadModelFile(opened, SelectedPath, opened.DataType, false);
     if (!read.ok) {
@@ -240,7 +247,9 @@ bool frmFOPEN::OpenAsCase(QString& message)
         return false;
     }
     Model() = std::move(opened);
-    return !Hooks().ShowOpenedCase || Hooks().ShowOpenedCase(SelectedPath, message);
+    // The depth profiles kept for the case left would otherwise stay until the next save.
+    LetGoOfKeptProfiles();
+    return Hooks().ShowOpenedCase(SelectedPath, message);
 }
 
 bool frmFOPEN::ImportInVitroData(QString& message)
@@ -275,7 +284,12 @@ bool frmFOPEN::ImportPkParameters(QString& message)
     AidValues values{{{QStringLiteral("cbo4P(0)"), 1}, {QStringLiteral("cbo4P(1)"), 2}}, {}};
     for (int i = 0; i < 8; ++i)
         values.Boxes.emplace_back(QStringLiteral("txt4P(%1)").arg(i), file.PkModelParam[std::size_t(i)]);
-    if (Hooks().WriteAidValues && !Hooks().WriteAidValues(values, message))
+    if (!Hooks().WriteAidValues) {
+        message = QStringLiteral("\"%1\" was not imported: there are no parameter pages to take its values.")
+                      .arg(QFileInfo(SelectedPath).fileName());
+        return false;
+    }
+    if (!Hooks().WriteAidValues(values, message))
         return false;
     ClearResultArrays(Model());
     return true;

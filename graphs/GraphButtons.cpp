@@ -57,12 +57,15 @@ void cmdG_Click(int index)
     // The graphs read every case from its files: the case shown is saved first, so the graph
     // shows what its pages show.
     MainForm* form = MainWindow();
-    if (form != nullptr && Hooks().SaveCurrentCase) {
-        QString message;
-        if (!Hooks().SaveCurrentCase(message)) {
-            ShowCaseMessage(form, QStringLiteral("The case could not be saved, so no graph is drawn.\n") + message);
-            return;
-        }
+    QString message;
+    bool saved = false;
+    if (Hooks().SaveCurrentCase)
+        saved = Hooks().SaveCurrentCase(message);
+    else
+        message = QStringLiteral("There is no main window to save it.");
+    if (!saved) {
+        ShowCaseMessage(form, QStringLiteral("The case could not be saved, so no graph is drawn.\n") + message);
+        return;
     }
     const int kind = GraphKindOfButton(index, m.DataType, m.CurrentGraph);
     m.CurrentGraph = qint16(kind);

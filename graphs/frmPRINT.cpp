@@ -234,11 +234,17 @@ bool frmPRINT::PrintJob()
     } else {
         // A data case prints what its pages show now, edits typed since they were filled
         // included; a grid that cannot be read is told and nothing is printed.
-        QString unreadable;
-        if (m.DataType >= 1 && m.DataType <= 5 && Hooks().WriteObservedPrintCopies
-            && !Hooks().WriteObservedPrintCopies(unreadable)) {
-            ShowCaseMessage(this, unreadable);
-            return false;
+        if (m.DataType >= 1 && m.DataType <= 5) {
+            QString unreadable;
+            bool copied = false;
+            if (Hooks().WriteObservedPrintCopies)
+                copied = Hooks().WriteObservedPrintCopies(unreadable);
+            else
+                unreadable = QStringLiteral("There are no data pages to print from.");
+            if (!copied) {
+                ShowCaseMessage(this, unreadable);
+                return false;
+            }
         }
         for (int i = 0; i < kPrintSectionCount; ++i)
             request.Sections[std::size_t(i)] = chkP[i]->isChecked() && fraP[0]->isVisible();

@@ -33,7 +33,10 @@
 #include <csignal>
 #include <functional>
 
+#include <sys/fsuid.h>
+#include <sys/stat.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 namespace {
 
@@ -278,6 +281,94 @@ TEST(InstanceLockFiles, OnlyALiveProgramOnThisMachineEndsAStartSilently)
             ASSERT_TRUE(owner.getLockInfo(&pid, &host, &program));
             EXPECT_EQ(pid, QCoreApplication::applicationPid());
         }
+    }
+}
+
+// While it lives, this thread opens, makes and removes files as an ordinary user would: as the
+// user itself, or, for a test run as root (whom no file mode stops), as the user "nobody"
+// through the file-system identity of this thread alone.
+class OrdinaryFileUser {
+public:
+    OrdinaryFileUser()
+    {
+        if (::geteuid() != 0)
+            return;
+        m_switched = true;
+        ::setfsgid(kNobody);
+        ::setfsuid(kNobody);
+    }
+    ~OrdinaryFileUser()
+    {
+        if (!m_switched)
+            return;
+        ::setfsuid(0);
+        ::setfsgid(0);
+    }
+    OrdinaryFileUser(const OrdinaryFileUser&) = delete;
+    OrdinaryFileUser& operator=(const OrdinaryFileUser&) = delete;
+    // False when root could not take the ordinary identity.
+    bool Ordinary() const { return !m_switched || ::setfsuid(uid_t(-1)) == kNobody; }
+
+private:
+    static constexpr uid_t kNobody = 65534;
+    bool m_switched = false;
+};
+
+// A lock nobody may read proves no owner either: old, it is taken over, whether or not this user
+// may write it, as long as the folder is writable; a young one, or one in a folder this user
+// cannot change, holds the start back with the file named and stays.
+TEST(InstanceLockFiles, AnOldLockThisUserMayNotOpenIsTakenOverWhereTheFolderAllows)
+{
+    using namespace std::chrono_literals;
+    using Result = InstanceLock::Result;
+    const QByteArray owner = "4242\nPERM_SIM\n" + QSysInfo::machineHostName().toUtf8() + "\n";
+    struct Row {
+        const char* name;
+        mode_t lockMode;
+        QByteArray content;
+        std::chrono::seconds age;
+        mode_t folderMode;
+        Result expected;
+    };
+    const Row rows[] = {
+        {"mode 000, old", 0000, owner, 48h, 0777, Result::Acquired},
+        {"mode 000, being written", 0000, owner, 0s, 0777, Result::Unconfirmed},
+        {"mode 000, old, folder read-only", 0000, owner, 48h, 0555, Result::Unconfirmed},
+        {"write-only, old", 0222, owner, 48h, 0777, Result::Acquired},
+        {"read-only, garbled, old", 0444, "\x01\xff not a lock", 48h, 0777, Result::Acquired},
+    };
+    const auto modeOf = [](const QString& path) {
+        struct stat info {};
+        return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? mode_t(info.st_mode & 07777) : mode_t(-1);
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        const QString path = folder.filePath(QStringLiteral("PERM_SIM.lock"));
+        WriteLockFile(folder.path(), r.content, r.age);
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), r.lockMode), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(folder.path()).constData(), r.folderMode), 0);
+        InstanceLock lock(1h);
+        Result result;
+        QString reason;
+        {
+            const OrdinaryFileUser ordinary;
+            ASSERT_TRUE(ordinary.Ordinary());
+            result = lock.Acquire(folder.path());
+            reason = lock.Reason();
+        }
+        EXPECT_EQ(result, r.expected);
+        if (r.expected == Result::Acquired) {
+            qint64 pid = 0;
+            QString host, program;
+            EXPECT_TRUE(QLockFile(path).getLockInfo(&pid, &host, &program));
+            EXPECT_EQ(pid, QCoreApplication::applicationPid());
+        } else {
+            EXPECT_TRUE(reason.contains(QDir::toNativeSeparators(path))) << reason.toStdString();
+            EXPECT_EQ(modeOf(path), r.lockMode);  // left for the user to judge
+        }
+        lock.Release();
     }
 }
 

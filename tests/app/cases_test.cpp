@@ -9,6 +9,7 @@
 
 #include "casememo.h"
 #include "defaults.h"
+#include "modelfile.h"
 #include "pagestore.h"
 #include "paths.h"
 
@@ -19,6 +20,7 @@
 
 #include <functional>
 #include <limits>
+#include <memory>
 
 namespace {
 
@@ -573,3 +575,140 @@ TEST_F(CasesTest, UnchangedCasesLeaveWithoutAQuestion)
 }
 
 }  // namespace
+
+namespace {
+
+// Gives the case shown `times` output times of results with depth profiles on mesh 10 and saves
+// it twice, as leaving it and coming back does: the second save finds its files holding it and
+// keeps its profiles for the next check. Returns the elements of one of them.
+std::weak_ptr<const double[]> GiveShownCaseProfiles(frmSPACE& form, std::size_t times)
+{
+    ModelState& m = Model();
+    const std::size_t nodes = 13;
+    m.LastTimeIndex = qint16(times - 1);
+    for (std::vector<double>* v :
+         {&m.TimePoints, &m.AmountA, &m.BloodConcA, &m.AmountB, &m.BloodConcB, &m.AmountC, &m.BloodConcC,
+          &m.EffectSiteConc, &m.EffectValues, &m.CumAucA, &m.CumAucB, &m.CumAucC})
+        v->assign(times, 0.5);
+    for (Array2D<double>* p : {&m.FormulationProfileA, &m.SkinProfileA, &m.ViableProfileA, &m.SkinProfileB,
+                               &m.ViableProfileB, &m.SkinProfileC, &m.ViableProfileC}) {
+        p->Resize(nodes, times);
+        for (std::size_t k = 0; k < nodes; ++k)
+            for (std::size_t j = 0; j < times; ++j)
+                (*p)(k, j) = double(k * times + j);
+    }
+    for (int save = 0; save < 2; ++save) {
+        QString message;
+        EXPECT_TRUE(form.SaveCurrentCase(message)) << message.toStdString();
+    }
+    return m.SkinProfileA.SharedData();
+}
+
+}  // namespace
+
+// What the last save check kept of a case (its depth profiles, tens of megabytes for a long run)
+// is let go once another case is shown: a new one, another tab's, or one opened from a file.
+TEST_F(CasesTest, TheShownCaseChangingLetsGoOfTheProfilesOfTheCaseLeft)
+{
+    QTemporaryDir files;
+    ASSERT_TRUE(files.isValid());
+    const QString opened = files.filePath(QStringLiteral("other.pmsd"));
+    ASSERT_TRUE(WriteModelFile(SimulationState(), opened, true).ok);
+    Form().cmdNext_Click();
+    Form().cmdNext_Click();  // case 1 on its result step
+    struct Row {
+        const char* change;
+        std::function<void()> leave;
+    };
+    const Row rows[] = {
+        {"a new case", [this] { Form().cmdAdd_Click(); }},
+        {"another tab's case", [this] { Tabs()->setCurrentIndex(1); }},
+        {"a case opened",
+         [&] {
+             Model().OpenDialogPurpose = 0;
+             frmFOPEN* open = FileOpenForm();
+             open->show();
+             ASSERT_TRUE(open->findChild<FolderList*>("dirF")->SetPath(files.path()));
+             ASSERT_TRUE(open->findChild<FileList*>("filF")->ClickFile("other.pmsd"));
+             open->cmdOpen_Click();
+         }},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.change);
+        // Case 1 is shown, on its result step.
+        Tabs()->setCurrentIndex(0);
+        ASSERT_EQ(Model().CurrentCase, 1);
+        const std::weak_ptr<const double[]> profile = GiveShownCaseProfiles(Form(), 40);
+        ASSERT_FALSE(profile.expired());
+        r.leave();
+        EXPECT_NE(Model().SkinProfileA.SharedData(), profile.lock());
+        EXPECT_TRUE(profile.expired());
+    }
+}
+
+// Opening a file of the format this program writes makes that file, byte for byte, the working
+// file and the tab's case file, without formatting it again; a file of an earlier version is
+// written in the current format.
+TEST_F(CasesTest, OpenCopiesAFileOfTheCurrentFormatAsTheWorkingFile)
+{
+    QTemporaryDir files;
+    ASSERT_TRUE(files.isValid());
+    ModelState s = SimulationState();
+    s.CaseComment = QStringLiteral("opened");
+    AddResults(s, 3);
+    QByteArray current;
+    ASSERT_TRUE(BuildModelFile(s, true, current).ok);
+    struct Row {
+        const char* name;
+        QByteArray bytes;
+        bool copied;
+    };
+    const Row rows[] = {
+        // The readers take LF line ends as well; the writer never writes them.
+        {"current format, LF line ends", QByteArray(current).replace("\r\n", "\n"), true},
+        {"version 6.00", QByteArray("600") + current.mid(current.indexOf("\r\n")), false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        const QString path = files.filePath(QStringLiteral("opened.pmsd"));
+        {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            ASSERT_EQ(file.write(r.bytes), r.bytes.size());
+        }
+        Model().OpenDialogPurpose = 0;
+        frmFOPEN* open = FileOpenForm();
+        open->show();
+        ASSERT_TRUE(open->findChild<FolderList*>("dirF")->SetPath(files.path()));
+        ASSERT_TRUE(open->findChild<FileList*>("filF")->ClickFile("opened.pmsd"));
+        const CaseFileCounts before = CaseFileTraffic();
+        open->cmdOpen_Click();
+        const CaseFileCounts after = CaseFileTraffic();
+        ASSERT_EQ(Model().CaseComment, "opened");
+        ASSERT_EQ(Model().AmountA, s.AmountA);
+        const QByteArray working = FileBytes(Model().TempModelFile);
+        EXPECT_EQ(FileBytes(TempFile(Tabs()->tabText(Tabs()->currentIndex()) + ".txt")), working);
+        if (r.copied) {
+            EXPECT_EQ(working, r.bytes);
+            EXPECT_EQ(after.Writes, before.Writes);
+        } else {
+            EXPECT_TRUE(working.startsWith("610\r\n"));
+            EXPECT_EQ(after.Writes - before.Writes, 1);
+        }
+    }
+}
+
+// The window's hooks, called after the window is gone, do nothing and say so: a save or an
+// opened case is never reported done when it was not.
+TEST_F(CasesTest, HooksOfAClosedMainWindowFailWithAMessage)
+{
+    const FrameHooks hooks = Hooks();
+    ASSERT_TRUE(hooks.SaveCurrentCase && hooks.ShowOpenedCase);
+    m_form.reset();
+    QString saved;
+    EXPECT_FALSE(hooks.SaveCurrentCase(saved));
+    EXPECT_EQ(saved, "The main window has been closed.");
+    QString shown;
+    EXPECT_FALSE(hooks.ShowOpenedCase(QStringLiteral("/data/trial.pmsd"), shown));
+    EXPECT_EQ(shown, "\"trial.pmsd\" was read, but the main window that would show it has been closed.");
+}

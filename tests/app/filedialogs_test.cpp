@@ -304,6 +304,44 @@ TEST_F(FileDialogTest, InVitroAndPkImportsFillTheirBoxes)
     EXPECT_EQ(Ctl<QLineEdit>("txt4P(3)")->text(), "2.50000E-04");
 }
 
+// An Open or an import whose frame hook is not installed does nothing and says so, and the
+// dialog stays for another choice.
+TEST_F(FileDialogTest, AnOpenOrImportWithoutItsHookFailsWithAMessage)
+{
+    WriteCase("case.pmsd", 0);
+    WriteCase("pk.pmdt", 3, [](ModelState& s) {
+        s.PkRoute = 1;
+        s.PkModelParam = {1500, 0, 0, 2.5e-4, 0, 0, 0, 0, 0};
+    });
+    struct Row {
+        qint16 purpose;
+        const char* file;
+        std::function<void()> removeHook;
+        const char* message;
+    };
+    const Row rows[] = {
+        {0, "case.pmsd", [] { Hooks().ShowOpenedCase = nullptr; },
+         "\"case.pmsd\" was not opened: there is no main window to show it in."},
+        {3, "pk.pmdt", [] { Hooks().WriteAidValues = nullptr; },
+         "\"pk.pmdt\" was not imported: there are no parameter pages to take its values."},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.file);
+        r.removeHook();
+        Ctl<QLineEdit>("txt4P(0)")->setText("7");
+        frmFOPEN* dialog = OpenOpenDialog(r.purpose);
+        ASSERT_TRUE(Preview(dialog, QLatin1String(r.file)));
+        const ModelState before = Model();
+        MessageAnswerer ok(QMessageBox::Ok);
+        dialog->cmdOpen_Click();
+        EXPECT_EQ(ok.Texts(), QStringList{QLatin1String(r.message)});
+        EXPECT_TRUE(Model() == before);
+        EXPECT_EQ(Ctl<QLineEdit>("txt4P(0)")->text(), "7");
+        EXPECT_TRUE(dialog->isVisible());
+        dialog->cmdCancel_Click();
+    }
+}
+
 TEST_F(FileDialogTest, UnreadableFileOpensNothingAndLeavesTheCaseIntact)
 {
     Ctl<QLineEdit>("txtM")->setText("current case");

@@ -6,6 +6,7 @@
 #include "casefixtures.h"
 #include "replicatecell.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -417,6 +418,44 @@ TEST(ModelFile, NonFiniteValueIsNotSavedAndOldFileStays)
     EXPECT_FALSE(result.ok);
     EXPECT_FALSE(result.message.isEmpty());
     EXPECT_EQ(ReadAll(path), before);
+}
+
+// A long case is formatted on several threads; memory that runs out in one of them fails the
+// save with a message, and the file saved before stays as it was, byte for byte.
+TEST(ModelFile, ASaveThatRunsOutOfMemoryIsReportedAndTheEarlierFileStays)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("case.pmsd"));
+    ModelState saved = SimulationCase(1, 10);
+    ASSERT_TRUE(WriteModelFile(saved, path, true).ok);
+    const QByteArray before = ReadAll(path);
+    // 601 output times on mesh 50 (220,000 numbers): formatted in chunks of some 70 kB each.
+    ModelState longCase = SimulationCase(600, 50);
+    using Store = std::function<FileResult(ModelState&)>;
+    const std::pair<const char*, Store> saves[] = {
+        {"write", [&](ModelState& s) { return WriteModelFile(s, path, true); }},
+        {"store", [&](ModelState& s) { return StoreModelFile(s, path, true); }},
+    };
+    for (const auto& [name, save] : saves) {
+        SCOPED_TRACE(name);
+        FileResult result;
+        std::size_t refused = 0;
+        {
+            const RefuseAllocations noMemory(32 * 1024);
+            result = save(longCase);
+            refused = noMemory.Refused();
+        }
+        EXPECT_GT(refused, 0u);
+        EXPECT_FALSE(result.ok);
+        EXPECT_TRUE(result.message.contains(QStringLiteral("case.pmsd"))) << result.message.toStdString();
+        EXPECT_TRUE(result.message.contains(QStringLiteral("not enough memory"))) << result.message.toStdString();
+        EXPECT_EQ(ReadAll(path), before);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("case.pmsd")});
+    }
+    // With memory enough, the same case saves.
+    EXPECT_TRUE(WriteModelFile(longCase, path, true).ok);
+    EXPECT_NE(ReadAll(path), before);
 }
 
 TEST(ModelFile, FailedSaveIsReported)

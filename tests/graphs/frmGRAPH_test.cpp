@@ -57,6 +57,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -989,6 +990,31 @@ TEST_F(GraphWindowTest, ASecondGraphButtonPressWithNothingChangedReadsAndWritesN
     EXPECT_EQ(after.Reads, before.Reads);
     EXPECT_EQ(after.Writes, before.Writes);
     EXPECT_EQ(after.Copies, before.Copies);
+}
+
+// A graph button whose save of the case shown cannot be done (the main window gone, or no hook
+// installed) draws nothing and says why: a graph of files the pages have not reached would
+// pass for the case shown.
+TEST_F(GraphWindowTest, TheGraphButtonWithoutTheWindowToSaveTheCaseDrawsNothingAndSaysSo)
+{
+    struct Row {
+        const char* name;
+        std::function<void()> lose;
+        const char* reason;
+    };
+    const Row rows[] = {
+        {"the main window closed", [this] { form.reset(); }, "The main window has been closed."},
+        {"no hook", [] { Hooks().SaveCurrentCase = nullptr; }, "There is no main window to save it."},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        r.lose();
+        MessageAnswerer ok(QMessageBox::Ok);
+        cmdG_Click(1);
+        EXPECT_EQ(ok.Texts(),
+                  QStringList{"The case could not be saved, so no graph is drawn.\n" + QLatin1String(r.reason)});
+        EXPECT_TRUE(Windows().GraphWindow[1].isNull());
+    }
 }
 
 TEST(GraphKindOfButton, ButtonsOfTheDataPagesFollowTheDataType)

@@ -7,6 +7,7 @@
 #include "../app/CaseFixture.h"
 #include "../app/HomeFolder.h"
 
+#include "FrameHooks.h"
 #include "PdfPrintTarget.h"
 #include "frmPRINT.h"
 #include "modSTART.h"
@@ -305,6 +306,27 @@ TEST_F(PrintDialogTest, APrintThatCannotStartIsReported)
     d->cmdOK->click();
     ASSERT_EQ(ok.Texts().size(), 1);
     EXPECT_TRUE(ok.Texts()[0].startsWith(QStringLiteral("Printing cannot start on:"))) << ok.Texts()[0].toStdString();
+    EXPECT_FALSE(QFile::exists(chosenFile));
+    EXPECT_EQ(OpenGraphDialog<frmPRINT>(), d);
+}
+
+// A data case prints what its data pages show; with no hook to read them back, nothing is
+// printed and the user is told.
+TEST_F(PrintDialogTest, ADataCaseWithoutItsDataPagesPrintsNothingAndSaysSo)
+{
+    ModelState& m = Model();
+    m.CaseMode = 1;
+    m.DataCategory = 1;
+    m.DataType = 1;
+    m.LastTimeIndex = 1;
+    m.TimePoints = {0, 1};
+    m.AmountA = {0, 2};
+    Hooks().WriteObservedPrintCopies = nullptr;
+    chosenFile = folder.filePath(QStringLiteral("data.pdf"));
+    frmPRINT* d = Open(0);
+    MessageAnswerer ok(QMessageBox::Ok);
+    d->cmdOK->click();
+    EXPECT_EQ(ok.Texts(), QStringList{QStringLiteral("There are no data pages to print from.")});
     EXPECT_FALSE(QFile::exists(chosenFile));
     EXPECT_EQ(OpenGraphDialog<frmPRINT>(), d);
 }
