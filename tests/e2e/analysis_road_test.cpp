@@ -318,8 +318,8 @@ TEST_F(DataCaseRoadTest, TypedFluxAndLagSurviveTheGraphPagesAReopeningAndASave)
     EXPECT_EQ(boxes.Texts(), QStringList());
 }
 
-// A data case of every other type, analysed, saved, opened again and saved again, first at
-// once and then after a look at every page, is the same file each time, byte for byte.
+// A data case of every type, analysed, saved, opened again and saved again, first at once and
+// then after a look at every page, is the same file each time, byte for byte.
 TEST_F(DataCaseRoadTest, EveryDataCaseReopenedLookedAtAndSavedAgainIsTheSameFile)
 {
     MessageAnswerer boxes(QMessageBox::Yes);
@@ -337,12 +337,14 @@ TEST_F(DataCaseRoadTest, EveryDataCaseReopenedLookedAtAndSavedAgainIsTheSameFile
     struct Row {
         const char* name;
         int type;       // optM1 index: data type - 1
-        int subChoice;  // optM12 (route) for pharmacokinetics; -1 none
+        int subChoice;  // optM10 (layers) for permeation, optM12 (route) for pharmacokinetics; -1 none
         QString data;
         std::vector<Box> typed;
-        std::vector<std::pair<int, const char*>> commands;  // page, command
+        std::vector<std::pair<int, const char*>> commands;  // page, command (or null: a look)
     };
     const Row rows[] = {
+        // Permeation data looked at before any regression: the count of a new case stays.
+        {"permeation", 0, 0, rowsOf(hours, CrankAmount), {}, {{1, nullptr}}},
         {"release",
          1,
          -1,
@@ -378,14 +380,16 @@ TEST_F(DataCaseRoadTest, EveryDataCaseReopenedLookedAtAndSavedAgainIsTheSameFile
         Click(QStringLiteral("optMode(1)"));
         Click(frmSPACE::ElementName(QStringLiteral("optM1"), r.type));
         if (r.subChoice >= 0)
-            Click(frmSPACE::ElementName(QStringLiteral("optM12"), r.subChoice));
+            Click(
+                frmSPACE::ElementName(r.type == 0 ? QStringLiteral("optM10") : QStringLiteral("optM12"), r.subChoice));
         Click(QStringLiteral("cmdNext"));
         Paste(QStringLiteral("msgE(0)"), 0, ObservedTableModel::kXColumn, r.data);
         for (const auto& [page, command] : r.commands) {
             Turn(QStringLiteral("sstD(1)"), page);
             for (const Box& box : r.typed)
                 Ctl<QLineEdit>(QString::fromLatin1(box.name))->setText(QString::fromLatin1(box.text));
-            Click(QString::fromLatin1(command));
+            if (command != nullptr)
+                Click(QString::fromLatin1(command));
         }
         Turn(QStringLiteral("sstD(1)"), 0);
         SaveAs(QString::fromLatin1(r.name));
