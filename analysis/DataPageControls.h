@@ -35,9 +35,10 @@ EngineCall DeconvolutionCall();
 // Reads data set `set` (0, or 1 the stripped skin) from its grids into the model state, as
 // the Graph page does when it is shown, so an analysis works on the data the sheet shows now;
 // new data bring the surface-concentration course of in vitro permeation and the cumulative
-// AUC of transdermal data in step. False after telling why a grid cannot be read; the state
-// then keeps the data last read.
-bool ReadDataSheet(int set);
+// AUC of transdermal data in step; `changed`, when given, tells whether the data read differ
+// from those the state held. False after telling why a grid cannot be read; the state then
+// keeps the data last read.
+bool ReadDataSheet(int set, bool* changed = nullptr);
 
 // The steady-state regression of data set `set`: its graph and its list with the remembered
 // window chosen and drawn. `applyPick` puts the window's flux and lag time in the analysis

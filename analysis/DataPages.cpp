@@ -30,6 +30,7 @@
 #include <QTableView>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <initializer_list>
 
@@ -174,17 +175,19 @@ void FormDataTables(ModelState& s)
 // Reads data set `set` from its grids into `state`; a grid that cannot be read is told. New
 // observations of set 0 bring the tables formed from them in step, so the state never holds
 // them for other data.
-bool ReadSet(ModelState& state, int set, QString& message)
+bool ReadSet(ModelState& state, int set, QString& message, bool* changed = nullptr)
 {
     DataSheet* sheet = DataSheetOf(set);
     if (sheet == nullptr)
         return true;
     FinishTyping(*sheet, message);
-    bool changed = false;
-    if (!message.isEmpty() || !ReadDataSet(state, set, *sheet, message, &changed))
+    bool read = false;
+    if (!message.isEmpty() || !ReadDataSet(state, set, *sheet, message, &read))
         return false;
-    if (changed && set == 0)
+    if (read && set == 0)
         FormDataTables(state);
+    if (changed != nullptr)
+        *changed = read;
     return true;
 }
 
@@ -226,11 +229,11 @@ void ShowSurfaceProfileTable()
 
 namespace datapages {
 
-bool ReadDataSheet(int set)
+bool ReadDataSheet(int set, bool* changed)
 {
     ModelState read = Model();
     QString message;
-    if (!ReadSet(read, set, message)) {
+    if (!ReadSet(read, set, message, changed)) {
         Warn(message);
         return false;
     }
@@ -590,16 +593,18 @@ void RefreshPharmacokineticsTab(qint16& previousTab, qint16& tab, qint16& fitCur
     }
     if (tab == 1) {
         EnableGraphButton(4);
-        ReadDataSheet(0);
+        // The interval the user chose stays while the data it was chosen on do.
+        const std::array<qint16, 2> chosen = m.AucRange;
+        bool changed = false;
+        ReadDataSheet(0, &changed);
         if (previousTab == 0 || previousTab == 4)
             WriteWorkingModelFile();
-        m.AucRange = {0, m.LastTimeIndex};
         FillAucLists();
         const FileResult run = RunCumulativeAuc(m, AucCall());
         if (!run.ok)
             Warn(run.message);
         WriteWorkingModelFile();
-        m.AucRange = {0, m.LastTimeIndex};
+        m.AucRange = changed ? std::array<qint16, 2>{0, m.LastTimeIndex} : chosen;
         ShowAucOfRange();
         DrawDataPreview(20, logPlot, m.ResultMaxima.BloodConcA, m.ResultMaxima.PkMinPositive);
     } else if (tab == 4) {

@@ -482,6 +482,32 @@ TEST_F(DataPageTest, AucListsAndCumulativeAreaOfTransdermalData)
     EXPECT_EQ(Model().AucRange[1], 2);
 }
 
+// The AUC interval chosen on the Graph page stays through a look at the other pages; new data
+// on the sheet bring back the whole range of their own times.
+TEST_F(DataPageTest, TheChosenAucIntervalStaysWhileItsDataDo)
+{
+    OpenDataCase({2, 0});
+    Paste("msgE(0)", 0, kX, QStringLiteral("0\t0\n1\t10\n2\t5\n3\t4\n"));
+    ClickTab(1);
+    Ctl<QComboBox>("cbo1E2(0)")->setCurrentIndex(1);
+    Ctl<QComboBox>("cbo1E2(1)")->setCurrentIndex(2);
+    const QString area = Ctl<QLabel>("lbl1E2")->text();  // 1 to 2 h, falling: 5 / ln 2
+    EXPECT_NEAR(area.toDouble(), 5 / std::log(2.0), 1e-5);
+    for (int tab : {4, 5, 0}) {
+        SCOPED_TRACE(tab);
+        ClickTab(tab);
+        ClickTab(1);
+        EXPECT_EQ(Ctl<QComboBox>("cbo1E2(0)")->currentIndex(), 1);
+        EXPECT_EQ(Ctl<QComboBox>("cbo1E2(1)")->currentIndex(), 2);
+        EXPECT_EQ(Ctl<QLabel>("lbl1E2")->text(), area);
+    }
+    ClickTab(0);
+    Paste("msgE(0)", 4, kX, QStringLiteral("4\t2\n"));
+    ClickTab(1);
+    EXPECT_EQ(Ctl<QComboBox>("cbo1E2(0)")->currentIndex(), 0);
+    EXPECT_EQ(Ctl<QComboBox>("cbo1E2(1)")->currentIndex(), 4);
+}
+
 // Hourly observations of a one-compartment oral curve, 10 (e^-0.25t - e^-t), to 48 h: the AUC
 // of every interval the lists choose is the sum of its segments (linear while the curve
 // rises, logarithmic while it falls), the last hour as well as the whole curve. The label
