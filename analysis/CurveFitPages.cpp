@@ -62,6 +62,16 @@ double Box(const char* boxes, int index)
 
 QString Exponent(double value) { return FormatLocaleDouble(value, kFmtExponent, Separator()); }
 
+// The number in box `index` of `boxes`: `stored` while the box still shows it as `shown`, so a
+// value the box shows rounded keeps every digit through a save, else the number typed.
+double BoxKeeping(const char* boxes, int index, double stored, const QString& shown)
+{
+    const auto* box = MainControl<QLineEdit>(At(QString::fromLatin1(boxes), index));
+    if (box != nullptr && box->text() == shown)
+        return stored;
+    return Box(boxes, index);
+}
+
 qint16 ListIndex(const QString& name, qint16 current)
 {
     const auto* list = MainControl<QComboBox>(name);
@@ -95,10 +105,13 @@ void ReadSettings(ModelState& s, CurveFitKind kind)
     }
 }
 
-// The three fit commands: the page's settings into the state, refused before the engine runs
-// when they or the data cannot be fitted, then the fit and its result.
+// The three fit commands: the data on the sheet and the page's settings into the state,
+// refused before the engine runs when they cannot be fitted, then the fit and its result.
 void CurveFitCommand(CurveFitKind kind)
 {
+    // The data the sheet shows now, as the Graph page reads them when it is shown.
+    if (!ReadDataSheet(0))
+        return;
     ModelState& m = Model();
     ApplyCalcOptions(m);
     ReadSettings(m, kind);
@@ -204,10 +217,16 @@ void ReadMatrixReleaseSettings(ModelState& s)
 
 void ReadCompartmentFitSettings(ModelState& s)
 {
+    // The dose and infusion time are kept in mcg and h and shown in the units of their lists.
+    const auto inBaseUnit = [](int index, UnitKind kind, qint16 unit, int baseUnit, double stored) {
+        const double shown = ConvertUnit(kind, baseUnit, unit, stored);
+        const double read = BoxKeeping("txt1E3", index, shown, FormatGeneralDouble(shown, Separator()));
+        return read == shown ? stored : ConvertUnit(kind, unit, baseUnit, read);
+    };
     s.PkDoseUnit = ListIndex(QStringLiteral("cbo1E3(0)"), s.PkDoseUnit);
-    s.PkDose = ConvertUnit(UnitKind::Mass, s.PkDoseUnit, kDoseBaseUnit, Box("txt1E3", 0));
+    s.PkDose = inBaseUnit(0, UnitKind::Mass, s.PkDoseUnit, kDoseBaseUnit, s.PkDose);
     s.PkInfusionUnit = ListIndex(QStringLiteral("cbo1E3(1)"), s.PkInfusionUnit);
-    s.PkInfusionTime = ConvertUnit(UnitKind::Time, s.PkInfusionUnit, kInfusionBaseUnit, Box("txt1E3", 1));
+    s.PkInfusionTime = inBaseUnit(1, UnitKind::Time, s.PkInfusionUnit, kInfusionBaseUnit, s.PkInfusionTime);
     s.PkBioavailability = Box("txt1E3", 2);
     // A fit of another compartment count no longer describes the case: its report would name
     // coefficients the fit does not have.
@@ -219,9 +238,11 @@ void ReadCompartmentFitSettings(ModelState& s)
 
 void ReadFickFitSettings(ModelState& s)
 {
-    s.FickApplicationTime = Box("txt1E4", 0);
-    s.EstimationData.ThicknessSC = Box("txt1E4", 1);
-    s.FickVehicleConc = Box("txt1E4", 2);
+    // The boxes show five decimals of the values kept.
+    s.FickApplicationTime = BoxKeeping("txt1E4", 0, s.FickApplicationTime, Exponent(s.FickApplicationTime));
+    double& thickness = s.EstimationData.ThicknessSC;
+    thickness = BoxKeeping("txt1E4", 1, thickness, Exponent(thickness));
+    s.FickVehicleConc = BoxKeeping("txt1E4", 2, s.FickVehicleConc, Exponent(s.FickVehicleConc));
 }
 
 void RaiseSkinThicknessToData()

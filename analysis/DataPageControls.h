@@ -32,13 +32,25 @@ EngineCall SurfaceProfileCall();
 EngineCall AucCall();
 EngineCall DeconvolutionCall();
 
-// The steady-state regression of data set `set`: graph, list and the pick in it.
-void ShowRegressionList(qint16 set);
+// Reads data set `set` (0, or 1 the stripped skin) from its grids into the model state, as
+// the Graph page does when it is shown, so an analysis works on the data the sheet shows now;
+// new data bring the surface-concentration course of in vitro permeation and the cumulative
+// AUC of transdermal data in step; `changed`, when given, tells whether the data read differ
+// from those the state held. False after telling why a grid cannot be read; the state then
+// keeps the data last read.
+bool ReadDataSheet(int set, bool* changed = nullptr);
+
+// The steady-state regression of data set `set`: its graph and its list with the remembered
+// window chosen and drawn. `applyPick` puts the window's flux and lag time in the analysis
+// boxes, as the user's pick in the list does (a new regression); showing the page leaves the
+// boxes and the results calculated from them as they are.
+void ShowRegressionList(qint16 set, bool applyPick);
 // The points per window of data set `set` in its label and up-down, kept within the up-down's
 // range of 2 to all `points` of the set.
 void ShowPointCount(qint16 set, int count, int points);
 void InitRegressionHandlers();
-// The AUC interval and the deconvolution.
+// The AUC interval and the deconvolution: its inputs from their boxes into FitCoef (0..7).
+void ReadDeconvolutionInputs(ModelState& s);
 void ShowDeconvolutionTable();
 void InitPkAnalysisHandlers();
 

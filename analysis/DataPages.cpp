@@ -22,7 +22,6 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -31,6 +30,7 @@
 #include <QTableView>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <initializer_list>
 
@@ -160,27 +160,34 @@ void FillSet(int set)
     FillDataSet(Model(), set, *sheet);
 }
 
-// Reads data set `set` from its grids into `state`; a grid that cannot be read is told.
-bool ReadSet(ModelState& state, int set, QString& message)
+// The tables formed from data set 0 alone, the surface-concentration course of in vitro
+// permeation and the cumulative AUC of transdermal blood concentrations, formed anew for the
+// data in `s`. The same data give them again digit for digit. A failure leaves the engine's
+// mark in the table, which the page that shows the table tells.
+void FormDataTables(ModelState& s)
+{
+    if (s.DataType == 1)
+        RunSurfaceProfile(s, SurfaceProfileCall());
+    else if (s.DataType == 3 && s.PkRoute == 0)
+        RunCumulativeAuc(s, AucCall());
+}
+
+// Reads data set `set` from its grids into `state`; a grid that cannot be read is told. New
+// observations of set 0 bring the tables formed from them in step, so the state never holds
+// them for other data.
+bool ReadSet(ModelState& state, int set, QString& message, bool* changed = nullptr)
 {
     DataSheet* sheet = DataSheetOf(set);
     if (sheet == nullptr)
         return true;
     FinishTyping(*sheet, message);
-    return message.isEmpty() && ReadDataSet(state, set, *sheet, message);
-}
-
-// Reads data set `set` into the model state on a tab refresh; a refusal is told and the
-// state keeps the data last read.
-bool ReadSetForRefresh(int set)
-{
-    ModelState read = Model();
-    QString message;
-    if (!ReadSet(read, set, message)) {
-        Warn(message);
+    bool read = false;
+    if (!message.isEmpty() || !ReadDataSet(state, set, *sheet, message, &read))
         return false;
-    }
-    Model() = std::move(read);
+    if (read && set == 0)
+        FormDataTables(state);
+    if (changed != nullptr)
+        *changed = read;
     return true;
 }
 
@@ -221,6 +228,18 @@ void ShowSurfaceProfileTable()
 }  // namespace
 
 namespace datapages {
+
+bool ReadDataSheet(int set, bool* changed)
+{
+    ModelState read = Model();
+    QString message;
+    if (!ReadSet(read, set, message, changed)) {
+        Warn(message);
+        return false;
+    }
+    Model() = std::move(read);
+    return true;
+}
 
 void ShowCalculatedTable(const QStringList& headers, const QList<QStringList>& rows, bool pointHeadings)
 {
@@ -328,6 +347,10 @@ void SetupPharmacokineticDataPages()
         ShowControl(QStringLiteral("fra1E(2)"), true);
         m.AucRange = {0, m.LastTimeIndex};
         ShowControl(QStringLiteral("fra4E(2)"), true);
+        // The deconvolution's inputs are shown once, here: what the user types or imports
+        // into the boxes stays until the command or a save reads it.
+        for (int i = 0; i < 8; ++i)
+            SetText(At(QStringLiteral("txt4E2"), i), General(m.FitCoef[std::size_t(i)]));
         return;
     }
     EnableDataTabs({0, 1, 5});
@@ -428,11 +451,9 @@ bool CollectAnalysisInputs(QString& message)
     case 1:
         if (!ReadSet(s, 0, message))
             return false;
-        s.RegPoints = ReadLabelInteger(MainControl<QLabel>(QStringLiteral("lbl1E0")));
         if (s.AnalysisLayers == 1) {
             if (!ReadSet(s, 1, message))
                 return false;
-            s.RegPoints2 = ReadLabelInteger(MainControl<QLabel>(QStringLiteral("lbl3E")));
             double* inputs[6] = {&e.ThicknessSC, &e.ThicknessWhole, &e.FluxIntact,
                                  &e.LagIntact,   &e.FluxStripped,   &e.LagStripped};
             for (int i = 0; i < 6; ++i)
@@ -456,6 +477,8 @@ bool CollectAnalysisInputs(QString& message)
     case 3:
         if (s.PkRoute != 0)
             ReadCompartmentFitSettings(s);
+        else
+            ReadDeconvolutionInputs(s);
         if (!ReadSet(s, 0, message))
             return false;
         break;
@@ -490,24 +513,11 @@ void RefreshRegressionTab(qint16 set)
     if (auto* chosen = MainControl<QRadioButton>(At(option, second ? m.RegAutoMode2 : m.RegAutoMode)))
         chosen->click();
     EnableGraphButton(second ? 5 : 4);
-    ReadSetForRefresh(set);
+    ReadDataSheet(set);
     const qint16 last = second ? m.DataCount2 : m.LastTimeIndex;
     ShowPointCount(set, last < 1 ? 2 : (second ? m.RegPoints2 : m.RegPoints), last + 1);
     WriteWorkingModelFile();
-    ShowRegressionList(set);
-}
-
-// Leaving a Graph tab of in vitro skin permeation keeps its point count and chosen row.
-void KeepRegressionChoice(qint16 set)
-{
-    ModelState& m = Model();
-    const bool second = set == 1;
-    if ((second ? m.RegAutoMode2 : m.RegAutoMode) == 0)
-        (second ? m.RegPoints2 : m.RegPoints) =
-            ReadLabelInteger(MainControl<QLabel>(second ? QStringLiteral("lbl3E") : QStringLiteral("lbl1E0")));
-    const auto* list = MainControl<QListWidget>(second ? QStringLiteral("lst3E") : QStringLiteral("lst1E0"));
-    const int row = list != nullptr ? list->currentRow() : -1;
-    (second ? m.RegSelected2 : m.RegSelected) = qint16(std::max(row, 0));
+    ShowRegressionList(set, false);
 }
 
 void FillAucLists()
@@ -529,6 +539,8 @@ void FillAucLists()
 
 void RefreshSkinPermeationTab(qint16& previousTab, qint16& tab)
 {
+    // The point counts and picks of the Graph pages are kept when the user makes them.
+    Q_UNUSED(previousTab);
     switch (tab) {
     case 1:
         RefreshRegressionTab(0);
@@ -538,7 +550,7 @@ void RefreshSkinPermeationTab(qint16& previousTab, qint16& tab)
         break;
     case 5: {
         // The course belongs to the data on the sheet: they are read first, as for the graph.
-        ReadSetForRefresh(0);
+        ReadDataSheet(0);
         const FileResult run = RunSurfaceProfile(Model(), SurfaceProfileCall());
         if (!run.ok)
             Warn(run.message);
@@ -549,10 +561,6 @@ void RefreshSkinPermeationTab(qint16& previousTab, qint16& tab)
     default:
         break;
     }
-    if (previousTab == 1)
-        KeepRegressionChoice(0);
-    else if (previousTab == 3)
-        KeepRegressionChoice(1);
 }
 
 void RefreshMatrixReleaseTab(qint16& previousTab, qint16& tab)
@@ -560,7 +568,7 @@ void RefreshMatrixReleaseTab(qint16& previousTab, qint16& tab)
     Q_UNUSED(previousTab);
     if (tab == 1) {
         EnableGraphButton(4);
-        ReadSetForRefresh(0);
+        ReadDataSheet(0);
         WriteWorkingModelFile();
         ShowMatrixReleaseResult();
     } else if (tab == 5) {
@@ -574,7 +582,7 @@ void RefreshPharmacokineticsTab(qint16& previousTab, qint16& tab, qint16& fitCur
     if (m.PkRoute != 0) {
         if (tab == 1) {
             EnableGraphButton(4);
-            ReadSetForRefresh(0);
+            ReadDataSheet(0);
             WriteWorkingModelFile();
             fitCurveShown = 1;
             ShowCompartmentFitReport(fitCurveShown, logPlot);
@@ -585,22 +593,22 @@ void RefreshPharmacokineticsTab(qint16& previousTab, qint16& tab, qint16& fitCur
     }
     if (tab == 1) {
         EnableGraphButton(4);
-        ReadSetForRefresh(0);
+        // The interval the user chose stays while the data it was chosen on do.
+        const std::array<qint16, 2> chosen = m.AucRange;
+        bool changed = false;
+        ReadDataSheet(0, &changed);
         if (previousTab == 0 || previousTab == 4)
             WriteWorkingModelFile();
-        m.AucRange = {0, m.LastTimeIndex};
         FillAucLists();
         const FileResult run = RunCumulativeAuc(m, AucCall());
         if (!run.ok)
             Warn(run.message);
         WriteWorkingModelFile();
-        m.AucRange = {0, m.LastTimeIndex};
+        m.AucRange = changed ? std::array<qint16, 2>{0, m.LastTimeIndex} : chosen;
         ShowAucOfRange();
         DrawDataPreview(20, logPlot, m.ResultMaxima.BloodConcA, m.ResultMaxima.PkMinPositive);
     } else if (tab == 4) {
         SetText(QStringLiteral("lbl4E2"), BloodConcUnitName[m.BloodConcUnit]);
-        for (int i = 0; i < 8; ++i)
-            SetText(At(QStringLiteral("txt4E2"), i), General(m.FitCoef[std::size_t(i)]));
         ShowDeconvolutionTable();
     }
 }
@@ -610,7 +618,7 @@ void RefreshSkinDistributionTab(qint16& previousTab, qint16& tab, qint16& logPlo
     Q_UNUSED(previousTab);
     if (tab == 1) {
         EnableGraphButton(4);
-        if (ReadSetForRefresh(0))
+        if (ReadDataSheet(0))
             RaiseSkinThicknessToData();
         WriteWorkingModelFile();
         ShowFickFitResult(logPlot);
@@ -624,7 +632,7 @@ void RefreshPharmacodynamicsTab(qint16& previousTab, qint16& tab)
     if (tab == 1)
         EnableGraphButton(4);
     if (previousTab == 0) {
-        ReadSetForRefresh(0);
+        ReadDataSheet(0);
         WriteWorkingModelFile();
         DrawDataPreview(40);
     }

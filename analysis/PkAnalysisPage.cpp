@@ -40,11 +40,11 @@ void AucRangeChosen(int index, int selected)
 void DeconvolutionCommand()
 {
     const HourglassPointer busy;
+    // The data the sheet shows now, as the Graph page reads them.
+    if (!ReadDataSheet(0))
+        return;
     ModelState& m = Model();
-    for (int i = 0; i < 8; ++i) {
-        const QLineEdit* box = DeconvolutionBox(i);
-        m.FitCoef[std::size_t(i)] = box != nullptr ? ReadTextBoxDouble(box) : 0.0;
-    }
+    ReadDeconvolutionInputs(m);
     const AnalysisInputCheck check = CheckDeconvolution(m);
     if (!check.Ok) {
         if (check.Box < 0)
@@ -54,12 +54,10 @@ void DeconvolutionCommand()
         return;
     }
     const FileResult run = RunDeconvolution(m, DeconvolutionCall());
-    if (!run.ok) {
-        Warn(run.message);
-        return;
-    }
+    // A run that found nothing shows its empty table, and says so.
     WriteWorkingModelFile();
     ShowDeconvolutionTable();
+    Warn(run.message);
 }
 
 void ImportCommand()
@@ -69,6 +67,14 @@ void ImportCommand()
 }
 
 }  // namespace
+
+void ReadDeconvolutionInputs(ModelState& s)
+{
+    for (int i = 0; i < 8; ++i) {
+        const QLineEdit* box = DeconvolutionBox(i);
+        s.FitCoef[std::size_t(i)] = box != nullptr ? ReadTextBoxDouble(box) : 0.0;
+    }
+}
 
 EngineCall SurfaceProfileCall()
 {

@@ -93,6 +93,8 @@ void ReadRegressionSettings(ModelState& s, qint16 set)
 void RegressionCommand(qint16 set)
 {
     const HourglassPointer busy;
+    if (!ReadDataSheet(set))
+        return;
     ModelState s = Model();
     ReadRegressionSettings(s, set);
     const FileResult run = RunRegression(s, set, RegressionCall(set));
@@ -105,14 +107,22 @@ void RegressionCommand(qint16 set)
     // The automatic search reports the width of the window it chose.
     if ((set == 1 ? m.RegAutoMode2 : m.RegAutoMode) == 1)
         ShowPointCount(set, set == 1 ? m.RegPoints2 : m.RegPoints, ObservedPointCount(m, set));
-    ShowRegressionList(set);
+    ShowRegressionList(set, true);
     WriteWorkingModelFile();
 }
 
-// A pick in the list of data set `set`: the chosen window's line on the graph, its flux and
-// lag time in the analysis boxes. The results of the last calculation came from the boxes:
-// they go when the pick changes a box, and stay when the window they were calculated from is
-// applied again (the list rebuilt on showing the page).
+// The data of set `set` and the line of window `row` (-1 none) on the graph.
+void DrawWindow(qint16 set, int row)
+{
+    const bool second = set == 1;
+    DrawDataPreview(second ? 12 : 10);
+    if (row >= 0)
+        DrawDataPreview(second ? 13 : 11, qint16(row));
+}
+
+// The user's pick in the list of data set `set`: the chosen window's line on the graph, its
+// flux and lag time in the analysis boxes. The results of the last calculation came from the
+// boxes: they go when the pick changes a box, and stay when it leaves the boxes as they were.
 void SelectRange(qint16 set, int row)
 {
     ModelState& m = Model();
@@ -120,8 +130,7 @@ void SelectRange(qint16 set, int row)
         return;
     const bool second = set == 1;
     (second ? m.RegSelected2 : m.RegSelected) = qint16(row);
-    DrawDataPreview(second ? 12 : 10);
-    DrawDataPreview(second ? 13 : 11, qint16(row));
+    DrawWindow(set, row);
     const std::vector<double>& slope = second ? m.RegSlope2 : m.RegSlope;
     const std::vector<double>& lag = second ? m.RegLagTime2 : m.RegLagTime;
     if (std::size_t(row) >= slope.size() || std::size_t(row) >= lag.size())
@@ -144,7 +153,8 @@ void SelectRange(qint16 set, int row)
         pick("txt4E1", 2, "lbl4E1");
 }
 
-// The up-down changed the point count: the list no longer matches it.
+// The user changed the point count: the case keeps it, and the list, whose windows are of the
+// count before, goes with the pick in it.
 void PointCountChanged(qint16 set, int points)
 {
     const RegressionControls c = ControlsOf(set);
@@ -152,6 +162,9 @@ void PointCountChanged(qint16 set, int points)
         label->setText(QString::number(points));
     if (!CaseIsShown())
         return;
+    ModelState& m = Model();
+    (set == 1 ? m.RegPoints2 : m.RegPoints) = qint16(points);
+    (set == 1 ? m.RegSelected2 : m.RegSelected) = 0;
     if (auto* list = MainControl<QListWidget>(c.List)) {
         const QSignalBlocker quiet(list);
         list->clear();
@@ -208,23 +221,25 @@ EngineCall RegressionCall(qint16 set)
     return [set](QString& message) { return EngineLibrary::Regression(set, message); };
 }
 
-void ShowRegressionList(qint16 set)
+void ShowRegressionList(qint16 set, bool applyPick)
 {
-    ModelState& m = Model();
-    const bool second = set == 1;
-    DrawDataPreview(second ? 12 : 10);
+    const ModelState& m = Model();
     auto* list = MainControl<QListWidget>(ControlsOf(set).List);
-    if (list == nullptr)
+    if (list == nullptr) {
+        DrawWindow(set, -1);
         return;
+    }
     const RegressionList lines = RegressionListOf(m, set, Separator());
     {
         const QSignalBlocker quiet(list);
         list->clear();
         list->addItems(lines.Lines);
+        list->setCurrentRow(lines.Selected);
     }
-    (second ? m.RegSelected2 : m.RegSelected) = qint16(lines.Selected);
-    // Selecting a line applies the pick, as a click on it does.
-    list->setCurrentRow(lines.Selected);
+    if (applyPick && lines.Selected >= 0)
+        SelectRange(set, lines.Selected);
+    else
+        DrawWindow(set, lines.Selected);
 }
 
 void InitRegressionHandlers()
@@ -233,8 +248,12 @@ void InitRegressionHandlers()
         const RegressionControls c = ControlsOf(set);
         if (auto* command = MainControl<QPushButton>(c.Command))
             QObject::connect(command, &QPushButton::clicked, command, [set] { RegressionCommand(set); });
-        if (auto* list = MainControl<QListWidget>(c.List))
+        if (auto* list = MainControl<QListWidget>(c.List)) {
             QObject::connect(list, &QListWidget::currentRowChanged, list, [set](int row) { SelectRange(set, row); });
+            // A click on the window shown picked puts its values back over values typed since.
+            QObject::connect(list, &QListWidget::itemClicked, list,
+                             [set, list](QListWidgetItem* item) { SelectRange(set, list->row(item)); });
+        }
         if (auto* spinner = MainControl<UpDown>(c.Spinner))
             QObject::connect(spinner, &UpDown::valueChanged, spinner,
                              [set](int points) { PointCountChanged(set, points); });

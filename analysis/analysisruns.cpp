@@ -133,6 +133,11 @@ AnalysisInputCheck CheckDeconvolution(const ModelState& s)
     const int points = ObservedPointCount(s, 0);
     if (points < 4 || !(At(s.TimePoints, points - 1) >= 1.0))
         return {false, kLackOfDataPoints, -1};
+    if (!(At(s.TimePoints, points - 1) <= kLongestDeconvolutionTime))
+        return {
+            false,
+            QStringLiteral("The data times for the deconvolution must not exceed %1 h.").arg(kLongestDeconvolutionTime),
+            -1};
     if (!(s.FitCoef[6] > 0))
         return {false, QStringLiteral("Dose [mg]:"), 6};
     if (!(s.FitCoef[7] > 0))
@@ -144,9 +149,14 @@ AnalysisInputCheck CheckDeconvolution(const ModelState& s)
 
 FileResult RunDeconvolution(ModelState& s, const EngineCall& deconvolution)
 {
-    return RunExchange([&] { return WriteDeconvolutionExchange(s); }, deconvolution,
-                       [&] { return ReadDeconvolutionExchange(s); });
+    const FileResult run = RunExchange([&] { return WriteDeconvolutionExchange(s); }, deconvolution,
+                                       [&] { return ReadDeconvolutionExchange(s); });
+    if (run.ok && !HasDeconvolution(s))
+        return FileResult::Failure(kCalculationError);
+    return run;
 }
+
+bool HasDeconvolution(const ModelState& s) { return s.DataCount2 > 1; }
 
 QStringList DeconvolutionHeaders(const ModelState& s)
 {

@@ -69,14 +69,24 @@ struct AnalysisInputCheck {
     int Box = -1;
 };
 
+/// The longest time the engine's deconvolution grid covers [h]: its cost grows with the
+/// square of the last data time.
+inline constexpr double kLongestDeconvolutionTime = 10000.0;
+
 /// The deconvolution's inputs in FitCoef (0..7) and the data: at least four points ending at
-/// 1 h or later ("Lack of Data Points."), positive doses and a positive sum A + B + C of the
-/// response at time 0.
+/// 1 h or later ("Lack of Data Points.") and at kLongestDeconvolutionTime or earlier,
+/// positive doses and a positive sum A + B + C of the response at time 0.
 AnalysisInputCheck CheckDeconvolution(const ModelState& state);
 
 /// Deconvolution of the transdermal data with FitCoef as the intravenous response; the
-/// caller has checked it with CheckDeconvolution.
+/// caller has checked it with CheckDeconvolution. Fails with "Calculation Error!" when the
+/// engine finds no result for the data (its table then holds the one row of zeros kept for
+/// none).
 FileResult RunDeconvolution(ModelState& state, const EngineCall& deconvolution);
+
+/// True when the state holds a deconvolution's table: the engine's grid has at least 73
+/// points, and a table of one row is the row of zeros kept for none.
+bool HasDeconvolution(const ModelState& state);
 
 /// Header and rows of the deconvolution table: time, Cp(IV) and Cp(TTS) in the display unit
 /// of blood concentration, Fa [%].

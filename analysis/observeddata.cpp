@@ -259,7 +259,7 @@ void WriteDataSetPrintCopy(ModelState& state, int set, const DataSheet& sheet)
     (set == 1 ? state.StrippedTextTable : state.ResultTextTable) = MeanErrorPrintCopy(sheet.Means(), *a.Last);
 }
 
-bool ReadDataSet(ModelState& state, int set, const DataSheet& sheet, QString& message)
+bool ReadDataSet(ModelState& state, int set, const DataSheet& sheet, QString& message, bool* changed)
 {
     ReplicateTable replicates;
     MeanErrorTable means;
@@ -267,6 +267,10 @@ bool ReadDataSet(ModelState& state, int set, const DataSheet& sheet, QString& me
         || !ReadMeanErrorTable(sheet.Means(), means, message))
         return false;
     const auto a = ArraysOf(state, set);
+    if (changed != nullptr)
+        *changed = *a.RepLast != replicates.LastRow || *a.RepColumns != replicates.Columns || *a.RepX != replicates.X
+                   || *a.RepValues != replicates.Values || *a.Last != means.LastRow || *a.X != means.X
+                   || *a.Mean != means.Mean || *a.Error != means.Error;
     *a.RepLast = replicates.LastRow;
     *a.RepColumns = replicates.Columns;
     *a.RepX = std::move(replicates.X);

@@ -88,5 +88,6 @@ void WriteDataSetPrintCopy(ModelState& state, int set, const DataSheet& sheet);
 /// Reads the grids of data set `set` into the state: its replicate table, its mean table
 /// (the mean array of the data type), the error type the grid shows and the extremes into
 /// the ResultMaxima fields of the data type. False, with the reason in `message`, when a grid
-/// holds a row that cannot be read; the state is then unchanged.
-bool ReadDataSet(ModelState& state, int set, const DataSheet& sheet, QString& message);
+/// holds a row that cannot be read; the state is then unchanged. `changed`, when given, tells
+/// whether the observations read (replicates, means or errors) differ from the state's.
+bool ReadDataSet(ModelState& state, int set, const DataSheet& sheet, QString& message, bool* changed = nullptr);

@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -392,14 +393,17 @@ TEST_F(DataPageTest, ManualWindowsAndThePointCount)
     Ctl<UpDown>("upd1E0")->setValue(4);  // a new count empties the list, the boxes stay
     EXPECT_EQ(list->count(), 0);
     EXPECT_EQ(Ctl<QLineEdit>("txt4E0(1)")->text(), QStringLiteral("2.00000E+00"));
-    ClickTab(0);  // leaving the Graph tab keeps the count and, with nothing picked, row 0
+    ClickTab(0);  // the case keeps the count set and, with nothing picked, row 0
     EXPECT_EQ(Model().RegPoints, 4);
     EXPECT_EQ(Model().RegSelected, 0);
 }
 
-// The parameters were calculated from the flux and lag of the window picked: showing the Graph
-// page again applies that window again and keeps them; picking another window empties them.
-TEST_F(DataPageTest, OnlyAnotherWindowEmptiesTheCalculatedParameters)
+// Only the user's pick of a window puts its flux and lag time in the Analysis boxes and
+// empties the parameters calculated from them. Showing the Graph page again shows the window
+// picked and keeps the boxes and the parameters, those of the window and those of values typed
+// over it alike; a click on the window shown puts its values back, a pick of another window
+// its own.
+TEST_F(DataPageTest, OnlyTheUsersPickOfAWindowChangesTheAnalysisBoxes)
 {
     OpenDataCase({0, 0});
     Ctl<QLineEdit>("txt4E0(0)")->setText(QStringLiteral("0.002"));
@@ -411,21 +415,42 @@ TEST_F(DataPageTest, OnlyAnotherWindowEmptiesTheCalculatedParameters)
     auto* list = Ctl<QListWidget>("lst1E0");
     ASSERT_EQ(list->count(), 21);
     list->setCurrentRow(16);
+    const QString windowFlux = Ctl<QLineEdit>("txt4E0(1)")->text();
+    const QString windowLag = Ctl<QLineEdit>("txt4E0(2)")->text();
+    const auto analysisPage = [this] {
+        return QStringList{Ctl<QLineEdit>("txt4E0(1)")->text(), Ctl<QLineEdit>("txt4E0(2)")->text(),
+                           Ctl<QLabel>("lbl4E0(0)")->text(), Ctl<QLabel>("lbl4E0(1)")->text()};
+    };
+    struct Row {
+        const char* what;
+        const char* flux;  // typed over the window's, or null
+        const char* lag;
+    };
+    for (const Row& r : {Row{"the window's flux and lag", nullptr, nullptr}, Row{"typed ones", "5", "2"}}) {
+        SCOPED_TRACE(r.what);
+        ClickTab(4);
+        if (r.flux != nullptr) {
+            Ctl<QLineEdit>("txt4E0(1)")->setText(QString::fromLatin1(r.flux));
+            Ctl<QLineEdit>("txt4E0(2)")->setText(QString::fromLatin1(r.lag));
+        }
+        Ctl<QPushButton>("cmd4E0")->click();
+        const QStringList calculated = analysisPage();
+        ASSERT_FALSE(calculated[2].isEmpty());
+        ASSERT_FALSE(calculated[3].isEmpty());
+        ClickTab(1);
+        EXPECT_EQ(list->currentRow(), 16);
+        ClickTab(4);
+        EXPECT_EQ(analysisPage(), calculated);
+    }
+
+    ClickTab(1);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(16)).center());
+    EXPECT_EQ(analysisPage(), QStringList({windowFlux, windowLag, QString(), QString()}));
     ClickTab(4);
     Ctl<QPushButton>("cmd4E0")->click();
-    const QString d = Ctl<QLabel>("lbl4E0(0)")->text();
-    const QString cs = Ctl<QLabel>("lbl4E0(1)")->text();
-    ASSERT_FALSE(d.isEmpty());
-    ASSERT_FALSE(cs.isEmpty());
-
-    ClickTab(1);
-    EXPECT_EQ(list->currentRow(), 16);
-    ClickTab(4);
-    EXPECT_EQ(Ctl<QLabel>("lbl4E0(0)")->text(), d);
-    EXPECT_EQ(Ctl<QLabel>("lbl4E0(1)")->text(), cs);
-
     ClickTab(1);
     list->setCurrentRow(0);  // a window within the lag: another flux and lag time
+    EXPECT_NE(Ctl<QLineEdit>("txt4E0(1)")->text(), windowFlux);
     EXPECT_TRUE(Ctl<QLabel>("lbl4E0(0)")->text().isEmpty());
     EXPECT_TRUE(Ctl<QLabel>("lbl4E0(1)")->text().isEmpty());
 }
@@ -455,6 +480,32 @@ TEST_F(DataPageTest, AucListsAndCumulativeAreaOfTransdermalData)
     ASSERT_EQ(Model().CumAucA.size(), 3u);
     EXPECT_NEAR(Model().CumAucA[2], 12.2135, 1e-4);
     EXPECT_EQ(Model().AucRange[1], 2);
+}
+
+// The AUC interval chosen on the Graph page stays through a look at the other pages; new data
+// on the sheet bring back the whole range of their own times.
+TEST_F(DataPageTest, TheChosenAucIntervalStaysWhileItsDataDo)
+{
+    OpenDataCase({2, 0});
+    Paste("msgE(0)", 0, kX, QStringLiteral("0\t0\n1\t10\n2\t5\n3\t4\n"));
+    ClickTab(1);
+    Ctl<QComboBox>("cbo1E2(0)")->setCurrentIndex(1);
+    Ctl<QComboBox>("cbo1E2(1)")->setCurrentIndex(2);
+    const QString area = Ctl<QLabel>("lbl1E2")->text();  // 1 to 2 h, falling: 5 / ln 2
+    EXPECT_NEAR(area.toDouble(), 5 / std::log(2.0), 1e-5);
+    for (int tab : {4, 5, 0}) {
+        SCOPED_TRACE(tab);
+        ClickTab(tab);
+        ClickTab(1);
+        EXPECT_EQ(Ctl<QComboBox>("cbo1E2(0)")->currentIndex(), 1);
+        EXPECT_EQ(Ctl<QComboBox>("cbo1E2(1)")->currentIndex(), 2);
+        EXPECT_EQ(Ctl<QLabel>("lbl1E2")->text(), area);
+    }
+    ClickTab(0);
+    Paste("msgE(0)", 4, kX, QStringLiteral("4\t2\n"));
+    ClickTab(1);
+    EXPECT_EQ(Ctl<QComboBox>("cbo1E2(0)")->currentIndex(), 0);
+    EXPECT_EQ(Ctl<QComboBox>("cbo1E2(1)")->currentIndex(), 4);
 }
 
 // Hourly observations of a one-compartment oral curve, 10 (e^-0.25t - e^-t), to 48 h: the AUC
@@ -506,14 +557,245 @@ TEST_F(DataPageTest, DeconvolutionFillsTheCalculatedDataGrid)
     EXPECT_EQ(table->Text(table->rowCount() - 1, 0), QStringLiteral("24.00"));
     EXPECT_NEAR(table->Text(table->rowCount() - 1, 3).toDouble(), 12.0, 0.25);
 
-    // A dose of 0 is refused before the engine runs, the box named.
-    Ctl<QLineEdit>("txt4E2(7)")->setText(QStringLiteral("0"));
-    QFile::remove(Model().TempFolder + QStringLiteral("/deconv.txt"));
+    // Refused before the engine runs, saying why: a dose of 0 names its box; a last time
+    // beyond the 10000 h of the engine's grid, typed on the sheet since, names the limit.
+    struct Refusal {
+        const char* what;
+        std::function<void()> change;
+        const char* message;
+    };
+    const Refusal refusals[] = {
+        {"a dose of 0", [&] { Ctl<QLineEdit>("txt4E2(7)")->setText(QStringLiteral("0")); },
+         "Dose (TTS) [mg]: Enter the valid value (> 0)."},
+        {"a last time of 12000 h",
+         [&] {
+             ClickTab(0);
+             Paste("msgE(0)", 49, kX, QStringLiteral("12000\t0.5\n"));
+             ClickTab(4);
+         },
+         "The data times for the deconvolution must not exceed 10000 h."},
+    };
+    const int rows = table->rowCount();
+    for (const Refusal& r : refusals) {
+        SCOPED_TRACE(r.what);
+        for (int i = 0; i < 8; ++i)
+            Ctl<QLineEdit>(frmSPACE::ElementName(QStringLiteral("txt4E2"), i))->setText(QString::fromLatin1(inputs[i]));
+        r.change();
+        QFile::remove(Model().TempFolder + QStringLiteral("/deconv.txt"));
+        BoxAnswerer answers;
+        Ctl<QPushButton>("cmd4E22")->click();
+        ASSERT_EQ(answers.Texts().size(), 1);
+        EXPECT_EQ(answers.Texts()[0], QString::fromLatin1(r.message));
+        EXPECT_FALSE(QFile::exists(Model().TempFolder + QStringLiteral("/deconv.txt")));
+        EXPECT_EQ(CalculatedDataTable()->rowCount(), rows);
+    }
+}
+
+// Transdermal blood concentrations c(t) = 1 - e^(-0.5 t) mcg/mL, hourly to 16 h (17 points),
+// with the intravenous response 10 e^(-0.5 t) mcg/mL to 1 mg, are the response to a constant
+// input of 0.5 / 10 = 0.05 mg/h: 0.8 mg by 16 h, 40 % of a 2-mg patch; twice the
+// concentrations, 80 %. The deconvolution takes the data on the sheet, whether the Graph page
+// was seen since they were pasted or not, and the case saved holds them with their own
+// fraction absorbed and areas (the rising curve's AUC is the sum of its trapezoids).
+TEST_F(DataPageTest, DeconvolutionWorksOnTheDataOnTheSheet)
+{
+    const auto c = [](double t) { return 1 - std::exp(-0.5 * t); };
+    const std::vector<double> hours = Times(1, 16);
+    const char* inputs[8] = {"10", "0.5", "0", "0", "0", "0", "1", "2"};
+    struct Row {
+        const char* what;
+        bool graphFirst;  // the Graph page shown before the paste
+        double scale;
+        double absorbed;  // [%] by 16 h
+    };
+    const Row rows[] = {
+        {"pasted, then straight to the Analysis page", false, 1, 40},
+        {"doubled after a look at the Graph page", true, 2, 80},
+    };
+    OpenDataCase({2, 0});
     BoxAnswerer answers;
-    Ctl<QPushButton>("cmd4E22")->click();
-    ASSERT_EQ(answers.Texts().size(), 1);
-    EXPECT_EQ(answers.Texts()[0], QStringLiteral("Dose (TTS) [mg]: Enter the valid value (> 0)."));
-    EXPECT_FALSE(QFile::exists(Model().TempFolder + QStringLiteral("/deconv.txt")));
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        const auto y = [&](double t) { return r.scale * c(t); };
+        if (r.graphFirst) {
+            ClickTab(1);
+            ClickTab(0);
+        }
+        Paste("msgE(0)", 0, kX, Rows(hours, y));
+        ClickTab(4);
+        for (int i = 0; i < 8; ++i)
+            Ctl<QLineEdit>(frmSPACE::ElementName(QStringLiteral("txt4E2"), i))->setText(QString::fromLatin1(inputs[i]));
+        Ctl<QPushButton>("cmd4E22")->click();
+        const TextTableModel* table = CalculatedDataTable();
+        ASSERT_GE(table->rowCount(), 73);
+        const int last = table->rowCount() - 1;
+        EXPECT_EQ(table->Text(last, 0), QStringLiteral("16.00"));
+        EXPECT_NEAR(table->Text(last, 3).toDouble(), r.absorbed, 0.01 * r.absorbed);
+
+        QString message;
+        ASSERT_TRUE(Form().SaveCurrentCase(message)) << message.toStdString();
+        ModelState back;
+        qint16 dataType = -1;
+        ASSERT_TRUE(
+            ReadModelFile(back, MakeTabFilePaths(Model(), CaseName(Model().CurrentCase)).ModelPath, dataType, false)
+                .ok);
+        ASSERT_EQ(back.LastTimeIndex, 16);
+        ASSERT_EQ(back.CumAucA.size(), 17u);
+        double area = 0;
+        for (int i = 0; i <= 16; ++i) {
+            EXPECT_EQ(back.BloodConcA[std::size_t(i)], y(i)) << i;
+            area += i == 0 ? 0 : (y(i - 1) + y(i)) / 2;
+            EXPECT_NEAR(back.CumAucA[std::size_t(i)], area, 1e-5 * area) << i;
+        }
+        ASSERT_GE(back.DataCount2, 73);
+        EXPECT_EQ(back.DataTime2[std::size_t(back.DataCount2 - 1)], 16.0);
+        EXPECT_NEAR(back.AmountA[std::size_t(back.DataCount2 - 1)], r.absorbed, 0.01 * r.absorbed);
+        ClickTab(0);
+    }
+    EXPECT_EQ(answers.Texts(), QStringList());
+}
+
+// The deconvolution's inputs typed on the Analysis page, not yet used, stay through a look at
+// the other pages, and a save keeps them with the case.
+TEST_F(DataPageTest, TypedDeconvolutionInputsSurviveTheOtherPagesAndASave)
+{
+    OpenDataCase({2, 0});
+    Paste("msgE(0)", 0, kX, Rows(Times(1, 16), [](double t) { return 1 - std::exp(-0.5 * t); }));
+    ClickTab(4);
+    const char* inputs[8] = {"10", "0.5", "2", "0.1", "1", "0.01", "1", "2"};
+    for (int i = 0; i < 8; ++i)
+        Ctl<QLineEdit>(frmSPACE::ElementName(QStringLiteral("txt4E2"), i))->setText(QString::fromLatin1(inputs[i]));
+    for (int tab : {1, 5, 0, 4}) {
+        SCOPED_TRACE(tab);
+        ClickTab(tab);
+        for (int i = 0; i < 8; ++i)
+            EXPECT_EQ(Ctl<QLineEdit>(frmSPACE::ElementName(QStringLiteral("txt4E2"), i))->text(),
+                      QString::fromLatin1(inputs[i]));
+    }
+    QString message;
+    ASSERT_TRUE(Form().SaveCurrentCase(message)) << message.toStdString();
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(Model().FitCoef[std::size_t(i)], QString::fromLatin1(inputs[i]).toDouble()) << i;
+}
+
+// Every analysis command works on the data the sheet shows when it is given, never on the
+// data the Graph page read when it was last shown: each case is shown on its Graph page with
+// half the data of a known truth, the truth is then pasted on the sheet, and the command,
+// given with the Graph page not shown since, finds the truth. Crank's membrane: J 3.6
+// mcg/cm2/h and lag 1 h, stripped skin four times as fast with a quarter of the lag; the
+// slab and the membrane profile of the fit truths; 10 e^(-0.2 t) + 5 e^(-2 t) mcg/mL after a
+// bolus of 1 mg, V1 = 1000 mcg / 15 mcg/mL.
+TEST_F(DataPageTest, EveryAnalysisCommandWorksOnTheDataOnTheSheet)
+{
+    const fittruth::ReleaseCase release;
+    const fittruth::SkinCase skin;
+    const auto type = [this](const char* box, const QString& text) { Ctl<QLineEdit>(box)->setText(text); };
+    const auto number = [this](const char* name) {
+        if (const auto* box = qobject_cast<QLineEdit*>(Ctl(name)))
+            return ReadTextBoxDouble(box);
+        return ReadLabelDouble(Ctl<QLabel>(name));
+    };
+    const auto reported = [this](const QString& start) {
+        for (const QString& line : Ctl<QPlainTextEdit>("txt1E32")->toPlainText().split(u'\n'))
+            if (line.startsWith(start))
+                return line.mid(start.size()).toDouble();
+        return 0.0;
+    };
+    struct Result {
+        const char* what;
+        std::function<double()> read;
+        double truth;
+        double tolerance;  // relative
+    };
+    struct Row {
+        const char* what;
+        DataCaseChoice choice;
+        int set;
+        std::vector<double> x;
+        std::function<double(double)> truth;
+        std::function<void()> settings;
+        const char* command;
+        std::vector<Result> results;
+    };
+    const Row rows[] = {
+        {"regression of intact skin",
+         {0, 0},
+         0,
+         Times(0.5, 12),
+         CrankAmount,
+         [&] { Ctl<QRadioButton>("opt1E0(1)")->click(); },
+         "cmd1E0",
+         {{"flux", [&] { return number("txt4E0(1)"); }, 3.6, 0.01},
+          {"lag", [&] { return number("txt4E0(2)"); }, 1, 0.01}}},
+        {"regression of stripped skin",
+         {0, 1},
+         1,
+         Times(0.5, 12),
+         [](double t) { return CrankAmount(4 * t); },
+         [&] {
+             type("txt4E1(0)", "0.002");
+             type("txt4E1(1)", "0.02");
+             Ctl<QRadioButton>("opt3E(1)")->click();
+         },
+         "cmd3E",
+         {{"flux", [&] { return number("txt4E1(4)"); }, 14.4, 0.01},
+          {"lag", [&] { return number("txt4E1(5)"); }, 0.25, 0.01}}},
+        {"release fit",
+         {1, -1},
+         0,
+         release.t,
+         [&](double t) { return fittruth::releasedAmount(release.q0, release.tau(t)); },
+         [&] {
+             type("txt1E1(0)", "0.05");
+             type("txt1E1(1)", "1000");
+         },
+         "cmd1E1",
+         {{"Dm", [&] { return number("lbl1E1"); }, release.d, 1e-4}}},
+        {"compartment fit",
+         {2, 1},
+         0,
+         {0.1, 0.25, 0.5, 1, 1.5, 2, 3, 4, 6, 8, 12, 16, 24},
+         [](double t) { return 10 * std::exp(-0.2 * t) + 5 * std::exp(-2 * t); },
+         [&] {
+             Ctl<QComboBox>("cbo1E3(0)")->setCurrentIndex(0);  // [mg]
+             type("txt1E3(0)", "1");
+             Ctl<UpDown>("upd1E3")->setValue(2);
+         },
+         "cmd1E3",
+         {{"V1", [&] { return reported(QStringLiteral("V1 [mL] = ")); }, 1000.0 / 15, 1e-4}}},
+        {"Fick fit",
+         {3, -1},
+         0,
+         skin.depth(),
+         [&](double x) {
+             return fittruth::membraneConcentration(skin.k * skin.vehicle, skin.length, skin.d, skin.seconds, x);
+         },
+         [&] {
+             type("txt1E4(0)", QString::number(skin.seconds / 3600, 'g', 17));
+             type("txt1E4(1)", "0.002");
+             type("txt1E4(2)", "1000");
+         },
+         "cmd1E4",
+         {{"D", [&] { return number("lbl1E4(0)"); }, skin.d, 1e-4},
+          {"K", [&] { return number("lbl1E4(1)"); }, skin.k, 1e-4}}},
+    };
+    BoxAnswerer answers;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        Form().cmdAdd_Click();
+        OpenDataCase(r.choice);
+        const char* grid = r.set == 0 ? "msgE(0)" : "msgE(1)";
+        Paste(grid, 0, kX, Rows(r.x, [&](double x) { return 0.5 * r.truth(x); }));
+        ClickTab(r.set == 0 ? 1 : 3);
+        ClickTab(r.set == 0 ? 0 : 2);
+        Paste(grid, 0, kX, Rows(r.x, r.truth));
+        r.settings();
+        Ctl<QPushButton>(r.command)->click();
+        for (const Result& result : r.results)
+            EXPECT_NEAR(result.read(), result.truth, result.tolerance * result.truth) << result.what;
+        ClickTab(0);
+    }
+    EXPECT_EQ(answers.Texts(), QStringList());
 }
 
 TEST_F(DataPageTest, SavingGathersTheInputsInTheirUnits)

@@ -250,6 +250,9 @@ TEST_F(Analysis, DeconvolutionIsRefusedBeforeTheEngine)
         {{0, 1, 2, 3}, {10, 0.5, 0, 0, 0, 0, 0, 10, 0}, 6, "Dose [mg]:"},
         {{0, 1, 2, 3}, {10, 0.5, 0, 0, 0, 0, 1, 0, 0}, 7, "Dose (TTS) [mg]:"},
         {{0, 1, 2, 3}, {5, 0.5, -5, 1, 0, 0, 1, 10, 0}, 0, "A + B + C:"},
+        // The engine's grid reaches 10000 h at most.
+        {{0, 1, 2, 10000.5}, good, -1, "The data times for the deconvolution must not exceed 10000 h."},
+        {{0, 1, 2, 10000}, good, -1, ""},
         {{0, 1, 2, 3}, good, -1, ""},
     };
     for (const Row& r : rows) {
@@ -261,6 +264,19 @@ TEST_F(Analysis, DeconvolutionIsRefusedBeforeTheEngine)
         EXPECT_EQ(check.Box, r.box);
         EXPECT_EQ(check.Message, QString::fromLatin1(r.message));
     }
+}
+
+// A response to the intravenous dose too small to divide by (A 1E-310 mcg/mL) gives input
+// rates beyond any double: the engine finds no result, and the run says so.
+TEST_F(Analysis, ADeconvolutionWithoutAResultIsAFailedOne)
+{
+    SetBloodConc({0, 1, 2, 3, 4}, {0, 0.4, 0.6, 0.8, 0.9});
+    s.FitCoef = {1e-310, 0.5, 0, 0, 0, 0, 1, 10, 0};
+    ASSERT_TRUE(CheckDeconvolution(s).Ok);
+    const FileResult run = RunDeconvolution(s, [](QString& message) { return EngineLibrary::Deconvolution(message); });
+    EXPECT_FALSE(run.ok);
+    EXPECT_EQ(run.message, "Calculation Error!");
+    EXPECT_FALSE(HasDeconvolution(s));
 }
 
 TEST_F(Analysis, DeconvolutionTableInTheDisplayUnit)

@@ -4,17 +4,21 @@
 // simulated steady flux against the flux of the data.
 #include "RoadFixture.h"
 
+#include "FitTruths.h"
 #include "aidwindows.h"
 #include "frmESPP1.h"
 #include "observedtable.h"
 
 #include "modelfile.h"
 
+#include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <numbers>
 
 namespace {
@@ -137,39 +141,104 @@ TEST_F(RoadTest, InVitroDataGiveTheParametersOfASimulationWithTheSameFlux)
     EXPECT_EQ(boxes.Texts(), QStringList());
 }
 
-// A data file with in vitro parameters, opened again and looked at on its Graph pages, saves
-// the same parameters: showing the window they came from again changes nothing.
-TEST_F(RoadTest, AReopenedAnalysisLookedAtAndSavedAgainKeepsItsParameters)
+// The bytes of file `path`.
+QByteArray Bytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A box and the text typed into it.
+struct Box {
+    const char* name;
+    const char* text;
+};
+
+// Empty for equal texts, else the first line where `b` differs from `a`, as "line n: a | b".
+QString FirstDifference(const QByteArray& a, const QByteArray& b)
+{
+    const QList<QByteArray> linesA = a.split('\n');
+    const QList<QByteArray> linesB = b.split('\n');
+    for (qsizetype i = 0; i < std::max(linesA.size(), linesB.size()); ++i)
+        if (linesA.value(i) != linesB.value(i))
+            return QStringLiteral("line %1: %2 | %3")
+                .arg(i + 1)
+                .arg(QString::fromUtf8(linesA.value(i).trimmed()), QString::fromUtf8(linesB.value(i).trimmed()));
+    return {};
+}
+
+class DataCaseRoadTest : public RoadTest {
+protected:
+    // Opens `saved` in a new case and saves it as `name` "unlooked" at once, then as `name`
+    // "looked" after every page was shown and `look` done: both are `saved` byte for byte.
+    void ExpectReopenedCaseSavesTheSameFile(const QString& saved, const QString& name,
+                                            const std::function<void()>& look = {})
+    {
+        Click(QStringLiteral("cmdAdd"));
+        Click(QStringLiteral("cmdOpen(1)"));
+        OpenInDialog(QFileInfo(saved).fileName());
+        Click(QStringLiteral("cmdNext"));
+        const auto saveAgain = [&](const QString& suffix) {
+            SCOPED_TRACE(suffix.toStdString());
+            SaveAs(name + suffix);
+            const QByteArray again = Bytes(FilePath(name + suffix + QStringLiteral(".pmdt")));
+            EXPECT_FALSE(again.isEmpty());
+            EXPECT_EQ(FirstDifference(Bytes(saved), again), QString());
+        };
+        saveAgain(QStringLiteral("unlooked"));
+        auto* pages = Ctl<TabControl>(QStringLiteral("sstD(1)"));
+        for (int tab = 1; tab < pages->count(); ++tab)
+            if (pages->isTabEnabled(tab))
+                Turn(QStringLiteral("sstD(1)"), tab);
+        if (look)
+            look();
+        Turn(QStringLiteral("sstD(1)"), 0);
+        saveAgain(QStringLiteral("looked"));
+    }
+};
+
+// A flux and lag time of the user's own, typed over the values of the regression window on
+// the Analysis page, and the parameters calculated from them, stay through the Graph pages, a
+// save, the reopening of the file and a look at every page: the reopened case saved again is
+// the same file, byte for byte. The typed values describe a membrane in closed form: one
+// layer, L 0.002 cm, J 5 mcg/cm2/h and lag 2 h give D = L^2 / (6 lag) = 9.259259E-11 cm2/s
+// and Cs = 6 J lag / L = 30000 mcg/mL; two layers, stratum corneum 0.001 cm of Dsc 1E-09 on
+// 0.01 cm of viable skin of Dvs 1E-06 with K 2 and Cs 1020 mcg/mL, give J 3.6 and lag
+// 0.0618192 h intact, J 183.6 and lag (0.01 cm)^2 / (6 Dvs) = 0.00462963 h stripped (series
+// resistances and first moment of the steady profile).
+TEST_F(DataCaseRoadTest, TypedFluxAndLagSurviveTheGraphPagesAReopeningAndASave)
 {
     MessageAnswerer boxes(QMessageBox::Yes);
+    struct Result {
+        const char* label;
+        double truth;
+    };
     struct Row {
         const char* name;
         int layers;  // optM10 index: 0 one layer, 1 two layers
-        std::vector<std::pair<const char*, const char*>> thicknesses;
+        std::vector<Box> typed;
         const char* calculate;
+        std::vector<Result> results;
         std::vector<int> graphTabs;
     };
     const Row rows[] = {
-        {"layers1", 0, {{"txt4E0(0)", "0.002"}}, "cmd4E0", {1}},
-        {"layers2", 1, {{"txt4E1(0)", "0.002"}, {"txt4E1(1)", "0.02"}}, "cmd4E1", {1, 3}},
-    };
-    using Field = double EstimationDataRecord::*;
-    const std::pair<const char*, Field> fields[] = {
-        {"Dsc", &EstimationDataRecord::Dsc},
-        {"Dvs", &EstimationDataRecord::Dvs},
-        {"Kscvs", &EstimationDataRecord::Kscvs},
-        {"Cs", &EstimationDataRecord::Cs},
-        {"FluxIntact", &EstimationDataRecord::FluxIntact},
-        {"LagIntact", &EstimationDataRecord::LagIntact},
-        {"FluxStripped", &EstimationDataRecord::FluxStripped},
-        {"LagStripped", &EstimationDataRecord::LagStripped},
-    };
-    const auto readBack = [this](const QString& file) {
-        ModelState back;
-        qint16 dataType = -1;
-        const FileResult read = ReadModelFile(back, FilePath(file), dataType, false);
-        EXPECT_TRUE(read.ok) << read.message.toStdString();
-        return back.EstimationData;
+        {"layers1",
+         0,
+         {{"txt4E0(0)", "0.002"}, {"txt4E0(1)", "5"}, {"txt4E0(2)", "2"}},
+         "cmd4E0",
+         {{"lbl4E0(0)", 9.259259259259259e-11}, {"lbl4E0(1)", 30000}},
+         {1}},
+        {"layers2",
+         1,
+         {{"txt4E1(0)", "0.001"},
+          {"txt4E1(1)", "0.011"},
+          {"txt4E1(2)", "3.6"},
+          {"txt4E1(3)", "0.0618192"},
+          {"txt4E1(4)", "183.6"},
+          {"txt4E1(5)", "0.00462963"}},
+         "cmd4E1",
+         {{"lbl4E1(0)", 1e-9}, {"lbl4E1(1)", 1e-6}, {"lbl4E1(2)", 2}, {"lbl4E1(3)", 1020}},
+         {1, 3}},
     };
     const auto rowsOf = [](const std::function<double(double)>& amount) {
         QString text;
@@ -188,32 +257,144 @@ TEST_F(RoadTest, AReopenedAnalysisLookedAtAndSavedAgainKeepsItsParameters)
         if (r.layers == 1)
             Paste(QStringLiteral("msgE(1)"), 0, ObservedTableModel::kXColumn,
                   rowsOf([](double t) { return CrankAmount(4 * t); }));
-        for (const auto& [box, text] : r.thicknesses)
-            Type(QString::fromLatin1(box), QString::fromLatin1(text));
         for (int tab : r.graphTabs) {
             Turn(QStringLiteral("sstD(1)"), tab);
             Click(tab == 1 ? QStringLiteral("opt1E0(1)") : QStringLiteral("opt3E(1)"));
             Click(tab == 1 ? QStringLiteral("cmd1E0") : QStringLiteral("cmd3E"));
         }
         Turn(QStringLiteral("sstD(1)"), 4);
+        for (const Box& box : r.typed)
+            Type(QString::fromLatin1(box.name), QString::fromLatin1(box.text));
         Click(QString::fromLatin1(r.calculate));
-        SaveAs(QString::fromLatin1(r.name));
-        const QString saved = QString::fromLatin1(r.name) + QStringLiteral(".pmdt");
-        const EstimationDataRecord first = readBack(saved);
-        ASSERT_GT(first.Dsc, 0);
-        ASSERT_GT(first.Cs, 0);
-
-        Click(QStringLiteral("cmdAdd"));
-        Click(QStringLiteral("cmdOpen(1)"));
-        OpenInDialog(saved);
-        Click(QStringLiteral("cmdNext"));
-        for (int tab : r.graphTabs)
+        QStringList shown;
+        for (const Result& result : r.results) {
+            const double value = ReadLabelDouble(Ctl<QLabel>(QString::fromLatin1(result.label)));
+            EXPECT_NEAR(value, result.truth, 1e-4 * result.truth) << result.label;
+            shown.append(Ctl<QLabel>(QString::fromLatin1(result.label))->text());
+        }
+        // What the Analysis page shows: the typed boxes as typed and the results.
+        const auto analysisPage = [&] {
+            QStringList texts;
+            for (const Box& box : r.typed)
+                texts.append(QString::number(ReadTextBoxDouble(Ctl<QLineEdit>(QString::fromLatin1(box.name)))));
+            for (const Result& result : r.results)
+                texts.append(Ctl<QLabel>(QString::fromLatin1(result.label))->text());
+            return texts;
+        };
+        QStringList typed;
+        for (const Box& box : r.typed)
+            typed.append(QString::number(QString::fromLatin1(box.text).toDouble()));
+        const QStringList expected = typed + shown;
+        for (int tab : r.graphTabs) {
+            SCOPED_TRACE(tab);
             Turn(QStringLiteral("sstD(1)"), tab);
+            Turn(QStringLiteral("sstD(1)"), 4);
+            EXPECT_EQ(analysisPage(), expected);
+        }
+        SaveAs(QString::fromLatin1(r.name));
+        const QString saved = FilePath(QString::fromLatin1(r.name) + QStringLiteral(".pmdt"));
+        ModelState back;
+        qint16 dataType = -1;
+        ASSERT_TRUE(ReadModelFile(back, saved, dataType, false).ok);
+        const EstimationDataRecord& e = back.EstimationData;
+        if (r.layers == 0) {
+            EXPECT_EQ(e.FluxIntact, 5);
+            EXPECT_EQ(e.LagIntact, 2);
+            EXPECT_NEAR(e.Dsc, r.results[0].truth, 1e-4 * r.results[0].truth);
+            EXPECT_NEAR(e.Cs, r.results[1].truth, 1e-4 * r.results[1].truth);
+        } else {
+            EXPECT_EQ(e.FluxStripped, 183.6);
+            EXPECT_EQ(e.LagStripped, 0.00462963);
+            EXPECT_NEAR(e.Kscvs, r.results[2].truth, 1e-4 * r.results[2].truth);
+        }
+
+        ExpectReopenedCaseSavesTheSameFile(saved, QString::fromLatin1(r.name), [&] {
+            Turn(QStringLiteral("sstD(1)"), 4);
+            EXPECT_EQ(analysisPage(), expected);
+            m_form->grab().save(ShotPath(QStringLiteral("road_typed_analysis_") + QString::fromLatin1(r.name)));
+        });
+        Click(QStringLiteral("cmdAdd"));
+    }
+    EXPECT_EQ(boxes.Texts(), QStringList());
+}
+
+// A data case of every type, analysed, saved, opened again and saved again, first at once and
+// then after a look at every page, is the same file each time, byte for byte.
+TEST_F(DataCaseRoadTest, EveryDataCaseReopenedLookedAtAndSavedAgainIsTheSameFile)
+{
+    MessageAnswerer boxes(QMessageBox::Yes);
+    const fittruth::ReleaseCase release;
+    const fittruth::SkinCase skin;
+    const auto rowsOf = [](const std::vector<double>& x, const std::function<double(double)>& y) {
+        QString text;
+        for (double v : x)
+            text += QString::number(v, 'g', 17) + '\t' + QString::number(y(v), 'g', 17) + '\n';
+        return text;
+    };
+    std::vector<double> hours;
+    for (int i = 0; i <= 16; ++i)
+        hours.push_back(i);
+    struct Row {
+        const char* name;
+        int type;       // optM1 index: data type - 1
+        int subChoice;  // optM10 (layers) for permeation, optM12 (route) for pharmacokinetics; -1 none
+        QString data;
+        std::vector<Box> typed;
+        std::vector<std::pair<int, const char*>> commands;  // page, command (or null: a look)
+    };
+    const Row rows[] = {
+        // Permeation data looked at before any regression: the count of a new case stays.
+        {"permeation", 0, 0, rowsOf(hours, CrankAmount), {}, {{1, nullptr}}},
+        {"release",
+         1,
+         -1,
+         rowsOf(release.t, [&](double t) { return fittruth::releasedAmount(release.q0, release.tau(t)); }),
+         {{"txt1E1(0)", "0.05"}, {"txt1E1(1)", "1000"}},
+         {{1, "cmd1E1"}}},
+        {"bolus",
+         2,
+         1,
+         rowsOf({0.1, 0.25, 0.5, 1, 2, 4, 8, 12, 24},
+                [](double t) { return 10 * std::exp(-0.2 * t) + 5 * std::exp(-2 * t); }),
+         {{"txt1E3(0)", "1"}},
+         {{1, "cmd1E3"}}},
+        {"transdermal",
+         2,
+         0,
+         rowsOf(hours, [](double t) { return 1 - std::exp(-0.5 * t); }),
+         {{"txt4E2(0)", "10"}, {"txt4E2(1)", "0.5"}, {"txt4E2(6)", "1"}, {"txt4E2(7)", "2"}},
+         {{4, "cmd4E22"}}},
+        {"distribution",
+         3,
+         -1,
+         rowsOf(skin.depth(),
+                [&](double x) {
+                    return fittruth::membraneConcentration(skin.k * skin.vehicle, skin.length, skin.d, skin.seconds, x);
+                }),
+         {{"txt1E4(0)", "0.0555555555555556"}, {"txt1E4(1)", "0.002"}, {"txt1E4(2)", "1000"}},
+         {{1, "cmd1E4"}}},
+        {"effect", 4, -1, rowsOf(hours, [](double t) { return 40 * t / (4 + t); }), {}, {}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        Click(QStringLiteral("optMode(1)"));
+        Click(frmSPACE::ElementName(QStringLiteral("optM1"), r.type));
+        if (r.subChoice >= 0)
+            Click(
+                frmSPACE::ElementName(r.type == 0 ? QStringLiteral("optM10") : QStringLiteral("optM12"), r.subChoice));
+        Click(QStringLiteral("cmdNext"));
+        Paste(QStringLiteral("msgE(0)"), 0, ObservedTableModel::kXColumn, r.data);
+        for (const auto& [page, command] : r.commands) {
+            Turn(QStringLiteral("sstD(1)"), page);
+            for (const Box& box : r.typed)
+                Ctl<QLineEdit>(QString::fromLatin1(box.name))->setText(QString::fromLatin1(box.text));
+            if (command != nullptr)
+                Click(QString::fromLatin1(command));
+        }
         Turn(QStringLiteral("sstD(1)"), 0);
-        SaveAs(QString::fromLatin1(r.name) + QStringLiteral("again"));
-        const EstimationDataRecord again = readBack(QString::fromLatin1(r.name) + QStringLiteral("again.pmdt"));
-        for (const auto& [what, field] : fields)
-            EXPECT_EQ(again.*field, first.*field) << what;
+        SaveAs(QString::fromLatin1(r.name));
+        const QString saved = FilePath(QString::fromLatin1(r.name) + QStringLiteral(".pmdt"));
+        ExpectReopenedCaseSavesTheSameFile(saved, QString::fromLatin1(r.name));
         Click(QStringLiteral("cmdAdd"));
     }
     EXPECT_EQ(boxes.Texts(), QStringList());
