@@ -953,6 +953,13 @@ TEST_F(GraphWindowTest, ATitleOfOneToFiveLinesKeepsEveryBoxApartOnScreenAndOnPap
         // The note keeps the distance it had under a title of one line.
         EXPECT_NEAR(boxes[kNoteBox].top() - boxes[kTitleBox].bottom(), lineHeight / 2, 1e-3);
         Save(Ctl(window, "picP"), QStringLiteral("graph_title_%1_lines_sheet.png").arg(count));
+        // In the copy the title shows whole, as in its box: no box is drawn over it.
+        window->EditCopy_Click();
+        const QPointF corner = window->ComposeGraphPicture();
+        const QRect title =
+            Ctl(window, "picT")->geometry().translated(-TwipsToPixels(corner.x()), -TwipsToPixels(corner.y()));
+        EXPECT_EQ(QGuiApplication::clipboard()->image().copy(title).convertToFormat(QImage::Format_RGB32),
+                  Ctl(window, "picT")->grab().toImage().convertToFormat(QImage::Format_RGB32));
 
         const auto [pdf, told] = PrintPage(window, QStringLiteral("graph_title_%1_lines.pdf").arg(count));
         EXPECT_TRUE(told.isEmpty());
