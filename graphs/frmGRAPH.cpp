@@ -291,7 +291,7 @@ void frmGRAPH::Form_Load()
     m_hsbG->setValue(kScrollCentre);
     m_vsbG->setValue(kScrollCentre);
 
-    RedrawBoxes();
+    DrawBoxes();
     ApplyPageSetup(0, layout.PaperSize);
     ApplyPageSetup(1, layout.Orientation);
     const GraphPageLayout& placed = m.GraphLayout[k];
@@ -299,11 +299,17 @@ void frmGRAPH::Form_Load()
     m_rects[kTitleBox].moveTopLeft(QPointF(placed.TitleLeft, placed.TitleTop));
     m_rects[kLegendBox].moveTopLeft(QPointF(placed.LegendLeft, placed.LegendTop));
     m_rects[kNoteBox].moveTopLeft(QPointF(placed.NoteLeft, placed.NoteTop));
+    // The boxes stand where they were left; one that has grown since (a longer title, more
+    // cases in the legend and note) moves what it would now cover.
+    MakeRoomForGrownBoxes(m_rects, ShownBoxes(),
+                          {QSizeF(placed.GraphWidth, placed.GraphHeight), QSizeF(placed.TitleWidth, placed.TitleHeight),
+                           QSizeF(placed.LegendWidth, placed.LegendHeight),
+                           QSizeF(placed.NoteWidth, placed.NoteHeight)});
     PlaceBoxes();
     ArrangeViewport();
 }
 
-void frmGRAPH::RedrawBoxes()
+void frmGRAPH::DrawBoxes()
 {
     const GraphCases cases = CasesShown();
     DrawPlotBox(cases);
@@ -311,13 +317,43 @@ void frmGRAPH::RedrawBoxes()
     DrawLegendAndNoteBoxes(cases);
     if (QAction* legends = MenuItem(ElementName("FormatGraph", kLegendsAndNotes)))
         legends->setEnabled(m_kind != 2);
+}
+
+GraphBoxShown frmGRAPH::ShownBoxes() const
+{
+    GraphBoxShown shown{};
+    for (int box = 0; box < kGraphBoxCount; ++box)
+        shown[std::size_t(box)] = !Box(box)->isHidden();
+    return shown;
+}
+
+GraphBoxSizes frmGRAPH::ShownSizes() const
+{
+    const GraphBoxShown shown = ShownBoxes();
+    GraphBoxSizes sizes{};
+    for (int box = 0; box < kGraphBoxCount; ++box)
+        sizes[std::size_t(box)] = shown[std::size_t(box)] ? m_rects[std::size_t(box)].size() : QSizeF();
+    return sizes;
+}
+
+void frmGRAPH::MakeRoomAfterRedrawing(const GraphBoxSizes& before)
+{
+    MakeRoomForGrownBoxes(m_rects, ShownBoxes(), before);
     PlaceBoxes();
+}
+
+void frmGRAPH::RedrawBoxes()
+{
+    const GraphBoxSizes before = ShownSizes();
+    DrawBoxes();
+    MakeRoomAfterRedrawing(before);
 }
 
 void frmGRAPH::RedrawTitle()
 {
+    const GraphBoxSizes before = ShownSizes();
     DrawTitleBox();
-    PlaceBoxes();
+    MakeRoomAfterRedrawing(before);
 }
 
 void frmGRAPH::RedrawPlot()
@@ -327,7 +363,7 @@ void frmGRAPH::RedrawPlot()
     // A plot of another size would lie over its title and note, or leave them far off: the
     // page is laid out anew around it, as a paper change does.
     if (m_rects[kPlotBox].size() != before) {
-        LayOutGraphBoxes(m_sheet, m_rects);
+        LayOutGraphBoxes(m_sheet, m_rects, ShownBoxes());
         StoreLayout();
     }
     PlaceBoxes();
@@ -335,8 +371,9 @@ void frmGRAPH::RedrawPlot()
 
 void frmGRAPH::RedrawLegendAndNote()
 {
+    const GraphBoxSizes before = ShownSizes();
     DrawLegendAndNoteBoxes(CasesShown());
-    PlaceBoxes();
+    MakeRoomAfterRedrawing(before);
 }
 
 GraphCases frmGRAPH::CasesShown() const { return m_kind == 2 ? GraphCases{} : ReadGraphCases(Model(), GraphRun()); }
@@ -461,7 +498,7 @@ void frmGRAPH::ApplyPageSetup(int what, int value)
     m_picP->resize(Pixels(m_sheet.width()), Pixels(m_sheet.height()));
     m_picP->update();
     if (Model().GraphLayoutPass[std::size_t(m_kind)] == 1) {
-        LayOutGraphBoxes(m_sheet, m_rects);
+        LayOutGraphBoxes(m_sheet, m_rects, ShownBoxes());
         StoreLayout();
         PlaceBoxes();
     }
@@ -480,6 +517,13 @@ void frmGRAPH::StoreLayout()
     layout.LegendTop = float(m_rects[kLegendBox].top());
     layout.NoteLeft = float(m_rects[kNoteBox].left());
     layout.NoteTop = float(m_rects[kNoteBox].top());
+    const GraphBoxSizes sizes = ShownSizes();
+    layout.TitleWidth = float(sizes[kTitleBox].width());
+    layout.TitleHeight = float(sizes[kTitleBox].height());
+    layout.LegendWidth = float(sizes[kLegendBox].width());
+    layout.LegendHeight = float(sizes[kLegendBox].height());
+    layout.NoteWidth = float(sizes[kNoteBox].width());
+    layout.NoteHeight = float(sizes[kNoteBox].height());
 }
 
 void frmGRAPH::BeginDragBox(QWidget* box, float x, float y)

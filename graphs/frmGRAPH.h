@@ -64,7 +64,8 @@ public:
     void EndDragBox(QWidget* box);
 
     /// Redraws the plot, the title, the legend and the note from the open cases and the
-    /// settings of the window's kind; the boxes keep their places.
+    /// settings of the window's kind; the boxes keep their places, but a box that grew moves
+    /// the boxes it would now cover (MakeRoomForGrownBoxes).
     void RedrawBoxes();
 
     // The page as printing and the format dialogs ask for it (see GraphPageView).
@@ -118,6 +119,14 @@ private:
     // The open cases the plot, legend and note are drawn from (none for the skin profile
     // graph, which shows the case in the model state alone).
     GraphCases CasesShown() const;
+    // Draws every box anew where it stands.
+    void DrawBoxes();
+    // Which boxes are shown, and the sizes of the shown ones (empty for the hidden ones).
+    GraphBoxShown ShownBoxes() const;
+    GraphBoxSizes ShownSizes() const;
+    // After boxes were drawn anew: a box larger than in `before` moves what it now covers;
+    // then the boxes are shown at their places.
+    void MakeRoomAfterRedrawing(const GraphBoxSizes& before);
     // Draws one box, or the legend and note, anew; PlaceBoxes() then shows them.
     void DrawPlotBox(const GraphCases& cases);
     void DrawTitleBox();

@@ -4,6 +4,7 @@
 #include "recordingcanvas.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -30,6 +31,10 @@ const Paper* PaperOf(int code)
     return nullptr;
 }
 
+// Space between the plot and the legend beside it, twips: 2 mm, so that the two stay apart
+// when each is rounded to the screen's pixels.
+constexpr double kLegendGap = 2 * kPageTwipsPerMm;
+
 }  // namespace
 
 std::span<const int> GraphPaperCodes() { return kPaperCodes; }
@@ -45,18 +50,76 @@ QSizeF GraphSheetSize(int paperCode, int orientation)
     return orientation == kGraphLandscape ? portrait.transposed() : portrait;
 }
 
-void LayOutGraphBoxes(QSizeF sheet, GraphBoxRects& boxes)
+void LayOutGraphBoxes(QSizeF sheet, GraphBoxRects& boxes, const GraphBoxShown& shown)
 {
     QRectF& plot = boxes[kPlotBox];
     QRectF& title = boxes[kTitleBox];
     QRectF& legend = boxes[kLegendBox];
     QRectF& note = boxes[kNoteBox];
-    plot.moveTopLeft(QPointF((sheet.width() - plot.width()) / 2, (sheet.height() - plot.height()) / 2));
-    title.moveTopLeft(
-        QPointF(plot.left() + (plot.width() - title.width()) / 2, plot.top() + plot.height() + title.height()));
-    legend.moveTopLeft(
-        QPointF(plot.left() + plot.width() - legend.width(), plot.top() + (plot.height() - legend.height()) / 2));
+    // The plot and a shown legend beside it are centred together, so that a page laid out on
+    // a sheet also fits the sheet's printable area as it stands.
+    const double beside = shown[kLegendBox] ? kLegendGap + legend.width() : 0;
+    plot.moveTopLeft(QPointF((sheet.width() - plot.width() - beside) / 2, (sheet.height() - plot.height()) / 2));
+    legend.moveTopLeft(QPointF(plot.right() + kLegendGap, plot.top() + (plot.height() - legend.height()) / 2));
+    const auto underLegend = [&](QRectF& box, double gap) {
+        if (shown[kLegendBox] && box.intersects(legend))
+            box.moveTop(legend.bottom() + gap);
+    };
+    title.moveTopLeft(QPointF(plot.left() + (plot.width() - title.width()) / 2, plot.bottom() + title.height()));
+    underLegend(title, title.height() / 2);
     note.moveTopLeft(QPointF(title.left(), title.top() + 1.5 * title.height()));
+    underLegend(note, title.height() / 2);
+}
+
+void MakeRoomForGrownBox(GraphBoxRects& boxes, const GraphBoxShown& shown, int grown, const QRectF& before)
+{
+    // Every move goes down or right, past a box above or left of the one moved: a chain of
+    // moves ends, and this bound only guards against a rounding loop.
+    constexpr int kMostMoves = 4 * kGraphBoxCount;
+    struct Move {
+        int Box;
+        QRectF Before;
+    };
+    std::vector<Move> pending{{grown, before}};
+    for (int moves = 0; !pending.empty() && moves < kMostMoves; ++moves) {
+        const Move move = pending.back();
+        pending.pop_back();
+        if (move.Box < 0 || move.Box >= kGraphBoxCount || !shown[std::size_t(move.Box)])
+            continue;
+        const QRectF after = boxes[std::size_t(move.Box)];
+        for (int other = 0; other < kGraphBoxCount; ++other) {
+            QRectF& box = boxes[std::size_t(other)];
+            if (other == move.Box || !shown[std::size_t(other)] || !box.intersects(after)
+                || box.intersects(move.Before))
+                continue;
+            const bool below = box.top() >= move.Before.bottom();
+            const bool right = box.left() >= move.Before.right();
+            const double down = after.bottom() - move.Before.bottom();
+            const double across = after.right() - move.Before.right();
+            if (!below && !right)
+                continue;
+            const QRectF was = box;
+            if (below && (!right || down <= across))
+                box.translate(0, down);
+            else
+                box.translate(across, 0);
+            pending.push_back({other, was});
+        }
+    }
+}
+
+void MakeRoomForGrownBoxes(GraphBoxRects& boxes, const GraphBoxShown& shown, const GraphBoxSizes& before)
+{
+    // Sizes kept in single precision come back a hair apart: that is no growth.
+    constexpr double kGrowth = 0.01;
+    for (int box = 0; box < kGraphBoxCount; ++box) {
+        const QSizeF now = boxes[std::size_t(box)].size();
+        const QSizeF was = before[std::size_t(box)];
+        const bool grew = was.isEmpty() || now.width() > was.width() + kGrowth || now.height() > was.height() + kGrowth;
+        if (shown[std::size_t(box)] && grew)
+            MakeRoomForGrownBox(boxes, shown, box,
+                                QRectF(boxes[std::size_t(box)].topLeft(), was.isEmpty() ? QSizeF(0, 0) : was));
+    }
 }
 
 QRectF GraphPictureArea(QSizeF sheet, const GraphBoxRects& boxes)

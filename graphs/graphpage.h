@@ -37,10 +37,33 @@ enum GraphBox { kPlotBox = 0, kTitleBox, kLegendBox, kNoteBox, kGraphBoxCount };
 /// Places and sizes of the four boxes on the sheet, twips.
 using GraphBoxRects = std::array<QRectF, kGraphBoxCount>;
 
-/// The automatic layout of boxes with their present sizes on `sheet`: the plot centred; the
-/// title centred under it, one title height below; the legend inside the plot's right edge,
-/// centred on its height; the note under the title, 1.5 title heights below the title's top.
-void LayOutGraphBoxes(QSizeF sheet, GraphBoxRects& boxes);
+/// Whether each box is shown, by index.
+using GraphBoxShown = std::array<bool, kGraphBoxCount>;
+inline constexpr GraphBoxShown kAllGraphBoxesShown = {true, true, true, true};
+/// Sizes of the four boxes, twips; an empty size stands for a box that was hidden.
+using GraphBoxSizes = std::array<QSizeF, kGraphBoxCount>;
+
+/// The automatic layout of boxes with their present sizes on `sheet`: the legend beside the
+/// plot's right edge (2 mm off), centred on its height, so that it hides no curve; the plot with a
+/// shown legend centred together on the sheet (the plot alone when the legend is hidden); the
+/// title centred under the plot, one title height below it; the note under the title, 1.5
+/// title heights below the title's top. A shown legend taller than the plot keeps the title
+/// and the note below it, half a title height apart, so that no shown box covers another.
+void LayOutGraphBoxes(QSizeF sheet, GraphBoxRects& boxes, const GraphBoxShown& shown = kAllGraphBoxesShown);
+
+/// Makes room for box `grown`, which covered `before` (twips on the sheet; an empty rectangle
+/// at its corner when it was hidden) and now covers boxes[grown]. Every other shown box that
+/// it now covers and did not cover before moves out of its way, keeping its distance to it:
+/// down by what the box's bottom moved when it lay below the box, right by what its right edge
+/// moved when it lay right of it (the shorter way when both). A box that lay neither below
+/// nor right of it was put over it by the user and stays; a box moved makes room in turn.
+/// Hidden boxes neither move nor make room.
+void MakeRoomForGrownBox(GraphBoxRects& boxes, const GraphBoxShown& shown, int grown, const QRectF& before);
+
+/// Makes room (MakeRoomForGrownBox) for every shown box that is larger than its size in
+/// `before` or was hidden then (an empty size), in the order plot, title, legend, note. The
+/// boxes were drawn anew at their top-left corners, so each grew from its present corner.
+void MakeRoomForGrownBoxes(GraphBoxRects& boxes, const GraphBoxShown& shown, const GraphBoxSizes& before);
 
 /// The area (twips on the sheet) a page picture spans: from the leftmost left edge and the
 /// topmost top edge of the four boxes, shown or not (and never right of or below the sheet's

@@ -2,6 +2,7 @@
 
 #include "colorcode.h"
 #include "graphtext.h"
+#include "logscale.h"
 #include "primitives.h"
 
 #include "captions.h"
@@ -159,25 +160,35 @@ std::optional<PreviewPlotRecord> DrawPreviewGraph(Canvas& canvas, const ModelSta
 
     ApplyItemFont(canvas, s.PreviewNumberFont);
     AxisLine(canvas, p.Left, p.Bottom, p.Left, p.Top);
-    const auto yTick = [&](double y, double value) {
-        AxisLine(canvas, p.Left, y, p.Left + kTickLength, y);
+    const auto yTick = [&](double y) { AxisLine(canvas, p.Left, y, p.Left + kTickLength, y); };
+    const auto yNumber = [&](double y, double value) {
         const QString number = FormatGraphNumber(s, value, kPreviewYFormat);
-        DrawTextAt(canvas, p.Left - w0 - canvas.TextWidth(number), y - canvas.TextHeight(QStringLiteral("0")) / 2,
-                   number);
+        DrawTextAt(canvas, p.Left - w0 - canvas.TextWidth(number), y - hN / 2, number);
     };
     if (!logY) {
         p.YScale = float(p.Height / yMax);
-        for (int i = 0; i <= kDivisions; ++i)
-            yTick(p.Bottom - p.Height / kDivisions * i, yMax * axes->YFactor / kDivisions * i);
+        for (int i = 0; i <= kDivisions; ++i) {
+            yTick(p.Bottom - p.Height / kDivisions * i);
+            yNumber(p.Bottom - p.Height / kDivisions * i, yMax * axes->YFactor / kDivisions * i);
+        }
     } else {
-        // Six scale values equally spaced in value, placed on the logarithmic axis.
+        // Six scale values equally spaced in value, placed on the logarithmic axis, where they
+        // crowd towards the top: every power of ten gets a tick and a number, and a tick's
+        // number that would run into another is left out.
         p.LogTop = SafeLog10(yMax * axes->YFactor);
         p.LogBottom = SafeLog10(ymin * axes->YFactor);
         const double step = (yMax - ymin) / kDivisions;
         p.YScale = float(step);
+        std::vector<double> values;
         for (int i = 0; i <= kDivisions; ++i) {
             const double v = ymin + step * i;
-            yTick(LogPosition(p, v), v * axes->YFactor);
+            yTick(LogPosition(p, v));
+            values.push_back(v * axes->YFactor);
+        }
+        for (const LogScaleNumber& n : LogScaleNumbers(values, p.LogBottom, p.LogTop, p.Bottom, p.Height, hN)) {
+            if (n.Decade)
+                yTick(n.Y);
+            yNumber(n.Y, n.Value);
         }
     }
 

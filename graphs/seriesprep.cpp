@@ -283,14 +283,28 @@ void SetAxes(ModelState& s, GraphRunState& g, int k)
 // "label = value" note lines.
 QString Line(const QString& label, const QString& value) { return label + QStringLiteral(" = ") + value; }
 
-// The line of a flux or lag time of the steady-state regression; empty while there is none
-// (the fields hold 0 until a regression or the user gives them a value).
-QString RegressionLine(const ModelState& s, const QString& label, double value)
+// The line of a flux or lag time of the steady-state regression, in the pattern the data page
+// shows it in; empty while there is none (the fields hold 0 until a regression or the user
+// gives them a value).
+QString RegressionLine(const ModelState& s, const QString& label, double value, QStringView pattern)
 {
-    return value != 0 ? Line(label, FormatGraphNumber(s, value, kFmtFixed5)) : QString();
+    return value != 0 ? Line(label, FormatGraphNumber(s, value, pattern)) : QString();
 }
 
-// The AUC line of drug `drug` (0 A, 1 B, 2 C) with display factor `f`.
+// A flux, written with the significant digits of the pages: small fluxes keep their digits.
+QString FluxLine(const ModelState& s, const QString& label, double value)
+{
+    return RegressionLine(s, label, value, kFmtExponent);
+}
+
+// A lag time in hours, as the data page shows it.
+QString LagLine(const ModelState& s, const QString& label, double value)
+{
+    return RegressionLine(s, label, value, kFmtFixed5);
+}
+
+// The AUC line of drug `drug` (0 A, 1 B, 2 C) with display factor `f`. Results (AUC, Cmax)
+// keep the significant digits the result pages show: a small AUC is never rounded to 0.
 QString AucLine(const ModelState& s, int drug, double f)
 {
     const std::vector<double>& cumulative = drug == 0 ? s.CumAucA : drug == 1 ? s.CumAucB : s.CumAucC;
@@ -299,7 +313,7 @@ QString AucLine(const ModelState& s, int drug, double f)
     return QStringLiteral("AUC (") + FormatGraphNumber(s, ValueAt(s.TimePoints, from), kFmtFixed2)
            + QStringLiteral(" - ") + FormatGraphNumber(s, ValueAt(s.TimePoints, to), kFmtFixed2)
            + QStringLiteral(" h) ") + AucUnitName[s.BloodConcUnit] + QStringLiteral(" = ")
-           + FormatGraphNumber(s, f * (ValueAt(cumulative, to) - ValueAt(cumulative, from)), kFmtFixed5);
+           + FormatGraphNumber(s, f * (ValueAt(cumulative, to) - ValueAt(cumulative, from)), kFmtExponent);
 }
 
 void WriteNotes(ModelState& s, int k)
@@ -313,15 +327,13 @@ void WriteNotes(ModelState& s, int k)
     case 0:
         note.Visible = dk > 0 ? 1 : 0;
         if (dk == kSkinPermeation && s.AnalysisLayers == 1) {
-            text[0] =
-                RegressionLine(s, QStringLiteral("Steady-State Flux Across Intact Skin [mcg/cm2/h]"), e.FluxIntact);
-            text[1] = RegressionLine(s, QStringLiteral("Time Lag Across Intact Skin [h]"), e.LagIntact);
-            text[2] =
-                RegressionLine(s, QStringLiteral("Steady-State Flux Across Stripped Skin [mcg/cm2/h]"), e.FluxStripped);
-            text[3] = RegressionLine(s, QStringLiteral("Time Lag Across Stripped Skin [h]"), e.LagStripped);
+            text[0] = FluxLine(s, QStringLiteral("Steady-State Flux Across Intact Skin [mcg/cm2/h]"), e.FluxIntact);
+            text[1] = LagLine(s, QStringLiteral("Time Lag Across Intact Skin [h]"), e.LagIntact);
+            text[2] = FluxLine(s, QStringLiteral("Steady-State Flux Across Stripped Skin [mcg/cm2/h]"), e.FluxStripped);
+            text[3] = LagLine(s, QStringLiteral("Time Lag Across Stripped Skin [h]"), e.LagStripped);
         } else if (dk == kSkinPermeation && s.AnalysisLayers == 0) {
-            text[0] = RegressionLine(s, QStringLiteral("Steady-State Flux Across Skin [mcg/cm2/h]"), e.FluxIntact);
-            text[1] = RegressionLine(s, QStringLiteral("Time Lag Across Skin [h]"), e.LagIntact);
+            text[0] = FluxLine(s, QStringLiteral("Steady-State Flux Across Skin [mcg/cm2/h]"), e.FluxIntact);
+            text[1] = LagLine(s, QStringLiteral("Time Lag Across Skin [h]"), e.LagIntact);
         } else if (dk == kMatrixRelease) {
             text[0] = QStringLiteral("Thickness of Matrix [cm] = ") + GeneralGraphNumber(s, s.MatrixThickness);
             text[1] = QStringLiteral("Loading Amount [mcg/cm2] = ") + GeneralGraphNumber(s, s.MatrixLoading);
@@ -337,7 +349,7 @@ void WriteNotes(ModelState& s, int k)
                     QStringLiteral("Tmax [h] = ") + FormatGraphNumber(s, s.TmaxValues[std::size_t(d)], kFmtFixed2);
                 text[std::size_t(3 * d + 1)] = QStringLiteral("Cmax ") + BloodConcUnitName[s.BloodConcUnit]
                                                + QStringLiteral(" = ")
-                                               + FormatGraphNumber(s, s.CmaxValues[std::size_t(d)] * f, kFmtFixed5);
+                                               + FormatGraphNumber(s, s.CmaxValues[std::size_t(d)] * f, kFmtExponent);
                 text[std::size_t(3 * d + 2)] = AucLine(s, d, f);
             }
         } else if (dk == kPharmacokinetics) {

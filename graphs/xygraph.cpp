@@ -2,6 +2,7 @@
 
 #include "graphtext.h"
 #include "itemlines.h"
+#include "logscale.h"
 #include "primitives.h"
 #include "seriesprep.h"
 
@@ -515,17 +516,33 @@ PlotFrame DrawXYAxes(Canvas& canvas, const ModelState& s, int kind, bool logY)
     };
     for (int i = 0; yTicks && i <= yDivisions; ++i)
         DrawItemLine(canvas, f.Left, tickY(i), f.Left + kTickLength, tickY(i), yAxis);
-    // Numbers from the top down; on a logarithmic axis the ticks crowd towards the top, and a
-    // number that would run into the one drawn above it is left out.
     ApplyItemFont(canvas, yAxis);
-    double freeTop = -std::numeric_limits<double>::infinity();
-    for (int i = yDivisions; yTicks && i >= 0; --i) {
-        const QString text = number(tickValue(i), yFormat);
-        const double top = tickY(i) - canvas.TextHeight(text) / 2;
-        if (top < freeTop)
-            continue;
-        DrawTextAt(canvas, f.Left - w0Y - canvas.TextWidth(text), top, text);
-        freeTop = top + canvas.TextHeight(text);
+    const auto yNumber = [&](double y, const QString& text) {
+        DrawTextAt(canvas, f.Left - w0Y - canvas.TextWidth(text), y - canvas.TextHeight(text) / 2, text);
+    };
+    if (logY) {
+        // The ticks crowd towards the top and leave the lower decades bare: every power of ten
+        // gets a tick and a number, and a tick's number that would run into another is left out.
+        std::vector<double> values;
+        for (int i = 0; yTicks && i <= yDivisions; ++i)
+            values.push_back(tickValue(i));
+        for (const LogScaleNumber& n : LogScaleNumbers(values, f.LogYMin, f.LogYMax, f.Bottom, f.Height,
+                                                       canvas.TextHeight(QStringLiteral("0")))) {
+            if (n.Decade)
+                DrawItemLine(canvas, f.Left, n.Y, f.Left + kTickLength, n.Y, yAxis);
+            yNumber(n.Y, number(n.Value, yFormat));
+        }
+    } else {
+        // Numbers from the top down; one that would run into the number drawn above it (a plot
+        // made very low) is left out.
+        double freeTop = -std::numeric_limits<double>::infinity();
+        for (int i = yDivisions; yTicks && i >= 0; --i) {
+            const QString text = number(tickValue(i), yFormat);
+            if (tickY(i) - canvas.TextHeight(text) / 2 < freeTop)
+                continue;
+            yNumber(tickY(i), text);
+            freeTop = tickY(i) + canvas.TextHeight(text) / 2;
+        }
     }
     SelectVerticalFont(canvas, yLabel);
     DrawTextAt(canvas, area.left() + w0Y, (f.Top + f.Bottom) / 2.0 + canvas.TextWidth(yCaption) / 2, yCaption);

@@ -36,9 +36,11 @@ QString CompartmentFitEquation(const ModelState& s, QChar separator)
     const int route = s.PkRoute;
     const int pairs = s.PkCompartments;
     const double f = BloodConcDisplayFactor(s);
-    const auto coefficient = [&](double value) { return FormatLocaleDouble(f * value, kFmtFixed2, separator); };
+    // Coefficients and rate constants keep the significant digits the pages show results with:
+    // concentrations of ng/mL in mcg/mL and slow rates would otherwise round to 0.
+    const auto coefficient = [&](double value) { return FormatLocaleDouble(f * value, kFmtExponent, separator); };
     const auto c = [&](int k) { return coefficient(s.FitCoef[std::size_t(k)]); };
-    const auto r = [&](int k) { return FormatLocaleDouble(s.FitCoef[std::size_t(k)], kFmtFixed5, separator); };
+    const auto r = [&](int k) { return FormatLocaleDouble(s.FitCoef[std::size_t(k)], kFmtExponent, separator); };
     QString equation = QStringLiteral("Cp(t)=");
     if (route == 2 && pairs == 1)
         return equation + c(0) + QStringLiteral("*{1-exp(-") + r(1) + QStringLiteral("*T)}*exp{-") + r(1)

@@ -31,8 +31,8 @@ std::optional<double> OralCurveCoefficient(const ModelState& state);
 inline constexpr char kOralEquationUndefined[] = "Cp(t) is undefined: Ka equals K10";
 
 /// The fitted curve of the state's route and compartment count with its own coefficients:
-/// concentrations in the display unit of blood concentration with two decimals, exponents in
-/// 1/h with five, `separator` as the decimal point. The one-compartment oral curve shows the
+/// concentrations in the display unit of blood concentration and exponents in 1/h, both with
+/// six significant digits (kFmtExponent), `separator` as the decimal point. The one-compartment oral curve shows the
 /// coefficient it is drawn with (OralCurveCoefficient), or kOralEquationUndefined. Empty for
 /// a route or count without a model.
 QString CompartmentFitEquation(const ModelState& state, QChar separator);

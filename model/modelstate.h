@@ -407,6 +407,14 @@ struct GraphPageLayout {
     float NoteTop = 0;
     qint16 PaperSize = 0;    // 1 letter, 5 legal, 8 A3, 9 A4, 11 A5, 12 B4, 13 B5
     qint16 Orientation = 0;  // 1 portrait, 2 landscape
+    // The sizes the title, legend and note had when their places were stored (0: hidden), so
+    // that a box grown since then makes room for itself when the page is shown again.
+    float TitleWidth = 0;
+    float TitleHeight = 0;
+    float LegendWidth = 0;
+    float LegendHeight = 0;
+    float NoteWidth = 0;
+    float NoteHeight = 0;
     bool operator==(const GraphPageLayout&) const = default;
 };
 

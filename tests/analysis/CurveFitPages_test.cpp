@@ -74,7 +74,7 @@ TEST_F(CurveFitPageTest, CompartmentFitShowsItsReportCurveAndNote)
     ASSERT_EQ(report.size(), 17);
     EXPECT_EQ(report[0], "+++ Curve Fitting is Completed +++");
     EXPECT_EQ(report[1], "Cp(t)=A*exp(-alpha*t)+B*exp(-beta*t)");
-    EXPECT_EQ(report[7], "Cp(t)=10.00*exp(-0.20000*t)+5.00*exp(-2.00000*t)");
+    EXPECT_EQ(report[7], "Cp(t)=1.00000E+01*exp(-2.00000E-01*t)+5.00000E+00*exp(-2.00000E+00*t)");
     EXPECT_EQ(report[12], "V1 [mL] = 6.66667E+01");
     EXPECT_EQ(report[13], "V2 [mL] = 2.44898E+01");
     EXPECT_EQ(Form().PkFitCurveShown, 1);
@@ -103,7 +103,7 @@ TEST_F(CurveFitPageTest, CompartmentFitShowsItsReportCurveAndNote)
     EXPECT_NEAR(table->Text(0, 2).toDouble(), TwoExponentials(0.1), 1e-4);
     EXPECT_LT(table->Text(0, 3).toDouble(), 0.01);
     ClickTab(1);
-    EXPECT_EQ(Report()[7], "Cp(t)=10.00*exp(-0.20000*t)+5.00*exp(-2.00000*t)");
+    EXPECT_EQ(Report()[7], "Cp(t)=1.00000E+01*exp(-2.00000E-01*t)+5.00000E+00*exp(-2.00000E+00*t)");
 }
 
 TEST_F(CurveFitPageTest, ACompartmentCountChangeRemovesTheFitUntilLogPlotRedrawsIt)
@@ -143,7 +143,7 @@ TEST_F(CurveFitPageTest, ANewCaseShowsNoFitOfTheCaseBefore)
 {
     FitBolus();
     const QString equation = Report().value(7);
-    ASSERT_EQ(equation, "Cp(t)=10.00*exp(-0.20000*t)+5.00*exp(-2.00000*t)");
+    ASSERT_EQ(equation, "Cp(t)=1.00000E+01*exp(-2.00000E-01*t)+5.00000E+00*exp(-2.00000E+00*t)");
     auto* tabs = Ctl<QTabBar>("tbsD");
     const int fitted = tabs->currentIndex();
     OpenWithData({2, 1}, Rows(kTimes, [](double t) { return 2 * std::exp(-0.5 * t); }));

@@ -49,7 +49,7 @@ TEST(CompartmentFitReport, WorkedExampleLineForLine)
     const ModelState s = StateOf({1, 1, 1, {12.5, 0.25}, 0.0123, -10.5, {8000, 0, 0, 0.00006944}});
     const QStringList report = CompartmentFitReport(s, u'.');
     ExpectLines(report, {"+++ Curve Fitting is Completed +++", "Cp(t)=C0*exp(-K10*t)", "", "C0 [mcg/mL] = 12.50000",
-                         "K10 [1/h] = 2.50000E-01", "Cp(t)=12.50*exp(-0.25000*t)", "", "SS = 1.23000E-02",
+                         "K10 [1/h] = 2.50000E-01", "Cp(t)=1.25000E+01*exp(-2.50000E-01*t)", "", "SS = 1.23000E-02",
                          "AIC = -1.05000E+01", "", "V1 [mL] = 8.00000E+03", "K10 [1/s] = 6.94400E-05"});
     // The graph's note carries the same equation.
     EXPECT_EQ(CompartmentFitEquation(s, u'.'), report.value(5));
@@ -77,9 +77,10 @@ TEST(CompartmentFitReport, EveryOtherModelLineForLine)
           -40.25,
           {1000.0 / 15, 1000.0 / 15 * k12 / 1.4, 0, k10 / 3600, k12 / 3600, 1.4 / 3600}},
          {head, "Cp(t)=A*exp(-alpha*t)+B*exp(-beta*t)", "", "A [mcg/mL] = 10.00000", "alpha [1/h] = 2.00000E-01",
-          "B [mcg/mL] = 5.00000", "beta [1/h] = 2.00000E+00", "Cp(t)=10.00*exp(-0.20000*t)+5.00*exp(-2.00000*t)", "",
-          "SS = 1.50000E-03", "AIC = -4.02500E+01", "", "V1 [mL] = 6.66667E+01", "V2 [mL] = 2.44898E+01",
-          "K10 [1/s] = 7.93651E-05", "K12 [1/s] = 1.42857E-04", "K21 [1/s] = 3.88889E-04"}},
+          "B [mcg/mL] = 5.00000", "beta [1/h] = 2.00000E+00",
+          "Cp(t)=1.00000E+01*exp(-2.00000E-01*t)+5.00000E+00*exp(-2.00000E+00*t)", "", "SS = 1.50000E-03",
+          "AIC = -4.02500E+01", "", "V1 [mL] = 6.66667E+01", "V2 [mL] = 2.44898E+01", "K10 [1/s] = 7.93651E-05",
+          "K12 [1/s] = 1.42857E-04", "K21 [1/s] = 3.88889E-04"}},
         {"bolus, three compartments in ng/mL",
          {1, 3, 2, {0.006, 3, 0.003, 0.5, 0.001, 0.05}, 0.025, 12.5, {1e5, 2e5, 3e5, 1e-4, 2e-4, 3e-4, 4e-4, 5e-5}},
          {head,
@@ -91,7 +92,7 @@ TEST(CompartmentFitReport, EveryOtherModelLineForLine)
           "beta [1/h] = 5.00000E-01",
           "C [ng/mL] = 1.00000",
           "gamma [1/h] = 5.00000E-02",
-          "Cp(t)=6.00*exp(-3.00000*t)+3.00*exp(-0.50000*t)+1.00*exp(-0.05000*t)",
+          "Cp(t)=6.00000E+00*exp(-3.00000E+00*t)+3.00000E+00*exp(-5.00000E-01*t)+1.00000E+00*exp(-5.00000E-02*t)",
           "",
           "SS = 2.50000E-02",
           "AIC = 1.25000E+01",
@@ -107,15 +108,16 @@ TEST(CompartmentFitReport, EveryOtherModelLineForLine)
         {"infusion, one compartment",
          {2, 1, 1, {20, 0.3}, 0.5, 1, {500, 0, 0, 0.3 / 3600}},
          {head, "Cp(t)=A*{1-exp(-K10*T)}*exp{-K10*(t-T)} after infusion (T: infusion time)", "",
-          "A [mcg/mL] = 20.00000", "K10 [1/h] = 3.00000E-01", "Cp(t)=20.00*{1-exp(-0.30000*T)}*exp{-0.30000*(t-T)}", "",
-          "SS = 5.00000E-01", "AIC = 1.00000E+00", "", "V1 [mL] = 5.00000E+02", "K10 [1/s] = 8.33333E-05"}},
+          "A [mcg/mL] = 20.00000", "K10 [1/h] = 3.00000E-01",
+          "Cp(t)=2.00000E+01*{1-exp(-3.00000E-01*T)}*exp{-3.00000E-01*(t-T)}", "", "SS = 5.00000E-01",
+          "AIC = 1.00000E+00", "", "V1 [mL] = 5.00000E+02", "K10 [1/s] = 8.33333E-05"}},
         {"infusion, two compartments",
          {2, 2, 1, {4, 1.5, 2, 0.1}, 0.25, -3, {100, 200, 0, 1e-4, 2e-4, 3e-4}},
          {head, "Cp(t)=A*exp{-alpha*(t-T)}+B*exp{-beta*(t-T)} after infusion (T: infusion time)", "",
           "A [mcg/mL] = 4.00000", "alpha [1/h] = 1.50000E+00", "B [mcg/mL] = 2.00000", "beta [1/h] = 1.00000E-01",
-          "Cp(t)=4.00*exp{-1.50000*(t-T)}+2.00*exp{-0.10000*(t-T)}", "", "SS = 2.50000E-01", "AIC = -3.00000E+00", "",
-          "V1 [mL] = 1.00000E+02", "V2 [mL] = 2.00000E+02", "K10 [1/s] = 1.00000E-04", "K12 [1/s] = 2.00000E-04",
-          "K21 [1/s] = 3.00000E-04"}},
+          "Cp(t)=4.00000E+00*exp{-1.50000E+00*(t-T)}+2.00000E+00*exp{-1.00000E-01*(t-T)}", "", "SS = 2.50000E-01",
+          "AIC = -3.00000E+00", "", "V1 [mL] = 1.00000E+02", "V2 [mL] = 2.00000E+02", "K10 [1/s] = 1.00000E-04",
+          "K12 [1/s] = 2.00000E-04", "K21 [1/s] = 3.00000E-04"}},
         {"infusion, three compartments",
          {2, 3, 1, {4, 2, 2, 0.5, 1, 0.02}, 0.125, -7.5, {10, 20, 30, 1e-3, 2e-3, 3e-3, 4e-3, 5e-3}},
          {head,
@@ -127,7 +129,8 @@ TEST(CompartmentFitReport, EveryOtherModelLineForLine)
           "beta [1/h] = 5.00000E-01",
           "C [mcg/mL] = 1.00000",
           "gamma [1/h] = 2.00000E-02",
-          "Cp(t)=4.00*exp{-2.00000*(t-T)}+2.00*exp{-0.50000*(t-T)}+1.00*exp{-0.02000*(t-T)}",
+          "Cp(t)=4.00000E+00*exp{-2.00000E+00*(t-T)}+2.00000E+00*exp{-5.00000E-01*(t-T)}+1.00000E+00*exp{-2.00000E-02*("
+          "t-T)}",
           "",
           "SS = 1.25000E-01",
           "AIC = -7.50000E+00",
@@ -143,13 +146,14 @@ TEST(CompartmentFitReport, EveryOtherModelLineForLine)
         {"oral, one compartment: A is the equation's F D / V1 ka / (ka - K10), 8 / 0.8",
          {3, 1, 1, {8, 0.2, 1}, 0.04, -20, {1000, 0, 0, 0.2 / 3600, 0, 0, 0, 0, 1.0 / 3600}},
          {head, "Cp(t)=A*{exp(-K10*t)-exp(-Ka*t)}", "", "A [mcg/mL] = 10.00000", "K10 [1/h] = 2.00000E-01",
-          "Ka [1/h] = 1.00000E+00", "Cp(t)=10.00*{exp(-0.20000*t)-exp(-1.00000*t)}", "", "SS = 4.00000E-02",
-          "AIC = -2.00000E+01", "", "V1 [mL] = 1.00000E+03", "K10 [1/s] = 5.55556E-05"}},
+          "Ka [1/h] = 1.00000E+00", "Cp(t)=1.00000E+01*{exp(-2.00000E-01*t)-exp(-1.00000E+00*t)}", "",
+          "SS = 4.00000E-02", "AIC = -2.00000E+01", "", "V1 [mL] = 1.00000E+03", "K10 [1/s] = 5.55556E-05"}},
         {"oral, two compartments: C and Ka first, a leading minus",
          {3, 2, 1, {12.3, 2, 8, 0.8, 4.3, 0.1}, 0.02, -25, {50, 60, 0, 1e-4, 2e-4, 3e-4}},
          {head, "Cp(t)=-C*exp(-Ka*t)+A*exp(-alpha*t)+B*exp(-beta*t)", "", "C [mcg/mL] = 12.30000",
           "Ka [1/h] = 2.00000E+00", "A [mcg/mL] = 8.00000", "alpha [1/h] = 8.00000E-01", "B [mcg/mL] = 4.30000",
-          "beta [1/h] = 1.00000E-01", "Cp(t)=-12.30*exp(-2.00000*t)+8.00*exp(-0.80000*t)+4.30*exp(-0.10000*t)", "",
+          "beta [1/h] = 1.00000E-01",
+          "Cp(t)=-1.23000E+01*exp(-2.00000E+00*t)+8.00000E+00*exp(-8.00000E-01*t)+4.30000E+00*exp(-1.00000E-01*t)", "",
           "SS = 2.00000E-02", "AIC = -2.50000E+01", "", "V1 [mL] = 5.00000E+01", "V2 [mL] = 6.00000E+01",
           "K10 [1/s] = 1.00000E-04", "K12 [1/s] = 2.00000E-04", "K21 [1/s] = 3.00000E-04"}},
         {"oral, three compartments",
@@ -165,7 +169,8 @@ TEST(CompartmentFitReport, EveryOtherModelLineForLine)
           "beta [1/h] = 2.00000E-01",
           "C [mcg/mL] = 2.00000",
           "gamma [1/h] = 2.00000E-02",
-          "Cp(t)=-15.00*exp(-3.00000*t)+9.00*exp(-1.00000*t)+4.00*exp(-0.20000*t)+2.00*exp(-0.02000*t)",
+          "Cp(t)=-1.50000E+01*exp(-3.00000E+00*t)+9.00000E+00*exp(-1.00000E+00*t)+4.00000E+00*exp(-2.00000E-01*t)+2."
+          "00000E+00*exp(-2.00000E-02*t)",
           "",
           "SS = 1.00000E-02",
           "AIC = -3.00000E+01",
@@ -197,7 +202,7 @@ double ValueOf(const QString& line)
 // A one-compartment oral fit of F D / V1 = `level` [mcg/mL], K10 and Ka [1/h]: the report's
 // coefficient lines put into its model equation, and its equation with numbers, give the
 // curve of the one-compartment model, F D ka / (V1 (ka - K10)) (exp(-K10 t) - exp(-ka t)),
-// to the digits they print (five decimals, or two in the equation with numbers).
+// to the digits they print (five decimals, or six significant digits in the equation).
 TEST(CompartmentFitReport, OralOneCompartmentLinesGiveTheFittedCurve)
 {
     struct Row {
@@ -221,8 +226,8 @@ TEST(CompartmentFitReport, OralOneCompartmentLinesGiveTheFittedCurve)
         const double a = ValueOf(report[3]);
         const double k10 = ValueOf(report[4]);
         const double ka = ValueOf(report[5]);
-        const QRegularExpression numbers(
-            QStringLiteral(R"(^Cp\(t\)=(-?[0-9.]+)\*\{exp\(-([0-9.]+)\*t\)-exp\(-([0-9.]+)\*t\)\}$)"));
+        const QRegularExpression numbers(QStringLiteral(
+            R"(^Cp\(t\)=(-?[0-9.]+E[-+][0-9]+)\*\{exp\(-([0-9.]+E[-+][0-9]+)\*t\)-exp\(-([0-9.]+E[-+][0-9]+)\*t\)\}$)"));
         const QRegularExpressionMatch equation = numbers.match(report[6]);
         ASSERT_TRUE(equation.hasMatch()) << report[6].toStdString();
         const double f = r.unit == 2 ? 1000 : 1;
@@ -261,7 +266,7 @@ TEST(CompartmentFitReport, CommaLocaleAndStatesWithoutAModel)
     ModelState s = StateOf({1, 1, 1, {12.5, 0.25}, 0.0123, -10.5, {8000, 0, 0, 0.00006944}});
     const QStringList comma = CompartmentFitReport(s, u',');
     EXPECT_EQ(comma.value(3), "C0 [mcg/mL] = 12,50000");
-    EXPECT_EQ(comma.value(5), "Cp(t)=12,50*exp(-0,25000*t)");
+    EXPECT_EQ(comma.value(5), "Cp(t)=1,25000E+01*exp(-2,50000E-01*t)");
     EXPECT_EQ(comma.value(7), "SS = 1,23000E-02");
     s.PkRoute = 0;
     EXPECT_TRUE(CompartmentFitReport(s, u'.').isEmpty());

@@ -238,16 +238,19 @@ TEST_F(CurveFits, OralOneCompartmentEquationReproducesTheFittedCurve)
     s.PkCompartments = 1;
     s.PkDose = dosing.dose;
     s.PkBioavailability = dosing.bioavailability;
-    s.BloodConcUnit = 2;  // ng/mL, so that the two decimals of the coefficient carry weight
+    s.BloodConcUnit = 2;  // ng/mL
     SetData(3, kTimes, c);
     Fit(CurveFitKind::Compartments);
-    // "Cp(t)=C*{exp(-K*t)-exp(-Ka*t)}"
+    // "Cp(t)=C*{exp(-K*t)-exp(-Ka*t)}", each number with six significant digits
     const QString equation = CompartmentFitEquation(s, u'.');
-    const QStringList parts = equation.split(QRegularExpression(QStringLiteral("[=*{}()\\-]+")), Qt::SkipEmptyParts);
-    ASSERT_EQ(parts.size(), 9) << equation.toStdString();  // Cp t C exp K t exp Ka t
-    const double coefficient = parts[2].toDouble();
-    const double k = parts[4].toDouble();
-    const double ka = parts[7].toDouble();
+    std::vector<double> numbers;
+    const QRegularExpression number(QStringLiteral("[0-9]\\.[0-9]{5}E[-+][0-9]{2}"));
+    for (auto match = number.globalMatch(equation); match.hasNext();)
+        numbers.push_back(match.next().captured().toDouble());
+    ASSERT_EQ(numbers.size(), 3u) << equation.toStdString();
+    const double coefficient = numbers[0];
+    const double k = numbers[1];
+    const double ka = numbers[2];
     EXPECT_NEAR(k, body.k10, 1e-5);
     EXPECT_NEAR(ka, 1.2, 1e-5);
     for (std::size_t i = 0; i < s.DataTime2.size(); ++i) {

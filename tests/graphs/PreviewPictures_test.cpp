@@ -3,6 +3,7 @@
 // files (into PERMSIM_SHOT_DIR when set) to be looked at.
 #include "PreviewPictures.h"
 #include "pictureframe.h"
+#include "recordingcanvas.h"
 #include "shotfolder.h"
 
 #include "EngineLibrary.h"
@@ -294,6 +295,40 @@ TEST_F(PreviewPictures, PharmacokineticDataWithTheirFitOnALogarithmicAxis)
     const double yEnd = plot.Bottom - plot.Height * (std::log10(std::exp(-0.45 * 12)) + 3) / 3;
     const QRect blue = PixelsOf(image, Qt::blue);
     EXPECT_NEAR(blue.bottom(), yEnd, 2.0);
+}
+
+// Pharmacokinetic data 1/0.5, 2/0.2, 4/0.05, 8/0.003 and 12/0.0004 h/mcg/mL with "Log Plot":
+// the data page's preview writes the axis' ends and the powers of ten 0.1, 0.01 and 0.001
+// beside it, and no scale number over another.
+TEST_F(PreviewPictures, PharmacokineticDataOverFourDecadesWriteEveryDecadeApart)
+{
+    ModelState& s = Model();
+    s.DataType = 3;
+    s.CaseMode = 1;
+    s.BloodConcUnit = 1;
+    s.LastTimeIndex = 4;
+    s.TimePoints = {1, 2, 4, 8, 12};
+    s.BloodConcA = {0.5, 0.2, 0.05, 0.003, 0.0004};
+    s.DataError = {0, 0, 0, 0, 0};
+    s.ResultMaxima.PkTime = 12;
+    s.ResultMaxima.PkMinPositive = 0.0004;
+    DrawAnalysisPreview(20, 1, 0.5, 0.0004);
+    const PreviewPlotRecord plot = GraphRun().PreviewPlot;
+    ExpectInsideFrame(4, plot, {}, "preview_pk_log_four_decades.png");
+    // The same drawing recorded at the picture's size.
+    RecordingCanvas drawing(Picture(4)->contentsRect().size());
+    PreviewPlotRecord recorded;
+    ASSERT_TRUE(DrawAnalysisPreview(drawing, s, 20, 1, 0.5, 0.0004, recorded));
+    EXPECT_FLOAT_EQ(recorded.Bottom, plot.Bottom);
+    std::vector<QRectF> numbers;
+    for (const DrawnText& t : drawing.Texts())
+        if (!t.Font.Vertical && t.TopLeft.x() + t.Width <= plot.Left)
+            numbers.emplace_back(t.TopLeft, QSizeF(t.Width, t.Height));
+    for (std::size_t i = 0; i < numbers.size(); ++i)
+        for (std::size_t j = i + 1; j < numbers.size(); ++j)
+            EXPECT_FALSE(numbers[i].intersects(numbers[j])) << i << " " << j;
+    for (const char* text : {"5.00E-01", "1.00E-01", "1.00E-02", "1.00E-03", "4.00E-04"})
+        EXPECT_NE(drawing.FindText(QString::fromLatin1(text)), nullptr) << text;
 }
 
 }  // namespace

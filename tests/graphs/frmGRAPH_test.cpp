@@ -12,6 +12,7 @@
 #include "frmPRINT.h"
 #include "paintercanvas.h"
 #include "pdftools.h"
+#include "primitives.h"
 #include "printjob.h"
 #include "shotfolder.h"
 
@@ -20,6 +21,8 @@
 #include "graphstate.h"
 #include "seriesprep.h"
 #include "xygraph.h"
+
+#include "peakauc.h"
 
 #include "DataPages.h"
 #include "EngineLibrary.h"
@@ -56,8 +59,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
+#include <string>
 
 namespace {
 
@@ -198,6 +204,36 @@ bool HasColour(const QImage& image, const QColor& colour)
 }
 
 const char* const kBoxNamesOfTest[kGraphBoxCount] = {"picG", "picT", "picL", "picM"};
+
+// The boxes of `window` shown on its sheet that overlap, in twips and in pixels of their
+// widgets, as "picT/picM" pairs; empty when all lie apart.
+std::string OverlappingBoxes(const frmGRAPH& window)
+{
+    std::string overlaps;
+    for (int i = 0; i < kGraphBoxCount; ++i)
+        for (int j = i + 1; j < kGraphBoxCount; ++j) {
+            const QWidget* a = window.Control(QString::fromLatin1(kBoxNamesOfTest[i]));
+            const QWidget* b = window.Control(QString::fromLatin1(kBoxNamesOfTest[j]));
+            if (a->isHidden() || b->isHidden())
+                continue;
+            if (window.BoxRects()[std::size_t(i)].intersects(window.BoxRects()[std::size_t(j)])
+                || a->geometry().intersects(b->geometry()))
+                overlaps += std::string(kBoxNamesOfTest[i]) + "/" + kBoxNamesOfTest[j] + " ";
+        }
+    return overlaps;
+}
+
+// Types `title` into the title box of Format > Titles and confirms it.
+void TypeTitle(frmGRAPH* window, const QString& title)
+{
+    window->FormatGraph_Click(3);
+    frmGSTTL* titles = OpenGraphDialog<frmGSTTL>();
+    ASSERT_NE(titles, nullptr);
+    titles->txtT->setPlainText(title);
+    titles->cmdOK->click();
+    ASSERT_EQ(OpenGraphDialog<frmGSTTL>(), nullptr);
+    QApplication::processEvents();
+}
 
 class GraphWindowTest : public ::testing::Test {
 protected:
@@ -342,9 +378,9 @@ TEST_F(GraphWindowTest, TwoSimulationsAndPermeationDataShareTheAmountGraph)
     for (const DrawnText& t : window->BoxDrawing(kLegendBox).Texts())
         legend.push_back(t.Text);
     EXPECT_EQ(legend, (std::vector<QString>{"PMSD001", "PMSD001B", "PMSD002", "PMSD003"}));
-    EXPECT_NE(
-        window->BoxDrawing(kNoteBox).FindText(QStringLiteral("Steady-State Flux Across Skin [mcg/cm2/h] = 1.25000")),
-        nullptr);
+    EXPECT_NE(window->BoxDrawing(kNoteBox).FindText(
+                  QStringLiteral("Steady-State Flux Across Skin [mcg/cm2/h] = 1.25000E+00")),
+              nullptr);
     EXPECT_TRUE(Ctl(window, "picL")->isVisible());
     EXPECT_TRUE(Ctl(window, "picM")->isVisible());
     EXPECT_TRUE(window->MenuItem(QStringLiteral("FormatGraph(1)"))->isEnabled());
@@ -383,7 +419,8 @@ TEST_F(GraphWindowTest, BloodConcentrationOnALogarithmicAxis)
     const RecordingCanvas& note = window->BoxDrawing(kNoteBox);
     EXPECT_NE(note.FindText(QStringLiteral("Dose [mcg] = 1000")), nullptr);
     const QString equation = CompartmentFitEquation(pk, u'.');
-    EXPECT_TRUE(equation.startsWith(QStringLiteral("Cp(t)=")) && equation.endsWith(QStringLiteral("*exp(-0.15000*t)")))
+    EXPECT_TRUE(equation.startsWith(QStringLiteral("Cp(t)="))
+                && equation.endsWith(QStringLiteral("*exp(-1.50000E-01*t)")))
         << equation.toStdString();
     EXPECT_NE(note.FindText(equation), nullptr);
     int tmax = 0;
@@ -391,6 +428,92 @@ TEST_F(GraphWindowTest, BloodConcentrationOnALogarithmicAxis)
         tmax += t.Text.startsWith(QStringLiteral("Tmax [h] = "));
     EXPECT_EQ(tmax, 3);  // drugs A and B of case 1, drug A of case 2
     Save(window, QStringLiteral("graph_blood_log_window.png"));
+}
+
+// The blood concentrations of the runs and the data span 1.9E-06 to 2.2E-03 mcg/mL: on the
+// logarithmic axis no scale number is written over another, on the screen or on paper, and
+// the powers of ten 1E-05, 1E-04 and 1E-03 are written beside a tick of their own.
+TEST_F(GraphWindowTest, TheLogarithmicAxisWritesEveryDecadeApartOnScreenAndInPrint)
+{
+    form->Control<QCheckBox>(QStringLiteral("chk1E"))->setChecked(true);
+    frmGRAPH* window = Open(1);
+    RecordingCanvas check(window->BoxRects()[kPlotBox].size() / 15);
+    const PlotFrame f = DrawXYAxes(check, Model(), 1, true);
+    ASSERT_LT(f.LogYMin, -5);
+    ASSERT_GT(f.LogYMax, -3);
+    const RecordingCanvas& plot = window->BoxDrawing(kPlotBox);
+    std::vector<QRectF> numbers;
+    for (const DrawnText& t : plot.Texts())
+        if (!t.Font.Vertical && t.TopLeft.x() + t.Width <= f.Left)
+            numbers.emplace_back(t.TopLeft, QSizeF(t.Width, t.Height));
+    ASSERT_GE(numbers.size(), 5u);
+    for (std::size_t i = 0; i < numbers.size(); ++i)
+        for (std::size_t j = i + 1; j < numbers.size(); ++j)
+            EXPECT_FALSE(numbers[i].intersects(numbers[j])) << i << " " << j;
+    for (const int decade : {-5, -4, -3}) {
+        SCOPED_TRACE(decade);
+        const QString text = QStringLiteral("1.00E-0%1").arg(-decade);
+        const DrawnText* number = plot.FindText(text);
+        ASSERT_NE(number, nullptr);
+        const double y = f.Bottom - f.Height * (decade - f.LogYMin) / (f.LogYMax - f.LogYMin);
+        EXPECT_NEAR(number->TopLeft.y() + number->Height / 2, y, 1e-4);
+        EXPECT_TRUE(std::any_of(plot.Lines().begin(), plot.Lines().end(), [&](const DrawnLine& l) {
+            return std::abs(l.From.x() - f.Left) < 1e-6 && std::abs(l.To.x() - f.Left - 3) < 1e-6
+                   && std::abs(l.From.y() - y) < 1e-4;
+        }));
+    }
+    Save(window, QStringLiteral("graph_blood_log_decades_window.png"));
+
+    // On paper: each decade's number once, and the scale numbers' words apart.
+    const auto [pdf, told] = PrintPage(window, QStringLiteral("graph_blood_log_decades.pdf"));
+    EXPECT_TRUE(told.isEmpty());
+    std::vector<QRectF> printed;
+    for (const char* text : {"1.00E-05", "1.00E-04", "1.00E-03"}) {
+        const std::vector<QRectF> words = pdftools::WordBoxes(pdf, 1, QString::fromLatin1(text));
+        EXPECT_EQ(words.size(), 1u) << text;
+        printed.insert(printed.end(), words.begin(), words.end());
+    }
+    for (const DrawnText& t : plot.Texts())
+        if (!t.Font.Vertical && t.TopLeft.x() + t.Width <= f.Left && !t.Text.startsWith(QStringLiteral("1.00E")))
+            for (const QRectF& word : pdftools::WordBoxes(pdf, 1, t.Text))
+                printed.push_back(word);
+    for (std::size_t i = 0; i < printed.size(); ++i)
+        for (std::size_t j = i + 1; j < printed.size(); ++j)
+            EXPECT_FALSE(printed[i].intersects(printed[j])) << i << " " << j;
+    const QImage page = pdftools::Raster(pdf, 1, 100, QDir(ShotFolder()).path());
+    EXPECT_TRUE(page.save(QDir(ShotFolder()).filePath(QStringLiteral("graph_blood_log_decades_printed.png"))));
+}
+
+// The note of the blood-concentration graph writes Cmax and the AUC of a run exactly as the
+// Tmax/Cmax/AUC grid of its result page shows them; the AUC of the last hour of a run is far
+// below 1 and keeps its digits.
+TEST_F(GraphWindowTest, TheNoteWritesResultsWithTheDigitsOfThePages)
+{
+    ModelState run = PreparedCases()[0];
+    const int last = run.LastTimeIndex;
+    ASSERT_GE(last, 1);
+    run.AucRange = {qint16(last - 1), qint16(last)};
+    PrepareGraphSeries(run, GraphRun(), 2);
+    const TabFilePaths paths = MakeTabFilePaths(run, CaseName(1));
+    ASSERT_TRUE(WriteGraphSettingsFile(paths.GraphPath, run));
+    frmGRAPH* window = Open(1);
+    PeakAucModel page(run);
+    page.Setup();
+    page.Refresh();
+    const auto cell = [&](int row, int column) { return page.TextMatrix(row, column); };
+    const RecordingCanvas& note = window->BoxDrawing(kNoteBox);
+    const QString cmax = QStringLiteral("Cmax [mcg/mL] = ") + cell(1, 2);
+    EXPECT_NE(note.FindText(cmax), nullptr) << cmax.toStdString();
+    const DrawnText* aucLine = nullptr;
+    for (const DrawnText& t : note.Texts())
+        if (t.Text.startsWith(QStringLiteral("AUC (")) && t.Text.endsWith(QStringLiteral(" = ") + cell(1, 3)))
+            aucLine = &t;
+    ASSERT_NE(aucLine, nullptr) << cell(1, 3).toStdString();
+    const double value = aucLine->Text.section(QStringLiteral(" = "), 1).toDouble();
+    EXPECT_GT(value, 0);
+    EXPECT_LT(value, 1e-3);
+    EXPECT_NEAR(value, run.CumAucA[std::size_t(last)] - run.CumAucA[std::size_t(last - 1)], 5e-6 * value);
+    Save(window, QStringLiteral("graph_note_digits_window.png"));
 }
 
 TEST_F(GraphWindowTest, AnInVitroRunShowsNoBloodCurveAndLeavesTheTimeAxisToTheOthers)
@@ -446,13 +569,14 @@ TEST_F(GraphWindowTest, SheetsOfA4AndLetterInBothOrientationsLayTheBoxesOut)
         const GraphPageLayout& layout = Model().GraphLayout[0];
         EXPECT_EQ(layout.PaperSize, r.paper);
         EXPECT_EQ(layout.Orientation, r.orientation);
-        // The plot centred on the sheet, the title under it, the legend inside its right edge.
+        // The plot and the legend beside it centred on the sheet, the title under the plot.
         const QSizeF sheet = window->SheetSize();
         const GraphBoxRects& boxes = window->BoxRects();
-        EXPECT_NEAR(boxes[kPlotBox].center().x(), sheet.width() / 2, 1e-3);
+        EXPECT_NEAR((boxes[kPlotBox].left() + boxes[kLegendBox].right()) / 2, sheet.width() / 2, 1e-3);
         EXPECT_NEAR(boxes[kPlotBox].center().y(), sheet.height() / 2, 1e-3);
         EXPECT_NEAR(boxes[kTitleBox].top(), boxes[kPlotBox].bottom() + boxes[kTitleBox].height(), 1e-3);
-        EXPECT_NEAR(boxes[kLegendBox].right(), boxes[kPlotBox].right(), 1e-3);
+        EXPECT_NEAR(boxes[kLegendBox].left(), boxes[kPlotBox].right() + 2 * 56.7, 1e-3);
+        EXPECT_EQ(OverlappingBoxes(*window), "");
         EXPECT_NEAR(layout.GraphLeft, boxes[kPlotBox].left(), 1e-2);
         EXPECT_EQ(Ctl(window, "picG")->geometry(), PixelsOf(boxes[kPlotBox]));
         Save(window, QStringLiteral("graph_sheet_%1_%2.png").arg(r.paper).arg(r.orientation));
@@ -538,7 +662,13 @@ TEST_F(GraphWindowTest, CopyPutsThePageOfTheShownBoxesOnTheClipboard)
     const QImage copied = QGuiApplication::clipboard()->image();
     const QRectF area = window->PictureArea();
     ASSERT_FALSE(copied.isNull());
-    EXPECT_EQ(copied.size(), QSize(int(std::nearbyint(area.width() / 15)), int(std::nearbyint(area.height() / 15))));
+    // As large as the pixels the four boxes stand on, each edge rounded to the screen's pixels.
+    QRect boxes;
+    for (const char* name : kBoxNamesOfTest)
+        boxes |= Ctl(window, name)->geometry();
+    EXPECT_EQ(copied.size(), boxes.size());
+    EXPECT_NEAR(copied.width(), area.width() / 15, 1);
+    EXPECT_NEAR(copied.height(), area.height() / 15, 1);
     EXPECT_EQ(copied, window->ComposedPicture().convertToFormat(copied.format()));
     // The plot lands at its place relative to the area's corner; the curves of case 1 in it.
     const QRect plot = PixelsOf(window->BoxRects()[kPlotBox].translated(-area.topLeft()));
@@ -804,6 +934,131 @@ TEST_F(GraphWindowTest, ATitleOfTwoLinesIsDrawnLineByLineOnScreenOnTheClipboardA
     EXPECT_TRUE(above);
 }
 
+// A title of one to five lines typed in Format > Titles: the title box grows by a line each
+// time and the note under it moves down, so title, plot, legend and note lie apart on the
+// screen, and on paper the title's lines print in order with the note apart below them.
+TEST_F(GraphWindowTest, ATitleOfOneToFiveLinesKeepsEveryBoxApartOnScreenAndOnPaper)
+{
+    frmGRAPH* window = Open(1);
+    RecordingCanvas metrics;
+    metrics.SetScaleUnit(ScaleUnit::Twips);
+    ApplyItemFont(metrics, Model().GraphTitle[1]);
+    const double lineHeight = metrics.TextHeight(QStringLiteral("0"));
+    const QStringList lines = {"Plasma Alpha", "Plasma Bravo", "Plasma Charlie", "Plasma Delta", "Plasma Echo"};
+    for (int count = 1; count <= 5; ++count) {
+        SCOPED_TRACE(::testing::Message() << count << " lines");
+        TypeTitle(window, lines.mid(0, count).join(u'\n'));
+        const GraphBoxRects& boxes = window->BoxRects();
+        EXPECT_NEAR(boxes[kTitleBox].height(), count * lineHeight, 1e-6);
+        EXPECT_EQ(OverlappingBoxes(*window), "");
+        // The note keeps the distance it had under a title of one line.
+        EXPECT_NEAR(boxes[kNoteBox].top() - boxes[kTitleBox].bottom(), lineHeight / 2, 1e-3);
+        Save(Ctl(window, "picP"), QStringLiteral("graph_title_%1_lines_sheet.png").arg(count));
+        // In the copy the title shows whole, as in its box: no box is drawn over it.
+        window->EditCopy_Click();
+        const QPointF corner = window->ComposeGraphPicture();
+        const QRect title =
+            Ctl(window, "picT")->geometry().translated(-TwipsToPixels(corner.x()), -TwipsToPixels(corner.y()));
+        EXPECT_EQ(QGuiApplication::clipboard()->image().copy(title).convertToFormat(QImage::Format_RGB32),
+                  Ctl(window, "picT")->grab().toImage().convertToFormat(QImage::Format_RGB32));
+
+        const auto [pdf, told] = PrintPage(window, QStringLiteral("graph_title_%1_lines.pdf").arg(count));
+        EXPECT_TRUE(told.isEmpty());
+        // In the page's text each title line stands on a line of its own, in order, and the
+        // note's first line (the first case's name) on a line after them.
+        const QStringList text = pdftools::PageText(pdf, 1).split(u'\n');
+        int previous = -1;
+        for (int i = 0; i < count; ++i) {
+            const auto at =
+                std::find_if(text.begin(), text.end(), [&](const QString& l) { return l.contains(lines[i]); });
+            ASSERT_NE(at, text.end()) << lines[i].toStdString();
+            EXPECT_EQ(at->trimmed(), lines[i]);
+            EXPECT_GT(int(at - text.begin()), previous);
+            previous = int(at - text.begin());
+        }
+        const auto note = std::find_if(text.begin(), text.end(), [](const QString& l) { return l.contains("Tmax"); });
+        ASSERT_NE(note, text.end());
+        EXPECT_GT(int(note - text.begin()), previous);
+        // On the paper the last title line's words end above the note's first line, the first
+        // case's name under the title (the legend beside the plot holds it too).
+        const std::vector<QRectF> top = pdftools::WordBoxes(pdf, 1, lines[0].section(u' ', 1));
+        const std::vector<QRectF> last = pdftools::WordBoxes(pdf, 1, lines[count - 1].section(u' ', 1));
+        ASSERT_EQ(top.size(), 1u);
+        ASSERT_EQ(last.size(), 1u);
+        double noteTop = std::numeric_limits<double>::infinity();
+        for (const QRectF& name : pdftools::WordBoxes(pdf, 1, QStringLiteral("PMSD001")))
+            if (name.top() > top[0].top())
+                noteTop = std::min(noteTop, name.top());
+        ASSERT_TRUE(std::isfinite(noteTop));
+        EXPECT_LT(last[0].bottom(), noteTop);
+    }
+    const QImage page = pdftools::Raster(PrintPage(window, QStringLiteral("graph_title_5_lines.pdf")).first, 1, 60,
+                                         QDir(ShotFolder()).path());
+    EXPECT_TRUE(page.save(QDir(ShotFolder()).filePath(QStringLiteral("graph_title_5_lines_printed.png"))));
+}
+
+// Boxes dragged away stay where they were put while the title grows; one the grown title
+// would cover moves. A title made longer while the window was closed moves the note when the
+// window opens again, and leaves the dragged legend where it was.
+TEST_F(GraphWindowTest, ADraggedBoxStaysWhereItWasPutUnlessAGrownBoxWouldCoverIt)
+{
+    frmGRAPH* window = Open(1);
+    const auto drag = [&](const char* name, QPointF by) {
+        QWidget* box = Ctl(window, name);
+        window->BeginDragBox(box, 0, 0);
+        window->DragBox(box, float(by.x()), float(by.y()));
+        window->EndDragBox(box);
+    };
+    // The legend to the top-left of the sheet, the note just under the title.
+    drag("picL", QPointF(-window->BoxRects()[kLegendBox].left() + 300, -window->BoxRects()[kLegendBox].top() + 300));
+    const QRectF legend = window->BoxRects()[kLegendBox];
+    const QRectF oneLine = window->BoxRects()[kTitleBox];
+    drag("picM", QPointF(0, oneLine.bottom() + 30 - window->BoxRects()[kNoteBox].top()));
+    const QRectF note = window->BoxRects()[kNoteBox];
+    TypeTitle(window, QStringLiteral("Plasma Alpha\nPlasma Bravo\nPlasma Charlie"));
+    const GraphBoxRects& boxes = window->BoxRects();
+    EXPECT_EQ(boxes[kLegendBox], legend);
+    EXPECT_EQ(boxes[kNoteBox].left(), note.left());
+    EXPECT_NEAR(boxes[kNoteBox].top() - boxes[kTitleBox].bottom(), 30, 1e-3);  // still 30 twips under it
+    EXPECT_EQ(OverlappingBoxes(*window), "");
+    Save(Ctl(window, "picP"), QStringLiteral("graph_title_grown_dragged_boxes.png"));
+
+    // Closed, then the title made two lines longer: the next window of the kind puts the boxes
+    // where they were left, and the note that the title would cover under it.
+    window->FileClose_Click();
+    QApplication::processEvents();
+    Model().GraphTitle[1].Text[0] += QStringLiteral("\nPlasma Delta\nPlasma Echo");
+    frmGRAPH* again = Open(1);
+    ASSERT_EQ(Model().GraphLayoutPass[1], 2);
+    const GraphBoxRects& placed = again->BoxRects();
+    EXPECT_EQ(placed[kLegendBox], legend);
+    EXPECT_NEAR(placed[kNoteBox].top() - placed[kTitleBox].bottom(), 30, 1e-2);
+    EXPECT_EQ(OverlappingBoxes(*again), "");
+    Save(Ctl(again, "picP"), QStringLiteral("graph_title_grown_while_closed.png"));
+}
+
+// The siblings of a growing title: a legend and a note whose fonts are made larger in Format >
+// Legends and Notes grow over the boxes beside and under them, which move.
+TEST_F(GraphWindowTest, ALegendAndANoteInALargerFontMoveTheBoxesTheyWouldCover)
+{
+    frmGRAPH* window = Open(1);
+    ASSERT_EQ(OverlappingBoxes(*window), "");
+    const QRectF plot = window->BoxRects()[kPlotBox];
+    window->FormatGraph_Click(1);
+    frmGSLEG* legends = OpenGraphDialog<frmGSLEG>();
+    ASSERT_NE(legends, nullptr);
+    legends->LegendCopy.FontSize = 36;
+    legends->NoteCopy.FontSize = 20;
+    legends->cmdOK->click();
+    QApplication::processEvents();
+    const GraphBoxRects& boxes = window->BoxRects();
+    // The legend beside the plot now reaches down past the title's row.
+    EXPECT_GT(boxes[kLegendBox].bottom(), plot.bottom() + 2 * window->BoxRects()[kTitleBox].height());
+    EXPECT_EQ(boxes[kPlotBox], plot);
+    EXPECT_EQ(OverlappingBoxes(*window), "");
+    Save(Ctl(window, "picP"), QStringLiteral("graph_large_legend_and_note.png"));
+}
+
 TEST_F(GraphWindowTest, AnUprightSheetPrintedAcrossKeepsEverythingOnThePaper)
 {
     // The blood concentration page laid out on upright A4, its note (Tmax, Cmax and AUC of
@@ -861,10 +1116,9 @@ TEST_F(GraphWindowTest, APlotOfAnotherSizeIsLaidOutAnewOffItsTitleAndNote)
         const GraphBoxRects& boxes = window->BoxRects();
         const QRectF plot = boxes[kPlotBox];
         EXPECT_NEAR(plot.width(), std::round(QString::fromLatin1(r.width).toDouble() * 56.7), 1e-3);
-        EXPECT_NEAR(plot.center().x(), window->SheetSize().width() / 2, 1e-3);
+        EXPECT_NEAR((plot.left() + boxes[kLegendBox].right()) / 2, window->SheetSize().width() / 2, 1e-3);
         EXPECT_NEAR(plot.center().y(), window->SheetSize().height() / 2, 1e-3);
-        EXPECT_FALSE(plot.intersects(boxes[kTitleBox]));
-        EXPECT_FALSE(plot.intersects(boxes[kNoteBox]));
+        EXPECT_EQ(OverlappingBoxes(*window), "");
         EXPECT_GE(boxes[kNoteBox].top(), boxes[kTitleBox].bottom());
         EXPECT_EQ(Model().GraphLayout[1].TitleTop, float(boxes[kTitleBox].top()));
         if (r.width != std::string_view("250"))

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 constexpr double kTolerance = 1e-6;
@@ -45,7 +47,20 @@ TEST(GraphSheetSize, SevenPapersInTwipsAtTheirOwnUnits)
     EXPECT_TRUE(IsGraphPaper(13));
 }
 
-TEST(LayOutGraphBoxes, PlotCentredTitleUnderItLegendInsideItsRightEdgeNoteUnderTheTitle)
+// The shown boxes of `boxes` that overlap, as "title/note" pairs; empty when all lie apart.
+std::string Overlaps(const GraphBoxRects& boxes, const GraphBoxShown& shown = kAllGraphBoxesShown)
+{
+    const char* const names[kGraphBoxCount] = {"plot", "title", "legend", "note"};
+    std::string overlaps;
+    for (int i = 0; i < kGraphBoxCount; ++i)
+        for (int j = i + 1; j < kGraphBoxCount; ++j)
+            if (shown[std::size_t(i)] && shown[std::size_t(j)]
+                && boxes[std::size_t(i)].intersects(boxes[std::size_t(j)]))
+                overlaps += std::string(names[i]) + "/" + names[j] + " ";
+    return overlaps;
+}
+
+TEST(LayOutGraphBoxes, PlotCentredLegendBesideItTitleUnderItNoteUnderTheTitle)
 {
     const QSizeF sheet = GraphSheetSize(9, 1);
     GraphBoxRects boxes;
@@ -54,18 +69,144 @@ TEST(LayOutGraphBoxes, PlotCentredTitleUnderItLegendInsideItsRightEdgeNoteUnderT
     boxes[kLegendBox].setSize(QSizeF(1500, 445));
     boxes[kNoteBox].setSize(QSizeF(2000, 600));
     LayOutGraphBoxes(sheet, boxes);
+    // The plot and the legend beside it centred together.
     const QRectF& plot = boxes[kPlotBox];
-    EXPECT_NEAR(plot.left(), (11907 - 6804) / 2.0, kTolerance);
+    EXPECT_NEAR(plot.left(), (11907 - 6804 - 2 * 56.7 - 1500) / 2.0, kTolerance);
     EXPECT_NEAR(plot.top(), (297 * 56.7 - 5103) / 2, kTolerance);
     EXPECT_EQ(plot.size(), QSizeF(6804, 5103));
     // One title height of space under the plot.
     EXPECT_NEAR(boxes[kTitleBox].left(), plot.left() + (6804 - 3000) / 2.0, kTolerance);
     EXPECT_NEAR(boxes[kTitleBox].top(), plot.bottom() + 240, kTolerance);
-    EXPECT_NEAR(boxes[kLegendBox].right(), plot.right(), kTolerance);
+    // The legend 2 mm beside the plot, over none of its curves.
+    EXPECT_NEAR(boxes[kLegendBox].left(), plot.right() + 2 * 56.7, kTolerance);
     EXPECT_NEAR(boxes[kLegendBox].center().y(), plot.center().y(), kTolerance);
     EXPECT_NEAR(boxes[kNoteBox].left(), boxes[kTitleBox].left(), kTolerance);
     EXPECT_NEAR(boxes[kNoteBox].top(), boxes[kTitleBox].top() + 1.5 * 240, kTolerance);
     EXPECT_EQ(boxes[kNoteBox].size(), QSizeF(2000, 600));
+    EXPECT_EQ(Overlaps(boxes), "");
+    // Without its legend the plot alone is centred.
+    LayOutGraphBoxes(sheet, boxes, {true, true, false, true});
+    EXPECT_NEAR(plot.left(), (11907 - 6804) / 2.0, kTolerance);
+}
+
+TEST(LayOutGraphBoxes, TitlesOfOneToFiveLinesAndALegendTallerThanThePlotLeaveEveryBoxApart)
+{
+    const QSizeF sheet = GraphSheetSize(9, 2);
+    struct Row {
+        const char* what;
+        double titleWidth;
+        int titleLines;
+        double legendHeight;
+        bool legendShown;
+        double titleTop;  // below the plot's bottom
+    };
+    constexpr double kLine = 270;
+    const Row rows[] = {
+        {"one line", 3000, 1, 445, true, kLine},
+        {"three lines", 3000, 3, 445, true, 3 * kLine},
+        {"five lines", 3000, 5, 445, true, 5 * kLine},
+        // A title wider than the plot under a legend that reaches below it: under the legend.
+        {"wide title, tall legend", 9000, 2, 7000, true, (7000 - 5103) / 2.0 + kLine},
+        // A hidden legend keeps no box away.
+        {"wide title, tall hidden legend", 9000, 2, 7000, false, 2 * kLine},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        GraphBoxRects boxes;
+        boxes[kPlotBox].setSize(QSizeF(6804, 5103));
+        boxes[kTitleBox].setSize(QSizeF(r.titleWidth, r.titleLines * kLine));
+        boxes[kLegendBox].setSize(QSizeF(1500, r.legendHeight));
+        boxes[kNoteBox].setSize(QSizeF(8000, 2400));
+        const GraphBoxShown shown = {true, true, r.legendShown, true};
+        LayOutGraphBoxes(sheet, boxes, shown);
+        EXPECT_EQ(Overlaps(boxes, shown), "");
+        EXPECT_NEAR(boxes[kTitleBox].top() - boxes[kPlotBox].bottom(), r.titleTop, kTolerance);
+        EXPECT_GE(boxes[kNoteBox].top(), boxes[kTitleBox].bottom() + kLine / 2 - kTolerance);
+    }
+}
+
+TEST(MakeRoomForGrownBox, WhatTheGrownBoxWouldCoverMovesAndNothingElse)
+{
+    // A page as laid out: a one-line title under the plot and the note 120 twips under it.
+    const GraphBoxRects page = {QRectF(2000, 2000, 6000, 4000), QRectF(3000, 6240, 2000, 240),
+                                QRectF(8000, 3700, 1500, 600), QRectF(3000, 6600, 2500, 900)};
+    const QRectF oneLine = page[kTitleBox];
+    struct Row {
+        const char* what;
+        QRectF title;  // the grown title
+        QRectF legend;
+        QRectF note;
+        GraphBoxShown shown;
+        QRectF legendAfter;
+        QRectF noteAfter;
+    };
+    const QRectF threeLines(3000, 6240, 2200, 720);
+    const Row rows[] = {
+        // Down by what the title's bottom moved: 120 twips under it, as before.
+        {"three lines push the note down", threeLines, page[kLegendBox], page[kNoteBox], kAllGraphBoxesShown,
+         page[kLegendBox], QRectF(3000, 7080, 2500, 900)},
+        // Dragged away, out of reach of the title: they stay where they were put.
+        {"boxes dragged away stay", threeLines, QRectF(500, 500, 1500, 600), QRectF(9000, 6300, 2500, 900),
+         kAllGraphBoxesShown, QRectF(500, 500, 1500, 600), QRectF(9000, 6300, 2500, 900)},
+        // Right of the title and reached sooner across than down.
+        {"a box beside the title moves right", QRectF(3000, 6240, 3000, 1500), page[kLegendBox],
+         QRectF(5500, 6300, 2500, 900), kAllGraphBoxesShown, page[kLegendBox], QRectF(6500, 6300, 2500, 900)},
+        // Put over the title by the user: it stays over it.
+        {"a box put over the title stays", threeLines, page[kLegendBox], QRectF(3500, 6300, 2500, 900),
+         kAllGraphBoxesShown, page[kLegendBox], QRectF(3500, 6300, 2500, 900)},
+        // The note moved makes room in turn for the legend dragged just under it.
+        {"a moved box makes room in turn", threeLines, QRectF(3200, 7600, 1500, 600), page[kNoteBox],
+         kAllGraphBoxesShown, QRectF(3200, 8080, 1500, 600), QRectF(3000, 7080, 2500, 900)},
+        // A hidden note neither moves nor pushes the legend under it.
+        {"a hidden box stays",
+         threeLines,
+         QRectF(3200, 7600, 1500, 600),
+         page[kNoteBox],
+         {true, true, true, false},
+         QRectF(3200, 7600, 1500, 600),
+         page[kNoteBox]},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        GraphBoxRects boxes = {page[kPlotBox], r.title, r.legend, r.note};
+        MakeRoomForGrownBox(boxes, r.shown, kTitleBox, oneLine);
+        EXPECT_EQ(boxes[kPlotBox], page[kPlotBox]);
+        EXPECT_EQ(boxes[kTitleBox], r.title);
+        EXPECT_EQ(boxes[kLegendBox], r.legendAfter);
+        EXPECT_EQ(boxes[kNoteBox], r.noteAfter);
+    }
+}
+
+TEST(MakeRoomForGrownBoxes, EachBoxThatGrewOrAppearedMakesRoomFromItsCorner)
+{
+    const GraphBoxRects page = {QRectF(2000, 2000, 6000, 4000), QRectF(3000, 6240, 2000, 240),
+                                QRectF(8000, 3700, 1500, 600), QRectF(3000, 6600, 2500, 900)};
+    // The title grew to three lines; the legend, dragged beside the note, grew where it lies.
+    GraphBoxRects boxes = page;
+    boxes[kTitleBox].setSize(QSizeF(2200, 720));
+    boxes[kLegendBox] = QRectF(6000, 6700, 1500, 300);
+    const GraphBoxSizes before = {page[kPlotBox].size(), page[kTitleBox].size(), QSizeF(1500, 200),
+                                  page[kNoteBox].size()};
+    MakeRoomForGrownBoxes(boxes, kAllGraphBoxesShown, before);
+    EXPECT_EQ(boxes[kNoteBox], QRectF(3000, 7080, 2500, 900));
+    // The legend covers nothing it did not cover before: it stays.
+    EXPECT_EQ(boxes[kLegendBox], QRectF(6000, 6700, 1500, 300));
+    EXPECT_EQ(Overlaps(boxes), "");
+
+    // A note shown anew over the legend pushes the legend away from its corner.
+    boxes = page;
+    boxes[kLegendBox] = QRectF(4000, 6900, 1500, 300);
+    const GraphBoxSizes hiddenNote = {page[kPlotBox].size(), page[kTitleBox].size(), page[kLegendBox].size(), QSizeF()};
+    MakeRoomForGrownBoxes(boxes, kAllGraphBoxesShown, hiddenNote);
+    EXPECT_EQ(boxes[kLegendBox], QRectF(4000, 6900 + 900, 1500, 300));
+    EXPECT_EQ(Overlaps(boxes), "");
+    // A box of the same size as before moves nothing, even over another.
+    boxes = page;
+    boxes[kLegendBox] = QRectF(4000, 6900, 1500, 600);
+    MakeRoomForGrownBoxes(
+        boxes, kAllGraphBoxesShown,
+        {page[kPlotBox].size(), page[kTitleBox].size(), page[kLegendBox].size(), page[kNoteBox].size()});
+    EXPECT_EQ(boxes[kLegendBox], QRectF(4000, 6900, 1500, 600));
 }
 
 TEST(GraphPictureArea, TheBoundingRectangleOfTheFourBoxesShownOrNot)

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -166,9 +167,46 @@ TEST_F(PreviewTest, ALogarithmicFloorOfZeroPutsTheLowestValueAtTheBottom)
 {
     const PreviewPlotRecord p = Draw(20, {1}, {0.5}, {0}, 1, 1, true, 0);
     EXPECT_EQ(p.LogBottom, -8);
-    const DrawnText* zero = canvas.FindText("0.00E+00");
-    ASSERT_NE(zero, nullptr);
-    EXPECT_NEAR(zero->TopLeft.y() + m.hN / 2, p.Bottom, kTolerance);
+    // The bottom is the floor, 1E-08, and is written as such.
+    const DrawnText* floor = canvas.FindText("1.00E-08");
+    ASSERT_NE(floor, nullptr);
+    EXPECT_NEAR(floor->TopLeft.y() + m.hN / 2, p.Bottom, kTolerance);
+    EXPECT_EQ(canvas.FindText("0.00E+00"), nullptr);
+}
+
+// The pharmacokinetic data of a data page from 0.5 down to 0.0004 mcg/mL with "Log Plot": the
+// six scale values at equal steps crowd into the top decade. No number is written over
+// another, and each power of ten the axis spans has its tick and number.
+TEST_F(PreviewTest, ALogarithmicAxisWritesEveryDecadeAndNoNumberOverAnother)
+{
+    s.BloodConcUnit = 1;
+    const PreviewPlotRecord p =
+        Draw(20, {1, 2, 4, 8, 12}, {0.5, 0.2, 0.05, 0.003, 0.0004}, {0, 0, 0, 0, 0}, 12, 0.5, true, 0.0004);
+    std::vector<DrawnText> numbers;
+    for (const DrawnText& t : TextsIn(canvas, false))
+        if (std::abs(t.TopLeft.x() + t.Width - (p.Left - m.w0)) < kTolerance)
+            numbers.push_back(t);
+    for (std::size_t i = 0; i < numbers.size(); ++i)
+        for (std::size_t j = i + 1; j < numbers.size(); ++j)
+            EXPECT_FALSE(QRectF(numbers[i].TopLeft, QSizeF(numbers[i].Width, numbers[i].Height))
+                             .intersects(QRectF(numbers[j].TopLeft, QSizeF(numbers[j].Width, numbers[j].Height))))
+                << numbers[i].Text.toStdString() << " " << numbers[j].Text.toStdString();
+    const std::vector<DrawnLine> black = canvas.LinesIn(kPreviewBlack);
+    const std::pair<double, const char*> written[] = {
+        {0.5, "5.00E-01"}, {0.1, "1.00E-01"}, {0.01, "1.00E-02"}, {0.001, "1.00E-03"}, {0.0004, "4.00E-04"}};
+    for (const auto& [value, text] : written) {
+        SCOPED_TRACE(text);
+        const DrawnText* number = canvas.FindText(text);
+        ASSERT_NE(number, nullptr);
+        const double y = p.Bottom - p.Height * (std::log10(value) - std::log10(0.0004)) / std::log10(0.5 / 0.0004);
+        EXPECT_NEAR(number->TopLeft.y() + m.hN / 2, y, kTolerance);
+        EXPECT_TRUE(std::any_of(black.begin(), black.end(), [&](const DrawnLine& l) {
+            return std::abs(l.From.x() - p.Left) < kTolerance && std::abs(l.To.x() - p.Left - 3) < kTolerance
+                   && std::abs(l.From.y() - y) < kTolerance;
+        }));
+    }
+    // 4.00E-01 stands too close under 5.00E-01 to be written.
+    EXPECT_EQ(canvas.FindText("4.00E-01"), nullptr);
 }
 
 TEST_F(PreviewTest, DataPointsAreCirclesWithGreyErrorBars)

@@ -321,11 +321,11 @@ TEST_F(SeriesPreparation, StepTwoWritesTheSimulationNote)
     const GraphItem& note = s.GraphNote[1];
     EXPECT_EQ(note.Visible, 1);
     EXPECT_EQ(note.Text[0], "Tmax [h] = 12.00");
-    EXPECT_EQ(note.Text[1], "Cmax [mcg/mL] = 0.50000");
-    EXPECT_EQ(note.Text[2], "AUC (0.00 - 2.00 h) [(mcg/mL)*h] = 4.25000");
+    EXPECT_EQ(note.Text[1], "Cmax [mcg/mL] = 5.00000E-01");
+    EXPECT_EQ(note.Text[2], "AUC (0.00 - 2.00 h) [(mcg/mL)*h] = 4.25000E+00");
     EXPECT_EQ(note.Text[3], "Tmax [h] = 6.00");
-    EXPECT_EQ(note.Text[5], "AUC (0.00 - 2.00 h) [(mcg/mL)*h] = 0.00000");
-    EXPECT_EQ(note.Text[8], "AUC (0.00 - 2.00 h) [(mcg/mL)*h] = 0.00000");
+    EXPECT_EQ(note.Text[5], "AUC (0.00 - 2.00 h) [(mcg/mL)*h] = 0.00000E+00");
+    EXPECT_EQ(note.Text[8], "AUC (0.00 - 2.00 h) [(mcg/mL)*h] = 0.00000E+00");
     for (int k : {2, 3})
         EXPECT_EQ(s.GraphNote[std::size_t(k)].Visible, 0);
     EXPECT_EQ(s.GraphNote[0].Visible, 0);
@@ -335,8 +335,8 @@ TEST_F(SeriesPreparation, StepTwoWritesTheSimulationNote)
     s.SkinParams.Condition = 1;
     PrepareGraphSeries(s, g, 2);
     EXPECT_EQ(s.GraphNote[1].Visible, 0);
-    EXPECT_EQ(s.GraphNote[1].Text[1], "Cmax [ng/mL] = 500.00000");
-    EXPECT_EQ(s.GraphNote[1].Text[2], "AUC (0.00 - 2.00 h) [(ng/mL)*h] = 4250.00000");
+    EXPECT_EQ(s.GraphNote[1].Text[1], "Cmax [ng/mL] = 5.00000E+02");
+    EXPECT_EQ(s.GraphNote[1].Text[2], "AUC (0.00 - 2.00 h) [(ng/mL)*h] = 4.25000E+03");
 }
 
 TEST_F(SeriesPreparation, StepTwoWritesTheNotesOfTheAnalyses)
@@ -357,7 +357,7 @@ TEST_F(SeriesPreparation, StepTwoWritesTheNotesOfTheAnalyses)
              c.EstimationData.FluxIntact = 1.25;
              c.EstimationData.LagIntact = 2;
          },
-         {"Steady-State Flux Across Skin [mcg/cm2/h] = 1.25000", "Time Lag Across Skin [h] = 2.00000"}},
+         {"Steady-State Flux Across Skin [mcg/cm2/h] = 1.25000E+00", "Time Lag Across Skin [h] = 2.00000"}},
         {"two-layer permeation",
          1,
          0,
@@ -367,7 +367,7 @@ TEST_F(SeriesPreparation, StepTwoWritesTheNotesOfTheAnalyses)
              c.EstimationData.LagStripped = 0.5;
          },
          // The intact skin has no regression yet: its lines are empty, not zeros.
-         {"", "", "Steady-State Flux Across Stripped Skin [mcg/cm2/h] = 3.00000",
+         {"", "", "Steady-State Flux Across Stripped Skin [mcg/cm2/h] = 3.00000E+00",
           "Time Lag Across Stripped Skin [h] = 0.50000"}},
         {"one-layer permeation before its regression", 1, 0, [](ModelState& c) { c.AnalysisLayers = 0; }, {"", ""}},
         {"one-layer permeation whose line starts before time 0",
@@ -378,7 +378,7 @@ TEST_F(SeriesPreparation, StepTwoWritesTheNotesOfTheAnalyses)
              c.EstimationData.FluxIntact = 0.5;
              c.EstimationData.LagIntact = -0.25;
          },
-         {"Steady-State Flux Across Skin [mcg/cm2/h] = 0.50000", "Time Lag Across Skin [h] = -0.25000"}},
+         {"Steady-State Flux Across Skin [mcg/cm2/h] = 5.00000E-01", "Time Lag Across Skin [h] = -0.25000"}},
         {"matrix release, comma locale",
          2,
          0,
@@ -401,7 +401,7 @@ TEST_F(SeriesPreparation, StepTwoWritesTheNotesOfTheAnalyses)
              c.FitCoef = {10, 0.2, 5, 2};
              c.ResultMaxima.PkFit = 15;
          },
-         {"Dose [mg] = 2.5", "Cp(t)=10.00*exp(-0.20000*t)+5.00*exp(-2.00000*t)"}},
+         {"Dose [mg] = 2.5", "Cp(t)=1.00000E+01*exp(-2.00000E-01*t)+5.00000E+00*exp(-2.00000E+00*t)"}},
         {"intravenous pharmacokinetics after a failed fit",
          3,
          1,
@@ -422,7 +422,7 @@ TEST_F(SeriesPreparation, StepTwoWritesTheNotesOfTheAnalyses)
              c.TimePoints = {0, 1, 3};
              c.CumAucA = {0, 1, 2.5};
          },
-         {"AUC (1.00 - 3.00 h) [(mcg/mL)*h] = 1.50000"}},
+         {"AUC (1.00 - 3.00 h) [(mcg/mL)*h] = 1.50000E+00"}},
         {"skin distribution",
          4,
          4,
@@ -450,6 +450,73 @@ TEST_F(SeriesPreparation, StepTwoWritesTheNotesOfTheAnalyses)
         for (std::size_t i = 0; i < r.lines.size(); ++i)
             EXPECT_EQ(note.Text[i], r.lines[i]) << i;
         EXPECT_EQ(note.Text[8], "kept");  // lines the data type does not write stay
+    }
+}
+
+// Results far below 1 keep the six significant digits the result and data pages show them
+// with; the lag time in hours keeps the five decimals of the data page.
+TEST_F(SeriesPreparation, StepTwoKeepsTheDigitsOfSmallResults)
+{
+    struct Row {
+        const char* what;
+        qint16 dataType;
+        int kind;
+        void (*set)(ModelState&);
+        std::vector<const char*> lines;
+    };
+    const Row rows[] = {
+        {"the AUC of the last hour of pharmacokinetic data",
+         3,
+         1,
+         [](ModelState& c) {
+             c.AucRange = {1, 2};
+             c.TimePoints = {0, 47, 48};
+             c.CumAucA = {0, 1, 1.0000698045};
+         },
+         {"AUC (47.00 - 48.00 h) [(mcg/mL)*h] = 6.98045E-05"}},
+        {"the peak of a simulation in mcg/mL",
+         0,
+         1,
+         [](ModelState& c) {
+             c.AucRange = {0, 1};
+             c.TimePoints = {0, 24};
+             c.CumAucA = {0, 0.000231};
+             c.TmaxValues = {12, 0, 0, 0};
+             c.CmaxValues = {0.0000123, 0, 0, 0};
+         },
+         {"Tmax [h] = 12.00", "Cmax [mcg/mL] = 1.23000E-05", "AUC (0.00 - 24.00 h) [(mcg/mL)*h] = 2.31000E-04"}},
+        {"a slow flux",
+         1,
+         0,
+         [](ModelState& c) {
+             c.AnalysisLayers = 0;
+             c.EstimationData.FluxIntact = 0.0000025;
+             c.EstimationData.LagIntact = 1.5;
+         },
+         {"Steady-State Flux Across Skin [mcg/cm2/h] = 2.50000E-06", "Time Lag Across Skin [h] = 1.50000"}},
+        {"a fitted level of nanograms per mL in mcg/mL",
+         3,
+         1,
+         [](ModelState& c) {
+             c.PkRoute = 1;
+             c.PkDose = 10;
+             c.PkDoseUnit = 1;
+             c.PkCompartments = 1;
+             c.FitCoef = {0.00221, 0.15};
+             c.ResultMaxima.PkFit = 0.00221;
+         },
+         {"Dose [mcg] = 10", "Cp(t)=2.21000E-03*exp(-1.50000E-01*t)"}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        s = graphtest::DefaultState();
+        ForCase(2, r.dataType);
+        s.BloodConcUnit = 1;
+        r.set(s);
+        PrepareGraphSeries(s, g, 2);
+        const GraphItem& note = s.GraphNote[std::size_t(r.kind)];
+        for (std::size_t i = 0; i < r.lines.size(); ++i)
+            EXPECT_EQ(note.Text[i], r.lines[i]) << i;
     }
 }
 

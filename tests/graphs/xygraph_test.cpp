@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -313,8 +314,9 @@ TEST_F(XYGraphTest, OnALogarithmicAxisACurveFromZeroStartsOnTheBottomWhereItReac
     ExpectPoint(curve[0].To, f.X(1), f.Bottom - f.Height / 2);
     ExpectPoint(curve[1].To, f.X(2), f.Bottom - f.Height * 3 / 4);
     // Ticks at equal steps of value crowd towards the top: 0.01, 25.0075, ... 100.
+    // After them a tick of its own for each power of ten, 1E-02 to 1E+02.
     const std::vector<DrawnLine> ticks = Ticks();
-    ASSERT_EQ(ticks.size(), 6u + 5u);
+    ASSERT_EQ(ticks.size(), 6u + 5u + 5u);
     EXPECT_NEAR(ticks[6].From.y(), f.Bottom, kTolerance);
     EXPECT_NEAR(ticks[10].From.y(), f.Top, kTolerance);
     EXPECT_GT(ticks[7].From.y() - ticks[8].From.y(), ticks[9].From.y() - ticks[10].From.y());
@@ -330,13 +332,56 @@ TEST_F(XYGraphTest, OnALogarithmicAxisACurveFromZeroStartsOnTheBottomWhereItReac
     EXPECT_EQ(numbers.back()->Text, QStringLiteral("1.0E-02"));
     for (std::size_t i = 1; i < numbers.size(); ++i)
         EXPECT_GE(numbers[i]->TopLeft.y(), numbers[i - 1]->TopLeft.y() + numbers[i - 1]->Height - kTolerance);
-    // Drawn in a short plot, the crowded numbers give way.
+    // Drawn in a short plot, the crowded numbers give way: of the nine values (the six ticks
+    // and the powers of ten 0.1, 1 and 10 between the ends) not all are written.
     RecordingCanvas small(QSizeF(300, 160));
     const PlotFrame low = DrawXYGraph(small, s, 1, {}, true);
-    int shown = 0;
+    std::vector<const DrawnText*> written;
     for (const DrawnText& t : small.Texts())
-        shown += std::abs(t.TopLeft.x() + t.Width - (low.Left - w0)) < kTolerance;
-    EXPECT_LT(shown, 5);
+        if (std::abs(t.TopLeft.x() + t.Width - (low.Left - w0)) < kTolerance)
+            written.push_back(&t);
+    EXPECT_LT(written.size(), 9u);
+    for (std::size_t i = 1; i < written.size(); ++i)
+        EXPECT_GE(written[i]->TopLeft.y(), written[i - 1]->TopLeft.y() + written[i - 1]->Height - kTolerance);
+}
+
+// Pharmacokinetic data from 0.5 down to 0.0004 mcg/mL on a logarithmic axis of four decades:
+// the ticks at equal steps of value crowd into the top decade. No number is written over
+// another, and each power of ten the axis spans has its tick and number.
+TEST_F(XYGraphTest, ALogarithmicAxisWritesEveryDecadeAndNoNumberOverAnother)
+{
+    SetAxis(s.GraphYAxis[1], 0, 0.5, 5, 2, 2);
+    s.GraphYAxis[1].AxisLogMin = 0.0004;
+    const PlotFrame f = Draw(1, {CurveCase({1, 2, 4, 8, 12}, {0.5, 0.2, 0.05, 0.003, 0.0004}, kRed)}, true);
+    ASSERT_TRUE(f.Placeable());
+    const double w0 = graphtest::ItemMetrics(s.GraphYAxis[1]).horizontalAdvance("0");
+    const double height = graphtest::ItemMetrics(s.GraphYAxis[1]).height();
+    std::vector<const DrawnText*> numbers;
+    for (const DrawnText& t : canvas.Texts())
+        if (std::abs(t.TopLeft.x() + t.Width - (f.Left - w0)) < kTolerance)
+            numbers.push_back(&t);
+    for (std::size_t i = 0; i < numbers.size(); ++i)
+        for (std::size_t j = i + 1; j < numbers.size(); ++j) {
+            const QRectF a(numbers[i]->TopLeft, QSizeF(numbers[i]->Width, numbers[i]->Height));
+            const QRectF b(numbers[j]->TopLeft, QSizeF(numbers[j]->Width, numbers[j]->Height));
+            EXPECT_FALSE(a.intersects(b)) << numbers[i]->Text.toStdString() << " " << numbers[j]->Text.toStdString();
+        }
+    // The axis' ends, and the decades 0.1, 0.01 and 0.001 with a tick each at their logarithm.
+    const std::vector<DrawnLine> ticks = Ticks();
+    const std::pair<double, const char*> written[] = {
+        {0.5, "5.00E-01"}, {0.1, "1.00E-01"}, {0.01, "1.00E-02"}, {0.001, "1.00E-03"}, {0.0004, "4.00E-04"}};
+    for (const auto& [value, text] : written) {
+        SCOPED_TRACE(text);
+        const DrawnText* number = canvas.FindText(text);
+        ASSERT_NE(number, nullptr);
+        const double y = f.Bottom - f.Height * (std::log10(value) - std::log10(0.0004)) / std::log10(0.5 / 0.0004);
+        EXPECT_NEAR(number->TopLeft.y() + height / 2, y, 1e-4);
+        EXPECT_TRUE(std::any_of(ticks.begin(), ticks.end(), [&](const DrawnLine& l) {
+            return std::abs(l.From.x() - f.Left) < kTolerance && std::abs(l.From.y() - y) < 1e-4;
+        }));
+    }
+    // 4.00E-01 stands too close under 5.00E-01 to be written.
+    EXPECT_EQ(canvas.FindText("4.00E-01"), nullptr);
 }
 
 TEST_F(XYGraphTest, ErrorBarsEndAtTheFrameAndCapOnlyEndsNearIt)
@@ -606,7 +651,8 @@ TEST_F(XYGraphTest, RangesThatCannotBeScaledDrawTheFrameAndNoCoordinateThatIsNot
         {"negative divisions", 0, 10, 0, 100, 0, -3, false, true, 0},
         // A logarithmic axis without a range has no place for its ticks; the X axis keeps its own.
         {"equal logarithms", 0, 10, 1, 1, 0, 5, true, false, 6},
-        {"logarithmic floor 0", 0, 10, 0, 100, 0, 5, true, true, 12},
+        // The floor 1E-08 to 100: a tick of its own for each of the eleven powers of ten.
+        {"logarithmic floor 0", 0, 10, 0, 100, 0, 5, true, true, 12 + 11},
         {"logarithmic maximum below 0", 0, 10, 0, -1, 0.01, 5, true, false, 6},
     };
     for (const Row& r : rows) {

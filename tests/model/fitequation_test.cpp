@@ -54,21 +54,30 @@ TEST(CompartmentFitEquation, OralOneCompartmentShowsTheCurvesCoefficient)
     s.PkRoute = 3;
     s.PkCompartments = 1;
     s.FitCoef = {8, 0.2, 1.0};
-    EXPECT_EQ(CompartmentFitEquation(s, u'.'), "Cp(t)=10.00*{exp(-0.20000*t)-exp(-1.00000*t)}");
+    EXPECT_EQ(CompartmentFitEquation(s, u'.'), "Cp(t)=1.00000E+01*{exp(-2.00000E-01*t)-exp(-1.00000E+00*t)}");
     // Absorption slower than elimination: the factor is negative over a negative bracket.
     s.FitCoef = {8, 1.0, 0.2};
-    EXPECT_EQ(CompartmentFitEquation(s, u'.'), "Cp(t)=-2.00*{exp(-1.00000*t)-exp(-0.20000*t)}");
+    EXPECT_EQ(CompartmentFitEquation(s, u'.'), "Cp(t)=-2.00000E+00*{exp(-1.00000E+00*t)-exp(-2.00000E-01*t)}");
+}
+
+// Coefficients and rates keep six significant digits, as the pages show results: a level of
+// nanograms per mL in mcg/mL and a slow elimination are not rounded to 0.
+TEST(CompartmentFitEquation, SmallCoefficientsAndRatesKeepTheirDigits)
+{
+    ModelState s = FittedBolus();  // two compartments in mcg/mL
+    s.FitCoef = {0.00221, 0.15, 0.0000347, 0.0000125};
+    EXPECT_EQ(CompartmentFitEquation(s, u'.'), "Cp(t)=2.21000E-03*exp(-1.50000E-01*t)+3.47000E-05*exp(-1.25000E-05*t)");
 }
 
 TEST(CompartmentFitEquation, UnitsSeparatorAndModelsWithoutAnEquation)
 {
     ModelState s = FittedBolus();
-    s.BloodConcUnit = 2;  // ng/mL: 0.0125 mcg/mL is 12.50
+    s.BloodConcUnit = 2;  // ng/mL: 0.0125 mcg/mL is 12.5
     s.FitCoef = {0.0125, 0.25, 0.005, 0.0125};
-    EXPECT_EQ(CompartmentFitEquation(s, u','), "Cp(t)=12,50*exp(-0,25000*t)+5,00*exp(-0,01250*t)");
+    EXPECT_EQ(CompartmentFitEquation(s, u','), "Cp(t)=1,25000E+01*exp(-2,50000E-01*t)+5,00000E+00*exp(-1,25000E-02*t)");
     s.PkRoute = 2;
     s.PkCompartments = 1;
-    EXPECT_EQ(CompartmentFitEquation(s, u'.'), "Cp(t)=12.50*{1-exp(-0.25000*T)}*exp{-0.25000*(t-T)}");
+    EXPECT_EQ(CompartmentFitEquation(s, u'.'), "Cp(t)=1.25000E+01*{1-exp(-2.50000E-01*T)}*exp{-2.50000E-01*(t-T)}");
     s.PkRoute = 0;
     EXPECT_EQ(CompartmentFitEquation(s, u'.'), "");
     s.PkRoute = 1;
