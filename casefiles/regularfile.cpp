@@ -87,3 +87,51 @@ FileResult LoadFileBytes(const QString& path, qint64 maxBytes, QByteArray& bytes
     bytes = std::move(read);
     return {};
 }
+
+FileStamp StampOf(const QFile& file)
+{
+    struct stat status {};
+    if (::fstat(file.handle(), &status) != 0)
+        return {};
+    const auto nanoseconds = [](const timespec& t) { return qint64(t.tv_sec) * 1000000000 + qint64(t.tv_nsec); };
+    return {qint64(status.st_size), nanoseconds(status.st_mtim), nanoseconds(status.st_ctim)};
+}
+
+bool SameStamp(const FileStamp& before, const FileStamp& after) { return before.Size >= 0 && before == after; }
+
+FileResult ChangedWhileRead(const QString& path)
+{
+    return FileResult::Failure(QStringLiteral("\"%1\" changed while it was being read; try again").arg(NameOf(path)));
+}
+
+FileResult ReadWholeFile(const QString& path, qint64 maxBytes, QByteArray& bytes)
+{
+    QFile file;
+    FileResult opened = OpenRegularFile(file, path, maxBytes);
+    if (!opened.ok)
+        return opened;
+    const FileStamp before = StampOf(file);
+    if (before.Size < 0 || before.Size > maxBytes)
+        return ChangedWhileRead(path);
+    // One byte more than the size, so that a file that grew since the open shows it.
+    QByteArray read(before.Size + 1, Qt::Uninitialized);
+    qsizetype filled = 0;
+    while (filled < read.size()) {
+        const ssize_t got = ::read(file.handle(), read.data() + filled, std::size_t(read.size() - filled));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return FileResult::Failure(QStringLiteral("\"%1\" could not be read: %2")
+                                           .arg(NameOf(path), QString::fromLocal8Bit(std::strerror(errno))));
+        if (got == 0)
+            break;
+        filled += qsizetype(got);
+    }
+    // A file cut short reads fewer bytes than its size, one that grew more; one rewritten in
+    // place keeps its size but not its times.
+    if (filled != before.Size || !SameStamp(before, StampOf(file)))
+        return ChangedWhileRead(path);
+    read.resize(filled);
+    bytes = std::move(read);
+    return {};
+}

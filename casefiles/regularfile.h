@@ -18,3 +18,26 @@ FileResult OpenRegularFile(QFile& file, const QString& path, qint64 maxBytes);
 /// Reads the whole regular file `path` of at most `maxBytes`. Never more than `maxBytes` + 1
 /// bytes are read, even from a file that grows while it is read.
 FileResult LoadFileBytes(const QString& path, qint64 maxBytes, QByteArray& bytes);
+
+/// @brief What shows that an open file changed: its size and the times of its last changes
+/// (nanoseconds since the epoch). Cutting a file short or writing to it changes both times.
+struct FileStamp {
+    qint64 Size = -1;  // -1: the file's status could not be had
+    qint64 Modified = 0;
+    qint64 StatusChanged = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+
+/// The stamp of the open `file`.
+FileStamp StampOf(const QFile& file);
+/// True when `after`, taken once a read ended, shows the file as `before` did when it began.
+bool SameStamp(const FileStamp& before, const FileStamp& after);
+/// The refusal of `path` when another program changed it while it was being read.
+FileResult ChangedWhileRead(const QString& path);
+
+/// Reads the whole regular file `path` of at most `maxBytes` as it stood when it was opened,
+/// with plain reads: a file mapped into memory ends the program with a bus error when another
+/// program cuts it short while it is read. Failure as for OpenRegularFile, on a read error,
+/// and (ChangedWhileRead) when the bytes read are not the size the file had at the open or the
+/// file's stamp changed during the read; `bytes` is then unchanged.
+FileResult ReadWholeFile(const QString& path, qint64 maxBytes, QByteArray& bytes);
