@@ -211,12 +211,11 @@ FileResult ReadModelFile(ModelState& state, const QString& path, qint16& dataTyp
 {
     CountCaseFileRead();
     // The whole file as it stood at one moment: another program may rewrite it meanwhile.
-    QByteArray bytes;
+    FileBytes bytes;
     FileResult loaded = ReadWholeFile(path, kMaxModelFileBytes, bytes);
     if (!loaded.ok)
         return loaded;
-    FileResult read = ReadModelBytes(state, std::string_view(bytes.constData(), std::size_t(bytes.size())), dataType,
-                                     headerOnly, IsDataFileName(path));
+    FileResult read = ReadModelBytes(state, bytes.View(), dataType, headerOnly, IsDataFileName(path));
     if (!read.ok)
         read.message = QStringLiteral("\"%1\" could not be read: %2").arg(QFileInfo(path).fileName(), read.message);
     else if (!headerOnly)

@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -104,7 +106,50 @@ FileResult ChangedWhileRead(const QString& path)
     return FileResult::Failure(QStringLiteral("\"%1\" changed while it was being read; try again").arg(NameOf(path)));
 }
 
-FileResult ReadWholeFile(const QString& path, qint64 maxBytes, QByteArray& bytes)
+FileBytes::FileBytes(FileBytes&& other) noexcept
+    : m_data(std::exchange(other.m_data, nullptr)), m_size(std::exchange(other.m_size, 0)),
+      m_capacity(std::exchange(other.m_capacity, 0))
+{
+}
+
+FileBytes& FileBytes::operator=(FileBytes&& other) noexcept
+{
+    if (this != &other) {
+        Release();
+        m_data = std::exchange(other.m_data, nullptr);
+        m_size = std::exchange(other.m_size, 0);
+        m_capacity = std::exchange(other.m_capacity, 0);
+    }
+    return *this;
+}
+
+FileBytes::~FileBytes() { Release(); }
+
+bool FileBytes::Reserve(std::size_t capacity)
+{
+    Release();
+    void* memory = ::mmap(nullptr, capacity, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (memory == MAP_FAILED)
+        return false;
+    // Huge pages where the system has them: a long case's file is tens of megabytes, and fresh
+    // memory taken a 4 KB page at a time can cost far more than the read itself (half a second
+    // against 15 ms for 96 MB on a busy virtual machine).
+    ::madvise(memory, capacity, MADV_HUGEPAGE);
+    m_data = static_cast<char*>(memory);
+    m_capacity = capacity;
+    return true;
+}
+
+void FileBytes::Release()
+{
+    if (m_data != nullptr)
+        ::munmap(m_data, m_capacity);
+    m_data = nullptr;
+    m_size = 0;
+    m_capacity = 0;
+}
+
+FileResult ReadWholeFile(const QString& path, qint64 maxBytes, FileBytes& bytes)
 {
     QFile file;
     FileResult opened = OpenRegularFile(file, path, maxBytes);
@@ -114,10 +159,13 @@ FileResult ReadWholeFile(const QString& path, qint64 maxBytes, QByteArray& bytes
     if (before.Size < 0 || before.Size > maxBytes)
         return ChangedWhileRead(path);
     // One byte more than the size, so that a file that grew since the open shows it.
-    QByteArray read(before.Size + 1, Qt::Uninitialized);
-    qsizetype filled = 0;
-    while (filled < read.size()) {
-        const ssize_t got = ::read(file.handle(), read.data() + filled, std::size_t(read.size() - filled));
+    FileBytes read;
+    const std::size_t room = std::size_t(before.Size) + 1;
+    if (!read.Reserve(room))
+        return FileResult::Failure(
+            QStringLiteral("\"%1\" could not be read: there is not enough memory for it").arg(NameOf(path)));
+    while (read.m_size < room) {
+        const ssize_t got = ::read(file.handle(), read.m_data + read.m_size, room - read.m_size);
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
@@ -125,13 +173,12 @@ FileResult ReadWholeFile(const QString& path, qint64 maxBytes, QByteArray& bytes
                                            .arg(NameOf(path), QString::fromLocal8Bit(std::strerror(errno))));
         if (got == 0)
             break;
-        filled += qsizetype(got);
+        read.m_size += std::size_t(got);
     }
     // A file cut short reads fewer bytes than its size, one that grew more; one rewritten in
     // place keeps its size but not its times.
-    if (filled != before.Size || !SameStamp(before, StampOf(file)))
+    if (read.m_size != std::size_t(before.Size) || !SameStamp(before, StampOf(file)))
         return ChangedWhileRead(path);
-    read.resize(filled);
     bytes = std::move(read);
     return {};
 }
