@@ -43,10 +43,21 @@ void ItemReader::SkipLineEnd()
     ++m_line;
 }
 
+void ItemReader::SkipBlanks()
+{
+    while (m_pos < m_bytes.size() && (IsBlank(m_bytes[m_pos]) || IsLineEnd(m_bytes[m_pos]))) {
+        if (IsLineEnd(m_bytes[m_pos]))
+            SkipLineEnd();
+        else
+            ++m_pos;
+    }
+}
+
 void ItemReader::Skip(std::size_t bytes, long long lines)
 {
     m_pos = std::min(m_bytes.size(), m_pos + bytes);
     m_line = int(std::min<long long>(m_line + lines, std::numeric_limits<int>::max()));
+    m_lineEnded = true;
 }
 
 bool ItemReader::NextLine(std::string_view& line)
@@ -62,6 +73,7 @@ bool ItemReader::NextLine(std::string_view& line)
     line = m_bytes.substr(start, m_pos - start);
     if (m_pos < m_bytes.size())
         SkipLineEnd();
+    m_lineEnded = true;
     return true;
 }
 
@@ -98,12 +110,7 @@ bool ItemReader::NextItem(std::string_view& item)
 {
     if (!Ok())
         return false;
-    while (m_pos < m_bytes.size() && (IsBlank(m_bytes[m_pos]) || IsLineEnd(m_bytes[m_pos]))) {
-        if (IsLineEnd(m_bytes[m_pos]))
-            SkipLineEnd();
-        else
-            ++m_pos;
-    }
+    SkipBlanks();
     m_itemLine = m_line;
     if (m_pos >= m_bytes.size())
         return Fail(QStringLiteral("the file ends where a number is expected"));
@@ -120,6 +127,7 @@ bool ItemReader::NextItem(std::string_view& item)
     while (end > start && IsBlank(m_bytes[end - 1]))
         --end;
     item = m_bytes.substr(start, end - start);
+    m_lineEnded = m_pos == m_bytes.size() || m_bytes[m_pos] != ',';
     if (m_pos < m_bytes.size()) {
         if (m_bytes[m_pos] == ',')
             ++m_pos;
@@ -166,6 +174,7 @@ bool ItemReader::ReadDouble(double& value)
         if (ec == std::errc() && std::isfinite(fast) && (ptr == last || *ptr == ',' || IsLineEnd(*ptr))) {
             m_itemLine = m_line;
             m_pos = std::size_t(ptr - m_bytes.data());
+            m_lineEnded = ptr == last || *ptr != ',';
             if (ptr != last) {
                 if (*ptr == ',')
                     ++m_pos;
@@ -195,6 +204,47 @@ bool ItemReader::ReadInt16In(std::int16_t& value, int min, int max, const char* 
         return Fail(
             QStringLiteral("%1 %2 is outside %3 to %4").arg(QString::fromLatin1(what)).arg(read).arg(min).arg(max));
     value = read;
+    return true;
+}
+
+bool ItemReader::ReadNumberLine(std::span<double> values, const char* what)
+{
+    if (!Ok())
+        return false;
+    const QString name = QString::fromLatin1(what);
+    if (!m_lineEnded)
+        return Fail(QStringLiteral("the line goes on where %1 should begin").arg(name));
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (!ReadDouble(values[i]))
+            return false;
+        const bool last = i + 1 == values.size();
+        if (m_lineEnded != last) {
+            const long long held = m_lineEnded ? static_cast<long long>(i) + 1
+                                               : static_cast<long long>(values.size()) + ItemsLeftOnLine();
+            return Fail(QStringLiteral("%1 holds %2 values instead of %3").arg(name).arg(held).arg(values.size()));
+        }
+    }
+    return true;
+}
+
+long long ItemReader::ItemsLeftOnLine() const
+{
+    std::size_t end = m_pos;
+    while (end < m_bytes.size() && !IsLineEnd(m_bytes[end]))
+        ++end;
+    return static_cast<long long>(
+               std::count(m_bytes.begin() + std::ptrdiff_t(m_pos), m_bytes.begin() + std::ptrdiff_t(end), ','))
+           + 1;
+}
+
+bool ItemReader::ReadEnd(const char* what)
+{
+    if (!Ok())
+        return false;
+    SkipBlanks();
+    m_itemLine = m_line;
+    if (m_pos < m_bytes.size())
+        return Fail(QStringLiteral("the file goes on after %1").arg(QString::fromLatin1(what)));
     return true;
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -35,6 +36,12 @@ public:
     /// An integer item within [min, max] (a count, a code or a unit index); `what`
     /// names it in the message.
     bool ReadInt16In(std::int16_t& value, int min, int max, const char* what);
+    /// The next line of numbers (each as ReadDouble reads it) into `values`, for the lines whose
+    /// items are counted by line: blank lines before it are skipped, and it must begin a line
+    /// and hold exactly values.size() items. `what` names the line in the message.
+    bool ReadNumberLine(std::span<double> values, const char* what);
+    /// Fails unless nothing but blanks and line ends is left; `what` names what came last.
+    bool ReadEnd(const char* what);
     /// Fails unless the rest of the input can hold `items` more items. Checked
     /// before anything is sized from a count.
     bool CanHold(long long items, const char* what);
@@ -65,10 +72,15 @@ private:
     bool NextLine(std::string_view& line);
     bool NextItem(std::string_view& item);
     void SkipLineEnd();
+    // Past blanks and line ends (blank lines included).
+    void SkipBlanks();
+    // Items on the rest of the current line (one more than its commas).
+    long long ItemsLeftOnLine() const;
 
     std::string_view m_bytes;
     std::size_t m_pos = 0;
     int m_line = 1;
-    int m_itemLine = 1;  // line of the item or text line read last
+    int m_itemLine = 1;       // line of the item or text line read last
+    bool m_lineEnded = true;  // the item or text line read last ended its line
     QString m_error;
 };

@@ -8,7 +8,7 @@
 #include "graphvalues.h"
 #include "itemwriter.h"
 #include "legacy.h"
-#include "mappedfile.h"
+#include "regularfile.h"
 #include "simulationsection.h"
 
 #include <QFileInfo>
@@ -217,13 +217,12 @@ bool IsDataFileName(const QString& path)
 FileResult ReadModelFile(ModelState& state, const QString& path, qint16& dataType, bool headerOnly)
 {
     CountCaseFileRead();
-    // The file is read where the file system keeps it, never copied first: a long run's
-    // results are tens of megabytes.
-    MappedFile file;
-    FileResult opened = file.Open(path, kMaxModelFileBytes);
-    if (!opened.ok)
-        return opened;
-    FileResult read = ReadModelBytes(state, file.Bytes(), dataType, headerOnly, IsDataFileName(path));
+    // The whole file as it stood at one moment: another program may rewrite it meanwhile.
+    FileBytes bytes;
+    FileResult loaded = ReadWholeFile(path, kMaxModelFileBytes, bytes);
+    if (!loaded.ok)
+        return loaded;
+    FileResult read = ReadModelBytes(state, bytes.View(), dataType, headerOnly, IsDataFileName(path));
     if (!read.ok)
         read.message = QStringLiteral("\"%1\" could not be read: %2").arg(QFileInfo(path).fileName(), read.message);
     else if (!headerOnly)

@@ -78,9 +78,20 @@ FileResult ReadModelFileHeader(ModelState& state, const QString& path, qint16& d
     const FileResult opened = OpenRegularFile(file, path, kMaxModelFileBytes);
     if (!opened.ok)
         return opened;
+    // The head is read in pieces, and a file that another program changes meanwhile could give
+    // a head that was never in it: a piece read after a change ends the read.
+    const FileStamp before = StampOf(file);
+    bool changed = false;
     FileResult read = ReadModelHead(
         state, dataType, IsDataFileName(path),
-        [&file](char* buffer, qint64 maxBytes) { return file.read(buffer, maxBytes); }, scanned);
+        [&](char* buffer, qint64 maxBytes) {
+            const qint64 got = file.read(buffer, maxBytes);
+            changed = changed || !SameStamp(before, StampOf(file));
+            return changed ? -1 : got;
+        },
+        scanned);
+    if (changed)
+        return ChangedWhileRead(path);
     if (!read.ok)
         read.message = QStringLiteral("\"%1\" could not be read: %2").arg(QFileInfo(path).fileName(), read.message);
     return read;

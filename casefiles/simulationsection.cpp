@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
 #include <vector>
 
 namespace {
@@ -16,6 +17,13 @@ namespace {
 long long ItemsPerOutputTime(int mesh) { return 9 + (mesh + 1) * 7LL + 3; }
 // R3, R4, R5 and the three R6 lines.
 constexpr long long kMaximaItems = 7 + 7 + 2 + 9;
+
+// The lines of the results block, as messages name them.
+constexpr const char* kTimeRow = "a time row of the results";
+constexpr const char* kDepthRow = "a depth row of the results";
+constexpr const char* kMaximaRow = "a row of result maxima";
+constexpr const char* kPeakRow = "a row of Tmax, Cmax and AUC";
+constexpr const char* kCumulativeAucRow = "a row of cumulative AUC";
 
 // The seven depth profiles in the order of an R2 line (const when `s` is).
 template <class State> auto Profiles(State& s)
@@ -75,7 +83,7 @@ BlockExtents FileBlockExtents(const ModelState& s, bool withResults)
     return e;
 }
 
-// A file of one output time keeps no results: its reader stops after S45 and leaves one
+// A file of one output time keeps no results: its reader checks the block but leaves one
 // zero output time. Such a block is written as zeros, and a case stored as its file holds it
 // is given those zeros, so that the file reads back to what the case holds.
 void ClearOneOutputTime(ModelState& s, std::size_t nodes)
@@ -415,7 +423,7 @@ bool ReadSimulationSection(ItemReader& in, ModelState& s, bool headerOnly)
     in.ReadInt16In(s.DepthUnit, 0, 2, "the depth unit");
     // A file written without results (before a run, or after a stopped one) ends
     // here; any other file must hold the whole block its run grid announces.
-    const bool hasBlock = last > 0 && !in.AtEnd();
+    const bool hasBlock = !in.AtEnd();
     if (hasBlock && !in.CanHold((last + 1LL) * ItemsPerOutputTime(mesh) + kMaximaItems, "the results block"))
         return false;
     if (!in.Ok())
@@ -444,30 +452,51 @@ bool ReadSimulationSection(ItemReader& in, ModelState& s, bool headerOnly)
         std::fill(target.Profiles[p] + (nodes - 2) * times, target.Profiles[p] + nodes * times, 0.0);
     }
 
+    // Every line of the block holds exactly its items and nothing but blank lines follow it:
+    // a block that does not end where its run grid says would otherwise be read into the wrong
+    // fields (surplus time rows as the maxima).
+    double row[9];
     if (const std::optional<ResultLinesEnd> read = ReadResultLines(in.Rest(), target)) {
         in.Skip(read->Bytes, read->Lines);
     } else {
         for (std::size_t j = 0; j < times; ++j) {
-            for (std::size_t c = 0; c < target.Courses.size(); ++c)
-                in.ReadDouble(target.Courses[c][j]);
-            for (std::size_t k = 0; k + 2 < nodes; ++k)
-                for (double* p : target.Profiles)
-                    in.ReadDouble(p[k * times + j]);
-            if (!in.Ok())
+            if (!in.ReadNumberLine(std::span(row, 9), kTimeRow))
                 return false;
+            for (std::size_t c = 0; c < target.Courses.size(); ++c)
+                target.Courses[c][j] = row[c];
+            for (std::size_t k = 0; k + 2 < nodes; ++k) {
+                if (!in.ReadNumberLine(std::span(row, 7), kDepthRow))
+                    return false;
+                for (std::size_t p = 0; p < target.Profiles.size(); ++p)
+                    target.Profiles[p][k * times + j] = row[p];
+            }
         }
     }
-    for (double* v : BlockMaxima(s))
-        in.ReadDouble(*v);
-    for (int d = 0; d < 3; ++d) {
-        in.ReadDouble(s.TmaxValues[d]);
-        in.ReadDouble(s.CmaxValues[d]);
-        in.ReadDouble(s.AucTotalValues[d]);
+    std::array<double, 16> maxima{};
+    in.ReadNumberLine(std::span(maxima).subspan(0, 7), kMaximaRow);
+    in.ReadNumberLine(std::span(maxima).subspan(7, 7), kMaximaRow);
+    in.ReadNumberLine(std::span(maxima).subspan(14, 2), kMaximaRow);
+    for (std::size_t d = 0; d < 3 && in.ReadNumberLine(std::span(row, 3), kPeakRow); ++d) {
+        s.TmaxValues[d] = row[0];
+        s.CmaxValues[d] = row[1];
+        s.AucTotalValues[d] = row[2];
     }
-    for (std::size_t j = 0; j < times; ++j) {
-        in.ReadDouble(s.CumAucA[j]);
-        in.ReadDouble(s.CumAucB[j]);
-        in.ReadDouble(s.CumAucC[j]);
+    for (std::size_t j = 0; j < times && in.ReadNumberLine(std::span(row, 3), kCumulativeAucRow); ++j) {
+        s.CumAucA[j] = row[0];
+        s.CumAucB[j] = row[1];
+        s.CumAucC[j] = row[2];
     }
-    return in.Ok();
+    if (!in.ReadEnd("the results block"))
+        return false;
+    const auto kept = BlockMaxima(s);
+    for (std::size_t i = 0; i < kept.size(); ++i)
+        *kept[i] = maxima[i];
+    // A file of one output time keeps no results (its block holds this program's zeros or the
+    // engine's time 0): the block is checked but not kept, and the case has one zero output time.
+    if (last == 0) {
+        ClearResultArrays(s);
+        for (double* v : kept)
+            *v = 0;
+    }
+    return true;
 }

@@ -23,7 +23,8 @@ void NormaliseSimulationForFile(ModelState& state, bool withResults);
 
 /// Reads S1..S43, empties the results, and unless `headerOnly` reads S44, S45 and
 /// the results block. A file that ends right after S45 (written without results)
-/// leaves N + 1 zero output times. False on the first fault (see `in.Error()`).
+/// leaves N + 1 zero output times. Each line of the block must hold exactly its items and
+/// only blank lines may follow it. False on the first fault (see `in.Error()`).
 bool ReadSimulationSection(ItemReader& in, ModelState& state, bool headerOnly);
 
 /// The maxima of R3, R4 and R5 in their order: the ones a simulation file keeps (pointers into

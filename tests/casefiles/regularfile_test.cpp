@@ -13,7 +13,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -116,4 +123,111 @@ TEST_F(Door, EveryCaseReaderRefusesADeviceOrAPipe)
             EXPECT_LT(rise.Bytes(), 20LL << 20);
         }
     }
+}
+
+namespace {
+
+// A long case in two versions of the same size that differ at the head (the comment), in the
+// middle (amounts) and at the end (cumulative AUC).
+QByteArray CaseVersion(char version)
+{
+    ModelState s = SimulationCase(3000, 50);
+    s.CaseComment = QStringLiteral("Rewritten case, version %1").arg(QLatin1Char(version));
+    const double fraction = version == 'A' ? 0.25 : 0.75;
+    for (std::size_t j = 0; j < s.TimePoints.size(); ++j) {
+        s.AmountA[j] = double(j) + fraction;
+        s.CumAucC[j] = double(j) + fraction;
+    }
+    QByteArray bytes;
+    EXPECT_TRUE(BuildModelFile(s, true, bytes).ok);
+    return bytes;
+}
+
+// Another program rewriting `path` over and over until `stop`, alternately with each of
+// `versions`: cut to nothing, cut to half, or overwritten in place, and written in pieces. The
+// first byte is written last, so that the file reads as a case only once a version is whole.
+// Each rewrite waits for the next read to start (`reads` counts them), so that it falls into
+// that read.
+void RewriteUntil(const QString& path, const QByteArray (&versions)[2], const std::atomic<int>& reads,
+                  const std::atomic<bool>& stop)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CLOEXEC);
+    constexpr qsizetype kPiece = 256 * 1024;
+    for (int round = 0; fd >= 0 && !stop; ++round) {
+        for (const int seen = reads; !stop && reads == seen;)
+            std::this_thread::yield();
+        const QByteArray& bytes = versions[round % 2];
+        const int way = round % 3;
+        bool written = (way == 2 || ::ftruncate(fd, way == 0 ? 0 : bytes.size() / 2) == 0)
+                       && ::pwrite(fd, "X", 1, 0) == 1;
+        for (qsizetype at = 1; written && at < bytes.size() && !stop; at += kPiece) {
+            const qsizetype n = std::min(kPiece, bytes.size() - at);
+            written = ::pwrite(fd, bytes.constData() + at, std::size_t(n), at) == n;
+        }
+        if (!written || ::pwrite(fd, bytes.constData(), 1, 0) != 1)
+            std::_Exit(3);
+    }
+    if (fd < 0)
+        std::_Exit(3);
+    ::close(fd);
+}
+
+// Reads a case file while another thread rewrites it, whole and as the Open dialog previews
+// it, until a read was refused for the change (at least 30 reads, at most 2000). Every read
+// gives one version exactly or is refused leaving the case as it was. Exits with 0 when that
+// held and a read was refused for the change.
+[[noreturn]] void ReadWhileRewritten()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("rewritten.pmsd"));
+    const QByteArray versions[2] = {CaseVersion('A'), CaseVersion('B')};
+    ModelState whole[2];
+    ModelState header[2];
+    for (int v = 0; v < 2; ++v) {
+        whole[v] = header[v] = DefaultState();
+        qint16 type = 0;
+        if (!ReadModelBytes(whole[v], View(versions[v]), type, false).ok
+            || !ReadModelBytes(header[v], View(versions[v]), type, true).ok || !WriteBytes(path, versions[v]))
+            std::_Exit(2);
+    }
+    std::atomic<bool> stop{false};
+    std::atomic<int> started{0};
+    std::thread writer(RewriteUntil, path, std::cref(versions), std::cref(started), std::cref(stop));
+    const ModelState before = DefaultState();
+    int reads = 0;
+    int versionRead = 0;
+    int changed = 0;
+    int wrong = 0;
+    for (; reads < 2000 && (reads < 30 || changed == 0); ++reads) {
+        ++started;
+        const bool headerOnly = reads % 4 == 3;
+        ModelState state = before;
+        qint16 type = 9;
+        const FileResult read = headerOnly ? ReadModelFileHeader(state, path, type)
+                                           : ReadModelFile(state, path, type, false);
+        const ModelState(&versionsRead)[2] = headerOnly ? header : whole;
+        const bool refusedKeepingTheCase = !read.ok && !read.message.isEmpty() && state == before && type == 9;
+        if (read.ok && (state == versionsRead[0] || state == versionsRead[1]))
+            ++versionRead;
+        else if (!refusedKeepingTheCase)
+            ++wrong;
+        else if (read.message.endsWith(QStringLiteral("changed while it was being read; try again")))
+            ++changed;
+    }
+    stop = true;
+    writer.join();
+    dir.remove();
+    std::fprintf(stderr, "reads %d, a version read %d, refused as changed %d, wrong %d\n", reads, versionRead, changed,
+                 wrong);
+    std::_Exit(wrong == 0 && changed > 0 ? 0 : 1);
+}
+
+}  // namespace
+
+// A case file that another program cuts short and rewrites while it is read is refused with a
+// message; the process lives on (its exit status, not a signal, ends it).
+TEST(RegularFile, AFileRewrittenWhileItIsReadIsRefusedAndTheProcessLives)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(ReadWhileRewritten(), ::testing::ExitedWithCode(0), "wrong 0");
 }

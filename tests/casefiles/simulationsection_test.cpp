@@ -4,6 +4,8 @@
 #include "casefixtures.h"
 #include "modelfile.h"
 
+#include <QDir>
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -278,4 +280,189 @@ TEST(SimulationSection, AFaultAnywhereInALongBlockIsReportedAtItsLine)
             << result.message.toStdString() << " (line " << line << ")";
         EXPECT_TRUE(read == before);
     }
+}
+
+namespace {
+
+// Where the results block of a file stands: S44 on line `S44`, the R1 line of output time j on
+// line First + j (M + 2) (lines counted from 1).
+struct BlockPlace {
+    int S44 = 0;
+    int First = 0;
+    int Hours = 0;
+    int Mesh = 0;
+    int Lines = 0;  // lines of the whole file, every one ended by a line end
+};
+
+BlockPlace PlaceOf(const QByteArray& bytes, int hours, int mesh)
+{
+    const QByteArray s44 = QByteArray::number(mesh) + ",3600," + QByteArray::number(hours) + "\r\n";
+    const qsizetype at = bytes.indexOf("\n" + s44);
+    EXPECT_GT(at, 0);
+    const int line = int(bytes.left(at + 1).count('\n')) + 1;
+    return {line, line + 2, hours, mesh, int(bytes.count('\n'))};
+}
+
+// The offset of line `number` of `bytes` (from 1).
+qsizetype LineStart(const QByteArray& bytes, int number)
+{
+    qsizetype start = 0;
+    for (int i = 1; i < number; ++i)
+        start = bytes.indexOf('\n', start) + 1;
+    return start;
+}
+
+// Line `number` of `bytes` (from 1), without its line end.
+QByteArray LineAt(const QByteArray& bytes, int number)
+{
+    const qsizetype start = LineStart(bytes, number);
+    qsizetype end = bytes.indexOf('\n', start);
+    if (end > start && bytes[end - 1] == '\r')
+        --end;
+    return bytes.mid(start, end - start);
+}
+
+// The S44 line of the block's file announcing `last` as the last output time.
+QByteArray RunGrid(const BlockPlace& b, int last)
+{
+    return QByteArray::number(b.Mesh) + ",3600," + QByteArray::number(last);
+}
+
+// `bytes` with line `number` (from 1) made `text`, its line end kept.
+QByteArray WithLine(QByteArray bytes, int number, const QByteArray& text)
+{
+    const qsizetype start = LineStart(bytes, number);
+    return bytes.replace(start, LineAt(bytes, number).size(), text);
+}
+
+}  // namespace
+
+TEST(SimulationSection, EveryResultsLineHoldsItsItemsAndNothingFollowsTheBlock)
+{
+    // The files: a program-made case whose block one thread reads, a long one that several
+    // threads read (its block over a megabyte), and the engine's form with a blank before each
+    // item, which is read item by item.
+    struct Base {
+        const char* name;
+        int hours;
+        int mesh;
+        bool program;
+    };
+    const Base bases[] = {
+        {"program-made, one thread", 2, 10, true},
+        {"program-made, several threads", 600, 50, true},
+        {"engine form with blanks, item by item", 6, 10, false},
+    };
+    // An edit of a file, and the line of the refusal with its words (line 0: the file reads).
+    struct Row {
+        const char* name;
+        QByteArray (*edit)(const QByteArray& bytes, const BlockPlace& b);
+        int (*faultLine)(const BlockPlace& b);
+        const char* words;
+    };
+    const Row rows[] = {
+        {"output-time count equal", [](const QByteArray& f, const BlockPlace&) { return f; },
+         [](const BlockPlace&) { return 0; }, ""},
+        {"output-time count one lower",
+         [](const QByteArray& f, const BlockPlace& b) { return WithLine(f, b.S44, RunGrid(b, b.Hours - 1)); },
+         [](const BlockPlace& b) { return b.First + b.Hours * (b.Mesh + 2); },
+         "a row of result maxima holds 9 values instead of 7"},
+        {"output-time count one higher",
+         [](const QByteArray& f, const BlockPlace& b) { return WithLine(f, b.S44, RunGrid(b, b.Hours + 1)); },
+         [](const BlockPlace& b) { return b.First + (b.Hours + 1) * (b.Mesh + 2); },
+         "a time row of the results holds 7 values instead of 9"},
+        {"an extra value on a time row",
+         [](const QByteArray& f, const BlockPlace& b) {
+             const int line = b.First + b.Mesh + 2;
+             return WithLine(f, line, LineAt(f, line) + ",1");
+         },
+         [](const BlockPlace& b) { return b.First + b.Mesh + 2; },
+         "a time row of the results holds 10 values instead of 9"},
+        {"a value missing from a depth row",
+         [](const QByteArray& f, const BlockPlace& b) {
+             const QByteArray line = LineAt(f, b.First + 1);
+             return WithLine(f, b.First + 1, line.left(line.lastIndexOf(',')));
+         },
+         [](const BlockPlace& b) { return b.First + 1; }, "a depth row of the results holds 6 values instead of 7"},
+        {"an extra value on the last cumulative AUC row",
+         [](const QByteArray& f, const BlockPlace& b) { return WithLine(f, b.Lines, LineAt(f, b.Lines) + ",0"); },
+         [](const BlockPlace& b) { return b.Lines; }, "a row of cumulative AUC holds 4 values instead of 3"},
+        {"a time row of 200,000 values",
+         [](const QByteArray& f, const BlockPlace& b) {
+             QByteArray line = "1";
+             for (int i = 1; i < 200000; ++i)
+                 line += ",1";
+             return WithLine(f, b.First + b.Mesh + 2, line);
+         },
+         [](const BlockPlace& b) { return b.First + b.Mesh + 2; },
+         "a time row of the results holds 200000 values instead of 9"},
+        {"text after the block", [](const QByteArray& f, const BlockPlace&) { return f + "end of results\r\n"; },
+         [](const BlockPlace& b) { return b.Lines + 1; }, "the file goes on after the results block"},
+        {"4 KB of NUL bytes after the block",
+         [](const QByteArray& f, const BlockPlace&) { return f + QByteArray(4096, '\0'); },
+         [](const BlockPlace& b) { return b.Lines + 1; }, "the file goes on after the results block"},
+        {"blank lines after the block", [](const QByteArray& f, const BlockPlace&) { return f + "\r\n \r\n\t\r\n"; },
+         [](const BlockPlace&) { return 0; }, ""},
+    };
+    for (const Base& base : bases) {
+        SCOPED_TRACE(base.name);
+        const ModelState run = SimulationCase(base.hours, base.mesh);
+        QByteArray file;
+        if (base.program)
+            ASSERT_TRUE(BuildModelFile(run, true, file).ok);
+        else
+            file = EngineBlock(base.hours, base.mesh, {"\r\n", " "});
+        const BlockPlace place = PlaceOf(file, base.hours, base.mesh);
+        ASSERT_EQ(LineAt(file, place.S44 + 2).count(','), 8);  // the first time row
+        if (base.hours > 100) {
+            ASSERT_GT(file.size() - LineStart(file, place.First), 1 << 20);
+        }
+        for (const Row& row : rows) {
+            SCOPED_TRACE(row.name);
+            const QByteArray bytes = row.edit(file, place);
+            ModelState read = SimulationCase(1, 10);
+            const ModelState before = read;
+            qint16 type = 0;
+            const FileResult result = ReadModelBytes(read, View(bytes), type, false);
+            const int line = row.faultLine(place);
+            if (line == 0) {
+                ASSERT_TRUE(result.ok) << result.message.toStdString();
+                EXPECT_EQ(read.LastTimeIndex, base.hours);
+                if (base.program) {
+                    EXPECT_EQ(read.TimePoints, run.TimePoints);
+                    EXPECT_EQ(read.SkinProfileA, run.SkinProfileA);
+                    EXPECT_EQ(read.TmaxValues, run.TmaxValues);
+                    EXPECT_EQ(read.CmaxValues, run.CmaxValues);
+                    EXPECT_EQ(read.ResultMaxima.Time, run.ResultMaxima.Time);
+                    EXPECT_EQ(read.CumAucC, run.CumAucC);
+                } else {
+                    ExpectEngineBlock(read, base.hours, base.mesh);
+                }
+                continue;
+            }
+            EXPECT_FALSE(result.ok);
+            EXPECT_EQ(result.message.toStdString(),
+                      QStringLiteral("line %1: %2").arg(line).arg(row.words).toStdString());
+            EXPECT_TRUE(read == before);
+        }
+    }
+
+    // Files of the earlier versions still read.
+    const QDir legacy(DataFile("legacy"));
+    const QStringList fixtures = legacy.entryList(QDir::Files);
+    ASSERT_GE(fixtures.size(), 20);
+    for (const QString& name : fixtures) {
+        SCOPED_TRACE(name.toStdString());
+        ModelState read = DefaultState();
+        qint16 type = 0;
+        const FileResult result = ReadModelFile(read, legacy.filePath(name), type, false);
+        EXPECT_TRUE(result.ok) << result.message.toStdString();
+    }
+    QByteArray v600;
+    ASSERT_TRUE(BuildModelFile(SimulationCase(3, 10), true, v600).ok);
+    v600.replace(0, 3, "PERM-SIM(R) 6.0");
+    ModelState read = DefaultState();
+    qint16 type = 0;
+    EXPECT_TRUE(ReadModelBytes(read, View(v600), type, false).ok);
+    EXPECT_EQ(read.LastTimeIndex, 3);
 }

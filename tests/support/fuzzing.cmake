@@ -11,9 +11,15 @@ set(PERMSIM_FUZZ_BUILD_DIR ${CMAKE_SOURCE_DIR}/build-fuzz CACHE PATH
     "Build folder of the clang fuzz build whose fuzzers CTest runs briefly")
 
 # permsim_add_fuzz_target(<name> CORPUS <folder> SOURCES <entry point and sources>
-#                         LIBRARIES <libraries> [INCLUDES <folders>])
+#                         LIBRARIES <libraries> [INCLUDES <folders>] [MAX_LEN <bytes>])
+# MAX_LEN is the largest input the brief run makes or takes from the seeds; libFuzzer's own
+# limit (1 MiB) cuts longer seeds short.
 function(permsim_add_fuzz_target name)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "CORPUS" "SOURCES;LIBRARIES;INCLUDES")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "CORPUS;MAX_LEN" "SOURCES;LIBRARIES;INCLUDES")
+  set(max_len 0)
+  if(arg_MAX_LEN)
+    set(max_len ${arg_MAX_LEN})
+  endif()
   add_executable(${name}_fuzz_replay ${arg_SOURCES} ${PERMSIM_FUZZ_SUPPORT_DIR}/fuzz_replay_main.cpp)
   target_include_directories(${name}_fuzz_replay PRIVATE ${PERMSIM_FUZZ_SUPPORT_DIR} ${arg_INCLUDES})
   target_link_libraries(${name}_fuzz_replay PRIVATE ${arg_LIBRARIES} Qt6::Core)
@@ -32,7 +38,7 @@ function(permsim_add_fuzz_target name)
   file(WRITE ${brief}
 "if(EXISTS \"${fuzzer}\")
   add_test(${name}_fuzz_brief \"${CMAKE_COMMAND}\" \"-DFUZZER=${fuzzer}\" -DSECONDS=60
-    \"-DWORK=${CMAKE_CURRENT_BINARY_DIR}/${name}_fuzz_work\" \"-DSEEDS=${arg_CORPUS}\"
+    \"-DWORK=${CMAKE_CURRENT_BINARY_DIR}/${name}_fuzz_work\" \"-DSEEDS=${arg_CORPUS}\" -DMAX_LEN=${max_len}
     -P \"${PERMSIM_FUZZ_SUPPORT_DIR}/run_fuzz.cmake\")
   set_tests_properties(${name}_fuzz_brief PROPERTIES TIMEOUT 300)
 endif()
