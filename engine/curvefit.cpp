@@ -288,9 +288,9 @@ bool releaseFollowsNoData(const Data& observed, int weightKind, double loading, 
     return sumOfSquares >= (1 - kConvergedChange) * flat;
 }
 
-// A fit that never runs, gives up or ends at parameters no drug can have: zeros throughout.
-// The coefficients of its last step describe no fit, and a case must not keep them as if
-// they did.
+// A failed fit (one that never runs, gives up, ends at parameters no drug can have or finds
+// no curve that follows the data): zeros throughout. The coefficients of its last step
+// describe no fit, and a case must not keep them as if they did.
 void clearResults(CurveFitResult& result)
 {
     result.a.fill(0);
