@@ -259,11 +259,12 @@ void ShowMatrixReleaseResult()
 {
     const ModelState& m = Model();
     DrawDataPreview(10, 0, std::max(m.ResultMaxima.AmountA, m.ResultMaxima.ReleaseFit));
-    if (HasCurveFit(m)) {
+    const bool fitted = HasCurveFit(m);
+    if (fitted)
         DrawDataPreview(15);
-        if (auto* label = MainControl<QLabel>(QStringLiteral("lbl1E1")))
-            label->setText(Exponent(m.MatrixDiffusivity));
-    }
+    // The case's own Dm, or none: after a failed fit no earlier Dm stands beside its inputs.
+    if (auto* label = MainControl<QLabel>(QStringLiteral("lbl1E1")))
+        label->setText(fitted ? Exponent(m.MatrixDiffusivity) : QString());
     PrepareGraphNotes();
 }
 
@@ -273,12 +274,13 @@ void ShowFickFitResult(qint16 logPlot)
     RaiseSkinThicknessToData();
     const ModelState& m = Model();
     DrawDataPreview(30, logPlot, std::max(m.ResultMaxima.DistributionConc, m.ResultMaxima.DistributionFit));
-    if (HasCurveFit(m)) {
+    const bool fitted = HasCurveFit(m);
+    if (fitted)
         DrawDataPreview(31, logPlot);
-        for (int i = 0; i < 3; ++i)
-            if (auto* label = MainControl<QLabel>(At(QStringLiteral("lbl1E4"), i)))
-                label->setText(Exponent(m.FitCoef[std::size_t(i)]));
-    }
+    // The case's own D, K and M, or none: after a failed fit no earlier result stands.
+    for (int i = 0; i < 3; ++i)
+        if (auto* label = MainControl<QLabel>(At(QStringLiteral("lbl1E4"), i)))
+            label->setText(fitted ? Exponent(m.FitCoef[std::size_t(i)]) : QString());
     PrepareGraphNotes();
 }
 
@@ -290,6 +292,9 @@ void ShowCompartmentFitReport(qint16 curveFlag, qint16 logPlot)
     if (curveFlag == 1 && HasCompartmentFit(m)) {
         DrawDataPreview(21, logPlot);
         SetReport(CompartmentFitReport(m, Separator()));
+    } else if (curveFlag == 1) {
+        // A case without a fit (the last one failed) shows no report of an earlier one.
+        SetReport({});
     }
     PrepareGraphNotes();
 }

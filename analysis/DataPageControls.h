@@ -66,9 +66,12 @@ void ReadCompartmentFitSettings(ModelState& s);
 void ReadFickFitSettings(ModelState& s);
 // Raises the skin thickness of the Fick fit to the deepest observation and shows it.
 void RaiseSkinThicknessToData();
+// The observed data with the case's fit: its curve and result labels, or empty labels when
+// the case holds no fit.
 void ShowMatrixReleaseResult();
 void ShowFickFitResult(qint16 logPlot);
-// The observed concentrations and, with `curveFlag` 1 and a fit, its curve and report.
+// The observed concentrations and, with `curveFlag` 1, the fit's curve and report, or an
+// empty report when the case holds no fit.
 void ShowCompartmentFitReport(qint16 curveFlag, qint16 logPlot);
 void ShowFittedDataTable();
 void InitCurveFitHandlers();

@@ -33,7 +33,28 @@ AnalysisInputCheck CheckReleaseFit(const ModelState& s)
         return Refused("Thickness of Matrix, L [cm]:", 0);
     if (!(s.MatrixLoading > 0))
         return Refused("Loading Amount, Q(inf.) [mcg/cm2]:", 1);
-    return CheckPoints(s);
+    const AnalysisInputCheck points = CheckPoints(s);
+    if (!points.Ok)
+        return points;
+    // The model's release rises to the loading and no higher. Means up to a tenth above it
+    // are the scatter of the assay and of a matrix's content around its nominal loading;
+    // beyond that the data contradict the loading typed, and any Dm fitted to them would be
+    // that of a curve that misses them.
+    constexpr double kLoadingMargin = 1.1;
+    const QChar separator = s.DecimalComma == 1 ? QChar(',') : QChar('.');
+    const auto amount = [&](double v) { return FormatLocaleDouble(v, kFmtExponent, separator); };
+    const int count = ObservedPointCount(s, 0);
+    for (std::size_t i = 0; i < std::size_t(count) && i < s.AmountA.size(); ++i) {
+        if (s.AmountA[i] > kLoadingMargin * s.MatrixLoading)
+            return {false,
+                    QStringLiteral("Point %1: the mean released, %2 [mcg/cm2], exceeds the Loading Amount, Q(inf.), "
+                                   "of %3 [mcg/cm2] by more than a tenth. A matrix releases no more than it holds, so "
+                                   "the data cannot be fitted with this loading.")
+                        .arg(i + 1)
+                        .arg(amount(s.AmountA[i]), amount(s.MatrixLoading)),
+                    -1};
+    }
+    return {};
 }
 
 AnalysisInputCheck CheckCompartmentFit(const ModelState& s)

@@ -16,8 +16,9 @@ constexpr int kInfusionBaseUnit = 0;
 /// Kinds of the curve-fit exchange file.
 enum class CurveFitKind : qint16 { Release = 0, Compartments = 1, SkinProfile = 2 };
 
-/// The release fit's inputs: a positive matrix thickness (box 0) and loading (box 1), then
-/// at least three observed points.
+/// The release fit's inputs: a positive matrix thickness (box 0) and loading (box 1), at
+/// least three observed points, and no mean more than a tenth above the loading (refused
+/// naming the point: the model releases no more than the loading).
 AnalysisInputCheck CheckReleaseFit(const ModelState& state);
 /// The compartment fit's inputs: a positive dose (box 0, named with its unit), for an
 /// infusion a positive infusion time (box 1), for oral administration a positive

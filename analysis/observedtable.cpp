@@ -131,8 +131,17 @@ std::optional<double> ObservedTableModel::ParseCell(int row, int column, const Q
         return std::nullopt;
     }
     const double value = *typed / DisplayFactor(column);
-    if (!std::isfinite(value)) {
-        refusal = cell + QuotedExcerpt(text.trimmed()) + QStringLiteral(" is too large.");
+    const auto limit = [&](double internal) {
+        return FormatLocaleDouble(internal * DisplayFactor(column), kFmtExponent, m_separator);
+    };
+    if (!(value <= kLargestValue)) {
+        refusal = cell + QuotedExcerpt(text.trimmed()) + QStringLiteral(" is too large; the largest value is ")
+                  + limit(kLargestValue) + QStringLiteral(".");
+        return std::nullopt;
+    }
+    if (value > 0 && value < kSmallestValue) {
+        refusal = cell + QuotedExcerpt(text.trimmed()) + QStringLiteral(" is too small; the smallest value above 0 is ")
+                  + limit(kSmallestValue) + QStringLiteral(".");
         return std::nullopt;
     }
     return value;

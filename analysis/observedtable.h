@@ -25,6 +25,11 @@ public:
     static constexpr int kReplicates = 256;
     static constexpr int kXColumn = 0;
     static constexpr int kFirstValueColumn = 1;
+    /// The values other than 0 a cell takes, in internal units. Within them a mean plus its
+    /// error, a graph's axis and its pixel scale stay finite normal numbers in every display
+    /// unit (factors 1e-3 to 1e6), so what the grids take can be shown, drawn and saved.
+    static constexpr double kLargestValue = 1e301;
+    static constexpr double kSmallestValue = 1e-301;
 
     /// A replicate grid has 256 value columns; a mean-and-error grid has two (mean, error).
     ObservedTableModel(int valueColumns, QObject* parent = nullptr);

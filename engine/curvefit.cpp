@@ -273,14 +273,27 @@ void replaceNonFinite(double& value, int& errorFlag)
     }
 }
 
-// A fit that never runs, gives up or ends at parameters no drug can have: zeros except the
-// parameters of the last step.
+// True when a release fit is no better than the curve of an unbounded Dm, which stands at
+// the loading from the first moment after 0 on: the fit then found no Dm, and its curve
+// follows none of the data's rise (data at or above the loading at every time). "No better"
+// is within the change the minimiser takes for convergence.
+bool releaseFollowsNoData(const Data& observed, int weightKind, double loading, double sumOfSquares)
+{
+    double flat = 0;
+    for (int i = 1; i <= observed.n; ++i) {
+        const double y = observed.y[i];
+        const double residual = y - (observed.x[i] > 0 ? loading : 0.0);
+        flat += sumOfSquaresWeight(weightKind, y) * residual * residual;
+    }
+    return sumOfSquares >= (1 - kConvergedChange) * flat;
+}
+
+// A failed fit (one that never runs, gives up, ends at parameters no drug can have or finds
+// no curve that follows the data): zeros throughout. The coefficients of its last step
+// describe no fit, and a case must not keep them as if they did.
 void clearResults(CurveFitResult& result)
 {
-    for (double& value : result.a) {
-        if (!std::isfinite(value))
-            value = 0;
-    }
+    result.a.fill(0);
     result.q.fill(0);
     std::fill(result.fitted.begin(), result.fitted.end(), 0.0);
     std::fill(result.deviation.begin(), result.deviation.end(), 0.0);
@@ -397,6 +410,10 @@ CurveFitResult computeCurveFit(const CurveFitInput& input)
         const double residual = y - result.fitted[row];
         result.sumOfSquares += sumOfSquaresWeight(input.weightKind, y) * residual * residual;
     }
+    if (model == 10 && releaseFollowsNoData(observed, input.weightKind, state.amount, result.sumOfSquares)) {
+        clearResults(result);
+        return result;
+    }
     const double span = model == 0 ? state.thickness : observed.x[n];
     for (int k = 0; k < kFitCurvePoints; ++k) {
         const auto point = static_cast<std::size_t>(k);
@@ -426,6 +443,9 @@ CurveFitResult computeCurveFit(const CurveFitInput& input)
     replaceNonFinite(result.sumOfSquares, result.errorFlag);
     replaceNonFinite(result.aic, result.errorFlag);
     replaceNonFinite(result.maximum, result.errorFlag);
+    // A flag set by the closing step or by a value out of range fails the fit as a whole.
+    if (result.errorFlag != 0)
+        clearResults(result);
     return result;
 }
 

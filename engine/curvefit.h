@@ -34,8 +34,7 @@ struct CurveFitInput {
 /// coefficients as reported, q the derived parameters (D [cm2/s], K, M [mcg/cm2];
 /// V1..V3 [mL], K10, K12, K21, K13, K31, ka [1/s]). A failed fit (errorFlag 1), which
 /// includes one ending at an exponent, volume, rate constant, diffusion or partition
-/// coefficient not above 0, carries zeros except the parameters of its last step; no value
-/// is ever non-finite.
+/// coefficient not above 0, carries zeros only; no value is ever non-finite.
 struct CurveFitResult {
     int model = -1;  // -1: a kind the fitter does not know; nothing is appended
     int parameterCount = 0;

@@ -10,10 +10,12 @@
 /// @brief The geometry of the preview drawn last, in pixels of its picture. The routines
 /// that add lines to a preview draw on these axes.
 struct PreviewPlotRecord {
-    float Left = 0;          // x of the Y axis
-    float Bottom = 0;        // y of the X axis
-    float XScale = 0;        // pixels per internal X unit
-    float YScale = 0;        // linear Y: pixels per internal Y unit; logarithmic Y: the step
+    float Left = 0;    // x of the Y axis
+    float Bottom = 0;  // y of the X axis
+    // Doubles: data of 1e-300 give some 1e302 pixels per unit, data of 1e300 some 1e-298,
+    // beyond what a float holds.
+    double XScale = 0;       // pixels per internal X unit
+    double YScale = 0;       // linear Y: pixels per internal Y unit; logarithmic Y: the step
                              // between the six Y scale values, in internal units
     double YUnitFactor = 1;  // internal Y units to display units
     float Right = 0;

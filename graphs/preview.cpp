@@ -145,7 +145,7 @@ std::optional<PreviewPlotRecord> DrawPreviewGraph(Canvas& canvas, const ModelSta
     // A zero maximum (no results yet) gives an axis from 0 to 1.
     const double xMax = xmax == 0 ? 1 : xmax;
     const double yMax = ymax == 0 ? 1 : ymax;
-    p.XScale = float(p.Width / xMax);
+    p.XScale = p.Width / xMax;
 
     AxisLine(canvas, p.Left, p.Bottom, p.Right, p.Bottom);
     for (int i = 0; i <= kDivisions; ++i) {
@@ -166,7 +166,7 @@ std::optional<PreviewPlotRecord> DrawPreviewGraph(Canvas& canvas, const ModelSta
         DrawTextAt(canvas, p.Left - w0 - canvas.TextWidth(number), y - hN / 2, number);
     };
     if (!logY) {
-        p.YScale = float(p.Height / yMax);
+        p.YScale = p.Height / yMax;
         for (int i = 0; i <= kDivisions; ++i) {
             yTick(p.Bottom - p.Height / kDivisions * i);
             yNumber(p.Bottom - p.Height / kDivisions * i, yMax * axes->YFactor / kDivisions * i);
@@ -178,7 +178,7 @@ std::optional<PreviewPlotRecord> DrawPreviewGraph(Canvas& canvas, const ModelSta
         p.LogTop = SafeLog10(yMax * axes->YFactor);
         p.LogBottom = SafeLog10(ymin * axes->YFactor);
         const double step = (yMax - ymin) / kDivisions;
-        p.YScale = float(step);
+        p.YScale = step;
         std::vector<double> values;
         for (int i = 0; i <= kDivisions; ++i) {
             const double v = ymin + step * i;

@@ -8,6 +8,7 @@
 
 #include "graphstate.h"
 #include "modSPACE.h"
+#include "modelfile.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -18,7 +19,9 @@
 #include <QTabBar>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -264,8 +267,7 @@ TEST_F(CurveFitPageTest, ReleaseFitShowsTheDiffusivityAndItsCurve)
     EXPECT_EQ(Ctl<GridView>("msgE3")->FixedCols(), 1);
 
     // Zero data, which the engine "fits" with a zero curve: the failure message, no curve,
-    // and the last Dm stays.
-    const QString dm = Ctl<QLabel>("lbl1E1")->text();
+    // and no Dm, neither of this fit nor of the last.
     ClickTab(0);
     Paste("msgE(0)", 0, kX, Rows(release.t, [](double) { return 0.0; }));
     ClickTab(1);
@@ -273,7 +275,48 @@ TEST_F(CurveFitPageTest, ReleaseFitShowsTheDiffusivityAndItsCurve)
     Click("cmd1E1");
     EXPECT_EQ(answers.Texts(), QStringList{"Calculation Error: data cannot be fitted to this model."});
     EXPECT_EQ(PreviewCurve(), 0);
-    EXPECT_EQ(Ctl<QLabel>("lbl1E1")->text(), dm);
+    EXPECT_EQ(Ctl<QLabel>("lbl1E1")->text(), "");
+    EXPECT_EQ(Model().MatrixDiffusivity, 0);
+}
+
+// Release from a slab 0.02 cm thick loaded with 800 mcg/cm2, Dm 3e-8 cm2/s. Typed as loaded
+// with 100, the means lie far above the loading: the fit is refused with the reason, naming
+// the first point more than a tenth above it, before the engine runs, and no Dm is shown.
+// With the loading of 800 the fit gives back Dm.
+TEST_F(CurveFitPageTest, ReleaseDataAboveTheLoadingAreRefusedWithTheReason)
+{
+    fittruth::ReleaseCase slab;
+    slab.q0 = 800;
+    slab.length = 0.02;
+    slab.d = 3e-8;
+    slab.t = {0.05, 0.1, 0.15, 1.2, 2, 3, 4, 6, 8, 12};
+    const auto released = [&](double t) { return fittruth::releasedAmount(slab.q0, slab.tau(t)); };
+    OpenWithData({1, -1}, Rows(slab.t, released));
+    Type("txt1E1(0)", "0.02");
+    Type("txt1E1(1)", "100");
+    QFile::remove(Exchange());
+    {
+        BoxAnswerer answers;
+        Click("cmd1E1");
+        ASSERT_LT(released(0.05), 110);  // the first point lies within a tenth of the loading
+        EXPECT_EQ(answers.Texts(),
+                  QStringList{QStringLiteral("Point 2: the mean released, %1 [mcg/cm2], exceeds the Loading Amount, "
+                                             "Q(inf.), of 1.00000E+02 [mcg/cm2] by more than a tenth. A matrix "
+                                             "releases no more than it holds, so the data cannot be fitted with this "
+                                             "loading.")
+                                  .arg(QString::number(released(0.1), 'E', 5))});
+    }
+    EXPECT_FALSE(QFile::exists(Exchange()));
+    EXPECT_EQ(Ctl<QLabel>("lbl1E1")->text(), "");
+    EXPECT_EQ(PreviewCurve(), 0);
+
+    Type("txt1E1(1)", "800");
+    BoxAnswerer answers;
+    Click("cmd1E1");
+    EXPECT_EQ(answers.Texts(), QStringList());
+    EXPECT_EQ(Ctl<QLabel>("lbl1E1")->text(), "3.00000E-08");
+    EXPECT_NEAR(Model().MatrixDiffusivity, slab.d, slab.d * 1e-4);
+    EXPECT_GT(PreviewCurve(), 50);
 }
 
 // The profile of skin 0.002 cm thick after 200 s under 1000 mcg/mL, K 5, D 1e-9 cm2/s. The
@@ -304,8 +347,8 @@ TEST_F(CurveFitPageTest, FickFitShowsDiffusivityPartitionAndAmount)
 }
 
 // An early profile seen in the outer quarter of the skin, fitted with three series terms:
-// its best fit has a negative diffusion coefficient, so the page says the fit failed and keeps
-// the results of the fit before.
+// its best fit has a negative diffusion coefficient, so the page says the fit failed and shows
+// no D, K or M, and the case holds none.
 TEST_F(CurveFitPageTest, AFickFitToANegativeDiffusivityIsAFailedFit)
 {
     fittruth::SkinCase skin;
@@ -322,28 +365,51 @@ TEST_F(CurveFitPageTest, AFickFitToANegativeDiffusivityIsAFailedFit)
     Type("txt1E4(0)", QString::number(skin.seconds / 3600, 'g', 17));
     Type("txt1E4(1)", QString::number(skin.length));
     Type("txt1E4(2)", "1000");
-    const QString before = Ctl<QLabel>("lbl1E4(0)")->text();
     BoxAnswerer answers;
     Click("cmd1E4");
     EXPECT_EQ(answers.Texts(), QStringList{"Calculation Error: this data cannot be fitted to this model."});
     EXPECT_EQ(Model().FitErrorFlag, 1);
-    EXPECT_EQ(Ctl<QLabel>("lbl1E4(0)")->text(), before);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(Ctl<QLabel>(QStringLiteral("lbl1E4(%1)").arg(i))->text(), "") << i;
+        EXPECT_EQ(Model().FitCoef[std::size_t(i)], 0) << i;
+    }
     EXPECT_EQ(PreviewCurve(), 0);
 }
 
-TEST_F(CurveFitPageTest, AFailedFitSaysSoAndDrawsNoCurve)
+// A fit that fails, after one that succeeded, on data no exponential follows (zeros) and on
+// data near 1e300, whose squared residuals (weight 1) overflow: the page says so, draws no
+// curve and shows no report, neither of this fit nor of the last, and the case keeps no
+// coefficients, in the model state or in the file saved.
+TEST_F(CurveFitPageTest, AFailedFitSaysSoAndLeavesNoCoefficients)
 {
-    FitBolus();
-    const QStringList before = Report();
-    Paste("msgE(0)", 0, kX, Rows(kTimes, [](double) { return 0.0; }));
-    ClickTab(0);
-    ClickTab(1);
-    BoxAnswerer answers;
-    Click("cmd1E3");
-    EXPECT_EQ(answers.Texts(), QStringList{"Calculation Error: data cannot be fitted to this model."});
-    EXPECT_EQ(Model().FitErrorFlag, 1);
-    EXPECT_EQ(PreviewCurve(), 0);
-    EXPECT_EQ(Report(), before);  // the report of the last fit stays
+    Model().CalcOptions.WeightPk = 0;
+    const std::function<double(double)> rows[] = {[](double) { return 0.0; },
+                                                  [](double t) { return 5e299 * TwoExponentials(t); }};
+    for (const auto& data : rows) {
+        SCOPED_TRACE(data(1));
+        BoxAnswerer answers;
+        FitBolus();
+        ASSERT_GT(PreviewCurve(), 50);
+        Paste("msgE(0)", 0, kX, Rows(kTimes, data));
+        ClickTab(0);
+        ClickTab(1);
+        Click("cmd1E3");
+        EXPECT_EQ(answers.Texts(), QStringList{"Calculation Error: data cannot be fitted to this model."});
+        EXPECT_EQ(Model().FitErrorFlag, 1);
+        EXPECT_EQ(PreviewCurve(), 0);
+        EXPECT_EQ(Ctl<QPlainTextEdit>("txt1E32")->toPlainText(), "");
+        QString message;
+        ASSERT_TRUE(Form().SaveCurrentCase(message)) << message.toStdString();
+        ModelState saved;
+        qint16 dataType = -1;
+        const FileResult read = ReadModelFile(saved, Model().TempModelFile, dataType, false);
+        ASSERT_TRUE(read.ok) << read.message.toStdString();
+        for (const ModelState* state : {&Model(), &saved}) {
+            const auto zero = [](double v) { return v == 0; };
+            EXPECT_TRUE(std::all_of(state->FitCoef.begin(), state->FitCoef.end(), zero));
+            EXPECT_TRUE(std::all_of(state->PkModelParam.begin(), state->PkModelParam.end(), zero));
+        }
+    }
     ClickTab(5);
     const TextTableModel* table = CalculatedDataTable();
     ASSERT_EQ(table->rowCount(), int(kTimes.size()));

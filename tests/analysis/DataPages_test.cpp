@@ -8,7 +8,11 @@
 
 #include "../graphs/PdfPrintTarget.h"
 #include "../graphs/pdftools.h"
+#include "FileLists.h"
+#include "frmFOPEN.h"
+#include "frmFSAVE.h"
 #include "frmPRINT.h"
+#include "graphstate.h"
 
 #include "modelfile.h"
 #include "paths.h"
@@ -1092,6 +1096,111 @@ TEST_F(DataPageTest, LeavingThePharmacodynamicDataSheetReadsIt)
     EXPECT_EQ(Model().EffectValues, std::vector<double>({7, 10}));
     EXPECT_DOUBLE_EQ(Model().DataError[0], 2.0);
     EXPECT_DOUBLE_EQ(Model().ResultMaxima.Effect, 10.0);
+}
+
+// Red pixels of a picture: the preview draws its data points as red circles.
+int RedPixels(const QImage& image)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            count += c.red() > 150 && c.green() < 110 && c.blue() < 110 ? 1 : 0;
+        }
+    return count;
+}
+
+// Replicates a x_i of small integers x_i, with a = 1e300 and 1e-300, which the sheet takes:
+// their means and S.D. are a times the hand-worked ones (where the squared deviations would
+// overflow or underflow), the Graph page draws every point on finite axes, and the case is
+// saved and opened again with the same values, without a word. The pages are rendered for
+// looking at (to PERMSIM_SHOT_DIR when it is set).
+TEST_F(DataPageTest, ReplicatesOfTheLargestAndSmallestSizesKeepTheirStatisticsGraphAndFile)
+{
+    struct Point {
+        double x;
+        std::vector<double> values;
+        double mean, sd;
+    };
+    const Point points[] = {
+        {1, {2, 4, 4, 4, 5, 5, 7, 9}, 5, std::sqrt(32.0 / 7)},
+        {2, {1, 2, 3}, 2, 1},
+        {4, {0, 0, 6}, 2, std::sqrt(12.0)},
+    };
+    struct Row {
+        const char* name;
+        double a;
+        DataCaseChoice choice;
+    };
+    const Row rows[] = {
+        {"release_1e300", 1e300, {1, -1}},
+        {"release_1e-300", 1e-300, {1, -1}},
+        {"bolus_1e300", 1e300, {2, 1}},
+        {"bolus_1e-300", 1e-300, {2, 1}},
+    };
+    QTemporaryDir files;
+    ASSERT_TRUE(files.isValid());
+    QTemporaryDir temporary;
+    const QString shots = layoutcheck::ShotFolder(temporary);
+    Form().resize(1100, 760);
+    BoxAnswerer answers;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        Form().cmdAdd_Click();
+        OpenDataCase(r.choice);
+        QString text;
+        for (const Point& p : points) {
+            text += QString::number(p.x);
+            for (double v : p.values)
+                text += u'\t' + QString::number(r.a * v, 'g', 17);
+            text += u'\n';
+        }
+        Paste("msgE(0)", 0, kX, text);
+        const auto expectStatistics = [&] {
+            const ObservedTableModel* means = Observed("msgE2(0)");
+            for (int i = 0; i < 3; ++i) {
+                SCOPED_TRACE(i);
+                const Point& p = points[i];
+                EXPECT_NEAR(means->Value(i, kFirst).value_or(0) / r.a, p.mean, 1e-14 * p.mean);
+                EXPECT_NEAR(means->Value(i, kFirst + 1).value_or(0) / r.a, p.sd, 1e-14 * p.sd);
+            }
+        };
+        expectStatistics();
+        const auto expectGraph = [&] {
+            ClickTab(1);
+            const PreviewPlotRecord& plot = GraphRun().PreviewPlot;
+            // The Y axis reaches the largest mean plus its S.D.: the first point's.
+            EXPECT_NEAR(plot.Height / plot.YScale / r.a, 5 + std::sqrt(32.0 / 7), 1e-12);
+            EXPECT_NEAR(plot.Width / plot.XScale, 4, 1e-12);
+            // Three points of some 20 red pixels each.
+            EXPECT_GT(RedPixels(Ctl<PictureBox>("picG(4)")->Picture()), 45);
+        };
+        expectGraph();
+        ShootDataPage(shots, QStringLiteral("extreme_%1").arg(QString::fromLatin1(r.name)));
+        ClickTab(0);
+
+        Form().SaveAsCommand();
+        frmFSAVE* save = FileSaveForm();
+        ASSERT_TRUE(save->findChild<FolderList*>(QStringLiteral("Dir1"))->SetPath(files.path()));
+        save->findChild<QLineEdit*>(QStringLiteral("txtFile"))->setText(QString::fromLatin1(r.name));
+        save->cmdSave_Click();
+        const QString saved = QString::fromLatin1(r.name) + QStringLiteral(".pmdt");
+        ASSERT_TRUE(QFile::exists(files.filePath(saved)));
+
+        Form().cmdAdd_Click();
+        Form().cmdOpen_Click(1);
+        frmFOPEN* open = FileOpenForm();
+        ASSERT_TRUE(open->findChild<FolderList*>(QStringLiteral("dirF"))->SetPath(files.path()));
+        ASSERT_TRUE(open->findChild<FileList*>(QStringLiteral("filF"))->ClickFile(saved));
+        open->cmdOpen_Click();
+        QApplication::processEvents();
+        Form().cmdNext_Click();
+        QApplication::processEvents();
+        expectStatistics();
+        expectGraph();
+        ClickTab(0);
+    }
+    EXPECT_EQ(answers.Texts(), QStringList());
 }
 
 // Every data type's pages with data, rendered for looking at: to PERMSIM_SHOT_DIR when it

@@ -81,6 +81,19 @@ TEST_F(CurveFits, InputsAreCheckedBeforeAFit)
          "Loading Amount, Q(inf.) [mcg/cm2]:", 1},
         {"release: two points", CurveFitKind::Release, [](ModelState& m) { m.LastTimeIndex = 1; },
          "Lack of Data Points.", -1},
+        {"release: a mean a tenth above the loading", CurveFitKind::Release,
+         [](ModelState& m) {
+             m.AmountA = {1, 2, 1100};
+         },
+         "", -1},
+        {"release: means well above the loading", CurveFitKind::Release,
+         [](ModelState& m) {
+             m.AmountA = {1, 1100.5, 3000};
+         },
+         "Point 2: the mean released, 1.10050E+03 [mcg/cm2], exceeds the Loading Amount, Q(inf.), of 1.00000E+03 "
+         "[mcg/cm2] by more than a tenth. A matrix releases no more than it holds, so the data cannot be fitted with "
+         "this loading.",
+         -1},
         {"bolus: dose in mg", CurveFitKind::Compartments, [](ModelState& m) { m.PkDose = 0; }, "Dose [mg]", 0},
         {"bolus: dose in mcg", CurveFitKind::Compartments,
          [](ModelState& m) {

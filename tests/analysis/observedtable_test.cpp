@@ -95,7 +95,9 @@ TEST_F(Sheet, ATextThatIsNoAllowedNumberIsRefusedAndTheCellKeepsItsValue)
                         {"1.5.", "is not a number"},
                         {"abc", "is not a number"},
                         {"-2", "below 0"},
-                        {"1e400", "is not a number"}};
+                        {"1e400", "is not a number"},
+                        {"1.5e301", "\"1.5e301\" is too large; the largest value is 1.00000E+301."},
+                        {"9e-302", "\"9e-302\" is too small; the smallest value above 0 is 1.00000E-301."}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.typed);
         r.SetEditText(2, kFirst, QString::fromLatin1(row.typed));
@@ -189,9 +191,13 @@ TEST(ObservedTableModel, AUnitChangeRescalesTheDisplayOnly)
     grid.SetUnits(Nanograms(), MeanErrorGridHeaders(Nanograms(), 0), u'.');
     EXPECT_EQ(grid.CellText(0, kFirst), QStringLiteral("1.50000E+03"));
     EXPECT_EQ(grid.Value(0, kFirst), 1.5);
-    // Typed in the unit shown: 2 ng/cm2 is 0.002 mcg/cm2.
+    // Typed in the unit shown: 2 ng/cm2 is 0.002 mcg/cm2, and the limits are in it too.
     ASSERT_TRUE(grid.SetTextBlock(1, kX, {{"1", "2"}}).isEmpty());
     EXPECT_DOUBLE_EQ(*grid.Value(1, kFirst), 0.002);
+    EXPECT_TRUE(grid.SetTextBlock(2, kX, {{"2", "1e304"}}).isEmpty());
+    EXPECT_EQ(grid.SetTextBlock(2, kX, {{"2", "2e304"}}),
+              "Point 3, \"Mean [ng/cm2]\": \"2e304\" is too large; the largest value is 1.00000E+304. Nothing was "
+              "pasted.");
 }
 
 TEST(ObservedTableModel, ACommaSeparatorReadsAndShowsTheComma)

@@ -165,6 +165,59 @@ TEST(CurveFitFile, MatrixReleaseRecoversItsDiffusionCoefficient)
     EXPECT_EQ(appended.back(), std::vector<double>{0});
 }
 
+// Release from a slab 0.02 cm thick loaded with 800 mcg/cm2, Dm 3e-8 cm2/s, fitted with the
+// loading typed. With its own loading Dm comes back. With 100 the data lie far above the
+// loading at every time, and no curve of the model, which rises to the loading and no
+// higher, follows them: the fit fails and reports nothing. So it does for data standing at
+// the loading from the first time on, whose Dm has no upper bound. A loading below the
+// data's plateau still leaves a curve that rises through the early data.
+TEST(CurveFit, ReleaseDataThatNoCurveOfTheLoadingFollowsAreAFailedFit)
+{
+    ReleaseCase slab;
+    slab.q0 = 800;
+    slab.length = 0.02;
+    slab.d = 3e-8;
+    slab.t = {0.05, 0.1, 0.15, 1.2, 2, 3, 4, 6, 8, 12};
+    struct Row {
+        const char* what;
+        double loading;
+        int weight;
+        bool plateau;  // every observation at the loading
+        int flag;
+    };
+    const Row rows[] = {
+        {"its own loading", 800, 0, false, 0},
+        {"loading 100", 100, 0, false, 1},
+        {"loading 100, weight 1/y^2", 100, 2, false, 1},
+        {"at the loading from the start", 800, 0, true, 1},
+        {"loading 700", 700, 0, false, 0},
+    };
+    const auto zero = [](double v) { return v == 0; };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        pmsd::CurveFitInput input;
+        input.kind = 0;
+        input.thickness = slab.length;
+        input.amount = row.loading;
+        input.weightKind = row.weight;
+        input.x = slab.t;
+        for (double t : slab.t)
+            input.y.push_back(row.plateau ? slab.q0 : releasedAmount(slab.q0, slab.tau(t)));
+        const pmsd::CurveFitResult result = pmsd::computeCurveFit(input);
+        EXPECT_EQ(result.errorFlag, row.flag) << "Dm " << result.q[1];
+        if (row.flag == 0) {
+            if (row.loading == slab.q0)
+                EXPECT_TRUE(nearRelative(result.q[1], slab.d, 1e-4)) << result.q[1];
+            continue;
+        }
+        EXPECT_TRUE(std::all_of(result.a.begin(), result.a.end(), zero));
+        EXPECT_TRUE(std::all_of(result.q.begin(), result.q.end(), zero));
+        EXPECT_TRUE(std::all_of(result.fitted.begin(), result.fitted.end(), zero));
+        EXPECT_TRUE(std::all_of(result.curveY.begin(), result.curveY.end(), zero));
+        EXPECT_EQ(result.maximum, 0);
+    }
+}
+
 TEST(CurveFitFile, SkinProfileRecoversDiffusionPartitionAndAmount)
 {
     const SkinCase skin;
@@ -391,6 +444,10 @@ TEST(CurveFitFile, FitterNeverHangs)
         EXPECT_EQ(appended.back(), std::to_string(row.flag));
         if (row.flag == 1) {
             EXPECT_EQ(appended[appended.size() - 2], "0,0,0");
+            // No coefficient of the steps that led nowhere: the parameter lines hold zeros.
+            const std::size_t parameterLines = row.lines[0].text() == "1" ? 9 : 1;
+            for (std::size_t j = 0; j < parameterLines; ++j)
+                EXPECT_EQ(appended[j].find_first_not_of("0,"), std::string::npos) << appended[j];
         }
         for (const std::string& line : appended)
             EXPECT_EQ(line.find_first_of("ni"), std::string::npos) << line;  // no nan, no inf

@@ -232,6 +232,35 @@ TEST_F(PreviewTest, DataPointsAreCirclesWithGreyErrorBars)
     EXPECT_GT(point.Order, grey.back().Order);  // the point covers its bar
 }
 
+// Times and values at the limits the data sheet takes (1e301 and 1e-301, in every display
+// unit, here ng/mL, a thousand times the internal mcg/mL): the points stand where they do at
+// the scale of 1, on both axes, and every scale number is a finite number.
+TEST_F(PreviewTest, DataPointsOfTheLargestAndSmallestValuesStandInTheFrame)
+{
+    s.BloodConcUnit = 2;
+    for (const double a : {1e301, 1e-301}) {
+        for (const bool logY : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "a " << a << (logY ? ", log" : ", linear"));
+            canvas.Clear();
+            const std::vector<double> y = {a, a / 2, a / 10};
+            const PreviewPlotRecord p = Draw(20, {a / 4, a / 2, a}, y, {0, 0, 0}, a, a, logY, a / 10);
+            ASSERT_EQ(canvas.Circles().size(), 3u);
+            for (int i = 0; i < 3; ++i) {
+                const QPointF centre = canvas.Circles()[std::size_t(i)].Centre;
+                EXPECT_NEAR(centre.x(), p.Left + p.Width / std::pow(2, 2 - i), kTolerance) << i;
+                const double height = logY ? (std::log10(y[std::size_t(i)] / a) + 1) * p.Height
+                                           : y[std::size_t(i)] / a * p.Height;
+                EXPECT_NEAR(centre.y(), p.Bottom - height, kTolerance) << i;
+            }
+            for (const DrawnText& text : canvas.Texts()) {
+                EXPECT_FALSE(text.Text.contains(QStringLiteral("Inf"), Qt::CaseInsensitive)) << text.Text.toStdString();
+                EXPECT_FALSE(text.Text.contains(QStringLiteral("NaN"), Qt::CaseInsensitive)) << text.Text.toStdString();
+            }
+            EXPECT_NE(canvas.FindText(a > 1 ? "1.00E+304" : "1.00E-298"), nullptr);
+        }
+    }
+}
+
 TEST_F(PreviewTest, ALowerErrorEndAtOrBelowZeroFallsToTheLogFloor)
 {
     const PreviewPlotRecord p = Draw(20, {1}, {0.01}, {0.02}, 1, 1, true, 0.001);
