@@ -96,6 +96,10 @@ void frmSPACE::AddNewCase(qint16& caseShown)
     ClearAnalysisResults(m);
     m.ParameterSource = 0;
     m.AucRange = {0, 0};
+    // Its graph settings file is written below: it takes the new case's own series and no
+    // note line of the case it was made from.
+    m.CurrentCase = m.CaseSerial;
+    SetNewCaseGraphSeries(m);
 
     const QString name = CaseName(m.CaseSerial);
     const TabFilePaths paths = MakeTabFilePaths(m, name);

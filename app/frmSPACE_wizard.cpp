@@ -15,6 +15,7 @@
 #include "modRES.h"
 #include "modSPACE.h"
 #include "pagesetup.h"
+#include "pagestore.h"
 #include "seriesprep.h"
 
 #include "defaults.h"
@@ -37,6 +38,20 @@ qint16 CategoryOfTypeOption(int k)
 {
     static constexpr qint16 kCategory[] = {1, 1, 2, 3, 4};
     return k >= 0 && k < 5 ? kCategory[k] : qint16(0);
+}
+
+// The parts of the model that a step-0 choice takes into use start from their defaults where
+// the parameter pages stored them as not in use (0): a case made from another, or one whose
+// model changed, never shows those zeros as its parameters.
+void TakeIntoUse(ModelState& m, const ModelChoiceRecord& before)
+{
+    if (m.ModelChoice == before)
+        return;
+    ModelState defaults;
+    SetModelDefaults(defaults, PrinterPage{});
+    PageRecords records = PageRecordsOf(m);
+    FillFieldsTakenIntoUse(before, records, PageRecordsOf(defaults));
+    CommitPageRecords(records, m);
 }
 
 // The graph button that entering result page `page` enables, or -1 for none.
@@ -198,11 +213,13 @@ void frmSPACE::ReadModeChoices()
     };
     switch (m.DataType) {
     case 0: {
+        const ModelChoiceRecord before = m.ModelChoice;
         qint16* flags[4] = {&m.ModelChoice.Binding, &m.ModelChoice.Metabolism, &m.ModelChoice.Iontophoresis,
                             &m.ModelChoice.Pharmacodynamics};
         const QList<QAbstractButton*> checks = ControlArray<QAbstractButton>(QStringLiteral("chkP"));
         for (int i = 0; i < checks.size() && i < 4; ++i)
             *flags[i] = checks[i]->isChecked() ? 1 : 0;
+        TakeIntoUse(m, before);
         break;
     }
     case 1:
@@ -250,6 +267,7 @@ void frmSPACE::optMode_Click(int index)
 void frmSPACE::optM0_Click(int index)
 {
     ModelChoiceRecord& choice = Model().ModelChoice;
+    const ModelChoiceRecord before = choice;
     choice.Formulation = qint16(index);
     const QList<QWidget*> options = ControlArray<QWidget>(QStringLiteral("optM0"));
     const QList<QWidget*> pictures = ControlArray<QWidget>(QStringLiteral("picM01A"));
@@ -259,11 +277,13 @@ void frmSPACE::optM0_Click(int index)
             pictures[i]->setVisible(i == index);
     }
     choice.ModelType = qint16(choice.Formulation * 2 + choice.SkinLayers);
+    TakeIntoUse(Model(), before);
 }
 
 void frmSPACE::optM02_Click(int index)
 {
     ModelChoiceRecord& choice = Model().ModelChoice;
+    const ModelChoiceRecord before = choice;
     choice.SkinLayers = qint16(index);
     const QList<QWidget*> options = ControlArray<QWidget>(QStringLiteral("optM02"));
     const QList<QWidget*> pictures = ControlArray<QWidget>(QStringLiteral("picM01B"));
@@ -273,6 +293,7 @@ void frmSPACE::optM02_Click(int index)
             pictures[i]->setVisible(i == index);
     }
     choice.ModelType = qint16(choice.Formulation * 2 + choice.SkinLayers);
+    TakeIntoUse(Model(), before);
 }
 
 void frmSPACE::optM1_Click(int index)

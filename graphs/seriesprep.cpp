@@ -503,6 +503,18 @@ void PrepareGraphSeries(ModelState& s, GraphRunState& g, int step)
     }
 }
 
+void SetNewCaseGraphSeries(ModelState& s)
+{
+    for (int k = 0; k < kGraphKindCount; ++k) {
+        const std::size_t kind = std::size_t(k);
+        SetSeriesDefaults(s, k);
+        for (GraphItem* item :
+             {&s.SeriesStyleA[kind], &s.SeriesStyleB[kind], &s.SeriesStyleC[kind], &s.ErrorBarStyle[kind]})
+            item->Visible = 0;
+        s.GraphNote[kind].Text = {};
+    }
+}
+
 bool ReadCaseGraphSettings(ModelState& s, const QString& path, QString* error)
 {
     for (int k = 0; k < kGraphKindCount; ++k) {

@@ -50,6 +50,12 @@ void CollectCaseMaxima(const ModelState& state, GraphRunState& graphs);
 /// note lines of the current case. Any other step does nothing.
 void PrepareGraphSeries(ModelState& state, GraphRunState& graphs, int step);
 
+/// The graph settings a new case starts with, for the serial CurrentCase: its series, error
+/// bars and note kinds at their defaults, hidden until step 1 shows them, and no note text.
+/// Nothing of the case it was made from (names, styles, what was shown, the note lines of that
+/// case's results and analyses) stays.
+void SetNewCaseGraphSeries(ModelState& state);
+
 /// Reads the case's graph settings file after giving the case's series, error bars and
 /// notes their defaults, so a file that cannot be read leaves this case's defaults, never
 /// the styles of the case shown before. False, with the reason in `error`, when the file

@@ -285,14 +285,9 @@ void ClearResultArrays(ModelState& state)
     state.RepValue.Resize(1, std::size_t(std::max<int>(state.RepColumns, 0)) + 1);
     state.RepValue2.Resize(1, std::size_t(std::max<int>(state.RepColumns2, 0)) + 1);
 
-    ResultMaximaRecord& m = state.ResultMaxima;
-    for (double* v : {&m.Time, &m.Amount, &m.BloodConc, &m.AmountA, &m.AmountB, &m.AmountC, &m.BloodConcA,
-                      &m.BloodConcB, &m.BloodConcC, &m.FormulationConcA, &m.SkinConcA, &m.SkinConcB, &m.SkinConcC,
-                      &m.ViableConcA, &m.ViableConcB, &m.ViableConcC})
-        *v = 0;
-    // The fitted curves are gone with the arrays above: no fit is left to show or describe.
-    for (double* v : {&m.ReleaseFit, &m.PkFit, &m.DistributionFit})
-        *v = 0;
+    // Every maximum describes the results, the observed data or a fitted curve emptied above:
+    // none is left to size an axis or to show a fit.
+    state.ResultMaxima = ResultMaximaRecord{};
 
     state.TmaxValues.fill(0);
     state.CmaxValues.fill(0);

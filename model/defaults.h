@@ -29,8 +29,8 @@ void ApplyCalcOptions(ModelState& state);
 
 // Shrinks every result and observed-data array to one element (profiles to MeshCount + 3
 // nodes by one time, replicate tables to one row of their column count), zeroes the per-drug
-// tables, the first sixteen maxima and the maxima of the three fitted curves (so no fit is
-// left to show), and sets the result counts to 0.
+// tables and every maximum of the results, the observed data and the fitted curves (so no
+// axis is sized and no fit is shown from what is gone), and sets the result counts to 0.
 void ClearResultArrays(ModelState& state);
 
 // Empties what the analyses of observed data found or were given to work from: the regression

@@ -12,6 +12,7 @@
 #include "seriesprep.h"
 
 #include "casememo.h"
+#include "defaults.h"
 #include "graphsettings.h"
 #include "modelfile.h"
 #include "modelstate.h"
@@ -106,7 +107,8 @@ RunEnd RunEngine(frmCPGRS& progress, QString& failure, bool& caseFileReplaced)
     return RunEnd::Finished;
 }
 
-// The result pages, previews, graph series and graph settings of the new results.
+// The result pages, previews, graph series and graph settings of the case's results: those of
+// the run just finished, or none after a run that did not finish.
 void ShowRunResults()
 {
     ModelState& m = Model();
@@ -171,8 +173,12 @@ void cmdCalc_Click()
     EnableStart(true);
     if (end == RunEnd::Finished)
         return;
-    // The working file, and the case file when it was replaced, hold the case again with the
-    // results the pages show.
+    // A run that did not finish leaves the case as one not yet run. The results of the run
+    // before were made with other inputs (a length, an output interval) than those now on the
+    // pages; kept, they would pass for results of these inputs. The working file, and the
+    // case file when it was replaced, hold the case again as the pages show it.
+    ClearResultArrays(m);
+    ShowRunResults();
     QString unused;
     if (StoreModelFile(m, m.TempModelFile, true).ok && caseFileReplaced)
         CopyCaseFile(m.TempModelFile, m.TabCaseFile, unused);

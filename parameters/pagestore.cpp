@@ -223,3 +223,28 @@ StoreResult StorePageValues(const PageValues& values, PageRecords& records)
     records = std::move(scratch);
     return {};
 }
+
+void FillFieldsTakenIntoUse(const ModelChoiceRecord& before, PageRecords& records, const PageRecords& defaults)
+{
+    PageRecords was = records;
+    was.ModelChoice = before;
+    PageRecords fresh = defaults;
+    for (const PageField& field : PageFields()) {
+        if (!field.ZeroFirst || !field.StoredWhen || field.StoredWhen(was) || !field.StoredWhen(records))
+            continue;
+        if (field.Number) {
+            if (field.Number(records) != 0)
+                continue;
+            field.Number(records) = field.Number(fresh);
+            // The default value counts in the default unit.
+            if (field.UnitIndex)
+                field.UnitIndex(records) = field.UnitIndex(fresh);
+        } else if (field.Index) {
+            if (field.Index(records) == 0)
+                field.Index(records) = field.Index(fresh);
+        } else if (field.Text) {
+            if (field.Text(records).isEmpty())
+                field.Text(records) = field.Text(fresh);
+        }
+    }
+}

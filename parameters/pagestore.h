@@ -33,3 +33,10 @@ struct StoreResult {
 /// kinetics boxes. A list or option group without a selection keeps the stored index. When a
 /// value cannot be read nothing is changed and the result names the control.
 StoreResult StorePageValues(const PageValues& values, PageRecords& records);
+
+/// A field the store empties while its part of the model is not in use holds 0 there, which
+/// stands for no value. Each such field that the model choice of `records` uses and `before`
+/// did not, and that still holds that 0 (or an empty text), takes its value, and the unit
+/// beside it, from `defaults`: a part taken into use starts from valid values. Every other
+/// field keeps what it holds.
+void FillFieldsTakenIntoUse(const ModelChoiceRecord& before, PageRecords& records, const PageRecords& defaults);

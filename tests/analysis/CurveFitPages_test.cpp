@@ -6,9 +6,13 @@
 #include "FitTruths.h"
 #include "texttable.h"
 
+#include "frmGRAPH.h"
+#include "graphpage.h"
 #include "graphstate.h"
 #include "modSPACE.h"
 #include "modelfile.h"
+
+#include "paths.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -22,6 +26,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <numbers>
 
 namespace {
 
@@ -47,7 +52,7 @@ class CurveFitPageTest : public DataPageTest {
 protected:
     QString Exchange() const { return Model().TempFolder + QStringLiteral("/curvefit.txt"); }
     void Type(const QString& box, const QString& text) { Ctl<QLineEdit>(box)->setText(text); }
-    void Click(const char* command) { Ctl<QPushButton>(QString::fromLatin1(command))->click(); }
+    void Click(const char* command) { Ctl<QAbstractButton>(QString::fromLatin1(command))->click(); }
     int PreviewCurve() { return CurvePixels(Ctl<PictureBox>(QStringLiteral("picG(4)"))->Picture()); }
     QStringList Report() { return Ctl<QPlainTextEdit>(QStringLiteral("txt1E32"))->toPlainText().split(u'\n'); }
     double LabelValue(const QString& label) { return Ctl<QLabel>(label)->text().toDouble(); }
@@ -164,6 +169,155 @@ TEST_F(CurveFitPageTest, ANewCaseShowsNoFitOfTheCaseBefore)
     EXPECT_EQ(Report().value(7), equation);
     EXPECT_EQ(Model().GraphNote[1].Text[1], equation);
     EXPECT_GT(PreviewCurve(), 50);
+}
+
+// A new case made from a case with a fit, an AUC or a regression holds nothing of it: no
+// note text in the model state, in its working graph file or in its case graph file, before
+// and after it is saved; the graph window shows the analysed case's note lines once, for that
+// case alone.
+TEST_F(CurveFitPageTest, ANewCaseHoldsNoNoteOfTheCaseItWasMadeFrom)
+{
+    const fittruth::ReleaseCase release;
+    const fittruth::SkinCase skin;
+    const fittruth::Body body{1, 100, 0.2, 0, 0, 0, 0};  // V1 100 mL, k10 0.2 1/h
+    const fittruth::Dosing infusion{10000, 2, 100};      // 10 mg over 2 h
+    const auto crank = [](double hours) {                // in vitro permeation, lag 1 h
+        if (hours <= 0)
+            return 0.0;
+        const double tau = hours / 6;
+        double series = 0;
+        for (int n = 1; n <= 100; ++n)
+            series +=
+                (n % 2 == 0 ? 1.0 : -1.0) / (n * n) * std::exp(-tau * n * n * std::numbers::pi * std::numbers::pi);
+        return 100 * (tau - 1.0 / 6 - 2 / (std::numbers::pi * std::numbers::pi) * series);
+    };
+    const auto compartments = [this](const char* dose, int count) {
+        Ctl<QComboBox>("cbo1E3(0)")->setCurrentIndex(0);  // [mg]
+        Ctl<QComboBox>("cbo1E3(1)")->setCurrentIndex(0);  // [h]
+        Type("txt1E3(0)", QString::fromLatin1(dose));
+        Ctl<UpDown>("upd1E3")->setValue(count);
+        Click("cmd1E3");
+    };
+    struct Row {
+        const char* what;
+        DataCaseChoice choice;
+        QString rows;
+        std::function<void()> analyse;
+    };
+    const Row rows[] = {
+        {"oral",
+         {2, 3},
+         Rows(kTimes, [](double t) { return 10 * (std::exp(-0.2 * t) - std::exp(-t)); }),
+         [&] {
+             Type("txt1E3(2)", "80");
+             compartments("2", 1);
+         }},
+        {"bolus", {2, 1}, Rows(kTimes, TwoExponentials), [&] { compartments("1", 2); }},
+        {"infusion",
+         {2, 2},
+         Rows(kTimes, [&](double t) { return fittruth::concentration(2, body, 0, t, infusion); }),
+         [&] {
+             Type("txt1E3(1)", "2");
+             compartments("10", 1);
+         }},
+        {"release",
+         {1, -1},
+         Rows(release.t, [&](double t) { return fittruth::releasedAmount(release.q0, release.tau(t)); }),
+         [&] {
+             Type("txt1E1(0)", "0.05");
+             Type("txt1E1(1)", "1000");
+             Click("cmd1E1");
+         }},
+        {"skin distribution",
+         {3, -1},
+         Rows(skin.depth(),
+              [&](double x) {
+                  return fittruth::membraneConcentration(skin.k * skin.vehicle, skin.length, skin.d, skin.seconds, x);
+              }),
+         [&] {
+             Type("txt1E4(0)", QString::number(skin.seconds / 3600, 'g', 17));
+             Type("txt1E4(1)", "0.002");
+             Type("txt1E4(2)", "1000");
+             Click("cmd1E4");
+         }},
+        {"AUC", {2, 0}, Rows(kTimes, TwoExponentials), [] {}},
+        {"regression",
+         {0, 0},
+         [&] {
+             QString text;  // three cells a row, 2 % apart
+             for (double t : Times(0.5, 12))
+                 text +=
+                     QStringLiteral("%1\t%2\t%3\t%4\n").arg(t).arg(0.98 * crank(t)).arg(crank(t)).arg(1.02 * crank(t));
+             return text;
+         }(),
+         [&] {
+             Click("opt1E0(1)");  // automatic
+             Click("cmd1E0");
+             ClickTab(4);
+             Type("txt4E0(0)", "0.002");
+             Click("cmd4E0");  // the parameters of the regression's flux and lag
+             ClickTab(1);
+         }},
+    };
+    auto* tabs = Ctl<QTabBar>("tbsD");
+    const auto closeGraphs = [] {
+        for (int kind = 0; kind < kGraphKindCount; ++kind)
+            if (frmGRAPH* window = GraphWindowOf(kind))
+                window->FileClose_Click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    const auto noteLines = [](int kind) {
+        QStringList lines;
+        for (const DrawnText& text : GraphWindowOf(kind)->BoxDrawing(kNoteBox).Texts())
+            lines.append(text.Text);
+        return lines;
+    };
+    BoxAnswerer answers;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        OpenWithData(r.choice, r.rows);
+        r.analyse();
+        Click("cmdG(4)");
+        const int kind = Model().CurrentGraph;
+        ASSERT_NE(GraphWindowOf(kind), nullptr);
+        QStringList source;
+        for (const GraphItem& note : Model().GraphNote)
+            for (const QString& text : note.Text)
+                if (!text.isEmpty())
+                    source.append(text);
+        ASSERT_FALSE(source.isEmpty());
+        const QStringList shownBefore = noteLines(kind);
+        const QString sourceName = CaseName(Model().CurrentCase);
+        const int sourceTab = tabs->currentIndex();
+        closeGraphs();
+
+        Form().cmdAdd_Click();
+        Ctl<QAbstractButton>("optMode(0)")->click();  // Add Data > Simulation
+        EXPECT_EQ(Model().ResultMaxima, ResultMaximaRecord{});
+        for (const GraphItem& note : Model().GraphNote)
+            EXPECT_EQ(note.Text, (std::array<QString, 9>{}));
+        const QString graphFile = Model().TabGraphFile;
+        const auto holdsNothingOfTheSource = [&](const QString& path) {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+            const QString text = QString::fromUtf8(file.readAll());
+            EXPECT_FALSE(text.contains(sourceName)) << path.toStdString();
+            for (const QString& line : source)
+                EXPECT_FALSE(text.contains(line)) << path.toStdString() << ": " << line.toStdString();
+        };
+        holdsNothingOfTheSource(Model().TempGraphFile);
+        holdsNothingOfTheSource(graphFile);
+        tabs->setCurrentIndex(sourceTab);  // the new case is saved as it is left
+        holdsNothingOfTheSource(graphFile);
+        ClickTab(1);
+        Click("cmdG(4)");
+        ASSERT_NE(GraphWindowOf(kind), nullptr);
+        const QStringList shownAfter = noteLines(kind);
+        for (const QString& line : source)
+            EXPECT_EQ(shownAfter.count(line), shownBefore.count(line)) << line.toStdString();
+        closeGraphs();
+    }
+    EXPECT_EQ(answers.Texts(), QStringList());
 }
 
 // Units, warnings and the points needed: a refused fit never reaches the engine.

@@ -3,6 +3,7 @@
 // file imported into the in vitro calculator of a new simulation case, the run, and the
 // simulated steady flux against the flux of the data.
 #include "RoadFixture.h"
+#include "UserLocale.h"
 
 #include "FitTruths.h"
 #include "aidwindows.h"
@@ -398,6 +399,85 @@ TEST_F(DataCaseRoadTest, EveryDataCaseReopenedLookedAtAndSavedAgainIsTheSameFile
         Click(QStringLiteral("cmdAdd"));
     }
     EXPECT_EQ(boxes.Texts(), QStringList());
+}
+
+// A new simulation case made in a session with data cases starts from valid formulation
+// values: the data cases hold no formulation, and the zeros that the pages store for a
+// formulation not in use (here that of the first case, looked at before it became a data case)
+// never reach a case that takes a formulation into use. The user's own steps: Reset, a look
+// at the parameter pages, Data Analysis, Open a saved in vitro file, Save As, a time edited,
+// Add Data for pasted in vitro data, Add Data > Simulation > Drug-Dissolved Matrix.
+TEST_F(RoadTest, ANewSimulationCaseAfterDataCasesStartsFromValidFormulationValues)
+{
+    MessageAnswerer boxes(QMessageBox::Yes);
+    const QString rows = QStringLiteral("0\t0\n1\t2\n2\t5\n3\t9\n4\t13\n");
+    Click(QStringLiteral("optMode(1)"));
+    Click(QStringLiteral("optM1(0)"));
+    Click(QStringLiteral("cmdNext"));
+    Paste(QStringLiteral("msgE(0)"), 0, ObservedTableModel::kXColumn, rows);
+    SaveAs(QStringLiteral("in vitro"));
+
+    struct Row {
+        const char* what;
+        const QLocale& locale;
+        bool dataCases;
+    };
+    const Row sessions[] = {
+        {"data cases", PointLocale(), true},
+        {"data cases, de_DE", CommaLocale(), true},
+        {"a constant-concentration case at its results", PointLocale(), false},
+    };
+    for (const Row& r : sessions) {
+        SCOPED_TRACE(r.what);
+        UserLocale locale;
+        locale.Use(r.locale);
+        m_form->ResetCommand();
+        QApplication::processEvents();
+        Click(QStringLiteral("cmdNext"));  // the pages of the constant-concentration default
+        if (r.dataCases) {
+            Click(QStringLiteral("cmdBack"));
+            Click(QStringLiteral("optMode(1)"));
+            Click(QStringLiteral("cmdOpen(1)"));
+            OpenInDialog(QStringLiteral("in vitro.pmdt"));
+            Click(QStringLiteral("cmdNext"));
+            SaveAs(QStringLiteral("in vitro %1").arg(&r - sessions));
+            auto* grid = Ctl<QTableView>(QStringLiteral("msgE(0)"));
+            grid->setFocus();
+            grid->setCurrentIndex(grid->model()->index(1, ObservedTableModel::kXColumn));
+            QTest::keyClicks(grid, QStringLiteral("1") + DecimalSeparator() + QStringLiteral("5"));
+            QTest::keyClick(grid, Qt::Key_Return);
+            Click(QStringLiteral("cmdAdd"));
+            Click(QStringLiteral("cmdNext"));
+            Paste(QStringLiteral("msgE(0)"), 0, ObservedTableModel::kXColumn, rows);
+            Click(QStringLiteral("cmdAdd"));
+            Click(QStringLiteral("optMode(0)"));
+        } else {
+            Click(QStringLiteral("cmdNext"));
+            Click(QStringLiteral("cmdAdd"));
+        }
+        Click(QStringLiteral("optM0(1)"));  // drug-dissolved matrix
+        Click(QStringLiteral("cmdNext"));
+        ASSERT_EQ(Step(), 1);
+        // Matrix thickness [cm], Dm, Kds and Cd: the defaults, shown and held.
+        const std::pair<const char*, double> shown[] = {
+            {"txt1P(0)", 0.005}, {"txt1P(1)", 1e-10}, {"txt1P(2)", 1}, {"txt1P(3)", 1e4}};
+        for (const auto& [box, value] : shown) {
+            const QString text = Ctl<QLineEdit>(QString::fromLatin1(box))->text();
+            EXPECT_EQ(ParseLocaleDouble(text, DecimalSeparator()), value) << box << " \"" << text.toStdString() << '"';
+        }
+        EXPECT_EQ(Ctl<QComboBox>(QStringLiteral("cbo1P(0)"))->currentIndex(), 0);  // [cm]
+        const FormulationParamsRecord& f = Model().FormulationParams;
+        EXPECT_EQ(f.Thickness, 0.005);
+        EXPECT_EQ(f.ThicknessUnit, 0);
+        EXPECT_EQ(f.Diffusivity, 1e-10);
+        EXPECT_EQ(f.Partition, 1);
+        EXPECT_EQ(f.InitialConc, 1e4);
+        EXPECT_TRUE(Ctl<QPushButton>(QStringLiteral("cmdNext"))->isEnabled());  // every page valid
+        Turn(QStringLiteral("sstP"), 1);
+        m_form->grab().save(ShotPath(QStringLiteral("road_new_matrix_case_%1").arg(&r - sessions)));
+    }
+    for (const QString& text : boxes.Texts())
+        EXPECT_TRUE(text.contains(QStringLiteral("Reset this window to initial state"))) << text.toStdString();
 }
 
 }  // namespace

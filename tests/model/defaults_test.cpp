@@ -602,7 +602,7 @@ TEST(ClearResultArrays, LeavesOneElementAndSizesProfilesByMesh)
     s.TmaxValues = {1, 2, 3, 4};
     s.CmaxValues = {1, 2, 3, 4};
     s.AucTotalValues = {1, 2, 3, 4};
-    // The twenty-nine maxima in their stored order; the first sixteen are the results'.
+    // The twenty-nine maxima in their stored order.
     double ResultMaximaRecord::* const maxima[] = {
         &ResultMaximaRecord::Time,
         &ResultMaximaRecord::Amount,
@@ -667,10 +667,10 @@ TEST(ClearResultArrays, LeavesOneElementAndSizesProfilesByMesh)
     EXPECT_EQ(s.TmaxValues, (std::array<double, 4>{}));
     EXPECT_EQ(s.CmaxValues, (std::array<double, 4>{}));
     EXPECT_EQ(s.AucTotalValues, (std::array<double, 4>{}));
-    // The maxima of the fitted curves go with the curves: no stale fit is left to show.
-    const auto fitted = [](std::size_t k) { return k == 20 || k == 23 || k == 27; };
+    // Every maximum goes with the arrays it describes: no stale fit, observed time or value
+    // is left to show or to size an axis.
     for (std::size_t k = 0; k < std::size(maxima); ++k)
-        EXPECT_EQ(s.ResultMaxima.*maxima[k], k < 16 || fitted(k) ? 0 : kJunk) << "maximum " << k;
+        EXPECT_EQ(s.ResultMaxima.*maxima[k], 0) << "maximum " << k;
     EXPECT_EQ(s.RegSlope, std::vector<double>{1.0});
 }
 

@@ -114,7 +114,8 @@ TEST_F(PagesTest, NextTellsWhichValuesItWaitsFor)
     auto* next = Ctl<QPushButton>("cmdNext");
     auto* line = Form().Control<QLabel>("lblWanted");
     auto* pages = Ctl<TabControl>("sstP");
-    // The store sets what the first case does not use to 0.
+    // A part of the model taken into use starts from valid values; Next waits once its boxes
+    // are emptied to 0.
     Form().cmdNext_Click();
     EXPECT_TRUE(next->isEnabled());
     for (const Row& row : rows) {
@@ -122,6 +123,9 @@ TEST_F(PagesTest, NextTellsWhichValuesItWaitsFor)
         Form().cmdBack_Click();
         ChooseModel(row.choice);
         Form().cmdNext_Click();
+        EXPECT_TRUE(next->isEnabled());
+        for (const QString& box : row.wanted)
+            Ctl<QLineEdit>(box)->setText(QStringLiteral("0"));
         EXPECT_FALSE(next->isEnabled());
         QStringList marked;
         for (const PageField& field : PageFields()) {

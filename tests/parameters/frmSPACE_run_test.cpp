@@ -75,12 +75,14 @@ private:
     int m_highest = -1;
 };
 
-// What a stopped or failed run must leave as it was: the case's results in the model state,
-// on the time-course grid and in the case file.
+// What the result pages and files of a case hold: its results in the model state, on the
+// time-course grid, the Tmax, Cmax and AUC grid and the AUC time lists, and its case file.
 struct CaseSnapshot {
     qint16 last = 0;
     std::vector<double> amounts;
     QStringList gridTimes;
+    QStringList peakCells;
+    int aucTimes = 0;
     QByteArray caseFile;
 };
 
@@ -133,26 +135,37 @@ protected:
     CaseSnapshot Snapshot()
     {
         const ModelState& m = Model();
-        CaseSnapshot s{m.LastTimeIndex, m.AmountA, {}, FileBytes(m.TabCaseFile)};
+        CaseSnapshot s{m.LastTimeIndex, m.AmountA, {}, {}, 0, FileBytes(m.TabCaseFile)};
         auto* grid = Ctl<GridView>(QStringLiteral("msg1S"));
         for (int row = 1; row < grid->Rows(); ++row)
             s.gridTimes.append(grid->TextMatrix(row, 0));
+        auto* peak = Ctl<GridView>(QStringLiteral("msg3S"));
+        for (int row = 1; row < peak->Rows(); ++row)
+            for (int col = 1; col < peak->Cols(); ++col)
+                s.peakCells.append(peak->TextMatrix(row, col));
+        s.aucTimes = Ctl<QComboBox>(QStringLiteral("cbo3S(1)"))->count();
         return s;
     }
 
-    // The case, its grid, its case file and its working file all hold the results of `before`.
-    void ExpectUnchanged(const CaseSnapshot& before)
+    // A run that did not finish leaves the case as `notRun` showed it before its first run:
+    // no results in the model state, on the result pages or in the working file, which holds
+    // the inputs on the pages. The case file is the one of `before` the run, untouched.
+    void ExpectNotYetRun(const CaseSnapshot& notRun, const CaseSnapshot& before)
     {
         const ModelState& m = Model();
-        EXPECT_EQ(m.LastTimeIndex, before.last);
-        EXPECT_EQ(m.AmountA, before.amounts);
-        EXPECT_EQ(Snapshot().gridTimes, before.gridTimes);
+        EXPECT_EQ(m.LastTimeIndex, 0);
+        EXPECT_EQ(m.AmountA, std::vector<double>{0.0});
+        const CaseSnapshot now = Snapshot();
+        EXPECT_EQ(now.gridTimes, notRun.gridTimes);
+        EXPECT_EQ(now.peakCells, notRun.peakCells);
+        EXPECT_EQ(now.aucTimes, notRun.aucTimes);
         EXPECT_EQ(FileBytes(m.TabCaseFile), before.caseFile);
         ModelState working;
         qint16 dataType = -1;
         ASSERT_TRUE(ReadModelFile(working, m.TempModelFile, dataType, false).ok);
-        EXPECT_EQ(working.LastTimeIndex, before.last);
-        EXPECT_EQ(working.AmountA, before.amounts);
+        EXPECT_EQ(working.LastTimeIndex, 0);
+        EXPECT_EQ(working.AmountA, std::vector<double>{0.0});
+        EXPECT_EQ(working.Schedule.CalcLength, m.Schedule.CalcLength);
     }
 };
 
@@ -295,9 +308,12 @@ TEST_F(RunWindowTest, TheAucOfEveryIntervalIsTheTrapezoidSumOfTheBloodCurve)
     }
 }
 
-TEST_F(RunWindowTest, StopByTheButtonOrEnterKeepsThePreviousResultsAndASecondRunWorks)
+// A stopped run leaves no results: those of the run before, made with the output every hour,
+// would pass for results of the run asked for.
+TEST_F(RunWindowTest, StopByTheButtonOrEnterLeavesTheCaseNotYetRunAndASecondRunWorks)
 {
     NextToResults();
+    const CaseSnapshot notRun = Snapshot();
     Start();
     const CaseSnapshot before = Snapshot();
     ASSERT_EQ(before.last, 48);
@@ -325,7 +341,7 @@ TEST_F(RunWindowTest, StopByTheButtonOrEnterKeepsThePreviousResultsAndASecondRun
         EXPECT_LT(watch.Highest(), 100);
         EXPECT_EQ(boxes.Texts(), QStringList());
         ExpectIdle();
-        ExpectUnchanged(before);
+        ExpectNotYetRun(notRun, before);
     }
 
     Start();
@@ -434,6 +450,7 @@ TEST_F(RunWindowTest, WithMinuteOutputTheProgressWindowShowsTheStepFromTheStart)
 TEST_F(RunWindowTest, TooManyOutputTimesAreACalculationErrorAndTheProgramGoesOn)
 {
     NextToResults();
+    const CaseSnapshot notRun = Snapshot();
     Start();
     const CaseSnapshot before = Snapshot();
     Model().CalcOptions.IntervalIndex = 5;  // every minute
@@ -447,7 +464,7 @@ TEST_F(RunWindowTest, TooManyOutputTimesAreACalculationErrorAndTheProgramGoesOn)
         EXPECT_EQ(boxes.Icons()[0], QMessageBox::Critical);
     }
     ExpectIdle();
-    ExpectUnchanged(before);
+    ExpectNotYetRun(notRun, before);
 
     SetCalcLength(QStringLiteral("546"));
     Start();
@@ -458,9 +475,50 @@ TEST_F(RunWindowTest, TooManyOutputTimesAreACalculationErrorAndTheProgramGoesOn)
     EXPECT_EQ(grid->TextMatrix(32761, 0), QStringLiteral("546.00"));
 }
 
+// A case run for 96 h, then set to 9999 h at an output every minute, which the program
+// refuses (more output times than a run can hold): "Calculation Error!", and the result pages
+// show no results rather than the 96 h ones beside the 9999 h of the parameter list, as for a
+// case not yet run; the working file holds the inputs on the pages and no results.
+TEST_F(RunWindowTest, AFailedRunLeavesNoResultsOfTheRunBeforeOnThePages)
+{
+    NextToResults();
+    const CaseSnapshot notRun = Snapshot();
+    SetCalcLength(QStringLiteral("96"));
+    Start();
+    ExpectIdle();
+    ASSERT_EQ(Model().LastTimeIndex, 96);
+    const CaseSnapshot before = Snapshot();
+    Model().CalcOptions.IntervalIndex = 5;  // every minute
+    SetCalcLength(QStringLiteral("9999"));
+    {
+        MessageAnswerer boxes(QMessageBox::Yes);
+        Start();
+        ASSERT_EQ(boxes.Texts(), QStringList{QStringLiteral("Calculation Error!")});
+    }
+    ExpectIdle();
+    ExpectNotYetRun(notRun, before);
+    EXPECT_EQ(Model().Schedule.CalcLength, 9999);
+    const QStringList parameters = [&] {
+        QStringList texts;
+        auto* list = Ctl<GridView>(QStringLiteral("msg0S"));
+        for (int row = 0; row < list->Rows(); ++row)
+            for (int col = 0; col < list->Cols(); ++col)
+                texts.append(list->TextMatrix(row, col));
+        return texts;
+    }();
+    const qsizetype length = parameters.indexOf(QStringLiteral("Duration for Medication (Calculation Length) [h]"));
+    ASSERT_GE(length, 0);
+    EXPECT_EQ(parameters.value(length + 1), QStringLiteral("9999"));
+    for (int page : {0, 1, 2, 3, 4, 5}) {
+        TurnTo(page);
+        EXPECT_TRUE(m_form->grab().save(ShotPath(QStringLiteral("failed_run_page%1").arg(page))));
+    }
+}
+
 TEST_F(RunWindowTest, AnEngineThatCannotBeBoundOrGivesNoResultsIsACalculationError)
 {
     NextToResults();
+    const CaseSnapshot notRun = Snapshot();
     Start();
     const CaseSnapshot before = Snapshot();
     struct Row {
@@ -482,7 +540,7 @@ TEST_F(RunWindowTest, AnEngineThatCannotBeBoundOrGivesNoResultsIsACalculationErr
         ASSERT_EQ(boxes.Texts(), QStringList{QStringLiteral("Calculation Error!")});
         EXPECT_TRUE(boxes.InformativeTexts()[0].contains(row.named)) << boxes.InformativeTexts()[0].toStdString();
         ExpectIdle();
-        ExpectUnchanged(before);
+        ExpectNotYetRun(notRun, before);
     }
     EngineLibrary::SetLibraryPath(QString());
     Start();

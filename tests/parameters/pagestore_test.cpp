@@ -214,4 +214,103 @@ TEST(PageStore, DrugCNeedsBothMichaelisMentenConstants)
     EXPECT_NE(r.MetaboliteParams.V1[0], 0);
 }
 
+// A part of the model left unused and stored holds the store's zeros; when a later model
+// choice takes it into use, it starts from the defaults (0.005 cm, 1E-10 cm2/s, 1, 1E+04
+// mcg/mL for a matrix), never from those zeros. Values the case held in use stay.
+TEST(PageStore, APartTakenIntoUseStartsFromItsDefaultsNotFromTheStoresZeros)
+{
+    using pagecases::Choice;
+    struct Row {
+        const char* what;
+        ModelChoiceRecord before;
+        std::function<void(PageRecords&)> typed;  // what the pages held when they were stored
+        ModelChoiceRecord after;
+        std::function<void(const PageRecords&)> expect;
+    };
+    const Row rows[] = {
+        {"constant concentration, then a drug-dissolved matrix", Choice(0, 0, 0, 0, 0, 0),
+         [](PageRecords& r) {
+             r.FormulationParams.ThicknessUnit = 1;  // units stay through the store
+             r.FormulationParams.InitialConcUnit = 0;
+         },
+         Choice(1, 0, 0, 0, 0, 0),
+         [](const PageRecords& r) {
+             const FormulationParamsRecord& f = r.FormulationParams;
+             EXPECT_EQ(f.Thickness, 0.005);
+             EXPECT_EQ(f.ThicknessUnit, 0);  // [cm]
+             EXPECT_EQ(f.Diffusivity, 1e-10);
+             EXPECT_EQ(f.Partition, 1);
+             EXPECT_EQ(f.InitialConc, 1e4);
+             EXPECT_EQ(f.InitialConcUnit, 2);  // [mcg/mL]
+         }},
+        {"a dissolved matrix, then a dispersed one", Choice(1, 1, 0, 0, 0, 0),
+         [](PageRecords& r) {
+             r.FormulationParams.Thickness = 0.2;
+             r.FormulationParams.ThicknessUnit = 1;
+             r.FormulationParams.Diffusivity = 3e-9;
+             r.FormulationParams.Partition = 0.5;
+         },
+         Choice(2, 1, 0, 0, 0, 0),
+         [](const PageRecords& r) {
+             const FormulationParamsRecord& f = r.FormulationParams;
+             EXPECT_EQ(f.Thickness, 0.2);  // the matrix the case had
+             EXPECT_EQ(f.ThicknessUnit, 1);
+             EXPECT_EQ(f.Diffusivity, 3e-9);
+             EXPECT_EQ(f.Partition, 0.5);
+             EXPECT_EQ(f.Solubility, 1e4);
+             EXPECT_EQ(f.LoadingRatio, 2);
+             EXPECT_EQ(f.DissolutionRate, 0);
+         }},
+        {"constant concentration, then a vehicle", Choice(0, 0, 0, 0, 0, 0), [](PageRecords&) {},
+         Choice(3, 0, 0, 0, 0, 0),
+         [](const PageRecords& r) {
+             EXPECT_EQ(r.FormulationParams.InitialConc, 1e4);
+             EXPECT_EQ(r.FormulationParams.VehicleVolume, 0.01);
+             EXPECT_EQ(r.FormulationParams.Partition, 1);
+         }},
+        {"iontophoresis ticked", Choice(0, 0, 0, 0, 0, 0), [](PageRecords&) {}, Choice(0, 0, 0, 0, 1, 0),
+         [](const PageRecords& r) {
+             EXPECT_EQ(r.IontoParams.Time, (std::array<double, 4>{0, 4, 24, 0}));
+             EXPECT_EQ(r.IontoParams.Potential, 1);
+             EXPECT_EQ(r.IontoParams.Charge, 1);
+         }},
+        {"an effect ticked", Choice(0, 0, 0, 0, 0, 0), [](PageRecords&) {}, Choice(0, 0, 0, 0, 0, 1),
+         [](const PageRecords& r) {
+             EXPECT_EQ(r.PdParams.Emax, 100);
+             EXPECT_EQ(r.PdParams.EC50, 50);
+             EXPECT_EQ(r.PdParams.Hill, 1);
+             EXPECT_EQ(r.EffectUnitText, "%");
+         }},
+        // Nothing taken into use: the rate 0 typed for the dissolution and the emptied
+        // concentration of the unused dissolved-matrix boxes stay as they are.
+        {"two-layer skin under a dispersed matrix", Choice(2, 1, 0, 0, 0, 0),
+         [](PageRecords& r) {
+             r.FormulationParams.DissolutionControlled = 1;
+             r.FormulationParams.DissolutionRate = 0;
+         },
+         Choice(2, 0, 0, 0, 0, 0),
+         [](const PageRecords& r) {
+             EXPECT_EQ(r.FormulationParams.DissolutionRate, 0);
+             EXPECT_EQ(r.FormulationParams.InitialConc, 0);
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        PageRecords records = DefaultRecords();
+        records.ModelChoice = row.before;
+        row.typed(records);
+        ASSERT_TRUE(StorePageValues(ShowPageValues(records, QLatin1Char('.')), records).Ok);
+        records.ModelChoice = row.after;
+        PageRecords expected = records;
+        FillFieldsTakenIntoUse(row.before, records, DefaultRecords());
+        row.expect(records);
+        // Only the part taken into use changed.
+        expected.FormulationParams = records.FormulationParams;
+        expected.IontoParams = records.IontoParams;
+        expected.PdParams = records.PdParams;
+        expected.EffectUnitText = records.EffectUnitText;
+        EXPECT_TRUE(records == expected);
+    }
+}
+
 }  // namespace
