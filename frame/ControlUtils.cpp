@@ -213,8 +213,10 @@ void ShowForm(QWidget* /*caller*/, QWidget* form)
         return;
     BusyCursor busy;
     if (!form->isVisible()) {
-        KeepWithinScreen(form);
+        // Placed once shown, when its size and a dialog's own placement over its owner are
+        // final.
         form->show();
+        KeepWithinScreen(form);
     }
     form->raise();
     form->activateWindow();
