@@ -66,11 +66,18 @@ protected:
         const int row = m_grid->currentRow();
         const int column = m_grid->currentColumn();
         switch (event->type()) {
-        case QEvent::FocusIn:
-            // Only the count: an edit that a warning interrupted can still be undone.
-            form->CellKeyCount = 0;
+        case QEvent::FocusIn: {
+            // Coming back to the grid starts the cell afresh. A warning or menu that took the
+            // focus for a moment leaves the edit to be undone, and only the count starts anew.
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::MouseFocusReason
+                || reason == Qt::ShortcutFocusReason)
+                StartCellAfresh(m_grid, form->CellKeyCount);
+            else
+                form->CellKeyCount = 0;
             PaintCell(m_grid, row, column, kEditedCellColour);
             return false;
+        }
         case QEvent::FocusOut:
             PaintCell(m_grid, row, column, kLeftCellColour);
             return false;

@@ -168,6 +168,12 @@ TEST_F(ScheduleTest, AfterEnterTypingReplacesAndEscapeRestores)
     // The next key after Escape replaces the restored value.
     QTest::keyClicks(Grid(), "3");
     EXPECT_EQ(Grid()->TextMatrix(1, 4), "3");
+    // Leaving the grid by Tab and coming back ends the edit: Escape keeps what was typed.
+    QTest::keyClick(Grid(), Qt::Key_Tab);
+    ASSERT_FALSE(Grid()->hasFocus());
+    Grid()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(Grid(), Qt::Key_Escape);
+    EXPECT_EQ(Grid()->TextMatrix(1, 4), "3");
     QTest::keyClick(Grid(), Qt::Key_Return);
     ASSERT_TRUE(StoreParametersFromPages());
     EXPECT_EQ(Model().Schedule.Size, (std::vector<double>{3, 5}));
