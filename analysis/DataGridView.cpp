@@ -166,9 +166,20 @@ private:
             return true;
         case Qt::Key_Return:
         case Qt::Key_Enter:
+            // Enter ends the typing also on the last point, where it cannot go down: the next
+            // key replaces the value, as in a cell just entered.
             ShowRefusal(m_view, m_observed->FinishEdit());
+            CellKeyCount() = 0;
             if (row + 1 < m_observed->rowCount())
                 m_view->setCurrentIndex(m_observed->index(row + 1, column));
+            return true;
+        case Qt::Key_Escape:
+            // Gives back the value the cell had before the typing; with no typing under way
+            // the key is the window's.
+            if (!m_observed->IsEditing())
+                return false;
+            m_observed->CancelEdit();
+            CellKeyCount() = 0;
             return true;
         case Qt::Key_Backspace: {
             const QString text = m_observed->CellText(row, column);

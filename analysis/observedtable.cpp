@@ -185,6 +185,18 @@ QString ObservedTableModel::FinishEdit()
     return refusal;
 }
 
+void ObservedTableModel::CancelEdit()
+{
+    if (m_editRow < 0)
+        return;
+    const int row = m_editRow;
+    const int column = m_editColumn;
+    m_values[Slot(row, column)] = m_editOriginal;
+    m_editRow = m_editColumn = -1;
+    m_editText.clear();
+    TellChanged(row, column, row, column);
+}
+
 QString ObservedTableModel::SetTextBlock(int top, int left, const QList<QStringList>& cells)
 {
     if (m_editRow >= 0) {

@@ -64,6 +64,8 @@ public:
     /// refused text gives back the value the cell had before typing began, the return then
     /// naming the cell and the reason (empty otherwise).
     QString FinishEdit();
+    /// Ends typing by giving the cell back the value it had before typing began.
+    void CancelEdit();
     bool IsEditing() const { return m_editRow >= 0; }
 
     /// Writes texts from (top, left) on: the block is checked whole and either taken or

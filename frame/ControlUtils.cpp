@@ -1,5 +1,6 @@
 #include "ControlUtils.h"
 
+#include "MainForm.h"
 #include "RunState.h"
 #include "modelstate.h"
 #include "numberformat.h"
@@ -21,6 +22,7 @@
 #include <QPalette>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QScreen>
 #include <QSignalBlocker>
 #include <QTimer>
 
@@ -210,10 +212,42 @@ void ShowForm(QWidget* /*caller*/, QWidget* form)
     if (!form || SimulationRunning())
         return;
     BusyCursor busy;
-    if (!form->isVisible())
+    if (!form->isVisible()) {
+        // Placed once shown, when its size and a dialog's own placement over its owner are
+        // final.
         form->show();
+        KeepWithinScreen(form);
+    }
     form->raise();
     form->activateWindow();
+}
+
+void KeepWithinScreen(QWidget* window)
+{
+    if (window == nullptr || !window->isWindow())
+        return;
+    const QWidget* main = MainWindow();
+    const QScreen* screen = window->screen();
+    if (main != nullptr && !window->isVisible())
+        screen = main->screen();
+    if (screen == nullptr)
+        return;
+    const QRect area = screen->availableGeometry();
+    // The window manager's frame around the window, or around the main window while this one
+    // has none yet.
+    QRect frame = window->frameGeometry();
+    if (frame == window->geometry() && main != nullptr && main->isVisible()) {
+        const QRect mainFrame = main->frameGeometry();
+        const QRect mainInside = main->geometry();
+        frame.adjust(mainFrame.left() - mainInside.left(), mainFrame.top() - mainInside.top(),
+                     mainFrame.right() - mainInside.right(), mainFrame.bottom() - mainInside.bottom());
+        frame.moveTopLeft(window->pos());
+    }
+    QPoint place = frame.topLeft();
+    place.setX(std::max(area.left(), std::min(place.x(), area.right() + 1 - frame.width())));
+    place.setY(std::max(area.top(), std::min(place.y(), area.bottom() + 1 - frame.height())));
+    if (place != frame.topLeft())
+        window->move(place);
 }
 
 void BringFormToFront(QWidget* form)

@@ -39,6 +39,11 @@ inline constexpr int kWholeNumber = 1;
 // Shows `form` modeless under the hourglass; an open form is brought forward instead.
 // `caller` is the opening window; it is not used. Nothing while a simulation runs.
 void ShowForm(QWidget* caller, QWidget* form);
+// Moves top-level window `window` so that its frame lies on the available area of its screen
+// (the main window's screen while it has none of its own), as far as its size allows; a window
+// larger than the area keeps its top-left corner there. A window not yet shown is counted
+// with the main window's frame.
+void KeepWithinScreen(QWidget* window);
 
 // Puts `form` at the top of the window order and activates it; null does nothing.
 void BringFormToFront(QWidget* form);

@@ -40,7 +40,37 @@ QColor TabBodyColor(const QWidget* tabs)
     painter.end();
     return probe.pixelColor(probe.width() / 2, probe.height() / 2);
 }
+
+// The style's frame of `widget` as `option` describes it, drawn small where no scale factor moves it, gives the colour
+// of each ring of the frame on each side. The rings are then filled as strips one logical
+// pixel wide: at a fractional screen scale (1.5) a widget whose edge falls between two device
+// pixels would lose the style's lines there, under a drawing's last pixels or a child (a
+// grid's cells) that reaches into that device pixel.
+void FillFrameRings(QPainter& painter, const QFrame& widget, QStyleOptionFrame option)
+{
+    const int width = widget.frameWidth();
+    if (width <= 0)
+        return;
+    const int probeSize = 4 * width + 8;
+    QImage probe(probeSize, probeSize, QImage::Format_ARGB32_Premultiplied);
+    probe.fill(widget.palette().color(QPalette::Window));
+    {
+        QPainter probePainter(&probe);
+        option.rect = probe.rect();
+        widget.style()->drawControl(QStyle::CE_ShapedFrame, &option, &probePainter, &widget);
+    }
+    const int middle = probeSize / 2;
+    const double w = widget.width();
+    const double h = widget.height();
+    for (int i = 0; i < width; ++i) {
+        const double inner = i;
+        painter.fillRect(QRectF(inner, inner, w - 2 * inner, 1), probe.pixelColor(middle, i));
+        painter.fillRect(QRectF(inner, h - 1 - inner, w - 2 * inner, 1), probe.pixelColor(middle, probeSize - 1 - i));
+        painter.fillRect(QRectF(inner, inner, 1, h - 2 * inner), probe.pixelColor(i, middle));
+        painter.fillRect(QRectF(w - 1 - inner, inner, 1, h - 2 * inner), probe.pixelColor(probeSize - 1 - i, middle));
+    }
 }
+}  // namespace
 
 PictureBox::PictureBox(QWidget* parent) : QFrame(parent)
 {
@@ -83,33 +113,9 @@ void PictureBox::paintEvent(QPaintEvent*)
 
 void PictureBox::DrawFrameRings(QPainter& painter) const
 {
-    // The style's frame, drawn small where no scale factor moves it, gives the colour of each
-    // ring of the frame on each side. The rings are then filled as strips one logical pixel
-    // wide: at a fractional screen scale (1.5) a box whose edge falls between two device
-    // pixels would lose the style's lines there, and a drawing's last pixels would cover them.
-    const int rings = frameWidth();
-    if (rings <= 0)
-        return;
-    const int probeSize = 4 * rings + 8;
-    QImage probe(probeSize, probeSize, QImage::Format_ARGB32_Premultiplied);
-    probe.fill(palette().color(QPalette::Window));
-    {
-        QPainter probePainter(&probe);
-        QStyleOptionFrame option;
-        initStyleOption(&option);
-        option.rect = probe.rect();
-        style()->drawControl(QStyle::CE_ShapedFrame, &option, &probePainter, this);
-    }
-    const int middle = probeSize / 2;
-    const double w = width();
-    const double h = height();
-    for (int i = 0; i < rings; ++i) {
-        const double inner = i;
-        painter.fillRect(QRectF(inner, inner, w - 2 * inner, 1), probe.pixelColor(middle, i));
-        painter.fillRect(QRectF(inner, h - 1 - inner, w - 2 * inner, 1), probe.pixelColor(middle, probeSize - 1 - i));
-        painter.fillRect(QRectF(inner, inner, 1, h - 2 * inner), probe.pixelColor(i, middle));
-        painter.fillRect(QRectF(w - 1 - inner, inner, 1, h - 2 * inner), probe.pixelColor(probeSize - 1 - i, middle));
-    }
+    QStyleOptionFrame option;
+    initStyleOption(&option);
+    FillFrameRings(painter, *this, option);
 }
 
 TabControl::TabControl(int tabsPerRow, QWidget* parent) : QWidget(parent), m_tabsPerRow(std::max(1, tabsPerRow))
@@ -333,6 +339,18 @@ FlexGrid::FlexGrid(QWidget* parent) : QTableWidget(parent)
     setWordWrap(false);
 }
 
+bool FlexGrid::event(QEvent* event)
+{
+    const bool handled = QTableWidget::event(event);
+    if (event->type() == QEvent::Paint) {
+        QPainter painter(this);
+        QStyleOptionFrame option;
+        initStyleOption(&option);
+        FillFrameRings(painter, *this, option);
+    }
+    return handled;
+}
+
 void FlexGrid::SetFixedRows(int rows)
 {
     m_fixedRows = std::max(0, rows);
@@ -439,6 +457,18 @@ GridView::GridView(QWidget* parent) : QTableView(parent)
     m_corner = findChild<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly);
     if (m_corner != nullptr)
         m_corner->installEventFilter(this);
+}
+
+bool GridView::event(QEvent* event)
+{
+    const bool handled = QTableView::event(event);
+    if (event->type() == QEvent::Paint) {
+        QPainter painter(this);
+        QStyleOptionFrame option;
+        initStyleOption(&option);
+        FillFrameRings(painter, *this, option);
+    }
+    return handled;
 }
 
 void GridView::SetCornerText(const QString& text)

@@ -127,6 +127,10 @@ public:
     // grid takes as many columns as the string has.
     void SetFormatString(const QString& format);
 
+protected:
+    // Draws the frame over the style's in whole logical pixels (see PictureBox).
+    bool event(QEvent* event) override;
+
 private:
     void MarkFixedCells();
     int m_fixedRows = 0;
@@ -167,6 +171,8 @@ public:
     void SetCornerText(const QString& text);
 
 protected:
+    // Draws the frame over the style's in whole logical pixels (see PictureBox).
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

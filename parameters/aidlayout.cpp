@@ -45,6 +45,18 @@ QLabel* NewCaption(const QString& name, const QString& text)
     return label;
 }
 
+void WrapCaption(QLabel* caption, int width)
+{
+    const QFontMetrics metrics(caption->font());
+    if (metrics.horizontalAdvance(caption->text()) <= width)
+        return;
+    caption->setWordWrap(true);
+    const QRect lines = metrics.boundingRect(QRect(0, 0, width, 0), Qt::TextWordWrap, caption->text());
+    const QMargins margins = caption->contentsMargins();
+    caption->setFixedSize(width + margins.left() + margins.right(),
+                          lines.height() + 2 * caption->margin() + margins.top() + margins.bottom());
+}
+
 QPushButton* NewButton(const QString& name, const QString& caption)
 {
     auto* button = new QPushButton(caption);

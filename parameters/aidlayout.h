@@ -17,6 +17,9 @@ QLineEdit* NewInputBox(const QString& name, int widthTwips);
 // A result label: sunken border, right-aligned, dark blue text, at least `widthTwips` wide.
 QLabel* NewResultLabel(const QString& name, int widthTwips);
 QLabel* NewCaption(const QString& name, const QString& text);
+// Breaks a caption wider than `width` pixels into lines of at most that width; it then keeps
+// the size that shows its whole text.
+void WrapCaption(QLabel* caption, int width);
 QPushButton* NewButton(const QString& name, const QString& caption);
 QGroupBox* NewFrame(const QString& name, const QString& caption);
 

@@ -40,6 +40,11 @@ const char* const kResultCaptions[6] = {
     "Skin Surface Concentration [mcg/mL]:",
 };
 
+// Captions wider than this many average characters take two lines, so that the inputs and
+// the results side by side fit a screen 800 logical pixels wide (a 1280-pixel screen at a
+// scale of 1.5 is 853 wide).
+constexpr int kCaptionChars = 30;
+
 // The boxes of the two frames: two-layer 0..5, one-layer 6..8; results 0..3 and 4..5.
 constexpr int kFirstBox[2] = {0, 6};
 constexpr int kFirstResult[2] = {0, 4};
@@ -60,6 +65,7 @@ frmESPP1::frmESPP1(QWidget* parent) : AidWindow(QStringLiteral("frmESPP1"), pare
         for (int i = kFirstBox[model]; i < kFirstBox[model] + count; ++i) {
             txtV[i] = NewInputBox(MainForm::ElementName(QStringLiteral("txtV"), i), 1500);
             lblV[i] = NewCaption(MainForm::ElementName(QStringLiteral("lblV"), i), QLatin1String(kInputCaptions[i]));
+            WrapCaption(lblV[i], lblV[i]->fontMetrics().averageCharWidth() * kCaptionChars);
             AddRow(grid, lblV[i], txtV[i]);
             connect(txtV[i], &QLineEdit::textChanged, this, [this] { txtV_Change(); });
         }
@@ -71,6 +77,7 @@ frmESPP1::frmESPP1(QWidget* parent) : AidWindow(QStringLiteral("frmESPP1"), pare
         for (int i = kFirstResult[model]; i < kFirstResult[model] + kResultCount[model]; ++i) {
             lblP[i] = NewResultLabel(MainForm::ElementName(QStringLiteral("lblP"), i), 1500);
             lblP2[i] = NewCaption(MainForm::ElementName(QStringLiteral("lblP2"), i), QLatin1String(kResultCaptions[i]));
+            WrapCaption(lblP2[i], lblP2[i]->fontMetrics().averageCharWidth() * kCaptionChars);
             AddRow(resultGrid, lblP2[i], lblP[i]);
         }
         resultGrid->setRowStretch(resultGrid->rowCount(), 1);

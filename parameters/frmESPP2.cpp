@@ -6,6 +6,8 @@
 #include "invitrocalc.h"
 #include "modCASE.h"
 #include "modelstate.h"
+#include "numberformat.h"
+#include "pagestore.h"
 #include "predictive.h"
 
 #include <QCheckBox>
@@ -26,6 +28,7 @@
 namespace {
 
 constexpr QRgb kHeadingTextColor = 0x000080;
+constexpr QRgb kWantedTextColor = 0xb00000;
 
 const char* const kInputCaptions[6] = {
     "Molecular Weight, MW [-]:",
@@ -120,6 +123,15 @@ frmESPP2::frmESPP2(QWidget* parent) : AidWindow(QStringLiteral("frmESPP2"), pare
     for (QLineEdit* box : txtP)
         box->setFixedWidth(TwipsToPixels(1500));
 
+    // What OK waits for and the boxes that hold what they cannot take, in words.
+    lblWanted = new QLabel;
+    lblWanted->setObjectName(QStringLiteral("lblWanted"));
+    lblWanted->setWordWrap(true);
+    QPalette wanted = lblWanted->palette();
+    wanted.setColor(QPalette::WindowText, QColor(kWantedTextColor));
+    lblWanted->setPalette(wanted);
+    lblWanted->hide();
+
     picP = new QLabel;
     picP->setObjectName(QStringLiteral("picP"));
     picP->setPixmap(DrawPredictiveModelPicture());
@@ -141,6 +153,7 @@ frmESPP2::frmESPP2(QWidget* parent) : AidWindow(QStringLiteral("frmESPP2"), pare
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(txtC);
     layout->addLayout(rows);
+    layout->addWidget(lblWanted);
     layout->addLayout(bottom, 1);
 
     Form_Load();
@@ -196,12 +209,34 @@ void frmESPP2::UpdateEstimateButtons()
 
 void frmESPP2::ApplyOkGate()
 {
-    bool ok = true;
-    for (int r = 0; r < 4; ++r) {
+    const QChar separator = DecimalSeparator();
+    const auto caption = [](const QLabel* label) {
+        QString text = label->text().remove(QLatin1Char('&')).trimmed();
+        if (text.endsWith(QLatin1Char(':')))
+            text.chop(1);
+        return text;
+    };
+    // A box that is not empty and reads as no number (1e999 is beyond a double) is named:
+    // the gates read it as 0, which its text does not show.
+    QStringList told;
+    const auto tellUnreadable = [&](const QLineEdit* box, const QLabel* label) {
+        if (box->isEnabled() && !box->text().trimmed().isEmpty() && !ReadLocaleDouble(box->text(), separator))
+            told.append(caption(label) + QStringLiteral(": ") + UnreadableBoxMessage(box->text()));
+    };
+    for (std::size_t i = 0; i < txtE.size(); ++i)
+        tellUnreadable(txtE[i], lblE[i]);
+    for (std::size_t r = 0; r < txtP.size(); ++r)
+        tellUnreadable(txtP[r], lblP[r]);
+    QStringList needs;
+    for (std::size_t r = 0; r < chkP.size(); ++r) {
         if (chkP[r]->isChecked() && !(ReadTextBoxDouble(txtP[r]) > 0))
-            ok = false;
+            needs.append(caption(lblP[r]) + QStringLiteral(" > 0"));
     }
-    cmdOK->setEnabled(ok);
+    cmdOK->setEnabled(needs.isEmpty());
+    if (!needs.isEmpty())
+        told.append(QStringLiteral("OK needs: ") + needs.join(QStringLiteral("; ")));
+    lblWanted->setText(told.join(QLatin1Char(' ')));
+    lblWanted->setVisible(!told.isEmpty());
 }
 
 void frmESPP2::chkP_Click() { ApplyOkGate(); }
@@ -241,7 +276,9 @@ void frmESPP2::cmdCalcP_Click(int index)
     const std::optional<double> usable = UsableEstimate(estimate);
     if (!usable) {
         // An overflow, an underflow to 0 or a negative Cs (whole skin not thicker than its
-        // stratum corneum) is no estimate; the previous one stays.
+        // stratum corneum) is no estimate. The previous one stays in its box but belongs to
+        // other inputs than those shown, so the row is no longer applied.
+        chkP[index]->setChecked(false);
         ShowAidMessage(this, QStringLiteral("%1 cannot be estimated from these values: the result is not a "
                                             "finite number above 0. Check the input values.")
                                  .arg(QString::fromLatin1(kResultCaptions[index]).section(QLatin1Char(' '), 0, 0)));

@@ -31,6 +31,7 @@ public:
     std::array<QLineEdit*, 4> txtP{};
     std::array<QLabel*, 4> lblP{};
     std::array<QCheckBox*, 4> chkP{};
+    QLabel* lblWanted = nullptr;  // the boxes OK waits for and those holding no number
     QLabel* picP = nullptr;
     QPushButton* cmdOK = nullptr;
     QPushButton* cmdCancel = nullptr;
@@ -45,7 +46,8 @@ public:
 private:
     void Form_Load();
     bool TwoLayers() const;
-    // The OK gate: off when a ticked row's result box does not read above 0.
+    // The OK gate: off when a ticked row's result box does not read above 0. The line under
+    // the rows names those boxes and every box whose text is no number.
     void ApplyOkGate();
 
     qint16 m_skinModel = 0;

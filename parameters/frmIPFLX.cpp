@@ -236,7 +236,7 @@ void frmIPFLX::SetEditMenuState(qint16 cut, qint16 copy, qint16 paste)
 void frmIPFLX::FillRatioGrid(qint16 rows, double interval, const std::vector<double>& ratios)
 {
     const QChar separator = DecimalSeparator();
-    CellKeyCount = 0;
+    StartCellAfresh(msgF, CellKeyCount);
     msgF->hide();
     {
         const QSignalBlocker quiet(msgF);
@@ -409,7 +409,7 @@ void frmIPFLX::msgF_CurrentCellChanged(int row, int column, int previousRow, int
         msgF->setCurrentCell(std::max(row, 1), 1);
         return;
     }
-    CellKeyCount = 0;
+    StartCellAfresh(msgF, CellKeyCount);
     if (msgF->hasFocus())
         PaintCurrentCell(kEditedCellColour);
 }

@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QSignalBlocker>
 
@@ -76,14 +77,58 @@ void SetNextEnabled(MainForm& form, bool enabled)
 // What a box Next waits for wants travels with the box; a box that wants something is framed
 // red and says what in its tool tip.
 const char* const kWantedProperty = "permsimWanted";
-const char* const kWantedFrame = "QLineEdit { border: 2px solid #c00000; }";
+const QColor kWantedFrameColour(0xc0, 0x00, 0x00);
+constexpr int kWantedFrameWidth = 2;  // logical pixels
+
+// The red frame, drawn over its box by a child of the box. A style sheet would take the box's
+// palette over and, once cleared, give back the colours the box had when it was marked (grey
+// when it was disabled then), not those it has been given since: a corrected box would look
+// read-only. The frame is filled in whole logical pixels, so no screen scale loses a side.
+class WantedFrame : public QWidget {
+public:
+    explicit WantedFrame(QLineEdit* box) : QWidget(box)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+        setGeometry(box->rect());
+        box->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize && watched == parent())
+            setGeometry(static_cast<QWidget*>(watched)->rect());
+        return false;
+    }
+
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        const int w = width();
+        const int h = height();
+        const int t = kWantedFrameWidth;
+        painter.fillRect(0, 0, w, t, kWantedFrameColour);
+        painter.fillRect(0, h - t, w, t, kWantedFrameColour);
+        painter.fillRect(0, 0, t, h, kWantedFrameColour);
+        painter.fillRect(w - t, 0, t, h, kWantedFrameColour);
+    }
+};
 
 void MarkWantedBox(QLineEdit* box, const QString& wanted)
 {
     if (box == nullptr || box->property(kWantedProperty).toString() == wanted)
         return;
     box->setProperty(kWantedProperty, wanted);
-    box->setStyleSheet(wanted.isEmpty() ? QString() : QString::fromLatin1(kWantedFrame));
+    WantedFrame* frame = nullptr;
+    for (QObject* child : box->children()) {
+        if (auto* drawn = dynamic_cast<WantedFrame*>(child))
+            frame = drawn;
+    }
+    if (frame == nullptr && !wanted.isEmpty())
+        frame = new WantedFrame(box);
+    if (frame != nullptr)
+        frame->setVisible(!wanted.isEmpty());
     box->setToolTip(wanted);
 }
 

@@ -19,6 +19,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalBlocker>
+#include <QVariant>
+
+#include <optional>
 
 namespace {
 
@@ -63,10 +66,18 @@ protected:
         const int row = m_grid->currentRow();
         const int column = m_grid->currentColumn();
         switch (event->type()) {
-        case QEvent::FocusIn:
-            form->CellKeyCount = 0;
+        case QEvent::FocusIn: {
+            // Coming back to the grid starts the cell afresh. A warning or menu that took the
+            // focus for a moment leaves the edit to be undone, and only the count starts anew.
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::MouseFocusReason
+                || reason == Qt::ShortcutFocusReason)
+                StartCellAfresh(m_grid, form->CellKeyCount);
+            else
+                form->CellKeyCount = 0;
             PaintCell(m_grid, row, column, kEditedCellColour);
             return false;
+        }
         case QEvent::FocusOut:
             PaintCell(m_grid, row, column, kLeftCellColour);
             return false;
@@ -94,7 +105,7 @@ void msg0P_CurrentCellChanged(FlexGrid* grid, int row, int column, int previousR
     if (form == nullptr)
         return;
     if (previousRow >= 0 && previousColumn >= 0) {
-        form->CellKeyCount = 0;
+        StartCellAfresh(grid, form->CellKeyCount);
         PaintCell(grid, previousRow, previousColumn, kLeftCellColour);
     }
     if (row < 0 || column < 0)
@@ -117,7 +128,51 @@ void upd0P_Change(int doses)
     lbl0P_Change();
 }
 
+// The cell being edited by keys travels with its grid: its address, the entry it had before
+// the first key of the edit and the text the keys have left in it. A cell whose text has since
+// been written otherwise (a paste, a grid filled anew) has no edit to undo.
+const char* const kCellEdit = "permsimCellEdit";
+
+struct CellEdit {
+    int Row = -1;
+    int Column = -1;
+    BoxEntry Before;
+    QString Typed;
+};
+
+// The edit under way in `cell` at (row, column), if any.
+std::optional<CellEdit> EditOf(const QTableWidget* grid, int row, int column, const QTableWidgetItem* cell)
+{
+    const QVariant kept = grid->property(kCellEdit);
+    if (cell == nullptr || !kept.canConvert<CellEdit>())
+        return std::nullopt;
+    CellEdit edit = kept.value<CellEdit>();
+    if (edit.Row != row || edit.Column != column || edit.Typed != cell->text())
+        return std::nullopt;
+    return edit;
+}
+
+// Keeps, after a key changed `cell` from `before`, what Escape gives back: the entry the cell
+// had before the first key of its edit.
+void NoteCellKeyed(QTableWidget* grid, int row, int column, const BoxEntry& before, const QTableWidgetItem* cell)
+{
+    CellEdit edit{row, column, before, cell->text()};
+    const QVariant kept = grid->property(kCellEdit);
+    if (kept.canConvert<CellEdit>()) {
+        const CellEdit earlier = kept.value<CellEdit>();
+        if (earlier.Row == row && earlier.Column == column && earlier.Typed == before.Text)
+            edit.Before = earlier.Before;
+    }
+    grid->setProperty(kCellEdit, QVariant::fromValue(edit));
+}
+
 }  // namespace
+
+void StartCellAfresh(QTableWidget* grid, qint16& keyCount)
+{
+    keyCount = 0;
+    grid->setProperty(kCellEdit, QVariant());
+}
 
 GridKey KeyIntoCurrentCell(QTableWidget* grid, const QKeyEvent* event, qint16& keyCount, bool cellEditable)
 {
@@ -129,14 +184,32 @@ GridKey KeyIntoCurrentCell(QTableWidget* grid, const QKeyEvent* event, qint16& k
     QChar typed;
     switch (event->key()) {
     case Qt::Key_Delete:
-        if (cellEditable && cell != nullptr)
+        if (cellEditable && cell != nullptr) {
+            const BoxEntry before = CellEntryOf(cell);
             cell->setText(QString());
+            NoteCellKeyed(grid, row, column, before, cell);
+        }
         return GridKey::Consumed;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        if (cellEditable && row + 1 < grid->rowCount())
-            grid->setCurrentCell(row + 1, column);
+        // Enter ends the edit also on the last row, where it cannot go down: the next key
+        // replaces the value, as in a cell just entered.
+        if (cellEditable) {
+            StartCellAfresh(grid, keyCount);
+            if (row + 1 < grid->rowCount())
+                grid->setCurrentCell(row + 1, column);
+        }
         return GridKey::Consumed;
+    case Qt::Key_Escape: {
+        // Gives back the value the cell had before its edit; with no edit under way the key is
+        // the window's (an aid closes).
+        const std::optional<CellEdit> edit = EditOf(grid, row, column, cell);
+        if (!edit)
+            return GridKey::Pass;
+        StartCellAfresh(grid, keyCount);
+        SetCellEntry(cell, edit->Before);
+        return GridKey::Typed;
+    }
     case Qt::Key_Backspace:
         typed = QChar(8);
         break;
@@ -148,15 +221,18 @@ GridKey KeyIntoCurrentCell(QTableWidget* grid, const QKeyEvent* event, qint16& k
     }
     if (!cellEditable || cell == nullptr)
         return GridKey::Consumed;
-    QString text = cell->text();
+    const BoxEntry before = CellEntryOf(cell);
+    QString text = before.Text;
     QString refusal;
     const CellKeyEffect effect = TypeIntoCell(text, keyCount, typed, DecimalSeparator(), &refusal);
     if (effect == CellKeyEffect::Refused) {
         WarnInvalidValue(grid->window(), refusal, grid);
         return GridKey::Consumed;
     }
-    if (text != cell->text())
+    if (text != cell->text()) {
         cell->setText(text);
+        NoteCellKeyed(grid, row, column, before, cell);
+    }
     return effect == CellKeyEffect::Changed ? GridKey::Typed : GridKey::Consumed;
 }
 

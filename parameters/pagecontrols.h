@@ -72,12 +72,19 @@ inline const QColor kLeftCellColour(Qt::white);
 
 /// What a key pressed in a grid did.
 enum class GridKey {
-    Pass,      // not a key for the cell (navigation, shortcuts): the grid handles it
-    Consumed,  // taken: nothing typed (a refused key has been told)
-    Typed,     // a character was appended to the current cell or removed from it
+    Pass,      // not a key for the cell (navigation, shortcuts, Escape with no edit): the grid or
+               // its window handles it
+    Consumed,  // taken: the cell's text is unchanged (a refused key has been told), or it was
+               // emptied by Delete
+    Typed,     // the current cell's text changed: a character appended or removed, or the value
+               // before the edit given back
 };
 /// Key-by-key editing of the current cell of `grid`, counted in `keyCount`: printable keys
 /// are typed by TypeIntoCell, a refused one told in the invalid-value warning; Backspace
-/// removes the last character, Delete empties the cell and Enter moves to the cell below. A
-/// cell that is not `cellEditable` takes no key.
+/// removes the last character and Delete empties the cell. Enter ends the edit and moves to
+/// the cell below, when there is one; Escape gives back the entry the cell had before its
+/// edit began. A cell that is not `cellEditable` takes no key.
 GridKey KeyIntoCurrentCell(QTableWidget* grid, const QKeyEvent* event, qint16& keyCount, bool cellEditable);
+/// Ends any edit of a cell of `grid` (the current cell was left, the grid filled anew): the
+/// next key typed replaces the cell's value, and Escape has nothing to give back.
+void StartCellAfresh(QTableWidget* grid, qint16& keyCount);

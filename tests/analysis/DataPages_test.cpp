@@ -115,6 +115,40 @@ TEST_F(DataPageTest, TypingFollowsTheKeyProtocolAndAveragesAtOnce)
     EXPECT_FALSE(Observed("msgE2(0)")->Value(0, kFirst).has_value());
 }
 
+// Enter ends the typing of a cell also on the last point, where it cannot go down: the next
+// key replaces the value. Escape gives back the value the cell had before the typing, its
+// mean with it; with no typing under way it changes nothing.
+TEST_F(DataPageTest, AfterEnterOnTheLastPointTypingReplacesAndEscapeRestores)
+{
+    OpenDataCase({0, 0});
+    BoxAnswerer answers;
+    QTableView* grid = Grid("msgE(0)");
+    ObservedTableModel* model = Observed("msgE(0)");
+    const int last = model->rowCount() - 1;
+    grid->setFocus();
+    TypeInCell(grid, last, kFirst, QStringLiteral("10"));
+    QTest::keyClick(grid, Qt::Key_Return);
+    EXPECT_EQ(grid->currentIndex(), model->index(last, kFirst));
+    QTest::keyClicks(grid, QStringLiteral("5"));
+    EXPECT_EQ(model->CellText(last, kFirst), QStringLiteral("5"));
+    QTest::keyClick(grid, Qt::Key_Return);
+    QTest::keyClick(grid, Qt::Key_Escape);
+    EXPECT_EQ(model->Value(last, kFirst), 5.0);
+    QTest::keyClicks(grid, QStringLiteral("7"));
+    EXPECT_EQ(Observed("msgE2(0)")->Value(last, kFirst), 7.0);
+    QTest::keyClick(grid, Qt::Key_Escape);
+    EXPECT_EQ(model->Value(last, kFirst), 5.0);
+    EXPECT_EQ(model->CellText(last, kFirst), QStringLiteral("5.00000E+00"));
+    EXPECT_EQ(Observed("msgE2(0)")->Value(last, kFirst), 5.0);
+    // The key after Escape replaces the value given back.
+    QTest::keyClicks(grid, QStringLiteral("3"));
+    EXPECT_EQ(model->CellText(last, kFirst), QStringLiteral("3"));
+    EXPECT_TRUE(answers.Texts().isEmpty());
+    grid->scrollTo(model->index(last, kFirst));
+    QTemporaryDir temporary;
+    EXPECT_TRUE(Form().grab().save(QDir(layoutcheck::ShotFolder(temporary)).filePath("data_last_point.png")));
+}
+
 TEST_F(DataPageTest, PrintingTakesTheDataTypedSinceThePagesWereFilled)
 {
     // A new pharmacokinetic case: its pages were filled empty; a point is typed, then printed

@@ -3,12 +3,15 @@
 // looking at them), else to a temporary folder.
 #include "FrameFixture.h"
 #include "FrameWidgets.h"
+#include "pictureframe.h"
 
+#include <QAbstractScrollArea>
 #include <QDir>
 #include <QImage>
 #include <QPixmap>
 #include <QRadioButton>
 #include <QTabBar>
+#include <QTableView>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -77,8 +80,9 @@ const std::vector<Shot>& Shots()
     return shots;
 }
 
-// Renders every shot of the table into `folder` under `prefix`.
-void RenderShots(frmSPACE* form, const QString& folder, const QString& prefix);
+// Renders every shot of the table into `folder` under `prefix`; with `framesWhole` each grid
+// in view is checked for a whole frame.
+void RenderShots(frmSPACE* form, const QString& folder, const QString& prefix, bool framesWhole = false);
 
 TEST(MainWindowPictures, EveryPaneAndPageRendersSmallestAndEnlarged)
 {
@@ -100,7 +104,20 @@ TEST(MainWindowPictures, EveryPaneAndPageRendersSmallestAndEnlarged)
     RenderShots(form.get(), folder, "large_");
 }
 
-void RenderShots(frmSPACE* form, const QString& folder, const QString& prefix)
+// Also run with the screen scaled by 1.5 and by 2 (see CMakeLists.txt): at a fractional scale
+// a grid whose edge falls between two device pixels must still show that side of its frame.
+TEST(MainWindowPictures, EveryGridShowsItsWholeFrameAtTheScreenScale)
+{
+    auto form = SetUpMainWindow();
+    QTemporaryDir scratch;
+    const QString folder = qEnvironmentVariableIsSet("PERMSIM_SHOT_DIR") ? qEnvironmentVariable("PERMSIM_SHOT_DIR")
+                                                                         : scratch.path();
+    QDir().mkpath(folder);
+    const QString scale = QString::number(form->devicePixelRatioF()).replace('.', '_');
+    RenderShots(form.get(), folder, QStringLiteral("scale%1_").arg(scale), true);
+}
+
+void RenderShots(frmSPACE* form, const QString& folder, const QString& prefix, bool framesWhole)
 {
     for (const Shot& shot : Shots()) {
         SCOPED_TRACE(shot.file);
@@ -125,8 +142,16 @@ void RenderShots(frmSPACE* form, const QString& folder, const QString& prefix)
             form->Control(name)->hide();
         const QImage image = form->grab().toImage();
         ASSERT_FALSE(image.isNull());
-        EXPECT_EQ(image.size(), form->size());
+        EXPECT_EQ(image.deviceIndependentSize().toSize(), form->size());
         EXPECT_TRUE(image.save(QDir(folder).filePath(prefix + shot.file + ".png")));
+        if (!framesWhole)
+            continue;
+        for (QAbstractScrollArea* grid : form->findChildren<QAbstractScrollArea*>()) {
+            if ((qobject_cast<QTableView*>(grid) != nullptr) && grid->isVisible() && grid->frameWidth() > 0) {
+                SCOPED_TRACE(grid->objectName().toStdString());
+                EXPECT_EQ(SidesWithoutFrame(grid), "");
+            }
+        }
     }
 }
 

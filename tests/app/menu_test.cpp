@@ -12,9 +12,11 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
@@ -237,6 +239,49 @@ TEST_F(Commands, ClickingAToolbarButtonDispatchesByItsKey)
     EXPECT_EQ(calls, QStringList({"save"}));
     EXPECT_TRUE(ClosePrintDialog());
     EXPECT_EQ(opened.size(), 1);
+}
+
+// Run on a screen of 1280 by 1024 pixels, unscaled and scaled by 1.5 (see CMakeLists.txt):
+// the dialogs the menus open lie with their whole frame on the screen's available area, also
+// beside a main window at the screen's lower right corner. On a smaller screen it is skipped.
+// The pictures go to PERMSIM_SHOT_DIR, else a temporary folder.
+TEST_F(Commands, EveryDialogOpensWithinTheScreen)
+{
+    const QScreen* display = QGuiApplication::primaryScreen();
+    if (qRound(display->geometry().width() * display->devicePixelRatio()) < 1279)
+        GTEST_SKIP() << "a screen narrower than 1280 pixels";
+    const QRect screen = display->availableGeometry();
+    QTemporaryDir scratch;
+    const QString folder = qEnvironmentVariableIsSet("PERMSIM_SHOT_DIR") ? qEnvironmentVariable("PERMSIM_SHOT_DIR")
+                                                                         : scratch.path();
+    const QString scale = QString::number(form->devicePixelRatioF()).replace(u'.', u'_');
+    const char* const items[] = {"FilePrint", "ToolsOptions", "HelpVer"};
+    for (const bool inCorner : {false, true}) {
+        if (inCorner)
+            form->move(screen.right() - form->frameGeometry().width() / 2,
+                       screen.bottom() - form->frameGeometry().height() / 2);
+        for (const char* item : items) {
+            SCOPED_TRACE(std::string(item) + (inCorner ? " beside the corner" : ""));
+            const QWidgetList before = QApplication::topLevelWidgets();
+            form->MenuItem(item)->trigger();
+            QApplication::processEvents();
+            QWidget* dialog = nullptr;
+            for (QWidget* window : QApplication::topLevelWidgets()) {
+                if (window->isVisible() && window != form.get() && !before.contains(window))
+                    dialog = window;
+                else if (window->isVisible() && window != form.get() && window->isActiveWindow())
+                    dialog = window;
+            }
+            ASSERT_NE(dialog, nullptr);
+            const QRect frame = dialog->frameGeometry();
+            EXPECT_TRUE(screen.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x"
+                                                << frame.height() << " on " << screen.width() << "x" << screen.height();
+            EXPECT_TRUE(dialog->grab().save(
+                QDir(folder).filePath(QStringLiteral("screen_scale%1_%2.png").arg(scale, QLatin1String(item)))));
+            dialog->close();
+            QApplication::processEvents();
+        }
+    }
 }
 
 TEST_F(Commands, MenuItemsAndWindowButtonsReachTheirCommands)

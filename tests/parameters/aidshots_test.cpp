@@ -15,9 +15,11 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QTemporaryDir>
 
 namespace {
@@ -129,6 +131,59 @@ TEST_F(AidPictures, BrowsersShowTheShippedData)
         Shoot(browser, QLatin1String(name));
         browser->close();
     }
+}
+
+// Run on a screen of 1280 by 1024 pixels, unscaled and scaled by 1.5 (see CMakeLists.txt):
+// every aid opens with the whole of its frame on the screen's available area, its OK and
+// Cancel within reach. On a smaller screen it is skipped: the aids are designed for at least
+// 800 by 600 logical pixels and a frame around them. The pictures go to PERMSIM_SHOT_DIR,
+// else a temporary folder.
+TEST_F(AidPictures, EveryAidOpensWithinTheScreen)
+{
+    const QScreen* display = QGuiApplication::primaryScreen();
+    if (qRound(display->geometry().width() * display->devicePixelRatio()) < 1279)
+        GTEST_SKIP() << "a screen narrower than 1280 pixels";
+    struct Aid {
+        const char* button;
+        int formulation;
+        int skinLayers;
+        const char* picture;
+    };
+    const Aid aids[] = {
+        {"cmd1P(0)", 1, 0, "diffusivity"},       {"cmd2P", 0, 0, "thickness"},
+        {"cmd3P(0)", 0, 0, "invitro_two_layer"}, {"cmd3P(0)", 0, 1, "invitro_one_layer"},
+        {"cmd3P(1)", 0, 0, "predictive"},        {"cmd3P(2)", 0, 0, "profile"},
+        {"cmd3P(3)", 0, 0, "permeation"},        {"cmd4P(1)", 0, 0, "pk_calculator"},
+        {"cmd4P(2)", 0, 0, "pharmacokinetics"},
+    };
+    const QRect screen = display->availableGeometry();
+    const QString scale = QString::number(Form().devicePixelRatioF()).replace(u'.', u'_');
+    for (const Aid& aid : aids) {
+        SCOPED_TRACE(aid.picture);
+        ToParameterStep(aid.formulation, aid.skinLayers);
+        Click(QLatin1String(aid.button));
+        AidWindow* window = OpenAidWindows().value(0);
+        ASSERT_NE(window, nullptr);
+        QApplication::processEvents();
+        EXPECT_TRUE(screen.contains(window->frameGeometry()))
+            << "frame " << window->frameGeometry().x() << "," << window->frameGeometry().y() << " "
+            << window->frameGeometry().width() << "x" << window->frameGeometry().height() << " on " << screen.width()
+            << "x" << screen.height();
+        Shoot(window, QStringLiteral("screen_scale%1_%2").arg(scale, QLatin1String(aid.picture)));
+        CloseParameterAids();
+        QApplication::processEvents();
+        Form().cmdBack_Click();
+    }
+    // A main window near the screen's lower right corner: the aid that opens beside it moves
+    // onto the screen.
+    Form().move(screen.right() - Form().frameGeometry().width() / 2,
+                screen.bottom() - Form().frameGeometry().height() / 2);
+    ToParameterStep(0, 0);
+    Click(QStringLiteral("cmd3P(0)"));
+    AidWindow* moved = OpenAidWindows().value(0);
+    ASSERT_NE(moved, nullptr);
+    QApplication::processEvents();
+    EXPECT_TRUE(screen.contains(moved->frameGeometry()));
 }
 
 }  // namespace

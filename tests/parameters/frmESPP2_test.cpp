@@ -1,10 +1,12 @@
 // The estimation from the predictive model: its rows, its gates, and OK applying what the
 // result boxes show.
 #include "AidFixture.h"
+#include "LayoutCheck.h"
 
 #include "frmESPP2.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QPlainTextEdit>
 
 namespace {
@@ -102,6 +104,63 @@ TEST_F(PredictiveEstimation, GatesAndRefusedResults)
     EXPECT_EQ(d->txtP[0]->text(), QStringLiteral("0.00000E+00"));
     EXPECT_EQ(Model().EstimationData.Dsc, before);
     EXPECT_FALSE(d->chkP[0]->isChecked());
+}
+
+// A box holding what it cannot take is named under the rows, with what OK waits for, while
+// OK and the Calculate buttons that read it are off. The picture goes to PERMSIM_SHOT_DIR,
+// else a temporary folder.
+TEST_F(PredictiveEstimation, TheBoxThatStopsOkIsNamed)
+{
+    frmESPP2* d = Open(0);
+    auto* line = Child<QLabel>(d, QStringLiteral("lblWanted"));
+    ASSERT_NE(line, nullptr);
+    EXPECT_FALSE(line->isVisibleTo(d));
+    const char* inputs[6] = {"300", "1000", "100", "0.002", "0.04", "10"};
+    for (int i = 0; i < 6; ++i)
+        d->txtE[std::size_t(i)]->setText(QString::fromLatin1(inputs[i]));
+    for (int row = 0; row < 3; ++row)
+        d->cmdCalcP[std::size_t(row)]->click();
+    ASSERT_TRUE(d->cmdCalcP[3]->isEnabled());
+    d->txtP[0]->setText(QStringLiteral("1e999"));
+    EXPECT_FALSE(d->cmdOK->isEnabled());
+    EXPECT_FALSE(d->cmdCalcP[3]->isEnabled());
+    EXPECT_TRUE(line->isVisibleTo(d));
+    EXPECT_EQ(line->text(), QStringLiteral("Dsc [cm2/s]: \"1e999\" is not a number this box can hold. "
+                                           "OK needs: Dsc [cm2/s] > 0"));
+    QTemporaryDir fallback;
+    EXPECT_TRUE(d->grab().save(QDir(layoutcheck::ShotFolder(fallback)).filePath("predictive_named_box.png")));
+    // An unticked row holds OK no more; its box is still named.
+    d->chkP[0]->setChecked(false);
+    EXPECT_TRUE(d->cmdOK->isEnabled());
+    EXPECT_EQ(line->text(), QStringLiteral("Dsc [cm2/s]: \"1e999\" is not a number this box can hold."));
+    d->txtP[0]->setText(QStringLiteral("3.10773E-11"));
+    EXPECT_FALSE(line->isVisibleTo(d));
+}
+
+// A recalculation that is refused unticks its row: the result shown belongs to the inputs
+// before, and OK does not apply it.
+TEST_F(PredictiveEstimation, ARefusedRecalculationIsNotApplied)
+{
+    const QString before = Text(QStringLiteral("txt3P(0)"));
+    frmESPP2* d = Open(0);
+    d->txtE[0]->setText(QStringLiteral("300"));
+    d->txtE[1]->setText(QStringLiteral("1000"));
+    d->cmdCalcP[0]->click();
+    d->cmdCalcP[1]->click();
+    ASSERT_TRUE(d->chkP[0]->isChecked());
+    d->txtE[0]->setText(QStringLiteral("1E-120"));
+    {
+        MessageAnswerer answer(QMessageBox::Ok);
+        d->cmdCalcP[0]->click();
+        EXPECT_EQ(answer.Texts().size(), 1);
+    }
+    EXPECT_EQ(d->txtP[0]->text(), QStringLiteral("3.10773E-11"));
+    EXPECT_FALSE(d->chkP[0]->isChecked());
+    EXPECT_TRUE(d->chkP[1]->isChecked());
+    ASSERT_TRUE(d->cmdOK->isEnabled());
+    d->cmdOK->click();
+    EXPECT_EQ(Text(QStringLiteral("txt3P(0)")), before);
+    EXPECT_EQ(Text(QStringLiteral("txt3P(1)")), QStringLiteral("3.10773E-08"));
 }
 
 TEST_F(PredictiveEstimation, OneLayerNeedsOnlyDscThicknessAndFlux)

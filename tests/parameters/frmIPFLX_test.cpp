@@ -189,6 +189,39 @@ TEST_F(ProfileTest, ARatioKeepsEveryDigitTyped)
     EXPECT_EQ(Model().SkinParams.SurfaceConcRatio[1], 25);
 }
 
+// The last ratio takes what is typed after Enter in place of its value, as the others do;
+// Escape gives back the ratio the cell had before the edit, and with no edit under way it
+// closes the editor as its close box does.
+TEST_F(ProfileTest, AfterEnterOnTheLastRowTypingReplacesAndEscapeRestores)
+{
+    ASSERT_NE(Open(), nullptr);
+    TypeRatio(48, "0.5");
+    QTest::keyClick(Grid(), Qt::Key_Return);
+    EXPECT_EQ(Grid()->currentRow(), 48);
+    QTest::keyClicks(Grid(), "2");
+    EXPECT_EQ(Grid()->TextMatrix(48, 1), "2");
+    QTest::keyClicks(Grid(), "5");
+    QTest::keyClick(Grid(), Qt::Key_Escape);
+    ASSERT_NE(OpenAid<frmIPFLX>(), nullptr);
+    EXPECT_EQ(Grid()->TextMatrix(48, 1), "0.5");
+    QTemporaryDir fallback;
+    EXPECT_TRUE(
+        OpenAid<frmIPFLX>()->grab().save(QDir(layoutcheck::ShotFolder(fallback)).filePath("profile_last_row.png")));
+    TypeRatio(47, "3");
+    QTest::keyClick(Grid(), Qt::Key_Escape);
+    ASSERT_NE(OpenAid<frmIPFLX>(), nullptr);
+    EXPECT_EQ(Grid()->TextMatrix(47, 1), "1.00000");
+    PressOK();
+    EXPECT_EQ(Model().SkinParams.SurfaceConcRatio[46], 1);
+    EXPECT_EQ(Model().SkinParams.SurfaceConcRatio[47], 0.5);
+
+    ASSERT_NE(Open(), nullptr);
+    Grid()->setFocus();
+    QTest::keyClick(Grid(), Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_EQ(OpenAid<frmIPFLX>(), nullptr);
+}
+
 // In a schedule kept in minutes: 90 minutes at 60 give 2 rows, 150 minutes 2 rows (halves to
 // even), and at 240 one row 0 - 240.
 TEST_F(ProfileTest, TheRowCountRoundsHalvesToEven)

@@ -22,6 +22,14 @@ namespace {
 
 using PagesTest = PagesWindowTest;
 
+// The box is drawn framed red: the middle of its top and left edges, as its picture shows.
+bool FramedRed(QLineEdit* box)
+{
+    const QImage picture = box->grab().toImage();
+    const auto red = [](const QColor& c) { return c.red() > 150 && c.green() < 60 && c.blue() < 60; };
+    return red(picture.pixelColor(picture.width() / 2, 0)) && red(picture.pixelColor(0, picture.height() / 2));
+}
+
 // The field map and the designed window name the same controls: every row has its control,
 // and every box of the ten pages has its row.
 TEST_F(PagesTest, EveryRowOfTheFieldMapHasItsControlAndEveryBoxItsRow)
@@ -132,7 +140,7 @@ TEST_F(PagesTest, NextTellsWhichValuesItWaitsFor)
             if (field.Control != FieldControl::Box)
                 continue;
             auto* box = Form().Control<QLineEdit>(field.Name);
-            if (!box->styleSheet().isEmpty()) {
+            if (FramedRed(box)) {
                 marked.append(field.Name);
                 EXPECT_TRUE(box->toolTip().startsWith(PageBoxCaption(Form(), field.Name)))
                     << box->toolTip().toStdString();
@@ -150,8 +158,44 @@ TEST_F(PagesTest, NextTellsWhichValuesItWaitsFor)
         EXPECT_TRUE(next->isEnabled());
         EXPECT_FALSE(line->isVisible());
         for (const QString& box : row.wanted)
-            EXPECT_TRUE(Ctl<QLineEdit>(box)->styleSheet().isEmpty()) << box.toStdString();
+            EXPECT_FALSE(FramedRed(Ctl<QLineEdit>(box))) << box.toStdString();
         pages->setCurrentIndex(0);
+    }
+}
+
+// A box framed red until it is corrected then looks like every other box that takes input:
+// the colours it is drawn with and its picture inside the frame are those of a box never
+// marked. The picture goes to PERMSIM_SHOT_DIR, else a temporary folder.
+TEST_F(PagesTest, ACorrectedBoxLooksLikeAnUntouchedOne)
+{
+    Form().cmdNext_Click();
+    Form().cmdBack_Click();
+    ChooseModel(pagecases::Choice(1, 0, 0, 0, 0, 0));
+    Form().cmdNext_Click();
+    Ctl<TabControl>("sstP")->setCurrentIndex(1);
+    auto* marked = Ctl<QLineEdit>("txt1P(0)");
+    auto* untouched = Ctl<QLineEdit>("txt2P(0)");
+    ASSERT_TRUE(Editable("txt2P(0)"));
+    ASSERT_TRUE(FramedRed(marked));
+    for (const char* name : {"txt1P(0)", "txt1P(1)", "txt1P(2)", "txt1P(3)"})
+        Ctl<QLineEdit>(name)->setText("1");
+    ASSERT_TRUE(Ctl<QPushButton>("cmdNext")->isEnabled());
+    EXPECT_TRUE(Editable("txt1P(0)"));
+    for (const QPalette::ColorRole role : {QPalette::Base, QPalette::Text, QPalette::Window}) {
+        SCOPED_TRACE(int(role));
+        EXPECT_EQ(marked->palette().color(role), untouched->palette().color(role));
+    }
+    QTemporaryDir fallback;
+    const QDir folder(layoutcheck::ShotFolder(fallback));
+    const QImage markedPicture = marked->grab().toImage();
+    EXPECT_TRUE(Form().grab().save(folder.filePath("corrected_box.png")));
+    Ctl<TabControl>("sstP")->setCurrentIndex(2);
+    const QImage untouchedPicture = untouched->grab().toImage();
+    // Drawn alike: the frame and the ground at the left end, away from the text, and the top
+    // edge.
+    for (const QPoint at : {QPoint(0, 10), QPoint(1, 10), QPoint(4, 10), QPoint(10, 0), QPoint(10, 1)}) {
+        SCOPED_TRACE(QStringLiteral("%1,%2").arg(at.x()).arg(at.y()).toStdString());
+        EXPECT_EQ(markedPicture.pixelColor(at), untouchedPicture.pixelColor(at));
     }
 }
 

@@ -119,6 +119,68 @@ TEST_F(ScheduleTest, CellsAreTypedKeyByKey)
     EXPECT_EQ(Row(2), (QStringList{"2", "-21", "24", "3", ""}));
 }
 
+// Enter ends the edit of a cell even where it cannot go down: on the last row the next key
+// replaces the value as in every other cell. Escape gives back the value the cell had before
+// the edit began, the duration with it; with no edit under way it changes nothing.
+TEST_F(ScheduleTest, AfterEnterTypingReplacesAndEscapeRestores)
+{
+    struct Edit {
+        const char* name;
+        int row;
+        int column;
+        QStringList shown;  // after "10", Enter, "5"; again after Enter, "7", Escape
+    };
+    const Edit edits[] = {
+        {"removal on the last row", 2, 3, {"2", "-19", "24", "5", "20"}},
+        {"size on the last row", 2, 4, {"2", "24", "24", "48", "5"}},
+    };
+    Ctl<UpDown>("upd0P")->setValue(2);
+    ASSERT_EQ(Grid()->rowCount(), 3);
+    const QStringList first = Row(1);
+    for (const Edit& r : edits) {
+        SCOPED_TRACE(r.name);
+        Ctl<UpDown>("upd0P")->setValue(1);
+        Ctl<UpDown>("upd0P")->setValue(2);
+        EnterCell(r.row, r.column);
+        QTest::keyClicks(Grid(), "10");
+        QTest::keyClick(Grid(), Qt::Key_Return);
+        EXPECT_EQ(Grid()->currentRow(), r.row);
+        QTest::keyClicks(Grid(), "5");
+        EXPECT_EQ(Row(r.row), r.shown);
+        QTest::keyClick(Grid(), Qt::Key_Return);
+        QTest::keyClicks(Grid(), "7");
+        QTest::keyClick(Grid(), Qt::Key_Escape);
+        EXPECT_EQ(Row(r.row), r.shown);
+        // Escape again, with nothing typed since, keeps the value.
+        QTest::keyClick(Grid(), Qt::Key_Escape);
+        EXPECT_EQ(Row(r.row), r.shown);
+        EXPECT_EQ(Row(1), first);
+    }
+    // Escape in the middle of an edit: the whole edit goes, even several keys and a Delete.
+    EnterCell(1, 4);
+    QTest::keyClicks(Grid(), "4");
+    QTest::keyClick(Grid(), Qt::Key_Backspace);
+    QTest::keyClick(Grid(), Qt::Key_Delete);
+    QTest::keyClicks(Grid(), "9");
+    EXPECT_EQ(Grid()->TextMatrix(1, 4), "9");
+    QTest::keyClick(Grid(), Qt::Key_Escape);
+    EXPECT_EQ(Row(1), first);
+    // The next key after Escape replaces the restored value.
+    QTest::keyClicks(Grid(), "3");
+    EXPECT_EQ(Grid()->TextMatrix(1, 4), "3");
+    // Leaving the grid by Tab and coming back ends the edit: Escape keeps what was typed.
+    QTest::keyClick(Grid(), Qt::Key_Tab);
+    ASSERT_FALSE(Grid()->hasFocus());
+    Grid()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(Grid(), Qt::Key_Escape);
+    EXPECT_EQ(Grid()->TextMatrix(1, 4), "3");
+    QTest::keyClick(Grid(), Qt::Key_Return);
+    ASSERT_TRUE(StoreParametersFromPages());
+    EXPECT_EQ(Model().Schedule.Size, (std::vector<double>{3, 5}));
+    QTemporaryDir fallback;
+    EXPECT_TRUE(Form().grab().save(QDir(layoutcheck::ShotFolder(fallback)).filePath("schedule_last_row.png")));
+}
+
 // The applying time of the first dose is 0 for good: it never turns yellow and takes no key.
 TEST_F(ScheduleTest, TheFirstApplyingTimeIsLocked)
 {

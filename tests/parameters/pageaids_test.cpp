@@ -17,6 +17,7 @@
 
 #include <QCheckBox>
 #include <QListWidget>
+#include <QScreen>
 #include <QTabBar>
 #include <QTemporaryDir>
 
@@ -274,7 +275,14 @@ TEST_F(PageAids, ButtonsOpenTheirWindowsOnce)
         QWidget* window = row.open();
         ASSERT_NE(window, nullptr);
         EXPECT_TRUE(window->isVisible());
-        EXPECT_EQ(window->pos(), Form().pos() + QPoint(500 / 15, 500 / 15));
+        // 500 twips right of and below the main window, or as far as the screen allows; a
+        // window wider than the screen keeps its left edge on it.
+        const QRect screen = window->screen()->availableGeometry();
+        const QPoint designed = Form().pos() + QPoint(500 / 15, 500 / 15);
+        const QSize frame = window->frameGeometry().size();
+        EXPECT_EQ(window->pos(),
+                  QPoint(std::max(screen.left(), std::min(designed.x(), screen.right() + 1 - frame.width())),
+                         std::max(screen.top(), std::min(designed.y(), screen.bottom() + 1 - frame.height()))));
         Click(QLatin1String(row.button));  // a second click only brings it forward
         EXPECT_EQ(row.open(), window);
         CloseParameterAids();
