@@ -168,9 +168,13 @@ TEST_F(PagesTest, NextTellsWhichValuesItWaitsFor)
 // marked. The picture goes to PERMSIM_SHOT_DIR, else a temporary folder.
 TEST_F(PagesTest, ACorrectedBoxLooksLikeAnUntouchedOne)
 {
-    Form().cmdNext_Click();
-    Form().cmdBack_Click();
+    // The formulation's values typed as 0 and kept: coming back to the pages marks their boxes
+    // as the pages are set up.
     ChooseModel(pagecases::Choice(1, 0, 0, 0, 0, 0));
+    Form().cmdNext_Click();
+    for (const char* name : {"txt1P(0)", "txt1P(1)", "txt1P(2)", "txt1P(3)"})
+        Ctl<QLineEdit>(name)->setText("0");
+    Form().cmdBack_Click();
     Form().cmdNext_Click();
     Ctl<TabControl>("sstP")->setCurrentIndex(1);
     auto* marked = Ctl<QLineEdit>("txt1P(0)");
