@@ -263,6 +263,11 @@ std::optional<double> ReadLocaleDouble(QStringView text, QChar decimalSeparator)
     return numberscan::ToDouble(scan);
 }
 
+bool BeginsWithNumber(QStringView text, QChar decimalSeparator)
+{
+    return numberscan::ScanNumber(View(text), decimalSeparator.unicode(), true).found;
+}
+
 QString QuotedExcerpt(QStringView text)
 {
     constexpr qsizetype kShown = 40;

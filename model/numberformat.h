@@ -47,6 +47,10 @@ std::optional<double> ParseLocaleDouble(QStringView text, QChar decimalSeparator
 /// ("1.5" with separator ','), which would otherwise silently read as 1.
 std::optional<double> ReadLocaleDouble(QStringView text, QChar decimalSeparator);
 
+/// True when ReadLocaleDouble finds a number at the start of `text` (after leading blanks),
+/// whether or not it can hold it; false for a text it reads as 0 for want of one ("abc").
+bool BeginsWithNumber(QStringView text, QChar decimalSeparator);
+
 /// A refused text as a message quotes it: in double quotes, cut after its first 40
 /// characters with "..." marking the cut, so that a text of any length keeps the message short.
 QString QuotedExcerpt(QStringView text);

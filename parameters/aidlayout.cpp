@@ -7,10 +7,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTextLayout>
 
 namespace {
-// Dark blue of the results, as 0xRRGGBB.
+// Dark blue of the results and dark red of what is wanted, as 0xRRGGBB.
 constexpr QRgb kResultTextColor = 0x000080;
+constexpr QRgb kWantedTextColor = 0xb00000;
 }  // namespace
 
 QLineEdit* NewInputBox(const QString& name, int widthTwips)
@@ -90,4 +92,83 @@ void AddRow(QGridLayout* grid, QLabel* caption, QWidget* field)
     grid->addWidget(field, row, 1);
     if (caption != nullptr)
         caption->setBuddy(field);
+}
+
+WantedLine::WantedLine(int lines) : m_lines(std::max(1, lines))
+{
+    setObjectName(QStringLiteral("lblWanted"));
+    setTextFormat(Qt::PlainText);
+    setWordWrap(true);
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::WindowText, QColor(kWantedTextColor));
+    setPalette(palette);
+    // As wide as the layout makes it, whatever the text; as high as its lines, shown or not.
+    QSizePolicy policy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    policy.setRetainSizeWhenHidden(true);
+    setSizePolicy(policy);
+    hide();
+}
+
+QSize WantedLine::sizeHint() const
+{
+    const QMargins margins = contentsMargins();
+    return {fontMetrics().averageCharWidth(),
+            m_lines * fontMetrics().lineSpacing() + margins.top() + margins.bottom() + 2 * margin()};
+}
+
+QSize WantedLine::minimumSizeHint() const { return sizeHint(); }
+
+void WantedLine::SetWanted(const QString& text)
+{
+    m_wanted = text;
+    setToolTip(text);
+    Fit();
+    setVisible(!text.isEmpty());
+}
+
+void WantedLine::resizeEvent(QResizeEvent* event)
+{
+    QLabel::resizeEvent(event);
+    Fit();
+}
+
+void WantedLine::changeEvent(QEvent* event)
+{
+    QLabel::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        updateGeometry();
+        Fit();
+    }
+}
+
+void WantedLine::Fit()
+{
+    // The width the label wraps its text in: no frame, so no indent.
+    const int width = contentsRect().width() - 2 * margin();
+    if (width <= 0) {
+        setText(m_wanted);
+        return;
+    }
+    QTextLayout layout(m_wanted, font(), this);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine())
+        line.setLineWidth(width);
+    layout.endLayout();
+    if (layout.lineCount() <= m_lines) {
+        setText(m_wanted);
+        return;
+    }
+    // The first lines as laid out, then what is left cut to one line.
+    QStringList lines;
+    for (int i = 0; i < m_lines - 1; ++i) {
+        const QTextLine line = layout.lineAt(i);
+        lines.append(m_wanted.mid(line.textStart(), line.textLength()).trimmed());
+    }
+    const QString rest = m_wanted.mid(layout.lineAt(m_lines - 1).textStart());
+    lines.append(fontMetrics().elidedText(rest, Qt::ElideRight, width));
+    setText(lines.join(QLatin1Char('\n')));
 }

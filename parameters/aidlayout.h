@@ -2,11 +2,11 @@
 // bordered result labels with dark blue text.
 #pragma once
 
+#include <QLabel>
 #include <QString>
 
 class QGridLayout;
 class QGroupBox;
-class QLabel;
 class QLineEdit;
 class QPushButton;
 class QWidget;
@@ -34,3 +34,32 @@ CloseButtons NewCloseButtons(const QString& okCaption = QStringLiteral("&OK"),
 
 // Adds a caption in column 0 and `field` in column 1 of the next row of `grid`.
 void AddRow(QGridLayout* grid, QLabel* caption, QWidget* field);
+
+// @brief "lblWanted", the line under an aid's boxes that says in dark red what its greyed
+// buttons wait for and which boxes hold what they cannot take (AidWantsText). It keeps room
+// for a fixed number of lines across the dialog, also while hidden, so that nothing moves when
+// it shows and the dialog's size is known when it opens; a text that needs more lines ends in
+// "..." and shows whole in the line's tool tip.
+class WantedLine : public QLabel {
+public:
+    explicit WantedLine(int lines);
+    // Shows `text`, or hides the line when `text` is empty.
+    void SetWanted(const QString& text);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    // The room is fixed: the text is fitted to it, not the room to the text.
+    bool hasHeightForWidth() const override { return false; }
+    int heightForWidth(int) const override { return sizeHint().height(); }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    // The text as the line's room allows: whole, or its first lines and the rest elided.
+    void Fit();
+
+    int m_lines = 1;
+    QString m_wanted;
+};

@@ -3,6 +3,7 @@
 #include "ControlUtils.h"
 #include "MainForm.h"
 #include "aidlayout.h"
+#include "aidwants.h"
 #include "modelstate.h"
 #include "numberformat.h"
 
@@ -25,6 +26,9 @@ const QStringList kDoseUnits = {QStringLiteral("[mg]:"), QStringLiteral("[mcg]:"
 const char* const kResultCaptions[8] = {"V1:", "V2:", "V3:", "K10:", "K12:", "K21:", "K13:", "K31:"};
 // Result labels that only the exponential model computes: V2, V3, K12, K21, K13, K31.
 constexpr int kExponentialOnly[6] = {1, 2, 4, 5, 6, 7};
+// Lines of room for what Calculate and OK wait for: three boxes holding no number and both
+// buttons' conditions.
+constexpr int kWantedLines = 4;
 
 QComboBox* NewList(const QString& name, const QStringList& items)
 {
@@ -139,8 +143,10 @@ frmCALPK::frmCALPK(QWidget* parent) : AidWindow(QStringLiteral("frmCALPK"), pare
     buttons->addStretch();
     buttons->addWidget(cmdOK);
     buttons->addWidget(cmdCancel);
+    lblWanted = new WantedLine(kWantedLines);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(calculator, 1);
+    layout->addWidget(lblWanted);
     layout->addLayout(buttons);
 
     Form_Load();
@@ -212,10 +218,30 @@ QStringList frmCALPK::InputState() const
     return state;
 }
 
+QString frmCALPK::BoxCaption(int box) const
+{
+    // The dose's unit stands in its list between the caption and the box; the box k of the
+    // methods has the caption lblP(k).
+    const QString name = box == 0 ? QStringLiteral("lblUnit(2)") : MainForm::ElementName(QStringLiteral("lblP"), box);
+    const auto* caption = findChild<QLabel*>(name);
+    const QString text = caption != nullptr ? caption->text() : QString();
+    return CaptionAsName(box == 0 ? text + QLatin1Char(' ') + cboP[2]->currentText() : text);
+}
+
 void frmCALPK::txtP_Change()
 {
-    cmdCalc->setEnabled(PkCalcInputsReady(ReadInputs()));
-    cmdOK->setEnabled(!m_calculatedInputs.isEmpty() && m_calculatedInputs == InputState());
+    AidButton calculate{CaptionAsName(cmdCalc->text()), {}};
+    for (PkInput input : PkCalcMissingInputs(ReadInputs()))
+        calculate.Needs.append(BoxCaption(int(input)) + QStringLiteral(" > 0"));
+    AidButton ok{CaptionAsName(cmdOK->text()), {}};
+    if (m_calculatedInputs.isEmpty() || m_calculatedInputs != InputState())
+        ok.Needs.append(CalculatedNeed(calculate.Caption));
+    cmdCalc->setEnabled(calculate.Needs.isEmpty());
+    cmdOK->setEnabled(ok.Needs.isEmpty());
+    std::vector<AidBox> boxes;
+    for (int i = 0; i < 9; ++i)
+        boxes.push_back({BoxCaption(i), txtP[i]->text(), txtP[i]->isEnabled()});
+    lblWanted->SetWanted(AidWantsText(boxes, {calculate, ok}, DecimalSeparator()));
 }
 
 void frmCALPK::ShowResults()

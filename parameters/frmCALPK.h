@@ -14,6 +14,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class WantedLine;
 
 // @brief "Calculator for Pharmacokinetic Parameters": the exponential model of one to three
 // compartments or moment analysis. OK writes V1..V3 in mL and K10..K31 in the time unit
@@ -30,6 +31,7 @@ public:
     std::array<QRadioButton*, 2> optP{};
     std::array<QLabel*, 8> lblPP{};
     QPushButton* cmdCalc = nullptr;
+    WantedLine* lblWanted = nullptr;  // what Calculate and OK wait for, and the boxes holding no number
     QPushButton* cmdOK = nullptr;
     QPushButton* cmdCancel = nullptr;
 
@@ -38,7 +40,8 @@ public:
     void cmdOK_Click();
     void cmdCancel_Click();
     // After any change of a box, a unit or the method: the Calculate gate, and OK only while
-    // the inputs of the last Calculate are shown.
+    // the inputs of the last Calculate are shown; the line under the calculator says what
+    // each greyed button waits for and names every box in use whose text is no number.
     void txtP_Change();
     // Group 0 (exponential inputs) or 1 (moment inputs) on or off, and the result labels the
     // group's model computes.
@@ -47,6 +50,8 @@ public:
 private:
     void Form_Load();
     PkCalcInputs ReadInputs() const;
+    // Box `box` (0..8, as txtP) as the messages name it.
+    QString BoxCaption(int box) const;
     // Every box text, unit and the method, so that OK can tell whether they changed.
     QStringList InputState() const;
     void ShowResults();

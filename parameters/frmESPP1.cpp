@@ -3,6 +3,7 @@
 #include "ControlUtils.h"
 #include "MainForm.h"
 #include "aidlayout.h"
+#include "aidwants.h"
 #include "frmFOPEN.h"
 #include "invitrocalc.h"
 #include "invitroparameters.h"
@@ -49,6 +50,9 @@ constexpr int kCaptionChars = 30;
 constexpr int kFirstBox[2] = {0, 6};
 constexpr int kFirstResult[2] = {0, 4};
 constexpr int kResultCount[2] = {4, 2};
+
+// Lines of room for what Calculate and OK wait for: the six boxes of two layers wanted above 0.
+constexpr int kWantedLines = 4;
 
 }  // namespace
 
@@ -106,8 +110,10 @@ frmESPP1::frmESPP1(QWidget* parent) : AidWindow(QStringLiteral("frmESPP1"), pare
     buttons->addStretch();
     buttons->addWidget(cmdOK);
     buttons->addWidget(cmdCancel);
+    lblWanted = new WantedLine(kWantedLines);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(panes, 1);
+    layout->addWidget(lblWanted);
     layout->addLayout(buttons);
 
     Form_Load();
@@ -155,11 +161,21 @@ QStringList frmESPP1::ModelBoxTexts() const
 
 void frmESPP1::txtV_Change()
 {
-    bool allPositive = true;
-    for (const QLineEdit* box : ModelBoxes())
-        allPositive = allPositive && ReadTextBoxDouble(box) > 0;
-    cmdCalc->setEnabled(allPositive);
-    cmdOK->setEnabled(!m_calculatedInputs.isEmpty() && m_calculatedInputs == ModelBoxTexts());
+    std::vector<AidBox> boxes;
+    AidButton calculate{CaptionAsName(cmdCalc->text()), {}};
+    const int first = kFirstBox[m_skinModel];
+    for (int i = first; i < first + InVitroInputCount(m_skinModel); ++i) {
+        const QString caption = CaptionAsName(lblV[i]->text());
+        boxes.push_back({caption, txtV[i]->text(), true});
+        if (!(ReadTextBoxDouble(txtV[i]) > 0))
+            calculate.Needs.append(caption + QStringLiteral(" > 0"));
+    }
+    AidButton ok{CaptionAsName(cmdOK->text()), {}};
+    if (m_calculatedInputs.isEmpty() || m_calculatedInputs != ModelBoxTexts())
+        ok.Needs.append(CalculatedNeed(calculate.Caption));
+    cmdCalc->setEnabled(calculate.Needs.isEmpty());
+    cmdOK->setEnabled(ok.Needs.isEmpty());
+    lblWanted->SetWanted(AidWantsText(boxes, {calculate, ok}, DecimalSeparator()));
 }
 
 void frmESPP1::ShowEstimates()

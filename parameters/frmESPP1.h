@@ -12,6 +12,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class WantedLine;
 
 // @brief "Parameters Calculator from In Vitro Data": thicknesses, fluxes and time lags in,
 // Dsc, Dvs, Ksc/vs and Cs (one layer: D and Cs) out through the engine. OK copies the
@@ -31,6 +32,7 @@ public:
     std::array<QLabel*, 6> lblP2{};
     QPushButton* cmdCalc = nullptr;
     QPushButton* cmdImport = nullptr;
+    WantedLine* lblWanted = nullptr;  // what Calculate and OK wait for, and the boxes holding no number
     QPushButton* cmdOK = nullptr;
     QPushButton* cmdCancel = nullptr;
 
@@ -38,7 +40,9 @@ public:
     void cmdImport_Click();
     void cmdOK_Click();
     void cmdCancel_Click();
-    // Any change of an input box: the Calculate gate, and OK only for the inputs calculated.
+    // Any change of an input box: the Calculate gate, and OK only for the inputs calculated;
+    // the line under the frames says what each greyed button waits for and names every box
+    // whose text is no number.
     void txtV_Change();
 
 private:

@@ -3,11 +3,10 @@
 #include "ControlUtils.h"
 #include "MainForm.h"
 #include "aidlayout.h"
+#include "aidwants.h"
 #include "invitrocalc.h"
 #include "modCASE.h"
 #include "modelstate.h"
-#include "numberformat.h"
-#include "pagestore.h"
 #include "predictive.h"
 
 #include <QCheckBox>
@@ -28,7 +27,8 @@
 namespace {
 
 constexpr QRgb kHeadingTextColor = 0x000080;
-constexpr QRgb kWantedTextColor = 0xb00000;
+// Lines of room for what OK waits for: two boxes holding no number and the OK condition.
+constexpr int kWantedLines = 2;
 
 const char* const kInputCaptions[6] = {
     "Molecular Weight, MW [-]:",
@@ -124,13 +124,7 @@ frmESPP2::frmESPP2(QWidget* parent) : AidWindow(QStringLiteral("frmESPP2"), pare
         box->setFixedWidth(TwipsToPixels(1500));
 
     // What OK waits for and the boxes that hold what they cannot take, in words.
-    lblWanted = new QLabel;
-    lblWanted->setObjectName(QStringLiteral("lblWanted"));
-    lblWanted->setWordWrap(true);
-    QPalette wanted = lblWanted->palette();
-    wanted.setColor(QPalette::WindowText, QColor(kWantedTextColor));
-    lblWanted->setPalette(wanted);
-    lblWanted->hide();
+    lblWanted = new WantedLine(kWantedLines);
 
     picP = new QLabel;
     picP->setObjectName(QStringLiteral("picP"));
@@ -209,34 +203,18 @@ void frmESPP2::UpdateEstimateButtons()
 
 void frmESPP2::ApplyOkGate()
 {
-    const QChar separator = DecimalSeparator();
-    const auto caption = [](const QLabel* label) {
-        QString text = label->text().remove(QLatin1Char('&')).trimmed();
-        if (text.endsWith(QLatin1Char(':')))
-            text.chop(1);
-        return text;
-    };
-    // A box that is not empty and reads as no number (1e999 is beyond a double) is named:
-    // the gates read it as 0, which its text does not show.
-    QStringList told;
-    const auto tellUnreadable = [&](const QLineEdit* box, const QLabel* label) {
-        if (box->isEnabled() && !box->text().trimmed().isEmpty() && !ReadLocaleDouble(box->text(), separator))
-            told.append(caption(label) + QStringLiteral(": ") + UnreadableBoxMessage(box->text()));
-    };
+    std::vector<AidBox> boxes;
     for (std::size_t i = 0; i < txtE.size(); ++i)
-        tellUnreadable(txtE[i], lblE[i]);
+        boxes.push_back({CaptionAsName(lblE[i]->text()), txtE[i]->text(), txtE[i]->isEnabled()});
     for (std::size_t r = 0; r < txtP.size(); ++r)
-        tellUnreadable(txtP[r], lblP[r]);
-    QStringList needs;
+        boxes.push_back({CaptionAsName(lblP[r]->text()), txtP[r]->text(), txtP[r]->isEnabled()});
+    AidButton ok{CaptionAsName(cmdOK->text()), {}};
     for (std::size_t r = 0; r < chkP.size(); ++r) {
         if (chkP[r]->isChecked() && !(ReadTextBoxDouble(txtP[r]) > 0))
-            needs.append(caption(lblP[r]) + QStringLiteral(" > 0"));
+            ok.Needs.append(CaptionAsName(lblP[r]->text()) + QStringLiteral(" > 0"));
     }
-    cmdOK->setEnabled(needs.isEmpty());
-    if (!needs.isEmpty())
-        told.append(QStringLiteral("OK needs: ") + needs.join(QStringLiteral("; ")));
-    lblWanted->setText(told.join(QLatin1Char(' ')));
-    lblWanted->setVisible(!told.isEmpty());
+    cmdOK->setEnabled(ok.Needs.isEmpty());
+    lblWanted->SetWanted(AidWantsText(boxes, {ok}, DecimalSeparator()));
 }
 
 void frmESPP2::chkP_Click() { ApplyOkGate(); }

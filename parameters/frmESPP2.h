@@ -9,6 +9,7 @@
 
 class QCheckBox;
 class QGroupBox;
+class WantedLine;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -31,7 +32,7 @@ public:
     std::array<QLineEdit*, 4> txtP{};
     std::array<QLabel*, 4> lblP{};
     std::array<QCheckBox*, 4> chkP{};
-    QLabel* lblWanted = nullptr;  // the boxes OK waits for and those holding no number
+    WantedLine* lblWanted = nullptr;  // the boxes OK waits for and those holding no number
     QLabel* picP = nullptr;
     QPushButton* cmdOK = nullptr;
     QPushButton* cmdCancel = nullptr;

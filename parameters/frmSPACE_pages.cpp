@@ -5,6 +5,7 @@
 #include "ControlUtils.h"
 #include "FrameWidgets.h"
 #include "MainForm.h"
+#include "aidwants.h"
 #include "pagecontrols.h"
 #include "pagestore.h"
 #include "pagevalidate.h"
@@ -235,10 +236,7 @@ QString PageBoxCaption(const MainForm& form, const QString& box)
     const auto* label = field != nullptr ? form.Control<QLabel>(CaptionLabelOf(*field)) : nullptr;
     if (label == nullptr)
         return box;
-    QString caption = label->text().remove(QLatin1Char('&')).trimmed();
-    if (caption.endsWith(QLatin1Char(':')))
-        caption.chop(1);
-    return caption + field->CaptionSuffix;
+    return CaptionAsName(label->text()) + field->CaptionSuffix;
 }
 
 BoxEntry ShownEntryOf(const QObject* control, const QString& text)

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <initializer_list>
+#include <utility>
 
 namespace {
 
@@ -85,14 +86,22 @@ PkCalcResult ThreeCompartments(double dose, double a, double b, double c, double
 
 double PkUnitToMicrograms(int index) { return UnitFactor(UnitKind::Mass, index); }
 
-bool PkCalcInputsReady(const PkCalcInputs& in)
+std::vector<PkInput> PkCalcMissingInputs(const PkCalcInputs& in)
 {
-    if (!Positive(in.dose))
-        return false;
-    if (in.method == kPkMomentAnalysis)
-        return Positive(in.auc) && Positive(in.mrt);
-    return Positive(in.a) && Positive(in.alpha);
+    const bool moments = in.method == kPkMomentAnalysis;
+    const std::pair<PkInput, double> wanted[] = {
+        {PkInput::Dose, in.dose},
+        {moments ? PkInput::Auc : PkInput::A, moments ? in.auc : in.a},
+        {moments ? PkInput::Mrt : PkInput::Alpha, moments ? in.mrt : in.alpha}};
+    std::vector<PkInput> missing;
+    for (const auto& [input, value] : wanted) {
+        if (!Positive(value))
+            missing.push_back(input);
+    }
+    return missing;
 }
+
+bool PkCalcInputsReady(const PkCalcInputs& in) { return PkCalcMissingInputs(in).empty(); }
 
 PkCalcResult CalculatePkParameters(const PkCalcInputs& in)
 {

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <array>
+#include <vector>
 
 // Methods of the calculator.
 inline constexpr int kPkExponentialModel = 0;
@@ -38,8 +39,13 @@ struct PkCalcResult {
 // its dose unit (0 mg, 1 mcg) to mcg: 1000^(1 - index).
 double PkUnitToMicrograms(int index);
 
-// True when the calculator may run: the dose above 0 and, for the exponential model, A and
-// alpha above 0, for moment analysis AUC and MRT above 0.
+// The inputs of PkCalcInputs, in the order of the calculator's boxes.
+enum class PkInput { Dose, A, B, C, Alpha, Beta, Gamma, Auc, Mrt };
+
+// The inputs the calculator waits for, in the order of PkInput: the dose and, for the
+// exponential model, A and alpha, for moment analysis AUC and MRT, where not above 0.
+std::vector<PkInput> PkCalcMissingInputs(const PkCalcInputs& in);
+// True when the calculator may run: no input is missing.
 bool PkCalcInputsReady(const PkCalcInputs& in);
 
 // The compartment parameters. The exponential model has two compartments when B and beta

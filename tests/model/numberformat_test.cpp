@@ -185,6 +185,20 @@ TEST(ReadLocaleDouble, LeadingNumberWithTheUsersSeparator)
     }
 }
 
+// A number is found where the reader takes one, even one it cannot hold; a text read as 0 for
+// want of a number has none.
+TEST(ReadLocaleDouble, BeginsWithNumberWhereTheReaderFindsOne)
+{
+    const std::pair<const char16_t*, bool> rows[] = {
+        {u"2abc", true}, {u" -.5", true}, {u"1e999", true}, {u"1,5", true}, {u"0", true},
+        {u"abc", false}, {u"", false},    {u"e5", false},   {u"-", false},  {u".", false},
+    };
+    for (const auto& [text, begins] : rows) {
+        SCOPED_TRACE(QString::fromUtf16(text).toStdString());
+        EXPECT_EQ(BeginsWithNumber(QStringView(text), QLatin1Char('.')), begins);
+    }
+}
+
 // Typing a key never leaves a value other than the one meant: either decimal mark is the
 // user's separator, and what a box cannot hold is refused with a reason quoting the text the
 // key would have given, never silently dropped.

@@ -81,6 +81,17 @@ inline QStringList LayoutProblems(QWidget* page)
     return problems;
 }
 
+// True when the text of word-wrapped `label` needs more room than the label has, so that a
+// part of it is not shown.
+inline bool WrappedTextCut(const QLabel* label)
+{
+    const QRect room =
+        label->contentsRect().adjusted(label->margin(), label->margin(), -label->margin(), -label->margin());
+    const QRect needed = label->fontMetrics().boundingRect(QRect(room.topLeft(), QSize(room.width(), 100000)),
+                                                           Qt::TextWordWrap, label->text());
+    return needed.width() > room.width() || needed.height() > room.height();
+}
+
 inline QString ShotFolder(const QTemporaryDir& fallback)
 {
     const QString folder = qEnvironmentVariableIsSet("PERMSIM_SHOT_DIR") ? qEnvironmentVariable("PERMSIM_SHOT_DIR")

@@ -1,9 +1,12 @@
 // The pharmacokinetic calculator: OK into page 4 with the units of the results, and its gates.
 #include "AidFixture.h"
+#include "LayoutCheck.h"
 
 #include "frmCALPK.h"
 
 #include <QLabel>
+
+#include <functional>
 
 namespace {
 
@@ -73,6 +76,76 @@ TEST_F(PkCalculatorDialog, OkOnlyForTheShownInputsOfASuccessfulCalculate)
     EXPECT_EQ(d->lblPP[0]->text(), QStringLiteral("0.00000E+00"));
     EXPECT_FALSE(d->cmdOK->isEnabled());
     d->cmdOK_Click();
+    EXPECT_EQ(Text(QStringLiteral("txt4P(0)")), pageV1);
+}
+
+// Under the calculator the dialog says what Calculate and OK wait for, by the boxes of the
+// method chosen, and names every box in use that holds what it cannot take; once the results
+// belong to the inputs shown it says nothing. A result of other inputs than those shown is
+// never applied, even by a forced OK. The pictures go to PERMSIM_SHOT_DIR, else a temporary
+// folder.
+TEST_F(PkCalculatorDialog, SaysWhatCalculateAndOkWaitFor)
+{
+    frmCALPK* d = Open();
+    auto* line = Child<QLabel>(d, QStringLiteral("lblWanted"));
+    ASSERT_NE(line, nullptr);
+    const QString okNeeds = QStringLiteral("OK needs: Calculate on the values shown");
+    const auto unreadable = [](const char* box, const char* text) {
+        return QStringLiteral("%1: \"%2\" is not a number this box can hold. ")
+            .arg(QString::fromUtf8(box), QLatin1String(text));
+    };
+    struct Row {
+        std::function<void()> change;
+        QString told;
+    };
+    const Row rows[] = {
+        {[] {}, QStringLiteral("Calculate needs: Dose [mg] > 0; A > 0; α > 0. ") + okNeeds},
+        {[d] { d->cboP[2]->setCurrentIndex(1); },
+         QStringLiteral("Calculate needs: Dose [mcg] > 0; A > 0; α > 0. ") + okNeeds},
+        {[d] {
+             d->txtP[0]->setText(QStringLiteral("1"));
+             d->txtP[1]->setText(QStringLiteral("1e999"));
+             d->txtP[4]->setText(QStringLiteral("abc"));
+             d->txtP[2]->setText(QStringLiteral("-1e999"));
+         },
+         unreadable("A", "1e999") + unreadable("B", "-1e999") + unreadable("α", "abc")
+             + QStringLiteral("Calculate needs: A > 0; α > 0. ") + okNeeds},
+        // The moments' boxes are read now, the exponential ones no longer.
+        {[d] { d->optP[1]->setChecked(true); }, QStringLiteral("Calculate needs: AUC > 0; MRT > 0. ") + okNeeds},
+        {[d] { d->txtP[7]->setText(QStringLiteral("1e999")); },
+         unreadable("AUC", "1e999") + QStringLiteral("Calculate needs: AUC > 0; MRT > 0. ") + okNeeds},
+        {[d] { d->optP[0]->setChecked(true); }, unreadable("A", "1e999") + unreadable("B", "-1e999")
+                                                    + unreadable("α", "abc")
+                                                    + QStringLiteral("Calculate needs: A > 0; α > 0. ") + okNeeds},
+    };
+    QTemporaryDir fallback;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.told.toStdString());
+        r.change();
+        EXPECT_FALSE(d->cmdCalc->isEnabled());
+        EXPECT_FALSE(d->cmdOK->isEnabled());
+        EXPECT_TRUE(line->isVisibleTo(d));
+        EXPECT_EQ(line->text(), r.told);
+        EXPECT_FALSE(layoutcheck::WrappedTextCut(line));
+    }
+    QApplication::processEvents();
+    EXPECT_TRUE(layoutcheck::LayoutProblems(d).isEmpty()) << layoutcheck::LayoutProblems(d).join(u'\n').toStdString();
+    EXPECT_TRUE(d->grab().save(QDir(layoutcheck::ShotFolder(fallback)).filePath(QStringLiteral("pk_named_boxes.png"))));
+
+    d->txtP[1]->setText(QStringLiteral("8"));
+    d->txtP[2]->setText(QStringLiteral("0"));
+    d->txtP[4]->setText(QStringLiteral("3"));
+    EXPECT_EQ(line->text(), okNeeds);
+    d->cmdCalc->click();
+    ASSERT_TRUE(d->cmdOK->isEnabled());
+    EXPECT_FALSE(line->isVisibleTo(d));
+    // Other inputs than those calculated: OK waits, says so, and applies nothing when forced.
+    const QString pageV1 = Text(QStringLiteral("txt4P(0)"));
+    d->cboP[0]->setCurrentIndex(0);
+    EXPECT_FALSE(d->cmdOK->isEnabled());
+    EXPECT_EQ(line->text(), okNeeds);
+    d->cmdOK_Click();
+    EXPECT_EQ(OpenAid<frmCALPK>(), d);
     EXPECT_EQ(Text(QStringLiteral("txt4P(0)")), pageV1);
 }
 

@@ -1,5 +1,6 @@
 // The calculator from in vitro data: its gates, OK into page 3, and what Cancel leaves.
 #include "AidFixture.h"
+#include "LayoutCheck.h"
 
 #include "frmESPP1.h"
 
@@ -86,6 +87,87 @@ TEST_F(InVitroCalculator, OkOnlyForTheInputsOfASuccessfulCalculate)
     dialog->cmdOK_Click();
     EXPECT_EQ(Text(QStringLiteral("txt3P(3)")), before);
     EXPECT_EQ(Model().ParameterSource, 0);
+}
+
+// Under the frames the dialog says what Calculate Parameters and OK wait for, naming every box
+// that holds what it cannot take; once the results belong to the values shown it says
+// nothing. A result of other values than those shown is never applied, even by a forced OK.
+// The picture goes to PERMSIM_SHOT_DIR, else a temporary folder.
+TEST_F(InVitroCalculator, SaysWhatCalculateAndOkWaitFor)
+{
+    frmESPP1* dialog = Open(1);
+    auto* line = Child<QLabel>(dialog, QStringLiteral("lblWanted"));
+    ASSERT_NE(line, nullptr);
+    Type(dialog, 6, {"0.01", "3.6", "0.462963"});
+    const QString flux = QStringLiteral("Steady-State Flux Across Skin [mcg/cm2/h]");
+    const QString okNeeds = QStringLiteral("OK needs: Calculate Parameters on the values shown");
+    const QString calculateNeeds = QStringLiteral("Calculate Parameters needs: ") + flux + QStringLiteral(" > 0. ");
+    EXPECT_TRUE(line->isVisibleTo(dialog));
+    EXPECT_EQ(line->text(), okNeeds);
+    struct Row {
+        const char* text;
+        const char* told;  // what is said of the box itself, before what the buttons need
+    };
+    const Row rows[] = {
+        {"1e999", ": \"1e999\" is not a number this box can hold. "},
+        {"abc", ": \"abc\" is not a number this box can hold. "},
+        {"1,5", ": \"1,5\" is not a number this box can hold. "},
+        {"0", nullptr},
+        {"", nullptr},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.text);
+        dialog->txtV[7]->setText(QLatin1String(r.text));
+        EXPECT_FALSE(dialog->cmdCalc->isEnabled());
+        EXPECT_FALSE(dialog->cmdOK->isEnabled());
+        EXPECT_TRUE(line->isVisibleTo(dialog));
+        const QString told = r.told != nullptr ? flux + QLatin1String(r.told) : QString();
+        EXPECT_EQ(line->text(), told + calculateNeeds + okNeeds);
+        EXPECT_FALSE(layoutcheck::WrappedTextCut(line));
+    }
+    dialog->txtV[7]->setText(QStringLiteral("1e999"));
+    QTemporaryDir fallback;
+    EXPECT_TRUE(
+        dialog->grab().save(QDir(layoutcheck::ShotFolder(fallback)).filePath(QStringLiteral("invitro_named_box.png"))));
+    dialog->txtV[7]->setText(QStringLiteral("3.6"));
+    dialog->cmdCalc->click();
+    ASSERT_TRUE(dialog->cmdOK->isEnabled());
+    EXPECT_FALSE(line->isVisibleTo(dialog));
+    // Other values than those calculated: OK waits, says so, and applies nothing when forced.
+    const QString pageDsc = Text(QStringLiteral("txt3P(3)"));
+    dialog->txtV[6]->setText(QStringLiteral("0.02"));
+    EXPECT_FALSE(dialog->cmdOK->isEnabled());
+    EXPECT_TRUE(line->isVisibleTo(dialog));
+    EXPECT_EQ(line->text(), okNeeds);
+    dialog->cmdOK_Click();
+    EXPECT_EQ(OpenAid<frmESPP1>(), dialog);
+    EXPECT_EQ(Text(QStringLiteral("txt3P(3)")), pageDsc);
+    EXPECT_EQ(Model().ParameterSource, 0);
+}
+
+// With every box of two layers holding no number the line is longer than its room: it keeps
+// its room, ends in "...", shows the whole text in its tool tip and covers no control. The
+// picture goes to PERMSIM_SHOT_DIR, else a temporary folder.
+TEST_F(InVitroCalculator, ALongLineKeepsItsRoom)
+{
+    frmESPP1* dialog = Open(0);
+    auto* line = Child<QLabel>(dialog, QStringLiteral("lblWanted"));
+    ASSERT_NE(line, nullptr);
+    QApplication::processEvents();
+    const QRect room = line->geometry();
+    Type(dialog, 0, {"1e999", "1e999", "1e999", "1e999", "1e999", "1e999"});
+    QApplication::processEvents();
+    EXPECT_EQ(line->geometry(), room);
+    const QString whole = line->toolTip();
+    EXPECT_TRUE(whole.startsWith(QStringLiteral("Thickness of Stratum Corneum [cm]: \"1e999\" is not a number")));
+    EXPECT_TRUE(whole.endsWith(QStringLiteral("OK needs: Calculate Parameters on the values shown")));
+    EXPECT_TRUE(line->text().endsWith(QChar(0x2026)));
+    EXPECT_FALSE(layoutcheck::WrappedTextCut(line));
+    EXPECT_TRUE(layoutcheck::LayoutProblems(dialog).isEmpty())
+        << layoutcheck::LayoutProblems(dialog).join(u'\n').toStdString();
+    QTemporaryDir fallback;
+    EXPECT_TRUE(
+        dialog->grab().save(QDir(layoutcheck::ShotFolder(fallback)).filePath(QStringLiteral("invitro_wanted.png"))));
 }
 
 TEST_F(InVitroCalculator, TheCalculateGateFollowsEveryChange)

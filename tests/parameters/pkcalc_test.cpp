@@ -6,6 +6,8 @@
 
 #include <array>
 #include <cmath>
+#include <limits>
+#include <vector>
 
 namespace {
 
@@ -172,6 +174,37 @@ TEST(PkCalculator, UnitsAndTheCalculateGate)
     EXPECT_FALSE(PkCalcInputsReady(moments));
     moments.mrt = 1;
     EXPECT_TRUE(PkCalcInputsReady(moments));
+}
+
+// The inputs Calculate waits for are those of the chosen method that are not above 0; the
+// other method's inputs never count.
+TEST(PkCalculator, MissingInputsNameTheChosenMethodsBoxes)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Row {
+        int method;
+        double dose, a, alpha, auc, mrt;
+        std::vector<PkInput> missing;
+    };
+    const Row rows[] = {
+        {kPkExponentialModel, 0, 0, 0, 5, 5, {PkInput::Dose, PkInput::A, PkInput::Alpha}},
+        {kPkExponentialModel, 1, -2, 3, 0, 0, {PkInput::A}},
+        {kPkExponentialModel, inf, 1, nan, 0, 0, {PkInput::Dose, PkInput::Alpha}},
+        {kPkExponentialModel, 1, 1e-300, 1, 0, 0, {}},
+        {kPkMomentAnalysis, 0, 5, 5, 0, 0, {PkInput::Dose, PkInput::Auc, PkInput::Mrt}},
+        {kPkMomentAnalysis, 1, 0, 0, 2, -1, {PkInput::Mrt}},
+        {kPkMomentAnalysis, 1, 0, 0, 2, 4, {}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(&r - rows);
+        PkCalcInputs in = Exponential(r.dose, 0, 1, {r.a, 7, 7}, {r.alpha, 7, 7});
+        in.method = r.method;
+        in.auc = r.auc;
+        in.mrt = r.mrt;
+        EXPECT_EQ(PkCalcMissingInputs(in), r.missing);
+        EXPECT_EQ(PkCalcInputsReady(in), r.missing.empty());
+    }
 }
 
 }  // namespace
