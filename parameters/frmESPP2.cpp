@@ -185,39 +185,62 @@ void frmESPP2::Form_Load()
 
 void frmESPP2::UpdateEstimateButtons()
 {
-    double e[6];
-    double p[4];
-    for (int i = 0; i < 6; ++i)
-        e[i] = ReadTextBoxDouble(txtE[i]);
-    for (int r = 0; r < 4; ++r)
-        p[r] = ReadTextBoxDouble(txtP[r]);
-    cmdCalcP[0]->setEnabled(e[0] > 0);
-    cmdCalcP[1]->setEnabled(TwoLayers() && e[1] > 0 && p[0] > 0);
-    cmdCalcP[2]->setEnabled(TwoLayers() && e[2] > 0);
-    if (TwoLayers())
-        cmdCalcP[3]->setEnabled(p[0] > 0 && p[1] > 0 && p[2] > 0 && e[3] > 0 && e[4] > 0 && e[5] > 0);
-    else
-        cmdCalcP[3]->setEnabled(p[0] > 0 && e[3] > 0 && e[5] > 0);
-    ApplyOkGate();
-}
-
-void frmESPP2::ApplyOkGate()
-{
     std::vector<AidBox> boxes;
     for (std::size_t i = 0; i < txtE.size(); ++i)
         boxes.push_back({CaptionAsName(lblE[i]->text()), txtE[i]->text(), txtE[i]->isEnabled()});
     for (std::size_t r = 0; r < txtP.size(); ++r)
         boxes.push_back({CaptionAsName(lblP[r]->text()), txtP[r]->text(), txtP[r]->isEnabled()});
+
+    // Each estimate waits for the inputs of its equation; Dvs and Ksc/vs exist for two layers only.
+    std::vector<AidButton> buttons;
+    const auto wants = [](AidButton& button, const QLineEdit* box, const QLabel* caption) {
+        if (!(ReadTextBoxDouble(box) > 0))
+            button.Needs.append(CaptionAsName(caption->text()) + QStringLiteral(" > 0"));
+    };
+    const auto input = [&](AidButton& button, int i) { wants(button, txtE[std::size_t(i)], lblE[std::size_t(i)]); };
+    const auto estimate = [&](AidButton& button, int r) { wants(button, txtP[std::size_t(r)], lblP[std::size_t(r)]); };
+    for (int r = 0; r < 4; ++r) {
+        const bool used = TwoLayers() || r == 0 || r == 3;
+        AidButton calculate{CaptionAsName(cmdCalcP[std::size_t(r)]->text()), {}};
+        switch (r) {
+        case 0:
+            input(calculate, 0);
+            break;
+        case 1:
+            input(calculate, 1);
+            estimate(calculate, 0);
+            break;
+        case 2:
+            input(calculate, 2);
+            break;
+        default:
+            estimate(calculate, 0);
+            if (TwoLayers()) {
+                estimate(calculate, 1);
+                estimate(calculate, 2);
+            }
+            input(calculate, 3);
+            if (TwoLayers())
+                input(calculate, 4);
+            input(calculate, 5);
+            break;
+        }
+        cmdCalcP[std::size_t(r)]->setEnabled(used && calculate.Needs.isEmpty());
+        if (used)
+            buttons.push_back(calculate);
+    }
+
     AidButton ok{CaptionAsName(cmdOK->text()), {}};
     for (std::size_t r = 0; r < chkP.size(); ++r) {
         if (chkP[r]->isChecked() && !(ReadTextBoxDouble(txtP[r]) > 0))
             ok.Needs.append(CaptionAsName(lblP[r]->text()) + QStringLiteral(" > 0"));
     }
     cmdOK->setEnabled(ok.Needs.isEmpty());
-    lblWanted->SetWanted(AidWantsText(boxes, {ok}, DecimalSeparator()));
+    buttons.push_back(ok);
+    lblWanted->SetWanted(AidWantsText(boxes, buttons, DecimalSeparator()));
 }
 
-void frmESPP2::chkP_Click() { ApplyOkGate(); }
+void frmESPP2::chkP_Click() { UpdateEstimateButtons(); }
 
 void frmESPP2::cmdCalcP_Click(int index)
 {
@@ -285,7 +308,7 @@ void frmESPP2::cmdCalcP_Click(int index)
     }
     txtP[index]->setText(ExponentText(*usable));
     chkP[index]->setChecked(true);
-    ApplyOkGate();
+    UpdateEstimateButtons();
 }
 
 void frmESPP2::cmdOK_Click()

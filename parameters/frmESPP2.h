@@ -41,15 +41,14 @@ public:
     void chkP_Click();
     void cmdOK_Click();
     void cmdCancel_Click();
-    // The Calculate buttons and OK from the boxes.
+    // The Calculate buttons and OK from the boxes: each is off while an input of its equation
+    // (for OK, a ticked row's result) does not read above 0, and the line under the rows names
+    // every box whose text is no number and what each greyed button waits for.
     void UpdateEstimateButtons();
 
 private:
     void Form_Load();
     bool TwoLayers() const;
-    // The OK gate: off when a ticked row's result box does not read above 0. The line under
-    // the rows names those boxes and every box whose text is no number.
-    void ApplyOkGate();
 
     qint16 m_skinModel = 0;
 };

@@ -114,27 +114,72 @@ TEST_F(PredictiveEstimation, TheBoxThatStopsOkIsNamed)
     frmESPP2* d = Open(0);
     auto* line = Child<QLabel>(d, QStringLiteral("lblWanted"));
     ASSERT_NE(line, nullptr);
-    EXPECT_FALSE(line->isVisibleTo(d));
+    // At first no input is given: every Calculate button waits, and says for what.
+    EXPECT_FALSE(d->cmdCalcP[0]->isEnabled());
+    EXPECT_TRUE(line->isVisibleTo(d));
+    EXPECT_TRUE(line->toolTip().startsWith(QStringLiteral("Calculate Dsc >> needs: Molecular Weight, MW [-] > 0. ")))
+        << line->toolTip().toStdString();
     const char* inputs[6] = {"300", "1000", "100", "0.002", "0.04", "10"};
     for (int i = 0; i < 6; ++i)
         d->txtE[std::size_t(i)]->setText(QString::fromLatin1(inputs[i]));
     for (int row = 0; row < 3; ++row)
         d->cmdCalcP[std::size_t(row)]->click();
     ASSERT_TRUE(d->cmdCalcP[3]->isEnabled());
+    EXPECT_FALSE(line->isVisibleTo(d));
     d->txtP[0]->setText(QStringLiteral("1e999"));
     EXPECT_FALSE(d->cmdOK->isEnabled());
+    EXPECT_FALSE(d->cmdCalcP[1]->isEnabled());
     EXPECT_FALSE(d->cmdCalcP[3]->isEnabled());
     EXPECT_TRUE(line->isVisibleTo(d));
-    EXPECT_EQ(line->text(), QStringLiteral("Dsc [cm2/s]: \"1e999\" is not a number this box can hold. "
-                                           "OK needs: Dsc [cm2/s] > 0"));
+    EXPECT_EQ(line->toolTip(), QStringLiteral("Dsc [cm2/s]: \"1e999\" is not a number this box can hold. "
+                                              "Calculate Dvs >> needs: Dsc [cm2/s] > 0. "
+                                              "Calculate Cs >> needs: Dsc [cm2/s] > 0. OK needs: Dsc [cm2/s] > 0"));
     QTemporaryDir fallback;
     EXPECT_TRUE(d->grab().save(QDir(layoutcheck::ShotFolder(fallback)).filePath("predictive_named_box.png")));
-    // An unticked row holds OK no more; its box is still named.
+    // An unticked row holds OK no more; its box is still named, and the buttons that read it
+    // still wait.
     d->chkP[0]->setChecked(false);
     EXPECT_TRUE(d->cmdOK->isEnabled());
-    EXPECT_EQ(line->text(), QStringLiteral("Dsc [cm2/s]: \"1e999\" is not a number this box can hold."));
+    EXPECT_EQ(line->toolTip(), QStringLiteral("Dsc [cm2/s]: \"1e999\" is not a number this box can hold. "
+                                              "Calculate Dvs >> needs: Dsc [cm2/s] > 0. "
+                                              "Calculate Cs >> needs: Dsc [cm2/s] > 0"));
     d->txtP[0]->setText(QStringLiteral("3.10773E-11"));
     EXPECT_FALSE(line->isVisibleTo(d));
+}
+
+// A Calculate button greyed for a value of 0 says which input it waits for; a one-layer skin
+// has no Dvs or Ksc/vs and is told nothing of them.
+TEST_F(PredictiveEstimation, AGreyedCalculateButtonSaysWhatItWaitsFor)
+{
+    struct Row {
+        int layers;
+        const char* wanted;
+    };
+    const Row rows[] = {
+        {0, "Calculate Dvs >> needs: Ratio of Diffusion Coefficient (Dvs/Dsc), rD [-] > 0. "
+            "Calculate Ksc/vs >> needs: Octanol-Water Partition Coefficient, Ko/w [-] > 0. "
+            "Calculate Cs >> needs: Ksc/vs [-] > 0"},
+        {1, ""},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.layers);
+        frmESPP2* d = Open(r.layers);
+        d->txtE[0]->setText(QStringLiteral("300"));
+        d->txtE[5]->setText(QStringLiteral("10"));
+        d->cmdCalcP[0]->click();
+        if (r.layers == 0) {
+            d->txtP[1]->setText(QStringLiteral("1E-8"));
+            EXPECT_FALSE(d->cmdCalcP[1]->isEnabled());
+            EXPECT_FALSE(d->cmdCalcP[3]->isEnabled());
+        } else {
+            EXPECT_TRUE(d->cmdCalcP[3]->isEnabled());
+        }
+        auto* line = Child<QLabel>(d, QStringLiteral("lblWanted"));
+        EXPECT_EQ(line->toolTip(), QLatin1String(r.wanted));
+        EXPECT_EQ(line->isVisibleTo(d), *r.wanted != '\0');
+        d->cmdCancel->click();
+        Form().cmdBack_Click();
+    }
 }
 
 // A recalculation that is refused unticks its row: the result shown belongs to the inputs
