@@ -2,8 +2,6 @@
 #include "pagecases.h"
 #include "pagestore.h"
 
-#include "defaults.h"
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -11,13 +9,6 @@ namespace {
 using pagecases::ExpectedAfterStore;
 using pagecases::ExpectSameRecords;
 using pagecases::FilledRecords;
-
-PageRecords DefaultRecords()
-{
-    ModelState state;
-    SetModelDefaults(state, PrinterPage{});
-    return PageRecordsOf(state);
-}
 
 // Show then store keeps every field the model uses bit for bit (17-digit values, although the
 // boxes show at most 15 digits) and sets the fields of unused parts to 0.
@@ -50,8 +41,8 @@ TEST(PageStore, BoxesShowTheGeneralOrTheExponentForm)
         {"txt9P(3)", "5.00000E+01", "5,00000E+01"},
         {"txt8P(1)", "4", "4"},
     };
-    const PageValues point = ShowPageValues(DefaultRecords(), QLatin1Char('.'));
-    const PageValues comma = ShowPageValues(DefaultRecords(), QLatin1Char(','));
+    const PageValues point = ShowPageValues(DefaultPageRecords(), QLatin1Char('.'));
+    const PageValues comma = ShowPageValues(DefaultPageRecords(), QLatin1Char(','));
     for (const Row& r : rows) {
         SCOPED_TRACE(r.box);
         EXPECT_EQ(point.Boxes.value(r.box).Text.toStdString(), r.point);
@@ -64,7 +55,7 @@ TEST(PageStore, BoxesShowTheGeneralOrTheExponentForm)
 
 TEST(PageStore, ScheduleShowsOneRowPerDoseWithItsDuration)
 {
-    PageRecords r = DefaultRecords();
+    PageRecords r = DefaultPageRecords();
     r.Schedule.DoseCount = 3;
     r.Schedule.ApplyTime = {0, 24};
     r.Schedule.RemoveTime = {24, 48};
@@ -83,7 +74,7 @@ TEST(PageStore, ScheduleShowsOneRowPerDoseWithItsDuration)
 
 TEST(PageStore, ScheduleTakesExactlyOneEntryPerDoseAndAnEmptyCellIsZero)
 {
-    PageRecords r = DefaultRecords();
+    PageRecords r = DefaultPageRecords();
     PageValues v = ShowPageValues(r, QLatin1Char('.'));
     v.Boxes["lbl0P"].Text = "3";
     v.ScheduleRows.resize(3, std::vector<BoxEntry>(5));
@@ -166,7 +157,7 @@ TEST(PageStore, NothingSelectedKeepsTheStoredIndex)
 // refused rather than read as 1.
 TEST(PageStore, TheUsersDecimalSeparatorReadsBoxesAndCells)
 {
-    PageRecords r = DefaultRecords();
+    PageRecords r = DefaultPageRecords();
     PageValues v = ShowPageValues(r, QLatin1Char(','));
     v.Boxes["txt2P(0)"].Text = "0,0015";
     v.ScheduleRows[0][4].Text = "1,5";
@@ -182,7 +173,7 @@ TEST(PageStore, TheUsersDecimalSeparatorReadsBoxesAndCells)
 // list gives the unit index beside the value.
 TEST(PageStore, AnEditedBoxIsReadFromItsTextAndItsUnitFromItsList)
 {
-    PageRecords r = DefaultRecords();
+    PageRecords r = DefaultPageRecords();
     r.SkinParams.Dsc = 1.234567890123e-11;
     PageValues v = ShowPageValues(r, QLatin1Char('.'));
     EXPECT_EQ(v.Boxes.value("txt3P(0)").Text, "1.23457E-11");
@@ -296,13 +287,15 @@ TEST(PageStore, APartTakenIntoUseStartsFromItsDefaultsNotFromTheStoresZeros)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
-        PageRecords records = DefaultRecords();
+        PageRecords records = DefaultPageRecords();
         records.ModelChoice = row.before;
         row.typed(records);
         ASSERT_TRUE(StorePageValues(ShowPageValues(records, QLatin1Char('.')), records).Ok);
         records.ModelChoice = row.after;
         PageRecords expected = records;
-        FillFieldsTakenIntoUse(row.before, records, DefaultRecords());
+        PageRecords before = records;
+        before.ModelChoice = row.before;
+        FillFieldsTakenIntoUse(before, records, DefaultPageRecords());
         row.expect(records);
         // Only the part taken into use changed.
         expected.FormulationParams = records.FormulationParams;
