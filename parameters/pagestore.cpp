@@ -228,11 +228,14 @@ StoreResult StorePageValues(const PageValues& values, PageRecords& records)
     return {};
 }
 
-PageRecords DefaultPageRecords()
+const PageRecords& DefaultPageRecords()
 {
-    ModelState defaults;
-    SetModelDefaults(defaults, PrinterPage{});
-    return PageRecordsOf(defaults);
+    static const PageRecords defaults = [] {
+        ModelState state;
+        SetModelDefaults(state, PrinterPage{});
+        return PageRecordsOf(state);
+    }();
+    return defaults;
 }
 
 namespace {

@@ -38,7 +38,7 @@ struct StoreResult {
 StoreResult StorePageValues(const PageValues& values, PageRecords& records);
 
 /// The page records of a new case: every parameter at its default.
-PageRecords DefaultPageRecords();
+const PageRecords& DefaultPageRecords();
 
 /// @brief What the pages show of the fields a choice took into use: each box with its new
 /// text and exact value, and each unit list whose unit changed with it.
