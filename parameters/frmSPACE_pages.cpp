@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFont>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -96,7 +97,11 @@ void MarkWantedBox(QLineEdit* box, const QString& wanted)
     if (box == nullptr || box->property(kWantedProperty).toString() == wanted)
         return;
     box->setProperty(kWantedProperty, wanted);
+    // A style sheet taken away leaves the box in the style's own font: it keeps the font the
+    // pages give every box.
+    const QFont font = box->font();
     box->setStyleSheet(wanted.isEmpty() ? QString() : QString::fromLatin1(kWantedFrame));
+    box->setFont(font);
     box->setToolTip(wanted);
 }
 
