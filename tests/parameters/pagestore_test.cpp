@@ -306,4 +306,47 @@ TEST(PageStore, APartTakenIntoUseStartsFromItsDefaultsNotFromTheStoresZeros)
     }
 }
 
+// On the pages in view, a box that a choice takes into use shows its default only while it
+// still shows the store's 0 as it was shown for a part not in use: a typed text stays, and so
+// does a 0 shown in use. A unit list that also governs a box in use keeps its unit, and the
+// default comes in that unit: drug C's V1 of 1E+05 mL is 1E+02 L beside drug B's volumes in L.
+TEST(PageStore, APageChoiceFillsOnlyBoxesThatStillShowTheStoresZero)
+{
+    PageRecords stored = DefaultPageRecords();
+    stored.ModelChoice = pagecases::Choice(0, 0, 0, 1, 0, 0);  // metabolism to drug B only
+    stored.MetaboliteParams.VolumeUnit = 0;                    // [L]
+    ASSERT_TRUE(StorePageValues(ShowPageValues(stored, QLatin1Char('.')), stored).Ok);
+    ASSERT_EQ(stored.SkinParams.AbsorptionRate, 0);
+    ASSERT_EQ(stored.MetaboliteParams.V1[1], 0);
+    PageValues shown = ShowPageValues(stored, QLatin1Char('.'));
+    shown.Boxes[QStringLiteral("txt2P2(1)")].Text = QStringLiteral("0.5");  // typed
+
+    PageRecords records = stored;
+    records.SkinParams.Clearance = 1;
+    records.MetabolismParams.HasDrugC = 1;
+    const FieldsTakenIntoUse taken = FillFieldsTakenIntoUse(stored, records, DefaultPageRecords(), &shown);
+    EXPECT_EQ(records.SkinParams.AbsorptionRate, 0.01);
+    EXPECT_EQ(records.SkinParams.SubcutDepth, 0);  // the box's typed text is read by the store
+    EXPECT_EQ(records.MetaboliteParams.Dsc[1], 5e-11);
+    EXPECT_EQ(records.MetaboliteParams.V1[1], 100);
+    EXPECT_EQ(records.MetaboliteParams.VolumeUnit, 0);
+    EXPECT_EQ(records.MetaboliteParams.K10[1], 2e-5);
+    QHash<QString, QString> texts;
+    for (const auto& [box, entry] : taken.Boxes)
+        texts.insert(box, entry.Text);
+    EXPECT_EQ(texts.value(QStringLiteral("txt2P2(0)")), QStringLiteral("1.00000E-02"));
+    EXPECT_EQ(texts.value(QStringLiteral("txt7P2(1)")), QStringLiteral("1.00000E+02"));
+    EXPECT_FALSE(texts.contains(QStringLiteral("txt2P2(1)")));
+    EXPECT_TRUE(taken.Units.empty());
+
+    // A 0 stored in use is the user's: shown again, it stays through the choice made anew.
+    PageRecords inUse = records;
+    inUse.SkinParams.AbsorptionRate = 0;
+    ASSERT_TRUE(StorePageValues(ShowPageValues(inUse, QLatin1Char('.')), inUse).Ok);
+    const PageValues shownInUse = ShowPageValues(inUse, QLatin1Char('.'));
+    PageRecords before = inUse;
+    before.SkinParams.Clearance = 0;
+    EXPECT_TRUE(FillFieldsTakenIntoUse(before, inUse, DefaultPageRecords(), &shownInUse).Boxes.empty());
+    EXPECT_EQ(inUse.SkinParams.AbsorptionRate, 0);
+}
 }  // namespace
