@@ -404,6 +404,9 @@ bool frmSPACE::ShowOpenedCase(const QString& path, QString& message)
     }
     tabs->setTabData(tabs->currentIndex(), path);
     setWindowTitle(CaseWindowCaption(path));
+    // Case files carry no graph settings: the opened case starts them as a new case does, with
+    // no note line of the content it replaced.
+    SetNewCaseGraphSeries(m);
     const int mode = m.DataType != 0 ? 1 : 0;
     ShowModePane(mode);
     ShowModeChoices(qint16(mode));
@@ -413,14 +416,17 @@ bool frmSPACE::ShowOpenedCase(const QString& path, QString& message)
     // A file of the format this program writes is the working file as it stands, copied as a tab
     // switch copies a case file: formatting a long run again would take most of the Open and
     // hundreds of megabytes. A file of an earlier version is written in the current format.
+    bool copied = false;
     if (m.FileVersionCode == kModelFileFormat) {
         NormaliseCaseForFile(m, true);
-        return CopyCaseFile(path, m.TempModelFile, message) && CopyCaseFile(m.TempModelFile, paths.ModelPath, message);
+        copied = CopyCaseFile(path, m.TempModelFile, message)
+                 && CopyCaseFile(m.TempModelFile, paths.ModelPath, message);
+    } else {
+        const FileResult written = StoreModelFile(m, m.TempModelFile, true);
+        if (!written.ok)
+            message = written.message;
+        copied = written.ok && CopyCaseFile(m.TempModelFile, paths.ModelPath, message);
     }
-    const FileResult written = StoreModelFile(m, m.TempModelFile, true);
-    if (!written.ok) {
-        message = written.message;
-        return false;
-    }
-    return CopyCaseFile(m.TempModelFile, paths.ModelPath, message);
+    return copied && WriteGraphSettingsFile(m.TempGraphFile, m, &message)
+           && CopyCaseFile(m.TempGraphFile, paths.GraphPath, message);
 }

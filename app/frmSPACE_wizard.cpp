@@ -47,10 +47,10 @@ void TakeIntoUse(ModelState& m, const ModelChoiceRecord& before)
 {
     if (m.ModelChoice == before)
         return;
-    ModelState defaults;
-    SetModelDefaults(defaults, PrinterPage{});
     PageRecords records = PageRecordsOf(m);
-    FillFieldsTakenIntoUse(before, records, PageRecordsOf(defaults));
+    PageRecords was = records;
+    was.ModelChoice = before;
+    FillFieldsTakenIntoUse(was, records, DefaultPageRecords());
     CommitPageRecords(records, m);
 }
 

@@ -32,7 +32,7 @@ void SettleInCurrentLayout(ModelState& s, qint16 dataType)
 bool ReadLegacyCase(ItemReader& in, ModelState& s, qint16 lineModelType, qint16& dataType, bool headerOnly,
                     bool dataFile)
 {
-    ApplyLegacyBaseline(s);
+    ApplyCaseBaseline(s);
     bool ok = false;
     switch (s.FileVersionCode) {
     case 520:

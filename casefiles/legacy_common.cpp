@@ -24,7 +24,7 @@ double At(const std::vector<double>& array, int i) { return i < int(array.size()
 
 }  // namespace
 
-void ApplyLegacyBaseline(ModelState& s)
+void ApplyCaseBaseline(ModelState& s)
 {
     ModelState fresh = s;
     SetModelDefaults(fresh, PrinterPage{});

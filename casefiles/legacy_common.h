@@ -1,4 +1,5 @@
-// Helpers shared by the readers of model and data files written before version 6.00.
+// Helpers shared by the readers of model and data files written before version 6.00, and the
+// baseline of the case fields from which every reader of a whole case starts.
 #pragma once
 
 #include "itemreader.h"
@@ -18,10 +19,11 @@ inline constexpr int kLegacyMaxRepColumns = 100;
 // The mesh of the one-value-per-line layouts (2.00 and 1.xx), which do not store it.
 inline constexpr int kLegacyFixedMesh = 10;
 
-// Gives every field of the case its default, so that what an older layout does not carry
-// never keeps the previous case's value. Keeps the settings, paths, calculation options,
-// run settings, case bookkeeping, graph formatting and the version just recognised.
-void ApplyLegacyBaseline(ModelState& s);
+// Gives every field of the case its default, so that what a file does not carry (an older
+// layout, or the section of the other mode) never keeps the previous case's value. Keeps the
+// settings, paths, calculation options, run settings, case bookkeeping, graph formatting and
+// the version just recognised. Every reader of a whole case starts from it.
+void ApplyCaseBaseline(ModelState& s);
 
 // Nearest integer, halves to the even neighbour; false when not finite or outside Int16.
 bool RoundToInt16(double value, qint16& result);

@@ -8,6 +8,7 @@
 #include "graphvalues.h"
 #include "itemwriter.h"
 #include "legacy.h"
+#include "legacy_common.h"
 #include "regularfile.h"
 #include "simulationsection.h"
 
@@ -82,6 +83,10 @@ bool ReadModelFileV6(ItemReader& in, ModelState& s, qint16& dataType, bool heade
     in.ReadInt16In(category, 0, 4, "the data category");
     if (!in.Ok())
         return false;
+    // A data file holds no simulation and a model file no observed data: what the file does not
+    // carry takes its default, never the value of the case read before.
+    if (!headerOnly)
+        ApplyCaseBaseline(s);
     s.CaseComment = comment;
     s.CaseMode = mode;
     s.LayoutRevision = revision;

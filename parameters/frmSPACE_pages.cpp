@@ -17,10 +17,12 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFont>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 
 #include <functional>
@@ -30,6 +32,7 @@ namespace {
 // A shown number travels with its control, so that a text left as shown reads back exactly.
 const char* const kShownValue = "permsimShownValue";
 const char* const kShownText = "permsimShownText";
+const char* const kShownUnused = "permsimShownUnused";
 constexpr int kShownValueRole = Qt::UserRole;
 constexpr int kShownTextRole = Qt::UserRole + 1;
 
@@ -62,11 +65,22 @@ const QHash<QString, std::function<void(int)>>& ChoiceHandlers()
     return handlers;
 }
 
+// True while the pages are being written: a choice selected then finds the boxes after it
+// still showing what they showed before.
+bool g_writingPages = false;
+
+// Runs the handler of choice `name`; the boxes the choice takes into use start from their
+// defaults where they show the store's 0.
 void RunChoiceHandler(const QString& name, int index)
 {
     const auto handler = ChoiceHandlers().constFind(name);
-    if (handler != ChoiceHandlers().constEnd())
-        (*handler)(index);
+    if (handler == ChoiceHandlers().constEnd())
+        return;
+    MainForm* form = PagesForm();
+    const PageRecords before = form != nullptr ? CurrentPageRecords(*form) : PageRecords{};
+    (*handler)(index);
+    if (form != nullptr)
+        ShowFieldsTakenIntoUse(*form, before);
 }
 
 void SetNextEnabled(MainForm& form, bool enabled)
@@ -245,6 +259,7 @@ BoxEntry ShownEntryOf(const QObject* control, const QString& text)
     const QVariant shown = control->property(kShownValue);
     if (shown.isValid())
         entry.ShownValue = shown.toDouble();
+    entry.ShownUnused = control->property(kShownUnused).toBool();
     return entry;
 }
 
@@ -252,6 +267,7 @@ void KeepShownEntry(QObject* control, const BoxEntry& entry)
 {
     control->setProperty(kShownValue, entry.ShownValue ? QVariant(*entry.ShownValue) : QVariant());
     control->setProperty(kShownText, entry.ShownText);
+    control->setProperty(kShownUnused, entry.ShownUnused);
 }
 
 void ShowBoxEntry(QLineEdit* box, const BoxEntry& entry)
@@ -397,6 +413,7 @@ PageValues ReadPageValues(const MainForm& form)
 
 void WritePageValues(MainForm& form, const PageValues& values)
 {
+    const QScopedValueRollback<bool> writing(g_writingPages, true);
     for (const PageField& field : PageFields()) {
         switch (field.Control) {
         case FieldControl::Box:
@@ -505,8 +522,15 @@ void ConnectParameterPages(MainForm* form)
             }
             break;
         case FieldControl::Check:
-            if (auto* check = form->Control<QCheckBox>(field.Name))
-                QObject::connect(check, &QCheckBox::toggled, form, [] { chk1P_Click(); });
+            if (auto* check = form->Control<QCheckBox>(field.Name)) {
+                QObject::connect(check, &QCheckBox::toggled, form, [form](bool ticked) {
+                    // The box already shows its new state; before the click it showed the other.
+                    PageRecords before = CurrentPageRecords(*form);
+                    before.FormulationParams.DissolutionControlled = ticked ? 0 : 1;
+                    chk1P_Click();
+                    ShowFieldsTakenIntoUse(*form, before);
+                });
+            }
             break;
         case FieldControl::FreeText:
             if (auto* box = form->Control<QLineEdit>(field.Name))
@@ -548,6 +572,30 @@ void ShowParametersOnPages()
     ValidateParameterPages();
 }
 
+void ShowFieldsTakenIntoUse(MainForm& form, const PageRecords& before)
+{
+    if (g_writingPages)
+        return;
+    const PageValues values = ReadPageValues(form);
+    PageRecords records = CurrentPageRecords(form);
+    const FieldsTakenIntoUse taken = FillFieldsTakenIntoUse(before, records, DefaultPageRecords(), &values);
+    if (taken.Boxes.empty())
+        return;
+    // The case holds every value with its unit before the boxes raise their validation; the
+    // dissolution mechanism stays the case's until the store reads its check box.
+    records.FormulationParams.DissolutionControlled = Model().FormulationParams.DissolutionControlled;
+    CommitPageRecords(records, Model());
+    for (const auto& [list, unit] : taken.Units)
+        SelectListEntry(form.Control<QComboBox>(list), unit);
+    // The pages are validated once every box shows its value.
+    for (const auto& [name, entry] : taken.Boxes) {
+        auto* box = form.Control<QLineEdit>(name);
+        const QSignalBlocker quiet(box);
+        ShowBoxEntry(box, entry);
+    }
+    ValidateParameterPages();
+}
+
 bool StoreParametersFromPages()
 {
     MainForm* form = PagesForm();
@@ -574,14 +622,17 @@ bool StoreParametersFromPages()
 
 namespace {
 
-// Drug C appears or goes with the metabolism page: the effective-drug list follows it.
+// Drug C appears or goes with the metabolism page: the effective-drug list follows it, and
+// drug C's boxes, taken into use, start from their defaults where they show the store's 0.
 void SetHasDrugC(MainForm& form, qint16 hasDrugC)
 {
     qint16& held = Model().MetabolismParams.HasDrugC;
     if (held == hasDrugC)
         return;
+    const PageRecords before = CurrentPageRecords(form);
     held = hasDrugC;
     RefillEffectiveDrugList(form);
+    ShowFieldsTakenIntoUse(form, before);
 }
 
 }  // namespace
@@ -591,14 +642,11 @@ bool ValidateParameterPage(int page)
     MainForm* form = PagesForm();
     if (form == nullptr)
         return true;
-    const PageValues values = ReadPageValues(*form);
-    PageRecords records = PageRecordsOf(Model());
-    const PageCheck check = ValidatePage(page, values, records);
-    if (page == 6) {
+    const PageCheck check = ValidatePage(page, ReadPageValues(*form), PageRecordsOf(Model()));
+    if (page == 6)
         SetHasDrugC(*form, check.HasDrugC);
-        records.MetabolismParams.HasDrugC = check.HasDrugC;
-    }
-    const std::vector<BoxFault> faults = PagesFaults(values, records);
+    // Read once drug C came or went: its boxes may have taken their defaults.
+    const std::vector<BoxFault> faults = PagesFaults(ReadPageValues(*form), PageRecordsOf(Model()));
     SetNextEnabled(*form, faults.empty());
     ShowWantedValues(*form, faults);
     return check.Valid;

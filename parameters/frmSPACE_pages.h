@@ -21,6 +21,12 @@ PageValues ReadPageValues(const MainForm& form);
 /// selects the nearest entry.
 void WritePageValues(MainForm& form, const PageValues& values);
 
+/// Gives the boxes that a choice on the pages took into use their defaults where they still
+/// show the 0 the store left for a field not in use (FillFieldsTakenIntoUse); `before` holds
+/// the page records before the choice. The case takes the values with their units; a box the
+/// user typed into keeps its text. Nothing happens while the pages are being written.
+void ShowFieldsTakenIntoUse(MainForm& form, const PageRecords& before);
+
 /// Writes the model state into the pages. A data-analysis case leaves them as they were.
 void ShowParametersOnPages();
 /// Stores the pages into the model state. False when a box or schedule cell does not hold a

@@ -41,6 +41,9 @@ struct BoxEntry {
     QString Text;
     std::optional<double> ShownValue;
     QString ShownText;
+    // Shown as the 0 that the store leaves in a field whose part of the model is not in use:
+    // no value of the user's.
+    bool ShownUnused = false;
 };
 
 /// Value of `entry`: the shown value while the text is unchanged, else the number the text

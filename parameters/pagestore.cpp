@@ -1,8 +1,10 @@
 #include "pagestore.h"
 
 #include "captions.h"
+#include "defaults.h"
 #include "numberformat.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -123,7 +125,9 @@ PageValues ShowPageValues(PageRecords records, QChar decimalSeparator)
         switch (field.Control) {
         case FieldControl::Box: {
             const double value = field.Number(records);
-            values.Boxes.insert(field.Name, Shown(value, NumberText(value, field.Form, decimalSeparator)));
+            BoxEntry entry = Shown(value, NumberText(value, field.Form, decimalSeparator));
+            entry.ShownUnused = field.ZeroFirst && value == 0 && field.StoredWhen && !field.StoredWhen(records);
+            values.Boxes.insert(field.Name, entry);
             if (!field.UnitList.isEmpty())
                 values.Choices.insert(field.UnitList, field.UnitIndex(records));
             break;
@@ -224,27 +228,73 @@ StoreResult StorePageValues(const PageValues& values, PageRecords& records)
     return {};
 }
 
-void FillFieldsTakenIntoUse(const ModelChoiceRecord& before, PageRecords& records, const PageRecords& defaults)
+const PageRecords& DefaultPageRecords()
 {
-    PageRecords was = records;
-    was.ModelChoice = before;
-    PageRecords fresh = defaults;
+    static const PageRecords defaults = [] {
+        ModelState state;
+        SetModelDefaults(state, PrinterPage{});
+        return PageRecordsOf(state);
+    }();
+    return defaults;
+}
+
+namespace {
+
+// True when `field` holds what the store leaves in a field not in use: 0 or an empty text;
+// on the pages in view, a box that shows that 0 still as it was shown.
+bool HoldsNoValue(const PageField& field, PageRecords& records, const PageValues* shown)
+{
+    if (shown != nullptr && field.Control == FieldControl::Box) {
+        const BoxEntry entry = shown->Boxes.value(field.Name);
+        return entry.ShownUnused && entry.Text == entry.ShownText;
+    }
+    if (field.Number)
+        return field.Number(records) == 0;
+    if (field.Index)
+        return field.Index(records) == 0;
+    return field.Text && field.Text(records).isEmpty();
+}
+
+}  // namespace
+
+FieldsTakenIntoUse FillFieldsTakenIntoUse(const PageRecords& before, PageRecords& records, const PageRecords& defaults,
+                                          const PageValues* shown)
+{
+    std::vector<const PageField*> taken;
     for (const PageField& field : PageFields()) {
-        if (!field.ZeroFirst || !field.StoredWhen || field.StoredWhen(was) || !field.StoredWhen(records))
-            continue;
-        if (field.Number) {
-            if (field.Number(records) != 0)
-                continue;
-            field.Number(records) = field.Number(fresh);
-            // The default value counts in the default unit.
-            if (field.UnitIndex)
-                field.UnitIndex(records) = field.UnitIndex(fresh);
-        } else if (field.Index) {
-            if (field.Index(records) == 0)
-                field.Index(records) = field.Index(fresh);
-        } else if (field.Text) {
-            if (field.Text(records).isEmpty())
-                field.Text(records) = field.Text(fresh);
+        if (field.ZeroFirst && field.StoredWhen && !field.StoredWhen(before) && field.StoredWhen(records)
+            && HoldsNoValue(field, records, shown))
+            taken.push_back(&field);
+    }
+    // A unit list that governs a box in use keeping its value keeps its unit: changing it would
+    // change what that value means.
+    const auto unitHeld = [&](const QString& list) {
+        return std::any_of(PageFields().begin(), PageFields().end(), [&](const PageField& other) {
+            return other.Control == FieldControl::Box && other.UnitList == list && other.StoredWhen
+                   && other.StoredWhen(records) && std::find(taken.begin(), taken.end(), &other) == taken.end();
+        });
+    };
+    const QChar separator = shown != nullptr ? shown->DecimalSeparator : QLatin1Char('.');
+    PageRecords fresh = defaults;
+    FieldsTakenIntoUse result;
+    for (const PageField* field : taken) {
+        if (field->Number) {
+            double value = field->Number(fresh);
+            if (field->UnitIndex && field->UnitIndex(records) != field->UnitIndex(fresh)) {
+                if (unitHeld(field->UnitList)) {
+                    value = ConvertUnit(field->Unit, field->UnitIndex(fresh), field->UnitIndex(records), value);
+                } else {
+                    field->UnitIndex(records) = field->UnitIndex(fresh);
+                    result.Units.emplace_back(field->UnitList, field->UnitIndex(fresh));
+                }
+            }
+            field->Number(records) = value;
+            result.Boxes.emplace_back(field->Name, Shown(value, NumberText(value, field->Form, separator)));
+        } else if (field->Index) {
+            field->Index(records) = field->Index(fresh);
+        } else if (field->Text) {
+            field->Text(records) = field->Text(fresh);
         }
     }
+    return result;
 }

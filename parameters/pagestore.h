@@ -4,6 +4,9 @@
 
 #include "pagefields.h"
 
+#include <utility>
+#include <vector>
+
 /// The grid header of the application schedule: dose number, duration, applying and removal
 /// times in `unitText` ("[h]" or "[min]") and size, as a column format string.
 QString BuildScheduleHeader(const QString& unitText);
@@ -34,9 +37,23 @@ struct StoreResult {
 /// value cannot be read nothing is changed and the result names the control.
 StoreResult StorePageValues(const PageValues& values, PageRecords& records);
 
+/// The page records of a new case: every parameter at its default.
+const PageRecords& DefaultPageRecords();
+
+/// @brief What the pages show of the fields a choice took into use: each box with its new
+/// text and exact value, and each unit list whose unit changed with it.
+struct FieldsTakenIntoUse {
+    std::vector<std::pair<QString, BoxEntry>> Boxes;
+    std::vector<std::pair<QString, int>> Units;
+};
+
 /// A field the store empties while its part of the model is not in use holds 0 there, which
-/// stands for no value. Each such field that the model choice of `records` uses and `before`
-/// did not, and that still holds that 0 (or an empty text), takes its value, and the unit
-/// beside it, from `defaults`: a part taken into use starts from valid values. Every other
-/// field keeps what it holds.
-void FillFieldsTakenIntoUse(const ModelChoiceRecord& before, PageRecords& records, const PageRecords& defaults);
+/// stands for no value. Each such field that `records` use and `before` did not, and that still
+/// holds that 0 (or an empty text), takes its value from `defaults`: a part taken into use
+/// starts from valid values. With `shown`, the pages in view, a box holds that 0 only while it
+/// shows it as it was shown for a field not in use: a box the user typed into, or one shown in
+/// use, keeps what it holds. The value comes in the default unit, unless the unit list beside
+/// the box also governs a box in use that keeps its value: then in the unit the list holds.
+/// Every other field keeps what it holds.
+FieldsTakenIntoUse FillFieldsTakenIntoUse(const PageRecords& before, PageRecords& records, const PageRecords& defaults,
+                                          const PageValues* shown = nullptr);

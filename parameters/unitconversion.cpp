@@ -61,7 +61,10 @@ std::optional<BoxEntry> ConvertBoxEntry(const BoxEntry& entry, UnitKind kind, in
     const QString text = ConvertedForm(kind) == DisplayForm::General
                              ? FormatGeneralDouble(converted, decimalSeparator)
                              : FormatLocaleDouble(converted, kFmtExponent, decimalSeparator);
-    return BoxEntry{text, converted, text};
+    BoxEntry result{text, converted, text};
+    // The 0 of a field not in use, still as shown, stays that 0 in any unit.
+    result.ShownUnused = entry.ShownUnused && entry.Text == entry.ShownText;
+    return result;
 }
 
 const std::vector<UnitListGroup>& UnitListGroups()

@@ -207,8 +207,12 @@ TEST(ObservedData, EveryDataTypeComesBackIdenticalAfterSaveAndReopen)
             EXPECT_EQ(again.RepTime, s.RepTime);
             EXPECT_EQ(again.TimePoints, s.TimePoints);
             EXPECT_EQ(again.DataError, s.DataError);
-            EXPECT_EQ(again.RepValue2, s.RepValue2);
-            EXPECT_EQ(again.AmountB, s.AmountB);
+            // The second data set is the permeation file's alone (the release file's AmountB
+            // is its fitted curve); the other files leave it empty.
+            if (r.type == 1)
+                EXPECT_EQ(again.RepValue2, s.RepValue2);
+            if (r.type <= 2)
+                EXPECT_EQ(again.AmountB, s.AmountB);
         }
     }
 }

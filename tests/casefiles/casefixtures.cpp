@@ -9,6 +9,7 @@ ModelState DefaultState()
     SetModelDefaults(s, PrinterPage{});
     ApplyCalcOptions(s);
     ClearResultArrays(s);
+    ClearAnalysisResults(s);
     return s;
 }
 

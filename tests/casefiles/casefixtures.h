@@ -8,7 +8,8 @@
 
 #include <string_view>
 
-/// The program's defaults with the settings-file defaults applied (3600 s, mesh 10).
+/// A case at the program's defaults with the settings-file defaults applied (3600 s, mesh 10):
+/// no results and no analysis, as every case file is read into it.
 ModelState DefaultState();
 
 /// A simulation case after a run of `hours` h at 3600 s with `mesh` divisions:

@@ -95,6 +95,50 @@ TEST(ModelFile, RoundTripGivesSameBytesAndSameFields)
     }
 }
 
+// A file read over another case holds nothing of it: a data file carries no simulation and a
+// model file no observed data, so whatever the file does not carry takes its default. A case
+// read over another case of the other mode equals the case read over the defaults, field for
+// field: no parameters, results or maxima of a simulation in a data case, no observed data or
+// analysis settings of a data case in a simulation.
+TEST(ModelFile, ACaseReadOverAnotherHoldsNothingOfIt)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const auto edited = [] {
+        ModelState s = SimulationCase(5, 20);
+        s.AnalysisLayers = 1;
+        s.PkDose = 2;
+        s.MatrixLoading = 40;
+        s.ResultMaxima.PkTime = 24;
+        s.ResultMaxima.DistributionDepth = 0.01;
+        return s;
+    };
+    for (const RoundTripRow& row : kRoundTrips) {
+        SCOPED_TRACE(row.name);
+        ModelState written = row.make();
+        const QString path = dir.filePath(QStringLiteral("case.pmsd"));
+        ASSERT_TRUE(StoreModelFile(written, path, true).ok);
+        ModelState before = written.CaseMode == 0 ? DataCase(3, 1) : edited();
+        before.FitCoef.fill(0.5);
+        // The run settings and the copies of the calculation options are the session's.
+        before.OutputInterval = written.OutputInterval;
+        before.MeshCount = written.MeshCount;
+        before.CaseErrorType = written.CaseErrorType;
+        before.CaseWeightRelease = written.CaseWeightRelease;
+        before.CaseWeightPk = written.CaseWeightPk;
+        before.CaseWeightDistribution = written.CaseWeightDistribution;
+        before.CaseFickTerms = written.CaseFickTerms;
+        ASSERT_TRUE(ReadModelFile(before, path, before.DataType, false).ok);
+        written.FileVersionCode = 610;
+        written.FileVersionText = QStringLiteral("PERM-SIM(R) 6.1");
+        EXPECT_TRUE(before == written);
+        EXPECT_EQ(before.FormulationParams, written.FormulationParams);
+        EXPECT_EQ(before.SkinParams, written.SkinParams);
+        EXPECT_EQ(before.ResultMaxima, written.ResultMaxima);
+        EXPECT_EQ(before.PkDose, written.PkDose);
+    }
+}
+
 TEST(ModelFile, SimulationWithResultsHasTheAnnouncedLines)
 {
     // 3 header lines, S1..S45 with 3 doses and 6 Cs ratios, then 49 x (1 + 21)

@@ -81,10 +81,14 @@ TEST_F(PagesTest, DefaultCaseEntersStepOneWithNextEnabledAndV1DecidesIt)
     EXPECT_TRUE(next->isEnabled());
     QLineEdit* v1 = Ctl<QLineEdit>("txt4P(0)");
     EXPECT_EQ(v1->text(), "1.00000E+05");
+    const QFont font = v1->font();
     v1->clear();
     EXPECT_FALSE(next->isEnabled());
     v1->setText("1.00000E+05");
     EXPECT_TRUE(next->isEnabled());
+    // Framed while Next waited for it, the box is written in the font of every other box again.
+    EXPECT_EQ(v1->font(), font);
+    EXPECT_EQ(v1->font(), Ctl<QLineEdit>("txt4P(1)")->font());
 }
 
 // A new case whose formulation or metabolite values the store set to 0 keeps Next disabled and

@@ -17,6 +17,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
+#include <vector>
+
 namespace {
 
 class SetupTest : public PagesWindowTest {
@@ -295,6 +298,125 @@ TEST_F(SetupTest, TheEffectiveDrugListFollowsDrugCWhenItComesAndGoes)
     Form().cmdNext_Click();
     EXPECT_EQ(Model().CaseStep[std::size_t(Model().CurrentCase)], 2);
     EXPECT_EQ(Model().PdParams.EffectiveDrug, 1);
+}
+
+// A choice on the pages that takes boxes into use shows their defaults, value and unit, where
+// the boxes hold the 0 that storing the pages left while they were not in use: the user never
+// meets that 0 where a default belongs. Each row leaves its boxes out of use, stores the pages
+// (Next) and comes back (Back), then makes the choice. The defaults: absorption rate 1E-02
+// 1/s and subcutaneous distance 0.02 cm; slope 1, Emax 100, EC50 50 and Hill 1; drug C as drug
+// A, Dsc 5E-11, Dvs 5E-08, K 5, V1 1E+05 mL and k10 2E-05 1/s. A value the user typed into a box
+// taken into use stays through the choice undone and made again, and so does a 0 the user
+// stored in use.
+TEST_F(SetupTest, AChoiceTakingBoxesIntoUseShowsTheirDefaultsNotTheStoresZeros)
+{
+    using Shown = std::pair<const char*, double>;
+    struct Row {
+        const char* what;
+        ModelChoiceRecord model;
+        std::function<void()> leaveOut;  // on the pages: the boxes go out of use
+        std::function<void()> choose;    // the choice that takes them into use again
+        std::function<void()> undo;      // the choice that takes them out of use
+        std::vector<Shown> boxes;        // boxes taken into use, with their defaults
+        std::vector<std::pair<const char*, int>> units;
+    };
+    const auto click = [this](const char* option) { Ctl<QAbstractButton>(option)->click(); };
+    const auto choose = [this](const char* list, int index) { Ctl<QComboBox>(list)->setCurrentIndex(index); };
+    const auto type = [this](const char* box, const char* text) { Ctl<QLineEdit>(box)->setText(text); };
+    const Row rows[] = {
+        {"subcutaneous migration, its distance last in [mm]",
+         pagecases::Choice(0, 0, 0, 0, 0, 0),
+         [&] {
+             click("opt2P(1)");
+             choose("cbo2P2", 1);  // [mm]
+             click("opt2P(0)");
+         },
+         [&] { click("opt2P(1)"); },
+         [&] { click("opt2P(0)"); },
+         {{"txt2P2(0)", 0.01}, {"txt2P2(1)", 0.02}},
+         {{"cbo2P2", 0}}},
+        {"a linear effect",
+         pagecases::Choice(0, 0, 0, 0, 0, 1),
+         [] {},
+         [&] { choose("cbo9P(2)", 0); },
+         [&] { choose("cbo9P(2)", 2); },
+         {{"txt9P(0)", 1}},
+         {}},
+        {"Emax after an indirect response",
+         pagecases::Choice(0, 0, 0, 0, 0, 1),
+         [&] {
+             choose("cbo9P(1)", 2);
+             choose("cbo9P(2)", 0);
+         },
+         [&] {
+             choose("cbo9P(1)", 1);
+             choose("cbo9P(2)", 2);
+         },
+         [&] { choose("cbo9P(1)", 2); },
+         {{"txt9P(2)", 100}, {"txt9P(3)", 50}, {"txt9P(4)", 1}},
+         {}},
+        // The volume list governs drug B's volumes, in use in litres: drug C's default comes in
+        // litres too.
+        {"drug C formed, volumes in [L]",
+         pagecases::Choice(0, 0, 0, 1, 0, 0),
+         [&] { choose("cbo7P(0)", 0); },
+         [&] {
+             type("txt6P(2)", "1");
+             type("txt6P(3)", "1");
+         },
+         [&] { type("txt6P(3)", "0"); },
+         {{"txt7P(1)", 5e-11}, {"txt7P(3)", 5e-8}, {"txt7P(5)", 5}, {"txt7P2(1)", 100}, {"txt7P2(7)", 2e-5}},
+         {{"cbo7P(0)", 0}}},
+    };
+    MessageAnswerer answers(QMessageBox::Yes);
+    const QTemporaryDir fallback;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        Form().ResetCommand();
+        ChooseModel(r.model);
+        Form().cmdNext_Click();
+        r.leaveOut();
+        ASSERT_TRUE(Ctl<QPushButton>("cmdNext")->isEnabled());
+        Form().cmdNext_Click();  // the pages are stored
+        Form().cmdBack_Click();
+        ASSERT_EQ(Model().CaseStep[std::size_t(Model().CurrentCase)], 1);
+        for (const Shown& box : r.boxes)
+            ASSERT_EQ(Ctl<QLineEdit>(box.first)->text().toDouble(), 0) << box.first;  // the store's 0
+
+        r.choose();
+        PageRecords held = PageRecordsOf(Model());
+        for (const Shown& box : r.boxes) {
+            EXPECT_EQ(Ctl<QLineEdit>(box.first)->text().toDouble(), box.second) << box.first;
+            EXPECT_EQ(FindPageField(box.first)->Number(held), box.second) << box.first;  // the case holds it
+        }
+        for (const auto& [list, unit] : r.units)
+            EXPECT_EQ(Ctl<QComboBox>(list)->currentIndex(), unit) << list;
+        Ctl<TabControl>("sstP")->setCurrentIndex(FindPageField(r.boxes.front().first)->Page);
+        EXPECT_TRUE(Form().grab().save(QDir(layoutcheck::ShotFolder(fallback))
+                                           .filePath(QStringLiteral("defaults_taken_into_use_%1.png").arg(&r - rows))));
+
+        // What the user types stays.
+        type(r.boxes.front().first, "3");
+        r.undo();
+        r.choose();
+        EXPECT_EQ(Ctl<QLineEdit>(r.boxes.front().first)->text(), "3");
+    }
+
+    // A 0 the user stored while the box was in use is the user's value.
+    Form().ResetCommand();
+    Form().cmdNext_Click();
+    click("opt2P(1)");
+    type("txt2P2(0)", "0");
+    type("txt2P2(1)", "0.05");
+    ASSERT_TRUE(Ctl<QPushButton>("cmdNext")->isEnabled());
+    Form().cmdNext_Click();
+    Form().cmdBack_Click();
+    click("opt2P(0)");
+    click("opt2P(1)");
+    EXPECT_EQ(Ctl<QLineEdit>("txt2P2(0)")->text().toDouble(), 0);
+    EXPECT_EQ(Model().SkinParams.AbsorptionRate, 0);
+    for (const QString& text : answers.Texts())
+        EXPECT_TRUE(text.contains("Reset this window to initial state")) << text.toStdString();
 }
 
 TEST_F(SetupTest, EffectiveDrugsFollowTheMetabolites)

@@ -2,8 +2,6 @@
 #include "pagecases.h"
 #include "pagestore.h"
 
-#include "defaults.h"
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -11,13 +9,6 @@ namespace {
 using pagecases::ExpectedAfterStore;
 using pagecases::ExpectSameRecords;
 using pagecases::FilledRecords;
-
-PageRecords DefaultRecords()
-{
-    ModelState state;
-    SetModelDefaults(state, PrinterPage{});
-    return PageRecordsOf(state);
-}
 
 // Show then store keeps every field the model uses bit for bit (17-digit values, although the
 // boxes show at most 15 digits) and sets the fields of unused parts to 0.
@@ -50,8 +41,8 @@ TEST(PageStore, BoxesShowTheGeneralOrTheExponentForm)
         {"txt9P(3)", "5.00000E+01", "5,00000E+01"},
         {"txt8P(1)", "4", "4"},
     };
-    const PageValues point = ShowPageValues(DefaultRecords(), QLatin1Char('.'));
-    const PageValues comma = ShowPageValues(DefaultRecords(), QLatin1Char(','));
+    const PageValues point = ShowPageValues(DefaultPageRecords(), QLatin1Char('.'));
+    const PageValues comma = ShowPageValues(DefaultPageRecords(), QLatin1Char(','));
     for (const Row& r : rows) {
         SCOPED_TRACE(r.box);
         EXPECT_EQ(point.Boxes.value(r.box).Text.toStdString(), r.point);
@@ -64,7 +55,7 @@ TEST(PageStore, BoxesShowTheGeneralOrTheExponentForm)
 
 TEST(PageStore, ScheduleShowsOneRowPerDoseWithItsDuration)
 {
-    PageRecords r = DefaultRecords();
+    PageRecords r = DefaultPageRecords();
     r.Schedule.DoseCount = 3;
     r.Schedule.ApplyTime = {0, 24};
     r.Schedule.RemoveTime = {24, 48};
@@ -83,7 +74,7 @@ TEST(PageStore, ScheduleShowsOneRowPerDoseWithItsDuration)
 
 TEST(PageStore, ScheduleTakesExactlyOneEntryPerDoseAndAnEmptyCellIsZero)
 {
-    PageRecords r = DefaultRecords();
+    PageRecords r = DefaultPageRecords();
     PageValues v = ShowPageValues(r, QLatin1Char('.'));
     v.Boxes["lbl0P"].Text = "3";
     v.ScheduleRows.resize(3, std::vector<BoxEntry>(5));
@@ -166,7 +157,7 @@ TEST(PageStore, NothingSelectedKeepsTheStoredIndex)
 // refused rather than read as 1.
 TEST(PageStore, TheUsersDecimalSeparatorReadsBoxesAndCells)
 {
-    PageRecords r = DefaultRecords();
+    PageRecords r = DefaultPageRecords();
     PageValues v = ShowPageValues(r, QLatin1Char(','));
     v.Boxes["txt2P(0)"].Text = "0,0015";
     v.ScheduleRows[0][4].Text = "1,5";
@@ -182,7 +173,7 @@ TEST(PageStore, TheUsersDecimalSeparatorReadsBoxesAndCells)
 // list gives the unit index beside the value.
 TEST(PageStore, AnEditedBoxIsReadFromItsTextAndItsUnitFromItsList)
 {
-    PageRecords r = DefaultRecords();
+    PageRecords r = DefaultPageRecords();
     r.SkinParams.Dsc = 1.234567890123e-11;
     PageValues v = ShowPageValues(r, QLatin1Char('.'));
     EXPECT_EQ(v.Boxes.value("txt3P(0)").Text, "1.23457E-11");
@@ -296,13 +287,15 @@ TEST(PageStore, APartTakenIntoUseStartsFromItsDefaultsNotFromTheStoresZeros)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
-        PageRecords records = DefaultRecords();
+        PageRecords records = DefaultPageRecords();
         records.ModelChoice = row.before;
         row.typed(records);
         ASSERT_TRUE(StorePageValues(ShowPageValues(records, QLatin1Char('.')), records).Ok);
         records.ModelChoice = row.after;
         PageRecords expected = records;
-        FillFieldsTakenIntoUse(row.before, records, DefaultRecords());
+        PageRecords before = records;
+        before.ModelChoice = row.before;
+        FillFieldsTakenIntoUse(before, records, DefaultPageRecords());
         row.expect(records);
         // Only the part taken into use changed.
         expected.FormulationParams = records.FormulationParams;
@@ -313,4 +306,47 @@ TEST(PageStore, APartTakenIntoUseStartsFromItsDefaultsNotFromTheStoresZeros)
     }
 }
 
+// On the pages in view, a box that a choice takes into use shows its default only while it
+// still shows the store's 0 as it was shown for a part not in use: a typed text stays, and so
+// does a 0 shown in use. A unit list that also governs a box in use keeps its unit, and the
+// default comes in that unit: drug C's V1 of 1E+05 mL is 1E+02 L beside drug B's volumes in L.
+TEST(PageStore, APageChoiceFillsOnlyBoxesThatStillShowTheStoresZero)
+{
+    PageRecords stored = DefaultPageRecords();
+    stored.ModelChoice = pagecases::Choice(0, 0, 0, 1, 0, 0);  // metabolism to drug B only
+    stored.MetaboliteParams.VolumeUnit = 0;                    // [L]
+    ASSERT_TRUE(StorePageValues(ShowPageValues(stored, QLatin1Char('.')), stored).Ok);
+    ASSERT_EQ(stored.SkinParams.AbsorptionRate, 0);
+    ASSERT_EQ(stored.MetaboliteParams.V1[1], 0);
+    PageValues shown = ShowPageValues(stored, QLatin1Char('.'));
+    shown.Boxes[QStringLiteral("txt2P2(1)")].Text = QStringLiteral("0.5");  // typed
+
+    PageRecords records = stored;
+    records.SkinParams.Clearance = 1;
+    records.MetabolismParams.HasDrugC = 1;
+    const FieldsTakenIntoUse taken = FillFieldsTakenIntoUse(stored, records, DefaultPageRecords(), &shown);
+    EXPECT_EQ(records.SkinParams.AbsorptionRate, 0.01);
+    EXPECT_EQ(records.SkinParams.SubcutDepth, 0);  // the box's typed text is read by the store
+    EXPECT_EQ(records.MetaboliteParams.Dsc[1], 5e-11);
+    EXPECT_EQ(records.MetaboliteParams.V1[1], 100);
+    EXPECT_EQ(records.MetaboliteParams.VolumeUnit, 0);
+    EXPECT_EQ(records.MetaboliteParams.K10[1], 2e-5);
+    QHash<QString, QString> texts;
+    for (const auto& [box, entry] : taken.Boxes)
+        texts.insert(box, entry.Text);
+    EXPECT_EQ(texts.value(QStringLiteral("txt2P2(0)")), QStringLiteral("1.00000E-02"));
+    EXPECT_EQ(texts.value(QStringLiteral("txt7P2(1)")), QStringLiteral("1.00000E+02"));
+    EXPECT_FALSE(texts.contains(QStringLiteral("txt2P2(1)")));
+    EXPECT_TRUE(taken.Units.empty());
+
+    // A 0 stored in use is the user's: shown again, it stays through the choice made anew.
+    PageRecords inUse = records;
+    inUse.SkinParams.AbsorptionRate = 0;
+    ASSERT_TRUE(StorePageValues(ShowPageValues(inUse, QLatin1Char('.')), inUse).Ok);
+    const PageValues shownInUse = ShowPageValues(inUse, QLatin1Char('.'));
+    PageRecords before = inUse;
+    before.SkinParams.Clearance = 0;
+    EXPECT_TRUE(FillFieldsTakenIntoUse(before, inUse, DefaultPageRecords(), &shownInUse).Boxes.empty());
+    EXPECT_EQ(inUse.SkinParams.AbsorptionRate, 0);
+}
 }  // namespace
