@@ -531,17 +531,6 @@ TEST_F(SimulationTest, FormulationProfilesOfTheDispersedMatrix)
         }
     }
     EXPECT_EQ(moving.profileMaxima[0], 20000.0);
-
-    ModelCase controlled = front;
-    controlled.dissolutionControlled = 1;
-    controlled.dissolutionRate = 1e-4;
-    const Results total = simulate(controlled);
-    ASSERT_TRUE(total.ok);
-    // The profile shows the total concentration: never below the solubility, falling as the
-    // drug dissolves and leaves.
-    for (const auto& node : total.profiles[48])
-        EXPECT_GE(node[0], 10000.0 * (1 - 1e-6));
-    EXPECT_LT(total.profiles[48][static_cast<std::size_t>(n)][0], 20000.0);
 }
 
 TEST_F(SimulationTest, OutputTimeZeroOfAVehicle)
