@@ -375,11 +375,6 @@ double largestDrift(const SimulationState& st)
     return drift;
 }
 
-bool formulationRemoved(const SimulationState& st, double hours)
-{
-    return hours >= st.applicationDuration + st.nominalStep / 3600.0;
-}
-
 double LayerBinding::freeOf(double sum, double guess) const
 {
     if (!(sum > 0.0))

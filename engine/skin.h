@@ -19,7 +19,10 @@ double largestDrift(const SimulationState& st);
 
 /// Whether the formulation has been taken off `hours` after the application started: from
 /// one nominal step after the end of the application on, the skin surface is free.
-bool formulationRemoved(const SimulationState& st, double hours);
+inline bool formulationRemoved(const SimulationState& st, double hours)
+{
+    return hours >= st.applicationDuration + st.nominalStep / 3600.0;
+}
 
 /// Carries the dissolved profile of a drug-dispersed matrix onto its nodes after the front
 /// moved from `oldFront` to `frontPosition` (both in ξ): each node takes the mean of the old

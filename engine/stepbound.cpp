@@ -14,6 +14,15 @@ namespace {
 // z³ − 4z² + 12z − 24 = 0, where the amplification 1 − z + z²/2 − z³/6 + z⁴/24 returns to 1.
 constexpr double kStableInterval = 2.785;
 
+/// How a chain is judged.
+enum class Test {
+    // Every row's sum of magnitudes within the limit: enough for every eigenvalue (Gershgorin),
+    // cheap, and slightly stricter than needed.
+    RowSums,
+    // Every eigenvalue within the limit, exactly.
+    Eigenvalues,
+};
+
 /// @brief Decides whether a chain of coupled nodes has a mode that a step would amplify.
 ///
 /// Each node's rate depends linearly on its own value and on its two neighbours in the chain.
@@ -23,7 +32,7 @@ constexpr double kStableInterval = 2.785;
 /// exactly when every pivot of limit·I − T is positive (the Sturm count of its LDLᵀ factors).
 class Chain {
 public:
-    explicit Chain(double limit) : m_limit(limit) {}
+    Chain(double limit, Test test) : m_limit(limit), m_test(test) {}
 
     /// Adds a node: `self` the magnitude of its rate's dependence on its own value, `back` on
     /// the node added before it, `ahead` on the node to be added after it (per unit τ).
@@ -31,6 +40,12 @@ public:
     {
         if (!m_stable)
             return;
+        if (m_test == Test::RowSums) {
+            // A coefficient that is not a number fails here and is left to the exact test.
+            if (!(self + back + ahead <= m_limit))
+                fail(place);
+            return;
+        }
         // A coefficient that is not finite (a partition coefficient of 0) is no matter of the
         // step: the run's watch on its values names it. The chain is cut around it.
         if (!std::isfinite(self) || !std::isfinite(back) || !std::isfinite(ahead)) {
@@ -41,20 +56,26 @@ public:
         const double pivot = m_limit - self - (coupling > 0.0 ? coupling / m_pivot : 0.0);
         m_pivot = pivot;
         m_ahead = ahead;
-        if (!(pivot > 0.0)) {
-            m_stable = false;
-            m_place = place;
-        }
+        if (!(pivot > 0.0))
+            fail(place);
     }
 
     /// The node before the next one is held: the next node starts a chain of its own.
     void cut() { m_ahead = 0.0; }
 
+    Test test() const { return m_test; }
     bool stable() const { return m_stable; }
     BoundPlace place() const { return m_place; }
 
 private:
+    void fail(BoundPlace place)
+    {
+        m_stable = false;
+        m_place = place;
+    }
+
     double m_limit;
+    Test m_test;
     double m_pivot = 1.0;
     double m_ahead = 0.0;
     bool m_stable = true;
@@ -130,13 +151,33 @@ private:
         return b.n < 1.0 ? 0.0 : (b.n == 1.0 ? 1.0 / (1.0 + b.k) : 1.0);
     }
 
-    // Loss rate (per τ) of species s at node i of a layer from metabolism and blood uptake, at
-    // its largest: Michaelis-Menten kinetics loses fastest where the substrate is about to arrive.
-    double loss(int s, bool bodyLayer, int i) const
+    // The largest slowing of the interior nodes of a field: a binding factor falls with the
+    // concentration (Langmuir, Freundlich n < 1) or rises with it (Freundlich n > 1).
+    double largestSlowing(const LayerBinding& b, const Field& f) const
+    {
+        if (!m_now || !m_st.binding || (b.scheme == 0 && b.p == 0.0) || (b.scheme != 0 && !b.carriesTotal()))
+            return 1.0;
+        const auto first = f.value.begin() + 2;
+        const auto last = f.value.begin() + m_st.n + 1;
+        const bool falling = b.scheme == 0 || b.n < 1.0;
+        return 1.0 / bindingFactor(b, falling ? *std::max_element(first, last) : *std::min_element(first, last));
+    }
+
+    // The largest loss rate of species s over the nodes 2..N of the layer that takes up the drug.
+    double largestLoss(int s) const
+    {
+        double k = 0.0;
+        for (int i = 2; i <= m_st.n; ++i)
+            k = std::max(k, loss(s, i));
+        return k;
+    }
+
+    // Loss rate (per τ) of species s at node i of the layer that takes up the drug and holds the
+    // enzymes, from metabolism and blood uptake, at its largest: Michaelis-Menten kinetics loses
+    // fastest where the substrate is about to arrive.
+    double loss(int s, int i) const
     {
         const SimulationState& st = m_st;
-        if (!bodyLayer)
-            return 0.0;
         double k = 0.0;
         if (st.metabolism) {
             const std::size_t u = static_cast<std::size_t>(i);
@@ -172,9 +213,13 @@ private:
         const double inner = dm / (hf * hf);
         // Dissolution draws each node towards the solubility at most at the full rate.
         const double dissolving = st.dissolutionControl ? st.dissolutionRate : 0.0;
-        chain.add(2.0 * inner + dissolving, 0.0, 2.0 * inner, place);
-        for (int i = n; i >= 2; --i)
-            chain.add(2.0 * inner + dissolving, inner, inner, place);
+        if (chain.test() == Test::RowSums) {
+            chain.add(4.0 * inner + dissolving, 0.0, 0.0, place);
+        } else {
+            chain.add(2.0 * inner + dissolving, 0.0, 2.0 * inner, place);
+            for (int i = n; i >= 2; --i)
+                chain.add(2.0 * inner + dissolving, inner, inner, place);
+        }
         // The surface node holds half an interval of matrix and half an interval of skin.
         const double capacity = hf / 2.0 + st.h1 / (2.0 * kds);
         const double self = std::fabs(dm / hf + (d1 / st.h1 + u) / kds) / capacity + dissolving * hf / 2.0 / capacity;
@@ -191,11 +236,18 @@ private:
         const double diffusion = d / (st.h1 * st.h1);
         const double upwind = speed1(s) / st.h1;
         const BoundPlace place{s, 0};
-        for (int i = 2; i <= st.n; ++i) {
-            const double slow = slowing(b, f, static_cast<std::size_t>(i));
-            const double k = loss(s, st.oneLayer, i);
-            const double back = std::fabs(diffusion + upwind) * slow * (i == 2 ? surfaceCoupling : 1.0);
-            chain.add(std::fabs(2.0 * diffusion + upwind + k) * slow, back, diffusion * slow, place);
+        const bool losing = st.oneLayer && (st.metabolism || st.clearance);
+        if (chain.test() == Test::RowSums) {
+            const double rows = std::fabs(2.0 * diffusion + upwind) + (losing ? largestLoss(s) : 0.0)
+                                + std::fabs(diffusion + upwind) * std::max(1.0, surfaceCoupling) + diffusion;
+            chain.add(rows * largestSlowing(b, f), 0.0, 0.0, place);
+        } else {
+            for (int i = 2; i <= st.n; ++i) {
+                const double slow = slowing(b, f, static_cast<std::size_t>(i));
+                const double k = losing ? loss(s, i) : 0.0;
+                const double back = std::fabs(diffusion + upwind) * slow * (i == 2 ? surfaceCoupling : 1.0);
+                chain.add(std::fabs(2.0 * diffusion + upwind + k) * slow, back, diffusion * slow, place);
+            }
         }
         if (st.oneLayer)
             chain.cut();  // the sink
@@ -228,11 +280,18 @@ private:
         const double upwind = m_pecletVs / st.h2;
         const double interface = 1.0 / st.interfacePartition[si];
         const BoundPlace place{s, 1};
-        for (int j = st.n; j >= 2; --j) {
-            const double slow = slowing(b, f, static_cast<std::size_t>(j));
-            const double k = loss(s, true, j);
-            const double back = std::fabs(diffusion + upwind) * slow * (j == st.n ? interface : 1.0);
-            chain.add(std::fabs(2.0 * diffusion + upwind + k) * slow, back, diffusion * slow, place);
+        const bool losing = st.metabolism || st.clearance;
+        if (chain.test() == Test::RowSums) {
+            const double rows = std::fabs(2.0 * diffusion + upwind) + (losing ? largestLoss(s) : 0.0)
+                                + std::fabs(diffusion + upwind) * std::max(1.0, interface) + diffusion;
+            chain.add(rows * largestSlowing(b, f), 0.0, 0.0, place);
+        } else {
+            for (int j = st.n; j >= 2; --j) {
+                const double slow = slowing(b, f, static_cast<std::size_t>(j));
+                const double k = losing ? loss(s, j) : 0.0;
+                const double back = std::fabs(diffusion + upwind) * slow * (j == st.n ? interface : 1.0);
+                chain.add(std::fabs(2.0 * diffusion + upwind + k) * slow, back, diffusion * slow, place);
+            }
         }
         chain.cut();  // the sink
     }
@@ -262,15 +321,22 @@ private:
 
 bool stepIsStable(const SimulationState& st, double stepTau, BoundReach reach, BoundPlace* where)
 {
-    Chain chain(kStableInterval / stepTau);
     const bool now = reach == BoundReach::Now;
-    for (bool removed : {false, true}) {
-        if (now && removed != formulationRemoved(st, st.hoursNow))
-            continue;
-        const Linearisation equations(st, reach, removed);
-        for (int s = 0; s < st.speciesCount; ++s)
-            equations.addSpecies(chain, s);
-    }
+    const auto judge = [&](Test test) {
+        Chain chain(kStableInterval / stepTau, test);
+        for (bool removed : {false, true}) {
+            if (now && removed != formulationRemoved(st, st.hoursNow))
+                continue;
+            const Linearisation equations(st, reach, removed);
+            for (int s = 0; s < st.speciesCount; ++s)
+                equations.addSpecies(chain, s);
+        }
+        return chain;
+    };
+    // Most steps keep well within the bound: the row sums tell so without the exact test.
+    if (judge(Test::RowSums).stable())
+        return true;
+    const Chain chain = judge(Test::Eigenvalues);
     if (!chain.stable() && where)
         *where = chain.place();
     return chain.stable();
