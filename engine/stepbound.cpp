@@ -26,10 +26,12 @@ enum class Test {
 /// @brief Decides whether a chain of coupled nodes has a mode that a step would amplify.
 ///
 /// Each node's rate depends linearly on its own value and on its two neighbours in the chain.
-/// The cross terms of neighbours have products of one sign, so the chain's matrix is similar
-/// to a symmetric tridiagonal one whose squared off-diagonal entries are these products; its
-/// eigenvalues are real. With magnitudes throughout, every eigenvalue stays below `limit`
-/// exactly when every pivot of limit·I − T is positive (the Sturm count of its LDLᵀ factors).
+/// Taken in magnitudes, the chain's matrix is similar to a symmetric tridiagonal one T whose
+/// squared off-diagonal entries are the products of neighbours' cross terms, and its largest
+/// eigenvalue bounds every eigenvalue of the chain (equals it where rates fall with a node's own
+/// value and rise with its neighbours', as diffusion, binding, drift and loss make them). Every
+/// eigenvalue of T stays below `limit` exactly when every pivot of limit·I − T is positive (the
+/// Sturm count of its LDLᵀ factors).
 class Chain {
 public:
     Chain(double limit, Test test) : m_limit(limit), m_test(test) {}

@@ -509,28 +509,34 @@ TEST_F(SimulationTest, DispersedMatrixEdgeCasesRunToTheEnd)
     EXPECT_GT(coarse.amountA(120), 0.0);
 }
 
+// A dissolution rate kept on the page while dissolution control is off leaves the matrix a
+// moving front, and its profile shows the front.
 TEST_F(SimulationTest, FormulationProfilesOfTheDispersedMatrix)
 {
-    ModelCase front;
-    front.formulation = 2;  // loading twice the solubility of 10000 mcg/mL
-    front.doses = {{0, 100, 20}};
-    const Results moving = simulate(front);
-    ASSERT_TRUE(moving.ok);
-    const int n = front.meshCount;
-    for (int j : {0, 1, 24}) {
-        SCOPED_TRACE(j);
-        const auto& nodes = moving.profiles[static_cast<std::size_t>(j)];
-        // Behind the front lies the undissolved loading; the skin side is below the solubility.
-        EXPECT_EQ(nodes[0][0], 20000.0);
-        if (j > 0) {
-            EXPECT_LT(nodes[static_cast<std::size_t>(n)][0], 10000.0);
+    for (double rate : {0.0, 1e-4}) {
+        SCOPED_TRACE(rate);
+        ModelCase front;
+        front.formulation = 2;  // loading twice the solubility of 10000 mcg/mL
+        front.dissolutionRate = rate;
+        front.doses = {{0, 100, 20}};
+        const Results moving = simulate(front);
+        ASSERT_TRUE(moving.ok);
+        const int n = front.meshCount;
+        for (int j : {0, 1, 24}) {
+            SCOPED_TRACE(j);
+            const auto& nodes = moving.profiles[static_cast<std::size_t>(j)];
+            // Behind the front lies the undissolved loading; the skin side is below the solubility.
+            EXPECT_EQ(nodes[0][0], 20000.0);
+            if (j > 0) {
+                EXPECT_LT(nodes[static_cast<std::size_t>(n)][0], 10000.0);
+            }
+            for (const auto& node : nodes) {
+                EXPECT_GE(node[0], 0.0);
+                EXPECT_LE(node[0], 20000.0);
+            }
         }
-        for (const auto& node : nodes) {
-            EXPECT_GE(node[0], 0.0);
-            EXPECT_LE(node[0], 20000.0);
-        }
+        EXPECT_EQ(moving.profileMaxima[0], 20000.0);
     }
-    EXPECT_EQ(moving.profileMaxima[0], 20000.0);
 }
 
 TEST_F(SimulationTest, OutputTimeZeroOfAVehicle)
