@@ -181,6 +181,32 @@ TEST_F(SimulationTest, SaturableBindingKeepsTheFreeFluxOnEveryMesh)
     }
 }
 
+// A current that starts with the application drifts the drug inward (0.5 V on a drug of
+// charge 1: Pe 18.7): its upwind terms tighten the bound where saturable binding has already
+// loosened the skin's, beyond the 6 s step on the finer meshes. Binding still leaves the steady
+// state alone: the flux is that of the same current through the unbound skin.
+TEST_F(SimulationTest, SaturableBindingUnderACurrentKeepsTheFluxOfTheCurrent)
+{
+    for (int mesh : {20, 40, 50}) {
+        SCOPED_TRACE(mesh);
+        ModelCase c = membrane(mesh, 24);
+        c.surfaceConc = 1000;
+        c.dsc = 5e-10;
+        c.iontophoresis = 1;
+        c.charge = 1;
+        c.potential = 0.5;
+        c.iontoTime = {0, 1000, 1000};
+        const Results unbound = simulate(c);
+        c.binding = 1;
+        c.bindingConst[0] = {4, 1e-3, 0, 0, 0, 0, 0, 0};
+        const Results bound = simulate(c);
+        ASSERT_TRUE(unbound.ok && bound.ok);
+        const auto flux = [](const Results& r) { return (r.amountA(24) - r.amountA(12)) / (12 * 3600); };
+        EXPECT_NEAR(flux(bound), flux(unbound), 5e-3 * flux(unbound));
+        EXPECT_EQ(firstRise(bound), "");
+    }
+}
+
 TEST_F(SimulationTest, OneCompartmentMassBalance)
 {
     ModelCase c;

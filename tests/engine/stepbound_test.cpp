@@ -186,6 +186,16 @@ TEST(StepBound, MatchesTheClosedFormEigenvaluesOfUniformChains)
          // N − 1 skin nodes, a chain of M = 2N nodes held at one end only, 4/h²·cos²(π/(4M)).
          [](pmsd::SimulationState&) {}, 4 * kN2 * std::pow(std::cos(pi / (8.0 * kMesh)), 2),
          4 * kN2 * std::pow(std::cos(pi / (8.0 * kMesh)), 2)},
+        {"a vehicle as small as the skin's mirror node",
+         [](pmsd::SimulationInput& in) {
+             in.formulation = 3;
+             in.modelType = 7;
+             // The vehicle's node, with Area·L/V = 2·Kds/h, mirrors skin node 2: the vehicle and
+             // the N − 1 skin nodes make a chain of N nodes held at one end only.
+             in.vehicleVolume = in.doses[0].size * in.thickness1 / (2.0 * kMesh);
+         },
+         [](pmsd::SimulationState&) {}, 4 * kN2 * std::pow(std::cos(pi / (4.0 * kMesh)), 2),
+         4 * kN2 * std::pow(std::cos(pi / (4.0 * kMesh)), 2)},
     };
     const double interval = rungeKuttaInterval();
     for (const Row& row : rows) {
