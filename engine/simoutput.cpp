@@ -97,9 +97,14 @@ void fillProfiles(const SimulationState& st, int time, SimulationOutput& out)
 
     if (st.formulation != 2)
         return;
-    if (st.dissolutionRate > 0.0) {
-        for (int v = 0; v <= n; ++v)
-            out.profile(time, v, FormulationA) = cs * st.matrixTotal.value[static_cast<std::size_t>(n + 1 - v)];
+    if (st.dissolutionControl) {
+        // What the matrix holds: the dissolved drug and the undissolved drug, which the stored
+        // total keeps above the solubility (it never falls below it).
+        const double solubility = st.in.solubility / cs;
+        for (int v = 0; v <= n; ++v) {
+            const std::size_t u = static_cast<std::size_t>(n + 1 - v);
+            out.profile(time, v, FormulationA) = cs * (st.matrix.value[u] + (st.matrixTotal.value[u] - solubility));
+        }
         return;
     }
     // Moving front: kf whole intervals of the matrix are dissolved; behind the front lies

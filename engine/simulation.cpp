@@ -6,6 +6,7 @@
 #include "simsetup.h"
 #include "simstate.h"
 #include "skin.h"
+#include "stepbound.h"
 #include "stopword.h"
 
 #include <algorithm>
@@ -27,7 +28,25 @@ int32_t ignoreProgress(int32_t) { return 0; }
 
 int32_t ignoreTimeStep(double) { return 0; }
 
+// The shortest step a run may take: the 6 s step halved as often as a run may restart.
+constexpr double kShortestStep = 6.0 / (1 << kMaxRestarts);
+
 constexpr const char* kDrugName[] = {"drug A", "drug B", "drug C"};
+
+const char* layerName(const SimulationState& st, int layer)
+{
+    if (layer == 1)
+        return "the viable skin";
+    return st.oneLayer ? "the skin" : "the stratum corneum";
+}
+
+// The part of the equations a step bound names, for the user.
+std::string placeName(const SimulationState& st, BoundPlace place)
+{
+    if (place.part < 0)
+        return "the drug dissolved in the formulation";
+    return std::string(kDrugName[place.species]) + " in " + layerName(st, place.part);
+}
 
 // A state vector that every stage advances with stepTau, named for the user.
 struct SkinField {
@@ -45,13 +64,11 @@ std::vector<SkinField> skinFields(SimulationState& st)
         fields.push_back({&st.matrix, "the drug dissolved in the formulation"});
     if (st.dissolutionControl)
         fields.push_back({&st.matrixTotal, "the drug undissolved in the formulation"});
-    const char* const layer[] = {st.oneLayer ? "the skin" : "the stratum corneum", "the viable skin"};
     const auto add = [&](int species, int l) {
         const std::size_t s = static_cast<std::size_t>(species);
         const LayerBinding& b = st.layerBinding[s][static_cast<std::size_t>(l)];
         Field& f = l == 0 ? st.layer1[s] : st.layer2[s];
-        fields.push_back(
-            {&f, std::string(kDrugName[s]) + " in " + layer[l], st.binding && b.carriesTotal() ? &b : nullptr});
+        fields.push_back({&f, placeName(st, {species, l}), st.binding && b.carriesTotal() ? &b : nullptr});
     };
     add(0, 0);
     if (!st.oneLayer)
@@ -133,6 +150,8 @@ public:
 
 private:
     bool fitStep();
+    double largestStepTau() const;
+    bool shortenToBound(bool& shortened);
     void updateFront();
     void record(int application, int outputOffset, int recordIndex);
     PassResult application(int k, double progressDone, int& lastPercent);
@@ -143,6 +162,10 @@ private:
     SimulationOutput& m_out;
     RunStatistics& m_stats;
     std::vector<SkinField> m_fields;
+    // The state or the time of this run can tighten the stability bound beyond the step: every
+    // sub-step looks at it.
+    bool m_watchBound = false;
+    BoundPlace m_boundPlace;  // where the bound last asked for a shorter step
     // Concentrations may fall this far below 0 by rounding alone, without any instability:
     // a millionth of a millionth of the largest concentration the application starts with.
     double m_negativeFloor = 0;
@@ -153,25 +176,72 @@ private:
     double m_progressTotal = 0;
 };
 
-// Fits the sub-step to the output interval; false when the step is too small to count.
-bool Run::fitStep()
-{
-    const double quotient = m_st.in.outputInterval / m_st.nominalStep;
-    if (!(quotient < static_cast<double>(std::numeric_limits<int>::max())))
-        return false;
-    // A step longer than the output interval is cut to the interval rather than dividing by 0.
-    m_subStepCount = std::max(1, static_cast<int>(quotient));
-    m_stepSeconds = m_st.in.outputInterval / m_subStepCount;
-    m_stepTau = m_stepSeconds * m_st.dsc / (m_st.l * m_st.l);
-    return m_stepTau > 0.0 && std::isfinite(m_stepTau);
-}
-
 std::string stepTooSmall(const SimulationState& st)
 {
     char text[160];
     std::snprintf(text, sizeof text, "The time step of %.4g s is too small for the output interval of %.4g s.",
                   st.nominalStep, st.in.outputInterval);
     return text;
+}
+
+// Sub-steps of the output interval for the nominal step; 0 when they are too many to count.
+int subStepsPerInterval(const SimulationState& st, double nominalStep)
+{
+    const double quotient = st.in.outputInterval / nominalStep;
+    if (!(quotient < static_cast<double>(std::numeric_limits<int>::max())))
+        return 0;
+    // A step longer than the output interval is cut to the interval rather than dividing by 0.
+    return std::max(1, static_cast<int>(quotient));
+}
+
+// Fits the sub-step to the output interval; false when the step is too small to count.
+bool Run::fitStep()
+{
+    m_subStepCount = subStepsPerInterval(m_st, m_st.nominalStep);
+    if (m_subStepCount == 0)
+        return false;
+    m_stepSeconds = m_st.in.outputInterval / m_subStepCount;
+    m_stepTau = m_stepSeconds * m_st.dsc / (m_st.l * m_st.l);
+    return m_stepTau > 0.0 && std::isfinite(m_stepTau);
+}
+
+// The longest sub-step (in τ) of this pass: the front of a dispersed matrix lets its step grow
+// up to 6 s, or up to the step a restart halved to.
+double Run::largestStepTau() const
+{
+    if (!m_st.movingFront)
+        return m_stepTau;
+    const double nominal = m_st.restartLimit > 0.0 ? std::min(6.0, m_st.restartLimit) : 6.0;
+    const int count = subStepsPerInterval(m_st, nominal);
+    return count == 0 ? m_stepTau : m_st.in.outputInterval / count * m_st.dsc / (m_st.l * m_st.l);
+}
+
+// Halves the step until the current state and time keep every mode of the skin and the
+// formulation stable; `shortened` tells whether it had to. False, with the cause, when the
+// step would have to fall below the shortest step.
+bool Run::shortenToBound(bool& shortened)
+{
+    SimulationState& st = m_st;
+    shortened = false;
+    while (!stepIsStable(st, m_stepTau, BoundReach::Now, &m_boundPlace)) {
+        shortened = true;
+        st.nominalStep /= 2.0;
+        // The front of a dispersed matrix sets its step anew every sub-step: it keeps below this.
+        st.restartLimit = st.nominalStep;
+        if (st.nominalStep < kShortestStep) {
+            char text[200];
+            std::snprintf(text, sizeof text,
+                          "No time step was found that the calculation can take: %s needs a time step below %.4g s.",
+                          placeName(st, m_boundPlace).c_str(), kShortestStep);
+            fail(text);
+            return false;
+        }
+        if (!fitStep()) {
+            fail(stepTooSmall(st));
+            return false;
+        }
+    }
+    return true;
 }
 
 // A restart must really halve the step, also where the front sets it: otherwise the same
@@ -337,6 +407,11 @@ PassResult Run::application(int k, double progressDone, int& lastPercent)
     if (!(period >= 0.0))
         return PassResult::Done;
 
+    // Before the first sub-step of an application its step can still be shortened in place.
+    bool shortened = false;
+    if (m_watchBound && !shortenToBound(shortened))
+        return PassResult::Failed;
+
     double largest = 0.0;
     for (const SkinField& f : m_fields)
         for (std::size_t i = 1; i <= top; ++i)
@@ -374,6 +449,19 @@ PassResult Run::application(int k, double progressDone, int& lastPercent)
         for (int s = 0; s < st.speciesCount; ++s)
             st.permeatedSum[static_cast<std::size_t>(s)] += m_stepTau * st.innerGradient[static_cast<std::size_t>(s)];
 
+        // A state or a time that tightens the bound beyond the step starts the run again with
+        // the step that suits it: a step beyond the bound need not show in negative values,
+        // where saturating binding keeps its oscillation positive.
+        if (m_watchBound) {
+            if (!shortenToBound(shortened))
+                return PassResult::Failed;
+            if (shortened) {
+                char when[64];
+                std::snprintf(when, sizeof when, " needed a shorter time step at %.4g h", st.hoursNow);
+                m_stats.failure = placeName(st, m_boundPlace) + when;
+                return PassResult::Restart;
+            }
+        }
         // Every state the run integrates is watched: a step that suits drug A may be too long
         // for a metabolite that diffuses faster or binds less.
         const std::string unsound = unsoundState(stepCounter == m_subStepCount);
@@ -432,6 +520,7 @@ PassResult Run::pass(int& lastPercent)
         m_progressTotal += period;
 
     m_fields = skinFields(st);
+    m_watchBound = !stepIsStable(st, largestStepTau(), BoundReach::Any);
     const std::int64_t skinValues = static_cast<std::int64_t>(m_fields.size()) * (st.n + 2);
     m_valuesPerStage = 4 * (skinValues + 3 * st.speciesCount + (st.pharmacodynamics ? 1 : 0));
 

@@ -28,22 +28,6 @@ void addUpwind(const double* c, double* r, int n, double speed, double h, int up
         r[i] += (c[i] - c[i + upstream]) * factor;
 }
 
-// The factor of the free surface node after removal, the one bound node the stages do not
-// carry as a total. Where no drug has arrived yet a linear Freundlich isotherm still binds
-// (its factor tends to 1 + K), a steeper one does not (it tends to 1).
-double bindingFactor(const LayerBinding& b, double c)
-{
-    if (b.scheme == 0) {
-        const double q = b.q * c + 1.0;
-        return 1.0 + b.p / (q * q);
-    }
-    if (!b.carriesTotal())
-        return 1.0;
-    if (c > 0.0)
-        return 1.0 + b.k * b.n * std::pow(c, b.n - 1.0);
-    return b.n == 1.0 ? 1.0 + b.k : 1.0;
-}
-
 // Langmuir binding of the interior nodes; Freundlich layers carry their totals instead.
 void applyBinding(const LayerBinding& b, const double* c, double* r, int first, int last)
 {
@@ -109,6 +93,10 @@ void addMetabolism(SimulationState& st, std::array<Field, 3>& layer, double deca
     }
 }
 
+// A declining potential's drift: full·(seconds/(L²/Dsc))^exponent, its clock starting at this offset.
+constexpr double kDeclineStartSeconds = 1602.0;
+constexpr double kDeclineExponent = -0.18;
+
 void updateIontophoresis(SimulationState& st, double t)
 {
     st.driftVelocity = 0.0;
@@ -136,8 +124,8 @@ void updateIontophoresis(SimulationState& st, double t)
         st.driftVelocity = st.driftFull;
         if (st.in.potentialMode == 1) {
             // The decline runs on the clock t − (b−1)·tb, 1602 s after its own zero.
-            const double seconds = (t - cycleShift) * 3600.0 + 1602.0;
-            st.driftVelocity = st.driftFull * std::pow(seconds / (st.l * st.l / st.dsc), -0.18);
+            const double seconds = (t - cycleShift) * 3600.0 + kDeclineStartSeconds;
+            st.driftVelocity = st.driftFull * std::pow(seconds / (st.l * st.l / st.dsc), kDeclineExponent);
         }
         st.activePecletSc = st.in.pecletSc;
         st.activePecletVs = st.in.pecletVs;
@@ -213,7 +201,7 @@ void setSurfaceAndFormulation(SimulationState& st, double t)
     Field& a = st.layer1[0];
     double* c = a.value.data();
     double* rc = a.rate.data();
-    const bool removed = t >= st.applicationDuration + st.nominalStep / 3600.0;
+    const bool removed = formulationRemoved(st, t);
 
     if (removed) {
         if (st.formulation == 1 || st.formulation == 2) {
@@ -363,6 +351,29 @@ private:
 };
 
 }  // namespace
+
+double bindingFactor(const LayerBinding& b, double c)
+{
+    if (b.scheme == 0) {
+        const double q = b.q * c + 1.0;
+        return 1.0 + b.p / (q * q);
+    }
+    if (!b.carriesTotal())
+        return 1.0;
+    if (c > 0.0)
+        return 1.0 + b.k * b.n * std::pow(c, b.n - 1.0);
+    return b.n == 1.0 ? 1.0 + b.k : 1.0;
+}
+
+double largestDrift(const SimulationState& st)
+{
+    double drift = std::fabs(st.driftFull);
+    // A declining potential starts above its full drift where the skin's time scale L²/Dsc
+    // is longer than the offset of its clock.
+    if (st.in.potentialMode == 1)
+        drift *= std::max(1.0, std::pow(kDeclineStartSeconds * st.dsc / (st.l * st.l), kDeclineExponent));
+    return drift;
+}
 
 double LayerBinding::freeOf(double sum, double guess) const
 {

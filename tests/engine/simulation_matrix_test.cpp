@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <numbers>
@@ -291,7 +292,9 @@ TEST_F(MatrixTest, DissolvedMatrixReleasesItsWholeLoad)
 
 // With the matrix well stirred by diffusion and drained by the skin, every node dissolves by
 // the cube-root law: dT/dt = −k·cs·((T − cs)/(cl − cs))^(2/3) gives
-// T = cs + (cl − cs)·(1 − k·cs·t/(3·(cl − cs)))³, and the matrix has released Lm·(cl − T).
+// T = cs + (cl − cs)·(1 − k·cs·t/(3·(cl − cs)))³, and the matrix has released Lm·(cl − T). Its
+// profile shows what it holds: the undissolved T − cs and the little dissolved drug the sink
+// leaves (below 1 % of the loading).
 TEST_F(MatrixTest, DissolutionFollowsTheCubeRootLaw)
 {
     for (int mesh : {10, 20}) {
@@ -311,9 +314,69 @@ TEST_F(MatrixTest, DissolutionFollowsTheCubeRootLaw)
             SCOPED_TRACE(j);
             const double u = std::pow(1 - c.dissolutionRate * cs * r.time(j) * 3600 / (3 * (cl - cs)), 3);
             for (const auto& node : r.profiles[static_cast<std::size_t>(j)])
-                EXPECT_NEAR(node[0], cs + (cl - cs) * u, 5e-3 * cl);
+                EXPECT_NEAR(node[0], (cl - cs) * u, 1e-2 * cl);
             const double expected = c.matrixThickness * (cl - (cl - cs) * u);
             EXPECT_NEAR(released(r, c, j), expected, 0.01 * expected);
+        }
+    }
+}
+
+// Drug per cm² that the formulation's profile shows at output time j: the trapezoid rule over
+// the matrix thickness (its surface node, shared with the skin, holds its half interval).
+double formulationContent(const Results& r, const ModelCase& c, int j)
+{
+    const auto& nodes = r.profiles[static_cast<std::size_t>(j)];
+    const double interval = c.matrixThickness / c.meshCount;
+    double content = 0.0;
+    for (std::size_t v = 0; v + 1 < nodes.size(); ++v)
+        content += (nodes[v][0] + nodes[v + 1][0]) / 2 * interval;
+    return content;
+}
+
+// A dissolution-controlled matrix (loading three times the solubility) shows what it holds,
+// dissolved and undissolved: that plus the skin's content plus the amount permeated is the
+// load at every output time, and a matrix that has given all of it shows about nothing.
+TEST_F(MatrixTest, DissolutionControlledMatrixShowsWhatItHolds)
+{
+    struct Row {
+        const char* what;
+        double rate;  // 1/s
+        int layers;
+        bool emptied;  // within the 96 h
+    };
+    const Row rows[] = {{"fast dissolution", 1e-3, 1, true},
+                        {"fast dissolution, two layers", 1e-3, 0, true},
+                        {"slow dissolution, undissolved drug left", 2e-6, 1, false}};
+    for (const Row& row : rows) {
+        for (int mesh : {10, 20}) {
+            SCOPED_TRACE(std::string(row.what) + ", mesh " + std::to_string(mesh));
+            ModelCase c = emptiedCase(2, row.layers, mesh);
+            c.matrixThickness = 0.004;
+            c.loadingRatio = 3;
+            c.dissolutionControlled = 1;
+            c.dissolutionRate = row.rate;
+            const Results r = simulate(c);
+            ASSERT_TRUE(r.ok);
+            const double full = load(c);
+            double worst = 0.0;
+            int at = 0;
+            for (int j = 0; j < static_cast<int>(r.timeCourse.size()); ++j) {
+                const double off = std::abs(formulationContent(r, c, j) + released(r, c, j) - full);
+                if (off > worst) {
+                    worst = off;
+                    at = j;
+                }
+            }
+            EXPECT_LT(worst, 0.01 * full) << "output " << at;
+            const auto& last = r.profiles.back();
+            if (row.emptied) {
+                EXPECT_NEAR(r.timeCourse.back()[1], full, 0.01 * full);
+                const auto highest = std::ranges::max(last, {}, [](const auto& node) { return node[0]; });
+                EXPECT_LT(highest[0], 1e-3 * c.solubility);
+            } else {
+                // The back of the matrix still holds undissolved drug beyond the solubility.
+                EXPECT_GT(last[0][0], c.solubility);
+            }
         }
     }
 }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -107,6 +108,102 @@ TEST_F(SimulationTest, LinearBindingKeepsTheFluxAndMultipliesTheLag)
         EXPECT_NEAR(flux, c.dsc * c.surfaceConc / c.thickness1, 1e-4 * flux);
         const double lagHours = (1 + row.k) * c.thickness1 * c.thickness1 / (6 * c.dsc) / 3600;
         EXPECT_NEAR(lag, lagHours, 0.005 * lagHours);
+    }
+}
+
+// Where a skin profile of drug A (the skin or stratum corneum, and the viable skin) first
+// rises with depth, at any output time after the start; empty when none does.
+std::string firstRise(const Results& r)
+{
+    for (std::size_t j = 1; j < r.profiles.size(); ++j) {
+        const auto& nodes = r.profiles[j];
+        for (std::size_t v = 0; v + 1 < nodes.size(); ++v)
+            for (std::size_t column : {1, 2})
+                if (nodes[v + 1][column] > nodes[v][column])
+                    return "output " + std::to_string(j) + ", node " + std::to_string(v + 1) + ", column "
+                           + std::to_string(column);
+    }
+    return {};
+}
+
+// Immobile reversible binding changes the approach, never the steady state: the flux through
+// the skin is that of free diffusion, D·Cs/L in one layer and the two layers in series in two,
+// and the profile falls from the surface. Saturable binding slows the near-surface nodes least,
+// so a step that the bound interior allows may be unstable there (mesh 50 at 6 s) and must be
+// shortened. The Langmuir lag (bound p·y·u/(1 + y·u) at u = C/Cs, y = q·Cs) is
+// L²/(6D)·(1 + p·f(y)) with f(y) = 6/y³·(y²/2 + y − (1 + y)·ln(1 + y)): the first moment of the
+// steady content over the skin, ∫x·S(c)dx/(D·Cs). The stratum corneum binds; a viable skin that
+// bound as much at its lower concentrations would take days to fill through it.
+TEST_F(SimulationTest, SaturableBindingKeepsTheFreeFluxOnEveryMesh)
+{
+    struct Binding {
+        const char* what;
+        int scheme;
+        std::array<double, 8> constants;  // Psc, Qsc (mL/mcg), Pvs, Qvs, Ksc, nSc, Kvs, nVs
+    };
+    const Binding bindings[] = {
+        {"Langmuir p 4, q 1e-3", 0, {4, 1e-3, 0, 0, 0, 0, 0, 0}},
+        {"Langmuir p 20, q 5e-3", 0, {20, 5e-3, 0, 0, 0, 0, 0, 0}},
+        {"Freundlich K 1, n 0.5", 1, {0, 0, 0, 0, 1, 0.5, 0, 0}},
+        {"Freundlich K 3, n 1.5", 1, {0, 0, 0, 0, 3, 1.5, 0, 0}},
+    };
+    for (const Binding& b : bindings) {
+        for (int layers : {1, 0}) {
+            for (int mesh : {10, 20, 40, 50}) {
+                SCOPED_TRACE(std::string(b.what) + (layers == 1 ? ", one layer" : ", two layers") + ", mesh "
+                             + std::to_string(mesh));
+                const int hours = 48;
+                ModelCase c = membrane(mesh, hours);
+                c.skinLayers = layers;
+                c.surfaceConc = 1000;
+                c.dsc = 5e-10;
+                c.binding = 1;
+                c.bindingScheme[0] = b.scheme;
+                c.bindingConst[0] = b.constants;
+                const Results r = simulate(c);
+                ASSERT_TRUE(r.ok);
+                const double resistance =
+                    c.thickness1 / c.dsc + (layers == 1 ? 0.0 : c.ksc * (c.dermalDepth - c.thickness1) / c.dvs);
+                const double free = c.surfaceConc / resistance;
+                // Over the last 12 h, long after the slowest mode has gone: the six digits of
+                // the amounts leave the flux within 1e-5.
+                const double flux = (r.amountA(hours) - r.amountA(hours - 12)) / (12 * 3600);
+                EXPECT_NEAR(flux, free, 5e-3 * free);
+                EXPECT_EQ(firstRise(r), "");
+                if (b.scheme != 0 || layers != 1 || mesh < 20)
+                    continue;
+                const double y = b.constants[1] * c.surfaceConc;
+                const double f = 6 / (y * y * y) * (y * y / 2 + y - (1 + y) * std::log(1 + y));
+                const double lag = c.thickness1 * c.thickness1 / (6 * c.dsc) * (1 + b.constants[0] * f) / 3600;
+                EXPECT_NEAR(r.time(hours) - r.amountA(hours) / (flux * 3600), lag, 0.01 * lag);
+            }
+        }
+    }
+}
+
+// A current that starts with the application drifts the drug inward (0.5 V on a drug of
+// charge 1: Pe 18.7): its upwind terms tighten the bound where saturable binding has already
+// loosened the skin's, beyond the 6 s step on the finer meshes. Binding still leaves the steady
+// state alone: the flux is that of the same current through the unbound skin.
+TEST_F(SimulationTest, SaturableBindingUnderACurrentKeepsTheFluxOfTheCurrent)
+{
+    for (int mesh : {20, 40, 50}) {
+        SCOPED_TRACE(mesh);
+        ModelCase c = membrane(mesh, 24);
+        c.surfaceConc = 1000;
+        c.dsc = 5e-10;
+        c.iontophoresis = 1;
+        c.charge = 1;
+        c.potential = 0.5;
+        c.iontoTime = {0, 1000, 1000};
+        const Results unbound = simulate(c);
+        c.binding = 1;
+        c.bindingConst[0] = {4, 1e-3, 0, 0, 0, 0, 0, 0};
+        const Results bound = simulate(c);
+        ASSERT_TRUE(unbound.ok && bound.ok);
+        const auto flux = [](const Results& r) { return (r.amountA(24) - r.amountA(12)) / (12 * 3600); };
+        EXPECT_NEAR(flux(bound), flux(unbound), 5e-3 * flux(unbound));
+        EXPECT_EQ(firstRise(bound), "");
     }
 }
 
@@ -270,16 +367,17 @@ TEST_F(SimulationTest, StopWordOtherThanOneRunsOnButAppendsNothing)
     EXPECT_EQ(g_progress.back(), 100);
 }
 
-TEST_F(SimulationTest, UnstableStartRestartsUntilTheStepIsStable)
+TEST_F(SimulationTest, AStepBeyondTheStabilityBoundIsHalvedBeforeTheRun)
 {
     g_steps.clear();
     ModelCase c = membrane(10, 4);
-    c.dsc = 1e-8;  // 6 s and 3 s are unstable on this mesh, 1.5 s is not
+    // D·Δt/h² = 1.5 at 6 s: the fastest mode, 4·cos²(π/20)·D/h², needs λ·Δt within 2.785,
+    // which 6 s and 3 s exceed and 1.5 s does not.
+    c.dsc = 1e-8;
     pmsd::RunStatistics stats;
     EXPECT_EQ(run(c, &stats, nullptr, recordStep), pmsd::RunOutcome::Finished);
-    EXPECT_EQ(stats.restarts, 2);
-    // The steps that fail at their first sub-step are never reported; the stable one is, at
-    // the start of every output interval.
+    EXPECT_EQ(stats.restarts, 0);
+    // The stable step is reported at the start of every output interval.
     EXPECT_EQ(g_steps, std::vector<double>(4, 1.5));
     const Results r = fixture::readResults(file(), c);
     ASSERT_TRUE(r.ok);
@@ -302,13 +400,15 @@ TEST_F(SimulationTest, RestartIsReportedThroughTheProgress)
         if (g_progress[i] < g_progress[i - 1])
             drops.push_back(i);
     ASSERT_EQ(drops.size(), 1u);
-    // The last percentage is reported once more, then the run starts again from 0.
-    EXPECT_EQ(g_progress[drops[0] - 1], 25);
-    EXPECT_EQ(g_progress[drops[0] - 2], 25);
+    // The last percentage, that of the 2 h the current starts at, is reported once more, then
+    // the run starts again from 0.
+    EXPECT_NEAR(g_progress[drops[0] - 1], 25, 1);
+    EXPECT_EQ(g_progress[drops[0] - 2], g_progress[drops[0] - 1]);
     EXPECT_EQ(g_progress[drops[0]], 0);
     EXPECT_EQ(g_progress.back(), 100);
-    // Three intervals begun at 6 s (the third fails), then eight at 3 s.
-    std::vector<double> expected(3, 6.0);
+    // Two intervals at 6 s; the third fails at its first sub-step, as the current starts, and
+    // is not reported; then eight at 3 s.
+    std::vector<double> expected(2, 6.0);
     expected.insert(expected.end(), 8, 3.0);
     EXPECT_EQ(g_steps, expected);
     const Results r = fixture::readResults(file(), c);
@@ -338,7 +438,7 @@ TEST_F(SimulationTest, FailuresAppendNothingAndSayWhy)
     {
         ModelCase c = membrane(10, 4);
         c.dsc = 1e-3;  // needs more halvings than allowed
-        rows.push_back({"restart bound", c, "drug A in the skin became negative"});
+        rows.push_back({"step bound", c, "drug A in the skin needs a time step below"});
     }
     {
         ModelCase c;
@@ -346,7 +446,7 @@ TEST_F(SimulationTest, FailuresAppendNothingAndSayWhy)
         c.kinetics = 1;
         c.rateAB = 1e-5;
         c.metaboliteDsc[0] = 1e-3;  // drug B alone needs more halvings than allowed
-        rows.push_back({"restart bound of a metabolite", c, "drug B in the stratum corneum became negative"});
+        rows.push_back({"step bound of a metabolite", c, "drug B in the stratum corneum needs a time step below"});
     }
     {
         ModelCase c;
@@ -435,39 +535,34 @@ TEST_F(SimulationTest, DispersedMatrixEdgeCasesRunToTheEnd)
     EXPECT_GT(coarse.amountA(120), 0.0);
 }
 
+// A dissolution rate kept on the page while dissolution control is off leaves the matrix a
+// moving front, and its profile shows the front.
 TEST_F(SimulationTest, FormulationProfilesOfTheDispersedMatrix)
 {
-    ModelCase front;
-    front.formulation = 2;  // loading twice the solubility of 10000 mcg/mL
-    front.doses = {{0, 100, 20}};
-    const Results moving = simulate(front);
-    ASSERT_TRUE(moving.ok);
-    const int n = front.meshCount;
-    for (int j : {0, 1, 24}) {
-        SCOPED_TRACE(j);
-        const auto& nodes = moving.profiles[static_cast<std::size_t>(j)];
-        // Behind the front lies the undissolved loading; the skin side is below the solubility.
-        EXPECT_EQ(nodes[0][0], 20000.0);
-        if (j > 0) {
-            EXPECT_LT(nodes[static_cast<std::size_t>(n)][0], 10000.0);
+    for (double rate : {0.0, 1e-4}) {
+        SCOPED_TRACE(rate);
+        ModelCase front;
+        front.formulation = 2;  // loading twice the solubility of 10000 mcg/mL
+        front.dissolutionRate = rate;
+        front.doses = {{0, 100, 20}};
+        const Results moving = simulate(front);
+        ASSERT_TRUE(moving.ok);
+        const int n = front.meshCount;
+        for (int j : {0, 1, 24}) {
+            SCOPED_TRACE(j);
+            const auto& nodes = moving.profiles[static_cast<std::size_t>(j)];
+            // Behind the front lies the undissolved loading; the skin side is below the solubility.
+            EXPECT_EQ(nodes[0][0], 20000.0);
+            if (j > 0) {
+                EXPECT_LT(nodes[static_cast<std::size_t>(n)][0], 10000.0);
+            }
+            for (const auto& node : nodes) {
+                EXPECT_GE(node[0], 0.0);
+                EXPECT_LE(node[0], 20000.0);
+            }
         }
-        for (const auto& node : nodes) {
-            EXPECT_GE(node[0], 0.0);
-            EXPECT_LE(node[0], 20000.0);
-        }
+        EXPECT_EQ(moving.profileMaxima[0], 20000.0);
     }
-    EXPECT_EQ(moving.profileMaxima[0], 20000.0);
-
-    ModelCase controlled = front;
-    controlled.dissolutionControlled = 1;
-    controlled.dissolutionRate = 1e-4;
-    const Results total = simulate(controlled);
-    ASSERT_TRUE(total.ok);
-    // The profile shows the total concentration: never below the solubility, falling as the
-    // drug dissolves and leaves.
-    for (const auto& node : total.profiles[48])
-        EXPECT_GE(node[0], 10000.0 * (1 - 1e-6));
-    EXPECT_LT(total.profiles[48][static_cast<std::size_t>(n)][0], 20000.0);
 }
 
 TEST_F(SimulationTest, OutputTimeZeroOfAVehicle)
