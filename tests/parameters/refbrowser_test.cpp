@@ -40,6 +40,18 @@ protected:
             return int(ParseSkinPermeationData(bytes).entries.size());
         return int(ParsePkData(bytes).entries.size());
     }
+    // Writes `bytes` as reference file `name` into the "samples" of a program folder of the
+    // test's own, which becomes the program's folder.
+    void WriteSample(const char* name, const QByteArray& bytes)
+    {
+        ASSERT_TRUE(m_program.isValid());
+        ASSERT_TRUE(QDir(m_program.path()).mkpath(QStringLiteral("samples")));
+        QFile file(m_program.filePath(QStringLiteral("samples/") + QLatin1String(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+        Model().AppFolder = m_program.path() + QLatin1Char('/');
+    }
+    QTemporaryDir m_program;
 };
 
 TEST_F(ReferenceBrowsers, EachListsItsShippedFile)
@@ -241,17 +253,9 @@ TEST_F(ReferenceBrowsers, MissingFilesAndReferencesLeaveNothingBehind)
     ToParameterStep(0, 0);
     // A program folder whose "samples" holds one permeation file pointing to references 1 and 9,
     // and a reference file that knows only 1.
-    QTemporaryDir folder;
-    ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("samples")));
-    const auto write = [&folder](const char* name, const QByteArray& bytes) {
-        QFile file(folder.filePath(QStringLiteral("samples/") + QLatin1String(name)));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-    };
-    write("skpmdat.psdb", "1,\"With reference\"\r\n1,\"1\"\r\nS\r\nF\r\n1E-10,0,0,0\r\n1\r\n"
-                          "2,\"Without reference\"\r\n1,\"1\"\r\nS\r\nF\r\n1E-10,0,0,0\r\n9\r\n");
-    write("dataref.psdb", "1\r\nThe reference\r\nThe note\r\n");
-    Model().AppFolder = folder.path() + QLatin1Char('/');
+    WriteSample("skpmdat.psdb", "1,\"With reference\"\r\n1,\"1\"\r\nS\r\nF\r\n1E-10,0,0,0\r\n1\r\n"
+                                "2,\"Without reference\"\r\n1,\"1\"\r\nS\r\nF\r\n1E-10,0,0,0\r\n9\r\n");
+    WriteSample("dataref.psdb", "1\r\nThe reference\r\nThe note\r\n");
 
     RefBrowser* browser = Open("cmd3P(3)");
     ASSERT_NE(browser, nullptr);
@@ -281,9 +285,6 @@ TEST_F(ReferenceBrowsers, MissingFilesAndReferencesLeaveNothingBehind)
 TEST_F(ReferenceBrowsers, AFileInTheWrongFormIsToldAndOffersNoValueItCouldNotRead)
 {
     ToParameterStep(1, 0);
-    QTemporaryDir folder;
-    ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("samples")));
-    const QString path = folder.filePath(QStringLiteral("samples/bdpkdat.psdb"));
     const QByteArray good = "1,\"Good\"\r\nS\r\nB\r\n5,10,0,0.02,0.01,0.005,0,0\r\n1\r\n";
     const char16_t utf16[] = u"1,\"Wide\"\r\nS\r\nB\r\n5,10,0,0.02,0.01,0.005,0,0\r\n1\r\n";
     struct Row {
@@ -302,13 +303,9 @@ TEST_F(ReferenceBrowsers, AFileInTheWrongFormIsToldAndOffersNoValueItCouldNotRea
          {"Good"},
          "V2: \"1e999\" is not a number"},
     };
-    Model().AppFolder = folder.path() + QLatin1Char('/');
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(r.bytes);
-        file.close();
+        WriteSample("bdpkdat.psdb", r.bytes);
         const QString volume = Text(QStringLiteral("txt4P(0)"));
         MessageAnswerer answer(QMessageBox::Ok);
         RefBrowser* browser = Open("cmd4P(2)");
@@ -339,23 +336,15 @@ TEST_F(ReferenceBrowsers, AFileInTheWrongFormIsToldAndOffersNoValueItCouldNotRea
 TEST_F(ReferenceBrowsers, ABadRecordHidesNoOtherRecord)
 {
     ToParameterStep(1, 1);
-    QTemporaryDir folder;
-    ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("samples")));
-    const auto write = [&folder](const char* name, const QByteArray& bytes) {
-        QFile file(folder.filePath(QStringLiteral("samples/") + QLatin1String(name)));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-    };
     QByteArray diffusivities;
     for (const char* value : {"1E-7", "2E-7", "nan", "4E-7"}) {
         const QByteArray n = QByteArray::number(diffusivities.count("Drug") + 1);
         diffusivities += n + ",\"Drug " + n + "\"\r\n300,\"Medium\"," + value + "\r\n1\r\n";
     }
-    write("diffdat.psdb", diffusivities);
-    write("skpmdat.psdb", "1,\"First\"\r\n300,\"100\"\r\nSkin\r\nGel\r\n1E-10,-5,1,2400\r\n1\r\n"
-                          "2,\"Second\"\r\n180,\"2.5\"\r\nSkin\r\nGel\r\n9E-9,0,0,3000\r\n1\r\n");
-    write("dataref.psdb", "1\r\nThe reference\r\nThe note\r\n");
-    Model().AppFolder = folder.path() + QLatin1Char('/');
+    WriteSample("diffdat.psdb", diffusivities);
+    WriteSample("skpmdat.psdb", "1,\"First\"\r\n300,\"100\"\r\nSkin\r\nGel\r\n1E-10,-5,1,2400\r\n1\r\n"
+                                "2,\"Second\"\r\n180,\"2.5\"\r\nSkin\r\nGel\r\n9E-9,0,0,3000\r\n1\r\n");
+    WriteSample("dataref.psdb", "1\r\nThe reference\r\nThe note\r\n");
     QTemporaryDir shots;
 
     struct Row {
