@@ -2,6 +2,7 @@
 // drawing of its size whose curves lie inside their frame. The pictures are saved as PNG
 // files (into PERMSIM_SHOT_DIR when set) to be looked at.
 #include "PreviewPictures.h"
+#include "graphs_fixture.h"
 #include "pictureframe.h"
 #include "recordingcanvas.h"
 #include "shotfolder.h"
@@ -320,13 +321,7 @@ TEST_F(PreviewPictures, PharmacokineticDataOverFourDecadesWriteEveryDecadeApart)
     PreviewPlotRecord recorded;
     ASSERT_TRUE(DrawAnalysisPreview(drawing, s, 20, 1, 0.5, 0.0004, recorded));
     EXPECT_FLOAT_EQ(recorded.Bottom, plot.Bottom);
-    std::vector<QRectF> numbers;
-    for (const DrawnText& t : drawing.Texts())
-        if (!t.Font.Vertical && t.TopLeft.x() + t.Width <= plot.Left)
-            numbers.emplace_back(t.TopLeft, QSizeF(t.Width, t.Height));
-    for (std::size_t i = 0; i < numbers.size(); ++i)
-        for (std::size_t j = i + 1; j < numbers.size(); ++j)
-            EXPECT_FALSE(numbers[i].intersects(numbers[j])) << i << " " << j;
+    EXPECT_EQ(graphtest::OverlappingPairs(graphtest::NumberBoxesLeftOf(drawing, plot.Left)), "");
     for (const char* text : {"5.00E-01", "1.00E-01", "1.00E-02", "1.00E-03", "4.00E-04"})
         EXPECT_NE(drawing.FindText(QString::fromLatin1(text)), nullptr) << text;
 }

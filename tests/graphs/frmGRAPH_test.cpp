@@ -10,6 +10,7 @@
 #include "frmGSPLT.h"
 #include "frmGSTTL.h"
 #include "frmPRINT.h"
+#include "graphs_fixture.h"
 #include "paintercanvas.h"
 #include "pdftools.h"
 #include "primitives.h"
@@ -442,14 +443,9 @@ TEST_F(GraphWindowTest, TheLogarithmicAxisWritesEveryDecadeApartOnScreenAndInPri
     ASSERT_LT(f.LogYMin, -5);
     ASSERT_GT(f.LogYMax, -3);
     const RecordingCanvas& plot = window->BoxDrawing(kPlotBox);
-    std::vector<QRectF> numbers;
-    for (const DrawnText& t : plot.Texts())
-        if (!t.Font.Vertical && t.TopLeft.x() + t.Width <= f.Left)
-            numbers.emplace_back(t.TopLeft, QSizeF(t.Width, t.Height));
+    const std::vector<QRectF> numbers = graphtest::NumberBoxesLeftOf(plot, f.Left);
     ASSERT_GE(numbers.size(), 5u);
-    for (std::size_t i = 0; i < numbers.size(); ++i)
-        for (std::size_t j = i + 1; j < numbers.size(); ++j)
-            EXPECT_FALSE(numbers[i].intersects(numbers[j])) << i << " " << j;
+    EXPECT_EQ(graphtest::OverlappingPairs(numbers), "");
     for (const int decade : {-5, -4, -3}) {
         SCOPED_TRACE(decade);
         const QString text = QStringLiteral("1.00E-0%1").arg(-decade);
@@ -477,9 +473,7 @@ TEST_F(GraphWindowTest, TheLogarithmicAxisWritesEveryDecadeApartOnScreenAndInPri
         if (!t.Font.Vertical && t.TopLeft.x() + t.Width <= f.Left && !t.Text.startsWith(QStringLiteral("1.00E")))
             for (const QRectF& word : pdftools::WordBoxes(pdf, 1, t.Text))
                 printed.push_back(word);
-    for (std::size_t i = 0; i < printed.size(); ++i)
-        for (std::size_t j = i + 1; j < printed.size(); ++j)
-            EXPECT_FALSE(printed[i].intersects(printed[j])) << i << " " << j;
+    EXPECT_EQ(graphtest::OverlappingPairs(printed), "");
     const QImage page = pdftools::Raster(pdf, 1, 100, QDir(ShotFolder()).path());
     EXPECT_TRUE(page.save(QDir(ShotFolder()).filePath(QStringLiteral("graph_blood_log_decades_printed.png"))));
 }

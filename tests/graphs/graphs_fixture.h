@@ -4,6 +4,7 @@
 
 #include "paintercanvas.h"
 #include "primitives.h"
+#include "recordingcanvas.h"
 #include "typeface.h"
 
 #include "captions.h"
@@ -12,6 +13,10 @@
 
 #include <QFontMetricsF>
 #include <QImage>
+#include <QRectF>
+
+#include <string>
+#include <vector>
 
 namespace graphtest {
 
@@ -75,6 +80,27 @@ inline FontMeasures MeasuresOf(const ModelState& s)
     const QFontMetricsF number = Metrics(ItemFont(s.PreviewNumberFont));
     return {number.horizontalAdvance("0"), number.horizontalAdvance("0.00E+00"), Metrics(rotated).height(),
             number.height(), Metrics(ItemFont(s.PreviewLabelFont)).height()};
+}
+
+// The pairs of `boxes` that overlap, as "i/j " by their places; empty when all lie apart.
+inline std::string OverlappingPairs(const std::vector<QRectF>& boxes)
+{
+    std::string pairs;
+    for (std::size_t i = 0; i < boxes.size(); ++i)
+        for (std::size_t j = i + 1; j < boxes.size(); ++j)
+            if (boxes[i].intersects(boxes[j]))
+                pairs += std::to_string(i) + "/" + std::to_string(j) + " ";
+    return pairs;
+}
+
+// The boxes of the horizontal texts `canvas` wrote wholly left of `left`: the Y axis' numbers.
+inline std::vector<QRectF> NumberBoxesLeftOf(const RecordingCanvas& canvas, double left)
+{
+    std::vector<QRectF> boxes;
+    for (const DrawnText& t : canvas.Texts())
+        if (!t.Font.Vertical && t.TopLeft.x() + t.Width <= left)
+            boxes.emplace_back(t.TopLeft, QSizeF(t.Width, t.Height));
+    return boxes;
 }
 
 }  // namespace graphtest

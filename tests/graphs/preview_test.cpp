@@ -186,11 +186,10 @@ TEST_F(PreviewTest, ALogarithmicAxisWritesEveryDecadeAndNoNumberOverAnother)
     for (const DrawnText& t : TextsIn(canvas, false))
         if (std::abs(t.TopLeft.x() + t.Width - (p.Left - m.w0)) < kTolerance)
             numbers.push_back(t);
-    for (std::size_t i = 0; i < numbers.size(); ++i)
-        for (std::size_t j = i + 1; j < numbers.size(); ++j)
-            EXPECT_FALSE(QRectF(numbers[i].TopLeft, QSizeF(numbers[i].Width, numbers[i].Height))
-                             .intersects(QRectF(numbers[j].TopLeft, QSizeF(numbers[j].Width, numbers[j].Height))))
-                << numbers[i].Text.toStdString() << " " << numbers[j].Text.toStdString();
+    std::vector<QRectF> boxes;
+    for (const DrawnText& t : numbers)
+        boxes.emplace_back(t.TopLeft, QSizeF(t.Width, t.Height));
+    EXPECT_EQ(graphtest::OverlappingPairs(boxes), "");
     const std::vector<DrawnLine> black = canvas.LinesIn(kPreviewBlack);
     const std::pair<double, const char*> written[] = {
         {0.5, "5.00E-01"}, {0.1, "1.00E-01"}, {0.01, "1.00E-02"}, {0.001, "1.00E-03"}, {0.0004, "4.00E-04"}};

@@ -360,12 +360,10 @@ TEST_F(XYGraphTest, ALogarithmicAxisWritesEveryDecadeAndNoNumberOverAnother)
     for (const DrawnText& t : canvas.Texts())
         if (std::abs(t.TopLeft.x() + t.Width - (f.Left - w0)) < kTolerance)
             numbers.push_back(&t);
-    for (std::size_t i = 0; i < numbers.size(); ++i)
-        for (std::size_t j = i + 1; j < numbers.size(); ++j) {
-            const QRectF a(numbers[i]->TopLeft, QSizeF(numbers[i]->Width, numbers[i]->Height));
-            const QRectF b(numbers[j]->TopLeft, QSizeF(numbers[j]->Width, numbers[j]->Height));
-            EXPECT_FALSE(a.intersects(b)) << numbers[i]->Text.toStdString() << " " << numbers[j]->Text.toStdString();
-        }
+    std::vector<QRectF> boxes;
+    for (const DrawnText* t : numbers)
+        boxes.emplace_back(t->TopLeft, QSizeF(t->Width, t->Height));
+    EXPECT_EQ(graphtest::OverlappingPairs(boxes), "");
     // The axis' ends, and the decades 0.1, 0.01 and 0.001 with a tick each at their logarithm.
     const std::vector<DrawnLine> ticks = Ticks();
     const std::pair<double, const char*> written[] = {
