@@ -273,11 +273,17 @@ bool ReadDataSheet(int set, bool* changed)
 {
     ModelState read = Model();
     QString message;
-    if (!ReadSet(read, set, message, changed)) {
+    bool newData = false;
+    if (!ReadSet(read, set, message, &newData)) {
         Warn(message);
         return false;
     }
     Model() = std::move(read);
+    // The graphs' notes tell nothing analysed from the data before.
+    if (newData)
+        PrepareGraphNotes();
+    if (changed != nullptr)
+        *changed = newData;
     return true;
 }
 
@@ -487,12 +493,14 @@ bool CollectAnalysisInputs(QString& message)
         return true;
     ModelState s = Model();
     EstimationDataRecord& e = s.EstimationData;
+    bool newData = false;
+    bool newData2 = false;
     switch (s.DataType) {
     case 1:
-        if (!ReadSet(s, 0, message))
+        if (!ReadSet(s, 0, message, &newData))
             return false;
         if (s.AnalysisLayers == 1) {
-            if (!ReadSet(s, 1, message))
+            if (!ReadSet(s, 1, message, &newData2))
                 return false;
             double* inputs[6] = {&e.ThicknessSC, &e.ThicknessWhole, &e.FluxIntact,
                                  &e.LagIntact,   &e.FluxStripped,   &e.LagStripped};
@@ -510,7 +518,7 @@ bool CollectAnalysisInputs(QString& message)
         }
         break;
     case 2:
-        if (!ReadSet(s, 0, message))
+        if (!ReadSet(s, 0, message, &newData))
             return false;
         ReadMatrixReleaseSettings(s);
         break;
@@ -519,22 +527,24 @@ bool CollectAnalysisInputs(QString& message)
             ReadCompartmentFitSettings(s);
         else
             ReadDeconvolutionInputs(s);
-        if (!ReadSet(s, 0, message))
+        if (!ReadSet(s, 0, message, &newData))
             return false;
         break;
     case 4:
         ReadFickFitSettings(s);
-        if (!ReadSet(s, 0, message))
+        if (!ReadSet(s, 0, message, &newData))
             return false;
         break;
     case 5:
-        if (!ReadSet(s, 0, message))
+        if (!ReadSet(s, 0, message, &newData))
             return false;
         break;
     default:
         break;
     }
     Model() = std::move(s);
+    if (newData || newData2)
+        PrepareGraphNotes();
     // The thickness used is the one the user sees.
     if (Model().DataType == 4)
         RaiseSkinThicknessToData();

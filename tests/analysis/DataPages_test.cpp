@@ -18,6 +18,7 @@
 
 #include "modelfile.h"
 #include "paths.h"
+#include "seriesprep.h"
 
 #include "../app/UserLocale.h"
 #include "ControlUtils.h"
@@ -1083,6 +1084,10 @@ TEST_F(DataPageTest, WhatWasAnalysedFromTheDataGoesWhenTheSheetChanges)
         EXPECT_FALSE(HasCurveFit(Model()));
         if (deconvolution)
             EXPECT_FALSE(HasDeconvolution(Model()));
+        // The graphs' notes tell what the case holds now.
+        ModelState noted = Model();
+        PrepareGraphSeries(noted, GraphRun(), 2);
+        EXPECT_TRUE(noted.GraphNote == Model().GraphNote);
 
         QString message;
         ASSERT_TRUE(Form().SaveCurrentCase(message)) << message.toStdString();
