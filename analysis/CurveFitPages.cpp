@@ -105,6 +105,26 @@ void ReadSettings(ModelState& s, CurveFitKind kind)
     }
 }
 
+// The case's fit of `kind` on the Graph page, or the data alone when it holds none; `newFit`
+// after the engine's fit, else after a fit refused or not made.
+void ShowFit(CurveFitKind kind, bool newFit)
+{
+    switch (kind) {
+    case CurveFitKind::Release:
+        ShowMatrixReleaseResult();
+        break;
+    case CurveFitKind::Compartments:
+        Form().PkFitCurveShown = 1;
+        Form().LogPlot = LogPlotBox();
+        ShowCompartmentFitReport(Form().PkFitCurveShown, Form().LogPlot);
+        break;
+    case CurveFitKind::SkinProfile:
+        // A new profile is drawn on a linear axis, whatever the box shows.
+        ShowFickFitResult(newFit ? 0 : Form().LogPlot);
+        break;
+    }
+}
+
 // The three fit commands: the data on the sheet and the page's settings into the state,
 // refused before the engine runs when they cannot be fitted, then the fit and its result.
 void CurveFitCommand(CurveFitKind kind)
@@ -118,6 +138,11 @@ void CurveFitCommand(CurveFitKind kind)
     const FitFrame frame = FrameOf(kind);
     const AnalysisInputCheck check = CheckCurveFit(m, kind);
     if (!check.Ok) {
+        // The case keeps the settings typed, and no fit of earlier ones stands beside them as
+        // if it were theirs.
+        ClearCurveFit(m);
+        WriteWorkingModelFile();
+        ShowFit(kind, false);
         if (check.Box < 0)
             Warn(check.Message);
         else
@@ -126,28 +151,19 @@ void CurveFitCommand(CurveFitKind kind)
     }
     if (kind == CurveFitKind::SkinProfile)
         RaiseSkinThicknessToData();
+    FileResult run;
     {
         const HourglassPointer busy;
-        const FileResult run = RunCurveFit(m, kind, CurveFitCall());
-        if (!run.ok) {
-            Warn(run.message);
-            return;
-        }
+        run = RunCurveFit(m, kind, CurveFitCall());
+        // A fit the engine could not be asked for leaves none of the settings before either.
+        if (!run.ok)
+            ClearCurveFit(m);
         WriteWorkingModelFile();
-        switch (kind) {
-        case CurveFitKind::Release:
-            ShowMatrixReleaseResult();
-            break;
-        case CurveFitKind::Compartments:
-            Form().PkFitCurveShown = 1;
-            Form().LogPlot = LogPlotBox();
-            ShowCompartmentFitReport(Form().PkFitCurveShown, Form().LogPlot);
-            break;
-        case CurveFitKind::SkinProfile:
-            // A new profile is drawn on a linear axis, whatever the box shows.
-            ShowFickFitResult(0);
-            break;
-        }
+        ShowFit(kind, run.ok);
+    }
+    if (!run.ok) {
+        Warn(run.message);
+        return;
     }
     // A fit whose curve is nothing (zero data "fitted" by a zero curve) has found no fit
     // either: it is reported as a failed one, never left without a word.

@@ -35,16 +35,27 @@ EngineCall DeconvolutionCall();
 // Reads data set `set` (0, or 1 the stripped skin) from its grids into the model state, as
 // the Graph page does when it is shown, so an analysis works on the data the sheet shows now;
 // new data bring the surface-concentration course of in vitro permeation and the cumulative
-// AUC of transdermal data in step; `changed`, when given, tells whether the data read differ
-// from those the state held. False after telling why a grid cannot be read; the state then
-// keeps the data last read.
+// AUC of transdermal data in step and empty what was analysed from the old ones (regression
+// windows, a fit, the deconvolution's table; see ForgetRegression); `changed`, when given,
+// tells whether the data read differ from those the state held. False after telling why a
+// grid cannot be read; the state then keeps the data last read.
 bool ReadDataSheet(int set, bool* changed = nullptr);
+// ReadDataSheet of every data set the grids show, for a page that shows analyses of them; the
+// working model file is written when the data changed. False after telling why a grid cannot be
+// read.
+bool ReadDataSheets();
 
 // The steady-state regression of data set `set`: its graph and its list with the remembered
 // window chosen and drawn. `applyPick` puts the window's flux and lag time in the analysis
 // boxes, as the user's pick in the list does (a new regression); showing the page leaves the
 // boxes and the results calculated from them as they are.
 void ShowRegressionList(qint16 set, bool applyPick);
+// The data of set `set` changed on the sheet: its regression windows go from `s` and the list.
+// The flux and lag time that a window put in the Analysis boxes go with them, and so do the
+// parameters calculated from those boxes; a flux or lag time the user typed over the window's
+// is the user's own value, not a result of the data, and stays with the parameters calculated
+// from it.
+void ForgetRegression(ModelState& s, qint16 set);
 // The points per window of data set `set` in its label and up-down, kept within the up-down's
 // range of 2 to all `points` of the set.
 void ShowPointCount(qint16 set, int count, int points);

@@ -172,9 +172,33 @@ void FormDataTables(ModelState& s)
         RunCumulativeAuc(s, AucCall());
 }
 
+// New observations of data set `set` in `state`: what the analyses derived from the set's
+// data before goes, as for data never analysed, so that it never passes for a result of these
+// (the regression windows and what they gave, a fit, the deconvolution's table).
+void ForgetAnalysesOf(ModelState& state, int set)
+{
+    switch (state.DataType) {
+    case 1:
+        ForgetRegression(state, qint16(set));
+        break;
+    case 2:
+    case 4:
+        ClearCurveFit(state);
+        break;
+    case 3:
+        if (state.PkRoute == 0)
+            ClearDeconvolution(state);
+        else
+            ClearCurveFit(state);
+        break;
+    default:
+        break;
+    }
+}
+
 // Reads data set `set` from its grids into `state`; a grid that cannot be read is told. New
-// observations of set 0 bring the tables formed from them in step, so the state never holds
-// them for other data.
+// observations bring the tables formed from set 0 in step and empty the analyses of the old
+// ones, so the state never holds them for other data.
 bool ReadSet(ModelState& state, int set, QString& message, bool* changed = nullptr)
 {
     DataSheet* sheet = DataSheetOf(set);
@@ -186,6 +210,8 @@ bool ReadSet(ModelState& state, int set, QString& message, bool* changed = nullp
         return false;
     if (read && set == 0)
         FormDataTables(state);
+    if (read)
+        ForgetAnalysesOf(state, set);
     if (changed != nullptr)
         *changed = read;
     return true;
@@ -229,15 +255,35 @@ void ShowSurfaceProfileTable()
 
 namespace datapages {
 
+bool ReadDataSheets()
+{
+    bool any = false;
+    for (int set = 0; set < GridDataSetCount(Model()); ++set) {
+        bool changed = false;
+        if (!ReadDataSheet(set, &changed))
+            return false;
+        any = any || changed;
+    }
+    if (any)
+        WriteWorkingModelFile();
+    return true;
+}
+
 bool ReadDataSheet(int set, bool* changed)
 {
     ModelState read = Model();
     QString message;
-    if (!ReadSet(read, set, message, changed)) {
+    bool newData = false;
+    if (!ReadSet(read, set, message, &newData)) {
         Warn(message);
         return false;
     }
     Model() = std::move(read);
+    // The graphs' notes tell nothing analysed from the data before.
+    if (newData)
+        PrepareGraphNotes();
+    if (changed != nullptr)
+        *changed = newData;
     return true;
 }
 
@@ -447,12 +493,14 @@ bool CollectAnalysisInputs(QString& message)
         return true;
     ModelState s = Model();
     EstimationDataRecord& e = s.EstimationData;
+    bool newData = false;
+    bool newData2 = false;
     switch (s.DataType) {
     case 1:
-        if (!ReadSet(s, 0, message))
+        if (!ReadSet(s, 0, message, &newData))
             return false;
         if (s.AnalysisLayers == 1) {
-            if (!ReadSet(s, 1, message))
+            if (!ReadSet(s, 1, message, &newData2))
                 return false;
             double* inputs[6] = {&e.ThicknessSC, &e.ThicknessWhole, &e.FluxIntact,
                                  &e.LagIntact,   &e.FluxStripped,   &e.LagStripped};
@@ -470,7 +518,7 @@ bool CollectAnalysisInputs(QString& message)
         }
         break;
     case 2:
-        if (!ReadSet(s, 0, message))
+        if (!ReadSet(s, 0, message, &newData))
             return false;
         ReadMatrixReleaseSettings(s);
         break;
@@ -479,22 +527,24 @@ bool CollectAnalysisInputs(QString& message)
             ReadCompartmentFitSettings(s);
         else
             ReadDeconvolutionInputs(s);
-        if (!ReadSet(s, 0, message))
+        if (!ReadSet(s, 0, message, &newData))
             return false;
         break;
     case 4:
         ReadFickFitSettings(s);
-        if (!ReadSet(s, 0, message))
+        if (!ReadSet(s, 0, message, &newData))
             return false;
         break;
     case 5:
-        if (!ReadSet(s, 0, message))
+        if (!ReadSet(s, 0, message, &newData))
             return false;
         break;
     default:
         break;
     }
     Model() = std::move(s);
+    if (newData || newData2)
+        PrepareGraphNotes();
     // The thickness used is the one the user sees.
     if (Model().DataType == 4)
         RaiseSkinThicknessToData();
@@ -548,6 +598,10 @@ void RefreshSkinPermeationTab(qint16& previousTab, qint16& tab)
     case 3:
         RefreshRegressionTab(1);
         break;
+    case 4:
+        // The flux, lag time and parameters stand beside the data on the sheets.
+        ReadDataSheets();
+        break;
     case 5: {
         // The course belongs to the data on the sheet: they are read first, as for the graph.
         ReadDataSheet(0);
@@ -572,6 +626,7 @@ void RefreshMatrixReleaseTab(qint16& previousTab, qint16& tab)
         WriteWorkingModelFile();
         ShowMatrixReleaseResult();
     } else if (tab == 5) {
+        ReadDataSheets();
         ShowFittedDataTable();
     }
 }
@@ -587,6 +642,7 @@ void RefreshPharmacokineticsTab(qint16& previousTab, qint16& tab, qint16& fitCur
             fitCurveShown = 1;
             ShowCompartmentFitReport(fitCurveShown, logPlot);
         } else if (tab == 5) {
+            ReadDataSheets();
             ShowFittedDataTable();
         }
         return;
@@ -608,6 +664,7 @@ void RefreshPharmacokineticsTab(qint16& previousTab, qint16& tab, qint16& fitCur
         ShowAucOfRange();
         DrawDataPreview(20, logPlot, m.ResultMaxima.BloodConcA, m.ResultMaxima.PkMinPositive);
     } else if (tab == 4) {
+        ReadDataSheets();
         SetText(QStringLiteral("lbl4E2"), BloodConcUnitName[m.BloodConcUnit]);
         ShowDeconvolutionTable();
     }
@@ -623,6 +680,7 @@ void RefreshSkinDistributionTab(qint16& previousTab, qint16& tab, qint16& logPlo
         WriteWorkingModelFile();
         ShowFickFitResult(logPlot);
     } else if (tab == 5) {
+        ReadDataSheets();
         ShowFittedDataTable();
     }
 }

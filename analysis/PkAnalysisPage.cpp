@@ -47,6 +47,10 @@ void DeconvolutionCommand()
     ReadDeconvolutionInputs(m);
     const AnalysisInputCheck check = CheckDeconvolution(m);
     if (!check.Ok) {
+        // The inputs typed stay, and no table of earlier ones stands beside them as theirs.
+        ClearDeconvolution(m);
+        WriteWorkingModelFile();
+        ShowDeconvolutionTable();
         if (check.Box < 0)
             Warn(check.Message);
         else

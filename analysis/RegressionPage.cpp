@@ -203,6 +203,53 @@ void CalculateParametersCommand(qint16 layers)
 
 }  // namespace
 
+void ForgetRegression(ModelState& s, qint16 set)
+{
+    const bool second = set == 1;
+    EstimationDataRecord& e = s.EstimationData;
+    // The boxes of the set's flux and lag time, the labels of the parameters calculated from
+    // them and the values the case keeps of both.
+    const QString boxes = second || s.AnalysisLayers == 1 ? QStringLiteral("txt4E1") : QStringLiteral("txt4E0");
+    const int fluxBox = second ? 4 : (s.AnalysisLayers == 1 ? 2 : 1);
+    const QString results = second || s.AnalysisLayers == 1 ? QStringLiteral("lbl4E1") : QStringLiteral("lbl4E0");
+    double& flux = second ? e.FluxStripped : e.FluxIntact;
+    double& lagTime = second ? e.LagStripped : e.LagIntact;
+
+    const std::vector<double>& slope = second ? s.RegSlope2 : s.RegSlope;
+    const std::vector<double>& lag = second ? s.RegLagTime2 : s.RegLagTime;
+    const int windows = second ? s.RegWindowCount2 : s.RegWindowCount;
+    const int picked = second ? s.RegSelected2 : s.RegSelected;
+    bool emptied = false;
+    // A box that shows the number the pick of the window wrote into it (SelectRange) goes.
+    const auto fromWindow = [&](int box, double value, QStringView pattern, double& stored) {
+        auto* edit = MainControl<QLineEdit>(At(boxes, box));
+        if (edit == nullptr)
+            return;
+        const std::optional<double> shown = ReadLocaleDouble(edit->text(), Separator());
+        if (!shown || shown != ReadLocaleDouble(FormatLocaleDouble(value, pattern, Separator()), Separator()))
+            return;
+        edit->clear();
+        stored = 0;
+        emptied = true;
+    };
+    if (picked >= 0 && picked < windows && std::size_t(picked) < slope.size() && std::size_t(picked) < lag.size()) {
+        fromWindow(fluxBox, slope[std::size_t(picked)], kFmtExponent, flux);
+        fromWindow(fluxBox + 1, lag[std::size_t(picked)], kFmtFixed5, lagTime);
+    }
+    if (emptied) {
+        EmptyResultLabels(results);
+        e.Dsc = 0;
+        e.Dvs = 0;
+        e.Kscvs = 0;
+        e.Cs = 0;
+    }
+    ClearRegression(s, set);
+    if (auto* list = MainControl<QListWidget>(ControlsOf(set).List)) {
+        const QSignalBlocker quiet(list);
+        list->clear();
+    }
+}
+
 void ShowPointCount(qint16 set, int count, int points)
 {
     const RegressionControls c = ControlsOf(set);

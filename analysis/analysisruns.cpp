@@ -7,6 +7,7 @@
 #include "numberformat.h"
 #include "units.h"
 
+#include <array>
 #include <cmath>
 
 FileResult RunExchange(const std::function<FileResult()>& write, const EngineCall& call,
@@ -45,6 +46,17 @@ FileResult RunRegression(ModelState& s, qint16 set, const EngineCall& regression
     if (run.ok && automatic && (set == 1 ? s.RegWindowCount2 : s.RegWindowCount) == 0)
         return FileResult::Failure(kLackOfDataPoints);
     return run;
+}
+
+void ClearRegression(ModelState& s, qint16 set)
+{
+    const bool second = set == 1;
+    (second ? s.RegWindowCount2 : s.RegWindowCount) = 0;
+    (second ? s.RegSelected2 : s.RegSelected) = 0;
+    (second ? s.RegStart2 : s.RegStart) = 0;
+    for (std::vector<double>* v : second ? std::array{&s.RegSlope2, &s.RegIntercept2, &s.RegLagTime2, &s.RegRSquared2}
+                                         : std::array{&s.RegSlope, &s.RegIntercept, &s.RegLagTime, &s.RegRSquared})
+        v->assign(1, 0.0);
 }
 
 RegressionList RegressionListOf(const ModelState& s, qint16 set, QChar separator)
@@ -154,6 +166,14 @@ FileResult RunDeconvolution(ModelState& s, const EngineCall& deconvolution)
     if (run.ok && !HasDeconvolution(s))
         return FileResult::Failure(kCalculationError);
     return run;
+}
+
+void ClearDeconvolution(ModelState& s)
+{
+    // No rows: the file keeps them as its one row of zeros.
+    s.DataCount2 = 0;
+    for (std::vector<double>* v : {&s.DataTime2, &s.BloodConcB, &s.BloodConcC, &s.AmountA})
+        v->assign(1, 0.0);
 }
 
 bool HasDeconvolution(const ModelState& s) { return s.DataCount2 > 1; }

@@ -34,6 +34,10 @@ inline const QString kCalculationError = QStringLiteral("Calculation Error!");
 /// refused when a manual window is not from 2 points to all of them.
 FileResult RunRegression(ModelState& state, qint16 set, const EngineCall& regression);
 
+/// Empties the regression windows of data set `set` (0 intact, 1 stripped skin) and the pick
+/// among them, as for data never analysed; the mode and points per window stay.
+void ClearRegression(ModelState& state, qint16 set);
+
 /// @brief The lines of a regression list and the row to select (-1 none).
 struct RegressionList {
     QStringList Lines;
@@ -83,6 +87,9 @@ AnalysisInputCheck CheckDeconvolution(const ModelState& state);
 /// engine finds no result for the data (its table then holds the one row of zeros kept for
 /// none).
 FileResult RunDeconvolution(ModelState& state, const EngineCall& deconvolution);
+
+/// Empties the deconvolution's table, as for data never analysed; its inputs in FitCoef stay.
+void ClearDeconvolution(ModelState& state);
 
 /// True when the state holds a deconvolution's table: the engine's grid has at least 73
 /// points, and a table of one row is the row of zeros kept for none.

@@ -7,6 +7,8 @@
 #include "fitequation.h"
 #include "numberformat.h"
 
+#include <algorithm>
+
 namespace {
 
 // Every fit needs three observed points, the fewest the fitter can test a curve against.
@@ -96,6 +98,37 @@ FileResult RunCurveFit(ModelState& s, CurveFitKind kind, const EngineCall& curve
 {
     return RunExchange([&] { return WriteCurveFitExchange(s, qint16(kind)); }, curveFit,
                        [&] { return ReadCurveFitExchange(s); });
+}
+
+void ClearCurveFit(ModelState& s)
+{
+    ResultMaximaRecord& r = s.ResultMaxima;
+    std::vector<double>* fitted = nullptr;
+    std::vector<double>* curve = nullptr;
+    if (s.DataType == 2) {
+        s.MatrixDiffusivity = 0;
+        r.ReleaseFit = 0;
+        fitted = &s.AmountC;
+        curve = &s.AmountB;
+    } else if (s.DataType == 3 && s.PkRoute != 0) {
+        s.FitCoef.fill(0);
+        s.PkModelParam.fill(0);
+        r.PkFit = 0;
+        fitted = &s.BloodConcC;
+        curve = &s.BloodConcB;
+    } else if (s.DataType == 4) {
+        std::fill(s.FitCoef.begin(), s.FitCoef.begin() + 3, 0.0);
+        r.DistributionFit = 0;
+        fitted = &s.BloodConcC;
+        curve = &s.BloodConcB;
+    } else {
+        return;
+    }
+    for (std::vector<double>* v : {fitted, curve, &s.DataError2, &s.DataTime2})
+        std::fill(v->begin(), v->end(), 0.0);
+    s.FitSS = 0;
+    s.FitAIC = 0;
+    s.FitErrorFlag = 0;
 }
 
 bool HasCurveFit(const ModelState& s)

@@ -35,6 +35,12 @@ AnalysisInputCheck CheckCurveFit(const ModelState& state, CurveFitKind kind);
 /// was. On success FitErrorFlag tells whether the engine found a fit.
 FileResult RunCurveFit(ModelState& state, CurveFitKind kind, const EngineCall& curveFit);
 
+/// Empties the fit of the state's data type (the Dm of a release fit, the coefficients and
+/// parameters of a compartment fit, the D, K and amount of a skin-profile fit) with its fitted
+/// values, curve and sums, as for data never fitted; the fit's settings stay. A case of
+/// permeation, transdermal or effect data holds no fit and is left alone.
+void ClearCurveFit(ModelState& state);
+
 /// True when the state's data type holds a successful fit to show: a release or skin-profile
 /// fit with a positive fitted curve, or a compartment fit (HasCompartmentFit).
 bool HasCurveFit(const ModelState& state);

@@ -204,11 +204,10 @@ bool frmSPACE::CollectCurrentCase(QString& message)
 bool frmSPACE::SaveCurrentCase(QString& message)
 {
     ModelState& m = Model();
+    // A simulation case whose inputs changed since its run keeps no results (the store drops
+    // them); one whose pages were only looked at keeps them.
     if (!CollectCurrentCase(message))
         return false;
-    // A simulation case saved at step 1 keeps no results: its pages may no longer match them.
-    if (CurrentCaseStep() == 1 && m.CaseMode == 0)
-        ClearResultArrays(m);
     const TabFilePaths paths = MakeTabFilePaths(m, CaseName(m.CurrentCase));
     // Files that hold the case as it stands already are left as they are: a long run's case
     // file is tens of megabytes.

@@ -209,6 +209,9 @@ FileResult ReadModelBytes(ModelState& state, std::string_view bytes, qint16& dat
                 ? in.Error()
                 : QStringLiteral("%1 (a file of the earlier version \"%2\")").arg(in.Error(), version.text));
     WorkOutGraphValues(scratch);
+    // Results read with their inputs are theirs: the digest tells later whether the inputs
+    // are still those.
+    scratch.ResultInputs = scratch.CaseMode == 0 && scratch.LastTimeIndex > 0 ? RunInputsKey(scratch) : QByteArray();
     state = std::move(scratch);
     dataType = readType;
     return {};

@@ -62,7 +62,8 @@ FileResult StoreModelFileIfChanged(ModelState& state, const QString& path);
 /// `state` only when the whole read succeeded; then `dataType` receives the
 /// file's data type; a file of an earlier version is upgraded to the current
 /// meaning of the fields, and what the case keeps for its graphs is worked out from what
-/// was read (WorkOutGraphValues). With `headerOnly` a simulation file loads its parameters and
+/// was read (WorkOutGraphValues); a simulation's results note the inputs read with them
+/// (ResultInputs). With `headerOnly` a simulation file loads its parameters and
 /// empties the results, and a data file loads only its header. On failure neither
 /// `state` nor `dataType` changes and the message says why.
 FileResult ReadModelFile(ModelState& state, const QString& path, qint16& dataType, bool headerOnly);

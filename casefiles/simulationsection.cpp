@@ -5,6 +5,8 @@
 
 #include "defaults.h"
 
+#include <QCryptographicHash>
+
 #include <algorithm>
 #include <array>
 #include <span>
@@ -162,7 +164,13 @@ void WriteResultsBlock(ItemWriter& out, const ModelState& s, const BlockExtents&
 
 }  // namespace
 
-void WriteSimulationSection(ItemWriter& out, const ModelState& s, bool withResults)
+namespace {
+
+// S1..S43. With `runInputs` only what a run's results depend on: the lines the engine reads
+// and the skin condition, which decides the result pages a case has; the parameter source,
+// the estimation data, the Cs step choice, the drug C flag (worked out from the metabolism
+// rates) and the name of the effect unit are left out.
+void WriteParameterLines(ItemWriter& out, const ModelState& s, bool runInputs)
 {
     const ModelChoiceRecord& mc = s.ModelChoice;
     out.Line(mc.ModelType, mc.Formulation, mc.SkinLayers);
@@ -181,16 +189,20 @@ void WriteSimulationSection(ItemWriter& out, const ModelState& s, bool withResul
     const SkinParamsRecord& sk = s.SkinParams;
     out.Line(sk.Condition, sk.Thickness1, sk.Thickness1Unit, sk.DermalDepth, sk.DermalDepthUnit);
     out.Line(sk.Clearance, sk.SubcutDepth, sk.SubcutDepthUnit, sk.AbsorptionRate);
-    out.Line(s.ParameterSource);
-
-    const EstimationDataRecord& e = s.EstimationData;
-    out.Line(e.ThicknessSC, e.ThicknessWhole);
-    out.Line(e.FluxIntact, e.LagIntact, e.FluxStripped, e.LagStripped);
-    out.Line(e.MolecularWeight, e.DiffusivityRatio, e.PartitionOW, e.FluxForCs);
-    out.Line(e.Dsc, e.Dvs, e.Kscvs, e.Cs);
+    if (!runInputs) {
+        out.Line(s.ParameterSource);
+        const EstimationDataRecord& e = s.EstimationData;
+        out.Line(e.ThicknessSC, e.ThicknessWhole);
+        out.Line(e.FluxIntact, e.LagIntact, e.FluxStripped, e.LagStripped);
+        out.Line(e.MolecularWeight, e.DiffusivityRatio, e.PartitionOW, e.FluxForCs);
+        out.Line(e.Dsc, e.Dvs, e.Kscvs, e.Cs);
+    }
 
     out.Line(sk.Dsc, sk.Dvs, sk.Ksc, sk.SurfaceConc, sk.SurfaceConcUnit, sk.InitialSkinConc, sk.InitialSkinConcUnit);
-    out.Line(sk.SurfaceConcVaries, sk.SurfaceConcStepIndex, sk.SurfaceConcStep, sk.SurfaceConcCount);
+    if (runInputs)
+        out.Line(sk.SurfaceConcVaries, sk.SurfaceConcStep, sk.SurfaceConcCount);
+    else
+        out.Line(sk.SurfaceConcVaries, sk.SurfaceConcStepIndex, sk.SurfaceConcStep, sk.SurfaceConcCount);
     for (std::size_t i = 0; i < FileRatioCount(s); ++i)
         out.Line(ElementAt(sk.SurfaceConcRatio, i));
 
@@ -203,7 +215,10 @@ void WriteSimulationSection(ItemWriter& out, const ModelState& s, bool withResul
              b.FreundlichKvs, b.FreundlichExpVs);
 
     const MetabolismParamsRecord& me = s.MetabolismParams;
-    out.Line(me.Kinetics, me.HasDrugC);
+    if (runInputs)
+        out.Line(me.Kinetics);
+    else
+        out.Line(me.Kinetics, me.HasDrugC);
     out.Line(me.VmaxAB, me.KmAB, me.VmaxBC, me.KmBC);
     out.Line(me.RateAB, me.RateBC, me.EnzymeDecay);
     out.Line(me.EnzymeDistribution, me.MaxActivityDepth);
@@ -230,15 +245,31 @@ void WriteSimulationSection(ItemWriter& out, const ModelState& s, bool withResul
 
     const PdParamsRecord& pd = s.PdParams;
     out.Line(pd.EffectiveDrug, pd.PkPdModel, pd.Equation);
-    out.TextLine(FileEffectUnit(s));
+    if (!runInputs)
+        out.TextLine(FileEffectUnit(s));
     out.Line(pd.Slope, pd.E0, pd.Emax, pd.EC50, pd.Hill);
     out.Line(pd.K1e, pd.Ke0, pd.Kin, pd.Kout, pd.IC50);
+}
 
+}  // namespace
+
+void WriteSimulationSection(ItemWriter& out, const ModelState& s, bool withResults)
+{
+    WriteParameterLines(out, s, false);
     const BlockExtents extents = FileBlockExtents(s, withResults);
     out.Line(extents.Mesh, s.OutputInterval, extents.Last);
     out.Line(s.AmountUnit, s.BloodConcUnit, s.SkinConcUnit, s.DepthUnit);
     if (withResults)
         WriteResultsBlock(out, s, extents);
+}
+
+QByteArray RunInputsKey(const ModelState& s)
+{
+    ItemWriter out;
+    WriteParameterLines(out, s, true);
+    if (!out.Ok())
+        return QByteArray();
+    return QCryptographicHash::hash(out.Bytes(), QCryptographicHash::Sha256);
 }
 
 void NormaliseSimulationForFile(ModelState& s, bool withResults)
@@ -251,6 +282,10 @@ void NormaliseSimulationForFile(ModelState& s, bool withResults)
     s.EffectUnitText = FileEffectUnit(s);
     if (!withResults)
         return;
+    // Results of other inputs than the case's now would pass for results of these: the case
+    // keeps none, as one not yet run.
+    if (!s.ResultInputs.isEmpty() && s.ResultInputs != RunInputsKey(s))
+        ClearResultArrays(s);
     const BlockExtents e = FileBlockExtents(s, withResults);
     if (e.Last == 0)
         ClearOneOutputTime(s, e.Nodes);

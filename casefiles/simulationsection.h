@@ -6,6 +6,8 @@
 
 #include "modelstate.h"
 
+#include <QByteArray>
+
 #include <array>
 
 /// Writes S1..S45 and, when `withResults`, the results block, as the case stands once
@@ -14,11 +16,18 @@
 /// a block of one output time as zeros.
 void WriteSimulationSection(ItemWriter& out, const ModelState& state, bool withResults);
 
+/// Digest of the inputs a run's results depend on: the parameter lines the engine reads and
+/// the skin condition, as the file writes them, without the case comment, the parameter
+/// source, the estimation data, the Cs step choice, the drug C flag, the effect unit's name,
+/// the run grid and the display units. Empty when a value is not finite.
+QByteArray RunInputsKey(const ModelState& state);
+
 /// Brings the simulation case `state` to what WriteSimulationSection writes of it (the
 /// results too when `withResults`), so that the file reads back to the case: clears the
 /// pharmacodynamics flag of an in vitro case, makes a blank effect unit "Effect", sizes the
 /// schedule, surface ratios, time courses and profiles to what the file holds, and empties
-/// the results of a case of one output time.
+/// the results of a case of one output time. With `withResults`, results whose inputs are
+/// known (ResultInputs) and are not the case's now are emptied too, as for a case not yet run.
 void NormaliseSimulationForFile(ModelState& state, bool withResults);
 
 /// Reads S1..S43, empties the results, and unless `headerOnly` reads S44, S45 and

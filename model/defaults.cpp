@@ -294,6 +294,7 @@ void ClearResultArrays(ModelState& state)
     state.AucTotalValues.fill(0);
 
     state.LastTimeIndex = 0;
+    state.ResultInputs.clear();
     state.DataCount2 = 0;
     state.CsCourseCount = 0;
     state.RepCount = 0;

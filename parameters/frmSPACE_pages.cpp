@@ -12,6 +12,7 @@
 
 #include "captions.h"
 #include "modelstate.h"
+#include "simulationsection.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -564,12 +565,26 @@ void ShowParametersOnPages()
     ModelState& m = Model();
     if (form == nullptr || m.DataCategory != 0)
         return;
+    const bool resultsOfShownInputs = !m.ResultInputs.isEmpty() && m.ResultInputs == RunInputsKey(m);
     ScheduleRecord& schedule = m.Schedule;
     const std::size_t doses = std::size_t(std::max<int>(1, schedule.DoseCount));
     for (std::vector<double>* times : {&schedule.ApplyTime, &schedule.RemoveTime, &schedule.Size})
         times->resize(doses, 0.0);
     WritePageValues(*form, ShowPageValues(PageRecordsOf(m), DecimalSeparator()));
     ValidateParameterPages();
+    // The results of the inputs shown are the results of what the pages give back of them
+    // unedited: the pages store 0 in the parts of the model not in use, which no result
+    // depends on. Without this, a case whose file holds other values there (one of an earlier
+    // version) would lose its results to a mere look at its pages.
+    if (resultsOfShownInputs) {
+        PageRecords records = PageRecordsOf(m);
+        if (StorePageValues(ReadPageValues(*form), records).Ok) {
+            ModelState givenBack;
+            givenBack.ModelChoice = m.ModelChoice;
+            CommitPageRecords(records, givenBack);
+            m.ResultInputs = RunInputsKey(givenBack);
+        }
+    }
 }
 
 void ShowFieldsTakenIntoUse(MainForm& form, const PageRecords& before)

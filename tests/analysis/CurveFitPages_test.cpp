@@ -4,6 +4,7 @@
 #include "DataPageFixture.h"
 
 #include "FitTruths.h"
+#include "curvefits.h"
 #include "texttable.h"
 
 #include "frmGRAPH.h"
@@ -569,6 +570,118 @@ TEST_F(CurveFitPageTest, AFailedFitSaysSoAndLeavesNoCoefficients)
     ASSERT_EQ(table->rowCount(), int(kTimes.size()));
     EXPECT_TRUE(table->Text(0, 2).isEmpty());
     EXPECT_TRUE(table->Text(0, 3).isEmpty());
+}
+
+// A fit refused before the engine runs leaves no earlier fit beside the settings typed for it:
+// each kind fitted to its truth (release from a slab of 0.05 cm with 1000 mcg/cm2, the bolus of
+// two exponentials with 1 mg, the membrane profile) and then given again with a setting the
+// check refuses shows, after the warning, the data alone, without a result, a curve or fitted
+// values; the case holds the setting typed and no fit, and so does its file.
+TEST_F(CurveFitPageTest, ARefusedFitLeavesNoEarlierFitBesideTheSettingsTyped)
+{
+    const fittruth::ReleaseCase release;
+    const fittruth::SkinCase skin;
+    struct Row {
+        const char* what;
+        std::function<void()> fit;
+        std::pair<const char*, const char*> refused;  // box and the text typed into it
+        const char* command;
+        const char* warning;
+        std::vector<const char*> labels;  // the result shown
+        std::function<void(const ModelState&)> settings;
+    };
+    const Row rows[] = {
+        {"release",
+         [&] {
+             OpenWithData({1, -1}, Rows(release.t, [&](double t) {
+                              return fittruth::releasedAmount(release.q0, release.tau(t));
+                          }));
+             Type("txt1E1(0)", "0.05");
+             Type("txt1E1(1)", "1000");
+             Click("cmd1E1");
+         },
+         {"txt1E1(1)", ""},
+         "cmd1E1",
+         "Loading Amount, Q(inf.) [mcg/cm2]: Enter the valid value (> 0).",
+         {"lbl1E1"},
+         [](const ModelState& m) {
+             EXPECT_EQ(m.MatrixLoading, 0);
+             EXPECT_EQ(m.MatrixDiffusivity, 0);
+         }},
+        {"compartments",
+         [&] { FitBolus(); },
+         {"txt1E3(0)", "0"},
+         "cmd1E3",
+         "Dose [mg] Enter the valid value (> 0).",
+         {},
+         [](const ModelState& m) {
+             EXPECT_EQ(m.PkDose, 0);
+             EXPECT_EQ(m.PkModelParam, (std::array<double, 9>{}));
+             EXPECT_EQ(m.FitCoef, (std::array<double, 9>{}));
+         }},
+        {"skin profile",
+         [&] {
+             OpenWithData({3, -1}, Rows(skin.depth(), [&](double x) {
+                              return fittruth::membraneConcentration(skin.k * skin.vehicle, skin.length, skin.d,
+                                                                     skin.seconds, x);
+                          }));
+             Type("txt1E4(0)", QString::number(skin.seconds / 3600, 'g', 17));
+             Type("txt1E4(1)", "0.002");
+             Type("txt1E4(2)", "1000");
+             Click("cmd1E4");
+         },
+         {"txt1E4(2)", ""},
+         "cmd1E4",
+         "Vehicle Conc., Cveh [mcg/mL]: Enter the valid value (> 0).",
+         {"lbl1E4(0)", "lbl1E4(1)", "lbl1E4(2)"},
+         [](const ModelState& m) {
+             EXPECT_EQ(m.FickVehicleConc, 0);
+             EXPECT_EQ(m.FitCoef[0], 0);
+             EXPECT_EQ(m.FitCoef[1], 0);
+             EXPECT_EQ(m.FitCoef[2], 0);
+         }},
+    };
+    QTemporaryDir temporary;
+    const QString shots = layoutcheck::ShotFolder(temporary);
+    Form().resize(1100, 760);
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        r.fit();
+        ASSERT_TRUE(HasCurveFit(Model()));
+        ASSERT_GT(PreviewCurve(), 50);
+        for (const char* label : r.labels)
+            ASSERT_FALSE(Ctl<QLabel>(label)->text().isEmpty()) << label;
+
+        Type(QString::fromLatin1(r.refused.first), QString::fromLatin1(r.refused.second));
+        QFile::remove(Exchange());
+        {
+            BoxAnswerer answers;
+            Click(r.command);
+            EXPECT_EQ(answers.Texts(), QStringList{QString::fromLatin1(r.warning)});
+        }
+        EXPECT_FALSE(QFile::exists(Exchange()));
+        ShootDataPage(shots, QStringLiteral("refused_fit_") + QString::fromLatin1(r.what).replace(' ', '_'));
+        EXPECT_EQ(PreviewCurve(), 0);
+        for (const char* label : r.labels)
+            EXPECT_EQ(Ctl<QLabel>(label)->text(), QString()) << label;
+        EXPECT_EQ(Ctl<QPlainTextEdit>("txt1E32")->toPlainText(), "");
+        EXPECT_FALSE(HasCurveFit(Model()));
+        ClickTab(5);
+        const TextTableModel* table = CalculatedDataTable();
+        ASSERT_GT(table->rowCount(), 2);
+        for (int row = 0; row < table->rowCount(); ++row)
+            EXPECT_EQ(table->Text(row, 2), QString()) << row;
+        QString message;
+        ASSERT_TRUE(Form().SaveCurrentCase(message)) << message.toStdString();
+        ModelState saved;
+        qint16 dataType = -1;
+        ASSERT_TRUE(ReadModelFile(saved, Model().TempModelFile, dataType, false).ok);
+        for (const ModelState* state : {&Model(), &saved}) {
+            EXPECT_FALSE(HasCurveFit(*state));
+            r.settings(*state);
+        }
+        ClickTab(0);
+    }
 }
 
 // A fitted release, compartment and Fick case with their Calculated Data: each page in view

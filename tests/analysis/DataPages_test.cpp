@@ -2,8 +2,10 @@
 // the inputs, the tab refreshes and the analysis commands with the engine.
 #include "DataPageFixture.h"
 #include "PeakMemory.h"
+#include "analysisruns.h"
 
 #include "FitTruths.h"
+#include "curvefits.h"
 #include "texttable.h"
 
 #include "../graphs/PdfPrintTarget.h"
@@ -16,6 +18,7 @@
 
 #include "modelfile.h"
 #include "paths.h"
+#include "seriesprep.h"
 
 #include "../app/UserLocale.h"
 #include "ControlUtils.h"
@@ -596,7 +599,8 @@ TEST_F(DataPageTest, DeconvolutionFillsTheCalculatedDataGrid)
     EXPECT_NEAR(table->Text(table->rowCount() - 1, 3).toDouble(), 12.0, 0.25);
 
     // Refused before the engine runs, saying why: a dose of 0 names its box; a last time
-    // beyond the 10000 h of the engine's grid, typed on the sheet since, names the limit.
+    // beyond the 10000 h of the engine's grid, typed on the sheet since, names the limit. The
+    // table of the inputs and data before goes: it is no result of those refused.
     struct Refusal {
         const char* what;
         std::function<void()> change;
@@ -613,7 +617,6 @@ TEST_F(DataPageTest, DeconvolutionFillsTheCalculatedDataGrid)
          },
          "The data times for the deconvolution must not exceed 10000 h."},
     };
-    const int rows = table->rowCount();
     for (const Refusal& r : refusals) {
         SCOPED_TRACE(r.what);
         for (int i = 0; i < 8; ++i)
@@ -625,7 +628,17 @@ TEST_F(DataPageTest, DeconvolutionFillsTheCalculatedDataGrid)
         ASSERT_EQ(answers.Texts().size(), 1);
         EXPECT_EQ(answers.Texts()[0], QString::fromLatin1(r.message));
         EXPECT_FALSE(QFile::exists(Model().TempFolder + QStringLiteral("/deconv.txt")));
-        EXPECT_EQ(CalculatedDataTable()->rowCount(), rows);
+        EXPECT_FALSE(HasDeconvolution(Model()));
+        ASSERT_EQ(CalculatedDataTable()->rowCount(), 1);  // the row of zeros kept for none
+        EXPECT_EQ(CalculatedDataTable()->Text(0, 3), QStringLiteral("0.00000"));
+        // Given again as before, the deconvolution fills the table again.
+        ClickTab(0);
+        Paste("msgE(0)", 49, kX, QStringLiteral("\t\n"));
+        ClickTab(4);
+        for (int i = 0; i < 8; ++i)
+            Ctl<QLineEdit>(frmSPACE::ElementName(QStringLiteral("txt4E2"), i))->setText(QString::fromLatin1(inputs[i]));
+        Ctl<QPushButton>("cmd4E22")->click();
+        EXPECT_GE(CalculatedDataTable()->rowCount(), 73);
     }
 }
 
@@ -831,6 +844,297 @@ TEST_F(DataPageTest, EveryAnalysisCommandWorksOnTheDataOnTheSheet)
         Ctl<QPushButton>(r.command)->click();
         for (const Result& result : r.results)
             EXPECT_NEAR(result.read(), result.truth, result.tolerance * result.truth) << result.what;
+        ClickTab(0);
+    }
+    EXPECT_EQ(answers.Texts(), QStringList());
+}
+
+// What an analysis derived from the data on the sheet goes when the data change there (a cell
+// typed, a paste, a row cut away), shown straight from the sheet on the page that showed it and
+// saved: the regression windows with the flux and lag time a window put in the Analysis boxes
+// and the parameters calculated from them, a fit with its fitted values, the deconvolution's
+// table. The user's own inputs stay: thicknesses, fit settings, the deconvolution's response,
+// and a flux and lag time typed over a window's with the parameters calculated from them, which
+// are no result of the data (one layer, L 0.002 cm, J 5 mcg/cm2/h and lag 2 h give
+// D = L^2 / (6 lag) = 9.259259E-11 cm2/s and Cs = 6 J lag / L = 30000 mcg/mL).
+TEST_F(DataPageTest, WhatWasAnalysedFromTheDataGoesWhenTheSheetChanges)
+{
+    const fittruth::ReleaseCase release;
+    const fittruth::SkinCase skin;
+    const auto type = [this](const char* box, const QString& text) { Ctl<QLineEdit>(box)->setText(text); };
+    const auto click = [this](const char* command) { Ctl<QAbstractButton>(command)->click(); };
+    const auto shown = [this](const char* name) {
+        if (const auto* box = qobject_cast<QLineEdit*>(Ctl(name)))
+            return box->text();
+        return Ctl<QLabel>(name)->text();
+    };
+    const auto half = [](const std::function<double(double)>& f) { return [f](double x) { return 0.5 * f(x); }; };
+    const std::function<double(double)> bolus = [](double t) { return 10 * std::exp(-0.2 * t) + 5 * std::exp(-2 * t); };
+    const std::function<double(double)> transdermal = [](double t) { return 1 - std::exp(-0.5 * t); };
+    const std::function<double(double)> released = [&](double t) {
+        return fittruth::releasedAmount(release.q0, release.tau(t));
+    };
+    const std::function<double(double)> profile = [&](double x) {
+        return fittruth::membraneConcentration(skin.k * skin.vehicle, skin.length, skin.d, skin.seconds, x);
+    };
+    const std::vector<double> pkTimes = {0.1, 0.25, 0.5, 1, 1.5, 2, 3, 4, 6, 8, 12, 16, 24};
+    // The edits of the sheet: a cell typed, a paste over the data, the last row cut away.
+    const auto typeCell = [this](const char* grid, int row) {
+        QTableView* view = Grid(grid);
+        view->setFocus();
+        TypeInCell(view, row, kFirst, QStringLiteral("7"));
+        QTest::keyClick(view, Qt::Key_Return);
+    };
+    const auto cutRow = [this](const char* grid, int row) {
+        QTableView* view = Grid(grid);
+        view->setFocus();
+        view->setCurrentIndex(view->model()->index(row, kX));
+        view->selectionModel()->select(QItemSelection(view->model()->index(row, kX), view->model()->index(row, kFirst)),
+                                       QItemSelectionModel::ClearAndSelect);
+        Windows().ActiveGrid = view;
+        Form().EditCut_Click();
+    };
+    struct Row {
+        const char* what;
+        DataCaseChoice choice;
+        std::function<void()> analyse;  // with the data pasted
+        int sheet;                      // the tab of the sheet edited
+        std::function<void()> edit;
+        int page;                                        // shown straight from the sheet
+        std::vector<const char*> gone;                   // boxes and labels that showed the analysis
+        std::vector<const char*> kept;                   // the user's own, shown as before
+        std::vector<std::pair<int, const char*>> lists;  // Graph page and its list, emptied
+        std::function<void(const ModelState&)> saved;
+    };
+    const Row rows[] = {
+        {"permeation, the window's flux and lag",
+         {0, 0},
+         [&] {
+             Paste("msgE(0)", 0, kX, Rows(Times(0.5, 12), CrankAmount));
+             type("txt4E0(0)", "0.002");
+             ClickTab(1);
+             click("opt1E0(1)");
+             click("cmd1E0");
+             ClickTab(4);
+             click("cmd4E0");
+         },
+         0,
+         [&] { typeCell("msgE(0)", 3); },
+         4,
+         {"txt4E0(1)", "txt4E0(2)", "lbl4E0(0)", "lbl4E0(1)"},
+         {"txt4E0(0)"},
+         {{1, "lst1E0"}},
+         [](const ModelState& m) {
+             EXPECT_EQ(m.RegWindowCount, 0);
+             EXPECT_EQ(m.EstimationData.FluxIntact, 0);
+             EXPECT_EQ(m.EstimationData.LagIntact, 0);
+             EXPECT_EQ(m.EstimationData.Dsc, 0);
+             EXPECT_EQ(m.EstimationData.Cs, 0);
+             EXPECT_EQ(m.EstimationData.ThicknessSC, 0.002);
+         }},
+        {"permeation, flux and lag typed over the window's",
+         {0, 0},
+         [&] {
+             Paste("msgE(0)", 0, kX, Rows(Times(0.5, 12), CrankAmount));
+             type("txt4E0(0)", "0.002");
+             ClickTab(1);
+             click("opt1E0(1)");
+             click("cmd1E0");
+             ClickTab(4);
+             type("txt4E0(1)", "5");
+             type("txt4E0(2)", "2");
+             click("cmd4E0");
+         },
+         0,
+         [&] { Paste("msgE(0)", 0, kX, Rows(Times(0.5, 12), half(CrankAmount))); },
+         4,
+         {},
+         {"txt4E0(0)", "txt4E0(1)", "txt4E0(2)", "lbl4E0(0)", "lbl4E0(1)"},
+         {{1, "lst1E0"}},
+         [](const ModelState& m) {
+             EXPECT_EQ(m.RegWindowCount, 0);
+             EXPECT_EQ(m.EstimationData.FluxIntact, 5);
+             EXPECT_EQ(m.EstimationData.LagIntact, 2);
+             EXPECT_NEAR(m.EstimationData.Dsc, 9.259259259e-11, 1e-4 * 9.259259259e-11);
+             EXPECT_NEAR(m.EstimationData.Cs, 30000, 1e-4 * 30000);
+         }},
+        {"permeation of two layers, the stripped skin's data",
+         {0, 1},
+         [&] {
+             Paste("msgE(0)", 0, kX, Rows(Times(0.5, 12), CrankAmount));
+             Paste("msgE(1)", 0, kX, Rows(Times(0.5, 12), [](double t) { return CrankAmount(4 * t); }));
+             type("txt4E1(0)", "0.002");
+             type("txt4E1(1)", "0.02");
+             ClickTab(1);
+             click("opt1E0(1)");
+             click("cmd1E0");
+             ClickTab(3);
+             click("opt3E(1)");
+             click("cmd3E");
+             ClickTab(4);
+             click("cmd4E1");
+         },
+         2,
+         [&] { cutRow("msgE(1)", 24); },
+         4,
+         {"txt4E1(4)", "txt4E1(5)", "lbl4E1(0)", "lbl4E1(1)", "lbl4E1(2)", "lbl4E1(3)"},
+         {"txt4E1(0)", "txt4E1(1)", "txt4E1(2)", "txt4E1(3)"},
+         {{3, "lst3E"}},
+         [](const ModelState& m) {
+             EXPECT_EQ(m.RegWindowCount2, 0);
+             EXPECT_EQ(m.RegWindowCount, 1);
+             EXPECT_EQ(m.DataCount2, 23);
+             EXPECT_EQ(m.EstimationData.FluxStripped, 0);
+             EXPECT_NEAR(m.EstimationData.FluxIntact, 3.6, 0.036);
+             EXPECT_EQ(m.EstimationData.Kscvs, 0);
+         }},
+        {"matrix release",
+         {1, -1},
+         [&] {
+             Paste("msgE(0)", 0, kX, Rows(release.t, released));
+             type("txt1E1(0)", "0.05");
+             type("txt1E1(1)", "1000");
+             ClickTab(1);
+             click("cmd1E1");
+         },
+         0,
+         [&] { cutRow("msgE(0)", int(release.t.size()) - 1); },
+         5,
+         {},
+         {},
+         {},
+         [](const ModelState& m) {
+             EXPECT_EQ(m.MatrixDiffusivity, 0);
+             EXPECT_EQ(m.ResultMaxima.ReleaseFit, 0);
+             EXPECT_EQ(m.MatrixLoading, 1000);
+         }},
+        {"compartment fit",
+         {2, 1},
+         [&] {
+             Paste("msgE(0)", 0, kX, Rows(pkTimes, bolus));
+             Ctl<QComboBox>("cbo1E3(0)")->setCurrentIndex(0);  // [mg]
+             type("txt1E3(0)", "1");
+             Ctl<UpDown>("upd1E3")->setValue(2);
+             ClickTab(1);
+             click("cmd1E3");
+         },
+         0,
+         [&] { Paste("msgE(0)", 0, kX, Rows(pkTimes, half(bolus))); },
+         5,
+         {},
+         {},
+         {},
+         [](const ModelState& m) {
+             EXPECT_EQ(m.PkModelParam, (std::array<double, 9>{}));
+             EXPECT_EQ(m.FitCoef, (std::array<double, 9>{}));
+             EXPECT_EQ(m.ResultMaxima.PkFit, 0);
+             EXPECT_EQ(m.PkDose, 1000);
+         }},
+        {"skin profile fit",
+         {3, -1},
+         [&] {
+             Paste("msgE(0)", 0, kX, Rows(skin.depth(), profile));
+             type("txt1E4(0)", QString::number(skin.seconds / 3600, 'g', 17));
+             type("txt1E4(1)", "0.002");
+             type("txt1E4(2)", "1000");
+             ClickTab(1);
+             click("cmd1E4");
+         },
+         0,
+         [&] { typeCell("msgE(0)", 2); },
+         5,
+         {},
+         {},
+         {},
+         [](const ModelState& m) {
+             EXPECT_EQ(m.FitCoef[0], 0);
+             EXPECT_EQ(m.FitCoef[1], 0);
+             EXPECT_EQ(m.FitCoef[2], 0);
+             EXPECT_EQ(m.ResultMaxima.DistributionFit, 0);
+             EXPECT_EQ(m.FickVehicleConc, 1000);
+         }},
+        {"deconvolution",
+         {2, 0},
+         [&] {
+             Paste("msgE(0)", 0, kX, Rows(Times(1, 16), transdermal));
+             ClickTab(4);
+             const char* inputs[8] = {"10", "0.5", "0", "0", "0", "0", "1", "2"};
+             for (int i = 0; i < 8; ++i)
+                 type(qPrintable(frmSPACE::ElementName(QStringLiteral("txt4E2"), i)), QString::fromLatin1(inputs[i]));
+             click("cmd4E22");
+         },
+         0,
+         [&] { Paste("msgE(0)", 0, kX, Rows(Times(1, 16), half(transdermal))); },
+         4,
+         {},
+         {"txt4E2(0)", "txt4E2(7)"},
+         {},
+         [](const ModelState& m) {
+             EXPECT_FALSE(HasDeconvolution(m));
+             EXPECT_EQ(m.FitCoef[0], 10);
+             EXPECT_EQ(m.FitCoef[7], 2);
+         }},
+    };
+    QTemporaryDir temporary;
+    const QString shots = layoutcheck::ShotFolder(temporary);
+    Form().resize(1100, 760);
+    BoxAnswerer answers;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        Form().cmdAdd_Click();
+        OpenDataCase(r.choice);
+        r.analyse();
+        for (const char* name : r.gone)
+            ASSERT_FALSE(shown(name).isEmpty()) << name;
+        QStringList before;
+        for (const char* name : r.kept)
+            before.append(shown(name));
+        const bool fitted = HasCurveFit(Model());
+        const bool deconvolution = r.choice.typeOption == 2 && r.choice.subChoice == 0;
+        ASSERT_EQ(fitted, r.page == 5);
+        if (deconvolution)
+            ASSERT_TRUE(HasDeconvolution(Model()));
+
+        ClickTab(r.sheet);
+        r.edit();
+        ClickTab(r.page);
+        ShootDataPage(shots, QStringLiteral("changed_data_") + QString::fromLatin1(r.what).replace(' ', '_'));
+        for (const char* name : r.gone)
+            EXPECT_EQ(shown(name), QString()) << name;
+        QStringList after;
+        for (const char* name : r.kept)
+            after.append(shown(name));
+        EXPECT_EQ(after, before);
+        const TextTableModel* table = CalculatedDataTable();
+        if (r.page == 5) {
+            ASSERT_GT(table->rowCount(), 2);
+            for (int row = 0; row < table->rowCount(); ++row) {
+                EXPECT_FALSE(table->Text(row, 1).isEmpty()) << row;  // the new data
+                EXPECT_EQ(table->Text(row, 2), QString()) << row;    // and no fit
+            }
+        } else if (deconvolution) {
+            EXPECT_EQ(table->rowCount(), 1);  // the row of zeros kept for no deconvolution
+        }
+        EXPECT_FALSE(HasCurveFit(Model()));
+        if (deconvolution)
+            EXPECT_FALSE(HasDeconvolution(Model()));
+        // The graphs' notes tell what the case holds now.
+        ModelState noted = Model();
+        PrepareGraphSeries(noted, GraphRun(), 2);
+        EXPECT_TRUE(noted.GraphNote == Model().GraphNote);
+
+        QString message;
+        ASSERT_TRUE(Form().SaveCurrentCase(message)) << message.toStdString();
+        ModelState back;
+        qint16 dataType = -1;
+        ASSERT_TRUE(
+            ReadModelFile(back, MakeTabFilePaths(Model(), CaseName(Model().CurrentCase)).ModelPath, dataType, false)
+                .ok);
+        r.saved(back);
+        for (const auto& [page, list] : r.lists) {
+            ClickTab(page);
+            EXPECT_EQ(Ctl<QListWidget>(list)->count(), 0) << list;
+        }
         ClickTab(0);
     }
     EXPECT_EQ(answers.Texts(), QStringList());

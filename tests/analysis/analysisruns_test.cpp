@@ -10,6 +10,7 @@
 
 #include "defaults.h"
 #include "exchangefiles.h"
+#include "modelfile.h"
 #include "modelstate.h"
 
 #include <QDir>
@@ -109,6 +110,51 @@ TEST_F(Analysis, ManualWindowsCoverTheDataAndEndAtTheLastPoint)
             << list.Lines.last().toStdString();
     }
     EXPECT_TRUE(RegressionListOf(s, 0, u'.').Lines.last().contains(QStringLiteral(": 1.67143, ")));
+}
+
+// Regression windows or a deconvolution cleared (the data they came from changed, or the
+// deconvolution's inputs were refused) leave the case as one never analysed, byte for byte in its
+// file, the mode, window width and the deconvolution's response kept.
+TEST_F(Analysis, AClearedRegressionOrDeconvolutionIsStoredAsOneNeverMade)
+{
+    const auto file = [](ModelState state) {
+        NormaliseCaseForFile(state, true);
+        QByteArray bytes;
+        EXPECT_TRUE(BuildModelFile(state, true, bytes).ok);
+        return bytes;
+    };
+    std::vector<double> t, q, c;
+    for (int i = 0; i <= 24; ++i) {
+        t.push_back(0.5 * i);
+        q.push_back(CrankAmount(0.002, 1.851852e-10, 10800, 0.5 * i));
+        c.push_back(1 - std::exp(-0.25 * i));
+    }
+    const ModelState base = s;
+    {
+        SCOPED_TRACE("regression");
+        SetPermeation(t, q);
+        s.RegAutoMode = 0;
+        s.RegPoints = 5;
+        const QByteArray never = file(s);
+        ASSERT_TRUE(RunRegression(s, 0, Regression(0)).ok);
+        s.RegSelected = 3;
+        ASSERT_NE(file(s), never);
+        ClearRegression(s, 0);
+        EXPECT_TRUE(RegressionListOf(s, 0, u'.').Lines.isEmpty());
+        EXPECT_EQ(file(s), never);
+    }
+    {
+        SCOPED_TRACE("deconvolution");
+        s = base;
+        SetBloodConc(t, c);
+        s.FitCoef = {10, 0.5, 0, 0, 0, 0, 1, 10, 0};
+        const QByteArray never = file(s);
+        ASSERT_TRUE(RunDeconvolution(s, [](QString& message) { return EngineLibrary::Deconvolution(message); }).ok);
+        ASSERT_NE(file(s), never);
+        ClearDeconvolution(s);
+        EXPECT_FALSE(HasDeconvolution(s));
+        EXPECT_EQ(file(s), never);
+    }
 }
 
 TEST_F(Analysis, RegressionsThatCannotRunAreRefusedBeforeTheEngine)

@@ -11,6 +11,7 @@
 #include "defaults.h"
 #include "exchangefiles.h"
 #include "fitequation.h"
+#include "modelfile.h"
 #include "modelstate.h"
 
 #include <QDir>
@@ -297,6 +298,70 @@ TEST_F(CurveFits, BolusTwoCompartmentsGiveVolumesAndMicroConstants)
     EXPECT_NEAR(s.PkModelParam[4] * kPerHour, 0.514286, 1e-6);
     EXPECT_NEAR(s.PkModelParam[5] * kPerHour, 1.4, 1e-6);
     EXPECT_NEAR(s.ResultMaxima.PkFit, 15, 1e-4);  // the curve at time 0
+}
+
+// A fit cleared (the data it came from changed, or its settings were refused) leaves the case
+// as one never fitted, byte for byte in its file, its settings kept: the release of the slab,
+// the bolus of two exponentials and the membrane profile of the fit truths.
+TEST_F(CurveFits, AClearedFitIsStoredAsAFitNeverMade)
+{
+    const fittruth::ReleaseCase release;
+    const fittruth::SkinCase skin;
+    const auto file = [](ModelState state) {
+        NormaliseCaseForFile(state, true);
+        QByteArray bytes;
+        EXPECT_TRUE(BuildModelFile(state, true, bytes).ok);
+        return bytes;
+    };
+    struct Row {
+        const char* what;
+        CurveFitKind kind;
+        std::function<void()> set;
+    };
+    const Row rows[] = {
+        {"release", CurveFitKind::Release,
+         [&] {
+             std::vector<double> q;
+             for (double t : release.t)
+                 q.push_back(fittruth::releasedAmount(release.q0, release.tau(t)));
+             s.MatrixThickness = release.length;
+             s.MatrixLoading = release.q0;
+             SetData(2, release.t, q);
+         }},
+        {"compartments", CurveFitKind::Compartments,
+         [&] {
+             std::vector<double> c;
+             for (double t : kTimes)
+                 c.push_back(10 * std::exp(-0.2 * t) + 5 * std::exp(-2 * t));
+             s.PkRoute = 1;
+             s.PkCompartments = 2;
+             s.PkDose = 1000;
+             SetData(3, kTimes, c);
+         }},
+        {"skin profile", CurveFitKind::SkinProfile,
+         [&] {
+             std::vector<double> c;
+             for (double x : skin.depth())
+                 c.push_back(
+                     fittruth::membraneConcentration(skin.k * skin.vehicle, skin.length, skin.d, skin.seconds, x));
+             s.FickApplicationTime = skin.seconds / 3600;
+             s.EstimationData.ThicknessSC = skin.length;
+             s.FickVehicleConc = skin.vehicle;
+             SetData(4, skin.depth(), c);
+         }},
+    };
+    const ModelState base = s;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        s = base;
+        r.set();
+        const QByteArray never = file(s);
+        Fit(r.kind);
+        ASSERT_NE(file(s), never);
+        ClearCurveFit(s);
+        EXPECT_FALSE(HasCurveFit(s));
+        EXPECT_EQ(file(s), never);
+    }
 }
 
 // Eight points whose residuals from 10 exp(-0.3 t) are orthogonal to both derivatives of the

@@ -12,6 +12,7 @@
 #include "modelfile.h"
 #include "pagestore.h"
 #include "paths.h"
+#include "simulationsection.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -321,7 +322,9 @@ TEST_F(CasesTest, NewCaseTakesOverTheCaseButNotItsResults)
     EXPECT_TRUE(Ctl<QRadioButton>("optM0(3)")->isChecked());
 }
 
-TEST_F(CasesTest, LeavingStepOneStoresThePagesAndDropsEarlierResults)
+// Leaving the parameter pages for another case stores them; the results of the case's run go
+// only when an input they were computed from changed there, never for a look at the pages.
+TEST_F(CasesTest, LeavingStepOneStoresThePagesAndDropsResultsOfOtherInputsOnly)
 {
     Form().cmdNext_Click();
     Ctl<QLineEdit>("txt0P")->setText("72");
@@ -330,13 +333,19 @@ TEST_F(CasesTest, LeavingStepOneStoresThePagesAndDropsEarlierResults)
     Tabs()->setCurrentIndex(0);  // back to case 1, at step 1
     EXPECT_EQ(Ctl<QLineEdit>("txt0P")->text(), "72");
     EXPECT_EQ(Model().Schedule.CalcLength, 72);
-    Model().LastTimeIndex = 3;
-    Model().TimePoints.assign(4, 1.0);
-    Ctl<QLineEdit>("txt0P")->setText("96");
-    Tabs()->setCurrentIndex(1);
-    Tabs()->setCurrentIndex(0);
-    EXPECT_EQ(Ctl<QLineEdit>("txt0P")->text(), "96");
-    EXPECT_EQ(Model().LastTimeIndex, 0);
+    const std::pair<const char*, qint16> rows[] = {{"72", 3}, {"96", 0}};
+    for (const auto& [length, lastTime] : rows) {
+        SCOPED_TRACE(length);
+        // Results of a run of the inputs on the pages, as a run reads them back.
+        Model().LastTimeIndex = 3;
+        Model().TimePoints.assign(4, 1.0);
+        Model().ResultInputs = RunInputsKey(Model());
+        Ctl<QLineEdit>("txt0P")->setText(QString::fromLatin1(length));
+        Tabs()->setCurrentIndex(1);
+        Tabs()->setCurrentIndex(0);
+        EXPECT_EQ(Ctl<QLineEdit>("txt0P")->text(), QString::fromLatin1(length));
+        EXPECT_EQ(Model().LastTimeIndex, lastTime);
+    }
     EXPECT_TRUE(Ctl("picM(1)")->isVisible());
 }
 

@@ -3,6 +3,7 @@
 #include "legacy_support.h"
 
 #include "modelfile.h"
+#include "simulationsection.h"
 
 #include <gtest/gtest.h>
 
@@ -414,6 +415,9 @@ TEST(LegacyReaders, FourOhAndFourTenDifferOnlyByTheLoadingRatio)
     v400.FormulationParams.LoadingRatio = v410.FormulationParams.LoadingRatio;
     v400.FileVersionCode = v410.FileVersionCode;
     v400.FileVersionText = v410.FileVersionText;
+    // The results note the inputs they were read with, the loading ratio among them.
+    EXPECT_NE(v400.ResultInputs, v410.ResultInputs);
+    v400.ResultInputs = RunInputsKey(v400);
     EXPECT_TRUE(v400 == v410);
 }
 

@@ -5,6 +5,7 @@
 #include "allocationcount.h"
 #include "casefixtures.h"
 #include "replicatecell.h"
+#include "simulationsection.h"
 
 #include <QDir>
 #include <QFile>
@@ -87,6 +88,9 @@ TEST(ModelFile, RoundTripGivesSameBytesAndSameFields)
 
         written.FileVersionCode = 610;
         written.FileVersionText = QStringLiteral("PERM-SIM(R) 6.1");
+        // Results read note the inputs read with them.
+        if (written.CaseMode == 0 && written.LastTimeIndex > 0)
+            written.ResultInputs = RunInputsKey(written);
         EXPECT_TRUE(read == written);
 
         const QString second = dir.filePath(QStringLiteral("second.pmsd"));

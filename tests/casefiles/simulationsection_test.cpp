@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 
 namespace {
 
@@ -127,6 +128,76 @@ TEST(SimulationSection, KeepsTheProfilesMeshWhenTheOptionChangedAfterTheRun)
     ASSERT_TRUE(ReadModelBytes(read, View(bytes), type, false).ok);
     EXPECT_EQ(read.MeshCount, 20);
     EXPECT_EQ(read.SkinProfileA, SimulationCase(3, 20).SkinProfileA);
+}
+
+// A case read with its results notes the inputs they were computed from. Stored again after
+// an input of the run changed, it keeps no results, as a case not yet run, in the state and in
+// the file; after a change that no result depends on (the comment, the estimation data the
+// pages keep, the Cs step choice, the drug C flag, the effect unit's name, the display units)
+// it keeps them. Results whose inputs are not known are left as they are. A store without
+// results, as for a run's input, leaves the state's results alone.
+TEST(SimulationSection, AStoredCaseKeepsNoResultsOfOtherRunInputs)
+{
+    struct Row {
+        const char* what;
+        std::function<void(ModelState&)> edit;
+        bool kept;
+    };
+    const Row rows[] = {
+        {"nothing", [](ModelState&) {}, true},
+        {"the comment", [](ModelState& s) { s.CaseComment = QStringLiteral("another"); }, true},
+        {"the estimation data",
+         [](ModelState& s) {
+             s.ParameterSource = 1;
+             s.EstimationData.FluxIntact *= 2;
+         },
+         true},
+        {"the Cs step choice", [](ModelState& s) { s.SkinParams.SurfaceConcStepIndex = 4; }, true},
+        {"the drug C flag", [](ModelState& s) { s.MetabolismParams.HasDrugC = 0; }, true},
+        {"the effect unit's name", [](ModelState& s) { s.EffectUnitText = QStringLiteral("%"); }, true},
+        {"the display units", [](ModelState& s) { s.AmountUnit = 0; }, true},
+        {"the calculation length", [](ModelState& s) { s.Schedule.CalcLength += 1; }, false},
+        {"a removal time", [](ModelState& s) { s.Schedule.RemoveTime[2] = 30; }, false},
+        {"Dsc", [](ModelState& s) { s.SkinParams.Dsc *= 2; }, false},
+        {"a length unit", [](ModelState& s) { s.SkinParams.Thickness1Unit = 2; }, false},
+        {"the skin condition", [](ModelState& s) { s.SkinParams.Condition = 1; }, false},
+        {"a model option", [](ModelState& s) { s.ModelChoice.Iontophoresis = 0; }, false},
+        {"a Langmuir capacity", [](ModelState& s) { s.BindingParams.LangmuirPsc = 4; }, false},
+        {"the Emax of the effect", [](ModelState& s) { s.PdParams.Emax *= 2; }, false},
+    };
+    QByteArray bytes;
+    ASSERT_TRUE(BuildModelFile(SimulationCase(3, 10), true, bytes).ok);
+    ModelState run = DefaultState();
+    qint16 type = 0;
+    ASSERT_TRUE(ReadModelBytes(run, View(bytes), type, false).ok);
+    ASSERT_EQ(run.LastTimeIndex, 3);
+    EXPECT_EQ(run.ResultInputs, RunInputsKey(run));
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        ModelState s = run;
+        r.edit(s);
+        NormaliseCaseForFile(s, true);
+        EXPECT_EQ(s.LastTimeIndex, r.kept ? 3 : 0);
+        EXPECT_EQ(s.AmountA, r.kept ? run.AmountA : std::vector<double>{0.0});
+        ASSERT_TRUE(BuildModelFile(s, true, bytes).ok);
+        ModelState read = DefaultState();
+        ASSERT_TRUE(ReadModelBytes(read, View(bytes), type, false).ok);
+        EXPECT_EQ(read.LastTimeIndex, s.LastTimeIndex);
+        EXPECT_EQ(read.SkinProfileA, s.SkinProfileA);
+        EXPECT_EQ(read.ResultInputs.isEmpty(), !r.kept);
+
+        // Without the results, as the input of a run: the state keeps them for the run.
+        ModelState input = run;
+        r.edit(input);
+        NormaliseCaseForFile(input, false);
+        EXPECT_EQ(input.LastTimeIndex, 3);
+        // Results whose inputs are not known stay.
+        ModelState unknown = run;
+        unknown.ResultInputs.clear();
+        r.edit(unknown);
+        NormaliseCaseForFile(unknown, true);
+        EXPECT_EQ(unknown.LastTimeIndex, 3);
+    }
 }
 
 TEST(SimulationSection, SizesScheduleAndRatiosFromTheirCounts)

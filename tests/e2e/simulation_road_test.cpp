@@ -14,6 +14,7 @@
 #include "observedtable.h"
 
 #include "captions.h"
+#include "modelfile.h"
 
 #include <QDir>
 #include <QImage>
@@ -318,6 +319,77 @@ TEST_F(RoadTest, SimulationFromThePagesToTheGraphWindowsAndBackFromItsFile)
     Turn(QStringLiteral("sstD(0)"), 2);
     shoot(m_form.get(), QStringLiteral("road_sim_reopened"));
     EXPECT_EQ(boxes.Texts().mid(questions), QStringList());
+}
+
+// A run saved and opened again keeps its results through a look at the parameter pages, Back
+// and Next and a second save, which writes the same file; so does a file that holds other
+// values than the pages would in the parts of the model not in use (binding and metabolism
+// here, as a file of an earlier version may), since no result depends on them. A new length
+// typed on the pages leaves the opened case as one not yet run, and its file holds no results.
+TEST_F(RoadTest, AnOpenedRunKeepsItsResultsThroughALookAndLosesThemToANewInput)
+{
+    MessageAnswerer boxes(QMessageBox::Yes);
+    Click(QStringLiteral("cmdNext"));
+    Type(QStringLiteral("txt0P"), QStringLiteral("6"));
+    Click(QStringLiteral("cmdNext"));
+    Click(QStringLiteral("cmdCalc"));
+    const qint16 last = Model().LastTimeIndex;  // 6 h at the output interval of the options
+    ASSERT_GT(last, 0);
+    ASSERT_EQ(Model().ModelChoice.Binding, 0);
+    ASSERT_EQ(Model().ModelChoice.Metabolism, 0);
+    const QStringList course = GridTexts(QStringLiteral("msg1S"));
+    SaveAs(QStringLiteral("run"));
+    ModelState other;
+    qint16 dataType = -1;
+    ASSERT_TRUE(ReadModelFile(other, FilePath(QStringLiteral("run.pmsd")), dataType, false).ok);
+    other.BindingParams.LangmuirPsc = 5;
+    other.MetabolismParams.VmaxAB = 3;
+    ASSERT_TRUE(WriteModelFile(other, FilePath(QStringLiteral("other values.pmsd")), true).ok);
+
+    const auto read = [&](const QString& name) {
+        ModelState back;
+        qint16 type = -1;
+        EXPECT_TRUE(ReadModelFile(back, FilePath(name + QStringLiteral(".pmsd")), type, false).ok);
+        return back;
+    };
+    for (const QString name : {QStringLiteral("run"), QStringLiteral("other values")}) {
+        SCOPED_TRACE(name.toStdString());
+        Click(QStringLiteral("cmdAdd"));
+        Click(QStringLiteral("cmdOpen(0)"));
+        OpenInDialog(name + QStringLiteral(".pmsd"));
+        while (Step() < 2)
+            Click(QStringLiteral("cmdNext"));
+        EXPECT_EQ(Model().LastTimeIndex, last);
+        EXPECT_EQ(GridTexts(QStringLiteral("msg1S")), course);
+        Click(QStringLiteral("cmdBack"));
+        Click(QStringLiteral("cmdNext"));
+        EXPECT_EQ(Model().LastTimeIndex, last);
+        EXPECT_EQ(GridTexts(QStringLiteral("msg1S")), course);
+        SaveAs(name + QStringLiteral(" again"));
+        const ModelState again = read(name + QStringLiteral(" again"));
+        EXPECT_EQ(again.LastTimeIndex, last);
+        EXPECT_EQ(again.BindingParams.LangmuirPsc, 0);  // not in use: the pages keep 0
+        if (name == QStringLiteral("run")) {
+            QFile original(FilePath(QStringLiteral("run.pmsd")));
+            QFile copy(FilePath(QStringLiteral("run again.pmsd")));
+            ASSERT_TRUE(original.open(QIODevice::ReadOnly) && copy.open(QIODevice::ReadOnly));
+            EXPECT_TRUE(original.readAll() == copy.readAll());
+        }
+
+        Click(QStringLiteral("cmdBack"));
+        Type(QStringLiteral("txt0P"), QStringLiteral("5"));
+        Click(QStringLiteral("cmdNext"));
+        EXPECT_EQ(Model().LastTimeIndex, 0);
+        EXPECT_EQ(GridTexts(QStringLiteral("msg1S")).mid(3), QStringList({"0.00", "0.00000E+00", "0.00000E+00"}));
+        Turn(QStringLiteral("sstD(0)"), 2);
+        EXPECT_TRUE(m_form->grab().save(ShotPath(QStringLiteral("road_sim_new_input_") + name)));
+        SaveAs(name + QStringLiteral(" edited"));
+        const ModelState edited = read(name + QStringLiteral(" edited"));
+        EXPECT_EQ(edited.Schedule.CalcLength, 5);
+        EXPECT_EQ(edited.LastTimeIndex, 0);
+        EXPECT_EQ(edited.AmountA, std::vector<double>{0.0});
+    }
+    EXPECT_EQ(boxes.Texts(), QStringList());
 }
 
 }  // namespace

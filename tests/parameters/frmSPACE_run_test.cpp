@@ -25,6 +25,7 @@
 #include "paths.h"
 #include "units.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -512,6 +513,105 @@ TEST_F(RunWindowTest, AFailedRunLeavesNoResultsOfTheRunBeforeOnThePages)
     for (int page : {0, 1, 2, 3, 4, 5}) {
         TurnTo(page);
         EXPECT_TRUE(m_form->grab().save(ShotPath(QStringLiteral("failed_run_page%1").arg(page))));
+    }
+}
+
+// Results belong to the inputs they were computed from. After a run, an input the run used
+// changed on the way Back and Next again (the calculation length, the surface concentration on
+// page 3, binding ticked at step 0) leaves the case as one not yet run: on the result pages,
+// in the working file and in the case file saved at step 1, which holds the new inputs. A look
+// at the pages and a new case comment, which no result depends on, keep the results on the
+// pages and in the files.
+TEST_F(RunWindowTest, InputsChangedAfterARunLeaveNoResultsOfItAndALookKeepsThem)
+{
+    NextToResults();
+    const CaseSnapshot notRun = Snapshot();
+    SetCalcLength(QStringLiteral("6"));
+    Start();
+    ExpectIdle();
+    CaseSnapshot run = Snapshot();
+    ASSERT_EQ(run.last, 6);
+    const auto back = [this] { Click("cmdBack"); };
+    const auto type = [this](const char* box, const QString& text) {
+        Ctl<QLineEdit>(QString::fromLatin1(box))->setText(text);
+    };
+    struct Row {
+        const char* what;
+        std::function<void()> edit;  // from the result pages to the parameter pages
+        bool kept;
+    };
+    const Row rows[] = {
+        {"a look at the pages", back, true},
+        {"the case comment",
+         [&] {
+             back();
+             back();
+             type("txtM", QStringLiteral("another comment"));
+             Click("cmdNext");
+         },
+         true},
+        {"the calculation length",
+         [&] {
+             back();
+             type("txt0P", QStringLiteral("5"));
+         },
+         false},
+        {"the surface concentration",
+         [&] {
+             back();
+             Ctl<TabControl>(QStringLiteral("sstP"))->setCurrentIndex(3);
+             type("txt3P(4)", QStringLiteral("5.00000E+02"));
+         },
+         false},
+        {"binding taken into use",
+         [&] {
+             back();
+             back();
+             Ctl<QAbstractButton>(QStringLiteral("chkP(0)"))->setChecked(true);
+             Click("cmdNext");
+         },
+         false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        r.edit();
+        ASSERT_EQ(Model().CaseStep[std::size_t(Model().CurrentCase)], 1);
+        // Saved from the parameter pages: the case file holds the inputs on the pages and, only
+        // while they are the run's, its results.
+        QString message;
+        ASSERT_TRUE(m_form->SaveCurrentCase(message)) << message.toStdString();
+        ModelState saved;
+        qint16 dataType = -1;
+        ASSERT_TRUE(ReadModelFile(saved, Model().TabCaseFile, dataType, false).ok);
+        EXPECT_EQ(saved.Schedule.CalcLength, Model().Schedule.CalcLength);
+        EXPECT_EQ(saved.SkinParams.SurfaceConc, Model().SkinParams.SurfaceConc);
+        EXPECT_EQ(saved.LastTimeIndex, r.kept ? run.last : 0);
+        EXPECT_EQ(saved.AmountA, r.kept ? run.amounts : std::vector<double>{0.0});
+
+        Click("cmdNext");
+        ASSERT_EQ(Model().CaseStep[std::size_t(Model().CurrentCase)], 2);
+        const CaseSnapshot shown = Snapshot();
+        const CaseSnapshot& expected = r.kept ? run : notRun;
+        EXPECT_EQ(shown.last, r.kept ? run.last : 0);
+        EXPECT_EQ(shown.amounts, r.kept ? run.amounts : std::vector<double>{0.0});
+        EXPECT_EQ(shown.gridTimes, expected.gridTimes);
+        EXPECT_EQ(shown.peakCells, expected.peakCells);
+        EXPECT_EQ(shown.aucTimes, expected.aucTimes);
+        ModelState working;
+        ASSERT_TRUE(ReadModelFile(working, Model().TempModelFile, dataType, false).ok);
+        EXPECT_EQ(working.LastTimeIndex, shown.last);
+        EXPECT_EQ(working.Schedule.CalcLength, Model().Schedule.CalcLength);
+        if (!r.kept) {
+            for (int page : {1, 3}) {
+                TurnTo(page);
+                EXPECT_TRUE(m_form->grab().save(ShotPath(QStringLiteral("changed_inputs_page%1").arg(page))));
+            }
+            TurnTo(0);
+            Start();
+            ExpectIdle();
+            run = Snapshot();
+            ASSERT_GT(run.last, 0);
+        }
     }
 }
 
