@@ -135,6 +135,8 @@ TEST(ModelFile, ACaseReadOverAnotherHoldsNothingOfIt)
         ASSERT_TRUE(ReadModelFile(before, path, before.DataType, false).ok);
         written.FileVersionCode = 610;
         written.FileVersionText = QStringLiteral("PERM-SIM(R) 6.1");
+        if (written.CaseMode == 0 && written.LastTimeIndex > 0)
+            written.ResultInputs = RunInputsKey(written);
         EXPECT_TRUE(before == written);
         EXPECT_EQ(before.FormulationParams, written.FormulationParams);
         EXPECT_EQ(before.SkinParams, written.SkinParams);
