@@ -308,6 +308,13 @@ void InitRegressionHandlers()
             if (auto* option = MainControl<QRadioButton>(At(c.Option, i)))
                 QObject::connect(option, &QRadioButton::clicked, option, [set, i] { ModeClicked(set, i); });
     }
+    // The parameters calculated from the boxes go when the user changes a box: they no longer
+    // belong to what the boxes show. A pick of a window writes its boxes itself (SelectRange).
+    const std::pair<const char*, const char*> inputs[] = {{"txt4E0", "lbl4E0"}, {"txt4E1", "lbl4E1"}};
+    for (const auto& [boxes, results] : inputs)
+        for (QLineEdit* box : Array<QLineEdit>(QString::fromLatin1(boxes)))
+            QObject::connect(box, &QLineEdit::textEdited, box,
+                             [results = QString::fromLatin1(results)] { EmptyResultLabels(results); });
     const std::pair<const char*, qint16> calculate[] = {{"cmd4E0", 1}, {"cmd4E1", 0}};
     for (const auto& [name, layers] : calculate)
         if (auto* command = MainControl<QPushButton>(QString::fromLatin1(name)))

@@ -314,6 +314,21 @@ TEST_F(DataCaseRoadTest, TypedFluxAndLagSurviveTheGraphPagesAReopeningAndASave)
             EXPECT_EQ(analysisPage(), expected);
             m_form->grab().save(ShotPath(QStringLiteral("road_typed_analysis_") + QString::fromLatin1(r.name)));
         });
+
+        // A box retyped after the calculation leaves no parameters of the values before, on the
+        // page or in the file.
+        Turn(QStringLiteral("sstD(1)"), 4);
+        Type(QString::fromLatin1(r.typed[1].name), QStringLiteral("7"));
+        for (const Result& result : r.results)
+            EXPECT_EQ(Ctl<QLabel>(QString::fromLatin1(result.label))->text(), QString()) << result.label;
+        SaveAs(QString::fromLatin1(r.name) + QStringLiteral("_retyped"));
+        ModelState retyped;
+        ASSERT_TRUE(ReadModelFile(retyped, FilePath(QString::fromLatin1(r.name) + QStringLiteral("_retyped.pmdt")),
+                                  dataType, false)
+                        .ok);
+        EXPECT_EQ(retyped.EstimationData.Dsc, 0);
+        EXPECT_EQ(retyped.EstimationData.Cs, 0);
+        EXPECT_EQ(r.layers == 0 ? retyped.EstimationData.FluxIntact : retyped.EstimationData.ThicknessWhole, 7);
         Click(QStringLiteral("cmdAdd"));
     }
     EXPECT_EQ(boxes.Texts(), QStringList());
