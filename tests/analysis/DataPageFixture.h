@@ -18,6 +18,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QTableView>
 #include <QTest>
@@ -147,6 +148,23 @@ protected:
     {
         Ctl<TabControl>(QStringLiteral("sstD(1)"))->setCurrentIndex(tab);
         QApplication::processEvents();
+    }
+
+    // Analyses the two-layer permeation data on the sheet as the user does: the thicknesses of
+    // the whole skin and of the stripped layer, an automatic regression of each data set, and
+    // Calculate Parameters.
+    void AnalyseTwoLayers()
+    {
+        Ctl<QLineEdit>(QStringLiteral("txt4E1(0)"))->setText(QStringLiteral("0.002"));
+        Ctl<QLineEdit>(QStringLiteral("txt4E1(1)"))->setText(QStringLiteral("0.02"));
+        ClickTab(1);
+        Ctl<QAbstractButton>(QStringLiteral("opt1E0(1)"))->click();
+        Ctl<QAbstractButton>(QStringLiteral("cmd1E0"))->click();
+        ClickTab(3);
+        Ctl<QAbstractButton>(QStringLiteral("opt3E(1)"))->click();
+        Ctl<QAbstractButton>(QStringLiteral("cmd3E"))->click();
+        ClickTab(4);
+        Ctl<QAbstractButton>(QStringLiteral("cmd4E1"))->click();
     }
 
     // The data page in view is checked as a user reads it (no caption cut short, no control

@@ -963,16 +963,7 @@ TEST_F(DataPageTest, WhatWasAnalysedFromTheDataGoesWhenTheSheetChanges)
          [&] {
              Paste("msgE(0)", 0, kX, Rows(Times(0.5, 12), CrankAmount));
              Paste("msgE(1)", 0, kX, Rows(Times(0.5, 12), [](double t) { return CrankAmount(4 * t); }));
-             type("txt4E1(0)", "0.002");
-             type("txt4E1(1)", "0.02");
-             ClickTab(1);
-             click("opt1E0(1)");
-             click("cmd1E0");
-             ClickTab(3);
-             click("opt3E(1)");
-             click("cmd3E");
-             ClickTab(4);
-             click("cmd4E1");
+             AnalyseTwoLayers();
          },
          2,
          [&] { cutRow("msgE(1)", 24); },
@@ -1092,8 +1083,9 @@ TEST_F(DataPageTest, WhatWasAnalysedFromTheDataGoesWhenTheSheetChanges)
         const bool fitted = HasCurveFit(Model());
         const bool deconvolution = r.choice.typeOption == 2 && r.choice.subChoice == 0;
         ASSERT_EQ(fitted, r.page == 5);
-        if (deconvolution)
+        if (deconvolution) {
             ASSERT_TRUE(HasDeconvolution(Model()));
+        }
 
         ClickTab(r.sheet);
         r.edit();
@@ -1116,8 +1108,9 @@ TEST_F(DataPageTest, WhatWasAnalysedFromTheDataGoesWhenTheSheetChanges)
             EXPECT_EQ(table->rowCount(), 1);  // the row of zeros kept for no deconvolution
         }
         EXPECT_FALSE(HasCurveFit(Model()));
-        if (deconvolution)
+        if (deconvolution) {
             EXPECT_FALSE(HasDeconvolution(Model()));
+        }
         // The graphs' notes tell what the case holds now.
         ModelState noted = Model();
         PrepareGraphSeries(noted, GraphRun(), 2);
@@ -1264,18 +1257,7 @@ TEST_F(DataPageTest, ANewCaseCarriesNoAnalysisOfTheCaseBefore)
          {0, 1},
          Rows(Times(0.5, 12), CrankAmount),
          Rows(Times(0.5, 12), [](double t) { return 0.5 * CrankAmount(t); }),
-         [&] {
-             type("txt4E1(0)", "0.002");
-             type("txt4E1(1)", "0.02");
-             ClickTab(1);
-             click("opt1E0(1)");
-             click("cmd1E0");
-             ClickTab(3);
-             click("opt3E(1)");
-             click("cmd3E");
-             ClickTab(4);
-             click("cmd4E1");
-         },
+         [&] { AnalyseTwoLayers(); },
          {1, 3, 4},
          {"txt4E1(2)", "txt4E1(3)", "txt4E1(4)", "txt4E1(5)", "lbl4E1(0)", "lbl4E1(1)", "lbl4E1(2)", "lbl4E1(3)"},
          {"lst1E0", "lst3E"}},

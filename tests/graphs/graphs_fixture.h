@@ -15,6 +15,7 @@
 #include <QImage>
 #include <QRectF>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -102,5 +103,27 @@ inline std::vector<QRectF> NumberBoxesLeftOf(const RecordingCanvas& canvas, doub
             boxes.emplace_back(t.TopLeft, QSizeF(t.Width, t.Height));
     return boxes;
 }
+
+// The boxes of the horizontal texts `canvas` wrote with their right edge at `right`: the numbers
+// of a Y axis, which stand right-aligned against it.
+inline std::vector<QRectF> NumberBoxesEndingAt(const RecordingCanvas& canvas, double right, double tolerance)
+{
+    std::vector<QRectF> boxes;
+    for (const DrawnText& t : canvas.Texts())
+        if (!t.Font.Vertical && std::abs(t.TopLeft.x() + t.Width - right) < tolerance)
+            boxes.emplace_back(t.TopLeft, QSizeF(t.Width, t.Height));
+    return boxes;
+}
+
+// Pharmacokinetic data from 0.5 down to 0.0004 mcg/mL drawn on a logarithmic axis: the numbers
+// the axis must write (its two ends and the powers of ten between them), and the height on the
+// axis, as a fraction from its foot, at which a value stands.
+struct LogAxisNumber {
+    double value;
+    const char* text;
+};
+inline constexpr LogAxisNumber kFourDecadeNumbers[] = {
+    {0.5, "5.00E-01"}, {0.1, "1.00E-01"}, {0.01, "1.00E-02"}, {0.001, "1.00E-03"}, {0.0004, "4.00E-04"}};
+inline double FourDecadeHeight(double value) { return std::log10(value / 0.0004) / std::log10(0.5 / 0.0004); }
 
 }  // namespace graphtest

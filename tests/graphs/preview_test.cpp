@@ -182,22 +182,13 @@ TEST_F(PreviewTest, ALogarithmicAxisWritesEveryDecadeAndNoNumberOverAnother)
     s.BloodConcUnit = 1;
     const PreviewPlotRecord p =
         Draw(20, {1, 2, 4, 8, 12}, {0.5, 0.2, 0.05, 0.003, 0.0004}, {0, 0, 0, 0, 0}, 12, 0.5, true, 0.0004);
-    std::vector<DrawnText> numbers;
-    for (const DrawnText& t : TextsIn(canvas, false))
-        if (std::abs(t.TopLeft.x() + t.Width - (p.Left - m.w0)) < kTolerance)
-            numbers.push_back(t);
-    std::vector<QRectF> boxes;
-    for (const DrawnText& t : numbers)
-        boxes.emplace_back(t.TopLeft, QSizeF(t.Width, t.Height));
-    EXPECT_EQ(graphtest::OverlappingPairs(boxes), "");
+    EXPECT_EQ(graphtest::OverlappingPairs(graphtest::NumberBoxesEndingAt(canvas, p.Left - m.w0, kTolerance)), "");
     const std::vector<DrawnLine> black = canvas.LinesIn(kPreviewBlack);
-    const std::pair<double, const char*> written[] = {
-        {0.5, "5.00E-01"}, {0.1, "1.00E-01"}, {0.01, "1.00E-02"}, {0.001, "1.00E-03"}, {0.0004, "4.00E-04"}};
-    for (const auto& [value, text] : written) {
+    for (const auto& [value, text] : graphtest::kFourDecadeNumbers) {
         SCOPED_TRACE(text);
         const DrawnText* number = canvas.FindText(text);
         ASSERT_NE(number, nullptr);
-        const double y = p.Bottom - p.Height * (std::log10(value) - std::log10(0.0004)) / std::log10(0.5 / 0.0004);
+        const double y = p.Bottom - p.Height * graphtest::FourDecadeHeight(value);
         EXPECT_NEAR(number->TopLeft.y() + m.hN / 2, y, kTolerance);
         EXPECT_TRUE(std::any_of(black.begin(), black.end(), [&](const DrawnLine& l) {
             return std::abs(l.From.x() - p.Left) < kTolerance && std::abs(l.To.x() - p.Left - 3) < kTolerance

@@ -13,6 +13,9 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <functional>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -65,6 +68,31 @@ protected:
         s.DataType = dataType;
         s.CaseMode = dataType == 0 ? 0 : 1;
         PrepareGraphSeries(s, g, 0);
+    }
+
+    // A case of one data type whose values `set` gives, and the first lines its note of graph
+    // kind `kind` must read after step two.
+    struct NoteRow {
+        const char* what;
+        qint16 dataType;
+        int kind;
+        void (*set)(ModelState&);
+        std::vector<const char*> lines;
+    };
+
+    // Step two for a fresh case of `r`'s data type; `before` runs ahead of `r.set`. Checks the
+    // note's first lines and returns the note.
+    const GraphItem& PrepareNote(const NoteRow& r, const std::function<void()>& before)
+    {
+        s = graphtest::DefaultState();
+        ForCase(2, r.dataType);
+        before();
+        r.set(s);
+        PrepareGraphSeries(s, g, 2);
+        const GraphItem& note = s.GraphNote[std::size_t(r.kind)];
+        for (std::size_t i = 0; i < r.lines.size(); ++i)
+            EXPECT_EQ(note.Text[i], r.lines[i]) << i;
+        return note;
     }
 
     // Visible of series A, B, C and the error bars of each graph kind, as "ABCE" digits.
@@ -341,14 +369,7 @@ TEST_F(SeriesPreparation, StepTwoWritesTheSimulationNote)
 
 TEST_F(SeriesPreparation, StepTwoWritesTheNotesOfTheAnalyses)
 {
-    struct Row {
-        const char* what;
-        qint16 dataType;
-        int kind;
-        void (*set)(ModelState&);
-        std::vector<const char*> lines;
-    };
-    const Row rows[] = {
+    const NoteRow rows[] = {
         {"one-layer permeation",
          1,
          0,
@@ -438,17 +459,11 @@ TEST_F(SeriesPreparation, StepTwoWritesTheNotesOfTheAnalyses)
           "Diffusion Coefficient in Skin [cm2/s] = 1.00000E-10", "Skin/Donor Partition Coefficient [-] = 2.50000E+00",
           "Amount of Drug in Skin [mcg/cm2] = 1.20000E+01"}},
     };
-    for (const Row& r : rows) {
+    for (const NoteRow& r : rows) {
         SCOPED_TRACE(r.what);
-        s = graphtest::DefaultState();
-        ForCase(2, r.dataType);
-        GraphItem& note = s.GraphNote[std::size_t(r.kind)];
-        note.Text[8] = QStringLiteral("kept");
-        r.set(s);
-        PrepareGraphSeries(s, g, 2);
+        const GraphItem& note =
+            PrepareNote(r, [&] { s.GraphNote[std::size_t(r.kind)].Text[8] = QStringLiteral("kept"); });
         EXPECT_EQ(note.Visible, 1);
-        for (std::size_t i = 0; i < r.lines.size(); ++i)
-            EXPECT_EQ(note.Text[i], r.lines[i]) << i;
         EXPECT_EQ(note.Text[8], "kept");  // lines the data type does not write stay
     }
 }
@@ -457,14 +472,7 @@ TEST_F(SeriesPreparation, StepTwoWritesTheNotesOfTheAnalyses)
 // with; the lag time in hours keeps the five decimals of the data page.
 TEST_F(SeriesPreparation, StepTwoKeepsTheDigitsOfSmallResults)
 {
-    struct Row {
-        const char* what;
-        qint16 dataType;
-        int kind;
-        void (*set)(ModelState&);
-        std::vector<const char*> lines;
-    };
-    const Row rows[] = {
+    const NoteRow rows[] = {
         {"the AUC of the last hour of pharmacokinetic data",
          3,
          1,
@@ -507,16 +515,9 @@ TEST_F(SeriesPreparation, StepTwoKeepsTheDigitsOfSmallResults)
          },
          {"Dose [mcg] = 10", "Cp(t)=2.21000E-03*exp(-1.50000E-01*t)"}},
     };
-    for (const Row& r : rows) {
+    for (const NoteRow& r : rows) {
         SCOPED_TRACE(r.what);
-        s = graphtest::DefaultState();
-        ForCase(2, r.dataType);
-        s.BloodConcUnit = 1;
-        r.set(s);
-        PrepareGraphSeries(s, g, 2);
-        const GraphItem& note = s.GraphNote[std::size_t(r.kind)];
-        for (std::size_t i = 0; i < r.lines.size(); ++i)
-            EXPECT_EQ(note.Text[i], r.lines[i]) << i;
+        PrepareNote(r, [&] { s.BloodConcUnit = 1; });
     }
 }
 

@@ -356,23 +356,14 @@ TEST_F(XYGraphTest, ALogarithmicAxisWritesEveryDecadeAndNoNumberOverAnother)
     ASSERT_TRUE(f.Placeable());
     const double w0 = graphtest::ItemMetrics(s.GraphYAxis[1]).horizontalAdvance("0");
     const double height = graphtest::ItemMetrics(s.GraphYAxis[1]).height();
-    std::vector<const DrawnText*> numbers;
-    for (const DrawnText& t : canvas.Texts())
-        if (std::abs(t.TopLeft.x() + t.Width - (f.Left - w0)) < kTolerance)
-            numbers.push_back(&t);
-    std::vector<QRectF> boxes;
-    for (const DrawnText* t : numbers)
-        boxes.emplace_back(t->TopLeft, QSizeF(t->Width, t->Height));
-    EXPECT_EQ(graphtest::OverlappingPairs(boxes), "");
+    EXPECT_EQ(graphtest::OverlappingPairs(graphtest::NumberBoxesEndingAt(canvas, f.Left - w0, kTolerance)), "");
     // The axis' ends, and the decades 0.1, 0.01 and 0.001 with a tick each at their logarithm.
     const std::vector<DrawnLine> ticks = Ticks();
-    const std::pair<double, const char*> written[] = {
-        {0.5, "5.00E-01"}, {0.1, "1.00E-01"}, {0.01, "1.00E-02"}, {0.001, "1.00E-03"}, {0.0004, "4.00E-04"}};
-    for (const auto& [value, text] : written) {
+    for (const auto& [value, text] : graphtest::kFourDecadeNumbers) {
         SCOPED_TRACE(text);
         const DrawnText* number = canvas.FindText(text);
         ASSERT_NE(number, nullptr);
-        const double y = f.Bottom - f.Height * (std::log10(value) - std::log10(0.0004)) / std::log10(0.5 / 0.0004);
+        const double y = f.Bottom - f.Height * graphtest::FourDecadeHeight(value);
         EXPECT_NEAR(number->TopLeft.y() + height / 2, y, 1e-4);
         EXPECT_TRUE(std::any_of(ticks.begin(), ticks.end(), [&](const DrawnLine& l) {
             return std::abs(l.From.x() - f.Left) < kTolerance && std::abs(l.From.y() - y) < 1e-4;
