@@ -31,3 +31,14 @@ struct FrameHooks {
 
 // The one set of hooks of the program.
 FrameHooks& Hooks();
+
+// Runs a hook that answers with a reason in `message`; a hook nobody installed answers false,
+// with `missing` as the reason.
+inline bool RunHook(const std::function<bool(QString& message)>& hook, QString& message, const QString& missing)
+{
+    if (!hook) {
+        message = missing;
+        return false;
+    }
+    return hook(message);
+}

@@ -58,12 +58,7 @@ void cmdG_Click(int index)
     // shows what its pages show.
     MainForm* form = MainWindow();
     QString message;
-    bool saved = false;
-    if (Hooks().SaveCurrentCase)
-        saved = Hooks().SaveCurrentCase(message);
-    else
-        message = QStringLiteral("There is no main window to save it.");
-    if (!saved) {
+    if (!RunHook(Hooks().SaveCurrentCase, message, QStringLiteral("There is no main window to save it."))) {
         ShowCaseMessage(form, QStringLiteral("The case could not be saved, so no graph is drawn.\n") + message);
         return;
     }

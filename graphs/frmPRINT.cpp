@@ -236,12 +236,8 @@ bool frmPRINT::PrintJob()
         // included; a grid that cannot be read is told and nothing is printed.
         if (m.DataType >= 1 && m.DataType <= 5) {
             QString unreadable;
-            bool copied = false;
-            if (Hooks().WriteObservedPrintCopies)
-                copied = Hooks().WriteObservedPrintCopies(unreadable);
-            else
-                unreadable = QStringLiteral("There are no data pages to print from.");
-            if (!copied) {
+            if (!RunHook(Hooks().WriteObservedPrintCopies, unreadable,
+                         QStringLiteral("There are no data pages to print from."))) {
                 ShowCaseMessage(this, unreadable);
                 return false;
             }

@@ -150,6 +150,17 @@ protected:
         QApplication::processEvents();
     }
 
+    // Regresses the one-layer permeation data on the sheet as the user does (the skin's
+    // thickness, an automatic regression) and turns to the Analysis page.
+    void RegressOneLayer()
+    {
+        Ctl<QLineEdit>(QStringLiteral("txt4E0(0)"))->setText(QStringLiteral("0.002"));
+        ClickTab(1);
+        Ctl<QAbstractButton>(QStringLiteral("opt1E0(1)"))->click();
+        Ctl<QAbstractButton>(QStringLiteral("cmd1E0"))->click();
+        ClickTab(4);
+    }
+
     // Analyses the two-layer permeation data on the sheet as the user does: the thicknesses of
     // the whole skin and of the stripped layer, an automatic regression of each data set, and
     // Calculate Parameters.

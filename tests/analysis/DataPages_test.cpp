@@ -911,11 +911,7 @@ TEST_F(DataPageTest, WhatWasAnalysedFromTheDataGoesWhenTheSheetChanges)
          {0, 0},
          [&] {
              Paste("msgE(0)", 0, kX, Rows(Times(0.5, 12), CrankAmount));
-             type("txt4E0(0)", "0.002");
-             ClickTab(1);
-             click("opt1E0(1)");
-             click("cmd1E0");
-             ClickTab(4);
+             RegressOneLayer();
              click("cmd4E0");
          },
          0,
@@ -936,11 +932,7 @@ TEST_F(DataPageTest, WhatWasAnalysedFromTheDataGoesWhenTheSheetChanges)
          {0, 0},
          [&] {
              Paste("msgE(0)", 0, kX, Rows(Times(0.5, 12), CrankAmount));
-             type("txt4E0(0)", "0.002");
-             ClickTab(1);
-             click("opt1E0(1)");
-             click("cmd1E0");
-             ClickTab(4);
+             RegressOneLayer();
              type("txt4E0(1)", "5");
              type("txt4E0(2)", "2");
              click("cmd4E0");
@@ -1243,11 +1235,7 @@ TEST_F(DataPageTest, ANewCaseCarriesNoAnalysisOfTheCaseBefore)
          Rows(Times(0.5, 12), CrankAmount),
          Rows(Times(0.5, 12), [](double t) { return 0.5 * CrankAmount(t); }),
          [&] {
-             type("txt4E0(0)", "0.002");
-             ClickTab(1);
-             click("opt1E0(1)");
-             click("cmd1E0");
-             ClickTab(4);
+             RegressOneLayer();
              click("cmd4E0");
          },
          {1, 4},

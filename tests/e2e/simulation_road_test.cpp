@@ -352,7 +352,7 @@ TEST_F(RoadTest, AnOpenedRunKeepsItsResultsThroughALookAndLosesThemToANewInput)
         EXPECT_TRUE(ReadModelFile(back, FilePath(name + QStringLiteral(".pmsd")), type, false).ok);
         return back;
     };
-    for (const QString name : {QStringLiteral("run"), QStringLiteral("other values")}) {
+    for (const QString& name : {QStringLiteral("run"), QStringLiteral("other values")}) {
         SCOPED_TRACE(name.toStdString());
         Click(QStringLiteral("cmdAdd"));
         Click(QStringLiteral("cmdOpen(0)"));
