@@ -40,12 +40,25 @@ const char* layerName(const SimulationState& st, int layer)
     return st.oneLayer ? "the skin" : "the stratum corneum";
 }
 
-// The part of the equations a step bound names, for the user.
+// The part of the equations a step bound names, for the user: the body's parts by their rates.
 std::string placeName(const SimulationState& st, BoundPlace place)
 {
-    if (place.part < 0)
+    const std::string drug = kDrugName[place.species];
+    switch (place.part) {
+    case kFormulationPart:
         return "the drug dissolved in the formulation";
-    return std::string(kDrugName[place.species]) + " in " + layerName(st, place.part);
+    case kSecondPart:
+        return "the rate constants K12 and K21 of " + drug;
+    case kCentralPart:
+        return "the rate constants K10, K12 and K13 of " + drug;
+    case kThirdPart:
+        return "the rate constants K13 and K31 of " + drug;
+    case kEffectPart:
+        return st.in.pkPdModel == 1 ? "the rate constant Ke0 of the effect compartment"
+                                    : "the rate constant Kout of the response";
+    default:
+        return drug + " in " + layerName(st, place.part);
+    }
 }
 
 // A state vector that every stage advances with stepTau, named for the user.
@@ -408,9 +421,15 @@ PassResult Run::application(int k, double progressDone, int& lastPercent)
         return PassResult::Done;
 
     // Before the first sub-step of an application its step can still be shortened in place.
+    // The watch is then decided again for the step settled on: a step within the bound of
+    // every state and time of the run needs no watch, and only binding or a current can
+    // tighten the bound beyond it.
     bool shortened = false;
-    if (m_watchBound && !shortenToBound(shortened))
-        return PassResult::Failed;
+    if (m_watchBound) {
+        if (!shortenToBound(shortened))
+            return PassResult::Failed;
+        m_watchBound = !stepIsStable(st, largestStepTau(), BoundReach::Any);
+    }
 
     double largest = 0.0;
     for (const SkinField& f : m_fields)
@@ -453,6 +472,7 @@ PassResult Run::application(int k, double progressDone, int& lastPercent)
         // the step that suits it: a step beyond the bound need not show in negative values,
         // where saturating binding keeps its oscillation positive.
         if (m_watchBound) {
+            ++m_stats.watchedSubSteps;
             if (!shortenToBound(shortened))
                 return PassResult::Failed;
             if (shortened) {

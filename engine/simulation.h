@@ -21,6 +21,7 @@ enum class RunOutcome {
 struct RunStatistics {
     std::int64_t subSteps = 0;
     std::int64_t stateValueUpdates = 0;  // four stages × state values × sub-steps
+    std::int64_t watchedSubSteps = 0;    // sub-steps after which the stability bound was judged
     int restarts = 0;
     std::string failure;  // empty unless the run failed
 };

@@ -204,7 +204,7 @@ private:
         const double d1 = st.layer1DiffRatio[0];
         const double kds = st.in.matrixPartition;
         const double u = speed1(0);
-        const BoundPlace place{0, -1};
+        const BoundPlace place{0, kFormulationPart};
         if (st.formulation == 3) {
             const double scale = m_area * st.l / st.in.vehicleVolume;
             chain.add(std::fabs(d1 / st.h1 + u) / kds * scale, 0.0, d1 / st.h1 * scale, place);
@@ -237,7 +237,7 @@ private:
         const double d = st.layer1DiffRatio[si];
         const double diffusion = d / (st.h1 * st.h1);
         const double upwind = speed1(s) / st.h1;
-        const BoundPlace place{s, 0};
+        const BoundPlace place{s, kLayer1Part};
         const bool losing = st.oneLayer && (st.metabolism || st.clearance);
         if (chain.test() == Test::RowSums) {
             const double rows = std::fabs(2.0 * diffusion + upwind) + (losing ? largestLoss(s) : 0.0)
@@ -268,7 +268,26 @@ private:
         const double in1 = st.iontophoresis ? speed1(s) : 0.0;
         const double out2 = st.iontophoresis ? m_pecletVs : 0.0;
         const double self = std::fabs(d1 / (h1 * h1) + d2 / (ksc * h1 * h2) + out2 / (ksc * h1));
-        chain.add(self, std::fabs(d1 / (h1 * h1) + in1 / h1), d2 / (h1 * h2), BoundPlace{s, 0});
+        const double ahead = d2 / (h1 * h2);
+        const double scale = chain.test() == Test::RowSums ? viableSkinScale(s) : 1.0;
+        chain.add(self, std::fabs(d1 / (h1 * h1) + in1 / h1), ahead / scale, BoundPlace{s, kLayer1Part});
+    }
+
+    // The row sums take the viable skin on a scale σ times that of the interface node: a
+    // similarity of the equations, which moves no eigenvalue. With σ = √(a_IV / a_VI) the
+    // interface's term on the first viable-skin node and that node's term on the interface
+    // become their geometric mean; unscaled, the interface's row would fail the sum wherever
+    // the viable skin is much faster than the stratum corneum, though no mode grows.
+    double viableSkinScale(int s) const
+    {
+        const SimulationState& st = m_st;
+        const std::size_t si = static_cast<std::size_t>(s);
+        const double d2 = st.layer2DiffRatio[si];
+        const double towardsViable = d2 / (st.h1 * st.h2);
+        const double towardsInterface =
+            std::fabs(d2 / (st.h2 * st.h2) + m_pecletVs / st.h2) / st.interfacePartition[si];
+        const double sigma = std::sqrt(towardsViable / towardsInterface);
+        return std::isfinite(sigma) && sigma > 0.0 ? sigma : 1.0;
     }
 
     // Layer 2 from the interface down to the sink (its nodes are numbered from the bottom).
@@ -281,11 +300,12 @@ private:
         const double diffusion = st.layer2DiffRatio[si] / (st.h2 * st.h2);
         const double upwind = m_pecletVs / st.h2;
         const double interface = 1.0 / st.interfacePartition[si];
-        const BoundPlace place{s, 1};
+        const BoundPlace place{s, kLayer2Part};
         const bool losing = st.metabolism || st.clearance;
         if (chain.test() == Test::RowSums) {
             const double rows = std::fabs(2.0 * diffusion + upwind) + (losing ? largestLoss(s) : 0.0)
-                                + std::fabs(diffusion + upwind) * std::max(1.0, interface) + diffusion;
+                                + std::fabs(diffusion + upwind) * std::max(1.0, viableSkinScale(s) * interface)
+                                + diffusion;
             chain.add(rows * largestSlowing(b, f), 0.0, 0.0, place);
         } else {
             for (int j = st.n; j >= 2; --j) {
@@ -309,7 +329,7 @@ private:
             slow = 1.0 / bindingFactor(st.layerBinding[0][0], st.layer1[0].value[1]);
         const double k = st.oneLayer && st.metabolism ? st.enzymeRateAB[1] / (1.0 + st.inhibitionOnConst) : 0.0;
         chain.cut();
-        chain.add((2.0 * diffusion + k) * slow, 0.0, 0.0, BoundPlace{0, 0});
+        chain.add((2.0 * diffusion + k) * slow, 0.0, 0.0, BoundPlace{0, kLayer1Part});
         chain.cut();
     }
 
@@ -319,26 +339,78 @@ private:
     double m_area = 0.0;
 };
 
+// Adds the body's compartments of every species and the effect state, which the skin's sub-step
+// steps too. Their rates are per second: `perTau` (seconds per unit τ) puts them on the skin's
+// time. The skin drives them and they drive nothing back, so their modes are their own.
+void addBody(Chain& chain, const SimulationState& st, BoundReach reach, double perTau)
+{
+    for (int s = 0; s < st.speciesCount; ++s) {
+        const CompartmentParams& p = st.in.compartments[static_cast<std::size_t>(s)];
+        const bool central = p.v1 != 0.0, second = p.v2 != 0.0, third = p.v3 != 0.0;
+        // The exchange terms of a pair of compartments, v1·k12/v2 and v2·k21/v1, enter as their
+        // geometric mean √(k12·k21): a similarity of the equations, so the row sums are tight.
+        const double toSecond = central && second ? std::sqrt(std::fabs(p.k12 * p.k21)) : 0.0;
+        const double toThird = central && third ? std::sqrt(std::fabs(p.k13 * p.k31)) : 0.0;
+        chain.cut();
+        chain.add(second ? std::fabs(p.k21) * perTau : 0.0, 0.0, toSecond * perTau, BoundPlace{s, kSecondPart});
+        chain.add(central ? std::fabs(p.k10 + p.k12 + p.k13) * perTau : 0.0, toSecond * perTau, toThird * perTau,
+                  BoundPlace{s, kCentralPart});
+        chain.add(third ? std::fabs(p.k31) * perTau : 0.0, toThird * perTau, 0.0, BoundPlace{s, kThirdPart});
+    }
+    if (!st.pharmacodynamics)
+        return;
+    const SimulationInput& in = st.in;
+    double rate = 0.0;
+    if (in.pkPdModel == 1) {
+        rate = std::fabs(in.ke0);
+    } else if (in.pkPdModel == 2) {
+        // The turnover of equations 1 and 3 is Kout times a factor of the driving concentration:
+        // at most 1 for an inhibited loss, up to 1 + Emax for a stimulated one.
+        double factor = 1.0;
+        if (in.equation == 1 || in.equation == 3) {
+            const int drug = in.effectiveDrug;
+            const double c = drug >= 0 && drug <= 2 ? st.central[static_cast<std::size_t>(drug)].value : 0.0;
+            const double now = in.equation == 1 ? 1.0 - c / (in.ic50 + c) : 1.0 + in.emax * c / (in.ec50 + c);
+            // Where the factor has no value (IC50 + C = 0) the rate is not evaluated at all.
+            factor = std::isfinite(now) ? std::fabs(now) : 1.0;
+            if (reach == BoundReach::Any)
+                factor = std::max(factor, in.equation == 1 ? 1.0 : std::max(1.0, std::fabs(1.0 + in.emax)));
+        }
+        rate = std::fabs(in.kout) * factor;
+    }
+    chain.cut();
+    chain.add(rate * perTau, 0.0, 0.0, BoundPlace{0, kEffectPart});
+}
+
+// The chains of every part of the equations of `st`, judged by `test`.
+Chain judge(const SimulationState& st, double stepTau, BoundReach reach, Test test)
+{
+    const bool now = reach == BoundReach::Now;
+    Chain chain(kStableInterval / stepTau, test);
+    for (bool removed : {false, true}) {
+        if (now && removed != formulationRemoved(st, st.hoursNow))
+            continue;
+        const Linearisation equations(st, reach, removed);
+        for (int s = 0; s < st.speciesCount; ++s)
+            equations.addSpecies(chain, s);
+    }
+    addBody(chain, st, reach, st.l * st.l / st.dsc);
+    return chain;
+}
+
 }  // namespace
+
+bool rowSumsShowStable(const SimulationState& st, double stepTau, BoundReach reach)
+{
+    return judge(st, stepTau, reach, Test::RowSums).stable();
+}
 
 bool stepIsStable(const SimulationState& st, double stepTau, BoundReach reach, BoundPlace* where)
 {
-    const bool now = reach == BoundReach::Now;
-    const auto judge = [&](Test test) {
-        Chain chain(kStableInterval / stepTau, test);
-        for (bool removed : {false, true}) {
-            if (now && removed != formulationRemoved(st, st.hoursNow))
-                continue;
-            const Linearisation equations(st, reach, removed);
-            for (int s = 0; s < st.speciesCount; ++s)
-                equations.addSpecies(chain, s);
-        }
-        return chain;
-    };
     // Most steps keep well within the bound: the row sums tell so without the exact test.
-    if (judge(Test::RowSums).stable())
+    if (rowSumsShowStable(st, stepTau, reach))
         return true;
-    const Chain chain = judge(Test::Eigenvalues);
+    const Chain chain = judge(st, stepTau, reach, Test::Eigenvalues);
     if (!chain.stable() && where)
         *where = chain.place();
     return chain.stable();

@@ -426,6 +426,84 @@ TEST_F(SimulationTest, TheStepInUseIsReportedFromTheFirstIntervalOfMinuteOutput)
     EXPECT_EQ(g_steps, std::vector<double>(60, 6.0));
 }
 
+// The body's compartments and the effect are stepped with the skin's sub-step. A constant flux
+// J·A into the central compartment settles the blood at J·A/(V1·K10) whatever the exchange
+// with the peripheral compartments; the effect compartment at K1e/Ke0 times the blood; an
+// inhibited production at Kin/Kout·IC50/(IC50 + C). A rate beyond the 6 s step's bound
+// (2.785/6 s = 0.464 per s) must shorten the step, not grow without limit.
+TEST_F(SimulationTest, BodyRatesBeyondTheSixSecondStepSettleAtTheirSteadyState)
+{
+    struct Row {
+        const char* what;
+        fixture::Compartments body;
+        int pkPdModel;   // 0 no effect, 1 effect compartment, 2 indirect response
+        double rate;     // Ke0 or Kout, 1/s
+        bool shortened;  // the step must fall below 6 s
+    };
+    const Row rows[] = {
+        {"K10 just within the bound", {1, 0, 0, 0.46, 0, 0, 0, 0}, 0, 0, false},
+        {"K10 just beyond the bound", {1, 0, 0, 0.465, 0, 0, 0, 0}, 0, 0, true},
+        {"K10 0.466", {1, 0, 0, 0.466, 0, 0, 0, 0}, 0, 0, true},
+        {"K10 far beyond the bound", {1, 0, 0, 5, 0, 0, 0, 0}, 0, 0, true},
+        // The two-compartment matrix [−0.27 0.22; 0.22 −0.22] has the eigenvalue −0.4664.
+        {"two compartments, K12 = K21 = 0.22", {1, 1, 0, 0.05, 0.22, 0.22, 0, 0}, 0, 0, true},
+        {"three compartments", {1, 2, 0.5, 0.05, 0.2, 0.3, 0.3, 0.4}, 0, 0, true},
+        {"effect compartment, Ke0 = K1e = 0.5", {1, 0, 0, 0.01, 0, 0, 0, 0}, 1, 0.5, true},
+        {"indirect response, Kout = 0.5", {1, 0, 0, 0.01, 0, 0, 0, 0}, 2, 0.5, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        ModelCase c = membrane(20, 48);
+        c.dsc = 5e-10;
+        c.surfaceConc = 1000;
+        c.doses[0].size = 1;
+        c.body[0] = row.body;
+        if (row.pkPdModel != 0) {
+            c.pharmacodynamics = 1;
+            c.pkPdModel = row.pkPdModel;
+            c.equation = 0;
+            c.k1e = row.rate;
+            c.ke0 = row.rate;
+            c.kout = row.rate;
+            c.kin = 2 * row.rate;
+            c.e0 = 2;
+            c.ic50 = 0.01;
+        }
+        g_steps.clear();
+        pmsd::RunStatistics stats;
+        ASSERT_EQ(run(c, &stats, nullptr, recordStep), pmsd::RunOutcome::Finished) << stats.failure;
+        const Results r = fixture::readResults(file(), c);
+        ASSERT_TRUE(r.ok);
+        ASSERT_FALSE(g_steps.empty());
+        EXPECT_EQ(g_steps.back() < 6.0, row.shortened) << g_steps.back();
+        const double input = c.dsc * c.surfaceConc / c.thickness1 * c.doses[0].size;  // mcg/s
+        const double settled = input / (row.body.v1 * row.body.k10);
+        const int last = static_cast<int>(r.timeCourse.size()) - 1;
+        EXPECT_NEAR(r.bloodA(last), settled, 1e-3 * settled);
+        for (const auto& t : r.timeCourse) {
+            ASSERT_LE(t[2], 1.001 * settled) << "at " << t[0] << " h";
+        }
+        if (row.pkPdModel == 1) {
+            EXPECT_NEAR(r.timeCourse.back()[7], settled, 1e-3 * settled);
+        }
+        if (row.pkPdModel == 2) {
+            const double response = c.kin / c.kout * c.ic50 / (c.ic50 + settled);
+            EXPECT_NEAR(r.timeCourse.back()[7], response, 1e-3 * response);
+        }
+    }
+}
+
+// A body rate that no step down to the shortest can take refuses the run and names the rate.
+TEST_F(SimulationTest, ABodyRateBeyondEveryStepIsRefusedByName)
+{
+    ModelCase c = membrane(10, 4);
+    c.body[0] = {1, 0, 0, 1e6, 0, 0, 0, 0};
+    pmsd::RunStatistics stats;
+    EXPECT_EQ(run(c, &stats), pmsd::RunOutcome::Failed);
+    EXPECT_EQ(fileBytes(), fixture::modelFileText(c));
+    EXPECT_NE(stats.failure.find("K10, K12 and K13 of drug A"), std::string::npos) << stats.failure;
+}
+
 // A run that cannot be done appends nothing and says why, naming what went wrong.
 TEST_F(SimulationTest, FailuresAppendNothingAndSayWhy)
 {

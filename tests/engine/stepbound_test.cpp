@@ -73,15 +73,27 @@ pmsd::SimulationState startOf(const pmsd::SimulationInput& in)
     return st;
 }
 
-// The longest stable step in τ that the bound allows, found by bisection on its answer.
-double boundaryTau(const pmsd::SimulationState& st, pmsd::BoundReach reach)
+// The longest step in τ that `stable` allows, found by bisection on its answer.
+double boundaryTau(const pmsd::SimulationState& st, pmsd::BoundReach reach,
+                   bool (*stable)(const pmsd::SimulationState&, double, pmsd::BoundReach))
 {
     double lo = 0.0, hi = 1.0;
     for (int i = 0; i < 100; ++i) {
         const double tau = (lo + hi) / 2;
-        (pmsd::stepIsStable(st, tau, reach) ? lo : hi) = tau;
+        (stable(st, tau, reach) ? lo : hi) = tau;
     }
     return lo;
+}
+
+bool exactlyStable(const pmsd::SimulationState& st, double tau, pmsd::BoundReach reach)
+{
+    return pmsd::stepIsStable(st, tau, reach);
+}
+
+// The longest stable step in τ that the bound allows.
+double boundaryTau(const pmsd::SimulationState& st, pmsd::BoundReach reach)
+{
+    return boundaryTau(st, reach, exactlyStable);
 }
 
 // A case of the table: the input, a change of the state after its start, and the largest
