@@ -504,6 +504,54 @@ TEST_F(SimulationTest, ABodyRateBeyondEveryStepIsRefusedByName)
     EXPECT_NE(stats.failure.find("K10, K12 and K13 of drug A"), std::string::npos) << stats.failure;
 }
 
+// The bound is judged after every sub-step only where the state or the time can still tighten
+// it beyond the step the run settled on: binding and a current. Elsewhere a step within the
+// bound of every state is chosen once, and the run is not watched.
+TEST_F(SimulationTest, TheBoundIsWatchedOnlyWhereItCanTightenWithinTheRun)
+{
+    struct Row {
+        const char* what;
+        ModelCase c;
+        bool watched;
+    };
+    std::vector<Row> rows;
+    {
+        ModelCase c;
+        c.meshCount = 50;  // two layers: the step is halved twice before the run
+        c.calcLength = 4;
+        rows.push_back({"two layers, mesh 50", c, false});
+    }
+    {
+        ModelCase c = membrane(10, 4);
+        c.dsc = 1e-8;
+        rows.push_back({"one layer, the step halved", c, false});
+    }
+    {
+        ModelCase c;
+        c.meshCount = 50;
+        c.calcLength = 4;
+        c.binding = 1;
+        c.bindingConst[0] = {4, 1e-3, 4, 1e-3, 0, 0, 0, 0};
+        rows.push_back({"two layers, mesh 50, Langmuir binding", c, true});
+    }
+    {
+        ModelCase c = membrane(10, 4);
+        c.iontophoresis = 1;
+        c.potential = 100;
+        c.iontoTime = {2, 4, 24};
+        rows.push_back({"a current that starts after 2 h", c, true});
+    }
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        pmsd::RunStatistics stats;
+        ASSERT_EQ(run(row.c, &stats), pmsd::RunOutcome::Finished) << stats.failure;
+        if (row.watched)
+            EXPECT_GT(stats.watchedSubSteps, 0);
+        else
+            EXPECT_EQ(stats.watchedSubSteps, 0);
+    }
+}
+
 // A run that cannot be done appends nothing and says why, naming what went wrong.
 TEST_F(SimulationTest, FailuresAppendNothingAndSayWhy)
 {

@@ -236,3 +236,31 @@ TEST(StepBound, NamesThePartThatNeedsTheShorterStep)
 }
 
 }  // namespace
+
+namespace {
+
+// Two layers: the viable skin faster than the stratum corneum, partitioned at the interface.
+// The cheap row-sum test must never pass a step the exact one refuses, and must pass steps
+// close to the exact bound, so that runs that watch the bound seldom need the exact test.
+TEST(StepBound, RowSumsOfTwoLayersPassStepsNearTheExactBound)
+{
+    for (int mesh : {10, 20, 40, 50})
+        for (double ksc : {0.2, 1.0, 5.0, 50.0})
+            for (double dvs : {5e-10, 5e-9, 5e-8, 5e-7}) {
+                SCOPED_TRACE("mesh " + std::to_string(mesh) + ", Ksc " + std::to_string(ksc) + ", Dvs "
+                             + std::to_string(dvs));
+                pmsd::SimulationInput in = membraneInput();
+                in.skinLayers = 0;
+                in.modelType = 0;
+                in.meshCount = mesh;
+                in.ksc = ksc;
+                in.dvs = dvs;
+                const pmsd::SimulationState st = startOf(in);
+                const double exact = boundaryTau(st, pmsd::BoundReach::Any);
+                const double sums = boundaryTau(st, pmsd::BoundReach::Any, pmsd::rowSumsShowStable);
+                EXPECT_LE(sums, exact);
+                EXPECT_GE(sums, 0.75 * exact);
+            }
+}
+
+}  // namespace
