@@ -55,6 +55,12 @@ void WriteWorkingModelFile()
         Warn(written.message);
 }
 
+double ReadBox(const QString& name)
+{
+    const QLineEdit* box = MainControl<QLineEdit>(name);
+    return box != nullptr ? ReadTextBoxDouble(box) : 0.0;
+}
+
 }  // namespace datapages
 
 using namespace datapages;
@@ -119,12 +125,6 @@ double ReadResultLabel(const QString& name, double stored)
     if (label == nullptr || label->text().isEmpty())
         return 0;
     return label->text() == ResultText(stored) ? stored : ReadLabelDouble(label);
-}
-
-double ReadBox(const QString& name)
-{
-    const QLineEdit* box = MainControl<QLineEdit>(name);
-    return box != nullptr ? ReadTextBoxDouble(box) : 0.0;
 }
 
 void EnableDataTabs(std::initializer_list<int> enabled)

@@ -496,6 +496,98 @@ TEST_F(DataPageTest, OnlyTheUsersPickOfAWindowChangesTheAnalysisBoxes)
     EXPECT_TRUE(Ctl<QLabel>("lbl4E0(1)")->text().isEmpty());
 }
 
+// The graphs' note tells the flux and lag time the Analysis boxes show, straight after the
+// regression and after every pick of a window, with no other page shown in between: in the case,
+// in its graph file and in the graph window.
+TEST_F(DataPageTest, TheNoteTellsTheFluxAndLagTimeOfTheWindowPicked)
+{
+    struct Row {
+        const char* what;
+        DataCaseChoice choice;
+        int set;
+        const char* boxes;
+        int fluxBox;   // the lag time's box follows it
+        int noteLine;  // the flux's line; the lag time's follows it
+        const char* fluxLabel;
+        const char* lagLabel;
+    };
+    const Row rows[] = {
+        {"one layer",
+         {0, 0},
+         0,
+         "txt4E0",
+         1,
+         0,
+         "Steady-State Flux Across Skin [mcg/cm2/h]",
+         "Time Lag Across Skin [h]"},
+        {"stripped skin",
+         {0, 1},
+         1,
+         "txt4E1",
+         4,
+         2,
+         "Steady-State Flux Across Stripped Skin [mcg/cm2/h]",
+         "Time Lag Across Stripped Skin [h]"},
+    };
+    QTemporaryDir temporary;
+    const QString shots = layoutcheck::ShotFolder(temporary);
+    BoxAnswerer answers;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        const bool second = r.set == 1;
+        const auto name = [](const char* base, int index) { return frmSPACE::ElementName(base, index); };
+        Form().cmdAdd_Click();
+        OpenDataCase(r.choice);
+        Paste(second ? "msgE(1)" : "msgE(0)", 0, kX, Rows(Times(0.5, 12), CrankAmount));
+        ClickTab(second ? 3 : 1);
+        Ctl<QRadioButton>(second ? "opt3E(0)" : "opt1E0(0)")->click();
+        Ctl<UpDown>(second ? "upd3E" : "upd1E0")->setValue(5);
+        auto* list = Ctl<QListWidget>(second ? "lst3E" : "lst1E0");
+        const auto expected = [&] {
+            return QStringList{
+                QString::fromLatin1(r.fluxLabel) + " = " + Ctl<QLineEdit>(name(r.boxes, r.fluxBox))->text(),
+                QString::fromLatin1(r.lagLabel) + " = " + Ctl<QLineEdit>(name(r.boxes, r.fluxBox + 1))->text()};
+        };
+        const auto noteOf = [&](const ModelState& state) {
+            const auto& text = state.GraphNote[0].Text;
+            return QStringList{text[std::size_t(r.noteLine)], text[std::size_t(r.noteLine + 1)]};
+        };
+        struct Step {
+            const char* what;
+            std::function<void()> act;
+        };
+        const Step steps[] = {
+            {"the regression", [&] { Ctl<QPushButton>(second ? "cmd3E" : "cmd1E0")->click(); }},
+            {"a pick late in the data", [&] { list->setCurrentRow(16); }},
+            {"a pick within the lag", [&] { list->setCurrentRow(0); }},
+        };
+        QStringList before;
+        for (const Step& step : steps) {
+            SCOPED_TRACE(step.what);
+            step.act();
+            const QStringList boxes = expected();
+            ASSERT_NE(boxes, before);  // each step brings another window's values
+            before = boxes;
+            EXPECT_EQ(noteOf(Model()), boxes);
+
+            Ctl<QPushButton>(second ? "cmdG(5)" : "cmdG(4)")->click();
+            ModelState filed = Model();
+            ASSERT_TRUE(
+                ReadCaseGraphSettings(filed, MakeTabFilePaths(Model(), CaseName(Model().CurrentCase)).GraphPath));
+            EXPECT_EQ(noteOf(filed), boxes);
+            ASSERT_NE(GraphWindowOf(0), nullptr);
+            const QStringList drawn = DrawnNoteLines(0);
+            for (const QString& line : boxes)
+                EXPECT_TRUE(drawn.contains(line)) << line.toStdString();
+            GraphWindowOf(0)->resize(900, 900);
+            EXPECT_TRUE(GraphWindowOf(0)->grab().save(
+                QDir(shots).filePath(QStringLiteral("note_%1_%2.png").arg(r.what, step.what).replace(' ', '_'))));
+            CloseGraphWindows();
+        }
+    }
+    EXPECT_EQ(answers.Texts(), QStringList());
+}
+
 TEST_F(DataPageTest, RegressionWithoutEnoughPointsSaysSo)
 {
     OpenDataCase({0, 0});
