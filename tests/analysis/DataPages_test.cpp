@@ -674,6 +674,54 @@ TEST_F(DataPageTest, TheAucOfEveryIntervalKeepsItsDigits)
     }
 }
 
+// A transdermal data case whose Graph page was never shown is saved with the note of the AUC
+// of its whole time span, worked by hand from its trapezoids (linear while the level rises or
+// stays, logarithmic while it falls), or with no AUC line when its data enclose no area.
+TEST_F(DataPageTest, TheNoteOfDataNeverGraphedTellsTheirWholeAuc)
+{
+    struct Row {
+        const char* what;
+        const char* data;
+        const char* line;
+    };
+    const Row rows[] = {
+        // (2 + 6) / 2 x 1 + (6 + 6) / 2 x 2
+        {"rising, then level", "1\t2\n2\t6\n4\t6\n", "AUC (1.00 - 4.00 h) [(mcg/mL)*h] = 1.60000E+01"},
+        // (0 + 10) / 2 x 1 + (10 - 5) / ln 2
+        {"rising, then falling", "0\t0\n1\t10\n2\t5\n", "AUC (0.00 - 2.00 h) [(mcg/mL)*h] = 1.22135E+01"},
+        {"one observation", "1\t2\n", ""},
+        {"a time out of order", "0\t0\n1\t10\n0.5\t5\n", ""},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        Form().cmdAdd_Click();
+        OpenDataCase({2, 0});
+        Paste("msgE(0)", 0, kX, QString::fromLatin1(r.data));
+        QString message;
+        ASSERT_TRUE(Form().SaveCurrentCase(message)) << message.toStdString();
+        ModelState filed = Model();
+        ASSERT_TRUE(ReadCaseGraphSettings(filed, MakeTabFilePaths(Model(), CaseName(Model().CurrentCase)).GraphPath));
+        EXPECT_EQ(filed.GraphNote[1].Text[0], QString::fromLatin1(r.line));
+        EXPECT_EQ(Model().GraphNote[1].Text[0], QString::fromLatin1(r.line));
+    }
+}
+
+// Blood levels whose times go back (30 h, then 3 h) have no AUC: the Graph page names the point
+// whose time does not follow on, and the AUC label shows no number for any interval.
+TEST_F(DataPageTest, ATimeOutOfOrderIsNamedAndGivesNoAuc)
+{
+    OpenDataCase({2, 0});
+    Paste("msgE(0)", 0, kX, QStringLiteral("0\t0\n0.5\t4\n1\t6\n1.5\t7\n30\t1\n3\t6\n4\t5\n"));
+    BoxAnswerer answers;
+    ClickTab(1);
+    EXPECT_EQ(answers.Texts(), QStringList{"The time of point 6 (3 h) is earlier than that of point 5 (30 h)."});
+    EXPECT_EQ(Ctl<QLabel>("lbl1E2")->text(), QString());
+    Ctl<QComboBox>("cbo1E2(0)")->setCurrentIndex(1);
+    Ctl<QComboBox>("cbo1E2(1)")->setCurrentIndex(3);
+    EXPECT_EQ(Ctl<QLabel>("lbl1E2")->text(), QString());
+    EXPECT_EQ(Model().GraphNote[1].Text[0], QString());
+}
+
 TEST_F(DataPageTest, DeconvolutionFillsTheCalculatedDataGrid)
 {
     OpenDataCase({2, 0});
