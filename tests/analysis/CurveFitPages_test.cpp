@@ -8,7 +8,6 @@
 #include "texttable.h"
 
 #include "frmGRAPH.h"
-#include "graphpage.h"
 #include "graphstate.h"
 #include "modSPACE.h"
 #include "modelfile.h"

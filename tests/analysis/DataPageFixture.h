@@ -6,13 +6,12 @@
 #include "DataPages.h"
 #include "FrameHooks.h"
 #include "FrameWidgets.h"
-#include "frmGRAPH.h"
 #include "frmSPACE.h"
-#include "graphpage.h"
 #include "modSTART.h"
 #include "modelstate.h"
 #include "observedtable.h"
 
+#include "../graphs/graphwindows.h"
 #include "../parameters/LayoutCheck.h"
 
 #include <QAbstractButton>
@@ -178,22 +177,6 @@ protected:
         Ctl<QAbstractButton>(QStringLiteral("cmd3E"))->click();
         ClickTab(4);
         Ctl<QAbstractButton>(QStringLiteral("cmd4E1"))->click();
-    }
-
-    // The lines the note box of the graph window of `kind` draws.
-    static QStringList DrawnNoteLines(int kind)
-    {
-        QStringList lines;
-        for (const DrawnText& text : GraphWindowOf(kind)->BoxDrawing(kNoteBox).Texts())
-            lines.append(text.Text);
-        return lines;
-    }
-    static void CloseGraphWindows()
-    {
-        for (int kind = 0; kind < kGraphKindCount; ++kind)
-            if (frmGRAPH* window = GraphWindowOf(kind))
-                window->FileClose_Click();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     // The data page in view is checked as a user reads it (no caption cut short, no control
