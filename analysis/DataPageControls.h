@@ -25,6 +25,8 @@ QChar Separator();
 void Warn(const QString& message);
 // Writes the current case to the working model file; a failure is told.
 void WriteWorkingModelFile();
+// The number box `name` holds, as a save reads it into the case; 0 without the box.
+double ReadBox(const QString& name);
 
 // The engine's analysis exports.
 EngineCall RegressionCall(qint16 set);

@@ -30,7 +30,6 @@
 #include <QTableView>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <initializer_list>
 
@@ -53,6 +52,12 @@ void WriteWorkingModelFile()
     const FileResult written = StoreModelFile(Model(), Model().TempModelFile, false);
     if (!written.ok)
         Warn(written.message);
+}
+
+double ReadBox(const QString& name)
+{
+    const QLineEdit* box = MainControl<QLineEdit>(name);
+    return box != nullptr ? ReadTextBoxDouble(box) : 0.0;
 }
 
 }  // namespace datapages
@@ -121,12 +126,6 @@ double ReadResultLabel(const QString& name, double stored)
     return label->text() == ResultText(stored) ? stored : ReadLabelDouble(label);
 }
 
-double ReadBox(const QString& name)
-{
-    const QLineEdit* box = MainControl<QLineEdit>(name);
-    return box != nullptr ? ReadTextBoxDouble(box) : 0.0;
-}
-
 void EnableDataTabs(std::initializer_list<int> enabled)
 {
     auto* tabs = MainControl<TabControl>(QStringLiteral("sstD(1)"));
@@ -163,13 +162,16 @@ void FillSet(int set)
 // The tables formed from data set 0 alone, the surface-concentration course of in vitro
 // permeation and the cumulative AUC of transdermal blood concentrations, formed anew for the
 // data in `s`. The same data give them again digit for digit. A failure leaves the engine's
-// mark in the table, which the page that shows the table tells.
+// mark in the table, which the page that shows the table tells. The AUC of new data is that
+// of their whole time span until the user chooses an interval of them.
 void FormDataTables(ModelState& s)
 {
-    if (s.DataType == 1)
+    if (s.DataType == 1) {
         RunSurfaceProfile(s, SurfaceProfileCall());
-    else if (s.DataType == 3 && s.PkRoute == 0)
+    } else if (s.DataType == 3 && s.PkRoute == 0) {
         RunCumulativeAuc(s, AucCall());
+        s.AucRange = {0, s.LastTimeIndex};
+    }
 }
 
 // New observations of data set `set` in `state`: what the analyses derived from the set's
@@ -649,10 +651,9 @@ void RefreshPharmacokineticsTab(qint16& previousTab, qint16& tab, qint16& fitCur
     }
     if (tab == 1) {
         EnableGraphButton(4);
-        // The interval the user chose stays while the data it was chosen on do.
-        const std::array<qint16, 2> chosen = m.AucRange;
-        bool changed = false;
-        ReadDataSheet(0, &changed);
+        // The interval the user chose stays while the data it was chosen on do; new data
+        // bring the whole span of their own times (FormDataTables).
+        ReadDataSheet(0);
         if (previousTab == 0 || previousTab == 4)
             WriteWorkingModelFile();
         FillAucLists();
@@ -660,7 +661,6 @@ void RefreshPharmacokineticsTab(qint16& previousTab, qint16& tab, qint16& fitCur
         if (!run.ok)
             Warn(run.message);
         WriteWorkingModelFile();
-        m.AucRange = changed ? std::array<qint16, 2>{0, m.LastTimeIndex} : chosen;
         ShowAucOfRange();
         DrawDataPreview(20, logPlot, m.ResultMaxima.BloodConcA, m.ResultMaxima.PkMinPositive);
     } else if (tab == 4) {

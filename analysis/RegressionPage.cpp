@@ -62,6 +62,26 @@ bool SetBoxNumber(const QString& name, const QString& text)
     return before != ReadLocaleDouble(text, Separator());
 }
 
+// @brief The Analysis boxes that a window of one data set fills (the flux, then the lag time),
+// the labels of the parameters calculated from them, and the fields of `s` that keep both.
+struct WindowInputs {
+    QString Boxes;
+    int FluxBox;
+    QString Results;
+    double& Flux;
+    double& LagTime;
+};
+
+WindowInputs WindowInputsOf(ModelState& s, qint16 set)
+{
+    const bool second = set == 1;
+    const bool twoLayers = second || s.AnalysisLayers == 1;
+    EstimationDataRecord& e = s.EstimationData;
+    return {twoLayers ? QStringLiteral("txt4E1") : QStringLiteral("txt4E0"), second ? 4 : (twoLayers ? 2 : 1),
+            twoLayers ? QStringLiteral("lbl4E1") : QStringLiteral("lbl4E0"), second ? e.FluxStripped : e.FluxIntact,
+            second ? e.LagStripped : e.LagIntact};
+}
+
 // The page's mode, points per window and thicknesses, into `s`.
 void ReadRegressionSettings(ModelState& s, qint16 set)
 {
@@ -78,15 +98,11 @@ void ReadRegressionSettings(ModelState& s, qint16 set)
         s.RegPoints2 = points;
         s.RegSelected2 = 0;
     }
-    const auto box = [](const QString& name) {
-        const auto* b = MainControl<QLineEdit>(name);
-        return b != nullptr ? ReadTextBoxDouble(b) : 0.0;
-    };
     if (s.AnalysisLayers == 0) {
-        s.EstimationData.ThicknessSC = box(QStringLiteral("txt4E0(0)"));
+        s.EstimationData.ThicknessSC = ReadBox(QStringLiteral("txt4E0(0)"));
     } else if (s.AnalysisLayers == 1) {
-        s.EstimationData.ThicknessSC = box(QStringLiteral("txt4E1(0)"));
-        s.EstimationData.ThicknessWhole = box(QStringLiteral("txt4E1(1)"));
+        s.EstimationData.ThicknessSC = ReadBox(QStringLiteral("txt4E1(0)"));
+        s.EstimationData.ThicknessWhole = ReadBox(QStringLiteral("txt4E1(1)"));
     }
 }
 
@@ -138,19 +154,16 @@ void SelectRange(qint16 set, int row)
     // The flux goes into the box in mcg/cm2/h whatever the display unit of amounts.
     const QString flux = FormatLocaleDouble(slope[std::size_t(row)], kFmtExponent, Separator());
     const QString lagTime = FormatLocaleDouble(lag[std::size_t(row)], kFmtFixed5, Separator());
-    const auto pick = [&](const char* boxes, int fluxBox, const char* results) {
-        const QString base = QString::fromLatin1(boxes);
-        const bool fluxChanged = SetBoxNumber(At(base, fluxBox), flux);
-        const bool lagChanged = SetBoxNumber(At(base, fluxBox + 1), lagTime);
-        if (fluxChanged || lagChanged)
-            EmptyResultLabels(QString::fromLatin1(results));
-    };
-    if (second)
-        pick("txt4E1", 4, "lbl4E1");
-    else if (m.AnalysisLayers == 0)
-        pick("txt4E0", 1, "lbl4E0");
-    else if (m.AnalysisLayers == 1)
-        pick("txt4E1", 2, "lbl4E1");
+    const WindowInputs inputs = WindowInputsOf(m, set);
+    const bool fluxChanged = SetBoxNumber(At(inputs.Boxes, inputs.FluxBox), flux);
+    const bool lagChanged = SetBoxNumber(At(inputs.Boxes, inputs.FluxBox + 1), lagTime);
+    if (fluxChanged || lagChanged)
+        EmptyResultLabels(inputs.Results);
+    // The case takes the flux and lag time as the boxes show them, as a save reads them, and
+    // the graphs' notes tell these, not those of the window picked before.
+    inputs.Flux = ReadBox(At(inputs.Boxes, inputs.FluxBox));
+    inputs.LagTime = ReadBox(At(inputs.Boxes, inputs.FluxBox + 1));
+    PrepareGraphNotes();
 }
 
 // The user changed the point count: the case keeps it, and the list, whose windows are of the
@@ -207,14 +220,7 @@ void ForgetRegression(ModelState& s, qint16 set)
 {
     const bool second = set == 1;
     EstimationDataRecord& e = s.EstimationData;
-    // The boxes of the set's flux and lag time, the labels of the parameters calculated from
-    // them and the values the case keeps of both.
-    const QString boxes = second || s.AnalysisLayers == 1 ? QStringLiteral("txt4E1") : QStringLiteral("txt4E0");
-    const int fluxBox = second ? 4 : (s.AnalysisLayers == 1 ? 2 : 1);
-    const QString results = second || s.AnalysisLayers == 1 ? QStringLiteral("lbl4E1") : QStringLiteral("lbl4E0");
-    double& flux = second ? e.FluxStripped : e.FluxIntact;
-    double& lagTime = second ? e.LagStripped : e.LagIntact;
-
+    const WindowInputs inputs = WindowInputsOf(s, set);
     const std::vector<double>& slope = second ? s.RegSlope2 : s.RegSlope;
     const std::vector<double>& lag = second ? s.RegLagTime2 : s.RegLagTime;
     const int windows = second ? s.RegWindowCount2 : s.RegWindowCount;
@@ -222,7 +228,7 @@ void ForgetRegression(ModelState& s, qint16 set)
     bool emptied = false;
     // A box that shows the number the pick of the window wrote into it (SelectRange) goes.
     const auto fromWindow = [&](int box, double value, QStringView pattern, double& stored) {
-        auto* edit = MainControl<QLineEdit>(At(boxes, box));
+        auto* edit = MainControl<QLineEdit>(At(inputs.Boxes, box));
         if (edit == nullptr)
             return;
         const std::optional<double> shown = ReadLocaleDouble(edit->text(), Separator());
@@ -233,11 +239,11 @@ void ForgetRegression(ModelState& s, qint16 set)
         emptied = true;
     };
     if (picked >= 0 && picked < windows && std::size_t(picked) < slope.size() && std::size_t(picked) < lag.size()) {
-        fromWindow(fluxBox, slope[std::size_t(picked)], kFmtExponent, flux);
-        fromWindow(fluxBox + 1, lag[std::size_t(picked)], kFmtFixed5, lagTime);
+        fromWindow(inputs.FluxBox, slope[std::size_t(picked)], kFmtExponent, inputs.Flux);
+        fromWindow(inputs.FluxBox + 1, lag[std::size_t(picked)], kFmtFixed5, inputs.LagTime);
     }
     if (emptied) {
-        EmptyResultLabels(results);
+        EmptyResultLabels(inputs.Results);
         e.Dsc = 0;
         e.Dvs = 0;
         e.Kscvs = 0;

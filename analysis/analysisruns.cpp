@@ -28,6 +28,22 @@ double At(const std::vector<double>& values, int i)
     return i >= 0 && std::size_t(i) < values.size() ? values[std::size_t(i)] : 0.0;
 }
 
+// Names the first observed point whose time comes before the time of the point above it, the
+// usual reason why the engine cannot sum areas; empty when the times never decrease.
+QString TimeOutOfOrder(const ModelState& s)
+{
+    const QChar separator = s.DecimalComma == 1 ? QChar(',') : QChar('.');
+    const auto hours = [&](int i) { return FormatGeneralDouble(At(s.TimePoints, i), separator); };
+    for (int i = 1; i < ObservedPointCount(s, 0); ++i)
+        if (At(s.TimePoints, i) < At(s.TimePoints, i - 1))
+            return QStringLiteral("The time of point %1 (%2 h) is earlier than that of point %3 (%4 h).")
+                .arg(i + 1)
+                .arg(hours(i))
+                .arg(i)
+                .arg(hours(i - 1));
+    return {};
+}
+
 }  // namespace
 
 FileResult RunRegression(ModelState& s, qint16 set, const EngineCall& regression)
@@ -135,8 +151,10 @@ FileResult RunCumulativeAuc(ModelState& s, const EngineCall& auc)
     }
     const FileResult run =
         RunExchange([&] { return WritePkAucExchange(s); }, auc, [&] { return ReadPkAucExchange(s); });
-    if (run.ok && !PkAucAnalysed(s))
-        return FileResult::Failure(kCalculationError);
+    if (run.ok && !PkAucAnalysed(s)) {
+        const QString unordered = TimeOutOfOrder(s);
+        return FileResult::Failure(unordered.isEmpty() ? kCalculationError : unordered);
+    }
     return run;
 }
 

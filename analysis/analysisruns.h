@@ -60,8 +60,9 @@ FileResult RunSurfaceProfile(ModelState& state, const EngineCall& surfaceProfile
 QList<QStringList> SurfaceProfileRows(const ModelState& state, QChar separator);
 
 /// Cumulative AUC of transdermal blood concentrations into CumAucA; an empty data set gets
-/// zeros without an engine call. Data the engine cannot analyse (times out of order, a
-/// negative concentration) fail with "Calculation Error!", every area marked -1.
+/// zeros without an engine call. Data the engine cannot analyse fail, every area marked -1:
+/// times out of order with a message naming the first point whose time comes before that of
+/// the point above it, anything else with "Calculation Error!".
 FileResult RunCumulativeAuc(ModelState& state, const EngineCall& auc);
 
 /// @brief Why an analysis cannot run: "Lack of Data Points.", or the caption of the input at

@@ -7,6 +7,7 @@
 #include "skinprofile.h"
 
 #include "captions.h"
+#include "exchangefiles.h"
 #include "fitequation.h"
 #include "graphsettings.h"
 #include "modelstate.h"
@@ -303,6 +304,10 @@ QString LagLine(const ModelState& s, const QString& label, double value)
     return RegressionLine(s, label, value, kFmtFixed5);
 }
 
+// True when the case holds more than one time point: one output time is no run, and one
+// observation encloses no area.
+bool HasTimeSpan(const ModelState& s) { return s.LastTimeIndex > 0; }
+
 // The AUC line of drug `drug` (0 A, 1 B, 2 C) with display factor `f`. Results (AUC, Cmax)
 // keep the significant digits the result pages show: a small AUC is never rounded to 0.
 QString AucLine(const ModelState& s, int drug, double f)
@@ -344,13 +349,20 @@ void WriteNotes(ModelState& s, int k)
     case 1:
         if (dk == kSimulation) {
             note.Visible = qint16(1 - s.SkinParams.Condition);
+            // A case not run, or whose run failed, has no peak and no area: its lines are left
+            // out rather than read as a peak of 0.
+            const bool run = HasTimeSpan(s);
             for (int d = 0; d < 3; ++d) {
-                text[std::size_t(3 * d)] =
+                const std::size_t first = std::size_t(3 * d);
+                if (!run) {
+                    text[first] = text[first + 1] = text[first + 2] = QString();
+                    continue;
+                }
+                text[first] =
                     QStringLiteral("Tmax [h] = ") + FormatGraphNumber(s, s.TmaxValues[std::size_t(d)], kFmtFixed2);
-                text[std::size_t(3 * d + 1)] = QStringLiteral("Cmax ") + BloodConcUnitName[s.BloodConcUnit]
-                                               + QStringLiteral(" = ")
-                                               + FormatGraphNumber(s, s.CmaxValues[std::size_t(d)] * f, kFmtExponent);
-                text[std::size_t(3 * d + 2)] = AucLine(s, d, f);
+                text[first + 1] = QStringLiteral("Cmax ") + BloodConcUnitName[s.BloodConcUnit] + QStringLiteral(" = ")
+                                  + FormatGraphNumber(s, s.CmaxValues[std::size_t(d)] * f, kFmtExponent);
+                text[first + 2] = AucLine(s, d, f);
             }
         } else if (dk == kPharmacokinetics) {
             note.Visible = 1;
@@ -362,7 +374,9 @@ void WriteNotes(ModelState& s, int k)
                               ? CompartmentFitEquation(s, s.DecimalComma == 1 ? QChar(',') : QChar('.'))
                               : QString();
             } else {
-                text[0] = AucLine(s, 0, f);
+                // One observation encloses no area, and times out of order give none (the
+                // engine marks the cumulative AUC as not analysed).
+                text[0] = HasTimeSpan(s) && PkAucAnalysed(s) ? AucLine(s, 0, f) : QString();
             }
         }
         break;

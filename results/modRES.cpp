@@ -9,6 +9,7 @@
 #include "modCASE.h"
 
 #include "captions.h"
+#include "exchangefiles.h"
 #include "graphchoices.h"
 #include "graphvalues.h"
 #include "modelfile.h"
@@ -256,8 +257,9 @@ void ShowObservedAuc()
         list->setCurrentIndex(entry);
     }
     const double auc = AucOverRange(m.CumAucA, m.AucRange[0], m.AucRange[1], false) * BloodConcFactor(m.BloodConcUnit);
+    // Data the engine could not sum (times out of order) have no area: no 0 stands for one.
     if (auto* value = MainControl<QLabel>(QStringLiteral("lbl1E2")))
-        value->setText(FormatExponent(auc));
+        value->setText(PkAucAnalysed(m) ? FormatExponent(auc) : QString());
     if (auto* unit = MainControl<QLabel>(QStringLiteral("lbl1E22(0)")))
         unit->setText(QStringLiteral("AUC ") + AucUnitName[m.BloodConcUnit] + QStringLiteral(":"));
 }

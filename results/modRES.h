@@ -37,7 +37,8 @@ void ShowPeakAucTable();
 void cbo3S_Click(int index);
 // The AUC of the observed mean curve over AucRange on the pharmacokinetic data page (lbl1E2 and
 // its unit label lbl1E22(0)); a start after the end is lowered to the end, and the page's range
-// lists cbo1E2(0) and (1) are made to show the range.
+// lists cbo1E2(0) and (1) are made to show the range. Data without an area (the engine's mark
+// of times out of order) leave lbl1E2 empty.
 void ShowObservedAuc();
 
 // Tab 4: the drug list cbo4S(0) for the case's drugs, drug A and the case's units selected.

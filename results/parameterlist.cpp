@@ -21,7 +21,6 @@ private:
 };
 
 QString E(double value) { return FormatExponent(value); }
-QString F5(double value) { return FormatFixed5(value); }
 
 void WriteModelBlock(ListWriter& w, const ModelState& s)
 {
@@ -213,11 +212,13 @@ constexpr BindingLine kBindingLines[] = {
     {1, false, "Binding Constant to Skin, n [-]", &BindingValues::FreundlichExpSc},
 };
 
+// The constants keep their significant digits, as their page shows them: a Langmuir q of a few
+// 1E-07 mL/mcg is no 0.
 void WriteBindingConstants(ListWriter& w, bool twoLayers, const BindingValues& b)
 {
     for (const BindingLine& line : kBindingLines)
         if (line.Scheme == b.Scheme && line.TwoLayers == twoLayers)
-            w.Line(line.Label, F5(b.*line.Value));
+            w.Line(line.Label, E(b.*line.Value));
 }
 
 void WriteBindingBlock(ListWriter& w, const ModelState& s)

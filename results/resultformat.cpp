@@ -13,6 +13,5 @@ QString FormatResult(double value, QStringView format)
 }
 
 QString FormatExponent(double value) { return FormatResult(value, kFmtExponent); }
-QString FormatFixed5(double value) { return FormatResult(value, kFmtFixed5); }
 QString FormatFixed2(double value) { return FormatResult(value, kFmtFixed2); }
 QString FormatGeneral(double value) { return FormatGeneralDouble(value, ResultDecimalSeparator()); }

@@ -15,9 +15,8 @@ QChar ResultDecimalSeparator();
 
 // `value` in the pattern `format` ("0.00000E+00", "0.00000", "0.00") with that separator.
 QString FormatResult(double value, QStringView format);
-// "0.00000E+00", "0.00000" and "0.00" shortcuts.
+// "0.00000E+00" and "0.00" shortcuts.
 QString FormatExponent(double value);
-QString FormatFixed5(double value);
 QString FormatFixed2(double value);
 // The general text form of a number (at most 15 significant digits, no trailing zeros).
 QString FormatGeneral(double value);

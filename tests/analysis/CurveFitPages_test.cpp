@@ -8,7 +8,6 @@
 #include "texttable.h"
 
 #include "frmGRAPH.h"
-#include "graphpage.h"
 #include "graphstate.h"
 #include "modSPACE.h"
 #include "modelfile.h"
@@ -261,18 +260,6 @@ TEST_F(CurveFitPageTest, ANewCaseHoldsNoNoteOfTheCaseItWasMadeFrom)
          }},
     };
     auto* tabs = Ctl<QTabBar>("tbsD");
-    const auto closeGraphs = [] {
-        for (int kind = 0; kind < kGraphKindCount; ++kind)
-            if (frmGRAPH* window = GraphWindowOf(kind))
-                window->FileClose_Click();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    };
-    const auto noteLines = [](int kind) {
-        QStringList lines;
-        for (const DrawnText& text : GraphWindowOf(kind)->BoxDrawing(kNoteBox).Texts())
-            lines.append(text.Text);
-        return lines;
-    };
     BoxAnswerer answers;
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
@@ -287,10 +274,10 @@ TEST_F(CurveFitPageTest, ANewCaseHoldsNoNoteOfTheCaseItWasMadeFrom)
                 if (!text.isEmpty())
                     source.append(text);
         ASSERT_FALSE(source.isEmpty());
-        const QStringList shownBefore = noteLines(kind);
+        const QStringList shownBefore = DrawnNoteLines(kind);
         const QString sourceName = CaseName(Model().CurrentCase);
         const int sourceTab = tabs->currentIndex();
-        closeGraphs();
+        CloseGraphWindows();
 
         Form().cmdAdd_Click();
         Ctl<QAbstractButton>("optMode(0)")->click();  // Add Data > Simulation
@@ -313,10 +300,10 @@ TEST_F(CurveFitPageTest, ANewCaseHoldsNoNoteOfTheCaseItWasMadeFrom)
         ClickTab(1);
         Click("cmdG(4)");
         ASSERT_NE(GraphWindowOf(kind), nullptr);
-        const QStringList shownAfter = noteLines(kind);
+        const QStringList shownAfter = DrawnNoteLines(kind);
         for (const QString& line : source)
             EXPECT_EQ(shownAfter.count(line), shownBefore.count(line)) << line.toStdString();
-        closeGraphs();
+        CloseGraphWindows();
     }
     EXPECT_EQ(answers.Texts(), QStringList());
 }

@@ -11,6 +11,7 @@
 #include "modelstate.h"
 #include "observedtable.h"
 
+#include "../graphs/graphwindows.h"
 #include "../parameters/LayoutCheck.h"
 
 #include <QAbstractButton>

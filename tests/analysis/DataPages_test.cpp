@@ -496,6 +496,98 @@ TEST_F(DataPageTest, OnlyTheUsersPickOfAWindowChangesTheAnalysisBoxes)
     EXPECT_TRUE(Ctl<QLabel>("lbl4E0(1)")->text().isEmpty());
 }
 
+// The graphs' note tells the flux and lag time the Analysis boxes show, straight after the
+// regression and after every pick of a window, with no other page shown in between: in the case,
+// in its graph file and in the graph window.
+TEST_F(DataPageTest, TheNoteTellsTheFluxAndLagTimeOfTheWindowPicked)
+{
+    struct Row {
+        const char* what;
+        DataCaseChoice choice;
+        int set;
+        const char* boxes;
+        int fluxBox;   // the lag time's box follows it
+        int noteLine;  // the flux's line; the lag time's follows it
+        const char* fluxLabel;
+        const char* lagLabel;
+    };
+    const Row rows[] = {
+        {"one layer",
+         {0, 0},
+         0,
+         "txt4E0",
+         1,
+         0,
+         "Steady-State Flux Across Skin [mcg/cm2/h]",
+         "Time Lag Across Skin [h]"},
+        {"stripped skin",
+         {0, 1},
+         1,
+         "txt4E1",
+         4,
+         2,
+         "Steady-State Flux Across Stripped Skin [mcg/cm2/h]",
+         "Time Lag Across Stripped Skin [h]"},
+    };
+    QTemporaryDir temporary;
+    const QString shots = layoutcheck::ShotFolder(temporary);
+    BoxAnswerer answers;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        const bool second = r.set == 1;
+        const auto name = [](const char* base, int index) { return frmSPACE::ElementName(base, index); };
+        Form().cmdAdd_Click();
+        OpenDataCase(r.choice);
+        Paste(second ? "msgE(1)" : "msgE(0)", 0, kX, Rows(Times(0.5, 12), CrankAmount));
+        ClickTab(second ? 3 : 1);
+        Ctl<QRadioButton>(second ? "opt3E(0)" : "opt1E0(0)")->click();
+        Ctl<UpDown>(second ? "upd3E" : "upd1E0")->setValue(5);
+        auto* list = Ctl<QListWidget>(second ? "lst3E" : "lst1E0");
+        const auto expected = [&] {
+            return QStringList{
+                QString::fromLatin1(r.fluxLabel) + " = " + Ctl<QLineEdit>(name(r.boxes, r.fluxBox))->text(),
+                QString::fromLatin1(r.lagLabel) + " = " + Ctl<QLineEdit>(name(r.boxes, r.fluxBox + 1))->text()};
+        };
+        const auto noteOf = [&](const ModelState& state) {
+            const auto& text = state.GraphNote[0].Text;
+            return QStringList{text[std::size_t(r.noteLine)], text[std::size_t(r.noteLine + 1)]};
+        };
+        struct Step {
+            const char* what;
+            std::function<void()> act;
+        };
+        const Step steps[] = {
+            {"the regression", [&] { Ctl<QPushButton>(second ? "cmd3E" : "cmd1E0")->click(); }},
+            {"a pick late in the data", [&] { list->setCurrentRow(16); }},
+            {"a pick within the lag", [&] { list->setCurrentRow(0); }},
+        };
+        QStringList before;
+        for (const Step& step : steps) {
+            SCOPED_TRACE(step.what);
+            step.act();
+            const QStringList boxes = expected();
+            ASSERT_NE(boxes, before);  // each step brings another window's values
+            before = boxes;
+            EXPECT_EQ(noteOf(Model()), boxes);
+
+            Ctl<QPushButton>(second ? "cmdG(5)" : "cmdG(4)")->click();
+            ModelState filed = Model();
+            ASSERT_TRUE(
+                ReadCaseGraphSettings(filed, MakeTabFilePaths(Model(), CaseName(Model().CurrentCase)).GraphPath));
+            EXPECT_EQ(noteOf(filed), boxes);
+            ASSERT_NE(GraphWindowOf(0), nullptr);
+            const QStringList drawn = DrawnNoteLines(0);
+            for (const QString& line : boxes)
+                EXPECT_TRUE(drawn.contains(line)) << line.toStdString();
+            GraphWindowOf(0)->resize(900, 900);
+            EXPECT_TRUE(GraphWindowOf(0)->grab().save(
+                QDir(shots).filePath(QStringLiteral("note_%1_%2.png").arg(r.what, step.what).replace(' ', '_'))));
+            CloseGraphWindows();
+        }
+    }
+    EXPECT_EQ(answers.Texts(), QStringList());
+}
+
 TEST_F(DataPageTest, RegressionWithoutEnoughPointsSaysSo)
 {
     OpenDataCase({0, 0});
@@ -580,6 +672,54 @@ TEST_F(DataPageTest, TheAucOfEveryIntervalKeepsItsDigits)
         const QString label = Ctl<QLabel>("lbl1E2")->text();
         EXPECT_NEAR(label.toDouble(), exact, 5e-6 * exact) << label.toStdString();
     }
+}
+
+// A transdermal data case whose Graph page was never shown is saved with the note of the AUC
+// of its whole time span, worked by hand from its trapezoids (linear while the level rises or
+// stays, logarithmic while it falls), or with no AUC line when its data enclose no area.
+TEST_F(DataPageTest, TheNoteOfDataNeverGraphedTellsTheirWholeAuc)
+{
+    struct Row {
+        const char* what;
+        const char* data;
+        const char* line;
+    };
+    const Row rows[] = {
+        // (2 + 6) / 2 x 1 + (6 + 6) / 2 x 2
+        {"rising, then level", "1\t2\n2\t6\n4\t6\n", "AUC (1.00 - 4.00 h) [(mcg/mL)*h] = 1.60000E+01"},
+        // (0 + 10) / 2 x 1 + (10 - 5) / ln 2
+        {"rising, then falling", "0\t0\n1\t10\n2\t5\n", "AUC (0.00 - 2.00 h) [(mcg/mL)*h] = 1.22135E+01"},
+        {"one observation", "1\t2\n", ""},
+        {"a time out of order", "0\t0\n1\t10\n0.5\t5\n", ""},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        Form().cmdAdd_Click();
+        OpenDataCase({2, 0});
+        Paste("msgE(0)", 0, kX, QString::fromLatin1(r.data));
+        QString message;
+        ASSERT_TRUE(Form().SaveCurrentCase(message)) << message.toStdString();
+        ModelState filed = Model();
+        ASSERT_TRUE(ReadCaseGraphSettings(filed, MakeTabFilePaths(Model(), CaseName(Model().CurrentCase)).GraphPath));
+        EXPECT_EQ(filed.GraphNote[1].Text[0], QString::fromLatin1(r.line));
+        EXPECT_EQ(Model().GraphNote[1].Text[0], QString::fromLatin1(r.line));
+    }
+}
+
+// Blood levels whose times go back (30 h, then 3 h) have no AUC: the Graph page names the point
+// whose time does not follow on, and the AUC label shows no number for any interval.
+TEST_F(DataPageTest, ATimeOutOfOrderIsNamedAndGivesNoAuc)
+{
+    OpenDataCase({2, 0});
+    Paste("msgE(0)", 0, kX, QStringLiteral("0\t0\n0.5\t4\n1\t6\n1.5\t7\n30\t1\n3\t6\n4\t5\n"));
+    BoxAnswerer answers;
+    ClickTab(1);
+    EXPECT_EQ(answers.Texts(), QStringList{"The time of point 6 (3 h) is earlier than that of point 5 (30 h)."});
+    EXPECT_EQ(Ctl<QLabel>("lbl1E2")->text(), QString());
+    Ctl<QComboBox>("cbo1E2(0)")->setCurrentIndex(1);
+    Ctl<QComboBox>("cbo1E2(1)")->setCurrentIndex(3);
+    EXPECT_EQ(Ctl<QLabel>("lbl1E2")->text(), QString());
+    EXPECT_EQ(Model().GraphNote[1].Text[0], QString());
 }
 
 TEST_F(DataPageTest, DeconvolutionFillsTheCalculatedDataGrid)

@@ -245,11 +245,13 @@ TEST_F(Analysis, AucOfAnExponentialAndTheWorkedExample)
     EXPECT_NEAR(s.CumAucA[1], 5, 1e-4);
     EXPECT_NEAR(s.CumAucA[2], 12.2135, 1e-4);  // 5 + (10 - 5) / ln 2
 
-    // Times out of order cannot be analysed: the run says so.
+    // Times out of order cannot be analysed: the run names the first point whose time goes
+    // back, and every area is marked as not analysed.
     SetBloodConc({0, 2, 1}, {0, 10, 5});
     const FileResult unordered = RunCumulativeAuc(s, auc);
     EXPECT_FALSE(unordered.ok);
-    EXPECT_EQ(unordered.message, "Calculation Error!");
+    EXPECT_EQ(unordered.message.toStdString(), "The time of point 3 (1 h) is earlier than that of point 2 (2 h).");
+    EXPECT_FALSE(PkAucAnalysed(s));
 
     SetBloodConc({0}, {0});  // no data: no engine call, no area
     ASSERT_TRUE(RunCumulativeAuc(s, NoEngine{&engineCalls}).ok);

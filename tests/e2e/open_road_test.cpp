@@ -3,10 +3,9 @@
 // never a note, a parameter or a maximum of the content it replaced.
 #include "RoadFixture.h"
 
+#include "../graphs/graphwindows.h"
 #include "FitTruths.h"
 #include "GraphButtons.h"
-#include "frmGRAPH.h"
-#include "graphpage.h"
 #include "observedtable.h"
 
 #include "defaults.h"
@@ -87,14 +86,6 @@ protected:
                 if (!text.isEmpty())
                     lines.append(text);
         return lines;
-    }
-
-    static void CloseGraphWindows()
-    {
-        for (int kind = 0; kind < kGraphKindCount; ++kind)
-            if (frmGRAPH* window = GraphWindowOf(kind))
-                window->FileClose_Click();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 };
 
@@ -193,10 +184,7 @@ TEST_F(OpenRoadTest, AnOpenedFileHoldsNoNoteOfTheContentItReplaced)
             cmdG_Click(source.graphKind);
             frmGRAPH* window = GraphWindowOf(source.graphKind);
             ASSERT_NE(window, nullptr);
-            QStringList drawn;
-            for (const DrawnText& text : window->BoxDrawing(kNoteBox).Texts())
-                drawn.append(text.Text);
-            holdsNoneOf(drawn, QStringLiteral("the graph window"));
+            holdsNoneOf(DrawnNoteLines(source.graphKind), QStringLiteral("the graph window"));
             window->grab().save(
                 ShotPath(QStringLiteral("opened_case_note_%1_%2").arg(source.graphKind).arg(opened.mode)));
             CloseGraphWindows();

@@ -6,6 +6,7 @@
 #include "graphs_fixture.h"
 
 #include "captions.h"
+#include "defaults.h"
 #include "graphsettings.h"
 #include "modelfile.h"
 #include "paths.h"
@@ -340,6 +341,7 @@ TEST_F(SeriesPreparation, StepTwoWritesTheSimulationNote)
     ForCase(1, 0);
     s.BloodConcUnit = 1;
     s.AucRange = {0, 2};
+    s.LastTimeIndex = 2;
     s.TimePoints = {0, 1, 2};
     s.CumAucA = {0, 1.5, 4.25};
     s.CumAucB = {0, 0.5};  // shorter than the range: the missing value counts as 0
@@ -440,6 +442,7 @@ TEST_F(SeriesPreparation, StepTwoWritesTheNotesOfTheAnalyses)
          1,
          [](ModelState& c) {
              c.AucRange = {1, 2};
+             c.LastTimeIndex = 2;
              c.TimePoints = {0, 1, 3};
              c.CumAucA = {0, 1, 2.5};
          },
@@ -478,6 +481,7 @@ TEST_F(SeriesPreparation, StepTwoKeepsTheDigitsOfSmallResults)
          1,
          [](ModelState& c) {
              c.AucRange = {1, 2};
+             c.LastTimeIndex = 2;
              c.TimePoints = {0, 47, 48};
              c.CumAucA = {0, 1, 1.0000698045};
          },
@@ -487,6 +491,7 @@ TEST_F(SeriesPreparation, StepTwoKeepsTheDigitsOfSmallResults)
          1,
          [](ModelState& c) {
              c.AucRange = {0, 1};
+             c.LastTimeIndex = 1;
              c.TimePoints = {0, 24};
              c.CumAucA = {0, 0.000231};
              c.TmaxValues = {12, 0, 0, 0};
@@ -518,6 +523,57 @@ TEST_F(SeriesPreparation, StepTwoKeepsTheDigitsOfSmallResults)
     for (const NoteRow& r : rows) {
         SCOPED_TRACE(r.what);
         PrepareNote(r, [&] { s.BloodConcUnit = 1; });
+    }
+}
+
+// A note gives a case's own figures or none: a simulation not run, or whose failed run left
+// no results, has no peak and no area, and observed levels of one point, or whose times go back
+// (the engine marks every area -1), enclose no area. No line reads 0 as if it were a result.
+TEST_F(SeriesPreparation, StepTwoLeavesOutFiguresACaseDoesNotHold)
+{
+    const NoteRow rows[] = {
+        {"a simulation never run", 0, 1, [](ModelState&) {}, {"", "", "", "", "", "", "", "", ""}},
+        {"a simulation whose run failed",
+         0,
+         1,
+         [](ModelState& c) {
+             c.ModelChoice.Metabolism = 1;
+             c.LastTimeIndex = 2;
+             c.TimePoints = {0, 1, 2};
+             c.CumAucA = {0, 1, 2};
+             c.TmaxValues = {1, 2, 0, 0};
+             c.CmaxValues = {0.5, 0.25, 0, 0};
+             c.AucRange = {0, 2};
+             ClearResultArrays(c);
+         },
+         {"", "", "", "", "", "", "", "", ""}},
+        {"levels of one point",
+         3,
+         1,
+         [](ModelState& c) {
+             c.TimePoints = {1};
+             c.BloodConcA = {2};
+             c.CumAucA = {1};
+         },
+         {""}},
+        {"levels whose times go back",
+         3,
+         1,
+         [](ModelState& c) {
+             c.LastTimeIndex = 2;
+             c.AucRange = {0, 2};
+             c.TimePoints = {0, 1, 0.5};
+             c.BloodConcA = {0, 10, 5};
+             c.CumAucA = {-1, -1, -1};
+         },
+         {""}},
+    };
+    for (const NoteRow& r : rows) {
+        SCOPED_TRACE(r.what);
+        PrepareNote(r, [&] {
+            for (QString& line : s.GraphNote[1].Text)
+                line = QStringLiteral("earlier");
+        });
     }
 }
 

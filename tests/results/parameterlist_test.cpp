@@ -248,8 +248,8 @@ TEST_F(ParameterListTest, MetabolitesFollowTheirOwnBindingAndDrugCIsOptional)
     state.MetabolismParams.HasDrugC = 0;
     std::vector<Line> lines = ListOf(state);
     EXPECT_EQ(CountLabel(lines, "Skin Binding Scheme"), 1);
-    EXPECT_EQ(ValueOf(lines, "Binding Constant to Stratum Corneum, p(sc) [-]"), QStringLiteral("0.25000"));
-    EXPECT_EQ(ValueOf(lines, "Binding Constant to Stratum Corneum, K(sc) [-]"), QStringLiteral("1.50000"));
+    EXPECT_EQ(ValueOf(lines, "Binding Constant to Stratum Corneum, p(sc) [-]"), QStringLiteral("2.50000E-01"));
+    EXPECT_EQ(ValueOf(lines, "Binding Constant to Stratum Corneum, K(sc) [-]"), QStringLiteral("1.50000E+00"));
     EXPECT_FALSE(HasLabel(lines, "Reaction Rate Constant (Drug B --> Drug C) [1/s]"));
     EXPECT_FALSE(HasLabel(lines, "+++ Metabolite (Drug C) +++"));
     EXPECT_EQ(CountLabel(lines, "Volume of Distribution, V1 [mL]"), 2);
@@ -260,6 +260,62 @@ TEST_F(ParameterListTest, MetabolitesFollowTheirOwnBindingAndDrugCIsOptional)
     EXPECT_TRUE(HasLabel(lines, "+++ Metabolite (Drug C) +++"));
     EXPECT_EQ(CountLabel(lines, "Binding Constant to Stratum Corneum, p(sc) [-]"), 2);  // drugs A and C
     EXPECT_EQ(CountLabel(lines, "Skin Binding Scheme"), 1);
+}
+
+// Binding constants far below 1 keep their significant digits, for drug A and its metabolites,
+// with either scheme and skin model.
+TEST_F(ParameterListTest, SmallBindingConstantsKeepTheirDigits)
+{
+    state.ModelChoice.Binding = 1;
+    state.ModelChoice.Metabolism = 1;
+    BindingParamsRecord& b = state.BindingParams;
+    b.LangmuirPsc = 1e-7;
+    b.LangmuirQsc = 3e-7;
+    b.LangmuirPvs = 0.5;
+    b.LangmuirQvs = 2.5e-6;
+    b.FreundlichKsc = 1e-7;
+    b.FreundlichExpSc = 0.75;
+    state.MetaboliteParams.BindingScheme = {0, 0};
+    state.MetaboliteParams.LangmuirQsc = {2.5e-6, 0};
+    struct Row {
+        const char* what;
+        qint16 scheme, layers;
+        std::vector<Line> lines;
+    };
+    const Row rows[] = {
+        {"Langmuir, two layers",
+         0,
+         0,
+         {{"Binding Constant to Stratum Corneum, p(sc) [-]", "1.00000E-07"},
+          {"Binding Constant to Stratum Corneum, q(sc) [mL/mcg]", "3.00000E-07"},
+          {"Binding Constant to Viable Skin, p(vs) [-]", "5.00000E-01"},
+          {"Binding Constant to Viable Skin, q(vs) [mL/mcg]", "2.50000E-06"}}},
+        {"Langmuir, one layer",
+         0,
+         1,
+         {{"Binding Constant to Skin, p [-]", "1.00000E-07"}, {"Binding Constant to Skin, q [mL/mcg]", "3.00000E-07"}}},
+        {"Freundlich, two layers",
+         1,
+         0,
+         {{"Binding Constant to Stratum Corneum, K(sc) [-]", "1.00000E-07"},
+          {"Binding Constant to Stratum Corneum, n(sc) [-]", "7.50000E-01"}}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        b.Scheme = r.scheme;
+        state.ModelChoice.SkinLayers = r.layers;
+        const std::vector<Line> lines = ListOf(state);
+        for (const Line& expected : r.lines)
+            EXPECT_EQ(ValueOf(lines, expected.first), expected.second) << expected.first.toStdString();
+    }
+    // Drug B's own q(sc), under the heading of the metabolite: the second q(sc) of the list.
+    b.Scheme = 0;
+    state.ModelChoice.SkinLayers = 0;
+    std::vector<QString> q;
+    for (const Line& line : ListOf(state))
+        if (line.first == QStringLiteral("Binding Constant to Stratum Corneum, q(sc) [mL/mcg]"))
+            q.push_back(line.second);
+    EXPECT_EQ(q, (std::vector<QString>{"3.00000E-07", "2.50000E-06"}));
 }
 
 // The indirect-response model lists its Jusko equation and every constant it is computed

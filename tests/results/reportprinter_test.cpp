@@ -147,6 +147,46 @@ TEST_F(PrintedListTest, PageBreaksFallWhereTheFitRulePutsThem)
     EXPECT_NEAR(pitch, h * pointsPerMm, 0.05);
 }
 
+// Binding constants far below 1 reach the paper with their significant digits, each on the
+// line of its label.
+TEST_F(PrintedListTest, SmallBindingConstantsArePrintedWithTheirDigits)
+{
+    ModelState& m = Model();
+    m.ModelChoice.Binding = 1;
+    m.BindingParams.Scheme = 0;
+    m.BindingParams.LangmuirPsc = 1e-7;
+    m.BindingParams.LangmuirQsc = 3e-7;
+    m.BindingParams.LangmuirPvs = 0.5;
+    m.BindingParams.LangmuirQvs = 2.5e-6;
+    const QString pdf = folder.filePath(QStringLiteral("binding.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    {
+        QPainter painter(&printer);
+        PainterReportPrinter page(painter, printer);
+        page.SetFont(QFont(QStringLiteral("Tahoma"), 9));
+        m.PrintPageHeight = page.PageHeight();
+        ReportPrinterBinding bound(&page);
+        qint16 row = -1;
+        WriteParameterList(kReportToPrinter, row, m);
+    }
+    ASSERT_EQ(PdfPages(pdf), 1);
+    const QString text = PageText(pdf, 1);
+    const std::pair<const char*, const char*> lines[] = {
+        {"Binding Constant to Stratum Corneum, p(sc) [-]", "1.00000E-07"},
+        {"Binding Constant to Stratum Corneum, q(sc) [mL/mcg]", "3.00000E-07"},
+        {"Binding Constant to Viable Skin, p(vs) [-]", "5.00000E-01"},
+        {"Binding Constant to Viable Skin, q(vs) [mL/mcg]", "2.50000E-06"},
+    };
+    for (const auto& [label, value] : lines) {
+        SCOPED_TRACE(label);
+        const QRegularExpression line(QRegularExpression::escape(QString::fromLatin1(label)) + QStringLiteral("\\s+")
+                                      + QRegularExpression::escape(QString::fromLatin1(value)) + QStringLiteral("\\n"));
+        EXPECT_TRUE(text.contains(line)) << text.toStdString();
+    }
+}
+
 TEST_F(PrintedListTest, LinesKeepTheirPlaceWhateverThePainterScale)
 {
     const QString pdf = folder.filePath(QStringLiteral("scaled.pdf"));
