@@ -58,6 +58,20 @@ fixture::ModelCase membraneCase(double outputInterval)
     return c;
 }
 
+// The default two layers on the finest mesh the options offer, 48 h: the fast viable skin
+// halves the step twice before the run. With `langmuir`, saturable binding in both layers,
+// whose bound tightens as the skin fills, so the run watches it after every sub-step.
+fixture::ModelCase twoLayerFineCase(bool langmuir)
+{
+    fixture::ModelCase c;
+    c.meshCount = 50;
+    if (langmuir) {
+        c.binding = 1;
+        c.bindingConst[0] = {4, 1e-3, 4, 1e-3, 0, 0, 0, 0};
+    }
+    return c;
+}
+
 // host 0: the engine's own empty callbacks and no pump; 1: host callbacks, pump reading the
 // clock on every call; 2: the same pump reading it on every 32nd call.
 void runCase(benchmark::State& state, const fixture::ModelCase& c, int host)
@@ -99,6 +113,9 @@ void BM_LargeCase(benchmark::State& state)
     runCase(state, benchcases::largeCase(), static_cast<int>(state.range(0)));
 }
 
+// The argument is 0 without binding, 1 with Langmuir binding.
+void BM_TwoLayerFineMesh(benchmark::State& state) { runCase(state, twoLayerFineCase(state.range(0) != 0), 0); }
+
 // The argument is the output interval in seconds: 3600 (49 output times) or 60 (2881).
 void BM_ResultsBlock(benchmark::State& state) { runCase(state, membraneCase(static_cast<double>(state.range(0))), 0); }
 
@@ -137,6 +154,7 @@ BENCHMARK(BM_AutomaticRegression)->Arg(101)->Arg(201)->Unit(benchmark::kMillisec
 // The argument is the host of runCase; the difference between a host and host 0 is the
 // share of the run spent in the host's callbacks and pump.
 BENCHMARK(BM_DefaultCase)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TwoLayerFineMesh)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LargeCase)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 BENCHMARK_MAIN();

@@ -66,6 +66,7 @@ public:
     void cut() { m_ahead = 0.0; }
 
     Test test() const { return m_test; }
+    double limit() const { return m_limit; }
     bool stable() const { return m_stable; }
     BoundPlace place() const { return m_place; }
 
@@ -125,8 +126,11 @@ public:
             surfaceCoupling = 1.0 / st.in.matrixPartition;
         }
         addLayer1(chain, s, surfaceCoupling);
-        if (!st.oneLayer) {
-            addInterface(chain, s);
+        if (!st.oneLayer && chain.test() == Test::RowSums) {
+            addInterfaceAndLayer2RowSums(chain, s);
+        } else if (!st.oneLayer) {
+            const InterfaceRow in = interfaceRow(s);
+            chain.add(in.self, in.back, in.ahead, BoundPlace{s, kLayer1Part});
             addLayer2(chain, s);
         }
         if (s == 0 && m_removed)
@@ -255,8 +259,12 @@ private:
             chain.cut();  // the sink
     }
 
-    // The interface node of two layers, its viable-skin side held at the partition ratio.
-    void addInterface(Chain& chain, int s) const
+    // The interface node of two layers, its viable-skin side held at the partition ratio: its
+    // rate's dependence on itself, on the last stratum corneum node and on the first viable-skin node.
+    struct InterfaceRow {
+        double self, back, ahead;
+    };
+    InterfaceRow interfaceRow(int s) const
     {
         const SimulationState& st = m_st;
         const std::size_t si = static_cast<std::size_t>(s);
@@ -267,27 +275,39 @@ private:
         const double h2 = st.h2;
         const double in1 = st.iontophoresis ? speed1(s) : 0.0;
         const double out2 = st.iontophoresis ? m_pecletVs : 0.0;
-        const double self = std::fabs(d1 / (h1 * h1) + d2 / (ksc * h1 * h2) + out2 / (ksc * h1));
-        const double ahead = d2 / (h1 * h2);
-        const double scale = chain.test() == Test::RowSums ? viableSkinScale(s) : 1.0;
-        chain.add(self, std::fabs(d1 / (h1 * h1) + in1 / h1), ahead / scale, BoundPlace{s, kLayer1Part});
+        return {std::fabs(d1 / (h1 * h1) + d2 / (ksc * h1 * h2) + out2 / (ksc * h1)),
+                std::fabs(d1 / (h1 * h1) + in1 / h1), d2 / (h1 * h2)};
     }
 
-    // The row sums take the viable skin on a scale σ times that of the interface node: a
-    // similarity of the equations, which moves no eigenvalue. With σ = √(a_IV / a_VI) the
-    // interface's term on the first viable-skin node and that node's term on the interface
-    // become their geometric mean; unscaled, the interface's row would fail the sum wherever
-    // the viable skin is much faster than the stratum corneum, though no mode grows.
-    double viableSkinScale(int s) const
+    // The interface and the viable skin by their row sums. The viable skin is taken on a scale σ
+    // times that of the interface node: a similarity of the equations, which moves no eigenvalue
+    // but divides the interface's term on the first viable-skin node by σ and multiplies that
+    // node's term on the interface by σ. The viable skin is often much faster than the stratum
+    // corneum, and unscaled the interface's row would fail where no mode grows; σ is chosen in
+    // the middle of the range in which both rows keep within the limit, when there is one.
+    void addInterfaceAndLayer2RowSums(Chain& chain, int s) const
     {
         const SimulationState& st = m_st;
         const std::size_t si = static_cast<std::size_t>(s);
-        const double d2 = st.layer2DiffRatio[si];
-        const double towardsViable = d2 / (st.h1 * st.h2);
-        const double towardsInterface =
-            std::fabs(d2 / (st.h2 * st.h2) + m_pecletVs / st.h2) / st.interfacePartition[si];
-        const double sigma = std::sqrt(towardsViable / towardsInterface);
-        return std::isfinite(sigma) && sigma > 0.0 ? sigma : 1.0;
+        const InterfaceRow in = interfaceRow(s);
+        const double diffusion = st.layer2DiffRatio[si] / (st.h2 * st.h2);
+        const double upwind = m_pecletVs / st.h2;
+        const double loss = st.metabolism || st.clearance ? largestLoss(s) : 0.0;
+        const double slow = largestSlowing(st.layerBinding[si][1], st.layer2[si]);
+        const double neighbour = std::fabs(diffusion + upwind) * slow;
+        // Every viable-skin row but for its term on the node before it.
+        const double rest = (std::fabs(2.0 * diffusion + upwind) + loss + diffusion) * slow;
+        const double towardsInterface = neighbour / st.interfacePartition[si];
+        const double roomInterface = chain.limit() - in.self - in.back;
+        const double roomViable = chain.limit() - rest;
+        double sigma = std::sqrt(in.ahead / towardsInterface);
+        if (roomInterface > 0.0 && roomViable > 0.0)
+            sigma = std::sqrt(in.ahead / roomInterface * (roomViable / towardsInterface));
+        if (!(std::isfinite(sigma) && sigma > 0.0))
+            sigma = 1.0;
+        chain.add(in.self, in.back, in.ahead / sigma, BoundPlace{s, kLayer1Part});
+        chain.add(rest + std::max(neighbour, sigma * towardsInterface), 0.0, 0.0, BoundPlace{s, kLayer2Part});
+        chain.cut();  // the sink
     }
 
     // Layer 2 from the interface down to the sink (its nodes are numbered from the bottom).
@@ -300,20 +320,13 @@ private:
         const double diffusion = st.layer2DiffRatio[si] / (st.h2 * st.h2);
         const double upwind = m_pecletVs / st.h2;
         const double interface = 1.0 / st.interfacePartition[si];
-        const BoundPlace place{s, kLayer2Part};
         const bool losing = st.metabolism || st.clearance;
-        if (chain.test() == Test::RowSums) {
-            const double rows = std::fabs(2.0 * diffusion + upwind) + (losing ? largestLoss(s) : 0.0)
-                                + std::fabs(diffusion + upwind) * std::max(1.0, viableSkinScale(s) * interface)
-                                + diffusion;
-            chain.add(rows * largestSlowing(b, f), 0.0, 0.0, place);
-        } else {
-            for (int j = st.n; j >= 2; --j) {
-                const double slow = slowing(b, f, static_cast<std::size_t>(j));
-                const double k = losing ? loss(s, j) : 0.0;
-                const double back = std::fabs(diffusion + upwind) * slow * (j == st.n ? interface : 1.0);
-                chain.add(std::fabs(2.0 * diffusion + upwind + k) * slow, back, diffusion * slow, place);
-            }
+        for (int j = st.n; j >= 2; --j) {
+            const double slow = slowing(b, f, static_cast<std::size_t>(j));
+            const double k = losing ? loss(s, j) : 0.0;
+            const double back = std::fabs(diffusion + upwind) * slow * (j == st.n ? interface : 1.0);
+            chain.add(std::fabs(2.0 * diffusion + upwind + k) * slow, back, diffusion * slow,
+                      BoundPlace{s, kLayer2Part});
         }
         chain.cut();  // the sink
     }
