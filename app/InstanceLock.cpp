@@ -8,6 +8,7 @@
 #include <QSysInfo>
 
 #include <cerrno>
+#include <climits>
 
 #include <fcntl.h>
 #include <signal.h>
@@ -19,11 +20,50 @@ namespace {
 // True when process `pid` exists on this machine (one owned by another user included).
 bool ProcessExists(qint64 pid) { return pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno == EPERM); }
 
-// Removes the lock file `path` that no program is proved to hold. QLockFile first locks the file
-// itself, so that a program still holding it keeps it, and that needs the file open for writing.
-// A lock this user may not write (mode 000, or read-only) cannot be checked so: old and without
-// an owner anybody can read, it proves nothing, and is removed directly when the folder allows.
-bool RemoveStaleLock(QLockFile& lock, const QString& path)
+enum class LockUse { Free, Held, Unknown };
+
+// Whether a process holds a lock on the file of inode `inode`, by the kernel's table of file
+// locks `table` ("/proc/locks": a line per lock, or per process waiting for one, that names its
+// file as MAJOR:MINOR:INODE, the device numbers in hex). QLockFile takes an flock lock, which
+// the table lists for as long as the program runs. The device is not compared: on some file
+// systems (btrfs subvolumes, overlays) stat reports another device than the table shows, and a
+// lock taken on a file of the same inode elsewhere only keeps a lock this start cannot open.
+LockUse LockTableUse(const QString& table, ino_t inode)
+{
+    QFile file(table);
+    if (!file.open(QIODevice::ReadOnly))
+        return LockUse::Unknown;
+    const QByteArray text = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return LockUse::Unknown;
+    for (const QByteArray& field : text.simplified().split(' ')) {
+        const QList<QByteArray> parts = field.split(':');
+        if (parts.size() != 3)
+            continue;
+        bool major = false;
+        bool minor = false;
+        bool number = false;
+        parts[0].toUInt(&major, 16);
+        parts[1].toUInt(&minor, 16);
+        if (parts[2].toULongLong(&number) == inode && major && minor && number)
+            return LockUse::Held;
+    }
+    return LockUse::Free;
+}
+
+// True when the kernel's table of file locks `table` shows a process holding the file `path`.
+bool LockHeld(const QString& table, const QString& path)
+{
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 && LockTableUse(table, info.st_ino) == LockUse::Held;
+}
+
+// Removes the lock file `path` that no program holds. QLockFile first locks the file itself, so
+// that a program still holding it keeps it, and that needs the file open for writing. A lock
+// this user may not write (mode 000, or another user's lock of mode 600) cannot be checked so:
+// it is removed directly, when the folder allows, only if the kernel's table of file locks
+// `lockTable` shows that no process holds it.
+bool RemoveStaleLock(QLockFile& lock, const QString& path, const QString& lockTable)
 {
     if (lock.removeStaleLockFile())
         return true;
@@ -36,12 +76,40 @@ bool RemoveStaleLock(QLockFile& lock, const QString& path)
         ::close(fd);  // it opens for writing: QLockFile found it held, or the folder read-only
         return false;
     }
-    return (errno == EACCES || errno == EPERM) && ::unlink(name.constData()) == 0;
+    if ((errno != EACCES && errno != EPERM) || LockTableUse(lockTable, info.st_ino) != LockUse::Free)
+        return false;
+    // The file removed is the one found free, not a lock that a start has made since.
+    struct stat now {};
+    return ::lstat(name.constData(), &now) == 0 && now.st_dev == info.st_dev && now.st_ino == info.st_ino
+           && ::unlink(name.constData()) == 0;
+}
+
+// Why the lock file `path`, whose owner is not known to run here, holds the start back, and
+// what the user can do. `readable` tells whether its owner on computer `host` could be read.
+QString HeldBackReason(const QString& path, const QString& lockTable, bool readable, bool here, const QString& host)
+{
+    const QString file = QDir::toNativeSeparators(path);
+    if (LockHeld(lockTable, path))
+        return QStringLiteral("The lock file\n%1\nis held by a program that runs on this computer, perhaps PERM-SIM "
+                              "started from this folder by another user. Start PERM-SIM again when that program has "
+                              "ended.")
+            .arg(file);
+    if (readable && !here)
+        return QStringLiteral("PERM-SIM seems to run from this folder on the computer \"%1\": the lock file\n%2\nsays "
+                              "so. If PERM-SIM does not run there, delete that file and start PERM-SIM again.")
+            .arg(host, file);
+    return QStringLiteral("The lock file\n%1\nholds PERM-SIM back, but the program that wrote it cannot be found on "
+                          "this computer. If no PERM-SIM runs from this folder, delete that file and start PERM-SIM "
+                          "again.")
+        .arg(file);
 }
 
 }  // namespace
 
-InstanceLock::InstanceLock(std::chrono::milliseconds unreadableLockAge) : m_unreadableLockAge(unreadableLockAge) {}
+InstanceLock::InstanceLock(std::chrono::milliseconds unreadableLockAge, const QString& lockTable)
+    : m_unreadableLockAge(unreadableLockAge), m_lockTable(lockTable)
+{
+}
 
 InstanceLock::~InstanceLock() = default;
 
@@ -67,19 +135,10 @@ InstanceLock::Result InstanceLock::Acquire(const QString& folder)
         const QDateTime written = QFileInfo(path).lastModified();
         const bool old = written.isValid()
                          && written.msecsTo(QDateTime::currentDateTime()) >= qint64(m_unreadableLockAge.count());
-        if (!readable && old && RemoveStaleLock(*lock, path))
+        if (!readable && old && RemoveStaleLock(*lock, path, m_lockTable))
             lock->tryLock(0);
         if (!lock->isLocked()) {
-            const QString file = QDir::toNativeSeparators(path);
-            m_reason = readable && !here
-                           ? QStringLiteral("PERM-SIM seems to run from this folder on the computer \"%1\": the lock "
-                                            "file\n%2\nsays so. If PERM-SIM does not run there, delete that file "
-                                            "and start PERM-SIM again.")
-                                 .arg(host, file)
-                           : QStringLiteral("The lock file\n%1\nholds PERM-SIM back, but the program that wrote it "
-                                            "cannot be found on this computer. If no PERM-SIM runs from this folder, "
-                                            "delete that file and start PERM-SIM again.")
-                                 .arg(file);
+            m_reason = HeldBackReason(path, m_lockTable, readable, here, host);
             return Result::Unconfirmed;
         }
     }
