@@ -20,6 +20,53 @@ namespace {
 // True when process `pid` exists on this machine (one owned by another user included).
 bool ProcessExists(qint64 pid) { return pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno == EPERM); }
 
+// The file name of the program that the process of procfs folder `process` runs; empty when the
+// process is gone or this user may not see its program.
+QByteArray ProgramName(const QByteArray& process)
+{
+    char target[PATH_MAX];
+    const ssize_t size = ::readlink((process + "/exe").constData(), target, sizeof target);
+    if (size <= 0)
+        return {};
+    QByteArray path(target, size);
+    // A program whose file was replaced while it runs (by a new build) is still that program.
+    const QByteArrayView replaced(" (deleted)");
+    if (path.endsWith(replaced))
+        path.chop(replaced.size());
+    return path.mid(path.lastIndexOf('/') + 1);
+}
+
+// The user that the process of procfs folder `process` runs as (its effective user), read from its
+// status, which anybody may read whoever the process belongs to; -1 when the process is gone.
+uid_t ProcessUser(const QByteArray& process)
+{
+    QFile status(QFile::decodeName(process + "/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return uid_t(-1);
+    // "Uid:" is followed by the real, effective, saved and file-system user.
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (!line.startsWith("Uid:"))
+            continue;
+        bool ok = false;
+        const uid_t user = line.mid(4).simplified().split(' ').value(1).toUInt(&ok);
+        return ok ? user : uid_t(-1);
+    }
+    return uid_t(-1);
+}
+
+// True when process `pid` runs this program as this user: the one owner of a lock that ends a
+// start without a word, since the user already has the program's window.
+bool OwnProgramRuns(qint64 pid)
+{
+    if (pid <= 0)
+        return false;
+    const QByteArray process = "/proc/" + QByteArray::number(pid);
+    if (ProcessUser(process) != ::geteuid())
+        return false;
+    const QByteArray name = ProgramName(process);
+    return !name.isEmpty() && name == ProgramName("/proc/self");
+}
+
 enum class LockUse { Free, Held, Unknown };
 
 // Whether a process holds a lock on the file of inode `inode`, by the kernel's table of file
@@ -84,9 +131,10 @@ bool RemoveStaleLock(QLockFile& lock, const QString& path, const QString& lockTa
            && ::unlink(name.constData()) == 0;
 }
 
-// Why the lock file `path`, whose owner is not known to run here, holds the start back, and
-// what the user can do. `readable` tells whether its owner on computer `host` could be read.
-QString HeldBackReason(const QString& path, const QString& lockTable, bool readable, bool here, const QString& host)
+// Why the lock file `path`, which is not this user's running program, holds the start back, and
+// what the user can do. `readable` tells whether its owner `pid` on computer `host` could be read.
+QString HeldBackReason(const QString& path, const QString& lockTable, bool readable, bool here, const QString& host,
+                       qint64 pid)
 {
     const QString file = QDir::toNativeSeparators(path);
     if (LockHeld(lockTable, path))
@@ -98,6 +146,12 @@ QString HeldBackReason(const QString& path, const QString& lockTable, bool reada
         return QStringLiteral("PERM-SIM seems to run from this folder on the computer \"%1\": the lock file\n%2\nsays "
                               "so. If PERM-SIM does not run there, delete that file and start PERM-SIM again.")
             .arg(host, file);
+    if (readable && ProcessExists(pid))
+        return QStringLiteral(
+                   "The lock file\n%1\nholds PERM-SIM back: the process it names runs on this computer, "
+                   "but it is not PERM-SIM started by you. If no PERM-SIM runs from this folder, delete that "
+                   "file and start PERM-SIM again.")
+            .arg(file);
     return QStringLiteral("The lock file\n%1\nholds PERM-SIM back, but the program that wrote it cannot be found on "
                           "this computer. If no PERM-SIM runs from this folder, delete that file and start PERM-SIM "
                           "again.")
@@ -129,8 +183,8 @@ InstanceLock::Result InstanceLock::Acquire(const QString& folder)
         QString program;
         const bool readable = lock->getLockInfo(&pid, &host, &program);
         const bool here = readable && (host.isEmpty() || host == QSysInfo::machineHostName());
-        // The lock file would have been taken over had its owner been gone from this machine.
-        if (here && ProcessExists(pid))
+        // This user's program runs from the folder: the user has its window already.
+        if (here && OwnProgramRuns(pid))
             return Result::HeldElsewhere;
         const QDateTime written = QFileInfo(path).lastModified();
         const bool old = written.isValid()
@@ -138,7 +192,7 @@ InstanceLock::Result InstanceLock::Acquire(const QString& folder)
         if (!readable && old && RemoveStaleLock(*lock, path, m_lockTable))
             lock->tryLock(0);
         if (!lock->isLocked()) {
-            m_reason = HeldBackReason(path, m_lockTable, readable, here, host);
+            m_reason = HeldBackReason(path, m_lockTable, readable, here, host, pid);
             return Result::Unconfirmed;
         }
     }

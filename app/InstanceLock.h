@@ -13,8 +13,9 @@ class QLockFile;
 // cannot be read (empty, garbled, or a file this user may not read) is taken over once it is
 // older than the time a start takes to write it and the kernel's table of file locks shows that
 // no process holds it (removed even when this user may not write it, if the folder allows).
-// A younger one, one a process holds, and one written on another machine (whose program this
-// one cannot see) hold the start back with the reason told.
+// Only this user's own running program ends a second start without a word; every other lock
+// that stays (a younger one, one a process holds, one naming a process that is not this user's
+// program, one written on another machine) holds the start back with the reason told.
 class InstanceLock {
 public:
     // Longest a starting program takes between making its lock file and writing its owner.
@@ -33,8 +34,8 @@ public:
 
     enum class Result {
         Acquired,       // this process is the folder's one instance
-        HeldElsewhere,  // another running instance on this machine holds the folder
-        Unconfirmed,    // a lock whose owner cannot be confirmed holds the folder; see Reason()
+        HeldElsewhere,  // this user's program runs from the folder on this machine
+        Unconfirmed,    // any other lock holds the folder back; see Reason()
         Unavailable,    // no lock could be made (for example a folder without write access)
     };
     // Takes the lock of `folder`; a lock this object held before is given up on success.

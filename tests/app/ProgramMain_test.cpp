@@ -489,22 +489,29 @@ private:
     State m_state = State::Failed;
 };
 
-// A lock that another user's program holds is neither taken over nor a reason to end in silence:
-// the start is held back with the file named, and the file stays. Only root can make the
-// processes and files of another user; the start itself runs as an ordinary user.
-TEST(InstanceLockFiles, ALockThatAnotherUsersProgramHoldsIsKeptAndNamed)
+// A lock that another user's program holds, or that names a live process which is not this
+// user's program, is neither taken over nor a reason to end in silence: the start is held back
+// with the file named, and the file stays. Only root can make the processes and files of another
+// user; the start itself runs as an ordinary user.
+TEST(InstanceLockFiles, ALockThatIsNotThisUsersRunningProgramIsKeptAndNamed)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "only root can start a process, and make a file, of another user";
     using namespace std::chrono_literals;
     using Result = InstanceLock::Result;
+    // A live process of this user that is not the program: the number of a crashed run reused.
+    QProcess unrelated;
+    unrelated.start(QStringLiteral("cat"), {});
+    ASSERT_TRUE(unrelated.waitForStarted(kProcessStepMs));
     struct Row {
         const char* name;
-        bool held;  // another user's program holds the lock, which names it
+        bool held;  // another user's program holds the lock, which names it; else it names `unrelated`
         mode_t mode;
     };
     const Row rows[] = {
         {"another user's program holds it, mode 600", true, 0600},
+        {"another user's program holds it, mode 644", true, 0644},
+        {"another user's lock names a live process that is not the program", false, 0644},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
@@ -515,7 +522,7 @@ TEST(InstanceLockFiles, ALockThatAnotherUsersProgramHoldsIsKeptAndNamed)
         const QString path = folder.filePath(QStringLiteral("PERM_SIM.lock"));
         const QByteArray name = QFile::encodeName(path);
         std::optional<ForeignLockHolder> holder;
-        qint64 named = 0;
+        qint64 named = unrelated.processId();
         if (r.held) {
             holder.emplace(path, r.mode);
             if (holder->state() == ForeignLockHolder::State::NoOtherUser)
@@ -545,6 +552,8 @@ TEST(InstanceLockFiles, ALockThatAnotherUsersProgramHoldsIsKeptAndNamed)
         EXPECT_EQ(after.st_ino, before.st_ino);
         EXPECT_EQ(after.st_mode & 07777, r.mode);
     }
+    unrelated.kill();
+    unrelated.waitForFinished(kProcessStepMs);
 }
 
 // The start itself: a lock that proves nothing is either taken over or named to the user,
