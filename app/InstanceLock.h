@@ -10,25 +10,32 @@ class QLockFile;
 
 // @brief Holds the lock file "PERM_SIM.lock" in a program folder while the program runs.
 // A lock left behind by a program that no longer runs is taken over. A lock whose owner
-// cannot be read (empty, garbled, or a file this user may not read) proves nothing once it is
-// older than the time a start takes to write it, and is taken over then (removed even when this
-// user may not write it, if the folder allows); a younger one, and one written on another
-// machine (whose program this one cannot see), hold the start back with the reason told.
+// cannot be read (empty, garbled, or a file this user may not read) is taken over once it is
+// older than the time a start takes to write it and the kernel's table of file locks shows that
+// no process holds it (removed even when this user may not write it, if the folder allows).
+// Only this user's own running program ends a second start without a word; every other lock
+// that stays (a younger one, one a process holds, one naming a process that is not this user's
+// program, one written on another machine) holds the start back with the reason told.
 class InstanceLock {
 public:
     // Longest a starting program takes between making its lock file and writing its owner.
     static constexpr std::chrono::seconds kUnreadableLockAge{10};
 
-    // `unreadableLockAge` is the age from which a lock without a readable owner is taken over.
-    explicit InstanceLock(std::chrono::milliseconds unreadableLockAge = kUnreadableLockAge);
+    // The kernel's table of the file locks that processes hold.
+    static constexpr const char* kLockTable = "/proc/locks";
+
+    // `unreadableLockAge` is the age from which a lock without a readable owner is taken over;
+    // `lockTable` is the file read for the locks that processes hold, in the kernel's format.
+    explicit InstanceLock(std::chrono::milliseconds unreadableLockAge = kUnreadableLockAge,
+                          const QString& lockTable = QString::fromLatin1(kLockTable));
     ~InstanceLock();
     InstanceLock(const InstanceLock&) = delete;
     InstanceLock& operator=(const InstanceLock&) = delete;
 
     enum class Result {
         Acquired,       // this process is the folder's one instance
-        HeldElsewhere,  // another running instance on this machine holds the folder
-        Unconfirmed,    // a lock whose owner cannot be confirmed holds the folder; see Reason()
+        HeldElsewhere,  // this user's program runs from the folder on this machine
+        Unconfirmed,    // any other lock holds the folder back; see Reason()
         Unavailable,    // no lock could be made (for example a folder without write access)
     };
     // Takes the lock of `folder`; a lock this object held before is given up on success.
@@ -40,6 +47,7 @@ public:
 
 private:
     std::chrono::milliseconds m_unreadableLockAge;
+    QString m_lockTable;
     std::unique_ptr<QLockFile> m_lock;
     QString m_reason;
 };

@@ -29,13 +29,21 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <functional>
+#include <optional>
+#include <utility>
 
+#include <fcntl.h>
+#include <grp.h>
+#include <sys/file.h>
 #include <sys/fsuid.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/types.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -314,28 +322,48 @@ private:
     bool m_switched = false;
 };
 
+// What `lock` gives a start in `folder` by an ordinary user: its result and the reason told;
+// none when root could not take the ordinary identity.
+using OrdinaryStart = std::pair<InstanceLock::Result, QString>;
+std::optional<OrdinaryStart> AcquireAsOrdinaryUser(InstanceLock& lock, const QString& folder)
+{
+    const OrdinaryFileUser ordinary;
+    if (!ordinary.Ordinary())
+        return std::nullopt;
+    const InstanceLock::Result result = lock.Acquire(folder);
+    return OrdinaryStart{result, lock.Reason()};
+}
+
 // A lock nobody may read proves no owner either: old, it is taken over, whether or not this user
-// may write it, as long as the folder is writable; a young one, or one in a folder this user
-// cannot change, holds the start back with the file named and stays.
-TEST(InstanceLockFiles, AnOldLockThisUserMayNotOpenIsTakenOverWhereTheFolderAllows)
+// may write it, as long as the folder is writable and the kernel's table of file locks shows that
+// no process holds it; a young one, one a process holds, one in a folder this user cannot
+// change, and one whose holders cannot be read holds the start back with the file named and stays.
+TEST(InstanceLockFiles, AnOldLockThisUserMayNotOpenIsTakenOverWhereNothingHoldsIt)
 {
     using namespace std::chrono_literals;
     using Result = InstanceLock::Result;
     const QByteArray owner = "4242\nPERM_SIM\n" + QSysInfo::machineHostName().toUtf8() + "\n";
+    // The locks processes hold: the kernel's table, without or with this test holding the lock
+    // file; a table written to list other files only; or no table to read.
+    enum class Table { Kernel, KernelHeldHere, OtherFiles, Missing };
     struct Row {
         const char* name;
         mode_t lockMode;
         QByteArray content;
         std::chrono::seconds age;
         mode_t folderMode;
+        Table table;
         Result expected;
     };
     const Row rows[] = {
-        {"mode 000, old", 0000, owner, 48h, 0777, Result::Acquired},
-        {"mode 000, being written", 0000, owner, 0s, 0777, Result::Unconfirmed},
-        {"mode 000, old, folder read-only", 0000, owner, 48h, 0555, Result::Unconfirmed},
-        {"write-only, old", 0222, owner, 48h, 0777, Result::Acquired},
-        {"read-only, garbled, old", 0444, "\x01\xff not a lock", 48h, 0777, Result::Acquired},
+        {"mode 000, old", 0000, owner, 48h, 0777, Table::Kernel, Result::Acquired},
+        {"mode 000, being written", 0000, owner, 0s, 0777, Table::Kernel, Result::Unconfirmed},
+        {"mode 000, old, folder read-only", 0000, owner, 48h, 0555, Table::Kernel, Result::Unconfirmed},
+        {"write-only, old", 0222, owner, 48h, 0777, Table::Kernel, Result::Acquired},
+        {"read-only, garbled, old", 0444, "\x01\xff not a lock", 48h, 0777, Table::Kernel, Result::Acquired},
+        {"mode 000, old, held", 0000, owner, 48h, 0777, Table::KernelHeldHere, Result::Unconfirmed},
+        {"mode 000, old, other files held", 0000, owner, 48h, 0777, Table::OtherFiles, Result::Acquired},
+        {"mode 000, old, no lock table", 0000, owner, 48h, 0777, Table::Missing, Result::Unconfirmed},
     };
     const auto modeOf = [](const QString& path) {
         struct stat info {};
@@ -347,17 +375,32 @@ TEST(InstanceLockFiles, AnOldLockThisUserMayNotOpenIsTakenOverWhereTheFolderAllo
         ASSERT_TRUE(folder.isValid());
         const QString path = folder.filePath(QStringLiteral("PERM_SIM.lock"));
         WriteLockFile(folder.path(), r.content, r.age);
+        QString table = QString::fromLatin1(InstanceLock::kLockTable);
+        QFile holding(path);
+        if (r.table == Table::KernelHeldHere) {
+            // Held as the program holds its lock, before this user may no longer open it.
+            ASSERT_TRUE(holding.open(QIODevice::ReadOnly));
+            ASSERT_EQ(::flock(holding.handle(), LOCK_EX | LOCK_NB), 0);
+        } else if (r.table != Table::Kernel) {
+            table = folder.filePath(QStringLiteral("locks"));
+        }
+        if (r.table == Table::OtherFiles) {
+            struct stat info {};
+            ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0);
+            // Lines as the kernel writes them: the device's numbers in hex, then the inode.
+            const QByteArray device = QByteArray::number(major(info.st_dev), 16).rightJustified(2, '0') + ':'
+                                      + QByteArray::number(minor(info.st_dev), 16).rightJustified(2, '0') + ':';
+            ASSERT_TRUE(WriteFile(table, "1: FLOCK  ADVISORY  WRITE 4242 " + device
+                                             + QByteArray::number(info.st_ino + 1)
+                                             + " 0 EOF\n2: POSIX  ADVISORY  WRITE 4243 " + device
+                                             + QByteArray::number(info.st_ino * 10) + " 0 EOF\n"));
+        }
         ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), r.lockMode), 0);
         ASSERT_EQ(::chmod(QFile::encodeName(folder.path()).constData(), r.folderMode), 0);
-        InstanceLock lock(1h);
-        Result result;
-        QString reason;
-        {
-            const OrdinaryFileUser ordinary;
-            ASSERT_TRUE(ordinary.Ordinary());
-            result = lock.Acquire(folder.path());
-            reason = lock.Reason();
-        }
+        InstanceLock lock(1h, table);
+        const std::optional<OrdinaryStart> start = AcquireAsOrdinaryUser(lock, folder.path());
+        ASSERT_TRUE(start.has_value());
+        const auto& [result, reason] = *start;
         EXPECT_EQ(result, r.expected);
         if (r.expected == Result::Acquired) {
             qint64 pid = 0;
@@ -370,6 +413,147 @@ TEST(InstanceLockFiles, AnOldLockThisUserMayNotOpenIsTakenOverWhereTheFolderAllo
         }
         lock.Release();
     }
+}
+
+// A user other than the ordinary one of OrdinaryFileUser; no account need exist for a process or
+// a file to belong to it.
+constexpr uid_t kAnotherUser = 65533;
+
+// A process of another user that makes the lock file `path` of mode `mode` and holds it as the
+// program does (an flock lock), until this object goes. It tells through a pipe when it holds the
+// lock, and it ends when the other end of a second pipe closes, so it never outlives its test,
+// even one that dies. Only root can start it.
+class ForeignLockHolder {
+public:
+    enum class State { Holding, NoOtherUser, Failed };
+
+    ForeignLockHolder(const QString& path, mode_t mode)
+    {
+        const QByteArray name = QFile::encodeName(path);
+        int ready[2];
+        int release[2];
+        if (::pipe2(ready, O_CLOEXEC) != 0)
+            return;
+        if (::pipe2(release, O_CLOEXEC) != 0) {
+            ::close(ready[0]);
+            ::close(ready[1]);
+            return;
+        }
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            // System calls only: this process is a copy of one that runs several threads.
+            ::close(ready[0]);
+            ::close(release[1]);
+            char state = 'u';
+            if (::setgroups(0, nullptr) == 0 && ::setgid(kAnotherUser) == 0 && ::setuid(kAnotherUser) == 0) {
+                state = 'f';
+                ::umask(0);
+                const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+                if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+                    state = 'h';
+            }
+            if (::write(ready[1], &state, 1) == 1) {
+                char byte = 0;
+                ssize_t got = 0;
+                while ((got = ::read(release[0], &byte, 1)) > 0 || (got < 0 && errno == EINTR)) {}
+            }
+            ::_exit(0);
+        }
+        ::close(ready[1]);
+        ::close(release[0]);
+        m_release = release[1];
+        char state = 0;
+        ssize_t got = 0;
+        while (m_pid > 0 && (got = ::read(ready[0], &state, 1)) < 0 && errno == EINTR) {}
+        ::close(ready[0]);
+        if (got == 1)
+            m_state = state == 'h' ? State::Holding : state == 'u' ? State::NoOtherUser : State::Failed;
+    }
+    ~ForeignLockHolder()
+    {
+        ::close(m_release);
+        if (m_pid > 0) {
+            ::kill(m_pid, SIGKILL);
+            ::waitpid(m_pid, nullptr, 0);
+        }
+    }
+    ForeignLockHolder(const ForeignLockHolder&) = delete;
+    ForeignLockHolder& operator=(const ForeignLockHolder&) = delete;
+
+    State state() const { return m_state; }
+    qint64 Pid() const { return m_pid; }
+
+private:
+    pid_t m_pid = -1;
+    int m_release = -1;
+    State m_state = State::Failed;
+};
+
+// A lock that another user's program holds, or that names a live process which is not this
+// user's program, is neither taken over nor a reason to end in silence: the start is held back
+// with the file named, and the file stays. Only root can make the processes and files of another
+// user; the start itself runs as an ordinary user.
+TEST(InstanceLockFiles, ALockThatIsNotThisUsersRunningProgramIsKeptAndNamed)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can start a process, and make a file, of another user";
+    using namespace std::chrono_literals;
+    using Result = InstanceLock::Result;
+    // A live process of this user that is not the program: the number of a crashed run reused.
+    QProcess unrelated;
+    unrelated.start(QStringLiteral("cat"), {});
+    ASSERT_TRUE(unrelated.waitForStarted(kProcessStepMs));
+    struct Row {
+        const char* name;
+        bool held;  // another user's program holds the lock, which names it; else it names `unrelated`
+        mode_t mode;
+    };
+    const Row rows[] = {
+        {"another user's program holds it, mode 600", true, 0600},
+        {"another user's program holds it, mode 644", true, 0644},
+        {"another user's lock names a live process that is not the program", false, 0644},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        // Writable by every user, without the sticky bit: any user may remove the lock.
+        ASSERT_EQ(::chmod(QFile::encodeName(folder.path()).constData(), 0777), 0);
+        const QString path = folder.filePath(QStringLiteral("PERM_SIM.lock"));
+        const QByteArray name = QFile::encodeName(path);
+        std::optional<ForeignLockHolder> holder;
+        qint64 named = unrelated.processId();
+        if (r.held) {
+            holder.emplace(path, r.mode);
+            if (holder->state() == ForeignLockHolder::State::NoOtherUser)
+                GTEST_SKIP() << "no process can run as user " << kAnotherUser << " here";
+            ASSERT_EQ(holder->state(), ForeignLockHolder::State::Holding);
+            named = holder->Pid();
+        }
+        // Written by a run that started two days ago.
+        WriteLockFile(folder.path(),
+                      QByteArray::number(named) + "\nPERM_SIM\n" + QSysInfo::machineHostName().toUtf8() + "\n", 48h);
+        if (!r.held) {
+            ASSERT_EQ(::chown(name.constData(), kAnotherUser, kAnotherUser), 0);
+            ASSERT_EQ(::chmod(name.constData(), r.mode), 0);
+        }
+        struct stat before {};
+        ASSERT_EQ(::stat(name.constData(), &before), 0);
+        InstanceLock lock(1h);
+        const std::optional<OrdinaryStart> start = AcquireAsOrdinaryUser(lock, folder.path());
+        ASSERT_TRUE(start.has_value());
+        const auto& [result, reason] = *start;
+        EXPECT_EQ(result, Result::Unconfirmed);
+        EXPECT_TRUE(reason.contains(QDir::toNativeSeparators(path))) << reason.toStdString();
+        // A lock that a program holds is not one to delete.
+        EXPECT_EQ(reason.contains(QLatin1String("delete")), !r.held) << reason.toStdString();
+        struct stat after {};
+        ASSERT_EQ(::stat(name.constData(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_mode & 07777, r.mode);
+    }
+    unrelated.kill();
+    unrelated.waitForFinished(kProcessStepMs);
 }
 
 // The start itself: a lock that proves nothing is either taken over or named to the user,
