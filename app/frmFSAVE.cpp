@@ -187,7 +187,7 @@ void frmFSAVE::cmdSave_Click()
         return;
     }
     if (auto* mainWindow = qobject_cast<frmSPACE*>(MainWindow()))
-        mainWindow->NoteCaseSaved();
+        mainWindow->NoteCaseSavedAs(path);
     close();
 }
 

@@ -685,6 +685,31 @@ TEST_F(FileDialogTest, NameBoxFollowsTypingAndTheFileList)
     dialog->cmdCancel_Click();
 }
 
+// The window caption names the file the shown case was last saved as (or its own name while
+// it has none), case by case.
+TEST_F(FileDialogTest, TheCaptionNamesTheFileEachCaseWasLastSavedAs)
+{
+    const QString program = QStringLiteral("PERM-SIM(R) Version 6.1 - ");
+    EXPECT_EQ(Form().windowTitle(), program + "PMSD001");
+    for (const char* name : {"first", "second"}) {
+        SCOPED_TRACE(name);
+        SaveAs(QString::fromLatin1(name));
+        EXPECT_EQ(Form().windowTitle(), program + FilePath(QStringLiteral("%1.pmsd").arg(name)));
+    }
+    Form().cmdAdd_Click();
+    EXPECT_EQ(Form().windowTitle(), program + "PMSD002");
+    struct Row {
+        int tab;
+        QString caption;
+    };
+    const Row rows[] = {{0, program + FilePath("second.pmsd")}, {1, program + "PMSD002"}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.tab);
+        Tabs()->setCurrentIndex(r.tab);
+        EXPECT_EQ(Form().windowTitle(), r.caption);
+    }
+}
+
 // A file is chosen with the keyboard alone: the arrow keys preview the file they reach and
 // enable Open, Space keeps it, and Enter opens the file chosen.
 TEST_F(FileDialogTest, AFileChosenByKeysAloneIsPreviewedAndOpened)
