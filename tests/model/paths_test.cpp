@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -51,6 +52,50 @@ TEST(MakeTabFilePaths, CaseFilesInTheTemporaryFolder)
     EXPECT_EQ(paths.ModelPath, "/opt/permsim/ps6tmp/PMSD007.txt");
     EXPECT_EQ(paths.GraphPath, "/opt/permsim/ps6tmp/PMSD007G.txt");
     EXPECT_EQ(state.TabCaseFileName, "PMSD007.txt");
+}
+
+TEST(SaveTargetOfName, APlainNameOrAPathFromTheFolderShown)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const QDir top(root.path());
+    ASSERT_TRUE(top.mkpath(QStringLiteral("shown")));
+    ASSERT_TRUE(top.mkpath(QStringLiteral("cases")));
+    QFile file(top.filePath(QStringLiteral("notes.txt")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    struct NameRow {
+        const char* typed;  // after the root when `absolute`
+        bool absolute;
+        const char* path;     // the file, from the root; null: refused
+        const char* refusal;  // a part of the refusal
+    };
+    const NameRow rows[] = {
+        {"alpha", false, "shown/alpha.pmsd", nullptr},
+        {"./alpha", false, "shown/alpha.pmsd", nullptr},
+        {"../cases/beta", false, "cases/beta.pmsd", nullptr},
+        {"/cases//gamma", true, "cases/gamma.pmsd", nullptr},
+        {"a b.c", false, "shown/a b.c.pmsd", nullptr},
+        {"cases/", false, nullptr, "A file name must follow the last \"/\"."},
+        {"/", true, nullptr, "A file name must follow the last \"/\"."},
+        {"missing/delta", false, nullptr, "/shown/missing\ndoes not exist."},
+        {"../notes.txt/delta", false, nullptr, "/notes.txt\ndoes not exist."},
+    };
+    for (const NameRow& r : rows) {
+        SCOPED_TRACE(r.typed);
+        const QString typed = (r.absolute ? root.path() : QString()) + QString::fromLatin1(r.typed);
+        const SaveTarget target =
+            SaveTargetOfName(top.filePath(QStringLiteral("shown")), typed, QStringLiteral(".pmsd"));
+        if (r.path == nullptr) {
+            EXPECT_TRUE(target.Refusal.startsWith(QStringLiteral("The case cannot be saved as \"%1\".\n").arg(typed)))
+                << target.Refusal.toStdString();
+            EXPECT_TRUE(target.Refusal.contains(QLatin1String(r.refusal))) << target.Refusal.toStdString();
+            continue;
+        }
+        EXPECT_EQ(target.Refusal, QString());
+        EXPECT_EQ(target.Path, top.filePath(QString::fromLatin1(r.path)));
+        EXPECT_EQ(target.Folder, QFileInfo(target.Path).path());
+    }
 }
 
 TEST(IsInTempFolder, TheFolderAndWhatLiesInsideItUnderAnyName)
