@@ -9,12 +9,22 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <initializer_list>
+
 namespace {
 
 struct Row {
     const char16_t* in;
     const char16_t* out;
 };
+
+// Makes the folders `paths` below `root`; false when one cannot be made.
+bool MakeFolders(const QDir& root, std::initializer_list<const char*> paths)
+{
+    return std::all_of(paths.begin(), paths.end(),
+                       [&root](const char* path) { return root.mkpath(QString::fromLatin1(path)); });
+}
 
 TEST(AddTrailingBackslash, EndsInOneSeparator)
 {
@@ -59,8 +69,7 @@ TEST(SaveTargetOfName, APlainNameOrAPathFromTheFolderShown)
     QTemporaryDir root;
     ASSERT_TRUE(root.isValid());
     const QDir top(root.path());
-    ASSERT_TRUE(top.mkpath(QStringLiteral("shown")));
-    ASSERT_TRUE(top.mkpath(QStringLiteral("cases")));
+    ASSERT_TRUE(MakeFolders(top, {"shown", "cases"}));
     QFile file(top.filePath(QStringLiteral("notes.txt")));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
@@ -103,8 +112,7 @@ TEST(IsInTempFolder, TheFolderAndWhatLiesInsideItUnderAnyName)
     QTemporaryDir program;
     ASSERT_TRUE(program.isValid());
     const QDir root(program.path());
-    ASSERT_TRUE(root.mkpath(QStringLiteral("ps6tmp/sub")));
-    ASSERT_TRUE(root.mkpath(QStringLiteral("ps6tmp2")));
+    ASSERT_TRUE(MakeFolders(root, {"ps6tmp/sub", "ps6tmp2"}));
     ASSERT_TRUE(QFile::link(root.filePath(QStringLiteral("ps6tmp")), root.filePath(QStringLiteral("link"))));
     ModelState state;
     state.TempFolder = root.filePath(QStringLiteral("ps6tmp"));
