@@ -38,7 +38,7 @@ QString TempFolderRefusal(const QString& folder)
 
 QString StripFileNameCharacters(const QString& typed)
 {
-    static const QString forbidden = QStringLiteral("\\/:*?<>|\"");
+    static const QString forbidden = QStringLiteral("\\:*?<>|\"");
     QString kept;
     for (QChar c : typed) {
         if (!forbidden.contains(c))
@@ -94,7 +94,8 @@ frmFSAVE::frmFSAVE(QWidget* parent)
     connect(Dir1, &FolderList::pathChanged, this, [this] { Dir1_Change(); });
     connect(File1, &FileList::fileClicked, this, [this](const QString& name) { File1_Click(name); });
     connect(txtFile, &QLineEdit::textChanged, this, [this] { txtFile_Change(); });
-    // Typed and pasted text alike loses the characters a file name may not hold.
+    // Typed and pasted text alike loses the characters a file name may not hold; "/" stays,
+    // as the separator of a typed path.
     connect(txtFile, &QLineEdit::textEdited, this, [this](const QString& text) {
         const QString kept = StripFileNameCharacters(text);
         if (kept != text) {
@@ -163,12 +164,18 @@ void frmFSAVE::txtFile_Change() { cmdSave->setEnabled(!txtFile->text().isEmpty()
 void frmFSAVE::cmdSave_Click()
 {
     const QString name = txtFile->text() + lblFile->text();
-    const QString folder = Dir1->Path();
+    // A name holding "/" is a path from the folder shown, as in any file dialog.
+    const SaveTarget target = SaveTargetOfName(Dir1->Path(), txtFile->text(), lblFile->text());
+    if (!target.Refusal.isEmpty()) {
+        ShowCaseMessage(this, target.Refusal);
+        return;
+    }
+    const QString& folder = target.Folder;
     if (IsInTempFolder(Model(), folder)) {
         ShowCaseMessage(this, TempFolderRefusal(folder));
         return;
     }
-    const QString path = AddTrailingBackslash(folder) + name;
+    const QString& path = target.Path;
     // Letter case counts in file names here: "CASE ONE.pmsd" is another file than "case one.pmsd".
     // Asked at save time, so a file made since the dialog opened counts too.
     const QFileInfo existing(path);
@@ -187,7 +194,7 @@ void frmFSAVE::cmdSave_Click()
         return;
     }
     if (auto* mainWindow = qobject_cast<frmSPACE*>(MainWindow()))
-        mainWindow->NoteCaseSaved();
+        mainWindow->NoteCaseSavedAs(path);
     close();
 }
 

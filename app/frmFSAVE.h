@@ -48,5 +48,6 @@ private:
 // The open Save dialog, created (and loaded) on first use.
 frmFSAVE* FileSaveForm();
 
-// `typed` without the characters that a file name may not hold: \ / : * ? < > | and ".
+// `typed` without the characters that a file name may not hold: \ : * ? < > | and ". The path
+// separator "/" is kept: the Save dialog takes a name holding it as a path.
 QString StripFileNameCharacters(const QString& typed);

@@ -1,5 +1,6 @@
 #include "frmSPACE.h"
 
+#include "ControlUtils.h"
 #include "DataPages.h"
 #include "FrameHooks.h"
 #include "GraphButtons.h"
@@ -27,6 +28,7 @@ frmSPACE::frmSPACE(QWidget* parent) : MainForm(parent)
     setObjectName("frmSPACE");
     setWindowTitle("PERM-SIM");
     InstallFrameHooks();
+    KeepAltKeysOutOfBoxes(this);
     // The window's captions are sized for an 8-point face, like the designed form.
     QFont designFont = font();
     designFont.setPointSize(8);

@@ -30,6 +30,9 @@ public:
     // opened), or, for a new case, what it was made as. Closing asks about a case only
     // once it differs from that.
     void NoteCaseSaved();
+    // NoteCaseSaved for a case just saved as the file `path`: from now on its tab, and the
+    // window caption while it is shown, name that file.
+    void NoteCaseSavedAs(const QString& path);
     // Captions of the cases, in tab order, that differ from what was last saved or opened
     // (from how they were made, for a case never saved). The model state stays as it was.
     QStringList ChangedCaseNames();

@@ -152,6 +152,15 @@ void frmSPACE::NoteCaseSaved()
     m_savedCases.insert(Model().CurrentCase, CollectCurrentCase(unread) ? DigestSavedCase(Model()) : SavedCase{});
 }
 
+void frmSPACE::NoteCaseSavedAs(const QString& path)
+{
+    if (auto* tabs = Control<QTabBar>(QStringLiteral("tbsD")); tabs != nullptr && tabs->currentIndex() >= 0) {
+        tabs->setTabData(tabs->currentIndex(), path);
+        setWindowTitle(CaseWindowCaption(path));
+    }
+    NoteCaseSaved();
+}
+
 QStringList frmSPACE::ChangedCaseNames()
 {
     QStringList changed;

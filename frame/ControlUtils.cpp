@@ -7,6 +7,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QClipboard>
@@ -24,6 +25,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QSignalBlocker>
+#include <QTextEdit>
 #include <QTimer>
 
 #include <algorithm>
@@ -118,6 +120,28 @@ private:
     QLineEdit* m_box;
     int m_mode;
     int m_maxDigits;
+};
+
+// Drops the keys pressed with Alt that would type a character into a box. Access keys are
+// matched as shortcuts before the focused control is offered the key, so an enabled one still
+// acts; a disabled one would otherwise reach the box as the bare letter.
+class AltKeyGuard : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto* keyEvent = static_cast<QKeyEvent*>(event);
+        const QString text = keyEvent->text();
+        if (!keyEvent->modifiers().testFlag(Qt::AltModifier) || text.isEmpty() || !text.at(0).isPrint())
+            return false;
+        return qobject_cast<QLineEdit*>(watched) != nullptr || qobject_cast<QPlainTextEdit*>(watched) != nullptr
+               || qobject_cast<QTextEdit*>(watched) != nullptr || qobject_cast<QAbstractSpinBox*>(watched) != nullptr
+               || qobject_cast<QComboBox*>(watched) != nullptr;
+    }
 };
 
 // The block a grid command acts on: the selection's bounding block, else the current cell.
@@ -300,6 +324,8 @@ void InstallNumericBoxHandlers(QLineEdit* box, int mode, int maxDigits)
     box->installEventFilter(new NumericKeyFilter(box, mode, maxDigits));
     InstallSelectAllOnFocus(box);
 }
+
+void KeepAltKeysOutOfBoxes(QObject* owner) { QCoreApplication::instance()->installEventFilter(new AltKeyGuard(owner)); }
 
 void MakeOptionGroupOneTabStop(const QList<QAbstractButton*>& group)
 {

@@ -18,6 +18,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QAbstractItemView;
+class QObject;
 class QWidget;
 
 // Window geometry is given in twips; the screen shows 15 twips per logical pixel.
@@ -71,6 +72,10 @@ void FilterNumericKey(QLineEdit* box, QChar& key, int mode, int maxDigits = 0);
 // Makes `box` a numeric box: typed characters pass FilterNumericKey in `mode` (shortcuts
 // with Ctrl pass unfiltered) and the whole text is selected when the box gets the focus.
 void InstallNumericBoxHandlers(QLineEdit* box, int mode, int maxDigits = 0);
+
+// While `owner` lives, no key pressed with Alt types into a text, number or list box of the
+// program: Alt and a letter is an access key, and one whose control is disabled does nothing.
+void KeepAltKeysOutOfBoxes(QObject* owner);
 
 // Makes `group` one exclusive group of options and one Tab stop: Tab lands on the chosen
 // option (on the first while none is chosen), and the arrow keys move between the options.

@@ -23,6 +23,18 @@ QString CaseName(int serial);
 /// folder is set.
 bool IsInTempFolder(const ModelState& state, const QString& path);
 
+/// @brief The file a name typed for saving stands for.
+struct SaveTarget {
+    QString Folder;   // the folder the file goes into, absolute
+    QString Path;     // the file: Folder, the name after its last "/" and the extension
+    QString Refusal;  // why nothing can be saved under the name, quoting it; empty when it can
+};
+
+/// The file that `typed` followed by `extension` names when typed in `folder`. A name holding
+/// "/" is a path, from `folder` on unless it starts with "/" ("." and ".." resolved by name).
+/// Refused when no file name follows the last "/" or the folder it names does not exist.
+SaveTarget SaveTargetOfName(const QString& folder, const QString& typed, const QString& extension);
+
 /// @brief The two files of one case in the temporary folder.
 struct TabFilePaths {
     QString ModelPath;  // TempFolder/caption.txt: the case's model or data file

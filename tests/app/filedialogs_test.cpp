@@ -668,7 +668,7 @@ TEST_F(FileDialogTest, NameBoxFollowsTypingAndTheFileList)
     QTest::keyClicks(name, "a:b?c\"d*e");
     EXPECT_EQ(name->text(), "abcde");
     EXPECT_TRUE(save->isEnabled());
-    EXPECT_EQ(StripFileNameCharacters("x\\y/z:*?<>|\"w"), "xyzw");
+    EXPECT_EQ(StripFileNameCharacters("x\\y/z:*?<>|\"w"), "xy/zw");
     ASSERT_TRUE(dialog->findChild<FileList*>("File1")->ClickFile("PMSD007.pmsd"));
     EXPECT_EQ(name->text(), "PMSD007");
     dialog->cmdCancel_Click();
@@ -683,6 +683,79 @@ TEST_F(FileDialogTest, NameBoxFollowsTypingAndTheFileList)
     ASSERT_EQ(files->count(), 1);
     EXPECT_EQ(files->item(0)->text(), "data.pmdt");
     dialog->cmdCancel_Click();
+}
+
+// A name typed with "/" is a path from the folder shown, as in any file dialog: the case is
+// saved there, or, when the path names no file or a folder that does not exist, the message
+// names what was typed and nothing is written.
+TEST_F(FileDialogTest, ANameTypedAsAPathSavesThereOrIsRefusedWithTheReason)
+{
+    ASSERT_TRUE(QDir(m_files.path()).mkdir("cases"));
+    struct Row {
+        const char* typed;
+        const char* saved;    // the file written, in the files folder; null: refused
+        const char* message;  // a part of the message shown
+    };
+    const Row rows[] = {
+        {"cases/alpha", "cases/alpha.pmsd", nullptr},
+        {"cases/../beta", "beta.pmsd", nullptr},
+        {"missing/gamma", nullptr, "does not exist"},
+        {"cases/", nullptr, "A file name must follow the last \"/\"."},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.typed);
+        const QStringList before = QDir(m_files.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+        frmFSAVE* dialog = OpenSaveDialog();
+        auto* name = dialog->findChild<QLineEdit*>("txtFile");
+        name->clear();
+        QTest::keyClicks(name, QString::fromLatin1(r.typed));
+        EXPECT_EQ(name->text(), QString::fromLatin1(r.typed));
+        if (&r == rows)
+            SaveShot(dialog, "frmFSAVE_path.png");
+        MessageAnswerer ok(QMessageBox::Ok);
+        dialog->findChild<QPushButton*>("cmdSave")->click();
+        if (r.saved != nullptr) {
+            EXPECT_EQ(ok.Texts(), QStringList());
+            EXPECT_EQ(FileBytes(FilePath(r.saved)), FileBytes(Model().TempModelFile));
+            EXPECT_NE(FileSaveForm(), dialog);
+            QString message;
+            ASSERT_TRUE(ReadLastFolderSetting(Model(), message));
+            EXPECT_EQ(QDir(Model().LastFolder).absolutePath(), QFileInfo(FilePath(r.saved)).absolutePath());
+            continue;
+        }
+        ASSERT_EQ(ok.Texts().size(), 1);
+        EXPECT_TRUE(ok.Texts()[0].contains(QStringLiteral("\"%1\"").arg(r.typed))) << ok.Texts()[0].toStdString();
+        EXPECT_TRUE(ok.Texts()[0].contains(QLatin1String(r.message))) << ok.Texts()[0].toStdString();
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_EQ(QDir(m_files.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+        EXPECT_EQ(QDir(FilePath("cases")).entryList(QDir::Files | QDir::Hidden), QStringList({"alpha.pmsd"}));
+        dialog->cmdCancel_Click();
+    }
+}
+
+// The window caption names the file the shown case was last saved as (or its own name while
+// it has none), case by case.
+TEST_F(FileDialogTest, TheCaptionNamesTheFileEachCaseWasLastSavedAs)
+{
+    const QString program = QStringLiteral("PERM-SIM(R) Version 6.1 - ");
+    EXPECT_EQ(Form().windowTitle(), program + "PMSD001");
+    for (const char* name : {"first", "second"}) {
+        SCOPED_TRACE(name);
+        SaveAs(QString::fromLatin1(name));
+        EXPECT_EQ(Form().windowTitle(), program + FilePath(QStringLiteral("%1.pmsd").arg(name)));
+    }
+    Form().cmdAdd_Click();
+    EXPECT_EQ(Form().windowTitle(), program + "PMSD002");
+    struct Row {
+        int tab;
+        QString caption;
+    };
+    const Row rows[] = {{0, program + FilePath("second.pmsd")}, {1, program + "PMSD002"}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.tab);
+        Tabs()->setCurrentIndex(r.tab);
+        EXPECT_EQ(Form().windowTitle(), r.caption);
+    }
 }
 
 // A file is chosen with the keyboard alone: the arrow keys preview the file they reach and

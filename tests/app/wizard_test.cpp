@@ -9,6 +9,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -438,6 +439,60 @@ TEST_F(WizardTest, StepOneEnablesNextOnlyWhileEveryPageInUseIsValid)
     EXPECT_FALSE(Ctl("cmdNext")->isEnabled());
     Ctl<QLineEdit>("txt9P(1)")->setText("0");
     EXPECT_TRUE(Ctl("cmdNext")->isEnabled());
+}
+
+// Alt and a letter is an access key. While Next is disabled, Alt+N (like an Alt key that no
+// control has) must not reach the focused box as the bare letter; once Next is enabled,
+// Alt+N goes on as before. Keys without Alt type where the box takes them.
+TEST_F(WizardTest, AKeyWithAltNeverTypesIntoTheFocusedBox)
+{
+    QApplication::setActiveWindow(&Form());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Form(), kEventWaitMs));
+    const auto step = [] { return Model().CaseStep.at(std::size_t(Model().CurrentCase)); };
+    MessageAnswerer ok(QMessageBox::Ok);
+
+    auto* comment = Ctl<QLineEdit>("txtM");
+    comment->setFocus();
+    comment->end(false);
+    const QString typed = comment->text() + QStringLiteral("n");
+    QTest::keyClick(comment, Qt::Key_N);
+    EXPECT_EQ(comment->text(), typed);
+    // An invalid page 3 keeps Next disabled on the parameter pages.
+    Model().SkinParams.SurfaceConc = 0;
+    QTest::keyClick(comment, Qt::Key_N, Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return step() == 1; }, kEventWaitMs));
+    EXPECT_EQ(comment->text(), typed);
+    ASSERT_FALSE(Ctl("cmdNext")->isEnabled());
+
+    auto* length = Ctl<QLineEdit>("txt0P");
+    const QString shown = length->text();
+    ASSERT_FALSE(shown.isEmpty());
+    length->setFocus();
+    length->selectAll();
+    struct Row {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    };
+    const Row rows[] = {
+        {Qt::Key_N, Qt::AltModifier}, {Qt::Key_N, Qt::AltModifier | Qt::ShiftModifier}, {Qt::Key_Q, Qt::AltModifier}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(QKeySequence(r.modifiers | r.key).toString().toStdString());
+        QTest::keyClick(length, r.key, r.modifiers);
+        EXPECT_EQ(length->text(), shown);
+        EXPECT_EQ(length->selectedText(), shown);
+        EXPECT_EQ(step(), 1);
+    }
+    EXPECT_EQ(ok.Texts(), QStringList());
+    QTest::keyClick(length, Qt::Key_5);
+    EXPECT_EQ(length->text(), "5");
+
+    Ctl<QLineEdit>("txt3P(4)")->setText("1.00000E+04");
+    ASSERT_TRUE(Ctl("cmdNext")->isEnabled());
+    length->setFocus();
+    QTest::keyClick(length, Qt::Key_N, Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return step() == 2; }, kEventWaitMs));
+    EXPECT_EQ(Model().Schedule.CalcLength, 5);
+    EXPECT_EQ(Model().CaseComment, typed);
 }
 
 TEST_F(WizardTest, MenuStateFollowsTheStepAndTheNumberOfCases)

@@ -8,11 +8,16 @@
 #include <QAbstractTableModel>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QImage>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTableWidget>
@@ -155,6 +160,72 @@ TEST_F(ControlUtilsTest, EnterMovesToTheNextControlAndFocusSelectsAll)
     EXPECT_EQ(first->text(), QStringLiteral("3"));
     EXPECT_EQ(QApplication::focusWidget(), second);
     QTRY_COMPARE_WITH_TIMEOUT(second->selectedText(), QStringLiteral("12.5"), kEventWaitMs);
+}
+
+// Alt and a letter is an access key: with its control disabled (or none having it) the key
+// must not reach a box as the bare letter. Without Alt the same keys still type.
+TEST_F(ControlUtilsTest, AKeyWithAltNeverTypesIntoABox)
+{
+    Model().DecimalComma = 0;
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* next = new QPushButton(QStringLiteral("&Next >"), &window);
+    next->setEnabled(false);
+    auto* number = new QLineEdit(QStringLiteral("24"), &window);
+    InstallNumericBoxHandlers(number, kRealNumber);
+    auto* name = new QLineEdit(QStringLiteral("case"), &window);
+    auto* comment = new QPlainTextEdit(QStringLiteral("note"), &window);
+    auto* unit = new QComboBox(&window);
+    unit->addItems({QStringLiteral("mg"), QStringLiteral("ng")});
+    auto* count = new QSpinBox(&window);
+    count->setValue(3);
+    for (QWidget* control : std::initializer_list<QWidget*>{next, number, name, comment, unit, count})
+        layout->addWidget(control);
+    KeepAltKeysOutOfBoxes(&window);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window, kEventWaitMs));
+
+    const auto valueOf = [&](QWidget* box) {
+        if (box == number || box == name)
+            return static_cast<QLineEdit*>(box)->text();
+        if (box == comment)
+            return comment->toPlainText();
+        return box == unit ? unit->currentText() : count->text();
+    };
+    struct Row {
+        QWidget* box;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char* value;  // the box's value after the key
+    };
+    const Row rows[] = {
+        {number, Qt::Key_N, Qt::AltModifier, "24"},
+        {number, Qt::Key_5, Qt::AltModifier, "24"},
+        {number, Qt::Key_5, Qt::NoModifier, "245"},
+        {name, Qt::Key_N, Qt::AltModifier, "case"},
+        {name, Qt::Key_Q, Qt::AltModifier | Qt::ShiftModifier, "case"},
+        {name, Qt::Key_N, Qt::NoModifier, "casen"},
+        {comment, Qt::Key_N, Qt::AltModifier, "note"},
+        {comment, Qt::Key_S, Qt::NoModifier, "notes"},
+        {unit, Qt::Key_N, Qt::AltModifier, "mg"},
+        {unit, Qt::Key_N, Qt::NoModifier, "ng"},
+        {count, Qt::Key_7, Qt::AltModifier, "3"},
+        {count, Qt::Key_7, Qt::NoModifier, "37"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(::testing::Message() << r.box->metaObject()->className() << " "
+                                          << QKeySequence(r.modifiers | r.key).toString().toStdString());
+        r.box->setFocus();
+        if (auto* line = qobject_cast<QLineEdit*>(r.box))
+            line->end(false);
+        else if (r.box == comment)
+            comment->moveCursor(QTextCursor::End);
+        else if (r.box == count)
+            count->findChild<QLineEdit*>()->end(false);
+        QTest::keyClick(r.box, r.key, r.modifiers);
+        EXPECT_EQ(valueOf(r.box).toStdString(), r.value);
+    }
 }
 
 TEST_F(ControlUtilsTest, TextBoxFontAndInputMethodFollowTheCountry)

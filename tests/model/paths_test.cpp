@@ -4,9 +4,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <initializer_list>
 
 namespace {
 
@@ -14,6 +18,13 @@ struct Row {
     const char16_t* in;
     const char16_t* out;
 };
+
+// Makes the folders `paths` below `root`; false when one cannot be made.
+bool MakeFolders(const QDir& root, std::initializer_list<const char*> paths)
+{
+    return std::all_of(paths.begin(), paths.end(),
+                       [&root](const char* path) { return root.mkpath(QString::fromLatin1(path)); });
+}
 
 TEST(AddTrailingBackslash, EndsInOneSeparator)
 {
@@ -53,13 +64,55 @@ TEST(MakeTabFilePaths, CaseFilesInTheTemporaryFolder)
     EXPECT_EQ(state.TabCaseFileName, "PMSD007.txt");
 }
 
+TEST(SaveTargetOfName, APlainNameOrAPathFromTheFolderShown)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const QDir top(root.path());
+    ASSERT_TRUE(MakeFolders(top, {"shown", "cases"}));
+    QFile file(top.filePath(QStringLiteral("notes.txt")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    struct NameRow {
+        const char* typed;  // after the root when `absolute`
+        bool absolute;
+        const char* path;     // the file, from the root; null: refused
+        const char* refusal;  // a part of the refusal
+    };
+    const NameRow rows[] = {
+        {"alpha", false, "shown/alpha.pmsd", nullptr},
+        {"./alpha", false, "shown/alpha.pmsd", nullptr},
+        {"../cases/beta", false, "cases/beta.pmsd", nullptr},
+        {"/cases//gamma", true, "cases/gamma.pmsd", nullptr},
+        {"a b.c", false, "shown/a b.c.pmsd", nullptr},
+        {"cases/", false, nullptr, "A file name must follow the last \"/\"."},
+        {"/", true, nullptr, "A file name must follow the last \"/\"."},
+        {"missing/delta", false, nullptr, "/shown/missing\ndoes not exist."},
+        {"../notes.txt/delta", false, nullptr, "/notes.txt\ndoes not exist."},
+    };
+    for (const NameRow& r : rows) {
+        SCOPED_TRACE(r.typed);
+        const QString typed = (r.absolute ? root.path() : QString()) + QString::fromLatin1(r.typed);
+        const SaveTarget target =
+            SaveTargetOfName(top.filePath(QStringLiteral("shown")), typed, QStringLiteral(".pmsd"));
+        if (r.path == nullptr) {
+            EXPECT_TRUE(target.Refusal.startsWith(QStringLiteral("The case cannot be saved as \"%1\".\n").arg(typed)))
+                << target.Refusal.toStdString();
+            EXPECT_TRUE(target.Refusal.contains(QLatin1String(r.refusal))) << target.Refusal.toStdString();
+            continue;
+        }
+        EXPECT_EQ(target.Refusal, QString());
+        EXPECT_EQ(target.Path, top.filePath(QString::fromLatin1(r.path)));
+        EXPECT_EQ(target.Folder, QFileInfo(target.Path).path());
+    }
+}
+
 TEST(IsInTempFolder, TheFolderAndWhatLiesInsideItUnderAnyName)
 {
     QTemporaryDir program;
     ASSERT_TRUE(program.isValid());
     const QDir root(program.path());
-    ASSERT_TRUE(root.mkpath(QStringLiteral("ps6tmp/sub")));
-    ASSERT_TRUE(root.mkpath(QStringLiteral("ps6tmp2")));
+    ASSERT_TRUE(MakeFolders(root, {"ps6tmp/sub", "ps6tmp2"}));
     ASSERT_TRUE(QFile::link(root.filePath(QStringLiteral("ps6tmp")), root.filePath(QStringLiteral("link"))));
     ModelState state;
     state.TempFolder = root.filePath(QStringLiteral("ps6tmp"));
