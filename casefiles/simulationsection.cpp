@@ -4,12 +4,19 @@
 #include "resultsblock.h"
 
 #include "defaults.h"
+#include "units.h"
 
 #include <QCryptographicHash>
 
 #include <algorithm>
 #include <array>
+#include <charconv>
+#include <cmath>
+#include <initializer_list>
+#include <iterator>
 #include <span>
+#include <string>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -166,12 +173,53 @@ void WriteResultsBlock(ItemWriter& out, const ModelState& s, const BlockExtents&
 
 namespace {
 
-// S1..S43. With `runInputs` only what a run's results depend on: the lines the engine reads
-// and the skin condition, which decides the result pages a case has; the parameter source,
-// the estimation data, the Cs step choice, the drug C flag (worked out from the metabolism
-// rates) and the name of the effect unit are left out.
-void WriteParameterLines(ItemWriter& out, const ModelState& s, bool runInputs)
+// The lines of the digest of a run's inputs: the items of the parameter lines, every number
+// with 12 significant digits. A value brought into the engine's unit from another unit
+// differs from the value given there in its last bits at most (0.02 mm is 0.002 cm to 16
+// digits), which the rounding leaves out.
+class RunInputLines {
+public:
+    template <typename... Items> void Line(Items... items)
+    {
+        (Item(items), ...);
+        m_bytes += '\n';
+    }
+    // SHA-256 of the lines; empty when a value is not finite.
+    QByteArray Digest() const
+    {
+        if (!m_ok)
+            return QByteArray();
+        return QCryptographicHash::hash(QByteArrayView(m_bytes.data(), qsizetype(m_bytes.size())),
+                                        QCryptographicHash::Sha256);
+    }
+
+private:
+    void Item(qint16 value) { Append(std::to_chars(m_text, std::end(m_text), value).ptr); }
+    void Item(double value)
+    {
+        m_ok = m_ok && std::isfinite(value);
+        // -0 is 0 to the engine.
+        const double number = value == 0 || !std::isfinite(value) ? 0.0 : value;
+        Append(std::to_chars(m_text, std::end(m_text), number, std::chars_format::scientific, 11).ptr);
+    }
+    void Append(const char* end)
+    {
+        m_bytes.append(m_text, std::size_t(end - m_text));
+        m_bytes += ',';
+    }
+
+    char m_text[32] = {};
+    std::string m_bytes;
+    bool m_ok = true;
+};
+
+// S1..S43. Into RunInputLines only what a run's results depend on: the lines the engine
+// reads and the skin condition, which decides the result pages a case has; the parameter
+// source, the estimation data, the Cs step choice, the drug C flag (worked out from the
+// metabolism rates) and the name of the effect unit are left out.
+template <class Lines> void WriteParameterLines(Lines& out, const ModelState& s)
 {
+    constexpr bool runInputs = std::is_same_v<Lines, RunInputLines>;
     const ModelChoiceRecord& mc = s.ModelChoice;
     out.Line(mc.ModelType, mc.Formulation, mc.SkinLayers);
     out.Line(mc.Binding, mc.Metabolism, mc.Iontophoresis, FilePharmacodynamics(s));
@@ -189,7 +237,7 @@ void WriteParameterLines(ItemWriter& out, const ModelState& s, bool runInputs)
     const SkinParamsRecord& sk = s.SkinParams;
     out.Line(sk.Condition, sk.Thickness1, sk.Thickness1Unit, sk.DermalDepth, sk.DermalDepthUnit);
     out.Line(sk.Clearance, sk.SubcutDepth, sk.SubcutDepthUnit, sk.AbsorptionRate);
-    if (!runInputs) {
+    if constexpr (!runInputs) {
         out.Line(s.ParameterSource);
         const EstimationDataRecord& e = s.EstimationData;
         out.Line(e.ThicknessSC, e.ThicknessWhole);
@@ -199,7 +247,7 @@ void WriteParameterLines(ItemWriter& out, const ModelState& s, bool runInputs)
     }
 
     out.Line(sk.Dsc, sk.Dvs, sk.Ksc, sk.SurfaceConc, sk.SurfaceConcUnit, sk.InitialSkinConc, sk.InitialSkinConcUnit);
-    if (runInputs)
+    if constexpr (runInputs)
         out.Line(sk.SurfaceConcVaries, sk.SurfaceConcStep, sk.SurfaceConcCount);
     else
         out.Line(sk.SurfaceConcVaries, sk.SurfaceConcStepIndex, sk.SurfaceConcStep, sk.SurfaceConcCount);
@@ -215,7 +263,7 @@ void WriteParameterLines(ItemWriter& out, const ModelState& s, bool runInputs)
              b.FreundlichKvs, b.FreundlichExpVs);
 
     const MetabolismParamsRecord& me = s.MetabolismParams;
-    if (runInputs)
+    if constexpr (runInputs)
         out.Line(me.Kinetics);
     else
         out.Line(me.Kinetics, me.HasDrugC);
@@ -245,17 +293,75 @@ void WriteParameterLines(ItemWriter& out, const ModelState& s, bool runInputs)
 
     const PdParamsRecord& pd = s.PdParams;
     out.Line(pd.EffectiveDrug, pd.PkPdModel, pd.Equation);
-    if (!runInputs)
+    if constexpr (!runInputs)
         out.TextLine(FileEffectUnit(s));
     out.Line(pd.Slope, pd.E0, pd.Emax, pd.EC50, pd.Hill);
     out.Line(pd.K1e, pd.Ke0, pd.Kin, pd.Kout, pd.IC50);
+}
+
+// The inputs of `s` that a run reads, every value that carries a unit code brought into the
+// base unit of its kind, which is the engine's (cm, mcg/mL, mL, 1/s, h), with that unit's code.
+ModelState InputsInEngineUnits(const ModelState& s)
+{
+    ModelState e;
+    e.ModelChoice = s.ModelChoice;
+    e.Schedule = s.Schedule;
+    e.FormulationParams = s.FormulationParams;
+    e.SkinParams = s.SkinParams;
+    e.PkParams = s.PkParams;
+    e.BindingParams = s.BindingParams;
+    e.MetabolismParams = s.MetabolismParams;
+    e.MetaboliteParams = s.MetaboliteParams;
+    e.IontoParams = s.IontoParams;
+    e.PdParams = s.PdParams;
+    const auto toEngine = [](UnitKind kind, qint16& unit, std::initializer_list<double*> values) {
+        const double factor = UnitFactor(kind, unit);
+        for (double* value : values)
+            *value *= factor;
+        unit = qint16(BaseUnitIndex(kind));
+    };
+
+    ScheduleRecord& sc = e.Schedule;
+    const double hours = UnitFactor(UnitKind::Time, sc.TimeUnit);
+    for (std::vector<double>* times : {&sc.ApplyTime, &sc.RemoveTime})
+        for (double& time : *times)
+            time *= hours;
+    sc.TimeUnit = qint16(BaseUnitIndex(UnitKind::Time));
+
+    FormulationParamsRecord& f = e.FormulationParams;
+    toEngine(UnitKind::Length, f.ThicknessUnit, {&f.Thickness});
+    toEngine(UnitKind::Concentration, f.InitialConcUnit, {&f.InitialConc});
+    toEngine(UnitKind::Concentration, f.SolubilityUnit, {&f.Solubility});
+
+    SkinParamsRecord& sk = e.SkinParams;
+    toEngine(UnitKind::Length, sk.Thickness1Unit, {&sk.Thickness1});
+    toEngine(UnitKind::Length, sk.DermalDepthUnit, {&sk.DermalDepth});
+    toEngine(UnitKind::Length, sk.SubcutDepthUnit, {&sk.SubcutDepth});
+    toEngine(UnitKind::Concentration, sk.SurfaceConcUnit, {&sk.SurfaceConc});
+    toEngine(UnitKind::Concentration, sk.InitialSkinConcUnit, {&sk.InitialSkinConc});
+
+    PkParamsRecord& pk = e.PkParams;
+    toEngine(UnitKind::Volume, pk.VolumeUnit, {&pk.V1, &pk.V2, &pk.V3});
+    toEngine(UnitKind::RateConstant, pk.RateUnit, {&pk.K10, &pk.K12, &pk.K21, &pk.K13, &pk.K31});
+
+    // One pair of units serves both metabolites.
+    MetaboliteParamsRecord& mp = e.MetaboliteParams;
+    toEngine(UnitKind::Volume, mp.VolumeUnit, {&mp.V1[0], &mp.V2[0], &mp.V3[0], &mp.V1[1], &mp.V2[1], &mp.V3[1]});
+    toEngine(UnitKind::RateConstant, mp.RateUnit,
+             {&mp.K10[0], &mp.K12[0], &mp.K21[0], &mp.K13[0], &mp.K31[0], &mp.K10[1], &mp.K12[1], &mp.K21[1],
+              &mp.K13[1], &mp.K31[1]});
+
+    IontoParamsRecord& io = e.IontoParams;
+    for (std::size_t i = 0; i < 3; ++i)
+        toEngine(UnitKind::Time, io.TimeUnit[i], {&io.Time[i]});
+    return e;
 }
 
 }  // namespace
 
 void WriteSimulationSection(ItemWriter& out, const ModelState& s, bool withResults)
 {
-    WriteParameterLines(out, s, false);
+    WriteParameterLines(out, s);
     const BlockExtents extents = FileBlockExtents(s, withResults);
     out.Line(extents.Mesh, s.OutputInterval, extents.Last);
     out.Line(s.AmountUnit, s.BloodConcUnit, s.SkinConcUnit, s.DepthUnit);
@@ -265,11 +371,14 @@ void WriteSimulationSection(ItemWriter& out, const ModelState& s, bool withResul
 
 QByteArray RunInputsKey(const ModelState& s)
 {
-    ItemWriter out;
-    WriteParameterLines(out, s, true);
-    if (!out.Ok())
-        return QByteArray();
-    return QCryptographicHash::hash(out.Bytes(), QCryptographicHash::Sha256);
+    RunInputLines out;
+    WriteParameterLines(out, InputsInEngineUnits(s));
+    return out.Digest();
+}
+
+bool HoldsResultsOfItsInputs(const ModelState& s)
+{
+    return !s.ResultInputs.isEmpty() && s.ResultInputs == RunInputsKey(s);
 }
 
 void NormaliseSimulationForFile(ModelState& s, bool withResults)

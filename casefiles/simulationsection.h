@@ -17,10 +17,16 @@
 void WriteSimulationSection(ItemWriter& out, const ModelState& state, bool withResults);
 
 /// Digest of the inputs a run's results depend on: the parameter lines the engine reads and
-/// the skin condition, as the file writes them, without the case comment, the parameter
-/// source, the estimation data, the Cs step choice, the drug C flag, the effect unit's name,
-/// the run grid and the display units. Empty when a value is not finite.
+/// the skin condition, without the case comment, the parameter source, the estimation data,
+/// the Cs step choice, the drug C flag, the effect unit's name, the run grid and the display
+/// units. Every value is taken in the engine's unit of its kind and with 12 significant
+/// digits, so a value shown in another unit on the pages is the same input. Not saved with
+/// the case: made anew whenever a case is read. Empty when a value is not finite.
 QByteArray RunInputsKey(const ModelState& state);
+
+/// True when `state` holds results whose inputs are known (ResultInputs) and are the case's
+/// inputs now.
+bool HoldsResultsOfItsInputs(const ModelState& state);
 
 /// Brings the simulation case `state` to what WriteSimulationSection writes of it (the
 /// results too when `withResults`), so that the file reads back to the case: clears the

@@ -56,6 +56,16 @@ double ConvertUnit(UnitKind kind, int from, int to, double value)
     return Scaled(value, source.radix, source.exponent - PowerOf(kind, to).exponent);
 }
 
+int BaseUnitIndex(UnitKind kind)
+{
+    // Every list holds its base unit among its first four units.
+    for (int index = 0; index < 4; ++index) {
+        if (PowerOf(kind, index).exponent == 0)
+            return index;
+    }
+    return 0;
+}
+
 namespace {
 double PowerOfTen(int exponent) { return std::pow(10.0, exponent); }
 }  // namespace

@@ -27,6 +27,10 @@ double UnitFactor(UnitKind kind, int index);
 /// significant digits. Not finite when the result leaves the range of a double.
 double ConvertUnit(UnitKind kind, int from, int to, double value);
 
+/// The index of the base unit of `kind`, whose factor is 1: length 0 (cm), concentration 2
+/// (mcg/mL), volume 1 (mL), rate constant 2 (1/s), mass 1 (mcg), time 0 (h). None gives 0.
+int BaseUnitIndex(UnitKind kind);
+
 // The display units of results, data and graphs.
 // Multiplier from mcg/cm2 to area-amount unit `index` (0 mg/cm2, 1 mcg/cm2, 2 ng/cm2) and
 // from mcg/mL to blood-concentration unit `index` (0 mg/mL ... 3 pg/mL): 10^(3 index - 3).

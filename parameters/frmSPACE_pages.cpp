@@ -565,7 +565,7 @@ void ShowParametersOnPages()
     ModelState& m = Model();
     if (form == nullptr || m.DataCategory != 0)
         return;
-    const bool resultsOfShownInputs = !m.ResultInputs.isEmpty() && m.ResultInputs == RunInputsKey(m);
+    const bool resultsOfShownInputs = HoldsResultsOfItsInputs(m);
     ScheduleRecord& schedule = m.Schedule;
     const std::size_t doses = std::size_t(std::max<int>(1, schedule.DoseCount));
     for (std::vector<double>* times : {&schedule.ApplyTime, &schedule.RemoveTime, &schedule.Size})

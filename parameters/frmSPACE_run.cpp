@@ -16,6 +16,7 @@
 #include "graphsettings.h"
 #include "modelfile.h"
 #include "modelstate.h"
+#include "simulationsection.h"
 
 #include <QMessageBox>
 #include <QPushButton>
@@ -173,12 +174,15 @@ void cmdCalc_Click()
     EnableStart(true);
     if (end == RunEnd::Finished)
         return;
-    // A run that did not finish leaves the case as one not yet run. The results of the run
-    // before were made with other inputs (a length, an output interval) than those now on the
-    // pages; kept, they would pass for results of these inputs. The working file, and the
-    // case file when it was replaced, hold the case again as the pages show it.
-    ClearResultArrays(m);
-    ShowRunResults();
+    // A run that did not finish leaves the results shown as they were when they are results of
+    // the inputs on the pages, in whatever units these show them. Results of other inputs (a
+    // length changed since) would pass for results of these: the case is left as one not yet
+    // run. The working file, and the case file when it was replaced, hold the case again as
+    // the pages show it, with the results it keeps.
+    if (!HoldsResultsOfItsInputs(m)) {
+        ClearResultArrays(m);
+        ShowRunResults();
+    }
     QString unused;
     if (StoreModelFile(m, m.TempModelFile, true).ok && caseFileReplaced)
         CopyCaseFile(m.TempModelFile, m.TabCaseFile, unused);

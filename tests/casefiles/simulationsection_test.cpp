@@ -3,6 +3,7 @@
 
 #include "casefixtures.h"
 #include "modelfile.h"
+#include "units.h"
 
 #include <QDir>
 
@@ -134,8 +135,9 @@ TEST(SimulationSection, KeepsTheProfilesMeshWhenTheOptionChangedAfterTheRun)
 // an input of the run changed, it keeps no results, as a case not yet run, in the state and in
 // the file; after a change that no result depends on (the comment, the estimation data the
 // pages keep, the Cs step choice, the drug C flag, the effect unit's name, the display units)
-// it keeps them. Results whose inputs are not known are left as they are. A store without
-// results, as for a run's input, leaves the state's results alone.
+// it keeps them, as it does after a value shown in another unit (the same input, however the
+// conversion rounds its last bits). Results whose inputs are not known are left as they are.
+// A store without results, as for a run's input, leaves the state's results alone.
 TEST(SimulationSection, AStoredCaseKeepsNoResultsOfOtherRunInputs)
 {
     struct Row {
@@ -156,6 +158,22 @@ TEST(SimulationSection, AStoredCaseKeepsNoResultsOfOtherRunInputs)
         {"the drug C flag", [](ModelState& s) { s.MetabolismParams.HasDrugC = 0; }, true},
         {"the effect unit's name", [](ModelState& s) { s.EffectUnitText = QStringLiteral("%"); }, true},
         {"the display units", [](ModelState& s) { s.AmountUnit = 0; }, true},
+        {"the skin thickness in mcm",
+         [](ModelState& s) {
+             SkinParamsRecord& sk = s.SkinParams;
+             sk.Thickness1 = ConvertUnit(UnitKind::Length, sk.Thickness1Unit, 2, sk.Thickness1);
+             sk.Thickness1Unit = 2;
+         },
+         true},
+        {"the schedule in hours",
+         [](ModelState& s) {
+             ScheduleRecord& sc = s.Schedule;
+             for (std::vector<double>* times : {&sc.ApplyTime, &sc.RemoveTime})
+                 for (double& time : *times)
+                     time = ConvertUnit(UnitKind::Time, sc.TimeUnit, 0, time);
+             sc.TimeUnit = 0;
+         },
+         true},
         {"the calculation length", [](ModelState& s) { s.Schedule.CalcLength += 1; }, false},
         {"a removal time", [](ModelState& s) { s.Schedule.RemoveTime[2] = 30; }, false},
         {"Dsc", [](ModelState& s) { s.SkinParams.Dsc *= 2; }, false},

@@ -27,6 +27,7 @@ constexpr Row kRows[] = {
     {UnitKind::RateConstant, 1, 1.0 / 60},    // 1/min in 1/s
     {UnitKind::RateConstant, 2, 1.0},         // 1/s
     {UnitKind::Mass, 0, 1000.0},              // 1 mg = 1000 mcg
+    {UnitKind::Mass, 1, 1.0},                 // mcg
     {UnitKind::Mass, 3, 1e-6},                // 1 pg = 1E-06 mcg
     {UnitKind::Time, 0, 1.0},                 // h
     {UnitKind::Time, 1, 1.0 / 60},            // 1 min in h
@@ -39,6 +40,20 @@ TEST(UnitFactor, MatchesHandWorkedUnits)
         SCOPED_TRACE(&r - kRows);
         EXPECT_NEAR(UnitFactor(r.kind, r.index), r.factor, r.factor * 1e-14);
     }
+}
+
+// The base unit of each kind is the row of factor 1 worked above.
+TEST(BaseUnitIndex, IsTheUnitOfFactorOne)
+{
+    int bases = 0;
+    for (const Row& r : kRows) {
+        if (r.factor != 1.0 || r.kind == UnitKind::None)
+            continue;
+        SCOPED_TRACE(&r - kRows);
+        EXPECT_EQ(BaseUnitIndex(r.kind), r.index);
+        ++bases;
+    }
+    EXPECT_EQ(bases, 6);
 }
 
 }  // namespace

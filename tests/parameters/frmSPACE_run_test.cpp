@@ -168,6 +168,27 @@ protected:
         EXPECT_EQ(working.AmountA, std::vector<double>{0.0});
         EXPECT_EQ(working.Schedule.CalcLength, m.Schedule.CalcLength);
     }
+
+    // A run that did not finish, of the inputs of the results shown in `run`, leaves them as
+    // they were: in the model state, on the result pages, in the case file and in the working
+    // file, which holds them again beside the inputs on the pages.
+    void ExpectResultsStay(const CaseSnapshot& run)
+    {
+        const ModelState& m = Model();
+        EXPECT_EQ(m.LastTimeIndex, run.last);
+        EXPECT_EQ(m.AmountA, run.amounts);
+        const CaseSnapshot now = Snapshot();
+        EXPECT_EQ(now.gridTimes, run.gridTimes);
+        EXPECT_EQ(now.peakCells, run.peakCells);
+        EXPECT_EQ(now.aucTimes, run.aucTimes);
+        EXPECT_EQ(now.caseFile, run.caseFile);
+        ModelState working;
+        qint16 dataType = -1;
+        ASSERT_TRUE(ReadModelFile(working, m.TempModelFile, dataType, false).ok);
+        EXPECT_EQ(working.LastTimeIndex, run.last);
+        EXPECT_EQ(working.AmountA, run.amounts);
+        EXPECT_EQ(working.Schedule.CalcLength, m.Schedule.CalcLength);
+    }
 };
 
 TEST_F(RunWindowTest, TheDefaultCaseRunsFromStartToItsPagesAndFiles)
@@ -309,12 +330,11 @@ TEST_F(RunWindowTest, TheAucOfEveryIntervalIsTheTrapezoidSumOfTheBloodCurve)
     }
 }
 
-// A stopped run leaves no results: those of the run before, made with the output every hour,
-// would pass for results of the run asked for.
-TEST_F(RunWindowTest, StopByTheButtonOrEnterLeavesTheCaseNotYetRunAndASecondRunWorks)
+// A stopped run of the inputs of the results shown leaves those results: they hold their own
+// output times, an output every hour, and belong to the inputs on the pages all the same.
+TEST_F(RunWindowTest, StopByTheButtonOrEnterLeavesTheResultsOfTheseInputsAndASecondRunWorks)
 {
     NextToResults();
-    const CaseSnapshot notRun = Snapshot();
     Start();
     const CaseSnapshot before = Snapshot();
     ASSERT_EQ(before.last, 48);
@@ -342,7 +362,7 @@ TEST_F(RunWindowTest, StopByTheButtonOrEnterLeavesTheCaseNotYetRunAndASecondRunW
         EXPECT_LT(watch.Highest(), 100);
         EXPECT_EQ(boxes.Texts(), QStringList());
         ExpectIdle();
-        ExpectNotYetRun(notRun, before);
+        ExpectResultsStay(before);
     }
 
     Start();
@@ -615,10 +635,11 @@ TEST_F(RunWindowTest, InputsChangedAfterARunLeaveNoResultsOfItAndALookKeepsThem)
     }
 }
 
+// An engine that fails is a calculation error. The run was of the inputs of the results shown:
+// they stay.
 TEST_F(RunWindowTest, AnEngineThatCannotBeBoundOrGivesNoResultsIsACalculationError)
 {
     NextToResults();
-    const CaseSnapshot notRun = Snapshot();
     Start();
     const CaseSnapshot before = Snapshot();
     struct Row {
@@ -640,7 +661,7 @@ TEST_F(RunWindowTest, AnEngineThatCannotBeBoundOrGivesNoResultsIsACalculationErr
         ASSERT_EQ(boxes.Texts(), QStringList{QStringLiteral("Calculation Error!")});
         EXPECT_TRUE(boxes.InformativeTexts()[0].contains(row.named)) << boxes.InformativeTexts()[0].toStdString();
         ExpectIdle();
-        ExpectNotYetRun(notRun, before);
+        ExpectResultsStay(before);
     }
     EngineLibrary::SetLibraryPath(QString());
     Start();

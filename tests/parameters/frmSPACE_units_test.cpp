@@ -1,11 +1,20 @@
 // The unit lists of the parameter pages on the main window: a new unit re-expresses the boxes
-// it governs, keeps the case's value and unit together, and never rounds a value on the way.
+// it governs, keeps the case's value and unit together, never rounds a value on the way, and
+// leaves the case's results standing, since the inputs stay the same.
+#include "FrameWidgets.h"
 #include "PagesFixture.h"
 #include "frmSPACE_pages.h"
+#include "unitconversion.h"
+
+#include "modelfile.h"
+#include "numberformat.h"
+#include "simulationsection.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+
+#include <set>
 
 namespace {
 
@@ -84,6 +93,115 @@ TEST_F(UnitsTest, ConversionAndStoreNeverRoundToTheDigitsShown)
     Select("cbo2P(0)", 0);
     ASSERT_TRUE(StoreParametersFromPages());
     EXPECT_NEAR(Model().SkinParams.Thickness1, 1.0 / 3, 1e-16);
+}
+
+// Results belong to the inputs in their physical quantities. After a run, another unit in any
+// of the pages' unit lists or the schedule's time unit shows the same inputs: Next finds the
+// results on the result pages and in the working file. A value 1.5 times the one shown in the
+// box the list governs is another input: Next finds the case as one not yet run. Cs of twelve
+// digits in mg/mL is 1/1000 of its value in mcg/mL, which no double holds exactly.
+TEST_F(UnitsTest, AnotherUnitKeepsTheResultsAndAnotherValueDropsThem)
+{
+    struct Row {
+        const char* list;
+        int unit;            // the unit chosen
+        const char* box;     // a box the list governs; "msg0P", the first removal time
+        const char* given;   // the box's value before the run, or null: the default
+        qint16 formulation;  // the model that takes the box into use
+        qint16 layers;
+        qint16 metabolism;
+        qint16 iontophoresis;
+        bool subcutaneous;  // skin clearance with subcutaneous migration
+    };
+    const Row rows[] = {
+        {"cbo0P", 1, "msg0P", nullptr, 0, 0, 0, 0, false},
+        {"cbo1P(0)", 1, "txt1P(0)", nullptr, 1, 0, 0, 0, false},
+        {"cbo1P(1)", 1, "txt1P(3)", nullptr, 1, 0, 0, 0, false},
+        {"cbo1P(2)", 2, "txt1P(4)", nullptr, 2, 0, 0, 0, false},
+        {"cbo1P(3)", 0, "txt1P(7)", nullptr, 2, 0, 0, 0, false},
+        {"cbo1P(4)", 0, "txt1P(10)", nullptr, 3, 0, 0, 0, false},
+        {"cbo2P(0)", 1, "txt2P(0)", nullptr, 0, 0, 0, 0, false},
+        {"cbo2P(1)", 2, "txt2P(1)", nullptr, 0, 0, 0, 0, false},
+        {"cbo2P(2)", 1, "txt2P(2)", nullptr, 0, 1, 0, 0, false},
+        {"cbo2P2", 1, "txt2P2(1)", "0.05", 0, 0, 0, 0, true},
+        {"cbo3P(0)", 0, "txt3P(4)", nullptr, 0, 0, 0, 0, false},
+        {"cbo3P(0)", 1, "txt3P(4)", "1.23456789012E+03", 0, 0, 0, 0, false},
+        {"cbo3P(1)", 1, "txt3P(5)", "3.00000E+02", 0, 0, 0, 0, false},
+        {"cbo4P(0)", 0, "txt4P(0)", nullptr, 0, 0, 0, 0, false},
+        {"cbo4P(1)", 0, "txt4P(3)", nullptr, 0, 0, 0, 0, false},
+        {"cbo7P(0)", 0, "txt7P2(0)", nullptr, 0, 0, 1, 0, false},
+        {"cbo7P(1)", 1, "txt7P2(6)", nullptr, 0, 0, 1, 0, false},
+        {"cbo8P(0)", 1, "txt8P(0)", "0.5", 0, 0, 0, 1, false},
+        {"cbo8P(1)", 1, "txt8P(1)", nullptr, 0, 0, 0, 1, false},
+        {"cbo8P(2)", 1, "txt8P(2)", nullptr, 0, 0, 0, 1, false},
+    };
+    // Every unit list of the pages has its row.
+    std::set<QString> lists{QStringLiteral("cbo0P")};
+    for (const UnitListGroup& group : UnitListGroups())
+        lists.insert(group.List);
+    ASSERT_EQ(lists.size(), 19u);
+    for (const Row& r : rows)
+        lists.erase(QString::fromLatin1(r.list));
+    EXPECT_EQ(lists, std::set<QString>());
+
+    const std::vector<double> amounts{0, 0.5, 1.5, 3};
+    const auto step = [] { return Model().CaseStep.at(std::size_t(Model().CurrentCase)); };
+    // What the result pages and the working file hold after Next.
+    const auto expectResults = [&](qint16 last) {
+        ASSERT_EQ(step(), 2);
+        EXPECT_EQ(Model().LastTimeIndex, last);
+        EXPECT_EQ(Model().AmountA, last > 0 ? amounts : std::vector<double>{0.0});
+        EXPECT_EQ(Ctl<GridView>("msg1S")->Rows(), last + 2);
+        ModelState working;
+        qint16 dataType = -1;
+        ASSERT_TRUE(ReadModelFile(working, Model().TempModelFile, dataType, false).ok);
+        EXPECT_EQ(working.LastTimeIndex, last);
+    };
+    const auto cell = [this](const Row& r) {
+        return QByteArrayView(r.box) == "msg0P" ? Ctl<FlexGrid>("msg0P")->item(1, 3) : nullptr;
+    };
+    const auto shown = [&](const Row& r) {
+        return cell(r) != nullptr ? cell(r)->text() : Text(QString::fromLatin1(r.box));
+    };
+    const auto type = [&](const Row& r, const QString& text) {
+        if (cell(r) != nullptr)
+            cell(r)->setText(text);
+        else
+            Ctl<QLineEdit>(QString::fromLatin1(r.box))->setText(text);
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(testing::Message() << r.list << " to unit " << r.unit);
+        while (step() > 0)
+            Form().cmdBack_Click();
+        ModelChoiceRecord choice;
+        choice.Formulation = r.formulation;
+        choice.SkinLayers = r.layers;
+        choice.Metabolism = r.metabolism;
+        choice.Iontophoresis = r.iontophoresis;
+        ChooseModel(choice);
+        EnterParameters();
+        Ctl<QRadioButton>(r.subcutaneous ? "opt2P(1)" : "opt2P(0)")->click();
+        if (r.given != nullptr)
+            type(r, QString::fromLatin1(r.given));
+        ASSERT_TRUE(StoreParametersFromPages());
+        // The results of a run of the inputs on the pages, as the run reads them back.
+        Model().LastTimeIndex = 3;
+        Model().TimePoints = {0, 1, 2, 3};
+        Model().AmountA = amounts;
+        Model().ResultInputs = RunInputsKey(Model());
+
+        Select(QString::fromLatin1(r.list), r.unit);
+        ASSERT_EQ(Ctl<QComboBox>(QString::fromLatin1(r.list))->currentIndex(), r.unit);
+        Form().cmdNext_Click();
+        expectResults(3);
+
+        Form().cmdBack_Click();
+        const std::optional<double> value = ParseLocaleDouble(shown(r), QLatin1Char('.'));
+        ASSERT_TRUE(value.has_value() && *value > 0) << shown(r).toStdString();
+        type(r, QString::number(*value * 1.5, 'g', 12));
+        Form().cmdNext_Click();
+        expectResults(0);
+    }
 }
 
 // A list clicked with the unit the case holds writes the box in its form: 10000 becomes
