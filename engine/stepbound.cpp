@@ -163,10 +163,27 @@ private:
     {
         if (!m_now || !m_st.binding || (b.scheme == 0 && b.p == 0.0) || (b.scheme != 0 && !b.carriesTotal()))
             return 1.0;
-        const auto first = f.value.begin() + 2;
-        const auto last = f.value.begin() + m_st.n + 1;
         const bool falling = b.scheme == 0 || b.n < 1.0;
-        return 1.0 / bindingFactor(b, falling ? *std::max_element(first, last) : *std::min_element(first, last));
+        return 1.0 / bindingFactor(b, extremeInterior(f, falling));
+    }
+
+    // The largest (`largest`) or smallest concentration of the interior nodes 2..N of a field.
+    // The run's watch asks for it after every sub-step: it is taken by value in four lanes, so
+    // that no comparison waits on the one before, and a value that is not a number is passed
+    // over as by std::max_element.
+    double extremeInterior(const Field& f, bool largest) const
+    {
+        const double* v = f.value.data() + 2;
+        const std::size_t count = static_cast<std::size_t>(m_st.n - 1);
+        const auto pick = [largest](double kept, double x) { return (largest ? kept < x : x < kept) ? x : kept; };
+        double lane[4] = {v[0], v[0], v[0], v[0]};
+        std::size_t i = 1;
+        for (; i + 4 <= count; i += 4)
+            for (std::size_t k = 0; k < 4; ++k)
+                lane[k] = pick(lane[k], v[i + k]);
+        for (; i < count; ++i)
+            lane[0] = pick(lane[0], v[i]);
+        return pick(pick(lane[0], lane[1]), pick(lane[2], lane[3]));
     }
 
     // The largest loss rate of species s over the nodes 2..N of the layer that takes up the drug.
