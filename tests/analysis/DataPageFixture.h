@@ -50,6 +50,18 @@ inline std::vector<double> Times(double step, double last)
     return t;
 }
 
+// Pixels of a fitted curve: the previews draw only it in blue.
+inline int CurvePixels(const QImage& image)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            count += c.blue() > 150 && c.red() < 110 && c.green() < 110 ? 1 : 0;
+        }
+    return count;
+}
+
 // Answers every message box that opens while it lives with its first button, noting each text.
 class BoxAnswerer : public QObject {
 public:
@@ -112,6 +124,19 @@ protected:
         return control;
     }
     QTableView* Grid(const char* name) { return Ctl<QTableView>(QString::fromLatin1(name)); }
+    // Pixels of the fitted curve on the Graph page's preview.
+    int PreviewCurve() { return CurvePixels(Ctl<PictureBox>(QStringLiteral("picG(4)"))->Picture()); }
+
+    // Types `text` over the contents of box `name` key by key, as the user does.
+    void Retype(const QString& name, const QString& text)
+    {
+        auto* box = Ctl<QLineEdit>(name);
+        ASSERT_NE(box, nullptr);
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, text);
+        EXPECT_EQ(box->text(), text) << name.toStdString();
+    }
     ObservedTableModel* Observed(const char* name) { return qobject_cast<ObservedTableModel*>(Grid(name)->model()); }
 
     // Makes a cell of a focused grid current and types keys into it, as the user does.
