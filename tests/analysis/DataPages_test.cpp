@@ -1065,9 +1065,7 @@ TEST_F(DataPageTest, WhatWasAnalysedFromTheDataGoesWhenTheSheetChanges)
     BoxAnswerer answers;
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
-        Form().cmdAdd_Click();
-        OpenDataCase(r.choice);
-        r.analyse();
+        OpenAnalysed(r.choice, r.analyse);
         for (const char* name : r.gone)
             ASSERT_FALSE(shown(name).isEmpty()) << name;
         QStringList before;
@@ -1104,18 +1102,9 @@ TEST_F(DataPageTest, WhatWasAnalysedFromTheDataGoesWhenTheSheetChanges)
         if (deconvolution) {
             EXPECT_FALSE(HasDeconvolution(Model()));
         }
-        // The graphs' notes tell what the case holds now.
-        ModelState noted = Model();
-        PrepareGraphSeries(noted, GraphRun(), 2);
-        EXPECT_TRUE(noted.GraphNote == Model().GraphNote);
-
-        QString message;
-        ASSERT_TRUE(Form().SaveCurrentCase(message)) << message.toStdString();
+        ExpectNotesOfTheCase();
         ModelState back;
-        qint16 dataType = -1;
-        ASSERT_TRUE(
-            ReadModelFile(back, MakeTabFilePaths(Model(), CaseName(Model().CurrentCase)).ModelPath, dataType, false)
-                .ok);
+        SaveAndReadBack(back);
         r.saved(back);
         for (const auto& [page, list] : r.lists) {
             ClickTab(page);
@@ -1201,6 +1190,7 @@ TEST_F(DataPageTest, WhatWasAnalysedGoesWhenAnInputItWasMadeFromChanges)
     const auto retype = [this](const char* box, const char* text) {
         return [this, box, text] { Retype(QString::fromLatin1(box), QString::fromLatin1(text)); };
     };
+    const std::vector<const char*> fickResults = {"lbl1E4(0)", "lbl1E4(1)", "lbl1E4(2)"};  // D, K and M
     struct Row {
         const char* what;
         DataCaseChoice choice;
@@ -1260,21 +1250,21 @@ TEST_F(DataPageTest, WhatWasAnalysedGoesWhenAnInputItWasMadeFromChanges)
          {3, -1},
          fitProfile,
          retype("txt1E4(0)", "0.1"),
-         {"lbl1E4(0)", "lbl1E4(1)", "lbl1E4(2)"},
+         fickResults,
          [](const ModelState& m) { return m.FickApplicationTime; },
          0.1},
         {"skin profile, thickness",
          {3, -1},
          fitProfile,
          retype("txt1E4(1)", "0.003"),
-         {"lbl1E4(0)", "lbl1E4(1)", "lbl1E4(2)"},
+         fickResults,
          [](const ModelState& m) { return m.EstimationData.ThicknessSC; },
          0.003},
         {"skin profile, Cveh",
          {3, -1},
          fitProfile,
          retype("txt1E4(2)", "2000"),
-         {"lbl1E4(0)", "lbl1E4(1)", "lbl1E4(2)"},
+         fickResults,
          [](const ModelState& m) { return m.FickVehicleConc; },
          2000},
         {"deconvolution, A",
@@ -1323,9 +1313,7 @@ TEST_F(DataPageTest, WhatWasAnalysedGoesWhenAnInputItWasMadeFromChanges)
     BoxAnswerer answers;
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
-        Form().cmdAdd_Click();
-        OpenDataCase(r.choice);
-        r.analyse();
+        OpenAnalysed(r.choice, r.analyse);
         ASSERT_TRUE(analysed(Model()));
         const bool deconvolved = r.choice.typeOption == 2 && r.choice.subChoice == 0;
         if (!deconvolved) {
@@ -1352,18 +1340,9 @@ TEST_F(DataPageTest, WhatWasAnalysedGoesWhenAnInputItWasMadeFromChanges)
             for (int row = 0; row < table->rowCount(); ++row)
                 EXPECT_EQ(table->Text(row, 2), QString()) << row;
         }
-        // The graphs' notes tell what the case holds now.
-        ModelState noted = Model();
-        PrepareGraphSeries(noted, GraphRun(), 2);
-        EXPECT_TRUE(noted.GraphNote == Model().GraphNote);
-
-        QString message;
-        ASSERT_TRUE(Form().SaveCurrentCase(message)) << message.toStdString();
+        ExpectNotesOfTheCase();
         ModelState back;
-        qint16 dataType = -1;
-        ASSERT_TRUE(
-            ReadModelFile(back, MakeTabFilePaths(Model(), CaseName(Model().CurrentCase)).ModelPath, dataType, false)
-                .ok);
+        SaveAndReadBack(back);
         EXPECT_FALSE(analysed(back));
         EXPECT_EQ(r.input(back), r.given);
         ClickTab(0);
@@ -1652,18 +1631,6 @@ TEST_F(DataPageTest, LeavingThePharmacodynamicDataSheetReadsIt)
     EXPECT_DOUBLE_EQ(Model().ResultMaxima.Effect, 10.0);
 }
 
-// Red pixels of a picture: the preview draws its data points as red circles.
-int RedPixels(const QImage& image)
-{
-    int count = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) {
-            const QColor c = image.pixelColor(x, y);
-            count += c.red() > 150 && c.green() < 110 && c.blue() < 110 ? 1 : 0;
-        }
-    return count;
-}
-
 // Replicates a x_i of small integers x_i, with a = 1e300 and 1e-300, which the sheet takes:
 // their means and S.D. are a times the hand-worked ones (where the squared deviations would
 // overflow or underflow), the Graph page draws every point on finite axes, and the case is
@@ -1727,7 +1694,7 @@ TEST_F(DataPageTest, ReplicatesOfTheLargestAndSmallestSizesKeepTheirStatisticsGr
             EXPECT_NEAR(plot.Height / plot.YScale / r.a, 5 + std::sqrt(32.0 / 7), 1e-12);
             EXPECT_NEAR(plot.Width / plot.XScale, 4, 1e-12);
             // Three points of some 20 red pixels each.
-            EXPECT_GT(RedPixels(Ctl<PictureBox>("picG(4)")->Picture()), 45);
+            EXPECT_GT(PixelsOf(Ctl<PictureBox>("picG(4)")->Picture(), PreviewHue::Red), 45);
         };
         expectGraph();
         ShootDataPage(shots, QStringLiteral("extreme_%1").arg(QString::fromLatin1(r.name)));
