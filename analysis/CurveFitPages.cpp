@@ -54,22 +54,13 @@ FitFrame FrameOf(CurveFitKind kind)
     return {};
 }
 
-double Box(const char* boxes, int index)
-{
-    const auto* box = MainControl<QLineEdit>(At(QString::fromLatin1(boxes), index));
-    return box != nullptr ? ReadTextBoxDouble(box) : 0.0;
-}
-
 QString Exponent(double value) { return FormatLocaleDouble(value, kFmtExponent, Separator()); }
+QString General(double value) { return FormatGeneralDouble(value, Separator()); }
 
-// The number in box `index` of `boxes`: `stored` while the box still shows it as `shown`, so a
-// value the box shows rounded keeps every digit through a save, else the number typed.
+// The number in box `index` of `boxes`, kept as stored while the box shows it as `shown`.
 double BoxKeeping(const char* boxes, int index, double stored, const QString& shown)
 {
-    const auto* box = MainControl<QLineEdit>(At(QString::fromLatin1(boxes), index));
-    if (box != nullptr && box->text() == shown)
-        return stored;
-    return Box(boxes, index);
+    return ReadKeptBox(At(QString::fromLatin1(boxes), index), stored, shown);
 }
 
 qint16 ListIndex(const QString& name, qint16 current)
@@ -181,7 +172,8 @@ void LogPlotClicked(bool checked)
         ShowFickFitResult(Form().LogPlot);
 }
 
-// A new compartment count: the report and the fitted curve of the previous count go.
+// A new compartment count: the fit of the previous count goes from the case with its report
+// and curve.
 void CompartmentCountChanged(int count)
 {
     if (auto* label = MainControl<QLabel>(QStringLiteral("lbl1E3")))
@@ -189,9 +181,7 @@ void CompartmentCountChanged(int count)
     if (!CaseIsShown())
         return;
     Form().PkFitCurveShown = 0;
-    SetReport({});
-    const ModelState& m = Model();
-    DrawDataPreview(20, Form().LogPlot, m.ResultMaxima.BloodConcA, m.ResultMaxima.PkMinPositive);
+    AnalysisInputChanged();
 }
 
 // A unit list of the compartment frame: its box is re-expressed in the unit chosen, and the
@@ -227,8 +217,9 @@ EngineCall CurveFitCall()
 
 void ReadMatrixReleaseSettings(ModelState& s)
 {
-    s.MatrixThickness = Box("txt1E1", 0);
-    s.MatrixLoading = Box("txt1E1", 1);
+    // The boxes show the general form of the values kept.
+    s.MatrixThickness = BoxKeeping("txt1E1", 0, s.MatrixThickness, General(s.MatrixThickness));
+    s.MatrixLoading = BoxKeeping("txt1E1", 1, s.MatrixLoading, General(s.MatrixLoading));
 }
 
 void ReadCompartmentFitSettings(ModelState& s)
@@ -236,20 +227,15 @@ void ReadCompartmentFitSettings(ModelState& s)
     // The dose and infusion time are kept in mcg and h and shown in the units of their lists.
     const auto inBaseUnit = [](int index, UnitKind kind, qint16 unit, int baseUnit, double stored) {
         const double shown = ConvertUnit(kind, baseUnit, unit, stored);
-        const double read = BoxKeeping("txt1E3", index, shown, FormatGeneralDouble(shown, Separator()));
+        const double read = BoxKeeping("txt1E3", index, shown, General(shown));
         return read == shown ? stored : ConvertUnit(kind, unit, baseUnit, read);
     };
     s.PkDoseUnit = ListIndex(QStringLiteral("cbo1E3(0)"), s.PkDoseUnit);
     s.PkDose = inBaseUnit(0, UnitKind::Mass, s.PkDoseUnit, kDoseBaseUnit, s.PkDose);
     s.PkInfusionUnit = ListIndex(QStringLiteral("cbo1E3(1)"), s.PkInfusionUnit);
     s.PkInfusionTime = inBaseUnit(1, UnitKind::Time, s.PkInfusionUnit, kInfusionBaseUnit, s.PkInfusionTime);
-    s.PkBioavailability = Box("txt1E3", 2);
-    // A fit of another compartment count no longer describes the case: its report would name
-    // coefficients the fit does not have.
-    const qint16 compartments = ReadLabelInteger(MainControl<QLabel>(QStringLiteral("lbl1E3")));
-    if (compartments != s.PkCompartments)
-        s.ResultMaxima.PkFit = 0;
-    s.PkCompartments = compartments;
+    s.PkBioavailability = BoxKeeping("txt1E3", 2, s.PkBioavailability, General(s.PkBioavailability));
+    s.PkCompartments = ReadLabelInteger(MainControl<QLabel>(QStringLiteral("lbl1E3")));
 }
 
 void ReadFickFitSettings(ModelState& s)
@@ -261,13 +247,13 @@ void ReadFickFitSettings(ModelState& s)
     s.FickVehicleConc = BoxKeeping("txt1E4", 2, s.FickVehicleConc, Exponent(s.FickVehicleConc));
 }
 
-void RaiseSkinThicknessToData()
+void RaiseSkinThicknessToData(bool showInBox)
 {
     ModelState& m = Model();
     if (m.ResultMaxima.DistributionDepth <= m.EstimationData.ThicknessSC)
         return;
     m.EstimationData.ThicknessSC = m.ResultMaxima.DistributionDepth;
-    if (auto* box = MainControl<QLineEdit>(QStringLiteral("txt1E4(1)")))
+    if (auto* box = MainControl<QLineEdit>(QStringLiteral("txt1E4(1)")); box != nullptr && showInBox)
         box->setText(Exponent(m.EstimationData.ThicknessSC));
 }
 

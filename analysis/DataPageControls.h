@@ -28,6 +28,19 @@ void WriteWorkingModelFile();
 // The number box `name` holds, as a save reads it into the case; 0 without the box.
 double ReadBox(const QString& name);
 
+// The number in box `name`: `stored` while the box still shows it as `shown`, so a value the
+// box shows rounded keeps every digit through a save, else the number typed (0 for none).
+double ReadKeptBox(const QString& name, double stored, const QString& shown);
+
+// Reads into `s` the inputs beside the data of the analysis of its data type (the settings of a
+// fit, the input function and doses of the deconvolution). A fit or a deconvolution's table of
+// other inputs goes from `s`, as for data never analysed, so that none stands beside inputs it
+// was not made from; true when the inputs changed. Other data types read nothing.
+bool ReadAnalysisInputs(ModelState& s);
+// The user changed an input of the current case's fit or deconvolution: the case takes the
+// inputs the pages show, and a result of others goes from the case and from the page.
+void AnalysisInputChanged();
+
 // The engine's analysis exports.
 EngineCall RegressionCall(qint16 set);
 EngineCall SurfaceProfileCall();
@@ -77,8 +90,9 @@ EngineCall CurveFitCall();
 void ReadMatrixReleaseSettings(ModelState& s);
 void ReadCompartmentFitSettings(ModelState& s);
 void ReadFickFitSettings(ModelState& s);
-// Raises the skin thickness of the Fick fit to the deepest observation and shows it.
-void RaiseSkinThicknessToData();
+// Raises the skin thickness of the Fick fit to the deepest observation and, with `showInBox`,
+// shows it in its box.
+void RaiseSkinThicknessToData(bool showInBox = true);
 // The observed data with the case's fit: its curve and result labels, or empty labels when
 // the case holds no fit.
 void ShowMatrixReleaseResult();

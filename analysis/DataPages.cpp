@@ -32,6 +32,7 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <vector>
 
 namespace datapages {
 
@@ -99,6 +100,8 @@ bool PagesShowCurrentCase()
 
 // The six arrays of numeric boxes of the data pages.
 const char* const kNumericBoxes[] = {"txt1E1", "txt1E3", "txt1E4", "txt4E0", "txt4E1", "txt4E2"};
+// Those that hold the inputs of a fit or of the deconvolution.
+const char* const kAnalysisInputBoxes[] = {"txt1E1", "txt1E3", "txt1E4", "txt4E2"};
 
 QString General(double value) { return FormatGeneralDouble(value, Separator()); }
 QString Exponent(double value) { return FormatLocaleDouble(value, kFmtExponent, Separator()); }
@@ -192,6 +195,50 @@ void ForgetAnalysesOf(ModelState& state, int set)
             ClearDeconvolution(state);
         else
             ClearCurveFit(state);
+        break;
+    default:
+        break;
+    }
+}
+
+// The inputs beside the data that the analysis of the state's data type is made from: the
+// settings of a fit, or the input function and doses of the deconvolution.
+std::vector<double> AnalysisInputsOf(const ModelState& s)
+{
+    switch (s.DataType) {
+    case 2:
+        return {s.MatrixThickness, s.MatrixLoading};
+    case 3:
+        if (s.PkRoute == 0)
+            return {s.FitCoef.begin(), s.FitCoef.begin() + kDeconvolutionInputs};
+        return {s.PkDose, s.PkInfusionTime, s.PkBioavailability, double(s.PkCompartments)};
+    case 4:
+        return {s.FickApplicationTime, s.EstimationData.ThicknessSC, s.FickVehicleConc};
+    default:
+        return {};
+    }
+}
+
+// The case's analysis on its page once its inputs changed: the fit's result, report and curve,
+// or the deconvolution's table.
+void ShowAnalysisOfInputs()
+{
+    const ModelState& m = Model();
+    switch (m.DataType) {
+    case 2:
+        ShowMatrixReleaseResult();
+        break;
+    case 3:
+        if (m.PkRoute == 0)
+            ShowDeconvolutionTable();
+        else
+            ShowCompartmentFitReport(1, Form().LogPlot);
+        break;
+    case 4:
+        // The depth axis reaches the deepest observation, as ever, while the thickness box
+        // keeps the text being typed into it.
+        RaiseSkinThicknessToData(false);
+        ShowFickFitResult(Form().LogPlot);
         break;
     default:
         break;
@@ -300,6 +347,56 @@ void ShowCalculatedTable(const QStringList& headers, const QList<QStringList>& r
     table->SetTable(headers, rows);
 }
 
+double ReadKeptBox(const QString& name, double stored, const QString& shown)
+{
+    const auto* box = MainControl<QLineEdit>(name);
+    if (box != nullptr && box->text() == shown)
+        return stored;
+    return ReadBox(name);
+}
+
+bool ReadAnalysisInputs(ModelState& s)
+{
+    const std::vector<double> before = AnalysisInputsOf(s);
+    switch (s.DataType) {
+    case 2:
+        ReadMatrixReleaseSettings(s);
+        break;
+    case 3:
+        if (s.PkRoute != 0)
+            ReadCompartmentFitSettings(s);
+        else
+            ReadDeconvolutionInputs(s);
+        break;
+    case 4:
+        ReadFickFitSettings(s);
+        break;
+    default:
+        return false;
+    }
+    if (AnalysisInputsOf(s) == before)
+        return false;
+    ForgetAnalysesOf(s, 0);
+    return true;
+}
+
+void AnalysisInputChanged()
+{
+    if (!CaseIsShown() || !PagesShowCurrentCase())
+        return;
+    ModelState& m = Model();
+    const bool held = m.DataType == 3 && m.PkRoute == 0 ? HasDeconvolution(m) : HasCurveFit(m);
+    if (!ReadAnalysisInputs(m))
+        return;
+    if (held) {
+        // As after an analysis refused: the working file and the page hold no result.
+        WriteWorkingModelFile();
+        ShowAnalysisOfInputs();
+    }
+    // The graphs' notes name the inputs.
+    PrepareGraphNotes();
+}
+
 }  // namespace datapages
 
 DataSheet* DataSheetOf(int set) { return set == 0 || set == 1 ? Grids().Sheet[set].data() : nullptr; }
@@ -329,6 +426,12 @@ void InitDataPages()
     for (const char* base : kNumericBoxes)
         for (QLineEdit* box : Array<QLineEdit>(QString::fromLatin1(base)))
             InstallNumericBoxHandlers(box, kRealNumber);
+    // A fit or a deconvolution goes when the user changes an input it was made from: it no
+    // longer belongs to what the boxes show. The in vitro boxes empty their own results
+    // (InitRegressionHandlers).
+    for (const char* base : kAnalysisInputBoxes)
+        for (QLineEdit* box : Array<QLineEdit>(QString::fromLatin1(base)))
+            QObject::connect(box, &QLineEdit::textEdited, box, [] { AnalysisInputChanged(); });
     InitRegressionHandlers();
     InitPkAnalysisHandlers();
     InitCurveFitHandlers();
@@ -520,20 +623,9 @@ bool CollectAnalysisInputs(QString& message)
         }
         break;
     case 2:
-        if (!ReadSet(s, 0, message, &newData))
-            return false;
-        ReadMatrixReleaseSettings(s);
-        break;
     case 3:
-        if (s.PkRoute != 0)
-            ReadCompartmentFitSettings(s);
-        else
-            ReadDeconvolutionInputs(s);
-        if (!ReadSet(s, 0, message, &newData))
-            return false;
-        break;
     case 4:
-        ReadFickFitSettings(s);
+        ReadAnalysisInputs(s);
         if (!ReadSet(s, 0, message, &newData))
             return false;
         break;

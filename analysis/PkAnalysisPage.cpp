@@ -13,6 +13,7 @@
 #include "modCASE.h"
 
 #include "modelstate.h"
+#include "numberformat.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -74,9 +75,10 @@ void ImportCommand()
 
 void ReadDeconvolutionInputs(ModelState& s)
 {
-    for (int i = 0; i < 8; ++i) {
-        const QLineEdit* box = DeconvolutionBox(i);
-        s.FitCoef[std::size_t(i)] = box != nullptr ? ReadTextBoxDouble(box) : 0.0;
+    // The boxes show the general form of the values kept.
+    for (int i = 0; i < kDeconvolutionInputs; ++i) {
+        double& input = s.FitCoef[std::size_t(i)];
+        input = ReadKeptBox(At(QStringLiteral("txt4E2"), i), input, FormatGeneralDouble(input, Separator()));
     }
 }
 

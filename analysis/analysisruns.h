@@ -78,6 +78,10 @@ struct AnalysisInputCheck {
 /// square of the last data time.
 inline constexpr double kLongestDeconvolutionTime = 10000.0;
 
+/// The deconvolution's inputs, FitCoef 0..7: A, alpha, B, beta, C and gamma of the intravenous
+/// response, the intravenous dose and the transdermal dose.
+inline constexpr int kDeconvolutionInputs = 8;
+
 /// The deconvolution's inputs in FitCoef (0..7) and the data: at least four points ending at
 /// 1 h or later ("Lack of Data Points.") and at kLongestDeconvolutionTime or earlier,
 /// positive doses and a positive sum A + B + C of the response at time 0.

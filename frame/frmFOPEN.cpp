@@ -310,8 +310,12 @@ bool frmFOPEN::ImportDeconvolution(QString& message)
     const double values[7] = {toDisplay * c[0], c[1], toDisplay * c[2],    c[3],
                               toDisplay * c[4], c[5], file.PkDose / 1000.0};
     for (int i = 0; i < 7; ++i) {
-        if (auto* box = MainControl<QLineEdit>(MainForm::ElementName(QStringLiteral("txt4E2"), i)))
-            box->setText(FormatLocaleDouble(values[i], kFmtFixed5, DecimalSeparator()));
+        if (auto* box = MainControl<QLineEdit>(MainForm::ElementName(QStringLiteral("txt4E2"), i))) {
+            // Written as a paste over the box's text: the page takes the values as the user's
+            // edit, so a deconvolution of the values before goes.
+            box->selectAll();
+            box->insert(FormatLocaleDouble(values[i], kFmtFixed5, DecimalSeparator()));
+        }
     }
     return true;
 }

@@ -5,10 +5,12 @@
 #include "aidlayout.h"
 #include "aidwants.h"
 #include "frmFOPEN.h"
+#include "frmSPACE_pages.h"
 #include "invitrocalc.h"
 #include "invitroparameters.h"
 #include "modFILE.h"
 #include "modelstate.h"
+#include "pagecontrols.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -17,6 +19,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <span>
 
 namespace {
 
@@ -50,6 +54,9 @@ constexpr int kCaptionChars = 30;
 constexpr int kFirstBox[2] = {0, 6};
 constexpr int kFirstResult[2] = {0, 4};
 constexpr int kResultCount[2] = {4, 2};
+
+// The parameter page of the skin's structure, whose thicknesses the simulation uses.
+constexpr int kSkinStructurePage = 2;
 
 // Lines of room for what Calculate and OK wait for: the six boxes of two layers wanted above 0.
 constexpr int kWantedLines = 4;
@@ -224,7 +231,40 @@ void frmESPP1::cmdOK_Click()
     if (!HandAidValues(this, values))
         return;
     m.ParameterSource = 1;
+    // The estimates describe the skin they were calculated for; a simulation of other
+    // thicknesses gives other fluxes than the data, which the user is told.
+    if (const MainForm* form = MainWindow()) {
+        const QString mismatch =
+            ThicknessMismatchText(Thicknesses(*form), PageCaption(*form, kSkinStructurePage), DecimalSeparator());
+        if (!mismatch.isEmpty())
+            ShowAidMessage(this, mismatch);
+    }
     close();
+}
+
+std::vector<SkinThickness> frmESPP1::Thicknesses(const MainForm& form) const
+{
+    // The calculator's thickness boxes and the skin structure boxes the simulation reads in
+    // their place: h and H of two layers, the one thickness of one layer.
+    struct Pair {
+        int box;
+        double EstimationDataRecord::*field;
+        const char* page;
+    };
+    static const Pair kTwoLayers[] = {{0, &EstimationDataRecord::ThicknessSC, "txt2P(0)"},
+                                      {1, &EstimationDataRecord::ThicknessWhole, "txt2P(1)"}};
+    static const Pair kOneLayer[] = {{6, &EstimationDataRecord::ThicknessSC, "txt2P(2)"}};
+    const PageValues values = ReadPageValues(form);
+    const PageRecords records = CurrentPageRecords(form);
+    const PageReading reading(values, records);
+    std::vector<SkinThickness> thicknesses;
+    for (const Pair& p :
+         m_skinModel == kTwoLayerSkin ? std::span<const Pair>(kTwoLayers) : std::span<const Pair>(kOneLayer)) {
+        const QString page = QString::fromLatin1(p.page);
+        thicknesses.push_back({CaptionAsName(lblV[std::size_t(p.box)]->text()), m_estimates.*p.field,
+                               PageBoxCaption(form, page), reading.BoxInBaseUnit(page)});
+    }
+    return thicknesses;
 }
 
 void frmESPP1::cmdCancel_Click() { close(); }

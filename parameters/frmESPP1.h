@@ -2,12 +2,15 @@
 #pragma once
 
 #include "aidwindows.h"
+#include "invitrocalc.h"
 #include "modelstate.h"
 
 #include <QStringList>
 
 #include <array>
+#include <vector>
 
+class MainForm;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -17,7 +20,8 @@ class WantedLine;
 // @brief "Parameters Calculator from In Vitro Data": thicknesses, fluxes and time lags in,
 // Dsc, Dvs, Ksc/vs and Cs (one layer: D and Cs) out through the engine. OK copies the
 // estimates of the last successful Calculate into SkinParams and page 3; it is enabled only
-// while the boxes show the inputs of that Calculate.
+// while the boxes show the inputs of that Calculate. It says so when the estimates were
+// calculated for other skin thicknesses than those the simulation will use.
 class frmESPP1 : public AidWindow {
     Q_OBJECT
 public:
@@ -51,6 +55,9 @@ private:
     QList<QLineEdit*> ModelBoxes() const;
     QStringList ModelBoxTexts() const;
     void ShowEstimates();
+    // The skin thicknesses of the estimates OK writes, beside those the skin structure page
+    // gives the simulation.
+    std::vector<SkinThickness> Thicknesses(const MainForm& form) const;
 
     qint16 m_skinModel = 0;
     QStringList m_calculatedInputs;    // the box texts of the last successful Calculate

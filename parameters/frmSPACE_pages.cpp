@@ -148,13 +148,6 @@ void MarkWantedBox(QLineEdit* box, const QString& wanted)
     box->setToolTip(wanted);
 }
 
-// The caption of parameter tab `page` without its access key.
-QString PageCaption(const MainForm& form, int page)
-{
-    const auto* tabs = form.Control<TabControl>(QStringLiteral("sstP"));
-    return tabs != nullptr ? tabs->tabText(page).remove(QLatin1Char('&')) : QString();
-}
-
 // The faults the pages of a window showed last, kept with the window so that turning to
 // another page, or showing the pages again, tells them anew. The values wanted are told only
 // while the parameter pages are in view.
@@ -244,6 +237,12 @@ void TurnToControl(MainForm& form, QWidget* control)
 }  // namespace
 
 MainForm* PagesForm() { return MainWindow(); }
+
+QString PageCaption(const MainForm& form, int page)
+{
+    const auto* tabs = form.Control<TabControl>(QStringLiteral("sstP"));
+    return tabs != nullptr ? tabs->tabText(page).remove(QLatin1Char('&')) : QString();
+}
 
 QString PageBoxCaption(const MainForm& form, const QString& box)
 {

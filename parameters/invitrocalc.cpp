@@ -1,7 +1,11 @@
 #include "invitrocalc.h"
 
 #include "exchangefiles.h"
+#include "numberformat.h"
 
+#include <QStringList>
+
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -20,6 +24,15 @@ std::array<double EstimationDataRecord::*, 6> TwoLayerFields()
 std::array<double EstimationDataRecord::*, 3> OneLayerFields()
 {
     return {&EstimationDataRecord::ThicknessSC, &EstimationDataRecord::FluxIntact, &EstimationDataRecord::LagIntact};
+}
+
+// A thickness typed in mm or mcm differs from the same thickness in cm by the rounding of the
+// unit conversion alone, far below this relative bound.
+constexpr double kThicknessTolerance = 1e-9;
+
+bool SameThickness(double a, double b)
+{
+    return std::abs(a - b) <= kThicknessTolerance * std::max(std::abs(a), std::abs(b));
 }
 
 }  // namespace
@@ -129,4 +142,21 @@ bool EstimateInVitroParameters(ModelState& state, qint16 skinModel, const std::f
         return false;
     }
     return true;
+}
+
+QString ThicknessMismatchText(const std::vector<SkinThickness>& thicknesses, const QString& page, QChar separator)
+{
+    QStringList lines;
+    for (const SkinThickness& t : thicknesses) {
+        if (!t.Simulated || SameThickness(t.Estimated, *t.Simulated))
+            continue;
+        lines.append(QStringLiteral("%1: %2 here, %3 as %4.")
+                         .arg(t.EstimatedCaption, FormatGeneralDouble(t.Estimated, separator),
+                              FormatGeneralDouble(*t.Simulated, separator), t.SimulatedCaption));
+    }
+    if (lines.isEmpty())
+        return {};
+    return QStringLiteral("The parameters were calculated for other skin thicknesses than those on \"%1\", which "
+                          "the simulation will use:\n\n%2\n\nThey are written all the same.")
+        .arg(page, lines.join(QLatin1Char('\n')));
 }

@@ -9,6 +9,8 @@
 
 #include <array>
 #include <functional>
+#include <optional>
+#include <vector>
 
 // Skin models of the estimation: two layers (intact and stripped skin) or one layer.
 inline constexpr qint16 kTwoLayerSkin = 0;
@@ -63,3 +65,18 @@ bool InVitroEstimatesUsable(qint16 skinModel, const EstimationDataRecord& e);
 // keep their previous values and the inputs stay as they were.
 bool EstimateInVitroParameters(ModelState& state, qint16 skinModel, const std::function<bool(QString&)>& runEngine,
                                QString& message);
+
+// @brief A skin thickness [cm] the in vitro estimates were calculated for, and the one the
+// simulation will use in its place, each with the caption that names it.
+struct SkinThickness {
+    QString EstimatedCaption;
+    double Estimated = 0;
+    QString SimulatedCaption;
+    std::optional<double> Simulated;  // none: the box of the simulation holds no number
+};
+
+// What OK tells when the estimates were calculated for other skin thicknesses than those of
+// parameter page `page`, which the simulation will use: one line per thickness that differs,
+// naming both in cm. Empty when every thickness agrees (but for the rounding of a unit
+// conversion) or the simulation's cannot be read.
+QString ThicknessMismatchText(const std::vector<SkinThickness>& thicknesses, const QString& page, QChar separator);

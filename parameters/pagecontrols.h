@@ -42,6 +42,8 @@ void TurnTab(MainForm& form, const QString& name, int index);
 /// its frames and pictures, by `records`.
 void ApplySwitch(MainForm& form, int page, Switch by, const PageRecords& records);
 
+/// The caption of parameter tab `page` (0..9) without its access key ("Skin Structure").
+QString PageCaption(const MainForm& form, int page);
 /// The caption that names box `box` on its page ("Thickness of Matrix", "V1 (Drug B)"): its
 /// label's text without access key and colon; the box's name when it has no label.
 QString PageBoxCaption(const MainForm& form, const QString& box);

@@ -36,24 +36,11 @@ const std::vector<double> kTimes = {0.1, 0.25, 0.5, 1, 1.5, 2, 3, 4, 6, 8, 12, 1
 
 double TwoExponentials(double t) { return 10 * std::exp(-0.2 * t) + 5 * std::exp(-2 * t); }
 
-// Pixels of the fitted curve: the previews draw only it in blue.
-int CurvePixels(const QImage& image)
-{
-    int count = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) {
-            const QColor c = image.pixelColor(x, y);
-            count += c.blue() > 150 && c.red() < 110 && c.green() < 110 ? 1 : 0;
-        }
-    return count;
-}
-
 class CurveFitPageTest : public DataPageTest {
 protected:
     QString Exchange() const { return Model().TempFolder + QStringLiteral("/curvefit.txt"); }
     void Type(const QString& box, const QString& text) { Ctl<QLineEdit>(box)->setText(text); }
     void Click(const char* command) { Ctl<QAbstractButton>(QString::fromLatin1(command))->click(); }
-    int PreviewCurve() { return CurvePixels(Ctl<PictureBox>(QStringLiteral("picG(4)"))->Picture()); }
     QStringList Report() { return Ctl<QPlainTextEdit>(QStringLiteral("txt1E32"))->toPlainText().split(u'\n'); }
     double LabelValue(const QString& label) { return Ctl<QLabel>(label)->text().toDouble(); }
     // A new case of `choice` with the replicate rows `rows`, on its Graph page.
@@ -114,7 +101,9 @@ TEST_F(CurveFitPageTest, CompartmentFitShowsItsReportCurveAndNote)
     EXPECT_EQ(Report()[7], "Cp(t)=1.00000E+01*exp(-2.00000E-01*t)+5.00000E+00*exp(-2.00000E+00*t)");
 }
 
-TEST_F(CurveFitPageTest, ACompartmentCountChangeRemovesTheFitUntilLogPlotRedrawsIt)
+// The fit of two compartments belongs to no other count: a count changed takes it from the
+// case, and "Log Plot" redraws the data alone.
+TEST_F(CurveFitPageTest, ACompartmentCountChangeRemovesTheFitAndLogPlotDrawsTheDataAlone)
 {
     FitBolus();
     ASSERT_GT(PreviewCurve(), 50);
@@ -124,17 +113,18 @@ TEST_F(CurveFitPageTest, ACompartmentCountChangeRemovesTheFitUntilLogPlotRedraws
     EXPECT_EQ(Form().PkFitCurveShown, 0);
     EXPECT_EQ(PreviewCurve(), 0);
     EXPECT_EQ(GraphRun().PreviewPlot.LogTop, 0);
+    EXPECT_FALSE(HasCurveFit(Model()));
 
-    // "Log Plot" redraws on a logarithmic axis with the last fit, reported for its own count.
+    // "Log Plot" redraws on a logarithmic axis up to the largest observation, without a fit.
     Ctl<QCheckBox>("chk1E")->click();
     EXPECT_EQ(Form().LogPlot, 1);
     const PreviewPlotRecord& plot = GraphRun().PreviewPlot;
-    EXPECT_NEAR(plot.LogTop, std::log10(15.0), 1e-6);  // the fitted curve at time 0
+    EXPECT_NEAR(plot.LogTop, std::log10(TwoExponentials(kTimes[0])), 1e-6);
     EXPECT_LT(plot.LogBottom, plot.LogTop);
-    EXPECT_GT(PreviewCurve(), 50);
-    EXPECT_EQ(Report().value(1), "Cp(t)=A*exp(-alpha*t)+B*exp(-beta*t)");
+    EXPECT_EQ(PreviewCurve(), 0);
+    EXPECT_TRUE(Ctl<QPlainTextEdit>("txt1E32")->toPlainText().isEmpty());
 
-    // Saved with three compartments, the two-compartment fit no longer belongs to the case.
+    // Saved with three compartments, and no fit.
     QString message;
     ASSERT_TRUE(Form().SaveCurrentCase(message)) << message.toStdString();
     EXPECT_EQ(Model().PkCompartments, 3);

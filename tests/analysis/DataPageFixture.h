@@ -7,9 +7,13 @@
 #include "FrameHooks.h"
 #include "FrameWidgets.h"
 #include "frmSPACE.h"
+#include "graphstate.h"
 #include "modSTART.h"
+#include "modelfile.h"
 #include "modelstate.h"
 #include "observedtable.h"
+#include "paths.h"
+#include "seriesprep.h"
 
 #include "../graphs/graphwindows.h"
 #include "../parameters/LayoutCheck.h"
@@ -49,6 +53,23 @@ inline std::vector<double> Times(double step, double last)
     for (int i = 0; i * step <= last + 1e-9; ++i)
         t.push_back(i * step);
     return t;
+}
+
+// The colours the previews draw in alone: data points red, a fitted curve blue.
+enum class PreviewHue { Red, Blue };
+
+// Pixels of a picture in `hue`.
+inline int PixelsOf(const QImage& image, PreviewHue hue)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            const int strong = hue == PreviewHue::Red ? c.red() : c.blue();
+            const int weak = hue == PreviewHue::Red ? c.blue() : c.red();
+            count += strong > 150 && weak < 110 && c.green() < 110 ? 1 : 0;
+        }
+    return count;
 }
 
 // Answers every message box that opens while it lives with its first button, noting each text.
@@ -113,6 +134,37 @@ protected:
         return control;
     }
     QTableView* Grid(const char* name) { return Ctl<QTableView>(QString::fromLatin1(name)); }
+    // Pixels of the fitted curve on the Graph page's preview.
+    int PreviewCurve() { return PixelsOf(Ctl<PictureBox>(QStringLiteral("picG(4)"))->Picture(), PreviewHue::Blue); }
+
+    // The graphs' notes tell what the case holds now.
+    static void ExpectNotesOfTheCase()
+    {
+        ModelState noted = Model();
+        PrepareGraphSeries(noted, GraphRun(), 2);
+        EXPECT_TRUE(noted.GraphNote == Model().GraphNote);
+    }
+
+    // Saves the current case and reads its file back into `back`.
+    void SaveAndReadBack(ModelState& back)
+    {
+        QString message;
+        ASSERT_TRUE(Form().SaveCurrentCase(message)) << message.toStdString();
+        qint16 dataType = -1;
+        const QString path = MakeTabFilePaths(Model(), CaseName(Model().CurrentCase)).ModelPath;
+        ASSERT_TRUE(ReadModelFile(back, path, dataType, false).ok) << path.toStdString();
+    }
+
+    // Types `text` over the contents of box `name` key by key, as the user does.
+    void Retype(const QString& name, const QString& text)
+    {
+        auto* box = Ctl<QLineEdit>(name);
+        ASSERT_NE(box, nullptr);
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, text);
+        EXPECT_EQ(box->text(), text) << name.toStdString();
+    }
     ObservedTableModel* Observed(const char* name) { return qobject_cast<ObservedTableModel*>(Grid(name)->model()); }
 
     // Makes a cell of a focused grid current and types keys into it, as the user does.
@@ -133,6 +185,13 @@ protected:
         }
         Form().cmdNext_Click();
         QApplication::processEvents();
+    }
+    // A new case of `choice`, on its data pages, and `analyse` done on them.
+    void OpenAnalysed(DataCaseChoice choice, const std::function<void()>& analyse)
+    {
+        Form().cmdAdd_Click();
+        OpenDataCase(choice);
+        analyse();
     }
     // Pastes `text` into grid `name` from (row, column) on through Edit > Paste.
     void Paste(const char* name, int row, int column, const QString& text)

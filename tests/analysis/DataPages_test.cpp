@@ -37,6 +37,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -1204,9 +1205,7 @@ TEST_F(DataPageTest, WhatWasAnalysedFromTheDataGoesWhenTheSheetChanges)
     BoxAnswerer answers;
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
-        Form().cmdAdd_Click();
-        OpenDataCase(r.choice);
-        r.analyse();
+        OpenAnalysed(r.choice, r.analyse);
         for (const char* name : r.gone)
             ASSERT_FALSE(shown(name).isEmpty()) << name;
         QStringList before;
@@ -1243,23 +1242,249 @@ TEST_F(DataPageTest, WhatWasAnalysedFromTheDataGoesWhenTheSheetChanges)
         if (deconvolution) {
             EXPECT_FALSE(HasDeconvolution(Model()));
         }
-        // The graphs' notes tell what the case holds now.
-        ModelState noted = Model();
-        PrepareGraphSeries(noted, GraphRun(), 2);
-        EXPECT_TRUE(noted.GraphNote == Model().GraphNote);
-
-        QString message;
-        ASSERT_TRUE(Form().SaveCurrentCase(message)) << message.toStdString();
+        ExpectNotesOfTheCase();
         ModelState back;
-        qint16 dataType = -1;
-        ASSERT_TRUE(
-            ReadModelFile(back, MakeTabFilePaths(Model(), CaseName(Model().CurrentCase)).ModelPath, dataType, false)
-                .ok);
+        SaveAndReadBack(back);
         r.saved(back);
         for (const auto& [page, list] : r.lists) {
             ClickTab(page);
             EXPECT_EQ(Ctl<QListWidget>(list)->count(), 0) << list;
         }
+        ClickTab(0);
+    }
+    EXPECT_EQ(answers.Texts(), QStringList());
+}
+
+// A fit or a deconvolution belongs to the inputs it was made from. Each analysed to its truth
+// (the slab of 0.05 cm loaded with 1000 mcg/cm2; 10 e^(-0.2 t) + 5 e^(-2 t) mcg/mL after a bolus
+// of 1 mg, an infusion and an oral dose of one compartment; the membrane profile; the
+// transdermal rise 1 - e^(-0.5 t) with the response 10 e^(-0.5 t) to 1 mg) and then given
+// another input, as the user types it (the input function also imported from a fitted case),
+// shows no result, report, curve or table of the input before, and neither the case nor its
+// file holds one; they hold the input given.
+TEST_F(DataPageTest, WhatWasAnalysedGoesWhenAnInputItWasMadeFromChanges)
+{
+    const fittruth::ReleaseCase release;
+    const fittruth::SkinCase skin;
+    const fittruth::Body body{1, 100, 0.2, 0, 0, 0, 0};  // V1 100 mL, k10 0.2 1/h
+    const fittruth::Dosing infusion{10000, 2, 100};      // 10 mg over 2 h
+    const std::vector<double> pkTimes = {0.1, 0.25, 0.5, 1, 1.5, 2, 3, 4, 6, 8, 12, 16, 24};
+    const auto type = [this](const char* box, const QString& text) { Ctl<QLineEdit>(box)->setText(text); };
+    const auto click = [this](const char* command) { Ctl<QAbstractButton>(command)->click(); };
+    const auto fitRelease = [&] {
+        Paste("msgE(0)", 0, kX,
+              Rows(release.t, [&](double t) { return fittruth::releasedAmount(release.q0, release.tau(t)); }));
+        ClickTab(1);
+        type("txt1E1(0)", "0.05");
+        type("txt1E1(1)", "1000");
+        click("cmd1E1");
+    };
+    // The compartment fit of `count` compartments with the dose in mg, on the data `c`.
+    const auto compartments = [&](const std::function<double(double)>& c, const char* dose, int count) {
+        Paste("msgE(0)", 0, kX, Rows(pkTimes, c));
+        ClickTab(1);
+        Ctl<QComboBox>("cbo1E3(0)")->setCurrentIndex(0);  // [mg]
+        Ctl<QComboBox>("cbo1E3(1)")->setCurrentIndex(0);  // [h]
+        type("txt1E3(0)", QString::fromLatin1(dose));
+        Ctl<UpDown>("upd1E3")->setValue(count);
+        click("cmd1E3");
+    };
+    const auto fitBolus = [&] {
+        compartments([](double t) { return 10 * std::exp(-0.2 * t) + 5 * std::exp(-2 * t); }, "1", 2);
+    };
+    const auto fitProfile = [&] {
+        Paste("msgE(0)", 0, kX, Rows(skin.depth(), [&](double x) {
+                  return fittruth::membraneConcentration(skin.k * skin.vehicle, skin.length, skin.d, skin.seconds, x);
+              }));
+        ClickTab(1);
+        type("txt1E4(0)", QString::number(skin.seconds / 3600, 'g', 17));
+        type("txt1E4(1)", "0.002");
+        type("txt1E4(2)", "1000");
+        click("cmd1E4");
+    };
+    const auto deconvolve = [&] {
+        Paste("msgE(0)", 0, kX, Rows(Times(1, 16), [](double t) { return 1 - std::exp(-0.5 * t); }));
+        ClickTab(4);
+        const char* inputs[8] = {"10", "0.5", "0", "0", "0", "0", "1", "2"};
+        for (int i = 0; i < 8; ++i)
+            type(qPrintable(frmSPACE::ElementName(QStringLiteral("txt4E2"), i)), QString::fromLatin1(inputs[i]));
+        click("cmd4E22");
+    };
+    // A fitted pharmacokinetic case whose intravenous response 20 e^(-0.3 t) is imported.
+    QTemporaryDir files;
+    ASSERT_TRUE(files.isValid());
+    const auto import = [&] {
+        ModelState fitted = Model();
+        fitted.PkRoute = 1;
+        fitted.FitCoef = {20, 0.3, 0, 0, 0, 0, 0, 0, 0};
+        fitted.PkDose = 1000;
+        ASSERT_TRUE(WriteModelFile(fitted, files.filePath(QStringLiteral("fitted.pmdt")), true).ok);
+        click("cmd4E2");
+        frmFOPEN* open = FileOpenForm();
+        ASSERT_TRUE(open->findChild<FolderList*>(QStringLiteral("dirF"))->SetPath(files.path()));
+        ASSERT_TRUE(open->findChild<FileList*>(QStringLiteral("filF"))->ClickFile(QStringLiteral("fitted.pmdt")));
+        open->cmdOpen_Click();
+        QApplication::processEvents();
+        ASSERT_EQ(Ctl<QLineEdit>("txt4E2(1)")->text(), QStringLiteral("0.30000"));
+    };
+    const auto retype = [this](const char* box, const char* text) {
+        return [this, box, text] { Retype(QString::fromLatin1(box), QString::fromLatin1(text)); };
+    };
+    const std::vector<const char*> fickResults = {"lbl1E4(0)", "lbl1E4(1)", "lbl1E4(2)"};  // D, K and M
+    struct Row {
+        const char* what;
+        DataCaseChoice choice;
+        std::function<void()> analyse;  // on the page of its inputs
+        std::function<void()> change;
+        std::vector<const char*> labels;  // the result shown
+        std::function<double(const ModelState&)> input;
+        double given;
+    };
+    const Row rows[] = {
+        {"release, L",
+         {1, -1},
+         fitRelease,
+         retype("txt1E1(0)", "0.04"),
+         {"lbl1E1"},
+         [](const ModelState& m) { return m.MatrixThickness; },
+         0.04},
+        {"release, Q(inf.)",
+         {1, -1},
+         fitRelease,
+         retype("txt1E1(1)", "1100"),
+         {"lbl1E1"},
+         [](const ModelState& m) { return m.MatrixLoading; },
+         1100},
+        {"bolus, dose",
+         {2, 1},
+         fitBolus,
+         retype("txt1E3(0)", "2"),
+         {},
+         [](const ModelState& m) { return m.PkDose; },
+         2000},
+        {"bolus, compartment count",
+         {2, 1},
+         fitBolus,
+         [this] { Ctl<UpDown>("upd1E3")->setValue(3); },
+         {},
+         [](const ModelState& m) { return double(m.PkCompartments); },
+         3},
+        {"infusion, infusion time",
+         {2, 2},
+         [&] { compartments([&](double t) { return fittruth::concentration(2, body, 0, t, infusion); }, "10", 1); },
+         retype("txt1E3(1)", "3"),
+         {},
+         [](const ModelState& m) { return m.PkInfusionTime; },
+         3},
+        {"oral, bioavailability",
+         {2, 3},
+         [&] {
+             type("txt1E3(2)", "80");
+             compartments([](double t) { return 10 * (std::exp(-0.2 * t) - std::exp(-t)); }, "2", 1);
+         },
+         retype("txt1E3(2)", "60"),
+         {},
+         [](const ModelState& m) { return m.PkBioavailability; },
+         60},
+        {"skin profile, application time",
+         {3, -1},
+         fitProfile,
+         retype("txt1E4(0)", "0.1"),
+         fickResults,
+         [](const ModelState& m) { return m.FickApplicationTime; },
+         0.1},
+        {"skin profile, thickness",
+         {3, -1},
+         fitProfile,
+         retype("txt1E4(1)", "0.003"),
+         fickResults,
+         [](const ModelState& m) { return m.EstimationData.ThicknessSC; },
+         0.003},
+        {"skin profile, Cveh",
+         {3, -1},
+         fitProfile,
+         retype("txt1E4(2)", "2000"),
+         fickResults,
+         [](const ModelState& m) { return m.FickVehicleConc; },
+         2000},
+        {"deconvolution, A",
+         {2, 0},
+         deconvolve,
+         retype("txt4E2(0)", "5"),
+         {},
+         [](const ModelState& m) { return m.FitCoef[0]; },
+         5},
+        {"deconvolution, intravenous dose",
+         {2, 0},
+         deconvolve,
+         retype("txt4E2(6)", "2"),
+         {},
+         [](const ModelState& m) { return m.FitCoef[6]; },
+         2},
+        {"deconvolution, transdermal dose",
+         {2, 0},
+         deconvolve,
+         retype("txt4E2(7)", "4"),
+         {},
+         [](const ModelState& m) { return m.FitCoef[7]; },
+         4},
+        {"deconvolution, imported response",
+         {2, 0},
+         deconvolve,
+         import,
+         {},
+         [](const ModelState& m) { return m.FitCoef[1]; },
+         0.3},
+    };
+    // What a case holds of its analysis.
+    const auto analysed = [](const ModelState& m) {
+        if (m.DataType == 3 && m.PkRoute == 0)
+            return HasDeconvolution(m);
+        const auto nonZero = [](double v) { return v != 0; };
+        const bool compartmentFit = m.DataType == 3
+                                    && (std::any_of(m.FitCoef.begin(), m.FitCoef.end(), nonZero)
+                                        || std::any_of(m.PkModelParam.begin(), m.PkModelParam.end(), nonZero));
+        const bool skinFit = m.DataType == 4 && std::any_of(m.FitCoef.begin(), m.FitCoef.begin() + 3, nonZero);
+        return HasCurveFit(m) || m.MatrixDiffusivity != 0 || compartmentFit || skinFit;
+    };
+    QTemporaryDir temporary;
+    const QString shots = layoutcheck::ShotFolder(temporary);
+    Form().resize(1100, 760);
+    BoxAnswerer answers;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        OpenAnalysed(r.choice, r.analyse);
+        ASSERT_TRUE(analysed(Model()));
+        const bool deconvolved = r.choice.typeOption == 2 && r.choice.subChoice == 0;
+        if (!deconvolved) {
+            ASSERT_GT(PreviewCurve(), 50);
+        }
+        for (const char* label : r.labels)
+            ASSERT_FALSE(Ctl<QLabel>(label)->text().isEmpty()) << label;
+
+        r.change();
+        ShootDataPage(shots,
+                      QStringLiteral("retyped_") + QString::fromLatin1(r.what).replace(QStringLiteral(", "), "_"));
+        EXPECT_FALSE(analysed(Model()));
+        EXPECT_EQ(r.input(Model()), r.given);
+        for (const char* label : r.labels)
+            EXPECT_EQ(Ctl<QLabel>(label)->text(), QString()) << label;
+        EXPECT_EQ(Ctl<QPlainTextEdit>("txt1E32")->toPlainText(), QString());
+        if (deconvolved) {
+            EXPECT_EQ(CalculatedDataTable()->rowCount(), 1);  // the row of zeros kept for none
+        } else {
+            EXPECT_EQ(PreviewCurve(), 0);
+            ClickTab(5);
+            const TextTableModel* table = CalculatedDataTable();
+            ASSERT_GT(table->rowCount(), 2);
+            for (int row = 0; row < table->rowCount(); ++row)
+                EXPECT_EQ(table->Text(row, 2), QString()) << row;
+        }
+        ExpectNotesOfTheCase();
+        ModelState back;
+        SaveAndReadBack(back);
+        EXPECT_FALSE(analysed(back));
+        EXPECT_EQ(r.input(back), r.given);
         ClickTab(0);
     }
     EXPECT_EQ(answers.Texts(), QStringList());
@@ -1546,18 +1771,6 @@ TEST_F(DataPageTest, LeavingThePharmacodynamicDataSheetReadsIt)
     EXPECT_DOUBLE_EQ(Model().ResultMaxima.Effect, 10.0);
 }
 
-// Red pixels of a picture: the preview draws its data points as red circles.
-int RedPixels(const QImage& image)
-{
-    int count = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) {
-            const QColor c = image.pixelColor(x, y);
-            count += c.red() > 150 && c.green() < 110 && c.blue() < 110 ? 1 : 0;
-        }
-    return count;
-}
-
 // Replicates a x_i of small integers x_i, with a = 1e300 and 1e-300, which the sheet takes:
 // their means and S.D. are a times the hand-worked ones (where the squared deviations would
 // overflow or underflow), the Graph page draws every point on finite axes, and the case is
@@ -1621,7 +1834,7 @@ TEST_F(DataPageTest, ReplicatesOfTheLargestAndSmallestSizesKeepTheirStatisticsGr
             EXPECT_NEAR(plot.Height / plot.YScale / r.a, 5 + std::sqrt(32.0 / 7), 1e-12);
             EXPECT_NEAR(plot.Width / plot.XScale, 4, 1e-12);
             // Three points of some 20 red pixels each.
-            EXPECT_GT(RedPixels(Ctl<PictureBox>("picG(4)")->Picture()), 45);
+            EXPECT_GT(PixelsOf(Ctl<PictureBox>("picG(4)")->Picture(), PreviewHue::Red), 45);
         };
         expectGraph();
         ShootDataPage(shots, QStringLiteral("extreme_%1").arg(QString::fromLatin1(r.name)));

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTabBar>
@@ -26,7 +27,7 @@
 inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 // Answers every message box that opens while it lives with `button`, noting each text, its
-// informative text and its icon.
+// informative text, its icon and its picture.
 class MessageAnswerer : public QObject {
 public:
     explicit MessageAnswerer(QMessageBox::StandardButton button) : m_button(button)
@@ -39,6 +40,7 @@ public:
     const QStringList& Texts() const { return m_texts; }
     const QStringList& InformativeTexts() const { return m_informativeTexts; }
     const QList<QMessageBox::Icon>& Icons() const { return m_icons; }
+    const QList<QImage>& Pictures() const { return m_pictures; }
 
 private:
     void AnswerOpenBoxes()
@@ -50,6 +52,7 @@ private:
             m_texts.append(box->text());
             m_informativeTexts.append(box->informativeText());
             m_icons.append(box->icon());
+            m_pictures.append(box->grab().toImage());
             QAbstractButton* answer = box->button(m_button);
             if (answer == nullptr)
                 answer = box->buttons().value(0);
@@ -61,6 +64,7 @@ private:
     QStringList m_texts;
     QStringList m_informativeTexts;
     QList<QMessageBox::Icon> m_icons;
+    QList<QImage> m_pictures;
 };
 
 class CaseWindowTest : public ::testing::Test {

@@ -2,10 +2,12 @@
 #include "AidFixture.h"
 #include "LayoutCheck.h"
 
+#include "ControlUtils.h"
 #include "frmESPP1.h"
 
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 
 namespace {
 
@@ -33,6 +35,7 @@ TEST_F(InVitroCalculator, OneLayerOkWritesPageThreeInItsUnits)
     EXPECT_FALSE(dialog->fraV[0]->isVisible());
     EXPECT_TRUE(dialog->fraV[1]->isVisible());
     EXPECT_FALSE(dialog->cmdOK->isEnabled());
+    Ctl<QLineEdit>(QStringLiteral("txt2P(2)"))->setText(QStringLiteral("0.01"));  // the skin calculated for
     Type(dialog, 6, {"0.01", "3.6", "0.462963"});
     dialog->cmdCalc->click();
     EXPECT_EQ(dialog->lblP[4]->text(), QStringLiteral("1.00000E-08"));
@@ -57,6 +60,101 @@ TEST_F(InVitroCalculator, OneLayerOkWritesPageThreeInItsUnits)
     EXPECT_NEAR(skin.SurfaceConc, 1000, 1e-3);
     EXPECT_EQ(skin.SurfaceConcUnit, 2);
     EXPECT_EQ(Model().ParameterSource, 1);
+}
+
+// The estimates belong to the skin thicknesses they were calculated for. OK writes them as
+// ever (one layer: D = L^2 / (6 lag), Cs = J L / D; two layers: Dsc 1e-9, Dvs 1e-6 cm2/s, K 2
+// and Cs 1020 mcg/mL of h 0.001 and H 0.011 cm) and, when the skin structure page gives the
+// simulation other thicknesses, says so naming both; the same thickness in another unit is no
+// other thickness. The message goes to PERMSIM_SHOT_DIR, else a temporary folder.
+TEST_F(InVitroCalculator, OkSaysWhenTheSimulationUsesOtherThicknesses)
+{
+    const double lag = 0.462963 * 3600;          // s
+    const double d = 0.005 * 0.005 / (6 * lag);  // cm2/s
+    const double cs = 0.288 / 3600 * 0.005 / d;  // mcg/mL
+    const QStringList oneLayer = {"0.005", "0.288", "0.462963"};
+    const QStringList twoLayers = {"0.001", "0.011", "3.6", "0.0618192", "183.6", "0.00462963"};
+    const std::vector<std::pair<const char*, double>> oneLayerTruth = {{"txt3P(3)", d}, {"txt3P(4)", cs}};
+    const std::vector<std::pair<const char*, double>> twoLayerTruth = {
+        {"txt3P(0)", 1e-9}, {"txt3P(1)", 1e-6}, {"txt3P(2)", 2}, {"txt3P(4)", 1020}};
+    const auto told = [](const char* lines) {
+        return QStringLiteral("The parameters were calculated for other skin thicknesses than those on \"Skin "
+                              "Structure\", which the simulation will use:\n\n%1\n\nThey are written all the same.")
+            .arg(QLatin1String(lines));
+    };
+    struct PageBox {
+        const char* box;
+        const char* list;
+        int unit;  // 0 cm, 1 mm, 2 mcm
+        const char* text;
+    };
+    struct Row {
+        const char* what;
+        int layers;
+        QStringList inputs;
+        std::vector<PageBox> page;
+        std::vector<std::pair<const char*, double>> truth;  // page-3 box and what it gets
+        QString told;                                       // empty: nothing
+    };
+    const Row rows[] = {
+        {"one layer, 0.005 cm calculated, 0.002 cm simulated",
+         1,
+         oneLayer,
+         {{"txt2P(2)", "cbo2P(2)", 0, "0.002"}},
+         oneLayerTruth,
+         told("Thickness of Skin [cm]: 0.005 here, 0.002 as Distance to Dermal Microcirculation.")},
+        {"one layer, 0.005 cm both", 1, oneLayer, {{"txt2P(2)", "cbo2P(2)", 0, "0.005"}}, oneLayerTruth, {}},
+        {"one layer, 50 mcm simulated", 1, oneLayer, {{"txt2P(2)", "cbo2P(2)", 2, "50"}}, oneLayerTruth, {}},
+        {"two layers, both thicknesses other",
+         0,
+         twoLayers,
+         {{"txt2P(0)", "cbo2P(0)", 0, "0.002"}, {"txt2P(1)", "cbo2P(1)", 0, "0.02"}},
+         twoLayerTruth,
+         told("Thickness of Stratum Corneum [cm]: 0.001 here, 0.002 as Thickness of Stratum Corneum.\n"
+              "Thickness of Whole Skin [cm]: 0.011 here, 0.02 as Distance to Dermal Microcirculation.")},
+        {"two layers, H other",
+         0,
+         twoLayers,
+         {{"txt2P(0)", "cbo2P(0)", 2, "10"}, {"txt2P(1)", "cbo2P(1)", 0, "0.012"}},
+         twoLayerTruth,
+         told("Thickness of Whole Skin [cm]: 0.011 here, 0.012 as Distance to Dermal Microcirculation.")},
+        {"two layers, 10 mcm and 0.11 mm simulated",
+         0,
+         twoLayers,
+         {{"txt2P(0)", "cbo2P(0)", 2, "10"}, {"txt2P(1)", "cbo2P(1)", 1, "0.11"}},
+         twoLayerTruth,
+         {}},
+    };
+    QTemporaryDir fallback;
+    const QDir shots(layoutcheck::ShotFolder(fallback));
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        if (Model().CaseStep[std::size_t(Model().CurrentCase)] == 1)
+            Form().cmdBack_Click();
+        ToParameterStep(0, r.layers);
+        // Units first: a unit chosen later re-expresses the number typed.
+        for (const PageBox& box : r.page) {
+            Ctl<QComboBox>(QLatin1String(box.list))->setCurrentIndex(box.unit);
+            Ctl<QLineEdit>(QLatin1String(box.box))->setText(QLatin1String(box.text));
+        }
+        frmESPP1* dialog = OpenWith<frmESPP1>(QStringLiteral("cmd3P(0)"));
+        ASSERT_NE(dialog, nullptr);
+        Type(dialog, r.layers == 0 ? 0 : 6, r.inputs);
+        dialog->cmdCalc->click();
+        ASSERT_TRUE(dialog->cmdOK->isEnabled());
+        {
+            MessageAnswerer answers(QMessageBox::Ok);
+            dialog->cmdOK->click();
+            EXPECT_EQ(answers.Texts(), r.told.isEmpty() ? QStringList() : QStringList{r.told});
+            for (const QImage& picture : answers.Pictures())
+                EXPECT_TRUE(picture.save(shots.filePath(QStringLiteral("invitro_thickness_%1.png").arg(&r - rows))));
+        }
+        EXPECT_EQ(OpenAid<frmESPP1>(), nullptr);
+        for (const auto& [box, truth] : r.truth)
+            EXPECT_NEAR(ReadTextBoxDouble(Ctl<QLineEdit>(QLatin1String(box))), truth, 1e-5 * truth) << box;
+        EXPECT_EQ(Unit(QStringLiteral("cbo3P(0)")), 2);  // mcg/mL
+        EXPECT_EQ(Model().ParameterSource, 1);
+    }
 }
 
 TEST_F(InVitroCalculator, OkOnlyForTheInputsOfASuccessfulCalculate)

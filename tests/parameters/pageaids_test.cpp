@@ -197,6 +197,7 @@ TEST_F(PageAids, ValuesLandWithTheUnitTheyAreIn)
          [this] {
              Model().EstimationData.MolecularWeight = 300;
              Model().EstimationData.FluxForCs = 10;
+             Ctl<QLineEdit>(QStringLiteral("txt2P(2)"))->setText(QStringLiteral("0.01"));  // the skin calculated for
              auto* calculator = OpenWith<frmESPP1>(QStringLiteral("cmd3P(0)"));
              const char* inputs[] = {"0.01", "3.6", "0.462963"};
              for (int i = 0; i < 3; ++i)
