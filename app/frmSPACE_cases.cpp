@@ -268,10 +268,10 @@ bool frmSPACE::LoadSelectedCase(int previousIndex)
     // The case file is read while the working file takes a copy of it; the case takes what
     // was read once both are done. A case being built is read without results, any other case
     // with them.
-    ModelState chosen = m;
+    ModelState chosen;
     QString unread;
     const auto [copied, read] = CopyCaseFileWhile(paths.ModelPath, m.TempModelFile, message, [&] {
-        const FileResult result = ReadModelFile(chosen, paths.ModelPath, chosen.DataType, CaseShown == 0);
+        const FileResult result = ReadModelFile(m, chosen, paths.ModelPath, CaseShown == 0);
         unread = result.message;
         return result.ok;
     });

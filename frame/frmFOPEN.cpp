@@ -233,8 +233,8 @@ bool frmFOPEN::OpenAsCase(QString& message)
                       .arg(QFileInfo(SelectedPath).fileName());
         return false;
     }
-    ModelState opened = Model();
-    const FileResult read = ReadModelFile(opened, SelectedPath, opened.DataType, false);
+    ModelState opened;
+    const FileResult read = ReadModelFile(Model(), opened, SelectedPath, false);
     if (!read.ok) {
         message = read.message;
         return false;
@@ -254,8 +254,8 @@ bool frmFOPEN::OpenAsCase(QString& message)
 
 bool frmFOPEN::ImportInVitroData(QString& message)
 {
-    ModelState file = Model();
-    const FileResult read = ReadModelFile(file, SelectedPath, file.DataType, false);
+    ModelState file;
+    const FileResult read = ReadModelFile(Model(), file, SelectedPath, false);
     if (!read.ok) {
         message = read.message;
         return false;
@@ -274,8 +274,8 @@ bool frmFOPEN::ImportInVitroData(QString& message)
 
 bool frmFOPEN::ImportPkParameters(QString& message)
 {
-    ModelState file = Model();
-    const FileResult read = ReadModelFile(file, SelectedPath, file.DataType, false);
+    ModelState file;
+    const FileResult read = ReadModelFile(Model(), file, SelectedPath, false);
     if (!read.ok) {
         message = read.message;
         return false;
@@ -297,8 +297,8 @@ bool frmFOPEN::ImportPkParameters(QString& message)
 
 bool frmFOPEN::ImportDeconvolution(QString& message)
 {
-    ModelState file = Model();
-    const FileResult read = ReadModelFile(file, SelectedPath, file.DataType, false);
+    ModelState file;
+    const FileResult read = ReadModelFile(Model(), file, SelectedPath, false);
     if (!read.ok) {
         message = read.message;
         return false;
