@@ -249,9 +249,10 @@ bool IsDataFileName(const QString& path)
 
 namespace {
 
-// ReadModelFile onto a copy of `base`, as ReadBytesOnto.
+// ReadModelFile onto a copy of `base`, as ReadBytesOnto; `kept`, when given, receives the bytes
+// of a file that was read.
 FileResult ReadFileOnto(const ModelState& base, const QString& path, qint16& dataType, bool headerOnly,
-                        ModelState& state)
+                        ModelState& state, FileBytes* kept)
 {
     CountCaseFileRead();
     // The whole file as it stood at one moment: another program may rewrite it meanwhile.
@@ -273,6 +274,8 @@ FileResult ReadFileOnto(const ModelState& base, const QString& path, qint16& dat
             ForgetCaseFile(path);
         }
     }
+    if (kept != nullptr)
+        *kept = std::move(bytes);
     return read;
 }
 
@@ -280,13 +283,14 @@ FileResult ReadFileOnto(const ModelState& base, const QString& path, qint16& dat
 
 FileResult ReadModelFile(ModelState& state, const QString& path, qint16& dataType, bool headerOnly)
 {
-    return ReadFileOnto(state, path, dataType, headerOnly, state);
+    return ReadFileOnto(state, path, dataType, headerOnly, state, nullptr);
 }
 
-FileResult ReadModelFile(const ModelState& base, ModelState& read, const QString& path, bool headerOnly)
+FileResult ReadModelFile(const ModelState& base, ModelState& read, const QString& path, bool headerOnly,
+                         FileBytes* bytes)
 {
     qint16 dataType = base.DataType;
-    const FileResult result = ReadFileOnto(base, path, dataType, headerOnly, read);
+    const FileResult result = ReadFileOnto(base, path, dataType, headerOnly, read, bytes);
     if (result.ok)
         read.DataType = dataType;
     return result;

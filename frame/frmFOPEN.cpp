@@ -234,7 +234,8 @@ bool frmFOPEN::OpenAsCase(QString& message)
         return false;
     }
     ModelState opened;
-    const FileResult read = ReadModelFile(Model(), opened, SelectedPath, false);
+    FileBytes bytes;
+    const FileResult read = ReadModelFile(Model(), opened, SelectedPath, false, &bytes);
     if (!read.ok) {
         message = read.message;
         return false;
@@ -249,7 +250,7 @@ bool frmFOPEN::OpenAsCase(QString& message)
     Model() = std::move(opened);
     // The depth profiles kept for the case left would otherwise stay until the next save.
     LetGoOfKeptProfiles();
-    return Hooks().ShowOpenedCase(SelectedPath, message);
+    return Hooks().ShowOpenedCase(SelectedPath, std::move(bytes), message);
 }
 
 bool frmFOPEN::ImportInVitroData(QString& message)
