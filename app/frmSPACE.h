@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+class FileBytes;
 class QTimer;
 class QWidget;
 
@@ -74,7 +75,7 @@ public:
     // After the Open dialog has put a file's case into the model state: the tab and the
     // window caption take `path`, the step-0 pane and the case's files follow the case.
     // False, with the reason in `message`, when the case files could not be written.
-    bool ShowOpenedCase(const QString& path, QString& message);
+    bool ShowOpenedCase(const QString& path, FileBytes bytes, QString& message);
 
     void ShowWizardStep(qint16& step, qint16& caseShown);
     // Exit and Reset on; on the parameter step also Back on, Add off and Next as the

@@ -277,10 +277,10 @@ bool frmSPACE::LoadSelectedCase(int previousIndex)
     // The case file is read while the working file takes a copy of it; the case takes what
     // was read once both are done. A case being built is read without results, any other case
     // with them.
-    ModelState chosen = m;
+    ModelState chosen;
     QString unread;
     const auto [copied, read] = CopyCaseFileWhile(paths.ModelPath, m.TempModelFile, message, [&] {
-        const FileResult result = ReadModelFile(chosen, paths.ModelPath, chosen.DataType, CaseShown == 0);
+        const FileResult result = ReadModelFile(m, chosen, paths.ModelPath, CaseShown == 0);
         unread = result.message;
         return result.ok;
     });
@@ -402,7 +402,7 @@ void frmSPACE::DeleteCaseCommand()
     CollectCaseMaxima(Model(), GraphRun());
 }
 
-bool frmSPACE::ShowOpenedCase(const QString& path, QString& message)
+bool frmSPACE::ShowOpenedCase(const QString& path, FileBytes bytes, QString& message)
 {
     ModelState& m = Model();
     auto* tabs = Control<QTabBar>(QStringLiteral("tbsD"));
@@ -421,15 +421,18 @@ bool frmSPACE::ShowOpenedCase(const QString& path, QString& message)
     // The case now is the file just opened, whether or not its working files are written.
     NoteCaseSaved();
     const TabFilePaths paths = MakeTabFilePaths(m, tabs->tabText(tabs->currentIndex()));
-    // A file of the format this program writes is the working file as it stands, copied as a tab
-    // switch copies a case file: formatting a long run again would take most of the Open and
-    // hundreds of megabytes. A file of an earlier version is written in the current format.
+    // A file of the format this program writes is the working file as it was read, byte for byte
+    // (the file itself may have changed since): formatting a long run again would take most of
+    // the Open and hundreds of megabytes. A file of an earlier version is written in the current
+    // format.
     bool copied = false;
     if (m.FileVersionCode == kModelFileFormat) {
         NormaliseCaseForFile(m, true);
-        copied = CopyCaseFile(path, m.TempModelFile, message)
+        copied = WriteCaseFileCopy(std::move(bytes), path, m.TempModelFile, message)
                  && CopyCaseFile(m.TempModelFile, paths.ModelPath, message);
     } else {
+        // The bytes read are let go before the case is formatted anew.
+        bytes = FileBytes();
         const FileResult written = StoreModelFile(m, m.TempModelFile, true);
         if (!written.ok)
             message = written.message;

@@ -7,6 +7,14 @@
 struct FileResult {
     bool ok = true;
     QString message;
+    /// The failure was memory running out, not a fault of the file: what is kept of the file
+    /// elsewhere stays good.
+    bool outOfMemory = false;
 
     static FileResult Failure(const QString& why) { return {false, why}; }
+    /// A read that ran out of memory, with the reason the user is given.
+    static FileResult NoMemoryToRead()
+    {
+        return {false, QStringLiteral("there is not enough memory to read it"), true};
+    }
 };

@@ -176,7 +176,12 @@ FileResult StoreModelFileIfChanged(ModelState& state, const QString& path)
     return WriteModelFile(state, path, true);
 }
 
-FileResult ReadModelBytes(ModelState& state, std::string_view bytes, qint16& dataType, bool headerOnly, bool dataFile)
+namespace {
+
+// ReadModelBytes onto a copy of `base` that `state` receives only when the whole read succeeded
+// (`state` may be `base` itself).
+FileResult ReadBytesOnto(const ModelState& base, std::string_view bytes, qint16& dataType, bool headerOnly,
+                         bool dataFile, ModelState& state)
 {
     ItemReader in(bytes);
     std::string firstLine;
@@ -196,7 +201,7 @@ FileResult ReadModelBytes(ModelState& state, std::string_view bytes, qint16& dat
             return FileResult::Failure(QStringLiteral("the file is not a PERM-SIM model or data file"));
     }
 
-    ModelState scratch = state;
+    ModelState scratch = base;
     scratch.FileVersionCode = version.code;
     scratch.FileVersionText = version.text;
     qint16 readType = dataType;
@@ -217,12 +222,37 @@ FileResult ReadModelBytes(ModelState& state, std::string_view bytes, qint16& dat
     return {};
 }
 
+// ReadBytesOnto, where memory that runs out fails the read: a long case's arrays take tens of
+// megabytes, and when memory runs out for them, or for the copy the case is read into, the case
+// stays as it was.
+FileResult ReadBytesGuarded(const ModelState& base, std::string_view bytes, qint16& dataType, bool headerOnly,
+                            bool dataFile, ModelState& state)
+{
+    try {
+        return ReadBytesOnto(base, bytes, dataType, headerOnly, dataFile, state);
+    } catch (const std::bad_alloc&) {
+        return FileResult::NoMemoryToRead();
+    }
+}
+
+}  // namespace
+
+FileResult ReadModelBytes(ModelState& state, std::string_view bytes, qint16& dataType, bool headerOnly, bool dataFile)
+{
+    return ReadBytesGuarded(state, bytes, dataType, headerOnly, dataFile, state);
+}
+
 bool IsDataFileName(const QString& path)
 {
     return QFileInfo(path).suffix().compare(QStringLiteral("pmdt"), Qt::CaseInsensitive) == 0;
 }
 
-FileResult ReadModelFile(ModelState& state, const QString& path, qint16& dataType, bool headerOnly)
+namespace {
+
+// ReadModelFile onto a copy of `base`, as ReadBytesOnto; `kept`, when given, receives the bytes
+// of a file that was read.
+FileResult ReadFileOnto(const ModelState& base, const QString& path, qint16& dataType, bool headerOnly,
+                        ModelState& state, FileBytes* kept)
 {
     CountCaseFileRead();
     // The whole file as it stood at one moment: another program may rewrite it meanwhile.
@@ -230,10 +260,38 @@ FileResult ReadModelFile(ModelState& state, const QString& path, qint16& dataTyp
     FileResult loaded = ReadWholeFile(path, kMaxModelFileBytes, bytes);
     if (!loaded.ok)
         return loaded;
-    FileResult read = ReadModelBytes(state, bytes.View(), dataType, headerOnly, IsDataFileName(path));
-    if (!read.ok)
+    FileResult read = ReadBytesGuarded(base, bytes.View(), dataType, headerOnly, IsDataFileName(path), state);
+    if (!read.ok) {
         read.message = QStringLiteral("\"%1\" could not be read: %2").arg(QFileInfo(path).fileName(), read.message);
-    else if (!headerOnly)
-        NoteCaseFile(path, state, true);
+        return read;
+    }
+    if (!headerOnly) {
+        // What is noted of the file only spares reading it again: without memory for the note,
+        // the file is read again when it is needed.
+        try {
+            NoteCaseFile(path, state, true);
+        } catch (const std::bad_alloc&) {
+            ForgetCaseFile(path);
+        }
+    }
+    if (kept != nullptr)
+        *kept = std::move(bytes);
     return read;
+}
+
+}  // namespace
+
+FileResult ReadModelFile(ModelState& state, const QString& path, qint16& dataType, bool headerOnly)
+{
+    return ReadFileOnto(state, path, dataType, headerOnly, state, nullptr);
+}
+
+FileResult ReadModelFile(const ModelState& base, ModelState& read, const QString& path, bool headerOnly,
+                         FileBytes* bytes)
+{
+    qint16 dataType = base.DataType;
+    const FileResult result = ReadFileOnto(base, path, dataType, headerOnly, read, bytes);
+    if (result.ok)
+        read.DataType = dataType;
+    return result;
 }

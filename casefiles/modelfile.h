@@ -12,6 +12,8 @@
 
 #include <string_view>
 
+class FileBytes;
+
 /// Format number written on the first line of every file this program saves.
 inline constexpr qint16 kModelFileFormat = 610;
 
@@ -65,8 +67,14 @@ FileResult StoreModelFileIfChanged(ModelState& state, const QString& path);
 /// was read (WorkOutGraphValues); a simulation's results note the inputs read with them
 /// (ResultInputs). With `headerOnly` a simulation file loads its parameters and
 /// empties the results, and a data file loads only its header. On failure neither
-/// `state` nor `dataType` changes and the message says why.
+/// `state` nor `dataType` changes and the message says why. Memory that runs out during the
+/// read fails it like a fault of the file, with FileResult::outOfMemory set.
 FileResult ReadModelFile(ModelState& state, const QString& path, qint16& dataType, bool headerOnly);
+/// ReadModelFile onto a copy of `base`, made as part of the read: `read` receives the case, its
+/// DataType the file's data type, only when the whole read succeeded, and is left as it was
+/// otherwise. `bytes`, when given, then receives the bytes of the file the case was read from.
+FileResult ReadModelFile(const ModelState& base, ModelState& read, const QString& path, bool headerOnly,
+                         FileBytes* bytes = nullptr);
 /// ReadModelFile on bytes already in memory. `dataFile` (a ".pmdt" file) makes a file
 /// of a version that does not store its mode (2.00, 1.xx, the oldest layouts) a data file.
 FileResult ReadModelBytes(ModelState& state, std::string_view bytes, qint16& dataType, bool headerOnly,

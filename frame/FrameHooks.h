@@ -4,6 +4,7 @@
 // empty hook means for it.
 #pragma once
 
+#include "regularfile.h"
 #include "unitconversion.h"
 
 #include <QString>
@@ -18,9 +19,9 @@ struct FrameHooks {
     std::function<void()> RestoreParameterStepButtons;
     // Stores the current case into its two files; false, with the reason, when one failed.
     std::function<bool(QString& message)> SaveCurrentCase;
-    // Shows the case the Open dialog put into the model state from the file `path`; false,
-    // with the reason, when the case files could not be written.
-    std::function<bool(const QString& path, QString& message)> ShowOpenedCase;
+    // Shows the case the Open dialog put into the model state from the file `path`, read as
+    // `bytes`; false, with the reason, when the case files could not be written.
+    std::function<bool(const QString& path, FileBytes bytes, QString& message)> ShowOpenedCase;
     // Writes values and units of an aid (or an import) into the parameter pages; false, with
     // the box refused, when nothing was written.
     std::function<bool(const AidValues& values, QString& refusal)> WriteAidValues;

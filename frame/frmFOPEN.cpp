@@ -233,8 +233,9 @@ bool frmFOPEN::OpenAsCase(QString& message)
                       .arg(QFileInfo(SelectedPath).fileName());
         return false;
     }
-    ModelState opened = Model();
-    const FileResult read = ReadModelFile(opened, SelectedPath, opened.DataType, false);
+    ModelState opened;
+    FileBytes bytes;
+    const FileResult read = ReadModelFile(Model(), opened, SelectedPath, false, &bytes);
     if (!read.ok) {
         message = read.message;
         return false;
@@ -249,13 +250,13 @@ bool frmFOPEN::OpenAsCase(QString& message)
     Model() = std::move(opened);
     // The depth profiles kept for the case left would otherwise stay until the next save.
     LetGoOfKeptProfiles();
-    return Hooks().ShowOpenedCase(SelectedPath, message);
+    return Hooks().ShowOpenedCase(SelectedPath, std::move(bytes), message);
 }
 
 bool frmFOPEN::ImportInVitroData(QString& message)
 {
-    ModelState file = Model();
-    const FileResult read = ReadModelFile(file, SelectedPath, file.DataType, false);
+    ModelState file;
+    const FileResult read = ReadModelFile(Model(), file, SelectedPath, false);
     if (!read.ok) {
         message = read.message;
         return false;
@@ -274,8 +275,8 @@ bool frmFOPEN::ImportInVitroData(QString& message)
 
 bool frmFOPEN::ImportPkParameters(QString& message)
 {
-    ModelState file = Model();
-    const FileResult read = ReadModelFile(file, SelectedPath, file.DataType, false);
+    ModelState file;
+    const FileResult read = ReadModelFile(Model(), file, SelectedPath, false);
     if (!read.ok) {
         message = read.message;
         return false;
@@ -297,8 +298,8 @@ bool frmFOPEN::ImportPkParameters(QString& message)
 
 bool frmFOPEN::ImportDeconvolution(QString& message)
 {
-    ModelState file = Model();
-    const FileResult read = ReadModelFile(file, SelectedPath, file.DataType, false);
+    ModelState file;
+    const FileResult read = ReadModelFile(Model(), file, SelectedPath, false);
     if (!read.ok) {
         message = read.message;
         return false;

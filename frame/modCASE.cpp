@@ -3,15 +3,20 @@
 #include "casememo.h"
 #include "modelfile.h"
 #include "modelstate.h"
+#include "textfile.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
 
+#include <cerrno>
 #include <filesystem>
 #include <future>
 #include <system_error>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -25,15 +30,36 @@ HourglassPointer::~HourglassPointer() { QApplication::restoreOverrideCursor(); }
 
 bool HasSeveralCases() { return Model().CaseCount > 1; }
 
-bool CopyCaseFile(const QString& from, const QString& to, QString& message)
+namespace {
+
+namespace fs = std::filesystem;
+
+// Makes `to` under a temporary name, filled by `make`, that is then renamed over `to`, so `to` is
+// either the old file or a whole new one. The working folder lives for one session, so these
+// files are not synced to the disk (a long run's case file is large, and syncing it took longer
+// than reading it back). False, with the reason in `message`, when `make` or the rename failed.
+bool MakeWorkingFile(const QString& to, QString& message, const std::function<std::error_code(const fs::path&)>& make)
 {
-    // The working folder lives for one session, so its copies are not synced to the disk (a
-    // long run's case file is large, and syncing it took longer than reading it back). The copy
-    // is made under a temporary name and renamed over `to`.
-    namespace fs = std::filesystem;
-    const fs::path source(QFile::encodeName(from).toStdString());
     const fs::path target(QFile::encodeName(to).toStdString());
     const fs::path part(target.string() + ".part");
+    std::error_code error = make(part);
+    if (!error)
+        fs::rename(part, target, error);
+    if (error) {
+        std::error_code ignored;
+        fs::remove(part, ignored);
+        message = QStringLiteral("\"%1\" could not be saved: %2")
+                      .arg(QFileInfo(to).fileName(), WriteFailureReason(error.value()));
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool CopyCaseFile(const QString& from, const QString& to, QString& message)
+{
+    const fs::path source(QFile::encodeName(from).toStdString());
     std::error_code error;
     const std::uintmax_t size = fs::file_size(source, error);
     if (error) {
@@ -46,19 +72,32 @@ bool CopyCaseFile(const QString& from, const QString& to, QString& message)
         return false;
     }
     CountCaseFileCopy();
-    fs::copy_file(source, part, fs::copy_options::overwrite_existing, error);
-    if (!error)
-        fs::rename(part, target, error);
-    if (!error)
+    const bool copied = MakeWorkingFile(to, message, [&](const fs::path& part) {
+        std::error_code copyError;
+        fs::copy_file(source, part, fs::copy_options::overwrite_existing, copyError);
+        return copyError;
+    });
+    if (copied)
         NoteCaseFileCopy(from, to);
-    if (error) {
-        std::error_code ignored;
-        fs::remove(part, ignored);
-        message = QStringLiteral("\"%1\" could not be saved: %2")
-                      .arg(QFileInfo(to).fileName(), QString::fromStdString(error.message()));
-        return false;
-    }
-    return true;
+    return copied;
+}
+
+bool WriteCaseFileCopy(FileBytes bytes, const QString& from, const QString& to, QString& message)
+{
+    CountCaseFileCopy();
+    const bool written = MakeWorkingFile(to, message, [&](const fs::path& part) {
+        const int fd = ::open(part.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        if (fd < 0)
+            return std::error_code(errno, std::generic_category());
+        int failed = WriteAllBytes(fd, bytes.View().data(), bytes.View().size());
+        if (::close(fd) != 0 && failed == 0)
+            failed = errno;
+        return std::error_code(failed, std::generic_category());
+    });
+    // What this program noted of `from` holds for the copy only while `from` is unchanged since.
+    if (written)
+        NoteCaseFileCopy(from, to);
+    return written;
 }
 
 std::pair<bool, bool> CopyCaseFileWhile(const QString& from, const QString& to, QString& message,

@@ -1,6 +1,8 @@
 // The hourglass, case file copies and the questions and messages of the case commands.
 #pragma once
 
+#include "regularfile.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -25,6 +27,9 @@ bool HasSeveralCases();
 // either the old file or a whole copy. For the files of the working folder: the copy is not
 // synced to the disk. False, with the reason in `message`, when either file fails.
 bool CopyCaseFile(const QString& from, const QString& to, QString& message);
+// CopyCaseFile of the file `from` as it was read into `bytes`, which are let go once written: the
+// copy holds what was read and checked even when `from` changed since.
+bool WriteCaseFileCopy(FileBytes bytes, const QString& from, const QString& to, QString& message);
 // CopyCaseFile on a thread of its own while `work` runs on this one: the outcomes of the copy
 // and of `work`, in that order. `work` must not touch `from` or `to`'s files for writing.
 std::pair<bool, bool> CopyCaseFileWhile(const QString& from, const QString& to, QString& message,

@@ -51,12 +51,16 @@ void cmdG_Click(int index)
 {
     const HourglassPointer busy;
     ModelState& m = Model();
-    CollectCaseMaxima(m, GraphRun());
+    MainForm* form = MainWindow();
+    // A graph that left out a case for want of memory would pass for a graph of all the cases.
+    if (const FileResult collected = CollectCaseMaxima(m, GraphRun()); !collected.ok) {
+        ShowCaseMessage(form, QStringLiteral("A case could not be read, so no graph is drawn.\n") + collected.message);
+        return;
+    }
     PrepareGraphSeries(m, GraphRun(), 1);
     PrepareGraphSeries(m, GraphRun(), 2);
     // The graphs read every case from its files: the case shown is saved first, so the graph
     // shows what its pages show.
-    MainForm* form = MainWindow();
     QString message;
     if (!RunHook(Hooks().SaveCurrentCase, message, QStringLiteral("There is no main window to save it."))) {
         ShowCaseMessage(form, QStringLiteral("The case could not be saved, so no graph is drawn.\n") + message);

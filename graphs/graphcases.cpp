@@ -8,12 +8,15 @@
 
 #include <algorithm>
 
-std::shared_ptr<const ModelState> CaseFileData(const QString& path, const ModelState& scratch)
+std::shared_ptr<const ModelState> CaseFileData(const QString& path, const ModelState& scratch, FileResult* read)
 {
     if (const std::shared_ptr<const KnownCaseFile> known = KnownCase(path, scratch))
         return known->Case;
-    ModelState data = scratch;
-    if (!ReadModelFile(data, path, data.DataType, false).ok)
+    ModelState data;
+    const FileResult result = ReadModelFile(scratch, data, path, false);
+    if (read != nullptr)
+        *read = result;
+    if (!result.ok)
         return nullptr;
     return CaseWithoutProfiles(data);
 }

@@ -6,6 +6,7 @@
 
 #include "graphstate.h"
 
+#include "fileresult.h"
 #include "modelstate.h"
 
 #include <memory>
@@ -36,8 +37,9 @@ ModelState CaseReadScratch(const ModelState& state);
 /// The case in the model file `path`, without its depth profiles, as read with the settings of
 /// `scratch` (see CaseReadScratch): what this program knows the file holds when it read or
 /// wrote the file itself and the file has not changed since, else the file read now. Null when
-/// the file cannot be read.
-std::shared_ptr<const ModelState> CaseFileData(const QString& path, const ModelState& scratch);
+/// the file cannot be read; `read`, when given, then says why.
+std::shared_ptr<const ModelState> CaseFileData(const QString& path, const ModelState& scratch,
+                                               FileResult* read = nullptr);
 
 /// Reads every open case (tab positions 1..CaseCount of CaseNames) from its two files in the
 /// temporary folder and notes their paths in `graphs.CaseModelPaths` and

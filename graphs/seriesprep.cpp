@@ -472,8 +472,9 @@ double GetYUnitFactorInverse(const ModelState& s)
     }
 }
 
-void CollectCaseMaxima(const ModelState& s, GraphRunState& g)
+FileResult CollectCaseMaxima(const ModelState& s, GraphRunState& g)
 {
+    FileResult collected;
     const int count = std::max<int>(s.CaseCount, 0);
     g.CaseModelPaths.assign(std::size_t(count) + 1, QString());
     g.OverallMaxima = {};
@@ -491,9 +492,13 @@ void CollectCaseMaxima(const ModelState& s, GraphRunState& g)
             Widen(g.OverallMaxima, s);
             continue;
         }
-        if (const std::shared_ptr<const ModelState> other = CaseFileData(path, scratch))
+        FileResult read;
+        if (const std::shared_ptr<const ModelState> other = CaseFileData(path, scratch, &read))
             Widen(g.OverallMaxima, *other);
+        else if (read.outOfMemory && collected.ok)
+            collected = read;
     }
+    return collected;
 }
 
 void PrepareGraphSeries(ModelState& s, GraphRunState& g, int step)

@@ -8,6 +8,8 @@
 
 #include "graphstate.h"
 
+#include "fileresult.h"
+
 #include <QString>
 
 namespace datakind {
@@ -40,8 +42,10 @@ double GetYUnitFactorInverse(const ModelState& state);
 /// Rebuilds `graphs.OverallMaxima` from every open case (CaseNames 1..CaseCount) and fills
 /// `graphs.CaseModelPaths`. The current case counts as `state` holds it; every other case as its
 /// model file holds it (CaseFileData: read only when this program does not know it already),
-/// so `state` is never changed. A case whose file cannot be read adds nothing.
-void CollectCaseMaxima(const ModelState& state, GraphRunState& graphs);
+/// so `state` is never changed. A case whose file cannot be read adds nothing. Failure: a
+/// case's file could not be read for lack of memory (the first such read's message), so the
+/// maxima and a graph of the cases would leave that case out.
+FileResult CollectCaseMaxima(const ModelState& state, GraphRunState& graphs);
 
 /// Step 0: default names, colours and styles of the current case's series, error bars and
 /// note data kind, for each graph kind whose series do not already belong to this case and

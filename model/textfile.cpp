@@ -3,6 +3,20 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+
+#include <unistd.h>
+
+namespace {
+
+ssize_t SystemWrite(int fd, const void* data, std::size_t bytes) { return ::write(fd, data, bytes); }
+
+std::atomic<WriteCall> g_writeCall{&SystemWrite};
+
+}  // namespace
+
 bool SaveTextFileAtomic(const QString& path, const QStringList& lines, QString* error)
 {
     QByteArray bytes;
@@ -16,12 +30,52 @@ bool SaveTextFileAtomic(const QString& path, const QStringList& lines, QString* 
 bool SaveFileBytesAtomic(const QString& path, const QByteArray& bytes, QString* error)
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly)) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    // The bytes go to the file with plain writes: Qt gives no reason for a write that stopped
+    // short, as one onto a disk that filled up part way does.
+    if (const int failed = WriteAllBytes(file.handle(), bytes.constData(), std::size_t(bytes.size())); failed != 0) {
+        file.cancelWriting();
+        if (error)
+            *error = WriteFailureReason(failed);
+        return false;
+    }
+    if (!file.commit()) {
         if (error)
             *error = file.errorString();
         return false;
     }
     return true;
+}
+
+WriteCall ReplaceWriteCall(WriteCall call) { return g_writeCall.exchange(call != nullptr ? call : &SystemWrite); }
+
+QString WriteFailureReason(int error)
+{
+    if (error == ENOSPC)
+        return QStringLiteral("the disk is full");
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+int WriteAllBytes(int fd, const char* data, std::size_t size)
+{
+    const WriteCall write = g_writeCall.load();
+    std::size_t written = 0;
+    while (written < size) {
+        const ssize_t wrote = write(fd, data + written, size - written);
+        if (wrote < 0 && errno == EINTR)
+            continue;
+        if (wrote < 0)
+            return errno;
+        // A write that takes nothing of a non-empty block would be tried for ever.
+        if (wrote == 0)
+            return EIO;
+        written += std::size_t(wrote);
+    }
+    return 0;
 }
 
 bool ReadTextFileLines(const QString& path, QStringList& lines, QString* error)

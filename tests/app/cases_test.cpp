@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
+#include <cstdio>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -707,6 +708,62 @@ TEST_F(CasesTest, OpenCopiesAFileOfTheCurrentFormatAsTheWorkingFile)
     }
 }
 
+// A file that another program changes after the Open read it, before its working files are made
+// (here as the main window is handed the case): the working file and the tab's case file hold
+// the case shown, byte for byte as the file was read, never the file as it is now.
+TEST_F(CasesTest, OpenMakesTheWorkingFilesFromTheBytesItRead)
+{
+    QTemporaryDir files;
+    ASSERT_TRUE(files.isValid());
+    const QString path = files.filePath(QStringLiteral("opened.pmsd"));
+    ModelState s = SimulationState();
+    s.CaseComment = QStringLiteral("as read");
+    AddResults(s, 3);
+    QByteArray read;
+    ASSERT_TRUE(BuildModelFile(s, true, read).ok);
+    s.CaseComment = QStringLiteral("written since");
+    AddResults(s, 7);
+    QByteArray since;
+    ASSERT_TRUE(BuildModelFile(s, true, since).ok);
+    const auto write = [](const QString& to, const QByteArray& bytes) {
+        QFile file(to);
+        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    };
+    struct Row {
+        const char* change;
+        std::function<bool()> make;
+    };
+    const Row rows[] = {
+        {"a new file renamed over it",
+         [&] {
+             const QString part = path + QStringLiteral(".new");
+             return write(part, since) && std::rename(QFile::encodeName(part), QFile::encodeName(path)) == 0;
+         }},
+        {"rewritten in place", [&] { return write(path, since); }},
+        {"removed", [&] { return QFile::remove(path); }},
+    };
+    const auto show = Hooks().ShowOpenedCase;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.change);
+        ASSERT_TRUE(write(path, read));
+        Hooks().ShowOpenedCase = [&](const QString& opened, ::FileBytes bytes, QString& message) {
+            EXPECT_TRUE(r.make());
+            return show(opened, std::move(bytes), message);
+        };
+        Model().OpenDialogPurpose = 0;
+        frmFOPEN* open = FileOpenForm();
+        open->show();
+        ASSERT_TRUE(open->findChild<FolderList*>("dirF")->SetPath(files.path()));
+        ASSERT_TRUE(open->findChild<FileList*>("filF")->ClickFile("opened.pmsd"));
+        MessageAnswerer ok(QMessageBox::Ok);
+        open->cmdOpen_Click();
+        EXPECT_EQ(ok.Texts(), QStringList());
+        EXPECT_EQ(Model().CaseComment, "as read");
+        EXPECT_EQ(FileBytes(Model().TempModelFile), read);
+        EXPECT_EQ(FileBytes(TempFile(Tabs()->tabText(Tabs()->currentIndex()) + ".txt")), read);
+    }
+}
+
 // The window's hooks, called after the window is gone, do nothing and say so: a save or an
 // opened case is never reported done when it was not.
 TEST_F(CasesTest, HooksOfAClosedMainWindowFailWithAMessage)
@@ -718,6 +775,6 @@ TEST_F(CasesTest, HooksOfAClosedMainWindowFailWithAMessage)
     EXPECT_FALSE(hooks.SaveCurrentCase(saved));
     EXPECT_EQ(saved, "The main window has been closed.");
     QString shown;
-    EXPECT_FALSE(hooks.ShowOpenedCase(QStringLiteral("/data/trial.pmsd"), shown));
+    EXPECT_FALSE(hooks.ShowOpenedCase(QStringLiteral("/data/trial.pmsd"), ::FileBytes(), shown));
     EXPECT_EQ(shown, "\"trial.pmsd\" was read, but the main window that would show it has been closed.");
 }

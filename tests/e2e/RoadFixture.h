@@ -20,6 +20,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -89,6 +90,8 @@ protected:
         m_form->EditPaste_Click();
         QApplication::processEvents();
     }
+
+    QTabBar* Tabs() { return Ctl<QTabBar>(QStringLiteral("tbsD")); }
 
     qint16 Step() const { return Model().CaseStep[std::size_t(Model().CurrentCase)]; }
 

@@ -11,8 +11,6 @@
 #include "defaults.h"
 #include "modelfile.h"
 
-#include <QTabBar>
-
 #include <cmath>
 #include <functional>
 #include <numbers>
@@ -62,8 +60,6 @@ QString FileText(const QString& path)
 
 class OpenRoadTest : public RoadTest {
 protected:
-    QTabBar* Tabs() { return Ctl<QTabBar>(QStringLiteral("tbsD")); }
-
     // Goes from step 0 of the current case to the data pages of data type option `type` (with
     // sub-choice `sub` of layers or route, -1 for none) and pastes `rows`.
     void MakeDataCase(int type, int sub, const QString& rows)

@@ -1,9 +1,46 @@
 #include "textfile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include <unistd.h>
+
+namespace {
+
+// Room left on a disk that fills up: a write past it takes what fits, and one with no room left
+// fails with ENOSPC, as write(2) does on a full disk.
+std::size_t g_room = 0;
+
+ssize_t WriteOntoFillingDisk(int fd, const void* data, std::size_t bytes)
+{
+    if (g_room == 0) {
+        errno = ENOSPC;
+        return -1;
+    }
+    const std::size_t taken = std::min(bytes, g_room);
+    g_room -= taken;
+    return ::write(fd, data, taken);
+}
+
+// @brief Saves write onto a disk with `room` bytes left while it lives.
+class FillingDisk {
+public:
+    explicit FillingDisk(std::size_t room) : m_system(ReplaceWriteCall(&WriteOntoFillingDisk)) { g_room = room; }
+    ~FillingDisk() { ReplaceWriteCall(m_system); }
+    FillingDisk(const FillingDisk&) = delete;
+    FillingDisk& operator=(const FillingDisk&) = delete;
+
+private:
+    WriteCall m_system;
+};
+
+}  // namespace
 
 TEST(ReadTextFileLines, AcceptsCrLfAndLfAndALastLineWithoutEnd)
 {
@@ -55,4 +92,37 @@ TEST(ReadTextFileLines, MissingFileFailsWithAReason)
     QString error;
     EXPECT_FALSE(ReadTextFileLines(dir.filePath("none.txt"), lines, &error));
     EXPECT_FALSE(error.isEmpty());
+}
+
+// A save onto a disk that fills up, at once or part way through the file, says that the disk is
+// full; the file saved before stays as it was and no temporary file is left beside it.
+TEST(SaveFileBytesAtomic, AFullDiskIsNamedAndTheEarlierFileStays)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath("case.pmsd");
+    const QByteArray earlier("610\r\nthe case saved before\r\n");
+    ASSERT_TRUE(SaveFileBytesAtomic(path, earlier));
+    const QByteArray bytes(100000, 'x');
+    const struct {
+        const char* what;
+        std::size_t room;
+    } rows[] = {{"no room at all", 0}, {"room for a part", 4096}, {"room for all but one byte", 99999}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        QString why;
+        bool saved = true;
+        {
+            const FillingDisk disk(r.room);
+            saved = SaveFileBytesAtomic(path, bytes, &why);
+        }
+        EXPECT_FALSE(saved);
+        EXPECT_EQ(why, "the disk is full") << why.toStdString();
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), earlier);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"case.pmsd"});
+    }
+    // With room again, the same save is made.
+    EXPECT_TRUE(SaveFileBytesAtomic(path, bytes));
 }

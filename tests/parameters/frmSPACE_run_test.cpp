@@ -6,6 +6,7 @@
 // report, so no timing decides an outcome.
 #include "../app/CaseFixture.h"
 #include "../results/ResultWindowFixture.h"
+#include "DuringRun.h"
 
 #include "EngineLibrary.h"
 #include "FrameWidgets.h"
@@ -46,35 +47,6 @@ QByteArray FileBytes(const QString& path)
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
-
-// Runs `action` with the progress window whenever the percentage it shows changes, inside the
-// engine's progress report.
-class DuringRun : public QObject {
-public:
-    explicit DuringRun(std::function<void(frmCPGRS&, int)> action) : m_action(std::move(action))
-    {
-        qApp->installEventFilter(this);
-    }
-    ~DuringRun() override { qApp->removeEventFilter(this); }
-    int Highest() const { return m_highest; }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        auto* window = qobject_cast<frmCPGRS*>(watched);
-        if (window != nullptr && event->type() == QEvent::Show) {
-            connect(window->prbC, &QProgressBar::valueChanged, this, [this, window](int percent) {
-                m_highest = std::max(m_highest, percent);
-                m_action(*window, percent);
-            });
-        }
-        return false;
-    }
-
-private:
-    std::function<void(frmCPGRS&, int)> m_action;
-    int m_highest = -1;
-};
 
 // What the result pages and files of a case hold: its results in the model state, on the
 // time-course grid, the Tmax, Cmax and AUC grid and the AUC time lists, and its case file.
