@@ -97,6 +97,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;    // runs Form_Unload
 
 private:
+    // The current tab, and the window caption while it is shown, name the case's file `path`.
+    void NameCurrentCaseFile(const QString& path);
     void Form_Resize();
     void Form_Unload();
     // True when the window may close: no case has changed, or the user agrees to leave

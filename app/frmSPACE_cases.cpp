@@ -152,12 +152,17 @@ void frmSPACE::NoteCaseSaved()
     m_savedCases.insert(Model().CurrentCase, CollectCurrentCase(unread) ? DigestSavedCase(Model()) : SavedCase{});
 }
 
-void frmSPACE::NoteCaseSavedAs(const QString& path)
+void frmSPACE::NameCurrentCaseFile(const QString& path)
 {
     if (auto* tabs = Control<QTabBar>(QStringLiteral("tbsD")); tabs != nullptr && tabs->currentIndex() >= 0) {
         tabs->setTabData(tabs->currentIndex(), path);
         setWindowTitle(CaseWindowCaption(path));
     }
+}
+
+void frmSPACE::NoteCaseSavedAs(const QString& path)
+{
+    NameCurrentCaseFile(path);
     NoteCaseSaved();
 }
 
@@ -410,8 +415,7 @@ bool frmSPACE::ShowOpenedCase(const QString& path, FileBytes bytes, QString& mes
         message = QStringLiteral("There is no case tab to show the opened case in.");
         return false;
     }
-    tabs->setTabData(tabs->currentIndex(), path);
-    setWindowTitle(CaseWindowCaption(path));
+    NameCurrentCaseFile(path);
     // Case files carry no graph settings: the opened case starts them as a new case does, with
     // no note line of the content it replaced.
     SetNewCaseGraphSeries(m);
