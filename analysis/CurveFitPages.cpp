@@ -247,14 +247,25 @@ void ReadFickFitSettings(ModelState& s)
     s.FickVehicleConc = BoxKeeping("txt1E4", 2, s.FickVehicleConc, Exponent(s.FickVehicleConc));
 }
 
-void RaiseSkinThicknessToData(bool showInBox)
+void RaiseSkinThicknessToData()
 {
     ModelState& m = Model();
-    if (m.ResultMaxima.DistributionDepth <= m.EstimationData.ThicknessSC)
+    const double depth = m.ResultMaxima.DistributionDepth;
+    const double given = m.EstimationData.ThicknessSC;
+    if (depth <= given)
         return;
-    m.EstimationData.ThicknessSC = m.ResultMaxima.DistributionDepth;
-    if (auto* box = MainControl<QLineEdit>(QStringLiteral("txt1E4(1)")); box != nullptr && showInBox)
-        box->setText(Exponent(m.EstimationData.ThicknessSC));
+    m.EstimationData.ThicknessSC = depth;
+    auto* box = MainControl<QLineEdit>(QStringLiteral("txt1E4(1)"));
+    if (box == nullptr)
+        return;
+    // A thickness the user typed is replaced before their eyes: they are told why. One the
+    // page wrote (a new case's, or one raised before) just follows the data.
+    const bool typed = box->isModified();
+    box->setText(Exponent(depth));
+    if (typed)
+        Warn(QStringLiteral("The Skin Thickness, L, of %1 cm is less than the depth of the deepest observation: it "
+                            "is raised to %2 cm.")
+                 .arg(Exponent(given), Exponent(depth)));
 }
 
 void ShowMatrixReleaseResult()

@@ -90,9 +90,9 @@ EngineCall CurveFitCall();
 void ReadMatrixReleaseSettings(ModelState& s);
 void ReadCompartmentFitSettings(ModelState& s);
 void ReadFickFitSettings(ModelState& s);
-// Raises the skin thickness of the Fick fit to the deepest observation and, with `showInBox`,
-// shows it in its box.
-void RaiseSkinThicknessToData(bool showInBox = true);
+// Raises the skin thickness of the Fick fit to the deepest observation and shows it in its
+// box; a thickness the user typed into the box is not replaced without telling them.
+void RaiseSkinThicknessToData();
 // The observed data with the case's fit: its curve and result labels, or empty labels when
 // the case holds no fit.
 void ShowMatrixReleaseResult();

@@ -20,6 +20,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -96,6 +97,39 @@ bool PagesShowCurrentCase()
 {
     const ModelState& m = Model();
     return ShownCase().Serial == m.CurrentCase && ShownCase().DataType == m.DataType;
+}
+
+// What the analysis a page runs when it is shown (the AUC, the Cs course) last told of the
+// data of a case, by the case's serial: the data and the message.
+struct ToldOfData {
+    qint16 DataType = -1;
+    MeanErrorTable Data;
+    QString Message;
+};
+
+QHash<qint16, ToldOfData>& Told()
+{
+    static QHash<qint16, ToldOfData> told;
+    return told;
+}
+
+// Tells how the analysis the page runs when it is shown went with the data of set 0: a
+// failure is told once for the data it failed on, not at every look at the page. Data that
+// change tell again, and so do data that come back after a run that went well.
+void TellOncePerData(const FileResult& run)
+{
+    const ModelState& m = Model();
+    if (run.ok) {
+        Told().remove(m.CurrentCase);
+        return;
+    }
+    ToldOfData now{m.DataType, MeanTableOf(m, 0), run.message};
+    const auto told = Told().constFind(m.CurrentCase);
+    if (told != Told().cend() && told->DataType == now.DataType && told->Data == now.Data
+        && told->Message == now.Message)
+        return;
+    Told().insert(m.CurrentCase, std::move(now));
+    Warn(run.message);
 }
 
 // The six arrays of numeric boxes of the data pages.
@@ -235,9 +269,7 @@ void ShowAnalysisOfInputs()
             ShowCompartmentFitReport(1, Form().LogPlot);
         break;
     case 4:
-        // The depth axis reaches the deepest observation, as ever, while the thickness box
-        // keeps the text being typed into it.
-        RaiseSkinThicknessToData(false);
+        // The depth axis reaches the deepest observation (ShowFickFitResult).
         ShowFickFitResult(Form().LogPlot);
         break;
     default:
@@ -406,6 +438,7 @@ TextTableModel* CalculatedDataTable() { return Grids().Calculated.data(); }
 void InitDataPages()
 {
     ShownCase() = PagesCase{};
+    Told().clear();
     for (int set = 0; set < 2; ++set) {
         auto* replicates = MainControl<GridView>(At(QStringLiteral("msgE"), set));
         auto* means = MainControl<GridView>(At(QStringLiteral("msgE2"), set));
@@ -427,11 +460,18 @@ void InitDataPages()
         for (QLineEdit* box : Array<QLineEdit>(QString::fromLatin1(base)))
             InstallNumericBoxHandlers(box, kRealNumber);
     // A fit or a deconvolution goes when the user changes an input it was made from: it no
-    // longer belongs to what the boxes show. The in vitro boxes empty their own results
-    // (InitRegressionHandlers).
+    // longer belongs to what the boxes show. A box typed into is compared when it is left, so
+    // that the keys on the way to the number it held (8 and 80 of 800) drop nothing; an edit
+    // of a box without the keyboard (the import writes the boxes) is whole at once. The in
+    // vitro boxes empty their own results (InitRegressionHandlers).
     for (const char* base : kAnalysisInputBoxes)
-        for (QLineEdit* box : Array<QLineEdit>(QString::fromLatin1(base)))
-            QObject::connect(box, &QLineEdit::textEdited, box, [] { AnalysisInputChanged(); });
+        for (QLineEdit* box : Array<QLineEdit>(QString::fromLatin1(base))) {
+            QObject::connect(box, &QLineEdit::textEdited, box, [box] {
+                if (!box->hasFocus())
+                    AnalysisInputChanged();
+            });
+            QObject::connect(box, &QLineEdit::editingFinished, box, [] { AnalysisInputChanged(); });
+        }
     InitRegressionHandlers();
     InitPkAnalysisHandlers();
     InitCurveFitHandlers();
@@ -699,9 +739,7 @@ void RefreshSkinPermeationTab(qint16& previousTab, qint16& tab)
     case 5: {
         // The course belongs to the data on the sheet: they are read first, as for the graph.
         ReadDataSheet(0);
-        const FileResult run = RunSurfaceProfile(Model(), SurfaceProfileCall());
-        if (!run.ok)
-            Warn(run.message);
+        TellOncePerData(RunSurfaceProfile(Model(), SurfaceProfileCall()));
         WriteWorkingModelFile();
         ShowSurfaceProfileTable();
         break;
@@ -749,9 +787,7 @@ void RefreshPharmacokineticsTab(qint16& previousTab, qint16& tab, qint16& fitCur
         if (previousTab == 0 || previousTab == 4)
             WriteWorkingModelFile();
         FillAucLists();
-        const FileResult run = RunCumulativeAuc(m, AucCall());
-        if (!run.ok)
-            Warn(run.message);
+        TellOncePerData(RunCumulativeAuc(m, AucCall()));
         WriteWorkingModelFile();
         ShowAucOfRange();
         DrawDataPreview(20, logPlot, m.ResultMaxima.BloodConcA, m.ResultMaxima.PkMinPositive);

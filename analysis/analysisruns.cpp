@@ -28,21 +28,8 @@ double At(const std::vector<double>& values, int i)
     return i >= 0 && std::size_t(i) < values.size() ? values[std::size_t(i)] : 0.0;
 }
 
-// Names the first observed point whose time comes before the time of the point above it, the
-// usual reason why the engine cannot sum areas; empty when the times never decrease.
-QString TimeOutOfOrder(const ModelState& s)
-{
-    const QChar separator = s.DecimalComma == 1 ? QChar(',') : QChar('.');
-    const auto hours = [&](int i) { return FormatGeneralDouble(At(s.TimePoints, i), separator); };
-    for (int i = 1; i < ObservedPointCount(s, 0); ++i)
-        if (At(s.TimePoints, i) < At(s.TimePoints, i - 1))
-            return QStringLiteral("The time of point %1 (%2 h) is earlier than that of point %3 (%4 h).")
-                .arg(i + 1)
-                .arg(hours(i))
-                .arg(i)
-                .arg(hours(i - 1));
-    return {};
-}
+// The mark the engine leaves in an area or ratio it could not form.
+constexpr double kNotFormed = -1.0;
 
 }  // namespace
 
@@ -57,6 +44,9 @@ FileResult RunRegression(ModelState& s, qint16 set, const EngineCall& regression
     if (!automatic && (window < 2 || window > points))
         return FileResult::Failure(
             QStringLiteral("The data points for the regression must be from 2 to %1.").arg(points));
+    // A window across a point out of order would pass for a steady state of the data.
+    if (const QString unordered = PointOutOfOrder(s, set); !unordered.isEmpty())
+        return FileResult::Failure(unordered);
     FileResult run = RunExchange([&] { return WriteSkinPermExchange(s, set); }, regression,
                                  [&] { return ReadSkinPermExchange(s, set); });
     if (run.ok && automatic && (set == 1 ? s.RegWindowCount2 : s.RegWindowCount) == 0)
@@ -121,6 +111,13 @@ FileResult RunSurfaceProfile(ModelState& s, const EngineCall& surfaceProfile)
         s.AmountC = {1.0};
         return {};
     }
+    // Data out of order get the engine's mark for a course it cannot form, without the engine.
+    if (const QString unordered = PointOutOfOrder(s, 0); !unordered.isEmpty()) {
+        s.CsCourseCount = 0;
+        s.CsCourseTime = {0.0};
+        s.AmountC = {kNotFormed};
+        return FileResult::Failure(unordered);
+    }
     const FileResult run = RunExchange([&] { return WriteSkinPermExchange(s, 2); }, surfaceProfile,
                                        [&] { return ReadSkinPermExchange(s, 2); });
     if (run.ok && !CsCourseAnalysed(s))
@@ -149,19 +146,37 @@ FileResult RunCumulativeAuc(ModelState& s, const EngineCall& auc)
         s.CumAucA.assign(std::size_t(s.LastTimeIndex) + 1, 0.0);
         return {};
     }
+    // Data out of order get every area marked as the engine marks those it cannot sum.
+    if (const QString unordered = PointOutOfOrder(s, 0); !unordered.isEmpty()) {
+        s.CumAucA.assign(std::size_t(s.LastTimeIndex) + 1, kNotFormed);
+        return FileResult::Failure(unordered);
+    }
     const FileResult run =
         RunExchange([&] { return WritePkAucExchange(s); }, auc, [&] { return ReadPkAucExchange(s); });
-    if (run.ok && !PkAucAnalysed(s)) {
-        const QString unordered = TimeOutOfOrder(s);
-        return FileResult::Failure(unordered.isEmpty() ? kCalculationError : unordered);
-    }
+    if (run.ok && !PkAucAnalysed(s))
+        return FileResult::Failure(kCalculationError);
     return run;
+}
+
+void SetBloodConcUnit(ModelState& s, qint16 unit)
+{
+    if (s.DataType == 3 && s.PkRoute == 0 && unit != s.BloodConcUnit) {
+        // A concentration per mL changes unit as its mass does, by a whole power of 1000.
+        for (const std::size_t i : {0, 2, 4})
+            s.FitCoef[i] = ConvertUnit(UnitKind::Mass, s.BloodConcUnit, unit, s.FitCoef[i]);
+    }
+    s.BloodConcUnit = unit;
 }
 
 AnalysisInputCheck CheckDeconvolution(const ModelState& s)
 {
     const int points = ObservedPointCount(s, 0);
-    if (points < 4 || !(At(s.TimePoints, points - 1) >= 1.0))
+    if (points < 4)
+        return {false, kLackOfDataPoints, -1};
+    // The engine's spline runs through the points in order: one out of order would be lost.
+    if (const QString unordered = PointOutOfOrder(s, 0); !unordered.isEmpty())
+        return {false, unordered, -1};
+    if (!(At(s.TimePoints, points - 1) >= 1.0))
         return {false, kLackOfDataPoints, -1};
     if (!(At(s.TimePoints, points - 1) <= kLongestDeconvolutionTime))
         return {

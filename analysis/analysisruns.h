@@ -30,8 +30,9 @@ inline const QString kCalculationError = QStringLiteral("Calculation Error!");
 /// Steady-state regression of data set `set` (0 intact, 1 stripped skin) with the mode and
 /// points per window already in the state. Refused with "Lack of Data Points." for an empty
 /// set, for the automatic search with fewer than four points (its windows run from three
-/// points to all but one) or when it finds no window of positive flux and lag time, and
-/// refused when a manual window is not from 2 points to all of them.
+/// points to all but one) or when it finds no window of positive flux and lag time, refused
+/// when a manual window is not from 2 points to all of them, and refused naming the point
+/// (PointOutOfOrder) when the times of the set do not increase.
 FileResult RunRegression(ModelState& state, qint16 set, const EngineCall& regression);
 
 /// Empties the regression windows of data set `set` (0 intact, 1 stripped skin) and the pick
@@ -51,8 +52,9 @@ RegressionList RegressionListOf(const ModelState& state, qint16 set, QChar separ
 
 /// The surface-concentration course of in vitro data set 1 (the Calculated Data page). An
 /// empty data set is not sent to the engine; its course is cleared to the single ratio 1.
-/// Data the engine cannot analyse (times out of order, fewer than three points) fail with
-/// "Calculation Error!", the course holding the engine's mark (the ratio -1).
+/// Times that do not increase are refused naming the point (PointOutOfOrder), and data the
+/// engine cannot analyse (fewer than three points) fail with "Calculation Error!"; either way
+/// the course holds the engine's mark (the ratio -1).
 FileResult RunSurfaceProfile(ModelState& state, const EngineCall& surfaceProfile);
 
 /// Rows of the Cs-course grid: "from - to" and the ratio of each interval; an empty course
@@ -60,9 +62,9 @@ FileResult RunSurfaceProfile(ModelState& state, const EngineCall& surfaceProfile
 QList<QStringList> SurfaceProfileRows(const ModelState& state, QChar separator);
 
 /// Cumulative AUC of transdermal blood concentrations into CumAucA; an empty data set gets
-/// zeros without an engine call. Data the engine cannot analyse fail, every area marked -1:
-/// times out of order with a message naming the first point whose time comes before that of
-/// the point above it, anything else with "Calculation Error!".
+/// zeros without an engine call. Times that do not increase are refused naming the point
+/// (PointOutOfOrder) without an engine call, and data the engine cannot analyse fail with
+/// "Calculation Error!"; either way every area is marked -1.
 FileResult RunCumulativeAuc(ModelState& state, const EngineCall& auc);
 
 /// @brief Why an analysis cannot run: "Lack of Data Points.", or the caption of the input at
@@ -82,9 +84,15 @@ inline constexpr double kLongestDeconvolutionTime = 10000.0;
 /// response, the intravenous dose and the transdermal dose.
 inline constexpr int kDeconvolutionInputs = 8;
 
-/// The deconvolution's inputs in FitCoef (0..7) and the data: at least four points ending at
-/// 1 h or later ("Lack of Data Points.") and at kLongestDeconvolutionTime or earlier,
-/// positive doses and a positive sum A + B + C of the response at time 0.
+/// Takes blood-concentration unit `unit` (0 mg/mL .. 3 pg/mL) into the state. A transdermal
+/// case keeps the deconvolution's A, B and C in the unit its data are shown in: they are
+/// re-expressed in the new unit, so that the table made from them stays theirs.
+void SetBloodConcUnit(ModelState& state, qint16 unit);
+
+/// The deconvolution's inputs in FitCoef (0..7) and the data: at least four points, whose
+/// times increase (PointOutOfOrder), ending at 1 h or later ("Lack of Data Points.") and at
+/// kLongestDeconvolutionTime or earlier, positive doses and a positive sum A + B + C of the
+/// response at time 0.
 AnalysisInputCheck CheckDeconvolution(const ModelState& state);
 
 /// Deconvolution of the transdermal data with FitCoef as the intravenous response; the

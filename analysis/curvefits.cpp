@@ -16,10 +16,14 @@ constexpr int kFewestFitPoints = 3;
 
 AnalysisInputCheck Refused(const char* caption, int box) { return {false, QString::fromUtf8(caption), box}; }
 
+// Enough points, in order: the fitter's start values and the span of its curve take the
+// points as they come.
 AnalysisInputCheck CheckPoints(const ModelState& s)
 {
     if (ObservedPointCount(s, 0) < kFewestFitPoints)
         return {false, kLackOfDataPoints, -1};
+    if (const QString unordered = PointOutOfOrder(s, 0); !unordered.isEmpty())
+        return {false, unordered, -1};
     return {};
 }
 

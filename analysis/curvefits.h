@@ -17,15 +17,16 @@ constexpr int kInfusionBaseUnit = 0;
 enum class CurveFitKind : qint16 { Release = 0, Compartments = 1, SkinProfile = 2 };
 
 /// The release fit's inputs: a positive matrix thickness (box 0) and loading (box 1), at
-/// least three observed points, and no mean more than a tenth above the loading (refused
-/// naming the point: the model releases no more than the loading).
+/// least three observed points whose times increase (PointOutOfOrder), and no mean more than
+/// a tenth above the loading (refused naming the point: the model releases no more than the
+/// loading).
 AnalysisInputCheck CheckReleaseFit(const ModelState& state);
 /// The compartment fit's inputs: a positive dose (box 0, named with its unit), for an
 /// infusion a positive infusion time (box 1), for oral administration a positive
-/// bioavailability (box 2), then at least three observed points.
+/// bioavailability (box 2), then at least three observed points whose times increase.
 AnalysisInputCheck CheckCompartmentFit(const ModelState& state);
 /// The skin-profile fit's inputs: a positive application time, skin thickness and vehicle
-/// concentration (boxes 0 to 2), then at least three observed points.
+/// concentration (boxes 0 to 2), then at least three observed points whose depths increase.
 AnalysisInputCheck CheckFickFit(const ModelState& state);
 /// The check of `kind`.
 AnalysisInputCheck CheckCurveFit(const ModelState& state, CurveFitKind kind);

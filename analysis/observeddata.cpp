@@ -2,6 +2,10 @@
 
 #include "replicatecell.h"
 
+#include "captions.h"
+#include "numberformat.h"
+#include "units.h"
+
 #include <algorithm>
 
 namespace {
@@ -81,6 +85,46 @@ int ObservedPointCount(const ModelState& state, int set)
 {
     const auto a = ArraysOf(state, set);
     return IsEmptyMeanTable(*a.Last, *a.X, *a.Mean, *a.Error) ? 0 : *a.Last + 1;
+}
+
+MeanErrorTable MeanTableOf(const ModelState& state, int set)
+{
+    const auto a = ArraysOf(state, set);
+    MeanErrorTable table;
+    table.LastRow = *a.Last;
+    table.X = *a.X;
+    table.Mean = *a.Mean;
+    table.Error = *a.Error;
+    return table;
+}
+
+QString PointOutOfOrder(const ModelState& state, int set)
+{
+    const auto a = ArraysOf(state, set);
+    const std::vector<double>& x = *a.X;
+    const QChar separator = state.DecimalComma == 1 ? QChar(',') : QChar('.');
+    // Depths are named as the grid shows them; times are kept and shown in hours.
+    const bool depth = state.DataType == 4;
+    const qint16 depthUnit = state.DepthUnit >= 0 && state.DepthUnit < LengthUnitName.Count() ? state.DepthUnit : 0;
+    const QString unit = depth ? LengthUnitName[depthUnit].mid(1).chopped(1) : QStringLiteral("h");
+    const auto shown = [&](std::size_t i) {
+        return FormatGeneralDouble(depth ? At(x, i) * DepthFactor(depthUnit) : At(x, i), separator) + u' ' + unit;
+    };
+    const int count = ObservedPointCount(state, set);
+    for (std::size_t i = 1; i < std::size_t(count); ++i) {
+        if (At(x, i) > At(x, i - 1))
+            continue;
+        const QString what = At(x, i) == At(x, i - 1) ? QStringLiteral("the same as")
+                             : depth                  ? QStringLiteral("less than")
+                                                      : QStringLiteral("earlier than");
+        return QStringLiteral("The %1 of point %2 (%3) is %4 that of point %5 (%6).")
+            .arg(depth ? QStringLiteral("depth") : QStringLiteral("time"))
+            .arg(i + 1)
+            .arg(shown(i), what)
+            .arg(i)
+            .arg(shown(i - 1));
+    }
+    return {};
 }
 
 int GridDataSetCount(const ModelState& state) { return state.DataType == 1 && state.AnalysisLayers == 1 ? 2 : 1; }

@@ -31,6 +31,8 @@ struct MeanErrorTable {
     double LargestX = 0;
     double LargestTop = 0;
     double SmallestPositiveBottom = 0;
+
+    friend bool operator==(const MeanErrorTable&, const MeanErrorTable&) = default;
 };
 
 /// True when a mean table holds no observation: the case files keep an empty data set as
@@ -41,6 +43,16 @@ bool IsEmptyMeanTable(qint16 lastRow, const std::vector<double>& x, const std::v
 /// Number of observed points of data set `set` (0, or 1 the stripped skin) of the state's
 /// data type; 0 for an empty set.
 int ObservedPointCount(const ModelState& state, int set);
+
+/// Names the first observed point of data set `set` (0, or 1 the stripped skin) whose x does
+/// not come after the x of the point above it: a time earlier than or the same as the one
+/// before, or for skin distribution data a depth, in the unit the grid shows. Every analysis
+/// of the data needs their x to increase. Empty when they do.
+QString PointOutOfOrder(const ModelState& state, int set);
+
+/// The x, means and errors of data set `set` (0, or 1 the stripped skin) as the state holds
+/// them; the extremes are left 0.
+MeanErrorTable MeanTableOf(const ModelState& state, int set);
 
 /// Number of data sets whose grids the data pages show and read back: set 0 always, and set 1
 /// (the stripped skin) for skin permeation analysed with two layers.

@@ -8,6 +8,7 @@
 #include "PreviewPictures.h"
 #include "RunState.h"
 #include "aidwindows.h"
+#include "analysisruns.h"
 #include "frmFOPEN.h"
 #include "frmSPACE.h"
 #include "frmSPACE_pages.h"
@@ -229,7 +230,7 @@ void frmSPACE::ReadModeChoices()
         m.AmountUnit = listIndex(QStringLiteral("cboM11"), m.AmountUnit);
         break;
     case 3:
-        m.BloodConcUnit = listIndex(QStringLiteral("cboM12"), m.BloodConcUnit);
+        SetBloodConcUnit(m, listIndex(QStringLiteral("cboM12"), m.BloodConcUnit));
         break;
     case 4:
         m.DepthUnit = listIndex(QStringLiteral("cboM13(0)"), m.DepthUnit);

@@ -17,6 +17,7 @@
 #include "observeddata.h"
 #include "paths.h"
 #include "settingsfile.h"
+#include "units.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -27,8 +28,6 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
-
-#include <cmath>
 
 namespace {
 
@@ -306,16 +305,17 @@ bool frmFOPEN::ImportDeconvolution(QString& message)
     }
     // A, B and C are stored in mcg/mL; the boxes show them in the blood-concentration unit of
     // the case they belong to, which is the current case, not the file's.
-    const double toDisplay = std::pow(10.0, 3.0 * Model().BloodConcUnit - 3.0);
+    const double toDisplay = BloodConcFactor(Model().BloodConcUnit);
     const auto& c = file.FitCoef;
     const double values[7] = {toDisplay * c[0], c[1], toDisplay * c[2],    c[3],
                               toDisplay * c[4], c[5], file.PkDose / 1000.0};
     for (int i = 0; i < 7; ++i) {
         if (auto* box = MainControl<QLineEdit>(MainForm::ElementName(QStringLiteral("txt4E2"), i))) {
             // Written as a paste over the box's text: the page takes the values as the user's
-            // edit, so a deconvolution of the values before goes.
+            // edit, so a deconvolution of the values before goes. Each value keeps its
+            // significant digits, however small (a coefficient of 3E-06).
             box->selectAll();
-            box->insert(FormatLocaleDouble(values[i], kFmtFixed5, DecimalSeparator()));
+            box->insert(FormatGeneralDouble(values[i], DecimalSeparator()));
         }
     }
     return true;

@@ -4,8 +4,10 @@
 #pragma once
 
 #include "DataPages.h"
+#include "FileLists.h"
 #include "FrameHooks.h"
 #include "FrameWidgets.h"
+#include "frmFOPEN.h"
 #include "frmSPACE.h"
 #include "graphstate.h"
 #include "modSTART.h"
@@ -155,15 +157,40 @@ protected:
         ASSERT_TRUE(ReadModelFile(back, path, dataType, false).ok) << path.toStdString();
     }
 
-    // Types `text` over the contents of box `name` key by key, as the user does.
-    void Retype(const QString& name, const QString& text)
+    // Types `text` over the contents of box `name` key by key and leaves the box with Tab, as
+    // the user does; `eachKey`, when given, is called after every key.
+    void Retype(const QString& name, const QString& text, const std::function<void()>& eachKey = {})
     {
         auto* box = Ctl<QLineEdit>(name);
         ASSERT_NE(box, nullptr);
+        // Keys reach the window that is active: a message box answered before may have left
+        // none.
+        m_form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(m_form.get()));
         box->setFocus();
+        ASSERT_TRUE(box->hasFocus()) << name.toStdString();
         box->selectAll();
-        QTest::keyClicks(box, text);
+        for (const QChar key : text) {
+            QTest::keyClicks(box, QString(key));
+            if (eachKey)
+                eachKey();
+        }
         EXPECT_EQ(box->text(), text) << name.toStdString();
+        QTest::keyClick(box, Qt::Key_Tab);
+        EXPECT_FALSE(box->hasFocus()) << name.toStdString();
+    }
+    // Writes `fitted` as a data file into `folder` and imports its intravenous response into
+    // the deconvolution boxes through the Open dialog, as the user does.
+    void ImportResponse(const ModelState& fitted, const QString& folder)
+    {
+        const QString name = QStringLiteral("fitted.pmdt");
+        ASSERT_TRUE(WriteModelFile(fitted, QDir(folder).filePath(name), true).ok);
+        Ctl<QAbstractButton>(QStringLiteral("cmd4E2"))->click();
+        frmFOPEN* open = FileOpenForm();
+        ASSERT_TRUE(open->findChild<FolderList*>(QStringLiteral("dirF"))->SetPath(folder));
+        ASSERT_TRUE(open->findChild<FileList*>(QStringLiteral("filF"))->ClickFile(name));
+        open->cmdOpen_Click();
+        QApplication::processEvents();
     }
     ObservedTableModel* Observed(const char* name) { return qobject_cast<ObservedTableModel*>(Grid(name)->model()); }
 

@@ -38,6 +38,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 
@@ -870,6 +871,350 @@ TEST_F(DataPageTest, TypedDeconvolutionInputsSurviveTheOtherPagesAndASave)
         EXPECT_EQ(Model().FitCoef[std::size_t(i)], QString::fromLatin1(inputs[i]).toDouble()) << i;
 }
 
+// Transdermal levels of 1000 (1 - e^(-0.5 t)) ng/mL against the response 5000, 3000 and 2000
+// ng/mL, each falling at 0.5 /h, to 1 mg i.v.: a constant input of 0.05 mg/h, 40 % of a 2-mg
+// patch by 16 h. The unit turned to mcg/mL on step 0 re-expresses A, B and C as 5, 3 and 2, so
+// the table beside them stays theirs: in the file saved from step 0, on the page, and as the
+// Deconvolution command gives it again.
+TEST_F(DataPageTest, TheDeconvolutionsResponseFollowsTheUnitOfConcentration)
+{
+    const auto lastFa = [] {
+        const TextTableModel* table = CalculatedDataTable();
+        return table->Text(table->rowCount() - 1, 3).toDouble();
+    };
+    const auto box = [this](int i) { return Ctl<QLineEdit>(frmSPACE::ElementName(QStringLiteral("txt4E2"), i)); };
+    QTemporaryDir temporary;
+    Form().resize(1100, 760);
+    OpenDataCase({2, 0});
+    Form().cmdBack_Click();
+    Ctl<QComboBox>("cboM12")->setCurrentIndex(2);  // [ng/mL]
+    Form().cmdNext_Click();
+    Paste("msgE(0)", 0, kX, Rows(Times(1, 16), [](double t) { return 1000 * (1 - std::exp(-0.5 * t)); }));
+    ClickTab(4);
+    const QStringList typed = {"5000", "0.5", "3000", "0.5", "2000", "0.5", "1", "2"};
+    for (int i = 0; i < 8; ++i)
+        box(i)->setText(typed[i]);
+    BoxAnswerer answers;
+    Ctl<QPushButton>("cmd4E22")->click();
+    ASSERT_GE(CalculatedDataTable()->rowCount(), 73);
+    ASSERT_NEAR(lastFa(), 40, 0.4);
+
+    Form().cmdBack_Click();
+    Ctl<QComboBox>("cboM12")->setCurrentIndex(1);  // [mcg/mL]
+    ModelState back;
+    SaveAndReadBack(back);
+    EXPECT_EQ(back.BloodConcUnit, 1);
+    const std::array<double, 8> inputs = {5, 0.5, 3, 0.5, 2, 0.5, 1, 2};
+    for (std::size_t i = 0; i < 8; ++i)
+        EXPECT_EQ(back.FitCoef[i], inputs[i]) << i;
+    ASSERT_GE(back.DataCount2, 73);
+    EXPECT_NEAR(back.AmountA[std::size_t(back.DataCount2 - 1)], 40, 0.4);
+    EXPECT_NEAR(back.BloodConcB[0], 10, 1e-9);  // the response at 0, A + B + C [mcg/mL]
+
+    Form().cmdNext_Click();
+    ClickTab(4);
+    const QStringList shown = {"5", "0.5", "3", "0.5", "2", "0.5", "1", "2"};
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(box(i)->text(), shown[i]) << i;
+    const TextTableModel* table = CalculatedDataTable();
+    EXPECT_EQ(table->Headers().value(1), QStringLiteral("Cp(IV) [mcg/mL]"));
+    EXPECT_EQ(table->Text(0, 1), QStringLiteral("1.00000E+01"));
+    EXPECT_NEAR(lastFa(), 40, 0.4);
+    ShootDataPage(layoutcheck::ShotFolder(temporary), QStringLiteral("deconvolution_after_unit_change"));
+    Ctl<QPushButton>("cmd4E22")->click();
+    EXPECT_NEAR(lastFa(), 40, 0.4);
+    EXPECT_EQ(answers.Texts(), QStringList());
+}
+
+// The import writes every value of the fitted file with its significant digits: A of 3E-06
+// mcg/mL stands as 3E-06 in a case in mcg/mL and as 0.003 in one in ng/mL, never as 0.00000,
+// and each box reads back the file's value (rates as they are, the dose in mg); the
+// transdermal dose stays as typed.
+TEST_F(DataPageTest, TheImportWritesEveryValueWithItsSignificantDigits)
+{
+    QTemporaryDir files;
+    ASSERT_TRUE(files.isValid());
+    const QString shots = layoutcheck::ShotFolder(files);
+    Form().resize(1100, 760);
+    struct Row {
+        const char* unit;
+        int index;
+        double factor;  // from mcg/mL
+    };
+    const Row rows[] = {{"mcg/mL", 1, 1}, {"ng/mL", 2, 1000}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.unit);
+        Form().cmdAdd_Click();
+        OpenDataCase({2, 0});
+        Form().cmdBack_Click();
+        Ctl<QComboBox>("cboM12")->setCurrentIndex(r.index);
+        Form().cmdNext_Click();
+        ClickTab(4);
+        Ctl<QLineEdit>("txt4E2(7)")->setText(QStringLiteral("2"));
+        ModelState fitted = Model();
+        fitted.PkRoute = 1;
+        fitted.FitCoef = {3e-6, 0.123456789012345, 2.5e-7, 0.0123, 4.75e-12, 1.5e-3, 0, 0, 0};
+        fitted.PkDose = 1234.5;  // [mcg]
+        ImportResponse(fitted, files.path());
+        const double f = r.factor;
+        const double expected[7] = {3e-6 * f, 0.123456789012345, 2.5e-7 * f, 0.0123, 4.75e-12 * f, 1.5e-3, 1.2345};
+        for (int i = 0; i < 7; ++i) {
+            SCOPED_TRACE(i);
+            const auto* box = Ctl<QLineEdit>(frmSPACE::ElementName(QStringLiteral("txt4E2"), i));
+            EXPECT_DOUBLE_EQ(ReadTextBoxDouble(box), expected[i]) << box->text().toStdString();
+            EXPECT_DOUBLE_EQ(Model().FitCoef[std::size_t(i)], expected[i]);
+        }
+        EXPECT_EQ(Ctl<QLineEdit>("txt4E2(7)")->text(), QStringLiteral("2"));
+        ShootDataPage(shots, QStringLiteral("imported_response_in_") + QString::fromLatin1(r.unit).replace(u'/', u'_'));
+    }
+}
+
+// Every analysis of the data refuses times that do not increase before the engine runs,
+// naming the point, and leaves no result of those data: the deconvolution, the regressions of
+// either data set, automatic and by window, and the three fits (the skin profile by its
+// depths). A command given again says so again.
+TEST_F(DataPageTest, EveryAnalysisRefusesPointsOutOfOrderNamingThePoint)
+{
+    const auto type = [this](const char* box, const char* text) {
+        Ctl<QLineEdit>(box)->setText(QString::fromLatin1(text));
+    };
+    const auto listed = [this](const char* list) {
+        return [this, list] { return Ctl<QListWidget>(list)->count() > 0; };
+    };
+    const auto fitted = [] { return HasCurveFit(Model()); };
+    // Amounts permeated, 1 h after 2.5 h, then the same time twice.
+    const char* backwards = "0\t0\n1\t0\n2\t1\n3\t3\n2.5\t5\n5\t7\n6\t9\n";
+    const char* twice = "0\t0\n1\t0\n2\t1\n2\t3\n4\t5\n5\t7\n6\t9\n";
+    struct Row {
+        const char* what;
+        DataCaseChoice choice;
+        const char* grid;
+        int page;  // of the command
+        const char* data;
+        std::function<void()> settings;
+        const char* command;
+        const char* message;
+        std::function<bool()> analysed;
+    };
+    const Row rows[] = {
+        {"deconvolution",
+         {2, 0},
+         "msgE(0)",
+         4,
+         "0\t0\n1\t0.4\n3\t0.8\n2\t0.6\n4\t0.9\n",
+         [&] {
+             const char* inputs[8] = {"10", "0.5", "0", "0", "0", "0", "1", "2"};
+             for (int i = 0; i < 8; ++i)
+                 type(qPrintable(frmSPACE::ElementName(QStringLiteral("txt4E2"), i)), inputs[i]);
+         },
+         "cmd4E22",
+         "The time of point 4 (2 h) is earlier than that of point 3 (3 h).",
+         [] { return HasDeconvolution(Model()); }},
+        {"automatic regression",
+         {0, 0},
+         "msgE(0)",
+         1,
+         backwards,
+         [&] { Ctl<QRadioButton>("opt1E0(1)")->click(); },
+         "cmd1E0",
+         "The time of point 5 (2.5 h) is earlier than that of point 4 (3 h).",
+         listed("lst1E0")},
+        {"regression by window",
+         {0, 0},
+         "msgE(0)",
+         1,
+         twice,
+         [&] { Ctl<QRadioButton>("opt1E0(0)")->click(); },
+         "cmd1E0",
+         "The time of point 4 (2 h) is the same as that of point 3 (2 h).",
+         listed("lst1E0")},
+        {"regression of the stripped skin",
+         {0, 1},
+         "msgE(1)",
+         3,
+         backwards,
+         [&] {
+             type("txt4E1(0)", "0.002");
+             type("txt4E1(1)", "0.02");
+             Ctl<QRadioButton>("opt3E(1)")->click();
+         },
+         "cmd3E",
+         "The time of point 5 (2.5 h) is earlier than that of point 4 (3 h).",
+         listed("lst3E")},
+        {"release fit",
+         {1, -1},
+         "msgE(0)",
+         1,
+         "0\t0\n1\t100\n4\t300\n2\t200\n9\t400\n",
+         [&] {
+             type("txt1E1(0)", "0.05");
+             type("txt1E1(1)", "1000");
+         },
+         "cmd1E1",
+         "The time of point 4 (2 h) is earlier than that of point 3 (4 h).",
+         fitted},
+        {"compartment fit",
+         {2, 1},
+         "msgE(0)",
+         1,
+         "0.5\t8\n1\t6\n4\t2\n2\t4\n8\t1\n",
+         [&] {
+             Ctl<QComboBox>("cbo1E3(0)")->setCurrentIndex(0);  // [mg]
+             type("txt1E3(0)", "1");
+         },
+         "cmd1E3",
+         "The time of point 4 (2 h) is earlier than that of point 3 (4 h).",
+         fitted},
+        {"skin profile",
+         {3, -1},
+         "msgE(0)",
+         1,
+         "0\t100\n0.001\t50\n0.0005\t70\n0.002\t10\n",
+         [&] {
+             type("txt1E4(0)", "1");
+             type("txt1E4(1)", "0.002");
+             type("txt1E4(2)", "1000");
+         },
+         "cmd1E4",
+         "The depth of point 3 (0.0005 cm) is less than that of point 2 (0.001 cm).",
+         fitted},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        Form().cmdAdd_Click();
+        OpenDataCase(r.choice);
+        Paste(r.grid, 0, kX, QString::fromLatin1(r.data));
+        ClickTab(r.page);
+        r.settings();
+        BoxAnswerer answers;
+        for (int click = 1; click <= 2; ++click) {
+            Ctl<QPushButton>(r.command)->click();
+            EXPECT_EQ(answers.Texts(), QStringList(click, QString::fromLatin1(r.message)));
+        }
+        EXPECT_FALSE(r.analysed());
+        ClickTab(0);
+    }
+}
+
+// The AUC that the Graph page forms and the Cs course of the Calculated Data page tell a
+// point out of order once for the data they refuse, not at every look at the page; data
+// changed since tell again, and so do the same data back after a run that went well.
+TEST_F(DataPageTest, APointOutOfOrderIsToldOncePerChangeOfTheData)
+{
+    struct Row {
+        const char* what;
+        DataCaseChoice choice;
+        int page;   // that runs the analysis when shown
+        int other;  // another page with the data
+    };
+    const Row rows[] = {{"AUC", {2, 0}, 1, 4}, {"Cs course", {0, 0}, 5, 4}};
+    const QString unordered = QStringLiteral("0\t0\n1\t2\n3\t6\n2\t4\n4\t8\n");
+    const QString told = QStringLiteral("The time of point 4 (2 h) is earlier than that of point 3 (3 h).");
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        Form().cmdAdd_Click();
+        OpenDataCase(r.choice);
+        BoxAnswerer answers;
+        const auto show = [&](int tab) {
+            ClickTab(tab);
+            return answers.Texts();
+        };
+        Paste("msgE(0)", 0, kX, unordered);
+        EXPECT_EQ(show(r.page), QStringList{told});
+        for (int tab : {r.other, r.page, 0, r.page, r.other, r.page})
+            EXPECT_EQ(show(tab), QStringList{told}) << tab;
+        ClickTab(0);
+        Paste("msgE(0)", 1, kFirst, QStringLiteral("2.5"));  // another level at 1 h
+        EXPECT_EQ(show(r.page), QStringList(2, told));
+        ClickTab(0);
+        Paste("msgE(0)", 2, kX, QStringLiteral("2\t4\n3\t6\n"));  // in order
+        EXPECT_EQ(show(r.page), QStringList(2, told));
+        ClickTab(0);
+        Paste("msgE(0)", 2, kX, QStringLiteral("3\t6\n2\t4\n"));  // the points before
+        EXPECT_EQ(show(r.page), QStringList(3, told));
+    }
+}
+
+// A skin thickness the user typed below the deepest observation is raised to that depth, and
+// the user is told once, wherever the raise comes: at the fit, on leaving the box beside a fit,
+// on the Graph page shown again after the data went deeper, at a save. The thickness a new
+// case shows follows the data without a word.
+TEST_F(DataPageTest, ATypedSkinThicknessRaisedToTheDeepestObservationIsTold)
+{
+    const fittruth::SkinCase skin;  // depths to 0.002 cm
+    QTemporaryDir temporary;
+    const QString shots = layoutcheck::ShotFolder(temporary);
+    Form().resize(1100, 760);
+    const auto settings = [this, &skin] {
+        Ctl<QLineEdit>("txt1E4(0)")->setText(QString::number(skin.seconds / 3600, 'g', 17));
+        Ctl<QLineEdit>("txt1E4(2)")->setText(QStringLiteral("1000"));
+    };
+    const auto fit = [this] { Ctl<QPushButton>("cmd1E4")->click(); };
+    const auto thickness = [this](const char* text) { Retype(QStringLiteral("txt1E4(1)"), QString::fromLatin1(text)); };
+    struct Row {
+        const char* what;
+        std::function<void()> act;
+        const char* given;
+        const char* depth;
+    };
+    const Row rows[] = {
+        {"at the fit",
+         [&] {
+             thickness("0.001");
+             fit();
+             EXPECT_TRUE(HasCurveFit(Model()));
+         },
+         "1.00000E-03", "2.00000E-03"},
+        {"on leaving the box beside a fit",
+         [&] {
+             fit();
+             ASSERT_TRUE(HasCurveFit(Model()));
+             thickness("0.0015");
+         },
+         "1.50000E-03", "2.00000E-03"},
+        {"on the Graph page after deeper data",
+         [&] {
+             thickness("0.003");
+             ClickTab(0);
+             Paste("msgE(0)", 21, kX, QStringLiteral("0.004\t1\n"));
+             ClickTab(1);
+         },
+         "3.00000E-03", "4.00000E-03"},
+        {"at a save",
+         [&] {
+             thickness("0.001");
+             QString message;
+             EXPECT_TRUE(Form().SaveCurrentCase(message)) << message.toStdString();
+         },
+         "1.00000E-03", "2.00000E-03"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        Form().cmdAdd_Click();
+        OpenDataCase({3, -1});
+        Paste("msgE(0)", 0, kX, Rows(skin.depth(), [&](double x) {
+                  return fittruth::membraneConcentration(skin.k * skin.vehicle, skin.length, skin.d, skin.seconds, x);
+              }));
+        BoxAnswerer answers;
+        ClickTab(1);
+        EXPECT_EQ(answers.Texts(), QStringList());  // 0.001 cm, the new case's, raised
+        settings();
+        r.act();
+        const QString depth = QString::fromLatin1(r.depth);
+        EXPECT_EQ(answers.Texts(),
+                  QStringList{QStringLiteral("The Skin Thickness, L, of %1 cm is less than the depth of the deepest "
+                                             "observation: it is raised to %2 cm.")
+                                  .arg(QString::fromLatin1(r.given), depth)});
+        EXPECT_EQ(Ctl<QLineEdit>("txt1E4(1)")->text(), depth);
+        EXPECT_DOUBLE_EQ(Model().EstimationData.ThicknessSC, depth.toDouble());
+        ShootDataPage(shots, QStringLiteral("raised_thickness_") + QString::fromLatin1(r.what).replace(u' ', u'_'));
+        ClickTab(0);
+        ClickTab(1);
+        EXPECT_EQ(answers.Texts().size(), 1);
+        ClickTab(0);
+    }
+}
+
 // Every analysis command works on the data the sheet shows when it is given, never on the
 // data the Graph page read when it was last shown: each case is shown on its Graph page with
 // half the data of a known truth, the truth is then pasted on the sheet, and the command,
@@ -1318,23 +1663,16 @@ TEST_F(DataPageTest, WhatWasAnalysedGoesWhenAnInputItWasMadeFromChanges)
         fitted.PkRoute = 1;
         fitted.FitCoef = {20, 0.3, 0, 0, 0, 0, 0, 0, 0};
         fitted.PkDose = 1000;
-        ASSERT_TRUE(WriteModelFile(fitted, files.filePath(QStringLiteral("fitted.pmdt")), true).ok);
-        click("cmd4E2");
-        frmFOPEN* open = FileOpenForm();
-        ASSERT_TRUE(open->findChild<FolderList*>(QStringLiteral("dirF"))->SetPath(files.path()));
-        ASSERT_TRUE(open->findChild<FileList*>(QStringLiteral("filF"))->ClickFile(QStringLiteral("fitted.pmdt")));
-        open->cmdOpen_Click();
-        QApplication::processEvents();
-        ASSERT_EQ(Ctl<QLineEdit>("txt4E2(1)")->text(), QStringLiteral("0.30000"));
-    };
-    const auto retype = [this](const char* box, const char* text) {
-        return [this, box, text] { Retype(QString::fromLatin1(box), QString::fromLatin1(text)); };
+        ImportResponse(fitted, files.path());
+        ASSERT_EQ(Ctl<QLineEdit>("txt4E2(1)")->text(), QStringLiteral("0.3"));
     };
     const std::vector<const char*> fickResults = {"lbl1E4(0)", "lbl1E4(1)", "lbl1E4(2)"};  // D, K and M
     struct Row {
         const char* what;
         DataCaseChoice choice;
         std::function<void()> analyse;  // on the page of its inputs
+        const char* box;                // typed over with `text`, or nullptr for `change`
+        const char* text;
         std::function<void()> change;
         std::vector<const char*> labels;  // the result shown
         std::function<double(const ModelState&)> input;
@@ -1344,27 +1682,27 @@ TEST_F(DataPageTest, WhatWasAnalysedGoesWhenAnInputItWasMadeFromChanges)
         {"release, L",
          {1, -1},
          fitRelease,
-         retype("txt1E1(0)", "0.04"),
+         "txt1E1(0)",
+         "0.04",
+         {},
          {"lbl1E1"},
          [](const ModelState& m) { return m.MatrixThickness; },
          0.04},
         {"release, Q(inf.)",
          {1, -1},
          fitRelease,
-         retype("txt1E1(1)", "1100"),
+         "txt1E1(1)",
+         "1100",
+         {},
          {"lbl1E1"},
          [](const ModelState& m) { return m.MatrixLoading; },
          1100},
-        {"bolus, dose",
-         {2, 1},
-         fitBolus,
-         retype("txt1E3(0)", "2"),
-         {},
-         [](const ModelState& m) { return m.PkDose; },
-         2000},
+        {"bolus, dose", {2, 1}, fitBolus, "txt1E3(0)", "2", {}, {}, [](const ModelState& m) { return m.PkDose; }, 2000},
         {"bolus, compartment count",
          {2, 1},
          fitBolus,
+         nullptr,
+         nullptr,
          [this] { Ctl<UpDown>("upd1E3")->setValue(3); },
          {},
          [](const ModelState& m) { return double(m.PkCompartments); },
@@ -1372,7 +1710,9 @@ TEST_F(DataPageTest, WhatWasAnalysedGoesWhenAnInputItWasMadeFromChanges)
         {"infusion, infusion time",
          {2, 2},
          [&] { compartments([&](double t) { return fittruth::concentration(2, body, 0, t, infusion); }, "10", 1); },
-         retype("txt1E3(1)", "3"),
+         "txt1E3(1)",
+         "3",
+         {},
          {},
          [](const ModelState& m) { return m.PkInfusionTime; },
          3},
@@ -1382,55 +1722,71 @@ TEST_F(DataPageTest, WhatWasAnalysedGoesWhenAnInputItWasMadeFromChanges)
              type("txt1E3(2)", "80");
              compartments([](double t) { return 10 * (std::exp(-0.2 * t) - std::exp(-t)); }, "2", 1);
          },
-         retype("txt1E3(2)", "60"),
+         "txt1E3(2)",
+         "60",
+         {},
          {},
          [](const ModelState& m) { return m.PkBioavailability; },
          60},
         {"skin profile, application time",
          {3, -1},
          fitProfile,
-         retype("txt1E4(0)", "0.1"),
+         "txt1E4(0)",
+         "0.1",
+         {},
          fickResults,
          [](const ModelState& m) { return m.FickApplicationTime; },
          0.1},
         {"skin profile, thickness",
          {3, -1},
          fitProfile,
-         retype("txt1E4(1)", "0.003"),
+         "txt1E4(1)",
+         "0.003",
+         {},
          fickResults,
          [](const ModelState& m) { return m.EstimationData.ThicknessSC; },
          0.003},
         {"skin profile, Cveh",
          {3, -1},
          fitProfile,
-         retype("txt1E4(2)", "2000"),
+         "txt1E4(2)",
+         "2000",
+         {},
          fickResults,
          [](const ModelState& m) { return m.FickVehicleConc; },
          2000},
         {"deconvolution, A",
          {2, 0},
          deconvolve,
-         retype("txt4E2(0)", "5"),
+         "txt4E2(0)",
+         "5",
+         {},
          {},
          [](const ModelState& m) { return m.FitCoef[0]; },
          5},
         {"deconvolution, intravenous dose",
          {2, 0},
          deconvolve,
-         retype("txt4E2(6)", "2"),
+         "txt4E2(6)",
+         "2",
+         {},
          {},
          [](const ModelState& m) { return m.FitCoef[6]; },
          2},
         {"deconvolution, transdermal dose",
          {2, 0},
          deconvolve,
-         retype("txt4E2(7)", "4"),
+         "txt4E2(7)",
+         "4",
+         {},
          {},
          [](const ModelState& m) { return m.FitCoef[7]; },
          4},
         {"deconvolution, imported response",
          {2, 0},
          deconvolve,
+         nullptr,
+         nullptr,
          import,
          {},
          [](const ModelState& m) { return m.FitCoef[1]; },
@@ -1462,7 +1818,16 @@ TEST_F(DataPageTest, WhatWasAnalysedGoesWhenAnInputItWasMadeFromChanges)
         for (const char* label : r.labels)
             ASSERT_FALSE(Ctl<QLabel>(label)->text().isEmpty()) << label;
 
-        r.change();
+        if (r.box != nullptr) {
+            // The number the box holds, typed over it again: no key on the way drops what was
+            // made from it ("1" of "1000"), and neither does leaving the box.
+            const QString box = QString::fromLatin1(r.box);
+            Retype(box, Ctl<QLineEdit>(box)->text(), [&] { EXPECT_TRUE(analysed(Model())); });
+            EXPECT_TRUE(analysed(Model()));
+            Retype(box, QString::fromLatin1(r.text));
+        } else {
+            r.change();
+        }
         ShootDataPage(shots,
                       QStringLiteral("retyped_") + QString::fromLatin1(r.what).replace(QStringLiteral(", "), "_"));
         EXPECT_FALSE(analysed(Model()));

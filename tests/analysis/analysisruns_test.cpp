@@ -4,6 +4,7 @@
 
 #include "AnalysisStateFixture.h"
 
+#include "curvefits.h"
 #include "observeddata.h"
 
 #include "EngineLibrary.h"
@@ -17,6 +18,7 @@
 
 #include <array>
 #include <cmath>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -248,7 +250,7 @@ TEST_F(Analysis, AucOfAnExponentialAndTheWorkedExample)
     // Times out of order cannot be analysed: the run names the first point whose time goes
     // back, and every area is marked as not analysed.
     SetBloodConc({0, 2, 1}, {0, 10, 5});
-    const FileResult unordered = RunCumulativeAuc(s, auc);
+    const FileResult unordered = RunCumulativeAuc(s, NoEngine{&engineCalls});
     EXPECT_FALSE(unordered.ok);
     EXPECT_EQ(unordered.message.toStdString(), "The time of point 3 (1 h) is earlier than that of point 2 (2 h).");
     EXPECT_FALSE(PkAucAnalysed(s));
@@ -314,6 +316,126 @@ TEST_F(Analysis, DeconvolutionIsRefusedBeforeTheEngine)
     }
 }
 
+// Every analysis of the data refuses x that do not increase before the engine runs, naming
+// the first point that does not come after the one above it: a time earlier than it or the
+// same, for the stripped skin too, and a depth in the unit the grid shows.
+TEST_F(Analysis, EveryAnalysisRefusesPointsOutOfOrderBeforeTheEngine)
+{
+    const auto regression = [this](qint16 set, qint16 automatic) {
+        return [this, set, automatic] {
+            (set == 1 ? s.RegAutoMode2 : s.RegAutoMode) = automatic;
+            (set == 1 ? s.RegPoints2 : s.RegPoints) = 3;
+            return RunRegression(s, set, NoEngine{&engineCalls}).message;
+        };
+    };
+    const auto fit = [this](CurveFitKind kind) {
+        return [this, kind] {
+            s.MatrixThickness = 0.05;
+            s.MatrixLoading = 1000;
+            s.PkRoute = 1;
+            s.PkDose = 1000;
+            s.FickApplicationTime = 1;
+            s.EstimationData.ThicknessSC = 0.002;
+            s.FickVehicleConc = 1000;
+            const AnalysisInputCheck check = CheckCurveFit(s, kind);
+            EXPECT_EQ(check.Box, -1);
+            return check.Message;
+        };
+    };
+    const std::vector<double> backwards = {0, 1, 2, 3, 2.5, 5};
+    const std::vector<double> twice = {0, 1, 2, 2, 4, 5};
+    const std::vector<double> rising = {0, 1, 2, 3, 4, 5};
+    struct Row {
+        const char* what;
+        qint16 type;
+        std::vector<double> x;
+        std::function<QString()> refusal;
+        const char* message;
+    };
+    const Row rows[] = {
+        {"automatic regression", 1, backwards, regression(0, 1),
+         "The time of point 5 (2.5 h) is earlier than that of point 4 (3 h)."},
+        {"regression by window", 1, twice, regression(0, 0),
+         "The time of point 4 (2 h) is the same as that of point 3 (2 h)."},
+        {"regression of the stripped skin", 1, backwards, regression(1, 1),
+         "The time of point 5 (2.5 h) is earlier than that of point 4 (3 h)."},
+        {"Cs course", 1, twice, [this] { return RunSurfaceProfile(s, NoEngine{&engineCalls}).message; },
+         "The time of point 4 (2 h) is the same as that of point 3 (2 h)."},
+        {"AUC", 3, backwards, [this] { return RunCumulativeAuc(s, NoEngine{&engineCalls}).message; },
+         "The time of point 5 (2.5 h) is earlier than that of point 4 (3 h)."},
+        {"deconvolution", 3, twice,
+         [this] {
+             s.FitCoef = {10, 0.5, 0, 0, 0, 0, 1, 10, 0};
+             return CheckDeconvolution(s).Message;
+         },
+         "The time of point 4 (2 h) is the same as that of point 3 (2 h)."},
+        {"release fit", 2, backwards, fit(CurveFitKind::Release),
+         "The time of point 5 (2.5 h) is earlier than that of point 4 (3 h)."},
+        {"compartment fit", 3, twice, fit(CurveFitKind::Compartments),
+         "The time of point 4 (2 h) is the same as that of point 3 (2 h)."},
+        // 0.001 cm steps shown in mcm.
+        {"skin profile",
+         4,
+         {0, 0.001, 0.002, 0.0015, 0.003},
+         fit(CurveFitKind::SkinProfile),
+         "The depth of point 4 (15 mcm) is less than that of point 3 (20 mcm)."},
+        {"all in order", 3, rising, fit(CurveFitKind::Compartments), ""},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        SetData(r.type, r.x, std::vector<double>(r.x.size(), 1.0));
+        s.DepthUnit = 2;  // [mcm]
+        s.AnalysisLayers = 1;
+        s.DataCount2 = qint16(r.x.size() - 1);
+        s.DataTime2 = r.x;
+        s.AmountB.assign(r.x.size(), 1.0);
+        s.DataError2.assign(r.x.size(), 0.0);
+        EXPECT_EQ(r.refusal(), QString::fromLatin1(r.message));
+    }
+    EXPECT_EQ(engineCalls, 0);
+
+    // The comma of the user's numbers.
+    SetBloodConc(backwards, std::vector<double>(backwards.size(), 1.0));
+    s.DecimalComma = 1;
+    EXPECT_EQ(PointOutOfOrder(s, 0), "The time of point 5 (2,5 h) is earlier than that of point 4 (3 h).");
+}
+
+// A transdermal case keeps the deconvolution's A, B and C in the unit of its data: a new unit
+// re-expresses them (5000, 3000 and 2000 ng/mL are 5, 3 and 2 mcg/mL) and leaves the rates and
+// doses, so the deconvolution of the same data gives the same fraction absorbed (a constant
+// input of 50 mcg/h against 10 mcg/mL per mg: 12 % of 10 mg by 24 h). A case of another route
+// keeps its fitted coefficients, which are held in mcg/mL whatever the unit shown.
+TEST_F(Analysis, TheDeconvolutionsResponseFollowsTheUnitOfConcentration)
+{
+    std::vector<double> t, c;
+    for (int i = 0; i <= 48; ++i) {
+        t.push_back(0.5 * i);
+        c.push_back(1 - std::exp(-0.5 * 0.5 * i));
+    }
+    SetBloodConc(t, c);
+    s.BloodConcUnit = 2;  // [ng/mL]
+    s.FitCoef = {5000, 0.5, 3000, 0.5, 2000, 0.5, 1, 10, 0};
+    const auto deconvolved = [this] {
+        EXPECT_TRUE(CheckDeconvolution(s).Ok);
+        const FileResult run =
+            RunDeconvolution(s, [](QString& message) { return EngineLibrary::Deconvolution(message); });
+        EXPECT_TRUE(run.ok) << run.message.toStdString();
+        return s.AmountA[std::size_t(s.DataCount2 - 1)];
+    };
+    EXPECT_NEAR(deconvolved(), 12.0, 0.25);
+    SetBloodConcUnit(s, 1);  // [mcg/mL]
+    EXPECT_EQ(s.BloodConcUnit, 1);
+    EXPECT_EQ(s.FitCoef, (std::array<double, 9>{5, 0.5, 3, 0.5, 2, 0.5, 1, 10, 0}));
+    EXPECT_NEAR(deconvolved(), 12.0, 0.25);
+    SetBloodConcUnit(s, 3);  // [pg/mL]
+    EXPECT_EQ(s.FitCoef, (std::array<double, 9>{5e6, 0.5, 3e6, 0.5, 2e6, 0.5, 1, 10, 0}));
+
+    s.PkRoute = 1;
+    SetBloodConcUnit(s, 1);
+    EXPECT_EQ(s.BloodConcUnit, 1);
+    EXPECT_EQ(s.FitCoef, (std::array<double, 9>{5e6, 0.5, 3e6, 0.5, 2e6, 0.5, 1, 10, 0}));
+}
+
 // A response to the intravenous dose too small to divide by (A 1E-310 mcg/mL) gives input
 // rates beyond any double: the engine finds no result, and the run says so.
 TEST_F(Analysis, ADeconvolutionWithoutAResultIsAFailedOne)
@@ -356,12 +478,13 @@ TEST_F(Analysis, SurfaceProfileOfDataAndOfAnEmptySet)
     ASSERT_EQ(rows.size(), 48);
     EXPECT_EQ(rows[0], QStringList({"0.00 - 0.17", "1.00000"}));  // a constant flux keeps Cs
 
-    // Times out of order cannot be analysed: the run says so.
+    // Times out of order cannot be analysed: the run names the point and leaves the course
+    // the engine's mark for none.
     SetPermeation({0, 2, 1}, {0, 20, 10});
-    const FileResult unordered =
-        RunSurfaceProfile(s, [](QString& message) { return EngineLibrary::SurfaceProfile(message); });
+    const FileResult unordered = RunSurfaceProfile(s, NoEngine{&engineCalls});
     EXPECT_FALSE(unordered.ok);
-    EXPECT_EQ(unordered.message, "Calculation Error!");
+    EXPECT_EQ(unordered.message, "The time of point 3 (1 h) is earlier than that of point 2 (2 h).");
+    EXPECT_FALSE(CsCourseAnalysed(s));
 
     SetPermeation({0}, {0});
     ASSERT_TRUE(RunSurfaceProfile(s, NoEngine{&engineCalls}).ok);

@@ -257,8 +257,7 @@ TEST_F(FileDialogTest, DeconvolutionImportConvertsWithTheCurrentCaseUnit)
     ASSERT_TRUE(Preview(dialog, "pk.pmdt"));
     Ctl<QLineEdit>("txt4E2(7)")->setText("9");
     dialog->cmdOpen_Click();
-    const char* expected[] = {"2000.00000", "0.50000", "3000.00000", "0.05000",
-                              "4000.00000", "0.00500", "5.00000",    "9"};
+    const char* expected[] = {"2000", "0.5", "3000", "0.05", "4000", "0.005", "5", "9"};
     for (int i = 0; i < 8; ++i)
         EXPECT_EQ(Ctl<QLineEdit>(frmSPACE::ElementName("txt4E2", i))->text(), expected[i]) << i;
     EXPECT_TRUE(Model() == before);
