@@ -96,7 +96,12 @@ struct SimulationState {
     double absorptionRate = 0;  // dimensionless; in.absorptionRate holds 1/s
     double dissolutionRate = 0;
     double enzymeDecay = 0;
+    // Blood uptake is a sink of one strength at one depth, whatever the mesh: the rate
+    // absorptionRate on a band of a tenth of the layer that holds it, lumped at the node of
+    // the depth where a mesh of 10 has its uptake node.
     int uptakeNode = 0;
+    double uptakeWidth = 0;  // ξ: the band, a tenth of the layer
+    double uptakeRate = 0;   // per τ at uptakeNode: absorptionRate·uptakeWidth over the node spacing
     std::vector<double> enzymeRateAB, enzymeRateBC;
     double kmScaleAB = 0, kmScaleBC = 0;
     double inhibitionOnConc = 0, inhibitionOnConst = 0;

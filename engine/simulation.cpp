@@ -563,11 +563,8 @@ RunOutcome simulate(const std::filesystem::path& workFolder, PmsdProgressCallbac
         stats.failure = "The working model file could not be read.";
         return RunOutcome::Failed;
     }
-    if (!setUpSimulation(st)) {
-        stats.failure = "The case cannot be calculated: the mesh, output interval, calculation length, "
-                        "skin thickness or Dsc is out of range.";
+    if (!setUpSimulation(st, &stats.failure))
         return RunOutcome::Failed;
-    }
     st.progressCallback = progressCallback ? progressCallback : ignoreProgress;
     st.timeStepCallback = timeStepCallback ? timeStepCallback : ignoreTimeStep;
     st.nominalStep = 6.0;

@@ -211,7 +211,7 @@ private:
                 k += st.enzymeRateBC[u] / (st.oneLayer ? constTerm : 1.0);
         }
         if (st.clearance && i == st.uptakeNode)
-            k += st.absorptionRate;
+            k += st.uptakeRate;
         return k;
     }
 

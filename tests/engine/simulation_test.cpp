@@ -599,6 +599,42 @@ TEST_F(SimulationTest, FailuresAppendNothingAndSayWhy)
     }
 }
 
+// A two-layer skin whose viable skin would have no depth, or whose blood uptake would lie in
+// the stratum corneum, is refused before the first step, naming the distances in cm.
+TEST_F(SimulationTest, AViableSkinWithoutDepthIsRefusedAtOnceNamingTheDistances)
+{
+    struct Row {
+        const char* why;
+        int clearance;
+        double dermalDepth, subcutDepth;  // cm, the subcutaneous distance in `subcutUnit`
+        int subcutUnit;
+        const char* named;  // the distance named, in cm
+    };
+    const Row rows[] = {
+        {"dermal depth at the stratum corneum", 0, 0.002, 0.05, 0, "the dermal microcirculation (0.002 cm)"},
+        {"dermal depth above the stratum corneum", 0, 0.0015, 0.05, 0, "the dermal microcirculation (0.0015 cm)"},
+        {"subcutaneous tissue at the stratum corneum, in mm", 1, 0.02, 0.02, 1, "the subcutaneous tissue (0.002 cm)"},
+        {"subcutaneous tissue above the stratum corneum", 1, 0.02, 0.001, 0, "the subcutaneous tissue (0.001 cm)"},
+        {"uptake in the stratum corneum", 1, 0.002, 0.05, 0, "the dermal microcirculation (0.002 cm)"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.why);
+        ModelCase c;
+        c.calcLength = 1;
+        c.clearance = r.clearance;
+        c.dermalDepth = r.dermalDepth;
+        c.subcutDepth = r.subcutDepth;
+        c.lengthUnits[3] = r.subcutUnit;
+        pmsd::RunStatistics stats;
+        EXPECT_EQ(run(c, &stats), pmsd::RunOutcome::Failed);
+        EXPECT_EQ(stats.subSteps, 0);
+        EXPECT_EQ(stats.restarts, 0);
+        EXPECT_EQ(fileBytes(), fixture::modelFileText(c));
+        EXPECT_EQ(stats.failure, std::string("The case cannot be calculated: the distance to ") + r.named
+                                     + " is not greater than the thickness of the stratum corneum (0.002 cm).");
+    }
+}
+
 TEST_F(SimulationTest, MissingOrShortFileFails)
 {
     EXPECT_EQ(pmsd::runSimulation(m_folder, nullptr, nullptr), pmsd::RunOutcome::Failed);
