@@ -2,6 +2,7 @@
 
 #include "body.h"
 #include "hooks.h"
+#include "runclock.h"
 #include "simoutput.h"
 #include "simsetup.h"
 #include "simstate.h"
@@ -23,6 +24,9 @@ namespace {
 constexpr double kMaxLastTimeIndex = 32767;
 // Seven profiles of doubles over every node and output time: at most about 2 GB.
 constexpr double kMaxProfileValues = 4.0e7;
+// Output intervals an application counts towards its rows: beyond the last output time, whatever
+// the offset of its dose, so that no sum of the two overflows.
+constexpr std::int64_t kMaxRecordIndex = 1 << 30;
 
 int32_t ignoreProgress(int32_t) { return 0; }
 
@@ -411,8 +415,6 @@ PassResult Run::application(int k, double progressDone, int& lastPercent)
     st.applicationArea = dose.size;
     const double offset = std::trunc(dose.applyTime * 3600.0 / in.outputInterval);
     const int outputOffset = static_cast<int>(std::clamp(offset, -1.0e9, 1.0e9));
-    int stepCounter = 1;
-    int recordIndex = 0;
 
     const int effectDrug = in.effectiveDrug + 1;
     evaluateSystemicRates(st, st.speciesCount, effectDrug);
@@ -437,6 +439,8 @@ PassResult Run::application(int k, double progressDone, int& lastPercent)
             largest = std::max(largest, std::fabs(f.field->value[i]));
     m_negativeFloor = -1e-12 * largest;
 
+    ApplicationClock clock(in.outputInterval, st);
+    clock.setSubSteps(m_subStepCount, m_stepSeconds);
     do {
         st.progressCallback(lastPercent);
         pumpMessages();
@@ -452,6 +456,7 @@ PassResult Run::application(int k, double progressDone, int& lastPercent)
                 if (f.field == &st.matrix && st.formulation == 3 && st.matrix.value[1] < 0.0)
                     st.matrix.value[1] = 0.0;
             }
+            st.layer1[0].value[0] = clock.enterStage(j);
             evaluateSkinDerivatives(st);
             for (int s = 0; s < st.speciesCount; ++s) {
                 const std::size_t u = static_cast<std::size_t>(s);
@@ -484,7 +489,7 @@ PassResult Run::application(int k, double progressDone, int& lastPercent)
         }
         // Every state the run integrates is watched: a step that suits drug A may be too long
         // for a metabolite that diffuses faster or binds less.
-        const std::string unsound = unsoundState(stepCounter == m_subStepCount);
+        const std::string unsound = unsoundState(clock.lastOfInterval());
         if (!unsound.empty()) {
             char when[64];
             std::snprintf(when, sizeof when, " at %.4g h with a time step of %.4g s", st.hoursNow, m_stepSeconds);
@@ -504,22 +509,23 @@ PassResult Run::application(int k, double progressDone, int& lastPercent)
         }
         // The step in use, at the first sub-step of every output interval: shown from the
         // start of the run and after every restart, however few sub-steps an interval has.
-        if (stepCounter == 1)
+        if (clock.firstOfInterval())
             st.timeStepCallback(st.nominalStep);
-        if (stepCounter == m_subStepCount) {
-            record(k, outputOffset, ++recordIndex);
-            stepCounter = 0;
-            if (st.movingFront && !fitStep())
-                return fail(stepTooSmall(st));
+        if (clock.finishSubStep()) {
+            record(k, outputOffset, static_cast<int>(std::min<std::int64_t>(clock.intervalsDone(), kMaxRecordIndex)));
+            if (st.movingFront) {
+                if (!fitStep())
+                    return fail(stepTooSmall(st));
+                clock.setSubSteps(m_subStepCount, m_stepSeconds);
+            }
         }
         double p = m_progressTotal > 0.0 ? (progressDone + st.hoursNow) / m_progressTotal * 100.0 : 100.0;
         p = std::clamp(p, 0.0, 100.0);
-        ++stepCounter;
         lastPercent = static_cast<int>(p);
         st.progressCallback(lastPercent);
         if (!std::isfinite(st.hoursNow))
             return fail("The time of the calculation is no longer a finite number.");
-    } while (!(st.hoursNow > period));
+    } while (!(clock.hours() > period));
     return PassResult::Done;
 }
 
