@@ -118,6 +118,7 @@ void gillStage(double* __restrict value, double* __restrict carry, const double*
     }
 }
 
+// Stage j on the nodes 1..N+1 of a field.
 void gillStage(const SkinField& f, int n, int j, double step)
 {
     Field& field = *f.field;
@@ -126,12 +127,12 @@ void gillStage(const SkinField& f, int n, int j, double step)
     const double* rate = field.rate.data();
     const std::size_t top = static_cast<std::size_t>(n + 1);
     if (!f.carried) {
-        gillStage(value, carry, rate, 0, top, j, step);
+        gillStage(value, carry, rate, 1, top, j, step);
         return;
     }
     // The rates of the interior nodes are those of the total; the free concentration follows.
     double* total = field.total.data();
-    gillStage(value, carry, rate, 0, 1, j, step);
+    gillStage(value, carry, rate, 1, 1, j, step);
     gillStage(total, carry, rate, 2, top - 1, j, step);
     gillStage(value, carry, rate, top, top, j, step);
     for (std::size_t i = 2; i < top; ++i)
@@ -439,6 +440,8 @@ PassResult Run::application(int k, double progressDone, int& lastPercent)
             largest = std::max(largest, std::fabs(f.field->value[i]));
     m_negativeFloor = -1e-12 * largest;
 
+    // Sub-steps to the end of the application's period: where that is an output time, the
+    // sub-step that records it is the last.
     ApplicationClock clock(in.outputInterval, st);
     clock.setSubSteps(m_subStepCount, m_stepSeconds);
     do {
@@ -512,20 +515,19 @@ PassResult Run::application(int k, double progressDone, int& lastPercent)
         if (clock.firstOfInterval())
             st.timeStepCallback(st.nominalStep);
         if (clock.finishSubStep()) {
-            record(k, outputOffset, static_cast<int>(std::min<std::int64_t>(clock.intervalsDone(), kMaxRecordIndex)));
+            const int recordIndex = static_cast<int>(std::min(clock.intervalsDone(), kMaxRecordIndex));
+            record(k, outputOffset, recordIndex);
             if (st.movingFront) {
                 if (!fitStep())
                     return fail(stepTooSmall(st));
                 clock.setSubSteps(m_subStepCount, m_stepSeconds);
             }
         }
-        double p = m_progressTotal > 0.0 ? (progressDone + st.hoursNow) / m_progressTotal * 100.0 : 100.0;
+        double p = m_progressTotal > 0.0 ? (progressDone + clock.hours()) / m_progressTotal * 100.0 : 100.0;
         p = std::clamp(p, 0.0, 100.0);
         lastPercent = static_cast<int>(p);
         st.progressCallback(lastPercent);
-        if (!std::isfinite(st.hoursNow))
-            return fail("The time of the calculation is no longer a finite number.");
-    } while (!(clock.hours() > period));
+    } while (clock.hours() < period);
     return PassResult::Done;
 }
 
