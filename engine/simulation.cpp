@@ -234,6 +234,25 @@ double Run::largestStepTau() const
     return count == 0 ? m_stepTau : m_st.in.outputInterval / count * m_st.dsc / (m_st.l * m_st.l);
 }
 
+// The longest step in seconds, to about six digits, that the current state and time allow,
+// below `unstable` seconds, a step they do not allow; `place` names the part of the equations
+// that sets it. The bound is found by halving to a step it allows, then by bisection.
+double longestStableStep(const SimulationState& st, double unstable, BoundPlace& place)
+{
+    const double tauPerSecond = st.dsc / (st.l * st.l);
+    double hi = unstable;
+    double lo = unstable / 2.0;
+    while (lo > 0.0 && !stepIsStable(st, lo * tauPerSecond, BoundReach::Now, &place)) {
+        hi = lo;
+        lo /= 2.0;
+    }
+    for (int i = 0; i < 20; ++i) {
+        const double middle = (lo + hi) / 2.0;
+        (stepIsStable(st, middle * tauPerSecond, BoundReach::Now, &place) ? lo : hi) = middle;
+    }
+    return hi;
+}
+
 // Halves the step until the current state and time keep every mode of the skin and the
 // formulation stable; `shortened` tells whether it had to. False, with the cause, when the
 // step would have to fall below the shortest step.
@@ -247,10 +266,12 @@ bool Run::shortenToBound(bool& shortened)
         // The front of a dispersed matrix sets its step anew every sub-step: it keeps below this.
         st.restartLimit = st.nominalStep;
         if (st.nominalStep < kShortestStep) {
-            char text[200];
+            const double needed = longestStableStep(st, m_stepSeconds, m_boundPlace);
+            char text[320];
             std::snprintf(text, sizeof text,
-                          "No time step was found that the calculation can take: %s needs a time step below %.4g s.",
-                          placeName(st, m_boundPlace).c_str(), kShortestStep);
+                          "No time step was found that the calculation can take: for %s the time step would have to be "
+                          "below %.4g s, shorter than the shortest time step of %.4g s that the calculation takes.",
+                          placeName(st, m_boundPlace).c_str(), needed, kShortestStep);
             fail(text);
             return false;
         }
