@@ -686,25 +686,42 @@ TEST_F(FileDialogTest, NameBoxFollowsTypingAndTheFileList)
 
 // A name typed with "/" is a path from the folder shown, as in any file dialog: the case is
 // saved there, or, when the path names no file or a folder that does not exist, the message
-// names what was typed and nothing is written.
+// names what was typed and nothing is written. "." and ".." name folders, never a (hidden)
+// file, for simulation and data cases alike.
 TEST_F(FileDialogTest, ANameTypedAsAPathSavesThereOrIsRefusedWithTheReason)
 {
     ASSERT_TRUE(QDir(m_files.path()).mkdir("cases"));
+    const char* const dots = "A file name cannot be \".\" or \"..\".";
     struct Row {
         const char* typed;
+        bool data;            // a data case (.pmdt), else a simulation case (.pmsd)
         const char* saved;    // the file written, in the files folder; null: refused
         const char* message;  // a part of the message shown
     };
     const Row rows[] = {
-        {"cases/alpha", "cases/alpha.pmsd", nullptr},
-        {"cases/../beta", "beta.pmsd", nullptr},
-        {"missing/gamma", nullptr, "does not exist"},
-        {"cases/", nullptr, "A file name must follow the last \"/\"."},
+        {"cases/alpha", false, "cases/alpha.pmsd", nullptr},
+        {"cases/../beta", false, "beta.pmsd", nullptr},
+        {"missing/gamma", false, nullptr, "does not exist"},
+        {"cases/", false, nullptr, "A file name must follow the last \"/\"."},
+        {".", false, nullptr, dots},
+        {"..", false, nullptr, dots},
+        {"cases/..", false, nullptr, dots},
+        {".", true, nullptr, dots},
+        {"cases/.", true, nullptr, dots},
     };
+    const QDir::Filters everything = QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot;
     for (const Row& r : rows) {
-        SCOPED_TRACE(r.typed);
-        const QStringList before = QDir(m_files.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+        SCOPED_TRACE(::testing::Message() << r.typed << (r.data ? " data" : " simulation"));
+        if (r.data && Model().DataCategory == 0) {
+            // The case becomes a skin distribution data case.
+            Ctl<QRadioButton>("optMode(1)")->click();
+            Ctl<QRadioButton>("optM1(3)")->click();
+            Form().cmdNext_Click();
+            ASSERT_NE(Model().DataCategory, 0);
+        }
+        const QStringList before = QDir(m_files.path()).entryList(everything);
         frmFSAVE* dialog = OpenSaveDialog();
+        EXPECT_EQ(dialog->findChild<QLabel*>("lblFile")->text(), r.data ? ".pmdt" : ".pmsd");
         auto* name = dialog->findChild<QLineEdit*>("txtFile");
         name->clear();
         QTest::keyClicks(name, QString::fromLatin1(r.typed));
@@ -726,7 +743,7 @@ TEST_F(FileDialogTest, ANameTypedAsAPathSavesThereOrIsRefusedWithTheReason)
         EXPECT_TRUE(ok.Texts()[0].contains(QStringLiteral("\"%1\"").arg(r.typed))) << ok.Texts()[0].toStdString();
         EXPECT_TRUE(ok.Texts()[0].contains(QLatin1String(r.message))) << ok.Texts()[0].toStdString();
         EXPECT_TRUE(dialog->isVisible());
-        EXPECT_EQ(QDir(m_files.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+        EXPECT_EQ(QDir(m_files.path()).entryList(everything), before);
         EXPECT_EQ(QDir(FilePath("cases")).entryList(QDir::Files | QDir::Hidden), QStringList({"alpha.pmsd"}));
         dialog->cmdCancel_Click();
     }
