@@ -1,12 +1,15 @@
 // The Open and Save dialogs: saving and reopening cases, the preview and the purpose check,
-// the overwrite question, unreadable files, the imports and the remembered folder. Each
-// dialog is also rendered to a picture (PERMSIM_SHOT_DIR, else a temporary folder).
+// the overwrite question, unreadable files, the imports, the remembered folder and the name a
+// print into a PDF file offers for the saved case. Each dialog is also rendered to a picture
+// (PERMSIM_SHOT_DIR, else a temporary folder).
+#include "../graphs/PdfPrintTarget.h"
 #include "CaseFixture.h"
 #include "FileLists.h"
 #include "HomeFolder.h"
 #include "HostileCases.h"
 #include "frmFOPEN.h"
 #include "frmFSAVE.h"
+#include "frmPRINT.h"
 #include "modFILE.h"
 
 #include "modelfile.h"
@@ -746,6 +749,47 @@ TEST_F(FileDialogTest, ANameTypedAsAPathSavesThereOrIsRefusedWithTheReason)
         EXPECT_EQ(QDir(m_files.path()).entryList(everything), before);
         EXPECT_EQ(QDir(FilePath("cases")).entryList(QDir::Files | QDir::Hidden), QStringList({"alpha.pmsd"}));
         dialog->cmdCancel_Click();
+    }
+}
+
+// Print into a PDF file offers the file under the case's name: its own name until it is
+// saved, then the name it was saved as, without the case's extension.
+TEST_F(FileDialogTest, PrintOffersThePdfFileUnderTheCasesName)
+{
+    QStringList offered;
+    const PdfPrintTarget target([&offered](QWidget*, const QString& suggested) {
+        offered.append(QFileInfo(suggested).fileName());
+        return QString();  // no file chosen: nothing is printed
+    });
+    struct Row {
+        const char* savedAs;  // null: not saved
+        bool data;
+        const char* offered;
+    };
+    const Row rows[] = {
+        {nullptr, false, "PMSD001.pdf"},
+        {"first", false, "first.pdf"},
+        {"a.b", false, "a.b.pdf"},
+        {"data", true, "data.pdf"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.offered);
+        if (r.data && Model().DataCategory == 0) {
+            Ctl<QRadioButton>("optMode(1)")->click();
+            Ctl<QRadioButton>("optM1(3)")->click();
+            Form().cmdNext_Click();
+            ASSERT_NE(Model().DataCategory, 0);
+        }
+        if (r.savedAs != nullptr)
+            SaveAs(QString::fromLatin1(r.savedAs));
+        offered.clear();
+        OpenPrintDialog(nullptr, 0);
+        frmPRINT* dialog = OpenGraphDialog<frmPRINT>();
+        ASSERT_NE(dialog, nullptr);
+        dialog->cmdOK->click();
+        EXPECT_EQ(offered, QStringList{QString::fromLatin1(r.offered)});
+        dialog->close();
+        QApplication::processEvents();
     }
 }
 
