@@ -1,28 +1,40 @@
 #include "InstanceLock.h"
 
+#include "textfile.h"
+
+#include <QByteArray>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QLockFile>
+#include <QList>
 #include <QSysInfo>
 
 #include <cerrno>
 #include <climits>
+#include <limits>
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace {
 
-// True when process `pid` exists on this machine (one owned by another user included).
-bool ProcessExists(qint64 pid) { return pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno == EPERM); }
+// A lock that goes or changes while it is looked at, or a stale one removed, gives another try;
+// a start that makes its lock meanwhile is then found.
+constexpr int kAttempts = 3;
 
-// The file name of the program that the process of procfs folder `process` runs; empty when the
+// True when process `pid` exists on this machine (one owned by another user included).
+bool ProcessExists(qint64 pid)
+{
+    return pid > 0 && pid <= std::numeric_limits<pid_t>::max() && (::kill(pid_t(pid), 0) == 0 || errno == EPERM);
+}
+
+// The path of the program that the process of procfs folder `process` runs; empty when the
 // process is gone or this user may not see its program.
-QByteArray ProgramName(const QByteArray& process)
+QByteArray ProgramPath(const QByteArray& process)
 {
     char target[PATH_MAX];
     const ssize_t size = ::readlink((process + "/exe").constData(), target, sizeof target);
@@ -33,7 +45,7 @@ QByteArray ProgramName(const QByteArray& process)
     const QByteArrayView replaced(" (deleted)");
     if (path.endsWith(replaced))
         path.chop(replaced.size());
-    return path.mid(path.lastIndexOf('/') + 1);
+    return path;
 }
 
 // The user that the process of procfs folder `process` runs as (its effective user), read from its
@@ -54,103 +66,218 @@ uid_t ProcessUser(const QByteArray& process)
     return uid_t(-1);
 }
 
-// True when process `pid` runs this program as this user: the one owner of a lock that ends a
-// start without a word, since the user already has the program's window.
-bool OwnProgramRuns(qint64 pid)
+// What lies at a lock file's path, looked at without following a link and read without waiting.
+struct LockView {
+    enum class Kind {
+        Gone,        // nothing lies there
+        Changed,     // it was replaced while it was looked at
+        NotALock,    // no regular file, or one larger than a lock
+        Unreadable,  // a lock whose owner cannot be read (empty, garbled, or not readable to this user)
+        Readable,    // a lock naming its owner
+    };
+    Kind kind = Kind::Gone;
+    struct stat info {};  // of the path itself
+    qint64 pid = 0;
+    QString host;
+    QByteArray machineId;
+    QByteArray bootId;
+};
+
+// True when the path `name` names the file that `info` describes.
+bool SameFileAt(const QByteArray& name, const struct stat& info)
 {
-    if (pid <= 0)
-        return false;
-    const QByteArray process = "/proc/" + QByteArray::number(pid);
-    if (ProcessUser(process) != ::geteuid())
-        return false;
-    const QByteArray name = ProgramName(process);
-    return !name.isEmpty() && name == ProgramName("/proc/self");
+    struct stat now {};
+    return ::lstat(name.constData(), &now) == 0 && now.st_dev == info.st_dev && now.st_ino == info.st_ino;
 }
 
-enum class LockUse { Free, Held, Unknown };
-
-// Whether a process holds a lock on the file of inode `inode`, by the kernel's table of file
-// locks `table` ("/proc/locks": a line per lock, or per process waiting for one, that names its
-// file as MAJOR:MINOR:INODE, the device numbers in hex). QLockFile takes an flock lock, which
-// the table lists for as long as the program runs. The device is not compared: on some file
-// systems (btrfs subvolumes, overlays) stat reports another device than the table shows, and a
-// lock taken on a file of the same inode elsewhere only keeps a lock this start cannot open.
-LockUse LockTableUse(const QString& table, ino_t inode)
+// Looks at the lock file `name`. Only a regular file of a lock's size is opened, without following
+// a link and without waiting, and what is read is checked to be the file looked at: a pipe put
+// there would make an open for reading wait for a writer, and a huge file would be read for long.
+LockView ViewLock(const QByteArray& name)
 {
-    QFile file(table);
-    if (!file.open(QIODevice::ReadOnly))
+    LockView view;
+    if (::lstat(name.constData(), &view.info) != 0) {
+        view.kind = errno == ENOENT ? LockView::Kind::Gone : LockView::Kind::Unreadable;
+        return view;
+    }
+    if (!S_ISREG(view.info.st_mode) || view.info.st_size > InstanceLock::kMaxLockBytes) {
+        view.kind = LockView::Kind::NotALock;
+        return view;
+    }
+    const int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        view.kind = errno == ENOENT || errno == ELOOP ? LockView::Kind::Changed : LockView::Kind::Unreadable;
+        return view;
+    }
+    struct stat opened {};
+    if (::fstat(fd, &opened) != 0 || opened.st_dev != view.info.st_dev || opened.st_ino != view.info.st_ino) {
+        ::close(fd);
+        view.kind = LockView::Kind::Changed;
+        return view;
+    }
+    QByteArray bytes(InstanceLock::kMaxLockBytes + 1, Qt::Uninitialized);
+    qsizetype got = 0;
+    while (got < bytes.size()) {
+        const ssize_t read = ::read(fd, bytes.data() + got, std::size_t(bytes.size() - got));
+        if (read < 0 && errno == EINTR)
+            continue;
+        if (read <= 0)
+            break;
+        got += read;
+    }
+    ::close(fd);
+    if (got > InstanceLock::kMaxLockBytes) {  // it grew since it was looked at
+        view.kind = LockView::Kind::NotALock;
+        return view;
+    }
+    bytes.truncate(got);
+    // The lines of QLockFile: process number, program, computer, then machine and boot where given.
+    const QList<QByteArray> lines = bytes.split('\n');
+    bool ok = false;
+    view.pid = lines.value(0).toLongLong(&ok);
+    view.kind = ok && view.pid > 0 ? LockView::Kind::Readable : LockView::Kind::Unreadable;
+    view.host = QString::fromUtf8(lines.value(2));
+    view.machineId = lines.value(3);
+    view.bootId = lines.value(4);
+    return view;
+}
+
+// True when the lock `view` was written on this computer.
+bool WrittenHere(const LockView& view)
+{
+    const QByteArray machine = QSysInfo::machineUniqueId();
+    if (!view.machineId.isEmpty() && !machine.isEmpty())
+        return view.machineId == machine;
+    return view.host.isEmpty() || view.host == QSysInfo::machineHostName();
+}
+
+// What the process that a lock written on this computer names is to this start.
+enum class Owner {
+    Gone,          // no such process runs since this computer started
+    OwnProgram,    // this user's program, started from the same file as this one
+    OtherProgram,  // a process that runs another program
+    Undetermined,  // this program run by another user, or a process whose program cannot be seen
+};
+
+Owner OwnerOf(const LockView& view)
+{
+    if (!view.bootId.isEmpty() && view.bootId != QSysInfo::bootUniqueId())
+        return Owner::Gone;
+    if (!ProcessExists(view.pid))
+        return Owner::Gone;
+    const QByteArray process = "/proc/" + QByteArray::number(view.pid);
+    const QByteArray program = ProgramPath(process);
+    if (program.isEmpty())
+        return Owner::Undetermined;
+    // The path, not the file name alone: the same program started from another folder runs
+    // from another program folder with a lock of its own.
+    if (program != ProgramPath("/proc/self"))
+        return Owner::OtherProgram;
+    return ProcessUser(process) == ::geteuid() ? Owner::OwnProgram : Owner::Undetermined;
+}
+
+// True when this process runs in the initial PID namespace, as the link `pidNamespace` names it.
+bool InInitialPidNamespace(const QString& pidNamespace)
+{
+    char target[64];
+    const ssize_t size = ::readlink(QFile::encodeName(pidNamespace).constData(), target, sizeof target);
+    return size > 0 && QByteArrayView(target, size) == QByteArrayView(InstanceLock::kInitialPidNamespace);
+}
+
+enum class LockUse {
+    Free,       // no process holds the file
+    Held,       // a process holds it
+    MaybeHeld,  // a process holds a file of its inode number on a device that stat does not name
+    Unknown,    // the table cannot be read, or cannot show every holder
+};
+
+// Whether a process holds a lock on the file `file`, by the kernel's table of file locks `table`
+// ("/proc/locks": a line per lock, or per process waiting for one, that names its file as
+// MAJOR:MINOR:INODE, the device numbers in hex). The program's flock lock is listed for as long as
+// it runs, but only to readers whose PID namespace sees the holder, so a table read elsewhere than
+// in the initial namespace counts as unknown. On some file systems (btrfs subvolumes, overlays)
+// stat reports another device than the table shows: a lock of the same inode number on another
+// device may be this file's.
+LockUse LockTableUse(const QString& table, const QString& pidNamespace, const struct stat& file)
+{
+    if (!InInitialPidNamespace(pidNamespace))
         return LockUse::Unknown;
-    const QByteArray text = file.readAll();
-    if (file.error() != QFileDevice::NoError)
+    QFile reader(table);
+    if (!reader.open(QIODevice::ReadOnly))
         return LockUse::Unknown;
+    const QByteArray text = reader.readAll();
+    if (reader.error() != QFileDevice::NoError)
+        return LockUse::Unknown;
+    bool maybe = false;
     for (const QByteArray& field : text.simplified().split(' ')) {
         const QList<QByteArray> parts = field.split(':');
         if (parts.size() != 3)
             continue;
-        bool major = false;
-        bool minor = false;
-        bool number = false;
-        parts[0].toUInt(&major, 16);
-        parts[1].toUInt(&minor, 16);
-        if (parts[2].toULongLong(&number) == inode && major && minor && number)
+        bool majorRead = false;
+        bool minorRead = false;
+        bool inodeRead = false;
+        const uint majorNumber = parts[0].toUInt(&majorRead, 16);
+        const uint minorNumber = parts[1].toUInt(&minorRead, 16);
+        const qulonglong inode = parts[2].toULongLong(&inodeRead);
+        if (!majorRead || !minorRead || !inodeRead || inode != file.st_ino)
+            continue;
+        if (majorNumber == major(file.st_dev) && minorNumber == minor(file.st_dev))
             return LockUse::Held;
+        maybe = true;
     }
-    return LockUse::Free;
+    return maybe ? LockUse::MaybeHeld : LockUse::Free;
 }
 
-// True when the kernel's table of file locks `table` shows a process holding the file `path`.
-bool LockHeld(const QString& table, const QString& path)
+// Removes the stale lock file `name`, looked at as `info`, that no program holds. A lock this user
+// may open for writing is proved free by taking its flock lock, which its program holds while it
+// runs. Where `askTable`, a lock this user may not write (mode 000, or another user's lock) is
+// removed directly, when the folder allows, only if the kernel's table of file locks shows that no
+// process holds it. The file removed is the one looked at, never a lock a start has made since.
+bool RemoveStaleLock(const QByteArray& name, const struct stat& info, bool askTable, const QString& table,
+                     const QString& pidNamespace)
 {
-    struct stat info {};
-    return ::stat(QFile::encodeName(path).constData(), &info) == 0 && LockTableUse(table, info.st_ino) == LockUse::Held;
-}
-
-// Removes the lock file `path` that no program holds. QLockFile first locks the file itself, so
-// that a program still holding it keeps it, and that needs the file open for writing. A lock
-// this user may not write (mode 000, or another user's lock of mode 600) cannot be checked so:
-// it is removed directly, when the folder allows, only if the kernel's table of file locks
-// `lockTable` shows that no process holds it.
-bool RemoveStaleLock(QLockFile& lock, const QString& path, const QString& lockTable)
-{
-    if (lock.removeStaleLockFile())
-        return true;
-    const QByteArray name = QFile::encodeName(path);
-    struct stat info {};
-    if (::lstat(name.constData(), &info) != 0 || !S_ISREG(info.st_mode))
-        return false;
-    const int fd = ::open(name.constData(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    const int fd = ::open(name.constData(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd >= 0) {
-        ::close(fd);  // it opens for writing: QLockFile found it held, or the folder read-only
-        return false;
+        struct stat opened {};
+        const bool removed = ::fstat(fd, &opened) == 0 && opened.st_dev == info.st_dev && opened.st_ino == info.st_ino
+                             && ::flock(fd, LOCK_EX | LOCK_NB) == 0 && SameFileAt(name, info)
+                             && ::unlink(name.constData()) == 0;
+        ::close(fd);
+        return removed;
     }
-    if ((errno != EACCES && errno != EPERM) || LockTableUse(lockTable, info.st_ino) != LockUse::Free)
+    if ((errno != EACCES && errno != EPERM) || !askTable || LockTableUse(table, pidNamespace, info) != LockUse::Free)
         return false;
-    // The file removed is the one found free, not a lock that a start has made since.
-    struct stat now {};
-    return ::lstat(name.constData(), &now) == 0 && now.st_dev == info.st_dev && now.st_ino == info.st_ino
-           && ::unlink(name.constData()) == 0;
+    return SameFileAt(name, info) && ::unlink(name.constData()) == 0;
 }
 
-// Why the lock file `path`, which is not this user's running program, holds the start back, and
-// what the user can do. `readable` tells whether its owner `pid` on computer `host` could be read.
-QString HeldBackReason(const QString& path, const QString& lockTable, bool readable, bool here, const QString& host,
-                       qint64 pid)
+// Why the lock file `path`, looked at as `view`, holds the start back, and what the user can do.
+QString HeldBackReason(const QString& path, const LockView& view, LockUse use)
 {
     const QString file = QDir::toNativeSeparators(path);
-    if (LockHeld(lockTable, path))
+    const bool readable = view.kind == LockView::Kind::Readable;
+    if (view.kind == LockView::Kind::NotALock)
+        return QStringLiteral("The lock file\n%1\nholds PERM-SIM back, but it is not a file that PERM-SIM writes. "
+                              "Delete that file and start PERM-SIM again.")
+            .arg(file);
+    if (use == LockUse::Held)
         return QStringLiteral("The lock file\n%1\nis held by a program that runs on this computer, perhaps PERM-SIM "
                               "started from this folder by another user. Start PERM-SIM again when that program has "
                               "ended.")
             .arg(file);
-    if (readable && !here)
+    if (use == LockUse::MaybeHeld)
+        return QStringLiteral("The lock file\n%1\nmay be held by a program that runs on this computer, perhaps "
+                              "PERM-SIM started from this folder by another user. If no PERM-SIM runs from this "
+                              "folder, delete that file and start PERM-SIM again.")
+            .arg(file);
+    if (readable && !WrittenHere(view))
         return QStringLiteral("PERM-SIM seems to run from this folder on the computer \"%1\": the lock file\n%2\nsays "
                               "so. If PERM-SIM does not run there, delete that file and start PERM-SIM again.")
-            .arg(host, file);
-    if (readable && ProcessExists(pid))
+            .arg(view.host, file);
+    if (readable && ProcessExists(view.pid))
         return QStringLiteral(
                    "The lock file\n%1\nholds PERM-SIM back: the process it names runs on this computer, "
-                   "but it is not PERM-SIM started by you. If no PERM-SIM runs from this folder, delete that "
-                   "file and start PERM-SIM again.")
+                   "but it is not PERM-SIM started by you from this folder. If no PERM-SIM runs from this folder, "
+                   "delete that file and start PERM-SIM again.")
             .arg(file);
     return QStringLiteral("The lock file\n%1\nholds PERM-SIM back, but the program that wrote it cannot be found on "
                           "this computer. If no PERM-SIM runs from this folder, delete that file and start PERM-SIM "
@@ -158,46 +285,92 @@ QString HeldBackReason(const QString& path, const QString& lockTable, bool reada
         .arg(file);
 }
 
+// What the program writes into its lock, in the lines of QLockFile so that every build of the
+// program reads them: process number, program, computer, machine and boot.
+QByteArray LockContents()
+{
+    const QByteArray program = ProgramPath("/proc/self");
+    return QByteArray::number(qint64(::getpid())) + '\n' + program.mid(program.lastIndexOf('/') + 1) + '\n'
+           + QSysInfo::machineHostName().toUtf8() + '\n' + QSysInfo::machineUniqueId() + '\n' + QSysInfo::bootUniqueId()
+           + '\n';
+}
+
 }  // namespace
 
-InstanceLock::InstanceLock(std::chrono::milliseconds unreadableLockAge, const QString& lockTable)
-    : m_unreadableLockAge(unreadableLockAge), m_lockTable(lockTable)
+InstanceLock::InstanceLock(std::chrono::milliseconds unreadableLockAge, const QString& lockTable,
+                           const QString& pidNamespace)
+    : m_unreadableLockAge(unreadableLockAge), m_lockTable(lockTable), m_pidNamespace(pidNamespace)
 {
 }
 
-InstanceLock::~InstanceLock() = default;
+InstanceLock::~InstanceLock() { Release(); }
 
 InstanceLock::Result InstanceLock::Acquire(const QString& folder)
 {
     m_reason.clear();
     const QString path = QDir(folder).filePath(QStringLiteral("PERM_SIM.lock"));
-    auto lock = std::make_unique<QLockFile>(path);
-    // A program may run for days: a live owner keeps its lock whatever its age.
-    lock->setStaleLockTime(0);
-    if (!lock->tryLock(0) && lock->error() != QLockFile::LockFailedError)
-        return Result::Unavailable;
-
-    if (!lock->isLocked()) {
-        qint64 pid = 0;
-        QString host;
-        QString program;
-        const bool readable = lock->getLockInfo(&pid, &host, &program);
-        const bool here = readable && (host.isEmpty() || host == QSysInfo::machineHostName());
-        // This user's program runs from the folder: the user has its window already.
-        if (here && OwnProgramRuns(pid))
-            return Result::HeldElsewhere;
-        const QDateTime written = QFileInfo(path).lastModified();
-        const bool old = written.isValid()
-                         && written.msecsTo(QDateTime::currentDateTime()) >= qint64(m_unreadableLockAge.count());
-        if (!readable && old && RemoveStaleLock(*lock, path, m_lockTable))
-            lock->tryLock(0);
-        if (!lock->isLocked()) {
-            m_reason = HeldBackReason(path, m_lockTable, readable, here, host, pid);
-            return Result::Unconfirmed;
+    const QByteArray name = QFile::encodeName(path);
+    LockView view;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            struct stat made {};
+            const QByteArray contents = LockContents();
+            // Held from before anything is written, so that no start takes a lock being written.
+            ::flock(fd, LOCK_EX | LOCK_NB);
+            if (::fstat(fd, &made) != 0 || WriteAllBytes(fd, contents.constData(), std::size_t(contents.size())) != 0) {
+                if (SameFileAt(name, made))
+                    ::unlink(name.constData());
+                ::close(fd);
+                return Result::Unavailable;
+            }
+            Release();  // a lock held before is given up only now
+            m_path = path;
+            m_fd = fd;
+            m_device = made.st_dev;
+            m_inode = made.st_ino;
+            return Result::Acquired;
         }
+        if (errno != EEXIST)
+            return Result::Unavailable;
+
+        view = ViewLock(name);
+        if (view.kind == LockView::Kind::Gone || view.kind == LockView::Kind::Changed)
+            continue;
+        if (view.kind == LockView::Kind::NotALock)
+            break;
+        const bool readable = view.kind == LockView::Kind::Readable;
+        const Owner owner = readable && WrittenHere(view) ? OwnerOf(view) : Owner::Undetermined;
+        // This user's program runs from the folder: the user has its window already.
+        if (owner == Owner::OwnProgram)
+            return Result::HeldElsewhere;
+        const QDateTime written = QDateTime::fromMSecsSinceEpoch(qint64(view.info.st_mtim.tv_sec) * 1000
+                                                                 + view.info.st_mtim.tv_nsec / 1000000);
+        const bool old = written.msecsTo(QDateTime::currentDateTime()) >= qint64(m_unreadableLockAge.count());
+        // A lock naming a live process of another program is taken over only where its flock lock
+        // proves it free; a killed program's lock, readable or not, as an unreadable old one is.
+        const bool stale = owner == Owner::Gone || owner == Owner::OtherProgram || (!readable && old);
+        if (!stale || !RemoveStaleLock(name, view.info, owner != Owner::OtherProgram, m_lockTable, m_pidNamespace))
+            break;
     }
-    m_lock = std::move(lock);  // a lock held before is given up only now
-    return Result::Acquired;
+    const bool lockFile = view.kind == LockView::Kind::Readable || view.kind == LockView::Kind::Unreadable;
+    m_reason =
+        HeldBackReason(path, view, lockFile ? LockTableUse(m_lockTable, m_pidNamespace, view.info) : LockUse::Unknown);
+    return Result::Unconfirmed;
 }
 
-void InstanceLock::Release() { m_lock.reset(); }
+void InstanceLock::Release()
+{
+    if (m_fd < 0)
+        return;
+    // The file removed is the lock this object made, never one put in its place.
+    struct stat lock {};
+    lock.st_dev = m_device;
+    lock.st_ino = m_inode;
+    const QByteArray name = QFile::encodeName(m_path);
+    if (SameFileAt(name, lock))
+        ::unlink(name.constData());
+    ::close(m_fd);
+    m_fd = -1;
+    m_path.clear();
+}

@@ -4,18 +4,23 @@
 #include <QString>
 
 #include <chrono>
-#include <memory>
 
-class QLockFile;
+#include <sys/types.h>
 
 // @brief Holds the lock file "PERM_SIM.lock" in a program folder while the program runs.
-// A lock left behind by a program that no longer runs is taken over. A lock whose owner
-// cannot be read (empty, garbled, or a file this user may not read) is taken over once it is
-// older than the time a start takes to write it and the kernel's table of file locks shows that
-// no process holds it (removed even when this user may not write it, if the folder allows).
-// Only this user's own running program ends a second start without a word; every other lock
-// that stays (a younger one, one a process holds, one naming a process that is not this user's
-// program, one written on another machine) holds the start back with the reason told.
+// The lock is a small file naming its program (process number, program, computer), which the
+// program holds with an flock lock for as long as it runs. The path is looked at without
+// following a link and the file is opened without waiting, so that whatever lies there (a pipe,
+// a huge file, a link) never holds a start up: anything but a regular file of a lock's size holds
+// the start back with the reason told.
+// A lock left behind by a program that no longer runs is taken over, and so is one naming a
+// process that runs another program. A lock whose owner cannot be read (empty, garbled, or a
+// file this user may not read) is taken over once it is older than the time a start takes to
+// write it. A lock this user may not open for writing can only be taken over where the kernel's
+// table of file locks shows that no process holds it (removed, if the folder allows); from inside
+// another PID namespace that table cannot show every holder, so such a lock stays.
+// Only this user's own program, started from the same file, ends a second start without a word;
+// every other lock that stays holds the start back with the reason told.
 class InstanceLock {
 public:
     // Longest a starting program takes between making its lock file and writing its owner.
@@ -23,11 +28,20 @@ public:
 
     // The kernel's table of the file locks that processes hold.
     static constexpr const char* kLockTable = "/proc/locks";
+    // The link that names this process's PID namespace, and what it reads in the initial
+    // namespace (a number the kernel fixes), the one namespace whose lock table lists every holder.
+    static constexpr const char* kPidNamespace = "/proc/self/ns/pid";
+    static constexpr const char* kInitialPidNamespace = "pid:[4026531836]";
+
+    // Bytes a lock file may hold: the five short lines the program writes, with room to spare.
+    static constexpr qint64 kMaxLockBytes = 4096;
 
     // `unreadableLockAge` is the age from which a lock without a readable owner is taken over;
-    // `lockTable` is the file read for the locks that processes hold, in the kernel's format.
+    // `lockTable` is the file read for the locks that processes hold, in the kernel's format, and
+    // `pidNamespace` the link that names the PID namespace in which that table is read.
     explicit InstanceLock(std::chrono::milliseconds unreadableLockAge = kUnreadableLockAge,
-                          const QString& lockTable = QString::fromLatin1(kLockTable));
+                          const QString& lockTable = QString::fromLatin1(kLockTable),
+                          const QString& pidNamespace = QString::fromLatin1(kPidNamespace));
     ~InstanceLock();
     InstanceLock(const InstanceLock&) = delete;
     InstanceLock& operator=(const InstanceLock&) = delete;
@@ -48,6 +62,11 @@ public:
 private:
     std::chrono::milliseconds m_unreadableLockAge;
     QString m_lockTable;
-    std::unique_ptr<QLockFile> m_lock;
+    QString m_pidNamespace;
     QString m_reason;
+    // The lock file held: its path, the open file that holds its flock lock, and its identity.
+    QString m_path;
+    int m_fd = -1;
+    dev_t m_device = 0;
+    ino_t m_inode = 0;
 };

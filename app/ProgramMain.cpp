@@ -80,7 +80,8 @@ void QuitFromSignal()
         title->tmrShow->stop();
         title->deleteLater();
     }
-    CleanUpOnExit(Model());
+    if (const QString left = CleanUpOnExit(Model()); !left.isEmpty())
+        qWarning("%s", qUtf8Printable(left));
     EndProgram();
 }
 

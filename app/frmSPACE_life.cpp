@@ -62,7 +62,17 @@ void frmSPACE::Form_Resize()
 void frmSPACE::Form_Unload()
 {
     m_unloaded = true;
-    CleanUpOnExit(Model());
+    const QString left = CleanUpOnExit(Model());
+    if (!left.isEmpty()) {
+        // After a quit signal nobody may be there to answer a box.
+        if (m_exitWithoutQuestion) {
+            qWarning("%s", qUtf8Printable(left));
+        } else {
+            QMessageBox told(QMessageBox::Warning, QStringLiteral("PERM-SIM"), left, QMessageBox::Ok);
+            told.setObjectName(QStringLiteral("msgTempFolderLeft"));
+            told.exec();
+        }
+    }
     EndProgram();
 }
 

@@ -15,8 +15,12 @@ int32_t dllCALC(PmsdProgressCallback progressCallback, PmsdTimeStepCallback time
         std::filesystem::path folder;
         if (!pmsd::findWorkFolder(folder))
             return 0;
+        const pmsd::HeldFolder held(folder);
+        if (!held.ok())
+            return 0;
         pmsd::RunStatistics statistics;
-        const pmsd::RunOutcome outcome = pmsd::runSimulation(folder, progressCallback, timeStepCallback, &statistics);
+        const pmsd::RunOutcome outcome =
+            pmsd::runSimulation(held.path(), progressCallback, timeStepCallback, &statistics);
         if (outcome != pmsd::RunOutcome::Failed)
             return 0;
         // The program shows the cause with its own report of the failure.

@@ -3,6 +3,7 @@
 #include "casememo.h"
 #include "modelfile.h"
 #include "modelstate.h"
+#include "tempfolder.h"
 #include "textfile.h"
 
 #include <QApplication>
@@ -34,13 +35,29 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The path through which the file `path` is reached (TempFolderFilePath). Empty, with `message`
+// saying that the file could not be `done` ("saved", "opened"), when the temporary folder was
+// replaced.
+QString WorkingFilePath(const QString& path, const char* done, QString& message)
+{
+    QString why;
+    const QString through = TempFolderFilePath(path, &why);
+    if (through.isEmpty())
+        message =
+            QStringLiteral("\"%1\" could not be %2: %3").arg(QFileInfo(path).fileName(), QLatin1String(done), why);
+    return through;
+}
+
 // Makes `to` under a temporary name, filled by `make`, that is then renamed over `to`, so `to` is
 // either the old file or a whole new one. The working folder lives for one session, so these
 // files are not synced to the disk (a long run's case file is large, and syncing it took longer
 // than reading it back). False, with the reason in `message`, when `make` or the rename failed.
 bool MakeWorkingFile(const QString& to, QString& message, const std::function<std::error_code(const fs::path&)>& make)
 {
-    const fs::path target(QFile::encodeName(to).toStdString());
+    const QString through = WorkingFilePath(to, "saved", message);
+    if (through.isEmpty())
+        return false;
+    const fs::path target(QFile::encodeName(through).toStdString());
     const fs::path part(target.string() + ".part");
     std::error_code error = make(part);
     if (!error)
@@ -59,7 +76,10 @@ bool MakeWorkingFile(const QString& to, QString& message, const std::function<st
 
 bool CopyCaseFile(const QString& from, const QString& to, QString& message)
 {
-    const fs::path source(QFile::encodeName(from).toStdString());
+    const QString reading = WorkingFilePath(from, "opened", message);
+    if (reading.isEmpty())
+        return false;
+    const fs::path source(QFile::encodeName(reading).toStdString());
     std::error_code error;
     const std::uintmax_t size = fs::file_size(source, error);
     if (error) {

@@ -4,15 +4,20 @@
 #include "defaults.h"
 #include "modelstate.h"
 #include "settingsfile.h"
+#include "tempfolder.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
+#include <QFile>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QWidget>
+
+#include <cerrno>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -56,11 +61,13 @@ bool InitializeApplication(ModelState& state)
     return true;
 }
 
-void CleanUpOnExit(ModelState& state)
+QString CleanUpOnExit(ModelState& state)
 {
-    // An empty path would name the working folder, which must never be deleted.
-    if (!state.TempFolder.isEmpty())
-        QDir(state.TempFolder).removeRecursively();
+    QString left;
+    if (!RemoveTempFolder(state.TempFolder))
+        left = QStringLiteral("The temporary folder\n%1\nwas replaced while PERM-SIM ran: what lies there now is not "
+                              "the folder PERM-SIM made, so PERM-SIM leaves it as it is.")
+                   .arg(QDir::toNativeSeparators(state.TempFolder));
 
     for (QPointer<QObject>& slot : Windows().GraphWindow) {
         if (auto* window = qobject_cast<QWidget*>(slot.data()))
@@ -72,6 +79,7 @@ void CleanUpOnExit(ModelState& state)
     state = ModelState{};
     if (CountPrinters() > 0)
         SetProgramPrinterPaper(startup);
+    return left;
 }
 
 int CountPrinters() { return static_cast<int>(QPrinterInfo::availablePrinterNames().size()); }
@@ -137,13 +145,11 @@ QPrinter& ProgramPrinter()
 
 bool CreateFreshFolder(const QString& path)
 {
-    QDir root;
-    if (root.mkdir(path))
-        return true;
-    const QFileInfo existing(path);
-    if (existing.isDir() && !existing.isSymLink())
-        QDir(path).removeRecursively();
-    else if (existing.exists() || existing.isSymLink())
-        QFile::remove(path);
-    return root.mkdir(path);
+    const QByteArray name = QFile::encodeName(path);
+    // Only this user may enter the folder, so nobody else can put a file or a link into it.
+    constexpr mode_t kOwnerOnly = 0700;
+    if (::mkdir(name.constData(), kOwnerOnly) != 0
+        && (errno != EEXIST || !RemoveWithoutFollowingLinks(path) || ::mkdir(name.constData(), kOwnerOnly) != 0))
+        return false;
+    return NoteTempFolder(path);
 }

@@ -21,8 +21,11 @@ inline constexpr qint16 kOrientationLandscape = 2;
 bool InitializeApplication(ModelState& state);
 
 // Deletes the temporary folder, closes the graph windows, returns `state` to its all-zero
-// start and puts the program's printer back to the paper noted at start-up.
-void CleanUpOnExit(ModelState& state);
+// start and puts the program's printer back to the paper noted at start-up. The temporary folder
+// is deleted only while its path still names the folder the start made, never through a link.
+// Returns what the user is to be told: empty, or that something else lay at the folder's path
+// and was left as it is.
+QString CleanUpOnExit(ModelState& state);
 
 // Number of printers the system offers; 0 means there is no printer.
 int CountPrinters();
@@ -50,7 +53,8 @@ PrinterPage CurrentPrinterPage();
 // none) and the graph pages use it, so the system's printer settings are never changed.
 QPrinter& ProgramPrinter();
 
-// Creates `path` as an empty folder. What lies there already (a folder left by a run that
-// ended without its clean-up, or a file) is deleted first. False when the folder cannot be
-// made or what lay there cannot be removed.
+// Creates `path` as an empty folder that only this user may enter, and notes it as the temporary
+// folder (tempfolder.h). What lies there already (a folder left by a run that ended without its
+// clean-up, a file, or a link) is deleted first, without following any link. False when the
+// folder cannot be made or what lay there cannot be removed.
 bool CreateFreshFolder(const QString& path);

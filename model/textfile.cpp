@@ -1,5 +1,7 @@
 #include "textfile.h"
 
+#include "tempfolder.h"
+
 #include <QFile>
 #include <QSaveFile>
 
@@ -29,7 +31,10 @@ bool SaveTextFileAtomic(const QString& path, const QStringList& lines, QString* 
 
 bool SaveFileBytesAtomic(const QString& path, const QByteArray& bytes, QString* error)
 {
-    QSaveFile file(path);
+    const QString target = TempFolderFilePath(path, error);
+    if (target.isEmpty())
+        return false;
+    QSaveFile file(target);
     if (!file.open(QIODevice::WriteOnly)) {
         if (error)
             *error = file.errorString();

@@ -1,8 +1,10 @@
 #include "ProgramMain.h"
 
+#include "CaseFixture.h"
 #include "EventWait.h"
 #include "FrameHooks.h"
 #include "InstanceLock.h"
+#include "PeakMemory.h"
 #include "frmOPTN.h"
 #include "frmSPACE.h"
 #include "frmTITLE.h"
@@ -21,6 +23,7 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QSysInfo>
 #include <QTabBar>
 #include <QTemporaryDir>
@@ -33,6 +36,7 @@
 #include <chrono>
 #include <csignal>
 #include <functional>
+#include <future>
 #include <optional>
 #include <utility>
 
@@ -170,6 +174,35 @@ TEST_F(ProgramRun, EveryWayOfClosingRemovesTheTemporaryFolder)
     }
 }
 
+// In a program folder that other users may change, one of them can put a link to any folder in
+// place of "ps6tmp" while the program runs: no working file is written through it, and the exit
+// leaves the link and the folder it names as they are and says so.
+TEST_F(ProgramRun, ATemporaryFolderReplacedByALinkIsNeitherWrittenNorRemovedThrough)
+{
+    StartToMainWindow();
+    const QString elsewhere = m_folder.filePath(QStringLiteral("elsewhere"));
+    ASSERT_TRUE(QDir().mkdir(elsewhere));
+    ASSERT_TRUE(WriteFile(elsewhere + QStringLiteral("/keep.txt"), "not the program's"));
+    ASSERT_TRUE(QDir(m_folder.path()).rename(QStringLiteral("ps6tmp"), QStringLiteral("ps6tmp.moved")));
+    ASSERT_TRUE(QFile::link(elsewhere, TempPath()));
+
+    MessageAnswerer answerer(QMessageBox::Ok);
+    // A new case saves the current one and writes its own files first.
+    qobject_cast<frmSPACE*>(MainWindow())->cmdAdd_Click();
+    MainWindow()->close();
+    QTRY_VERIFY_WITH_TIMEOUT(MainWindow() == nullptr, kProcessStepMs);
+
+    const QStringList names = QDir(elsewhere).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    EXPECT_EQ(names, QStringList{QStringLiteral("keep.txt")});
+    EXPECT_TRUE(QFileInfo(TempPath()).isSymLink());
+    ASSERT_EQ(answerer.Texts().size(), 2) << answerer.Texts().join(u'|').toStdString();
+    EXPECT_TRUE(answerer.Texts()[0].contains(QLatin1String("the temporary folder was removed or replaced")))
+        << answerer.Texts()[0].toStdString();
+    EXPECT_TRUE(answerer.Texts()[1].contains(QDir::toNativeSeparators(TempPath())))
+        << answerer.Texts()[1].toStdString();
+    EXPECT_TRUE(answerer.Texts()[1].contains(QLatin1String("leaves it as it is")));
+}
+
 TEST_F(ProgramRun, MainWindowKeepsItsMinimumSize)
 {
     StartToMainWindow();
@@ -227,6 +260,23 @@ void WriteLockFile(const QString& folder, const QByteArray& content, std::chrono
         file.setFileTime(QDateTime::currentDateTime().addSecs(-age.count()), QFileDevice::FileModificationTime));
 }
 
+// A link whose text is `text`, read as the link that names a PID namespace.
+void MakeNamespaceLink(const QString& path, const char* text)
+{
+    ASSERT_EQ(::symlink(text, QFile::encodeName(path).constData()), 0);
+}
+
+// The number of a process that has ended: it names no process now.
+qint64 EndedProcess()
+{
+    QProcess ended;
+    ended.start(QStringLiteral("true"), {});
+    EXPECT_TRUE(ended.waitForStarted(kProcessStepMs));
+    const qint64 pid = ended.processId();
+    EXPECT_TRUE(ended.waitForFinished(kProcessStepMs));
+    return pid;
+}
+
 // Lock files that prove no running PERM-SIM: one without a readable owner is taken over once
 // it is older than a start takes to write one; a younger one, and one written on another
 // machine, hold the start back with the file named. A live program here still ends a second
@@ -235,12 +285,7 @@ TEST(InstanceLockFiles, OnlyALiveProgramOnThisMachineEndsAStartSilently)
 {
     using namespace std::chrono_literals;
     using Result = InstanceLock::Result;
-    // A program that has ended: its number names no process now.
-    QProcess ended;
-    ended.start(QStringLiteral("true"), {});
-    ASSERT_TRUE(ended.waitForStarted(kProcessStepMs));
-    const qint64 endedPid = ended.processId();
-    ASSERT_TRUE(ended.waitForFinished(kProcessStepMs));
+    const qint64 endedPid = EndedProcess();
     const QByteArray here = QSysInfo::machineHostName().toUtf8();
     const QByteArray foreign = "4242\nPERM_SIM\nanother-computer\n";
     struct Row {
@@ -292,6 +337,124 @@ TEST(InstanceLockFiles, OnlyALiveProgramOnThisMachineEndsAStartSilently)
     }
 }
 
+// Runs `lock.Acquire(folder)` on a thread of its own and waits for it, with a generous bound; none
+// when the start had to wait on the named pipe `pipe`, which is then let go by opening the pipe's
+// other end (a reader waits for a writer, a writer for a reader) until the start is over.
+std::optional<InstanceLock::Result> AcquireWithinBound(InstanceLock& lock, const QString& folder, const QString& pipe)
+{
+    std::future<InstanceLock::Result> acquired =
+        std::async(std::launch::async, [&lock, folder] { return lock.Acquire(folder); });
+    if (acquired.wait_for(std::chrono::milliseconds(kProcessStepMs)) == std::future_status::ready)
+        return acquired.get();
+    const QByteArray name = QFile::encodeName(pipe);
+    while (acquired.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready) {
+        for (const int mode : {O_WRONLY, O_RDONLY}) {
+            const int fd = ::open(name.constData(), mode | O_NONBLOCK | O_CLOEXEC);
+            if (fd >= 0)
+                ::close(fd);
+        }
+    }
+    acquired.get();
+    return std::nullopt;
+}
+
+// Whatever lies at the lock's path but a regular file of a lock's size (a named pipe, which any
+// user of a shared folder can make; a huge file; a link; a folder) holds the start back at once
+// with the file named to be deleted, and stays as it was: the start neither waits on it for a
+// writer nor reads it whole.
+TEST(InstanceLockFiles, WhatIsNoLockFileHoldsTheStartBackAtOnce)
+{
+    using namespace std::chrono_literals;
+    const QByteArray ended =
+        QByteArray::number(EndedProcess()) + "\nPERM_SIM\n" + QSysInfo::machineHostName().toUtf8() + "\n";
+    enum class Kind { Pipe, Sparse, Link, Folder };
+    struct Row {
+        const char* name;
+        Kind kind;
+        mode_t type;
+    };
+    const Row rows[] = {
+        {"a named pipe", Kind::Pipe, S_IFIFO},
+        {"a sparse file of 1 GiB that begins as a lock naming an ended program", Kind::Sparse, S_IFREG},
+        {"a link to an old lock naming an ended program", Kind::Link, S_IFLNK},
+        {"a folder", Kind::Folder, S_IFDIR},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        const QString path = folder.filePath(QStringLiteral("PERM_SIM.lock"));
+        const QByteArray name = QFile::encodeName(path);
+        const QString elsewhere = folder.filePath(QStringLiteral("elsewhere"));
+        switch (r.kind) {
+        case Kind::Pipe:
+            ASSERT_EQ(::mkfifo(name.constData(), 0666), 0);
+            break;
+        case Kind::Sparse:
+            WriteLockFile(folder.path(), ended, 48h);
+            ASSERT_EQ(::truncate(name.constData(), off_t(1) << 30), 0);
+            break;
+        case Kind::Link:
+            ASSERT_TRUE(QDir().mkdir(elsewhere));
+            WriteLockFile(elsewhere, ended, 48h);
+            ASSERT_EQ(
+                ::symlink(QFile::encodeName(QDir(elsewhere).filePath(QStringLiteral("PERM_SIM.lock"))).constData(),
+                          name.constData()),
+                0);
+            break;
+        case Kind::Folder:
+            ASSERT_TRUE(QDir().mkdir(path));
+            break;
+        }
+        struct stat before {};
+        ASSERT_EQ(::lstat(name.constData(), &before), 0);
+        const peakmemory::PeakRise memory;
+        InstanceLock lock(1h);
+        const std::optional<InstanceLock::Result> result = AcquireWithinBound(lock, folder.path(), path);
+        ASSERT_TRUE(result.has_value()) << "the start waited on the pipe";
+        EXPECT_EQ(*result, InstanceLock::Result::Unconfirmed);
+        EXPECT_TRUE(lock.Reason().contains(QDir::toNativeSeparators(path))) << lock.Reason().toStdString();
+        EXPECT_TRUE(lock.Reason().contains(QLatin1String("not a file that PERM-SIM writes. Delete that file")))
+            << lock.Reason().toStdString();
+        // Nothing of the file was read into memory.
+        if (memory.Valid())
+            EXPECT_LT(memory.Bytes(), 64LL << 20);
+        struct stat after {};
+        ASSERT_EQ(::lstat(name.constData(), &after), 0);
+        EXPECT_EQ(after.st_mode & S_IFMT, r.type);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_size, before.st_size);
+    }
+}
+
+// A lock naming a process of this user that runs a program of the same name from another folder
+// (a crashed run's number taken by it) names no program of this folder: the start takes the lock
+// over instead of ending without a word.
+TEST(InstanceLockFiles, ThisUsersProgramFromAnotherFolderDoesNotEndTheStart)
+{
+    QTemporaryDir other;
+    ASSERT_TRUE(other.isValid());
+    const QString self = QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
+    // A program of this test's file name in another folder, which runs until it is ended.
+    const QString namesake = other.filePath(QFileInfo(self).fileName());
+    ASSERT_TRUE(QFile::copy(QStandardPaths::findExecutable(QStringLiteral("sleep")), namesake));
+    QProcess running;
+    running.start(namesake, {QStringLiteral("600")});
+    ASSERT_TRUE(running.waitForStarted(kProcessStepMs));
+    ASSERT_EQ(QFileInfo(QStringLiteral("/proc/%1/exe").arg(running.processId())).symLinkTarget(), namesake);
+
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QByteArray owner = QByteArray::number(running.processId()) + '\n'
+                             + QFile::encodeName(QFileInfo(self).fileName()) + '\n'
+                             + QSysInfo::machineHostName().toUtf8() + '\n';
+    WriteLockFile(folder.path(), owner, std::chrono::seconds(0));
+    InstanceLock lock(std::chrono::hours(1));
+    EXPECT_EQ(lock.Acquire(folder.path()), InstanceLock::Result::Acquired);
+    running.kill();
+    running.waitForFinished(kProcessStepMs);
+}
+
 // While it lives, this thread opens, makes and removes files as an ordinary user would: as the
 // user itself, or, for a test run as root (whom no file mode stops), as the user "nobody"
 // through the file-system identity of this thread alone.
@@ -334,18 +497,27 @@ std::optional<OrdinaryStart> AcquireAsOrdinaryUser(InstanceLock& lock, const QSt
     return OrdinaryStart{result, lock.Reason()};
 }
 
-// A lock nobody may read proves no owner either: old, it is taken over, whether or not this user
-// may write it, as long as the folder is writable and the kernel's table of file locks shows that
-// no process holds it; a young one, one a process holds, one in a folder this user cannot
-// change, and one whose holders cannot be read holds the start back with the file named and stays.
+// A lock nobody may read proves no owner either, nor does one naming a program that has ended:
+// old (or, naming an ended program, of any age), it is taken over, whether or not this user may
+// write it, as long as the folder is writable and the kernel's table of file locks shows that no
+// process holds it. A young one, one a process holds, one in a folder this user cannot change, and
+// one whose holders cannot be read (no table, or a table read from a PID namespace that does not
+// see every process) holds the start back with the file named and stays.
 TEST(InstanceLockFiles, AnOldLockThisUserMayNotOpenIsTakenOverWhereNothingHoldsIt)
 {
     using namespace std::chrono_literals;
     using Result = InstanceLock::Result;
-    const QByteArray owner = "4242\nPERM_SIM\n" + QSysInfo::machineHostName().toUtf8() + "\n";
+    const QByteArray here = QSysInfo::machineHostName().toUtf8();
+    const QByteArray owner = "4242\nPERM_SIM\n" + here + "\n";
+    const QByteArray ended = QByteArray::number(EndedProcess()) + "\nPERM_SIM\n" + here + "\n";
     // The locks processes hold: the kernel's table, without or with this test holding the lock
-    // file; a table written to list other files only; or no table to read.
-    enum class Table { Kernel, KernelHeldHere, OtherFiles, Missing };
+    // file; a table written to list other files only, to list the lock file's inode on its own
+    // device or on another one, or empty, as a PID namespace that sees no holder lists them; or no
+    // table to read.
+    enum class Table { Kernel, KernelHeldHere, OtherFiles, ThisFile, ThisInodeElsewhere, EmptyHeldHere, Missing };
+    // How the link naming this process's PID namespace reads: the initial namespace, or another.
+    const char* const initial = InstanceLock::kInitialPidNamespace;
+    const char* const contained = "pid:[4026532417]";
     struct Row {
         const char* name;
         mode_t lockMode;
@@ -353,17 +525,36 @@ TEST(InstanceLockFiles, AnOldLockThisUserMayNotOpenIsTakenOverWhereNothingHoldsI
         std::chrono::seconds age;
         mode_t folderMode;
         Table table;
+        const char* pidNamespace;
         Result expected;
+        const char* reasonNames;  // what the reason must name besides the file
     };
     const Row rows[] = {
-        {"mode 000, old", 0000, owner, 48h, 0777, Table::Kernel, Result::Acquired},
-        {"mode 000, being written", 0000, owner, 0s, 0777, Table::Kernel, Result::Unconfirmed},
-        {"mode 000, old, folder read-only", 0000, owner, 48h, 0555, Table::Kernel, Result::Unconfirmed},
-        {"write-only, old", 0222, owner, 48h, 0777, Table::Kernel, Result::Acquired},
-        {"read-only, garbled, old", 0444, "\x01\xff not a lock", 48h, 0777, Table::Kernel, Result::Acquired},
-        {"mode 000, old, held", 0000, owner, 48h, 0777, Table::KernelHeldHere, Result::Unconfirmed},
-        {"mode 000, old, other files held", 0000, owner, 48h, 0777, Table::OtherFiles, Result::Acquired},
-        {"mode 000, old, no lock table", 0000, owner, 48h, 0777, Table::Missing, Result::Unconfirmed},
+        {"mode 000, old", 0000, owner, 48h, 0777, Table::Kernel, initial, Result::Acquired, ""},
+        {"mode 000, being written", 0000, owner, 0s, 0777, Table::Kernel, initial, Result::Unconfirmed, ""},
+        {"mode 000, old, folder read-only", 0000, owner, 48h, 0555, Table::Kernel, initial, Result::Unconfirmed, ""},
+        {"write-only, old", 0222, owner, 48h, 0777, Table::Kernel, initial, Result::Acquired, ""},
+        {"read-only, garbled, old", 0444, "\x01\xff not a lock", 48h, 0777, Table::Kernel, initial, Result::Acquired,
+         ""},
+        // A killed program's lock that this user may read but not write, as another user's lock
+        // of mode 644 is (written by root when the test runs as root).
+        {"read-only, names an ended program", 0444, ended, 0s, 0777, Table::Kernel, initial, Result::Acquired, ""},
+        {"mode 644, names an ended program", 0644, ended, 0s, 0777, Table::Kernel, initial, Result::Acquired, ""},
+        {"mode 000, old, held", 0000, owner, 48h, 0777, Table::KernelHeldHere, initial, Result::Unconfirmed,
+         "is held by a program"},
+        {"mode 000, old, other files held", 0000, owner, 48h, 0777, Table::OtherFiles, initial, Result::Acquired, ""},
+        {"mode 000, old, listed on its device", 0000, owner, 48h, 0777, Table::ThisFile, initial, Result::Unconfirmed,
+         "is held by a program"},
+        // btrfs subvolumes and overlays report other devices to stat than the table names.
+        {"mode 000, old, its inode listed on another device", 0000, owner, 48h, 0777, Table::ThisInodeElsewhere,
+         initial, Result::Unconfirmed, "may be held by a program"},
+        {"mode 000, old, held, table read in another PID namespace", 0000, owner, 48h, 0777, Table::EmptyHeldHere,
+         contained, Result::Unconfirmed, "delete that file"},
+        {"read-only, names an ended program, held, table read in another PID namespace", 0444, ended, 0s, 0777,
+         Table::EmptyHeldHere, contained, Result::Unconfirmed, "delete that file"},
+        {"mode 000, old, other files held, table read in another PID namespace", 0000, owner, 48h, 0777,
+         Table::OtherFiles, contained, Result::Unconfirmed, ""},
+        {"mode 000, old, no lock table", 0000, owner, 48h, 0777, Table::Missing, initial, Result::Unconfirmed, ""},
     };
     const auto modeOf = [](const QString& path) {
         struct stat info {};
@@ -375,29 +566,41 @@ TEST(InstanceLockFiles, AnOldLockThisUserMayNotOpenIsTakenOverWhereNothingHoldsI
         ASSERT_TRUE(folder.isValid());
         const QString path = folder.filePath(QStringLiteral("PERM_SIM.lock"));
         WriteLockFile(folder.path(), r.content, r.age);
+        const QString pidNamespace = folder.filePath(QStringLiteral("pid"));
+        MakeNamespaceLink(pidNamespace, r.pidNamespace);
         QString table = QString::fromLatin1(InstanceLock::kLockTable);
         QFile holding(path);
-        if (r.table == Table::KernelHeldHere) {
+        if (r.table == Table::KernelHeldHere || r.table == Table::EmptyHeldHere) {
             // Held as the program holds its lock, before this user may no longer open it.
             ASSERT_TRUE(holding.open(QIODevice::ReadOnly));
             ASSERT_EQ(::flock(holding.handle(), LOCK_EX | LOCK_NB), 0);
-        } else if (r.table != Table::Kernel) {
+        }
+        if (r.table != Table::Kernel && r.table != Table::KernelHeldHere)
             table = folder.filePath(QStringLiteral("locks"));
-        }
-        if (r.table == Table::OtherFiles) {
-            struct stat info {};
-            ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0);
-            // Lines as the kernel writes them: the device's numbers in hex, then the inode.
-            const QByteArray device = QByteArray::number(major(info.st_dev), 16).rightJustified(2, '0') + ':'
-                                      + QByteArray::number(minor(info.st_dev), 16).rightJustified(2, '0') + ':';
-            ASSERT_TRUE(WriteFile(table, "1: FLOCK  ADVISORY  WRITE 4242 " + device
-                                             + QByteArray::number(info.st_ino + 1)
-                                             + " 0 EOF\n2: POSIX  ADVISORY  WRITE 4243 " + device
+        struct stat info {};
+        ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0);
+        // Lines as the kernel writes them: the device's numbers in hex, then the inode.
+        const auto device = [](dev_t number) {
+            return QByteArray::number(major(number), 16).rightJustified(2, '0') + ':'
+                   + QByteArray::number(minor(number), 16).rightJustified(2, '0') + ':';
+        };
+        const auto line = [](int index, const QByteArray& file) {
+            return QByteArray::number(index) + ": FLOCK  ADVISORY  WRITE 4242 " + file + " 0 EOF\n";
+        };
+        if (r.table == Table::OtherFiles)
+            ASSERT_TRUE(WriteFile(table, line(1, device(info.st_dev) + QByteArray::number(info.st_ino + 1))
+                                             + "2: POSIX  ADVISORY  WRITE 4243 " + device(info.st_dev)
                                              + QByteArray::number(info.st_ino * 10) + " 0 EOF\n"));
-        }
+        if (r.table == Table::ThisFile)
+            ASSERT_TRUE(WriteFile(table, line(1, device(info.st_dev) + QByteArray::number(info.st_ino))));
+        if (r.table == Table::ThisInodeElsewhere)
+            ASSERT_TRUE(WriteFile(table, line(1, device(makedev(major(info.st_dev) + 1, minor(info.st_dev) + 7))
+                                                     + QByteArray::number(info.st_ino))));
+        if (r.table == Table::EmptyHeldHere)
+            ASSERT_TRUE(WriteFile(table, ""));
         ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), r.lockMode), 0);
         ASSERT_EQ(::chmod(QFile::encodeName(folder.path()).constData(), r.folderMode), 0);
-        InstanceLock lock(1h, table);
+        InstanceLock lock(1h, table, pidNamespace);
         const std::optional<OrdinaryStart> start = AcquireAsOrdinaryUser(lock, folder.path());
         ASSERT_TRUE(start.has_value());
         const auto& [result, reason] = *start;
@@ -409,6 +612,10 @@ TEST(InstanceLockFiles, AnOldLockThisUserMayNotOpenIsTakenOverWhereNothingHoldsI
             EXPECT_EQ(pid, QCoreApplication::applicationPid());
         } else {
             EXPECT_TRUE(reason.contains(QDir::toNativeSeparators(path))) << reason.toStdString();
+            EXPECT_TRUE(reason.contains(QLatin1String(r.reasonNames))) << reason.toStdString();
+            // A lock that a process holds for certain is not one to delete.
+            EXPECT_EQ(reason.contains(QLatin1String("delete")), QLatin1String(r.reasonNames) != "is held by a program")
+                << reason.toStdString();
             EXPECT_EQ(modeOf(path), r.lockMode);  // left for the user to judge
         }
         lock.Release();
@@ -539,7 +746,11 @@ TEST(InstanceLockFiles, ALockThatIsNotThisUsersRunningProgramIsKeptAndNamed)
         }
         struct stat before {};
         ASSERT_EQ(::stat(name.constData(), &before), 0);
-        InstanceLock lock(1h);
+        // The kernel's table lists the holder, a process of this test's PID namespace, as it lists
+        // every holder in the initial namespace.
+        const QString pidNamespace = folder.filePath(QStringLiteral("pid"));
+        MakeNamespaceLink(pidNamespace, InstanceLock::kInitialPidNamespace);
+        InstanceLock lock(1h, QString::fromLatin1(InstanceLock::kLockTable), pidNamespace);
         const std::optional<OrdinaryStart> start = AcquireAsOrdinaryUser(lock, folder.path());
         ASSERT_TRUE(start.has_value());
         const auto& [result, reason] = *start;

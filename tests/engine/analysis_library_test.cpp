@@ -10,6 +10,7 @@
 #include <numbers>
 #include <string>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 using exchange::Line;
@@ -139,6 +140,25 @@ TEST_F(AnalysisExportTest, MissingFilesAreNotCreated)
     for (const char* call : {"dllPKAUC", "dllDKCs", "dllDECNV", "dllIVCs", "dllCFIT", "dllQLINREG 0"})
         EXPECT_TRUE(this->call(call)) << call;
     EXPECT_TRUE(std::filesystem::is_empty(m_folder / "ps6tmp"));
+}
+
+// In a program folder that other users may change, one of them can put a link to any folder at
+// the path of "ps6tmp": no export appends to a file of the folder it names.
+TEST_F(AnalysisExportTest, NoExportWritesThroughALinkInPlaceOfTheWorkingFolder)
+{
+    const std::filesystem::path elsewhere = m_folder / "elsewhere";
+    std::filesystem::create_directory(elsewhere);
+    std::filesystem::remove(m_folder / "ps6tmp");
+    std::filesystem::create_directory_symlink(elsewhere, m_folder / "ps6tmp");
+    const std::vector<Line> auc{Line(2), Line(0.0, 0.0), Line(1.0, 10.0), Line(2.0, 5.0)};
+    const std::pair<const char*, const char*> calls[] = {
+        {"dllPKAUC", "pkauc.txt"}, {"dllQLINREG 0", "skinperm1.txt"}, {"dllCFIT", "curvefit.txt"}};
+    for (const auto& [call, name] : calls) {
+        SCOPED_TRACE(call);
+        exchange::writeFile(elsewhere / name, auc);
+        EXPECT_TRUE(this->call(call));
+        EXPECT_TRUE(exchange::linesAfter(elsewhere / name, auc.size()).empty());
+    }
 }
 
 }  // namespace

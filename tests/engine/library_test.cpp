@@ -120,4 +120,23 @@ TEST_F(LibraryTest, MissingWorkingFileFailsWithoutCreatingIt)
     EXPECT_FALSE(std::filesystem::exists(workFile()));
 }
 
+// In a program folder that other users may change, one of them can put a link to any folder at
+// the path of "ps6tmp": the run says that its folder cannot be found and appends nothing to the
+// working model file of the folder the link names.
+TEST_F(LibraryTest, ALinkInPlaceOfTheWorkingFolderIsNotRunIn)
+{
+    const std::filesystem::path elsewhere = m_folder / "elsewhere";
+    std::filesystem::create_directory(elsewhere);
+    std::filesystem::remove(m_folder / "ps6tmp");
+    std::filesystem::create_directory_symlink(elsewhere, m_folder / "ps6tmp");
+    const fixture::ModelCase c;
+    fixture::writeModelFile(workFile(), c);
+    const HostReport r = runHost();
+    EXPECT_EQ(r.result, 0);
+    EXPECT_EQ(r.pumps, 0);
+    EXPECT_EQ(r.messages, 1);
+    EXPECT_NE(r.said.find("ps6tmp cannot be found."), std::string::npos) << r.said;
+    EXPECT_EQ(workBytes(), fixture::modelFileText(c));
+}
+
 }  // namespace

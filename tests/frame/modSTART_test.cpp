@@ -1,13 +1,24 @@
 #include "modSTART.h"
 
+#include "exchangefiles.h"
+#include "graphsettings.h"
+#include "modCASE.h"
+#include "modelfile.h"
 #include "modelstate.h"
+#include "regularfile.h"
+#include "textfile.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QWidget>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -92,6 +103,10 @@ TEST(CreateFreshFolder, LeavesAnEmptyFolderWhateverLayThere)
 
     EXPECT_TRUE(CreateFreshFolder(path));  // nothing there
     EXPECT_TRUE(IsEmptyFolder(path));
+    // Nobody but this user can put a file or a link into it.
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
 
     ASSERT_TRUE(QDir(path).mkpath(QStringLiteral("a/b")));
     ASSERT_TRUE(WriteFile(path + QStringLiteral("/pmsdtemp.txt"), "x"));
@@ -236,4 +251,82 @@ TEST(CleanUpOnExit, WithoutTemporaryFolderDeletesNothing)
     CleanUpOnExit(state);
     QDir::setCurrent(previous);
     EXPECT_TRUE(QFile::exists(root.filePath(QStringLiteral("keep.txt"))));
+}
+
+// In a program folder that other users may change, one of them can put a link to any folder, or a
+// folder of their own, at the path of "ps6tmp" while the program runs. Then no working file is
+// written through that path, by any writer, and the exit leaves what lies there as it is and says
+// so; the files the program made go with the folder it made.
+TEST(CleanUpOnExit, NothingIsWrittenOrRemovedThroughWhatReplacedTheTemporaryFolder)
+{
+    enum class Replacement { Link, Folder };
+    const std::pair<const char*, Replacement> replacements[] = {{"a link to another folder", Replacement::Link},
+                                                                {"another folder", Replacement::Folder}};
+    for (const auto& [replacementName, replacement] : replacements) {
+        SCOPED_TRACE(replacementName);
+        QTemporaryDir root;
+        ASSERT_TRUE(root.isValid());
+        ModelState state;
+        state.AppFolder = root.path() + u'/';
+        ASSERT_TRUE(InitializeApplication(state));
+        const QString temp = state.TempFolder;
+        const QString outside = root.filePath(QStringLiteral("case.pmsd"));
+        ASSERT_TRUE(WriteFile(outside, "a case"));
+        ASSERT_TRUE(WriteFile(temp + QStringLiteral("/PMSD001.txt"), "the first case"));
+
+        const QString moved = root.filePath(QStringLiteral("ps6tmp.moved"));
+        ASSERT_TRUE(QDir().rename(temp, moved));
+        const QString elsewhere = root.filePath(QStringLiteral("elsewhere"));
+        if (replacement == Replacement::Link) {
+            ASSERT_TRUE(QDir().mkdir(elsewhere));
+            ASSERT_TRUE(QFile::link(elsewhere, temp));
+        } else {
+            ASSERT_TRUE(QDir().mkdir(temp));
+        }
+        const QString kept = replacement == Replacement::Link ? elsewhere : temp;
+        ASSERT_TRUE(WriteFile(kept + QStringLiteral("/keep.txt"), "not the program's"));
+        ASSERT_TRUE(WriteFile(kept + QStringLiteral("/PMSD001.txt"), "not the program's"));
+
+        const QString caseFile = temp + QStringLiteral("/PMSD001.txt");
+        const std::pair<const char*, std::function<bool()>> writers[] = {
+            {"SaveFileBytesAtomic", [&] { return SaveFileBytesAtomic(state.TempModelFile, "bytes"); }},
+            {"StoreModelFile", [&] { return StoreModelFile(state, state.TempModelFile, false).ok; }},
+            {"WriteGraphSettingsFile", [&] { return WriteGraphSettingsFile(state.TempGraphFile, state); }},
+            {"WritePkAucExchange", [&] { return WritePkAucExchange(state).ok; }},
+            {"CopyCaseFile into the folder",
+             [&] {
+                 QString message;
+                 return CopyCaseFile(outside, caseFile, message);
+             }},
+            {"CopyCaseFile out of the folder",
+             [&] {
+                 QString message;
+                 return CopyCaseFile(caseFile, root.filePath(QStringLiteral("copy.pmsd")), message)
+                        || QFile::exists(root.filePath(QStringLiteral("copy.pmsd")));
+             }},
+            {"WriteCaseFileCopy",
+             [&] {
+                 FileBytes bytes;
+                 QString message;
+                 return ReadWholeFile(outside, 1 << 20, bytes).ok
+                        && WriteCaseFileCopy(std::move(bytes), outside, caseFile, message);
+             }},
+        };
+        for (const auto& [writerName, write] : writers) {
+            SCOPED_TRACE(writerName);
+            EXPECT_FALSE(write());
+        }
+        QStringList names = QDir(kept).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+        names.sort();
+        EXPECT_EQ(names, QStringList({QStringLiteral("PMSD001.txt"), QStringLiteral("keep.txt")}));
+        QFile caseKept(kept + QStringLiteral("/PMSD001.txt"));
+        ASSERT_TRUE(caseKept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(caseKept.readAll(), QByteArray("not the program's"));
+
+        const QString told = CleanUpOnExit(state);
+        EXPECT_TRUE(told.contains(QDir::toNativeSeparators(temp))) << told.toStdString();
+        EXPECT_EQ(QDir(kept).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).size(), 2);
+        EXPECT_EQ(QFileInfo(temp).isSymLink(), replacement == Replacement::Link);
+        EXPECT_TRUE(IsEmptyFolder(moved));
+    }
 }
