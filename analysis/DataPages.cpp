@@ -693,6 +693,15 @@ bool CollectAnalysisInputs(QString& message)
     ModelState s = Model();
     bool newData = false;
     bool newData2 = false;
+    // A box still typed into when the case is collected counts as left: an analysis made from
+    // the value it held goes from the case and from the page.
+    bool changed = false;
+    bool dropped = false;
+    const auto readInputs = [&] {
+        const bool held = HasAnalysisOfInputs(s);
+        changed = ReadAnalysisInputs(s);
+        dropped = changed && held;
+    };
     switch (s.DataType) {
     case 1: {
         if (!ReadSet(s, 0, message, &newData))
@@ -700,16 +709,15 @@ bool CollectAnalysisInputs(QString& message)
         if (s.AnalysisLayers == 1 && !ReadSet(s, 1, message, &newData2))
             return false;
         const InVitroFields fields = InVitroFieldsOf(s);
-        for (std::size_t i = 0; i < fields.Inputs.size(); ++i)
-            *fields.Inputs[i] = ReadBox(At(fields.Boxes, int(i)));
         for (std::size_t i = 0; i < fields.Estimates.size(); ++i)
             *fields.Estimates[i] = ReadResultLabel(At(fields.Results, int(i)), *fields.Estimates[i]);
+        readInputs();
         break;
     }
     case 2:
     case 3:
     case 4:
-        ReadAnalysisInputs(s);
+        readInputs();
         if (!ReadSet(s, 0, message, &newData))
             return false;
         break;
@@ -721,7 +729,9 @@ bool CollectAnalysisInputs(QString& message)
         break;
     }
     Model() = std::move(s);
-    if (newData || newData2)
+    if (dropped)
+        ShowAnalysisOfInputs();
+    if (newData || newData2 || changed)
         PrepareGraphNotes();
     // The thickness used is the one the user sees.
     if (Model().DataType == 4)
