@@ -763,6 +763,10 @@ TEST_F(SimulationTest, FailuresAppendNothingAndSayWhy)
     {
         ModelCase c;
         c.ksc = 0;  // the viable-skin side of the interface becomes infinite
+        // Found at the end of the first output interval of every pass, which at 6 s is one
+        // sub-step at first and 65536 at the shortest step.
+        c.calcLength = 1;
+        c.outputInterval = 6;
         rows.push_back({"non-finite state", c, "drug A in the stratum corneum is no longer a finite number"});
     }
     {
