@@ -376,11 +376,13 @@ void Run::record(int application, const GridPlace& place, int recordIndex)
     const int j = static_cast<int>(row);
     const std::size_t u = static_cast<std::size_t>(j);
     if (application == 0) {
-        // The time axis and the depth profiles are those of the first application, at the
-        // output time of the record also where that application starts before or after 0.
-        const double time = st.in.doses[0].applyTime + st.hoursNow;
-        out.timePoints[u] = time;
-        raiseMaximum(out.maxTime, time);
+        // The depth profiles are those of the first application, at the output time of the
+        // record also where it starts before or after 0. Started at 0, it times the output
+        // by its skin time, which follows the output times to rounding; started elsewhere, the
+        // output keeps the output times, which a difference of two times would round near 0.
+        if (st.in.doses[0].applyTime == 0.0)
+            out.timePoints[u] = st.hoursNow;
+        raiseMaximum(out.maxTime, out.timePoints[u]);
         recordProfiles(st, j, out);
     }
     for (int d = 0; d < 3; ++d) {
