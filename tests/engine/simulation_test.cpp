@@ -304,6 +304,15 @@ TEST_F(SimulationTest, DoseBeforeTimeZeroStaysInsideTheOutputTimes)
     ASSERT_TRUE(full.ok && shifted.ok);
     for (int j = 0; j <= 38; ++j)
         EXPECT_NEAR(shifted.amountA(j), full.amountA(j + 10), 5e-6 * full.amountA(j + 10)) << j;
+    // Every output time keeps its time, and its depth profile is that of its time.
+    for (int j = 0; j <= 48; ++j) {
+        SCOPED_TRACE(j);
+        EXPECT_EQ(shifted.time(j), j);
+        const auto& nodes = shifted.profiles[static_cast<std::size_t>(j)];
+        const auto& expected = full.profiles[static_cast<std::size_t>(j + 10)];
+        for (std::size_t v = 0; v < nodes.size(); ++v)  // the skin's, from six-digit values
+            EXPECT_NEAR(nodes[v][1], expected[v][1], 5e-6 * expected[v][1]) << "node " << v;
+    }
 }
 
 // Blood concentration (mcg/mL) `seconds` after a membrane at its surface concentration was
