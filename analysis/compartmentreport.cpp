@@ -10,6 +10,10 @@
 
 namespace {
 
+// The engine hands the fitted values back with six significant digits; a concentration shows
+// those and no more, as the exponent form of the rates does.
+constexpr int kFittedDigits = 6;
+
 // The model equation by route (1 bolus, 2 infusion, 3 oral) and compartment count.
 const char* const kModelEquations[3][3] = {
     {"Cp(t)=C0*exp(-K10*t)", "Cp(t)=A*exp(-alpha*t)+B*exp(-beta*t)",
@@ -94,8 +98,9 @@ QStringList CompartmentFitReport(const ModelState& s, QChar separator)
         }
         const std::optional<double> value = oralOne && index == 0 ? OralCurveCoefficient(s)
                                                                   : std::optional<double>(s.FitCoef[index]);
-        lines.append(name + BloodConcUnitName[s.BloodConcUnit] + QStringLiteral(" = ")
-                     + (value ? FormatLocaleDouble(f * *value, kFmtFixed5, separator) : QStringLiteral("undefined")));
+        lines.append(
+            name + BloodConcUnitName[s.BloodConcUnit] + QStringLiteral(" = ")
+            + (value ? FormatSignificantDouble(f * *value, kFittedDigits, separator) : QStringLiteral("undefined")));
     }
     lines << CompartmentFitEquation(s, separator) << QString() << QStringLiteral("SS = ") + exponent(s.FitSS)
           << QStringLiteral("AIC = ") + exponent(s.FitAIC) << QString()

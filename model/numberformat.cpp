@@ -201,27 +201,45 @@ QString FormatLocaleDouble(double value, QStringView pattern, QChar decimalSepar
     return p->scientific ? FormatScientific(d, *p, decimalSeparator) : FormatFixed(d, *p, decimalSeparator);
 }
 
-QString FormatGeneralDouble(double value, QChar decimalSeparator)
+namespace {
+
+// `value` rounded to `digits` significant digits, in fixed form for exponents from -4 to
+// below `digits` and in the form 1.5E-07 otherwise; `padded` shows all `digits` digits,
+// else trailing zeros are dropped.
+QString SignificantText(double value, int digits, bool padded, QChar separator)
 {
     if (!std::isfinite(value))
         return NonFiniteText(value);
     Decimal d = ShortestDecimal(value);
-    RoundDigits(d, 15);
-    if (d.digits.empty())
-        return QStringLiteral("0");
-    const int exponent = d.point - 1;
+    RoundDigits(d, digits);
+    const int shown = padded ? digits : std::max(1, int(d.digits.size()));
+    const int exponent = d.digits.empty() ? 0 : d.point - 1;
     Pattern p;
-    p.point = d.digits.size() > 1;
-    if (exponent < -4 || exponent >= 15) {
-        p.maxFrac = int(d.digits.size()) - 1;
+    p.scientific = exponent < -4 || exponent >= digits;
+    if (p.scientific) {
+        p.maxFrac = shown - 1;
         p.minExp = 2;
         p.expAlwaysSigned = true;
-        return FormatScientific(d, p, decimalSeparator);
+    } else {
+        p.minInt = 1;
+        p.maxFrac = std::max(0, shown - 1 - exponent);
     }
-    p.minInt = 1;
-    p.maxFrac = std::max(0, int(d.digits.size()) - d.point);
     p.point = p.maxFrac > 0;
-    return FormatFixed(d, p, decimalSeparator);
+    if (padded)
+        p.minFrac = p.maxFrac;
+    return p.scientific ? FormatScientific(d, p, separator) : FormatFixed(d, p, separator);
+}
+
+}  // namespace
+
+QString FormatGeneralDouble(double value, QChar decimalSeparator)
+{
+    return SignificantText(value, 15, false, decimalSeparator);
+}
+
+QString FormatSignificantDouble(double value, int digits, QChar decimalSeparator)
+{
+    return SignificantText(value, std::clamp(digits, 1, 17), true, decimalSeparator);
 }
 
 namespace {

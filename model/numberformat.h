@@ -34,6 +34,12 @@ QString FormatLocaleDouble(double value, QStringView pattern, QChar decimalSepar
 /// form 1.5E-07 otherwise.
 QString FormatGeneralDouble(double value, QChar decimalSeparator);
 
+/// `value` as a number of `digits` significant digits (1 to 17) holds it, every one of them
+/// shown and no more, as "0.00000E+00" shows six: in fixed form for magnitudes from 1E-04
+/// to below 10^digits, otherwise in that exponent form. With 6 digits: 418.70479 gives
+/// 418.705, 12.5 gives 12.5000, 1.5E-07 gives 1.50000E-07 and 1E+300 gives 1.00000E+300.
+QString FormatSignificantDouble(double value, int digits, QChar decimalSeparator);
+
 /// A whole text as a number typed by the user: blanks around it allowed, the
 /// user's `decimalSeparator` as point (no digit grouping), an optional sign and
 /// exponent. "1,5" with separator ',' is 1.5. An empty or blank text is 0.

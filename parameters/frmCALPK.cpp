@@ -17,11 +17,12 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
-const QStringList kConcUnits = {QStringLiteral("[mg/mL]"), QStringLiteral("[mcg/mL]"), QStringLiteral("[ng/mL]"),
-                                QStringLiteral("[pg/mL]")};
-const QStringList kTimeUnits = {QStringLiteral("[h]"), QStringLiteral("[min]"), QStringLiteral("[s]")};
+constexpr int kConcUnitCount = 4;
+constexpr int kTimeUnitCount = 3;
 const QStringList kDoseUnits = {QStringLiteral("[mg]:"), QStringLiteral("[mcg]:")};
 const char* const kResultCaptions[8] = {"V1:", "V2:", "V3:", "K10:", "K12:", "K21:", "K13:", "K31:"};
 // Result labels that only the exponential model computes: V2, V3, K12, K21, K13, K31.
@@ -29,6 +30,21 @@ constexpr int kExponentialOnly[6] = {1, 2, 4, 5, 6, 7};
 // Lines of room for what Calculate and OK wait for: three boxes holding no number and both
 // buttons' conditions.
 constexpr int kWantedLines = 4;
+
+QString AucCaption(int concUnit, int timeUnit)
+{
+    return QStringLiteral("AUC ") + PkAucUnitText(concUnit, timeUnit) + QLatin1Char(':');
+}
+
+QString MrtCaption(int timeUnit) { return QStringLiteral("MRT ") + PkTimeUnitText(timeUnit) + QLatin1Char(':'); }
+
+QStringList UnitTexts(QString (*text)(int), int count)
+{
+    QStringList texts;
+    for (int i = 0; i < count; ++i)
+        texts.append(text(i));
+    return texts;
+}
 
 QComboBox* NewList(const QString& name, const QStringList& items)
 {
@@ -42,11 +58,14 @@ QComboBox* NewList(const QString& name, const QStringList& items)
 
 frmCALPK::frmCALPK(QWidget* parent) : AidWindow(QStringLiteral("frmCALPK"), parent)
 {
-    cboP[0] = NewList(QStringLiteral("cboP(0)"), kConcUnits);
-    cboP[1] = NewList(QStringLiteral("cboP(1)"), kTimeUnits);
+    cboP[0] = NewList(QStringLiteral("cboP(0)"), UnitTexts(&PkConcUnitText, kConcUnitCount));
+    cboP[1] = NewList(QStringLiteral("cboP(1)"), UnitTexts(&PkTimeUnitText, kTimeUnitCount));
     cboP[2] = NewList(QStringLiteral("cboP(2)"), kDoseUnits);
     for (QComboBox* list : cboP)
-        connect(list, &QComboBox::currentIndexChanged, this, [this] { txtP_Change(); });
+        connect(list, &QComboBox::currentIndexChanged, this, [this] {
+            ShowMomentUnits();
+            txtP_Change();
+        });
     for (int i = 0; i < 9; ++i) {
         txtP[i] = NewInputBox(MainForm::ElementName(QStringLiteral("txtP"), i), 1500);
         connect(txtP[i], &QLineEdit::textChanged, this, [this] { txtP_Change(); });
@@ -95,10 +114,23 @@ frmCALPK::frmCALPK(QWidget* parent) : AidWindow(QStringLiteral("frmCALPK"), pare
     exponentialGrid->setColumnMinimumWidth(2, TwipsToPixels(600));
     auto* moments = NewFrame(QStringLiteral("fraP(1)"), QString());
     auto* momentGrid = new QGridLayout(moments);
-    momentGrid->addWidget(NewCaption(QStringLiteral("lblP(7)"), QStringLiteral("AUC:")), 0, 0);
-    momentGrid->addWidget(txtP[7], 0, 1);
-    momentGrid->addWidget(NewCaption(QStringLiteral("lblP(8)"), QStringLiteral("MRT:")), 1, 0);
-    momentGrid->addWidget(txtP[8], 1, 1);
+    m_momentCaptions = {NewCaption(QStringLiteral("lblP(7)"), QString()),
+                        NewCaption(QStringLiteral("lblP(8)"), QString())};
+    for (int i = 0; i < 2; ++i) {
+        momentGrid->addWidget(m_momentCaptions[std::size_t(i)], i, 0);
+        momentGrid->addWidget(txtP[std::size_t(7 + i)], i, 1);
+    }
+    // The captions follow the unit lists in a window of fixed size: room for the longest.
+    int captionWidth = 0;
+    for (int conc = 0; conc < kConcUnitCount; ++conc) {
+        for (int time = 0; time < kTimeUnitCount; ++time) {
+            for (const QString& caption : {AucCaption(conc, time), MrtCaption(time)}) {
+                m_momentCaptions[0]->setText(caption);
+                captionWidth = std::max(captionWidth, m_momentCaptions[0]->sizeHint().width());
+            }
+        }
+    }
+    m_momentCaptions[0]->setMinimumWidth(captionWidth);
 
     auto* methods = new QGridLayout;
     methods->addWidget(optP[0], 0, 0);
@@ -160,6 +192,7 @@ void frmCALPK::Form_Load()
         const QSignalBlocker quiet(cboP[i]);
         cboP[i]->setCurrentIndex(startUnits[i]);
     }
+    ShowMomentUnits();
     for (int i = 0; i < 9; ++i) {
         const QSignalBlocker quiet(txtP[i]);
         ResetTextBox(txtP[i], Qt::AlignRight);
@@ -174,6 +207,14 @@ void frmCALPK::Form_Load()
     else
         optP[0]->setChecked(true);
     PlaceBesideMainWindow(9000, 8120);
+}
+
+void frmCALPK::ShowMomentUnits()
+{
+    const int conc = cboP[0]->currentIndex();
+    const int time = cboP[1]->currentIndex();
+    m_momentCaptions[0]->setText(AucCaption(conc, time));
+    m_momentCaptions[1]->setText(MrtCaption(time));
 }
 
 void frmCALPK::optP_Click(int method)

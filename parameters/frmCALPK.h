@@ -55,8 +55,11 @@ private:
     // Every box text, unit and the method, so that OK can tell whether they changed.
     QStringList InputState() const;
     void ShowResults();
+    // The captions of AUC and MRT with the units they are read in, from the unit lists.
+    void ShowMomentUnits();
 
     int m_method = kPkExponentialModel;
-    PkCalcResult m_result;           // of the last Calculate; all 0 until one succeeds
-    QStringList m_calculatedInputs;  // InputState() of the last successful Calculate
+    PkCalcResult m_result;                      // of the last Calculate; all 0 until one succeeds
+    QStringList m_calculatedInputs;             // InputState() of the last successful Calculate
+    std::array<QLabel*, 2> m_momentCaptions{};  // of AUC and MRT: lblP(7), lblP(8)
 };

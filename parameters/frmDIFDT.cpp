@@ -36,13 +36,13 @@ QStringList frmDIFDT::EntryTexts(int position) const
 {
     const DiffusivityEntry& e = EntryAt(position);
     const QChar point = DecimalSeparator();
-    return {e.Drug,    e.Medium,  FormatLocaleDouble(e.Diffusivity, u"0.0##E+0#", point),
+    return {e.Drug,    e.Medium,  FormatGeneralDouble(e.Diffusivity, point),
             QString(), QString(), FormatGeneralDouble(e.MolecularWeight, point)};
 }
 
 bool frmDIFDT::InputEntry(int position)
 {
-    // The coefficient as the file holds it, not the shorter text shown.
+    // The coefficient as the file holds it, not the text shown.
     const double diffusivity = EntryAt(position).Diffusivity;
     switch (Model().ModelChoice.ModelType) {
     case 2:

@@ -76,7 +76,7 @@ frmESPP2::frmESPP2(QWidget* parent) : AidWindow(QStringLiteral("frmESPP2"), pare
     for (int i = 0; i < 6; ++i) {
         txtE[i] = NewInputBox(MainForm::ElementName(QStringLiteral("txtE"), i), 1300);
         lblE[i] = NewCaption(MainForm::ElementName(QStringLiteral("lblE"), i), QLatin1String(kInputCaptions[i]));
-        connect(txtE[i], &QLineEdit::textChanged, this, &frmESPP2::UpdateEstimateButtons);
+        connect(txtE[i], &QLineEdit::textChanged, this, &frmESPP2::Box_Change);
     }
     auto* rows = new QVBoxLayout;
     for (int r = 0; r < 4; ++r) {
@@ -88,7 +88,7 @@ frmESPP2::frmESPP2(QWidget* parent) : AidWindow(QStringLiteral("frmESPP2"), pare
         chkP[r] = new QCheckBox(QStringLiteral("Apply"));
         chkP[r]->setObjectName(MainForm::ElementName(QStringLiteral("chkP"), r));
         connect(cmdCalcP[r], &QPushButton::clicked, this, [this, r] { cmdCalcP_Click(r); });
-        connect(txtP[r], &QLineEdit::textChanged, this, &frmESPP2::UpdateEstimateButtons);
+        connect(txtP[r], &QLineEdit::textChanged, this, &frmESPP2::Box_Change);
         connect(chkP[r], &QCheckBox::toggled, this, &frmESPP2::chkP_Click);
 
         auto* inputs = new QGridLayout;
@@ -177,10 +177,86 @@ void frmESPP2::Form_Load()
     for (int i = 0; i < 6; ++i)
         txtE[i]->setText(InputText(inputs[i]));
     const double estimates[4] = {e.Dsc, e.Dvs, e.Kscvs, e.Cs};
+    m_calculated = {};
     for (int r = 0; r < 4; ++r)
         txtP[r]->setText(ExponentText(estimates[r]));
     UpdateEstimateButtons();
     PlaceBesideMainWindow(11760, 7800);
+}
+
+std::vector<std::pair<const QLineEdit*, const QLabel*>> frmESPP2::RowInputs(int row) const
+{
+    std::vector<std::pair<const QLineEdit*, const QLabel*>> boxes;
+    const auto input = [&](int i) { boxes.emplace_back(txtE[std::size_t(i)], lblE[std::size_t(i)]); };
+    const auto estimate = [&](int r) { boxes.emplace_back(txtP[std::size_t(r)], lblP[std::size_t(r)]); };
+    switch (row) {
+    case 0:
+        input(0);
+        break;
+    case 1:
+        input(1);
+        estimate(0);
+        break;
+    case 2:
+        input(2);
+        break;
+    default:
+        estimate(0);
+        if (TwoLayers()) {
+            estimate(1);
+            estimate(2);
+        }
+        input(3);
+        if (TwoLayers())
+            input(4);
+        input(5);
+        break;
+    }
+    return boxes;
+}
+
+std::vector<double> frmESPP2::RowInputValues(int row) const
+{
+    std::vector<double> values;
+    for (const auto& input : RowInputs(row))
+        values.push_back(ReadTextBoxDouble(input.first));
+    return values;
+}
+
+void frmESPP2::DropStaleEstimates()
+{
+    double* fields[4] = {&Model().EstimationData.Dsc, &Model().EstimationData.Dvs, &Model().EstimationData.Kscvs,
+                         &Model().EstimationData.Cs};
+    // An emptied row changes a box that a later row may read, so the rows are gone through
+    // again until none is dropped; each row is dropped at most once.
+    bool dropped = true;
+    while (dropped) {
+        dropped = false;
+        for (std::size_t r = 0; r < m_calculated.size(); ++r) {
+            if (!m_calculated[r])
+                continue;
+            if (txtP[r]->text() != m_calculated[r]->Text) {
+                m_calculated[r].reset();
+                continue;
+            }
+            if (RowInputValues(int(r)) == m_calculated[r]->Inputs)
+                continue;
+            m_calculated[r].reset();
+            *fields[r] = 0;
+            {
+                const QSignalBlocker quiet(txtP[r]);
+                txtP[r]->clear();
+            }
+            chkP[r]->setChecked(false);
+            dropped = true;
+        }
+    }
+}
+
+void frmESPP2::Box_Change()
+{
+    DropStaleEstimates();
+    UpdateEstimateButtons();
 }
 
 void frmESPP2::UpdateEstimateButtons()
@@ -193,37 +269,12 @@ void frmESPP2::UpdateEstimateButtons()
 
     // Each estimate waits for the inputs of its equation; Dvs and Ksc/vs exist for two layers only.
     std::vector<AidButton> buttons;
-    const auto wants = [](AidButton& button, const QLineEdit* box, const QLabel* caption) {
-        if (!(ReadTextBoxDouble(box) > 0))
-            button.Needs.append(CaptionAsName(caption->text()) + QStringLiteral(" > 0"));
-    };
-    const auto input = [&](AidButton& button, int i) { wants(button, txtE[std::size_t(i)], lblE[std::size_t(i)]); };
-    const auto estimate = [&](AidButton& button, int r) { wants(button, txtP[std::size_t(r)], lblP[std::size_t(r)]); };
     for (int r = 0; r < 4; ++r) {
         const bool used = TwoLayers() || r == 0 || r == 3;
         AidButton calculate{CaptionAsName(cmdCalcP[std::size_t(r)]->text()), {}};
-        switch (r) {
-        case 0:
-            input(calculate, 0);
-            break;
-        case 1:
-            input(calculate, 1);
-            estimate(calculate, 0);
-            break;
-        case 2:
-            input(calculate, 2);
-            break;
-        default:
-            estimate(calculate, 0);
-            if (TwoLayers()) {
-                estimate(calculate, 1);
-                estimate(calculate, 2);
-            }
-            input(calculate, 3);
-            if (TwoLayers())
-                input(calculate, 4);
-            input(calculate, 5);
-            break;
+        for (const auto& [box, caption] : RowInputs(r)) {
+            if (!(ReadTextBoxDouble(box) > 0))
+                calculate.Needs.append(CaptionAsName(caption->text()) + QStringLiteral(" > 0"));
         }
         cmdCalcP[std::size_t(r)]->setEnabled(used && calculate.Needs.isEmpty());
         if (used)
@@ -246,67 +297,66 @@ void frmESPP2::cmdCalcP_Click(int index)
 {
     if (index < 0 || index > 3 || !cmdCalcP[index]->isEnabled())
         return;
-    EstimationDataRecord& e = Model().EstimationData;
     const auto box = [this](int i) { return ReadTextBoxDouble(txtE[std::size_t(i)]); };
     const auto result = [this](int r) { return ReadTextBoxDouble(txtP[std::size_t(r)]); };
     double estimate = 0;
     switch (index) {
     case 0:
-        e.MolecularWeight = box(0);
-        estimate = PredictDsc(e.MolecularWeight);
+        estimate = PredictDsc(box(0));
         break;
     case 1:
-        e.DiffusivityRatio = box(1);
-        estimate = PredictDvs(e.DiffusivityRatio, result(0));
+        estimate = PredictDvs(box(1), result(0));
         break;
     case 2:
-        e.PartitionOW = box(2);
-        estimate = PredictKscvs(e.PartitionOW);
+        estimate = PredictKscvs(box(2));
         break;
     default:
-        e.ThicknessSC = box(3);
-        e.FluxForCs = box(5);
-        if (TwoLayers()) {
-            e.ThicknessWhole = box(4);
-            estimate = PredictCsTwoLayer(e.ThicknessSC, e.ThicknessWhole, e.FluxForCs, result(0), result(1), result(2));
-        } else {
-            estimate = PredictCsOneLayer(e.ThicknessSC, e.FluxForCs, result(0));
-        }
+        estimate = TwoLayers() ? PredictCsTwoLayer(box(3), box(4), box(5), result(0), result(1), result(2))
+                               : PredictCsOneLayer(box(3), box(5), result(0));
         break;
     }
     const std::optional<double> usable = UsableEstimate(estimate);
     if (!usable) {
         // An overflow, an underflow to 0 or a negative Cs (whole skin not thicker than its
-        // stratum corneum) is no estimate. The previous one stays in its box but belongs to
-        // other inputs than those shown, so the row is no longer applied.
-        chkP[index]->setChecked(false);
+        // stratum corneum) is no estimate: nothing is stored, and the row keeps what it showed,
+        // which was not calculated from these inputs (that would have gone with their change).
         ShowAidMessage(this, QStringLiteral("%1 cannot be estimated from these values: the result is not a "
                                             "finite number above 0. Check the input values.")
                                  .arg(QString::fromLatin1(kResultCaptions[index]).section(QLatin1Char(' '), 0, 0)));
         return;
     }
-    // The values a later Calculate reads are the ones its boxes show, typed or computed.
+    // The case keeps the inputs of the estimate and the values a later Calculate reads: the
+    // ones the boxes show, typed or computed.
+    EstimationDataRecord& e = Model().EstimationData;
     switch (index) {
     case 0:
+        e.MolecularWeight = box(0);
         e.Dsc = *usable;
         break;
     case 1:
+        e.DiffusivityRatio = box(1);
         e.Dsc = result(0);
         e.Dvs = *usable;
         break;
     case 2:
+        e.PartitionOW = box(2);
         e.Kscvs = *usable;
         break;
     default:
+        e.ThicknessSC = box(3);
+        e.FluxForCs = box(5);
         e.Dsc = result(0);
         if (TwoLayers()) {
+            e.ThicknessWhole = box(4);
             e.Dvs = result(1);
             e.Kscvs = result(2);
         }
         e.Cs = *usable;
         break;
     }
-    txtP[index]->setText(ExponentText(*usable));
+    const QString text = ExponentText(*usable);
+    m_calculated[std::size_t(index)] = Calculated{text, RowInputValues(index)};
+    txtP[index]->setText(text);
     chkP[index]->setChecked(true);
     UpdateEstimateButtons();
 }

@@ -6,6 +6,9 @@
 #include <QPixmap>
 
 #include <array>
+#include <optional>
+#include <utility>
+#include <vector>
 
 class QCheckBox;
 class QGroupBox;
@@ -17,7 +20,9 @@ class QPushButton;
 
 // @brief "Parameters Estimation from Predictive Model": Dsc from the molecular weight, Dvs
 // from Dsc and a ratio, Ksc/vs from Ko/w and Cs from a flux, each by its own Calculate. OK
-// applies the ticked rows with the values their result boxes show.
+// applies the ticked rows with the values their result boxes show. An estimate goes (its box
+// emptied, its row unticked, its field 0) as soon as a box it was calculated from shows
+// another value, so that OK never applies it beside inputs it was not made from.
 class frmESPP2 : public AidWindow {
     Q_OBJECT
 public:
@@ -39,6 +44,9 @@ public:
 
     void cmdCalcP_Click(int index);
     void chkP_Click();
+    // Change of any input or result box: drops the estimates calculated from a value the
+    // boxes no longer show, then UpdateEstimateButtons.
+    void Box_Change();
     void cmdOK_Click();
     void cmdCancel_Click();
     // The Calculate buttons and OK from the boxes: each is off while an input of its equation
@@ -47,10 +55,26 @@ public:
     void UpdateEstimateButtons();
 
 private:
+    // @brief An estimate as Calculate wrote it: the text of its result box and what the
+    // boxes of its equation read then.
+    struct Calculated {
+        QString Text;
+        std::vector<double> Inputs;
+    };
+
     void Form_Load();
     bool TwoLayers() const;
+    // The boxes the equation of row `row` reads, with their captions, in the order the line
+    // under the rows names them.
+    std::vector<std::pair<const QLineEdit*, const QLabel*>> RowInputs(int row) const;
+    std::vector<double> RowInputValues(int row) const;
+    // Empties every row whose calculated estimate was made from a value its boxes no longer
+    // show, and so on down the rows that read an emptied one; a result typed over is the
+    // user's value and stays.
+    void DropStaleEstimates();
 
     qint16 m_skinModel = 0;
+    std::array<std::optional<Calculated>, 4> m_calculated;  // rows showing what Calculate gave
 };
 
 // The picture of the predictive model's formulas, black on a transparent ground.

@@ -45,8 +45,9 @@ QStringList frmPKPDT::EntryTexts(int position) const
 {
     const PkDataEntry& e = EntryAt(position);
     QStringList texts = {e.Drug, e.Subject, e.Administration};
+    // Each value with the digits the file gives it, however small or large.
     for (double value : Parameters(e))
-        texts.append(FormatLocaleDouble(value, kFmtFixed5, DecimalSeparator()));
+        texts.append(FormatGeneralDouble(value, DecimalSeparator()));
     return texts;
 }
 

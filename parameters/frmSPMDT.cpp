@@ -44,7 +44,7 @@ QStringList frmSPMDT::EntryTexts(int position) const
     return {e.Drug,
             e.Skin,
             e.FormulationInfo,
-            FormatLocaleDouble(e.Dsc, kFmtExponent, point),
+            FormatGeneralDouble(e.Dsc, point),
             GivenValueText(e.Dvs, point),
             GivenValueText(e.Kscvs, point),
             GivenValueText(e.Cs, point),
@@ -58,13 +58,15 @@ bool frmSPMDT::InputEntry(int position)
 {
     const SkinPermeationEntry& e = EntryAt(position);
     AidValues values;
-    if (Model().ModelChoice.SkinLayers == 0) {
+    const qint16 layers = Model().ModelChoice.SkinLayers;
+    const bool diffusion = layers == 0 || layers == 1;
+    if (layers == 0) {
         values.Boxes.emplace_back(QStringLiteral("txt3P(0)"), e.Dsc);
         if (e.Dvs > 0)
             values.Boxes.emplace_back(QStringLiteral("txt3P(1)"), e.Dvs);
         if (e.Kscvs > 0)
             values.Boxes.emplace_back(QStringLiteral("txt3P(2)"), e.Kscvs);
-    } else if (Model().ModelChoice.SkinLayers == 1) {
+    } else if (layers == 1) {
         values.Boxes.emplace_back(QStringLiteral("txt3P(3)"), e.Dsc);
     }
     if (e.Cs > 0) {
@@ -72,5 +74,11 @@ bool frmSPMDT::InputEntry(int position)
         values.Units.emplace_back(QStringLiteral("cbo3P(0)"), 2);
         values.Boxes.emplace_back(QStringLiteral("txt3P(4)"), e.Cs);
     }
-    return HandAidValues(this, values);
+    if (!HandAidValues(this, values))
+        return false;
+    // The diffusion parameters on page 3 now come from the reference data, from neither
+    // estimation, so the parameter list names no estimation's data as their source.
+    if (diffusion)
+        Model().ParameterSource = 0;
+    return true;
 }

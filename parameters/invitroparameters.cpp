@@ -46,21 +46,13 @@ InVitroSource DataPageSource(MainForm* main, qint16 skinModel)
     return source;
 }
 
-}  // namespace
-
-bool CalculateInVitroParameters(qint16 skinModel)
+// Reads the inputs from `source` into the case and estimates; false, after telling why, when
+// they are refused or the estimation fails.
+bool EstimateFrom(const InVitroSource& source, qint16 skinModel)
 {
     ModelState& m = Model();
-    InVitroSource source;
-    if (m.DataType == 0 && OpenAid<frmESPP1>() != nullptr)
-        source = DialogSource(OpenAid<frmESPP1>(), skinModel);
-    else if (m.DataType == 1 && MainWindow() != nullptr)
-        source = DataPageSource(MainWindow(), skinModel);
-    const int count = InVitroInputCount(skinModel);
-    if (count == 0 || source.boxes.size() != count || source.boxes.contains(nullptr))
-        return false;
-
     // Every box is read before any is tested, so the fields hold what the boxes show.
+    const int count = InVitroInputCount(skinModel);
     InVitroInputs inputs{};
     for (int i = 0; i < count; ++i)
         inputs[std::size_t(i)] = ReadTextBoxDouble(source.boxes[i]);
@@ -86,5 +78,29 @@ bool CalculateInVitroParameters(qint16 skinModel)
     }
     if (!estimated)
         ShowAidMessage(source.form, message);
+    return estimated;
+}
+
+}  // namespace
+
+bool CalculateInVitroParameters(qint16 skinModel)
+{
+    ModelState& m = Model();
+    InVitroSource source;
+    if (m.DataType == 0 && OpenAid<frmESPP1>() != nullptr)
+        source = DialogSource(OpenAid<frmESPP1>(), skinModel);
+    else if (m.DataType == 1 && MainWindow() != nullptr)
+        source = DataPageSource(MainWindow(), skinModel);
+    const int count = InVitroInputCount(skinModel);
+    if (count == 0 || source.boxes.size() != count || source.boxes.contains(nullptr))
+        return false;
+
+    const EstimationDataRecord before = m.EstimationData;
+    const bool estimated = EstimateFrom(source, skinModel);
+    // The dialog's inputs reach the case with the estimates made from them, never alone: the
+    // parameter list names the data of the estimates in use. The data pages keep what their
+    // boxes show.
+    if (!estimated && m.DataType == 0)
+        m.EstimationData = before;
     return estimated;
 }

@@ -3,6 +3,7 @@
 #include "units.h"
 
 #include <cmath>
+#include <cstddef>
 #include <initializer_list>
 #include <utility>
 
@@ -26,6 +27,14 @@ bool Physical(const PkCalcResult& r)
             return false;
     }
     return r.V1 > 0 && r.K10 > 0;
+}
+
+const char* const kConcUnitNames[] = {"mg/mL", "mcg/mL", "ng/mL", "pg/mL"};
+const char* const kTimeUnitNames[] = {"h", "min", "s"};
+
+template <std::size_t N> QString UnitName(const char* const (&names)[N], int index)
+{
+    return index >= 0 && std::size_t(index) < N ? QLatin1String(names[index]) : QString();
 }
 
 const QString kNoModel = QStringLiteral("These coefficients and exponents give no compartment model with "
@@ -102,6 +111,22 @@ std::vector<PkInput> PkCalcMissingInputs(const PkCalcInputs& in)
 }
 
 bool PkCalcInputsReady(const PkCalcInputs& in) { return PkCalcMissingInputs(in).empty(); }
+
+QString PkConcUnitText(int concUnit)
+{
+    return QLatin1Char('[') + UnitName(kConcUnitNames, concUnit) + QLatin1Char(']');
+}
+
+QString PkTimeUnitText(int timeUnit)
+{
+    return QLatin1Char('[') + UnitName(kTimeUnitNames, timeUnit) + QLatin1Char(']');
+}
+
+QString PkAucUnitText(int concUnit, int timeUnit)
+{
+    return QStringLiteral("[(") + UnitName(kConcUnitNames, concUnit) + QStringLiteral(")*")
+           + UnitName(kTimeUnitNames, timeUnit) + QLatin1Char(']');
+}
 
 PkCalcResult CalculatePkParameters(const PkCalcInputs& in)
 {

@@ -35,6 +35,13 @@ struct PkCalcResult {
     double K10 = 0, K12 = 0, K21 = 0, K13 = 0, K31 = 0;
 };
 
+// Unit texts of the calculator's lists: the concentration ("[ng/mL]"), by index as
+// PkCalcInputs::concUnit, and the time ("[h]"), by index as PkCalcInputs::timeUnit.
+QString PkConcUnitText(int concUnit);
+QString PkTimeUnitText(int timeUnit);
+// The unit moment analysis reads AUC in, concentration times time: "[(ng/mL)*h]".
+QString PkAucUnitText(int concUnit, int timeUnit);
+
 // Factor from the calculator's concentration unit (0 mg/mL .. 3 pg/mL) to mcg/mL, or from
 // its dose unit (0 mg, 1 mcg) to mcg: 1000^(1 - index).
 double PkUnitToMicrograms(int index);

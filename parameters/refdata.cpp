@@ -388,7 +388,7 @@ ReferenceLookup LookUpReference(const QString& path, qint16 number)
 
 QString GivenValueText(double value, QChar decimalSeparator)
 {
-    return value > 0 ? FormatLocaleDouble(value, kFmtExponent, decimalSeparator) : QStringLiteral("*****");
+    return value > 0 ? FormatGeneralDouble(value, decimalSeparator) : QStringLiteral("*****");
 }
 
 QString PartitionText(const QString& partitionOW)

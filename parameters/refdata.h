@@ -127,7 +127,8 @@ ReferenceLookup LookUpReference(const QString& path, qint16 number);
 
 // --- Texts the browsers show ---
 
-// A value of "skpmdat" in "0.00000E+00" when above 0, else "*****".
+// A value of "skpmdat" with the digits the file gives it (general number text) when above 0,
+// else "*****".
 QString GivenValueText(double value, QChar decimalSeparator);
 // Ko/w as written when its leading number is above 0, else "*****".
 QString PartitionText(const QString& partitionOW);

@@ -48,7 +48,7 @@ TEST(CompartmentFitReport, WorkedExampleLineForLine)
 {
     const ModelState s = StateOf({1, 1, 1, {12.5, 0.25}, 0.0123, -10.5, {8000, 0, 0, 0.00006944}});
     const QStringList report = CompartmentFitReport(s, u'.');
-    ExpectLines(report, {"+++ Curve Fitting is Completed +++", "Cp(t)=C0*exp(-K10*t)", "", "C0 [mcg/mL] = 12.50000",
+    ExpectLines(report, {"+++ Curve Fitting is Completed +++", "Cp(t)=C0*exp(-K10*t)", "", "C0 [mcg/mL] = 12.5000",
                          "K10 [1/h] = 2.50000E-01", "Cp(t)=1.25000E+01*exp(-2.50000E-01*t)", "", "SS = 1.23000E-02",
                          "AIC = -1.05000E+01", "", "V1 [mL] = 8.00000E+03", "K10 [1/s] = 6.94400E-05"});
     // The graph's note carries the same equation.
@@ -76,7 +76,7 @@ TEST(CompartmentFitReport, EveryOtherModelLineForLine)
           1.5e-3,
           -40.25,
           {1000.0 / 15, 1000.0 / 15 * k12 / 1.4, 0, k10 / 3600, k12 / 3600, 1.4 / 3600}},
-         {head, "Cp(t)=A*exp(-alpha*t)+B*exp(-beta*t)", "", "A [mcg/mL] = 10.00000", "alpha [1/h] = 2.00000E-01",
+         {head, "Cp(t)=A*exp(-alpha*t)+B*exp(-beta*t)", "", "A [mcg/mL] = 10.0000", "alpha [1/h] = 2.00000E-01",
           "B [mcg/mL] = 5.00000", "beta [1/h] = 2.00000E+00",
           "Cp(t)=1.00000E+01*exp(-2.00000E-01*t)+5.00000E+00*exp(-2.00000E+00*t)", "", "SS = 1.50000E-03",
           "AIC = -4.02500E+01", "", "V1 [mL] = 6.66667E+01", "V2 [mL] = 2.44898E+01", "K10 [1/s] = 7.93651E-05",
@@ -107,10 +107,9 @@ TEST(CompartmentFitReport, EveryOtherModelLineForLine)
           "K31 [1/s] = 5.00000E-05"}},
         {"infusion, one compartment",
          {2, 1, 1, {20, 0.3}, 0.5, 1, {500, 0, 0, 0.3 / 3600}},
-         {head, "Cp(t)=A*{1-exp(-K10*T)}*exp{-K10*(t-T)} after infusion (T: infusion time)", "",
-          "A [mcg/mL] = 20.00000", "K10 [1/h] = 3.00000E-01",
-          "Cp(t)=2.00000E+01*{1-exp(-3.00000E-01*T)}*exp{-3.00000E-01*(t-T)}", "", "SS = 5.00000E-01",
-          "AIC = 1.00000E+00", "", "V1 [mL] = 5.00000E+02", "K10 [1/s] = 8.33333E-05"}},
+         {head, "Cp(t)=A*{1-exp(-K10*T)}*exp{-K10*(t-T)} after infusion (T: infusion time)", "", "A [mcg/mL] = 20.0000",
+          "K10 [1/h] = 3.00000E-01", "Cp(t)=2.00000E+01*{1-exp(-3.00000E-01*T)}*exp{-3.00000E-01*(t-T)}", "",
+          "SS = 5.00000E-01", "AIC = 1.00000E+00", "", "V1 [mL] = 5.00000E+02", "K10 [1/s] = 8.33333E-05"}},
         {"infusion, two compartments",
          {2, 2, 1, {4, 1.5, 2, 0.1}, 0.25, -3, {100, 200, 0, 1e-4, 2e-4, 3e-4}},
          {head, "Cp(t)=A*exp{-alpha*(t-T)}+B*exp{-beta*(t-T)} after infusion (T: infusion time)", "",
@@ -145,12 +144,12 @@ TEST(CompartmentFitReport, EveryOtherModelLineForLine)
           "K31 [1/s] = 5.00000E-03"}},
         {"oral, one compartment: A is the equation's F D / V1 ka / (ka - K10), 8 / 0.8",
          {3, 1, 1, {8, 0.2, 1}, 0.04, -20, {1000, 0, 0, 0.2 / 3600, 0, 0, 0, 0, 1.0 / 3600}},
-         {head, "Cp(t)=A*{exp(-K10*t)-exp(-Ka*t)}", "", "A [mcg/mL] = 10.00000", "K10 [1/h] = 2.00000E-01",
+         {head, "Cp(t)=A*{exp(-K10*t)-exp(-Ka*t)}", "", "A [mcg/mL] = 10.0000", "K10 [1/h] = 2.00000E-01",
           "Ka [1/h] = 1.00000E+00", "Cp(t)=1.00000E+01*{exp(-2.00000E-01*t)-exp(-1.00000E+00*t)}", "",
           "SS = 4.00000E-02", "AIC = -2.00000E+01", "", "V1 [mL] = 1.00000E+03", "K10 [1/s] = 5.55556E-05"}},
         {"oral, two compartments: C and Ka first, a leading minus",
          {3, 2, 1, {12.3, 2, 8, 0.8, 4.3, 0.1}, 0.02, -25, {50, 60, 0, 1e-4, 2e-4, 3e-4}},
-         {head, "Cp(t)=-C*exp(-Ka*t)+A*exp(-alpha*t)+B*exp(-beta*t)", "", "C [mcg/mL] = 12.30000",
+         {head, "Cp(t)=-C*exp(-Ka*t)+A*exp(-alpha*t)+B*exp(-beta*t)", "", "C [mcg/mL] = 12.3000",
           "Ka [1/h] = 2.00000E+00", "A [mcg/mL] = 8.00000", "alpha [1/h] = 8.00000E-01", "B [mcg/mL] = 4.30000",
           "beta [1/h] = 1.00000E-01",
           "Cp(t)=-1.23000E+01*exp(-2.00000E+00*t)+8.00000E+00*exp(-8.00000E-01*t)+4.30000E+00*exp(-1.00000E-01*t)", "",
@@ -161,7 +160,7 @@ TEST(CompartmentFitReport, EveryOtherModelLineForLine)
          {head,
           "Cp(t)=-D*exp(-Ka*t)+A*exp(-alpha*t)+B*exp(-beta*t)+C*exp(-gamma*t)",
           "",
-          "D [mcg/mL] = 15.00000",
+          "D [mcg/mL] = 15.0000",
           "Ka [1/h] = 3.00000E+00",
           "A [mcg/mL] = 9.00000",
           "alpha [1/h] = 1.00000E+00",
@@ -247,6 +246,27 @@ TEST(CompartmentFitReport, OralOneCompartmentLinesGiveTheFittedCurve)
 
 // Ka equal to K10 gives the curve no A {exp(-K10 t) - exp(-Ka t)} form: the report says so and
 // prints no infinite coefficient; the graph's note carries the same words.
+// A fitted concentration holds the six significant digits the engine hands back, and shows
+// those, however small or large, as the rates beside it do.
+TEST(CompartmentFitReport, ConcentrationsShowTheDigitsTheFitHolds)
+{
+    struct Row {
+        double c0;  // mcg/mL
+        qint16 unit;
+        const char* line;
+    };
+    const Row rows[] = {
+        {418.70479, 1, "C0 [mcg/mL] = 418.705"},  {418.705, 1, "C0 [mcg/mL] = 418.705"},
+        {3.2e-9, 1, "C0 [mcg/mL] = 3.20000E-09"}, {1.23456e-7, 2, "C0 [ng/mL] = 0.000123456"},
+        {2468.13, 0, "C0 [mg/mL] = 2.46813"},     {1234567, 1, "C0 [mcg/mL] = 1.23457E+06"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.line);
+        const QStringList report = CompartmentFitReport(StateOf({1, 1, r.unit, {r.c0, 0.25}, 0, 0, {}}), u'.');
+        EXPECT_EQ(report.value(3), QLatin1String(r.line));
+    }
+}
+
 TEST(CompartmentFitReport, OralOneCompartmentWithKaEqualToK10IsUndefined)
 {
     const ModelState s = StateOf({3, 1, 1, {8, 0.5, 0.5}, 0.01, -5, {1000, 0, 0, 0.5 / 3600}});
@@ -265,7 +285,7 @@ TEST(CompartmentFitReport, CommaLocaleAndStatesWithoutAModel)
 {
     ModelState s = StateOf({1, 1, 1, {12.5, 0.25}, 0.0123, -10.5, {8000, 0, 0, 0.00006944}});
     const QStringList comma = CompartmentFitReport(s, u',');
-    EXPECT_EQ(comma.value(3), "C0 [mcg/mL] = 12,50000");
+    EXPECT_EQ(comma.value(3), "C0 [mcg/mL] = 12,5000");
     EXPECT_EQ(comma.value(5), "Cp(t)=1,25000E+01*exp(-2,50000E-01*t)");
     EXPECT_EQ(comma.value(7), "SS = 1,23000E-02");
     s.PkRoute = 0;

@@ -106,6 +106,8 @@ const GeneralRow kGeneralRows[] = {
     {1.5e-7, u',', u"1,5E-07"},
     {123456789012345.0, u'.', u"123456789012345"},
     {123456789012345678.0, u'.', u"1.23456789012346E+17"},
+    {1e-300, u'.', u"1E-300"},
+    {1e300, u'.', u"1E+300"},
 };
 
 TEST(FormatGeneralDouble, ShortestTextUpToFifteenDigits)
@@ -114,6 +116,40 @@ TEST(FormatGeneralDouble, ShortestTextUpToFifteenDigits)
         SCOPED_TRACE(r.value);
         EXPECT_EQ(FormatGeneralDouble(r.value, QChar(r.separator)), QString::fromUtf16(r.text));
     }
+}
+
+struct SignificantRow {
+    double value;
+    int digits;
+    char16_t separator;
+    const char16_t* text;
+};
+
+// Worked by hand: the value rounded to its digits, each shown, in fixed form while the
+// integer part holds no more digits than that.
+const SignificantRow kSignificantRows[] = {
+    {418.70479, 6, u'.', u"418.705"},  // rounded, not 418.70500
+    {418.705, 6, u',', u"418,705"},
+    {12.5, 6, u'.', u"12.5000"},  // the zeros a six-digit value holds
+    {-0.00123456789, 6, u'.', u"-0.00123457"},
+    {0.0001, 6, u'.', u"0.000100000"},
+    {0.000099999949, 6, u'.', u"9.99999E-05"},
+    {999999.6, 6, u'.', u"1.00000E+06"},  // the carry reaches the seventh digit
+    {123456.4, 6, u'.', u"123456"},
+    {1e-300, 6, u'.', u"1.00000E-300"},
+    {1e300, 6, u'.', u"1.00000E+300"},
+    {0.0, 6, u'.', u"0.00000"},
+    {2.5, 1, u'.', u"3"},
+    {0.1 + 0.2, 17, u'.', u"0.30000000000000004"},
+};
+
+TEST(FormatSignificantDouble, ShowsTheDigitsTheValueHoldsAndNoMore)
+{
+    for (const SignificantRow& r : kSignificantRows) {
+        SCOPED_TRACE(std::to_string(r.digits) + " digits of " + std::to_string(r.value));
+        EXPECT_EQ(FormatSignificantDouble(r.value, r.digits, QChar(r.separator)), QString::fromUtf16(r.text));
+    }
+    EXPECT_EQ(FormatSignificantDouble(std::numeric_limits<double>::infinity(), 6, u'.'), "Inf");
 }
 
 struct ParseRow {

@@ -111,9 +111,11 @@ TEST_F(PkCalculatorDialog, SaysWhatCalculateAndOkWaitFor)
          unreadable("A", "1e999") + unreadable("B", "-1e999") + unreadable("α", "abc")
              + QStringLiteral("Calculate needs: A > 0; α > 0. ") + okNeeds},
         // The moments' boxes are read now, the exponential ones no longer.
-        {[d] { d->optP[1]->setChecked(true); }, QStringLiteral("Calculate needs: AUC > 0; MRT > 0. ") + okNeeds},
+        {[d] { d->optP[1]->setChecked(true); },
+         QStringLiteral("Calculate needs: AUC [(ng/mL)*h] > 0; MRT [h] > 0. ") + okNeeds},
         {[d] { d->txtP[7]->setText(QStringLiteral("1e999")); },
-         unreadable("AUC", "1e999") + QStringLiteral("Calculate needs: AUC > 0; MRT > 0. ") + okNeeds},
+         unreadable("AUC [(ng/mL)*h]", "1e999") + QStringLiteral("Calculate needs: AUC [(ng/mL)*h] > 0; MRT [h] > 0. ")
+             + okNeeds},
         {[d] { d->optP[0]->setChecked(true); }, unreadable("A", "1e999") + unreadable("B", "-1e999")
                                                     + unreadable("α", "abc")
                                                     + QStringLiteral("Calculate needs: A > 0; α > 0. ") + okNeeds},
@@ -147,6 +149,46 @@ TEST_F(PkCalculatorDialog, SaysWhatCalculateAndOkWaitFor)
     d->cmdOK_Click();
     EXPECT_EQ(OpenAid<frmCALPK>(), d);
     EXPECT_EQ(Text(QStringLiteral("txt4P(0)")), pageV1);
+}
+
+// AUC and MRT are read in the units of the lists, which their captions name, and so does the
+// line that says what Calculate waits for.
+TEST_F(PkCalculatorDialog, TheMomentCaptionsNameTheirUnits)
+{
+    frmCALPK* d = Open();
+    d->optP[1]->setChecked(true);
+    auto* auc = Child<QLabel>(d, QStringLiteral("lblP(7)"));
+    auto* mrt = Child<QLabel>(d, QStringLiteral("lblP(8)"));
+    auto* line = Child<QLabel>(d, QStringLiteral("lblWanted"));
+    ASSERT_TRUE(auc != nullptr && mrt != nullptr && line != nullptr);
+    struct Row {
+        int conc;
+        int time;
+        const char* auc;
+        const char* mrt;
+    };
+    const Row rows[] = {
+        {2, 0, "AUC [(ng/mL)*h]:", "MRT [h]:"},  // the units at opening
+        {0, 0, "AUC [(mg/mL)*h]:", "MRT [h]:"},
+        {1, 1, "AUC [(mcg/mL)*min]:", "MRT [min]:"},
+        {3, 2, "AUC [(pg/mL)*s]:", "MRT [s]:"},
+    };
+    QTemporaryDir fallback;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.auc);
+        d->cboP[0]->setCurrentIndex(r.conc);
+        d->cboP[1]->setCurrentIndex(r.time);
+        EXPECT_EQ(auc->text(), QLatin1String(r.auc));
+        EXPECT_EQ(mrt->text(), QLatin1String(r.mrt));
+        const QString aucName = QString::fromLatin1(r.auc).chopped(1);
+        const QString mrtName = QString::fromLatin1(r.mrt).chopped(1);
+        EXPECT_TRUE(line->text().contains(aucName + QStringLiteral(" > 0; ") + mrtName + QStringLiteral(" > 0")))
+            << line->text().toStdString();
+        EXPECT_TRUE(layoutcheck::LayoutProblems(d).isEmpty())
+            << layoutcheck::LayoutProblems(d).join(u'\n').toStdString();
+    }
+    EXPECT_TRUE(
+        d->grab().save(QDir(layoutcheck::ShotFolder(fallback)).filePath(QStringLiteral("pk_moment_units.png"))));
 }
 
 TEST_F(PkCalculatorDialog, MomentAnalysisSwitchesTheInputGroups)

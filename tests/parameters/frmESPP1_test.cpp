@@ -168,7 +168,9 @@ TEST_F(InVitroCalculator, OkOnlyForTheInputsOfASuccessfulCalculate)
     EXPECT_FALSE(dialog->cmdOK->isEnabled());
     dialog->txtV[7]->setText(QStringLiteral("3.6"));
     EXPECT_TRUE(dialog->cmdOK->isEnabled());
-    // A refused input: warned, results cleared, OK off, page 3 untouched by OK.
+    // A refused input: warned, results cleared, OK off, page 3 untouched by OK, and the case
+    // keeps the inputs of its estimates.
+    const EstimationDataRecord estimated = Model().EstimationData;
     dialog->txtV[7]->setText(QStringLiteral("0"));
     EXPECT_FALSE(dialog->cmdCalc->isEnabled());
     {
@@ -179,6 +181,7 @@ TEST_F(InVitroCalculator, OkOnlyForTheInputsOfASuccessfulCalculate)
                   QStringLiteral("Steady-State Flux Across Skin [mcg/cm2/h]: Enter the valid value (> 0)."));
     }
     EXPECT_TRUE(dialog->lblP[4]->text().isEmpty());
+    EXPECT_EQ(Model().EstimationData, estimated);
     dialog->txtV[7]->setText(QStringLiteral("3.6"));
     EXPECT_FALSE(dialog->cmdOK->isEnabled());
     const QString before = Text(QStringLiteral("txt3P(3)"));

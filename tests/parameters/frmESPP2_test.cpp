@@ -3,11 +3,21 @@
 #include "AidFixture.h"
 #include "LayoutCheck.h"
 
+#include "ControlUtils.h"
 #include "frmESPP2.h"
+#include "frmSPMDT.h"
+#include "numberformat.h"
+#include "parameterlist.h"
+#include "reportline.h"
+#include "resulttables.h"
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QListWidget>
 #include <QPlainTextEdit>
+#include <QTest>
+
+#include <set>
 
 namespace {
 
@@ -18,7 +28,136 @@ protected:
         ToParameterStep(0, skinLayers);
         return OpenWith<frmESPP2>(QStringLiteral("cmd3P(1)"));
     }
+    // Types `text` over the whole text of `box`, key by key as the user does, or pastes it.
+    static void Retype(QLineEdit* box, const QString& text, bool paste = false)
+    {
+        box->selectAll();
+        if (paste)
+            box->insert(text);
+        else
+            QTest::keyClicks(box, text);
+        ASSERT_EQ(box->text(), text);
+    }
+    // The input-parameter list of the case, label and value line by line.
+    static std::vector<std::pair<QString, QString>> ParameterList()
+    {
+        ParameterListModel& grid = ResultTables().ParameterList;
+        grid.Clear();
+        qint16 row = 0;
+        WriteParameterList(kReportToGrid, row, Model());
+        std::vector<std::pair<QString, QString>> lines;
+        for (int r = 1; r < grid.GridRows(); ++r)
+            lines.emplace_back(grid.TextMatrix(r, 0), grid.TextMatrix(r, 1));
+        return lines;
+    }
+    static QString ListValue(const QString& label)
+    {
+        for (const auto& [listed, value] : ParameterList())
+            if (listed == label)
+                return value;
+        return QStringLiteral("(not listed)");
+    }
 };
+
+// The page box each row's OK writes (the one-layer D box for row 0 of one layer).
+QString PageBoxOf(int row, int skinLayers)
+{
+    const char* boxes[4] = {skinLayers == 0 ? "txt3P(0)" : "txt3P(3)", "txt3P(1)", "txt3P(2)", "txt3P(4)"};
+    return QLatin1String(boxes[row]);
+}
+
+// A box retyped after the estimates were calculated drops every estimate made from its old
+// value, and the rows made from those in turn: their boxes empty, their rows unticked, their
+// fields 0. OK then brings no estimate beside inputs it was not made from to page 3, which
+// keeps what it had; the others arrive. The same value pasted over a box drops nothing.
+TEST_F(PredictiveEstimation, ARetypedInputDropsWhatWasCalculatedFromIt)
+{
+    struct Row {
+        int layers;
+        const char* box;
+        const char* typed;
+        std::set<int> dropped;
+        bool paste = false;
+    };
+    const Row rows[] = {
+        {1, "txtP(0)", "3e-10", {3}},                                     // Dsc, with Cs made from the one before
+        {1, "txtE(3)", "0.003", {3}},                                     // h
+        {1, "txtE(5)", "2", {3}},                                         // J
+        {1, "txtE(0)", "300", {0, 3}},                                    // MW: Dsc, and Cs from that Dsc
+        {0, "txtP(0)", "3e-10", {1, 3}},    {0, "txtP(1)", "5e-8", {3}},  // Dvs
+        {0, "txtP(2)", "2", {3}},                                         // Ksc/vs
+        {0, "txtE(3)", "0.003", {3}},       {0, "txtE(4)", "0.05", {3}},  // H
+        {0, "txtE(5)", "2", {3}},           {0, "txtE(0)", "300", {0, 1, 3}}, {0, "txtE(1)", "500", {1, 3}},  // rD
+        {0, "txtE(2)", "50", {2, 3}},                                                                         // Ko/w
+        {0, "txtE(3)", "0.0020", {}, true},  // the same h
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::string(r.box) + " in " + std::to_string(r.layers));
+        frmESPP2* d = Open(r.layers);
+        ASSERT_NE(d, nullptr);
+        QStringList pageBefore;
+        for (int row = 0; row < 4; ++row)
+            pageBefore.append(Text(PageBoxOf(row, r.layers)));
+        const int unitBefore = Unit(QStringLiteral("cbo3P(0)"));
+        const char* inputs[6] = {"250", "1000", "100", "0.002", "0.04", "1.5"};
+        for (int i = 0; i < 6; ++i)
+            d->txtE[std::size_t(i)]->setText(QLatin1String(inputs[i]));
+        const std::vector<int> calculated = r.layers == 0 ? std::vector<int>{0, 1, 2, 3} : std::vector<int>{0, 3};
+        for (int row : calculated) {
+            ASSERT_TRUE(d->cmdCalcP[std::size_t(row)]->isEnabled()) << row;
+            d->cmdCalcP[std::size_t(row)]->click();
+        }
+        Retype(Child<QLineEdit>(d, QLatin1String(r.box)), QLatin1String(r.typed), r.paste);
+
+        const double fields[4] = {Model().EstimationData.Dsc, Model().EstimationData.Dvs, Model().EstimationData.Kscvs,
+                                  Model().EstimationData.Cs};
+        QStringList applied;
+        for (int row : calculated) {
+            SCOPED_TRACE(row);
+            const bool dropped = r.dropped.count(row) != 0;
+            EXPECT_EQ(d->txtP[std::size_t(row)]->text().isEmpty(), dropped);
+            EXPECT_EQ(d->chkP[std::size_t(row)]->isChecked(), !dropped);
+            EXPECT_EQ(fields[row] == 0, dropped);
+            applied.append(FormatLocaleDouble(ReadTextBoxDouble(d->txtP[std::size_t(row)]), kFmtExponent, u'.'));
+        }
+        ASSERT_TRUE(d->cmdOK->isEnabled());
+        d->cmdOK->click();
+        for (std::size_t k = 0; k < calculated.size(); ++k) {
+            const int row = calculated[k];
+            SCOPED_TRACE(row);
+            const bool dropped = r.dropped.count(row) != 0;
+            EXPECT_EQ(Text(PageBoxOf(row, r.layers)), dropped ? pageBefore[row] : applied[qsizetype(k)]);
+        }
+        EXPECT_EQ(Unit(QStringLiteral("cbo3P(0)")), r.dropped.count(3) != 0 ? unitBefore : 2);
+        Form().cmdBack_Click();
+    }
+}
+
+// The case of one layer: D retyped after Cs was calculated. Cs calculated again from the D
+// typed gives page 3 the steady flux typed, J = Cs D / h (per s, times 3600 per h). The
+// picture goes to PERMSIM_SHOT_DIR, else a temporary folder.
+TEST_F(PredictiveEstimation, CsCalculatedAgainFromARetypedDscGivesTheFluxTyped)
+{
+    frmESPP2* d = Open(1);
+    d->txtE[0]->setText(QStringLiteral("250"));
+    d->cmdCalcP[0]->click();
+    EXPECT_EQ(d->txtP[0]->text(), QStringLiteral("5.52912E-11"));
+    d->txtE[3]->setText(QStringLiteral("0.002"));
+    d->txtE[5]->setText(QStringLiteral("1.5"));
+    d->cmdCalcP[3]->click();
+    EXPECT_EQ(d->txtP[3]->text(), QStringLiteral("1.50717E+04"));
+    Retype(d->txtP[0], QStringLiteral("3e-10"));
+    EXPECT_TRUE(d->txtP[3]->text().isEmpty());
+    QTemporaryDir fallback;
+    EXPECT_TRUE(d->grab().save(QDir(layoutcheck::ShotFolder(fallback)).filePath("predictive_retyped_dsc.png")));
+    ASSERT_TRUE(d->cmdCalcP[3]->isEnabled());
+    d->cmdCalcP[3]->click();
+    d->cmdOK->click();
+    const SkinParamsRecord& skin = Model().SkinParams;
+    EXPECT_EQ(skin.Dsc, 3e-10);
+    ASSERT_EQ(skin.SurfaceConcUnit, 2);  // mcg/mL
+    EXPECT_NEAR(skin.SurfaceConc * skin.Dsc / 0.002 * 3600, 1.5, 1.5 * 5e-6);
+}
 
 TEST_F(PredictiveEstimation, RowsComputeTheModelAndOkWritesPageThree)
 {
@@ -96,13 +235,13 @@ TEST_F(PredictiveEstimation, GatesAndRefusedResults)
     EXPECT_TRUE(d->cmdOK->isEnabled());
     // A molecular weight far below 1 overflows: told, and the previous estimate stays.
     d->txtE[0]->setText(QStringLiteral("1E-120"));
-    const double before = Model().EstimationData.Dsc;
+    const EstimationDataRecord before = Model().EstimationData;
     MessageAnswerer answer(QMessageBox::Ok);
     d->cmdCalcP[0]->click();
     ASSERT_EQ(answer.Texts().size(), 1);
     EXPECT_TRUE(answer.Texts()[0].startsWith(QStringLiteral("Dsc cannot be estimated")));
     EXPECT_EQ(d->txtP[0]->text(), QStringLiteral("0.00000E+00"));
-    EXPECT_EQ(Model().EstimationData.Dsc, before);
+    EXPECT_EQ(Model().EstimationData, before);  // not even the refused input
     EXPECT_FALSE(d->chkP[0]->isChecked());
 }
 
@@ -126,14 +265,17 @@ TEST_F(PredictiveEstimation, TheBoxThatStopsOkIsNamed)
         d->cmdCalcP[std::size_t(row)]->click();
     ASSERT_TRUE(d->cmdCalcP[3]->isEnabled());
     EXPECT_FALSE(line->isVisibleTo(d));
+    // The Dvs made from the Dsc before goes with it.
     d->txtP[0]->setText(QStringLiteral("1e999"));
+    EXPECT_TRUE(d->txtP[1]->text().isEmpty());
     EXPECT_FALSE(d->cmdOK->isEnabled());
     EXPECT_FALSE(d->cmdCalcP[1]->isEnabled());
     EXPECT_FALSE(d->cmdCalcP[3]->isEnabled());
     EXPECT_TRUE(line->isVisibleTo(d));
     EXPECT_EQ(line->toolTip(), QStringLiteral("Dsc [cm2/s]: \"1e999\" is not a number this box can hold. "
                                               "Calculate Dvs >> needs: Dsc [cm2/s] > 0. "
-                                              "Calculate Cs >> needs: Dsc [cm2/s] > 0. OK needs: Dsc [cm2/s] > 0"));
+                                              "Calculate Cs >> needs: Dsc [cm2/s] > 0; Dvs [cm2/s] > 0. "
+                                              "OK needs: Dsc [cm2/s] > 0"));
     QTemporaryDir fallback;
     EXPECT_TRUE(d->grab().save(QDir(layoutcheck::ShotFolder(fallback)).filePath("predictive_named_box.png")));
     // An unticked row holds OK no more; its box is still named, and the buttons that read it
@@ -142,8 +284,10 @@ TEST_F(PredictiveEstimation, TheBoxThatStopsOkIsNamed)
     EXPECT_TRUE(d->cmdOK->isEnabled());
     EXPECT_EQ(line->toolTip(), QStringLiteral("Dsc [cm2/s]: \"1e999\" is not a number this box can hold. "
                                               "Calculate Dvs >> needs: Dsc [cm2/s] > 0. "
-                                              "Calculate Cs >> needs: Dsc [cm2/s] > 0"));
+                                              "Calculate Cs >> needs: Dsc [cm2/s] > 0; Dvs [cm2/s] > 0"));
     d->txtP[0]->setText(QStringLiteral("3.10773E-11"));
+    EXPECT_EQ(line->toolTip(), QStringLiteral("Calculate Cs >> needs: Dvs [cm2/s] > 0"));
+    d->cmdCalcP[1]->click();
     EXPECT_FALSE(line->isVisibleTo(d));
 }
 
@@ -182,30 +326,70 @@ TEST_F(PredictiveEstimation, AGreyedCalculateButtonSaysWhatItWaitsFor)
     }
 }
 
-// A recalculation that is refused unticks its row: the result shown belongs to the inputs
-// before, and OK does not apply it.
-TEST_F(PredictiveEstimation, ARefusedRecalculationIsNotApplied)
+// A refused Calculate stores nothing: the case keeps the inputs of the estimates it has. A
+// typed molecular weight has already dropped the Dsc made from the one before, and the Dvs
+// made from that Dsc, so OK brings neither to page 3.
+TEST_F(PredictiveEstimation, ARefusedCalculateStoresNothing)
 {
-    const QString before = Text(QStringLiteral("txt3P(0)"));
+    const QString before[2] = {Text(QStringLiteral("txt3P(0)")), Text(QStringLiteral("txt3P(1)"))};
     frmESPP2* d = Open(0);
     d->txtE[0]->setText(QStringLiteral("300"));
     d->txtE[1]->setText(QStringLiteral("1000"));
     d->cmdCalcP[0]->click();
     d->cmdCalcP[1]->click();
-    ASSERT_TRUE(d->chkP[0]->isChecked());
-    d->txtE[0]->setText(QStringLiteral("1E-120"));
+    const EstimationDataRecord calculated = Model().EstimationData;
+    Retype(d->txtE[0], QStringLiteral("1E-120"));
+    for (int row : {0, 1}) {
+        EXPECT_TRUE(d->txtP[std::size_t(row)]->text().isEmpty()) << row;
+        EXPECT_FALSE(d->chkP[std::size_t(row)]->isChecked()) << row;
+    }
     {
         MessageAnswerer answer(QMessageBox::Ok);
         d->cmdCalcP[0]->click();
         EXPECT_EQ(answer.Texts().size(), 1);
     }
-    EXPECT_EQ(d->txtP[0]->text(), QStringLiteral("3.10773E-11"));
-    EXPECT_FALSE(d->chkP[0]->isChecked());
-    EXPECT_TRUE(d->chkP[1]->isChecked());
+    EXPECT_EQ(Model().EstimationData.MolecularWeight, 300);
+    EXPECT_EQ(Model().EstimationData.DiffusivityRatio, calculated.DiffusivityRatio);
+    EXPECT_TRUE(d->txtP[0]->text().isEmpty());
     ASSERT_TRUE(d->cmdOK->isEnabled());
     d->cmdOK->click();
-    EXPECT_EQ(Text(QStringLiteral("txt3P(0)")), before);
-    EXPECT_EQ(Text(QStringLiteral("txt3P(1)")), QStringLiteral("3.10773E-08"));
+    EXPECT_EQ(Text(QStringLiteral("txt3P(0)")), before[0]);
+    EXPECT_EQ(Text(QStringLiteral("txt3P(1)")), before[1]);
+}
+
+// The parameter list names the drug properties as the source of page 3 while the values there
+// came from them: not the molecular weight of a refused Calculate, and no estimation at all once
+// the reference data gave the diffusion parameters.
+TEST_F(PredictiveEstimation, TheParameterListNamesWhereThePageValuesCameFrom)
+{
+    const QString head = QStringLiteral("+++ Drug Properties & In Vitro Data +++");
+    frmESPP2* d = Open(0);
+    d->txtE[0]->setText(QStringLiteral("250"));
+    d->cmdCalcP[0]->click();
+    d->cmdOK->click();
+    EXPECT_EQ(ListValue(head), QString());
+    EXPECT_EQ(ListValue(QStringLiteral("Molecular Weight")), QStringLiteral("250"));
+
+    d = OpenWith<frmESPP2>(QStringLiteral("cmd3P(1)"));
+    ASSERT_NE(d, nullptr);
+    Retype(d->txtE[0], QStringLiteral("1E-120"));
+    {
+        MessageAnswerer answer(QMessageBox::Ok);
+        d->cmdCalcP[0]->click();
+        EXPECT_EQ(answer.Texts().size(), 1);
+    }
+    d->cmdCancel->click();
+    EXPECT_EQ(ListValue(QStringLiteral("Molecular Weight")), QStringLiteral("250"));
+
+    Click(QStringLiteral("cmd3P(3)"));
+    auto* browser = OpenAid<frmSPMDT>();
+    ASSERT_NE(browser, nullptr);
+    browser->List()->setCurrentRow(0);
+    browser->cmdOK->click();
+    EXPECT_EQ(OpenAid<frmSPMDT>(), nullptr);
+    EXPECT_EQ(Model().SkinParams.Dsc, ReadTextBoxDouble(Ctl<QLineEdit>(QStringLiteral("txt3P(0)"))));
+    EXPECT_EQ(ListValue(head), QStringLiteral("(not listed)"));
+    EXPECT_EQ(ListValue(QStringLiteral("Molecular Weight")), QStringLiteral("(not listed)"));
 }
 
 TEST_F(PredictiveEstimation, OneLayerNeedsOnlyDscThicknessAndFlux)

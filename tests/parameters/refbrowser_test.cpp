@@ -14,6 +14,9 @@
 #include <QListWidget>
 #include <QTemporaryDir>
 
+#include <utility>
+#include <vector>
+
 namespace {
 
 class ReferenceBrowsers : public AidWindowTest {
@@ -209,15 +212,15 @@ TEST_F(ReferenceBrowsers, BoxesShowTheFileAsSpecified)
 
     RefBrowser* diffusivity = Open("cmd1P(0)");
     ASSERT_NE(diffusivity, nullptr);
-    EXPECT_EQ(diffusivity->BoxText(2), QStringLiteral("1.235E-7"));
+    EXPECT_EQ(diffusivity->BoxText(2), QStringLiteral("1.23456E-07"));
     diffusivity->List()->setCurrentRow(1);
-    EXPECT_EQ(diffusivity->BoxText(2), QStringLiteral("4.5E-8"));
+    EXPECT_EQ(diffusivity->BoxText(2), QStringLiteral("4.5E-08"));
     diffusivity->cmdCancel->click();
 
     RefBrowser* kinetics = Open("cmd4P(2)");
     ASSERT_NE(kinetics, nullptr);
-    EXPECT_EQ(kinetics->BoxText(3), QStringLiteral("1.00000"));
-    EXPECT_EQ(kinetics->BoxText(7), QStringLiteral("0.01667"));
+    EXPECT_EQ(kinetics->BoxText(3), QStringLiteral("1"));
+    EXPECT_EQ(kinetics->BoxText(7), QStringLiteral("0.0166667"));
 }
 
 TEST_F(ReferenceBrowsers, WizardButtonsComeBackAsValidationAllows)
@@ -327,6 +330,45 @@ TEST_F(ReferenceBrowsers, AFileInTheWrongFormIsToldAndOffersNoValueItCouldNotRea
             EXPECT_EQ(Text(QStringLiteral("txt4P(1)")), QStringLiteral("1.00000E+01"));
         }
         EXPECT_TRUE(OpenAidWindows().isEmpty());
+    }
+}
+
+// Every value shows the digits its file gives it, however small or large, and no more. The
+// pictures go to PERMSIM_SHOT_DIR, else a temporary folder.
+TEST_F(ReferenceBrowsers, EveryValueShowsTheDigitsOfItsFile)
+{
+    ToParameterStep(1, 0);
+    WriteSample("diffdat.psdb", "1,\"Drug\"\r\n300,\"Medium\",1.23456789E-7\r\n1\r\n");
+    WriteSample("skpmdat.psdb", "1,\"Drug\"\r\n300,\"100\"\r\nSkin\r\nGel\r\n1.2345678E-10,1e-300,1e300,2400\r\n1\r\n");
+    WriteSample("bdpkdat.psdb", "1,\"Drug\"\r\nS\r\nB\r\n1e-300,1e300,2.5,0.0166667,1.23456789E-7,0,0,0\r\n1\r\n");
+    WriteSample("dataref.psdb", "1\r\nThe reference\r\nThe note\r\n");
+    QTemporaryDir shots;
+    struct Row {
+        const char* button;
+        std::vector<std::pair<int, const char*>> boxes;
+    };
+    const Row rows[] = {
+        {"cmd1P(0)", {{2, "1.23456789E-07"}}},
+        {"cmd3P(3)", {{3, "1.2345678E-10"}, {4, "1E-300"}, {5, "1E+300"}, {6, "2400"}}},
+        {"cmd4P(2)",
+         {{3, "1E-300"},
+          {4, "1E+300"},
+          {5, "2.5"},
+          {6, "0.0166667"},
+          {7, "1.23456789E-07"},
+          {8, "0"},
+          {9, "0"},
+          {10, "0"}}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.button);
+        RefBrowser* browser = Open(r.button);
+        ASSERT_NE(browser, nullptr);
+        for (const auto& [box, text] : r.boxes)
+            EXPECT_EQ(browser->BoxText(box), QLatin1String(text)) << box;
+        EXPECT_TRUE(browser->grab().save(
+            QDir(layoutcheck::ShotFolder(shots)).filePath(QStringLiteral("digits_%1.png").arg(r.button))));
+        browser->cmdCancel->click();
     }
 }
 

@@ -215,7 +215,8 @@ TEST(ReferenceFiles, TextsOfTheBrowsers)
 {
     EXPECT_EQ(GivenValueText(4.62963e-9, u'.'), QStringLiteral("4.62963E-09"));
     EXPECT_EQ(GivenValueText(0, u'.'), QStringLiteral("*****"));
-    EXPECT_EQ(GivenValueText(2400, u','), QStringLiteral("2,40000E+03"));
+    EXPECT_EQ(GivenValueText(2400, u','), QStringLiteral("2400"));
+    EXPECT_EQ(GivenValueText(1.2345678e-300, u','), QStringLiteral("1,2345678E-300"));
     EXPECT_EQ(PartitionText(QStringLiteral("100")), QStringLiteral("100"));
     EXPECT_EQ(PartitionText(QStringLiteral("3.2 (pH 7)")), QStringLiteral("3.2 (pH 7)"));
     EXPECT_EQ(PartitionText(QStringLiteral("*")), QStringLiteral("*****"));
