@@ -1,7 +1,7 @@
 #include "regularfile.h"
 
-#include "tempfolder.h"
 #include "fileatpath.h"
+#include "tempfolder.h"
 
 #include <QFileInfo>
 

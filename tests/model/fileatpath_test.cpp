@@ -128,9 +128,11 @@ TEST(SaveFileBytesNoFollow, AFailedStepLeavesWhatLayThere)
         QStringList names;  // left in the folder
     } rows[] = {
         {"a folder that is gone", dir.filePath("gone/permsim.ini"), [] { return true; }, RLIM_INFINITY, {}},
-        {"a write that the file system refuses", path, [&] { return WriteFile(path, earlier); }, 100,
-         {"permsim.ini"}},
-        {"a folder at the path", path, [&] { return QDir(dir.path()).mkpath("permsim.ini/inner"); }, RLIM_INFINITY,
+        {"a write that the file system refuses", path, [&] { return WriteFile(path, earlier); }, 100, {"permsim.ini"}},
+        {"a folder at the path",
+         path,
+         [&] { return QDir(dir.path()).mkpath("permsim.ini/inner"); },
+         RLIM_INFINITY,
          {"permsim.ini"}},
     };
     for (const auto& r : rows) {
@@ -152,6 +154,7 @@ TEST(SaveFileBytesNoFollow, AFailedStepLeavesWhatLayThere)
             EXPECT_EQ(ReadFile(path), earlier);
     }
 }
+
 // Only a regular file of at most the size asked for is read, without following a link and without
 // waiting on a pipe.
 TEST(ReadFileAtPath, ReadsOnlyASmallRegularFileWhereItLies)
