@@ -1,5 +1,6 @@
 #include "InstanceLock.h"
 
+#include "fileatpath.h"
 #include "textfile.h"
 
 #include <QByteArray>
@@ -90,49 +91,31 @@ bool SameFileAt(const QByteArray& name, const struct stat& info)
     return ::lstat(name.constData(), &now) == 0 && now.st_dev == info.st_dev && now.st_ino == info.st_ino;
 }
 
-// Looks at the lock file `name`. Only a regular file of a lock's size is opened, without following
-// a link and without waiting, and what is read is checked to be the file looked at: a pipe put
+// Looks at the lock file `name` without following a link or waiting (ReadFileAtPath): a pipe put
 // there would make an open for reading wait for a writer, and a huge file would be read for long.
 LockView ViewLock(const QByteArray& name)
 {
     LockView view;
-    if (::lstat(name.constData(), &view.info) != 0) {
-        view.kind = errno == ENOENT ? LockView::Kind::Gone : LockView::Kind::Unreadable;
+    const FileAtPath at = ReadFileAtPath(QFile::decodeName(name), InstanceLock::kMaxLockBytes);
+    view.info = at.info;
+    switch (at.kind) {
+    case FileAtPath::Kind::Gone:
+        view.kind = LockView::Kind::Gone;
         return view;
-    }
-    if (!S_ISREG(view.info.st_mode) || view.info.st_size > InstanceLock::kMaxLockBytes) {
-        view.kind = LockView::Kind::NotALock;
-        return view;
-    }
-    const int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
-        view.kind = errno == ENOENT || errno == ELOOP ? LockView::Kind::Changed : LockView::Kind::Unreadable;
-        return view;
-    }
-    struct stat opened {};
-    if (::fstat(fd, &opened) != 0 || opened.st_dev != view.info.st_dev || opened.st_ino != view.info.st_ino) {
-        ::close(fd);
+    case FileAtPath::Kind::Changed:
         view.kind = LockView::Kind::Changed;
         return view;
-    }
-    QByteArray bytes(InstanceLock::kMaxLockBytes + 1, Qt::Uninitialized);
-    qsizetype got = 0;
-    while (got < bytes.size()) {
-        const ssize_t read = ::read(fd, bytes.data() + got, std::size_t(bytes.size() - got));
-        if (read < 0 && errno == EINTR)
-            continue;
-        if (read <= 0)
-            break;
-        got += read;
-    }
-    ::close(fd);
-    if (got > InstanceLock::kMaxLockBytes) {  // it grew since it was looked at
+    case FileAtPath::Kind::NotSmallFile:
         view.kind = LockView::Kind::NotALock;
         return view;
+    case FileAtPath::Kind::Unreadable:
+        view.kind = LockView::Kind::Unreadable;
+        return view;
+    case FileAtPath::Kind::Read:
+        break;
     }
-    bytes.truncate(got);
     // The lines of QLockFile: process number, program, computer, then machine and boot where given.
-    const QList<QByteArray> lines = bytes.split('\n');
+    const QList<QByteArray> lines = at.bytes.split('\n');
     bool ok = false;
     view.pid = lines.value(0).toLongLong(&ok);
     view.kind = ok && view.pid > 0 ? LockView::Kind::Readable : LockView::Kind::Unreadable;

@@ -53,7 +53,7 @@ bool frmTITLE::Form_Load()
         move(screen->availableGeometry().center() - rect().center());
     tmrShow->start();
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    if (InitializeApplication(Model()))
+    if (InitializeApplication(Model(), &m_settingsUnread))
         return true;
     tmrShow->stop();
     QApplication::restoreOverrideCursor();
@@ -84,6 +84,11 @@ void frmTITLE::tmrShow_Timer()
     mainWindow->Form_Load();
     mainWindow->show();
     QApplication::restoreOverrideCursor();
+    if (!m_settingsUnread.isEmpty()) {
+        QMessageBox told(QMessageBox::Warning, QStringLiteral("PERM-SIM"), m_settingsUnread, QMessageBox::Ok);
+        told.setObjectName(QStringLiteral("msgSettingsUnread"));
+        told.exec();
+    }
     close();
     deleteLater();
 }

@@ -31,6 +31,9 @@ protected:
 
 private:
     void tmrShow_Timer();
+
+    // Why the settings file was not read, told once the main window is up; empty when it was.
+    QString m_settingsUnread;
 };
 
 // The title window while it exists, else null.

@@ -2,6 +2,7 @@
 
 #include "modelfile.h"
 #include "simulationsection.h"
+#include "tempfolder.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -29,10 +30,13 @@ struct FileStamp {
 
 qint64 Nanoseconds(const timespec& t) { return qint64(t.tv_sec) * 1000000000 + t.tv_nsec; }
 
+// The stamp of a working file is that of the file in the folder the start made: once another
+// user replaced the folder, the file is no longer known, and a reading refuses it.
 std::optional<FileStamp> StampOf(const QString& path)
 {
+    const QString through = TempFolderFilePath(path);
     struct stat info {};
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISREG(info.st_mode))
+    if (through.isEmpty() || ::stat(QFile::encodeName(through).constData(), &info) != 0 || !S_ISREG(info.st_mode))
         return std::nullopt;
     return FileStamp{info.st_dev, info.st_ino, info.st_size, Nanoseconds(info.st_mtim), Nanoseconds(info.st_ctim)};
 }

@@ -1,5 +1,8 @@
 #include "regularfile.h"
 
+#include "fileatpath.h"
+#include "tempfolder.h"
+
 #include <QFileInfo>
 
 #include <algorithm>
@@ -16,27 +19,20 @@ namespace {
 
 QString NameOf(const QString& path) { return QFileInfo(path).fileName(); }
 
-QString KindOf(mode_t mode)
-{
-    if (S_ISDIR(mode))
-        return QStringLiteral("a folder");
-    if (S_ISCHR(mode) || S_ISBLK(mode))
-        return QStringLiteral("a device");
-    if (S_ISFIFO(mode))
-        return QStringLiteral("a pipe");
-    if (S_ISSOCK(mode))
-        return QStringLiteral("a socket");
-    return QStringLiteral("no regular file");
-}
-
 }  // namespace
 
 FileResult OpenRegularFile(QFile& file, const QString& path, qint64 maxBytes)
 {
     file.close();
+    // A working file is read through the temporary folder the start made, never through what
+    // another user put in its place.
+    QString why;
+    const QString through = TempFolderFilePath(path, &why);
+    if (through.isEmpty())
+        return FileResult::Failure(QStringLiteral("\"%1\" could not be opened: %2").arg(NameOf(path), why));
     // Non-blocking, so that opening a pipe does not wait for a writer; the flag is cleared
     // once the file is known to be a regular one.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int fd = ::open(QFile::encodeName(through).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return FileResult::Failure(QStringLiteral("\"%1\" could not be opened: %2")
                                        .arg(NameOf(path), QString::fromLocal8Bit(std::strerror(errno))));
@@ -45,7 +41,7 @@ FileResult OpenRegularFile(QFile& file, const QString& path, qint64 maxBytes)
         const mode_t mode = status.st_mode;
         ::close(fd);
         return FileResult::Failure(
-            QStringLiteral("\"%1\" is %2, not a file PERM-SIM can read").arg(NameOf(path), KindOf(mode)));
+            QStringLiteral("\"%1\" is %2, not a file PERM-SIM can read").arg(NameOf(path), FileKindName(mode)));
     }
     if (status.st_size > maxBytes) {
         ::close(fd);

@@ -14,8 +14,10 @@
 
 /// Opens `path` (a link is followed) for reading into `file` when it is a regular file of at
 /// most `maxBytes`. The kind of file is checked on the opened file itself and the open never
-/// waits (a pipe without writer is refused at once). Failure: the file is missing or cannot be
-/// opened, is no regular file, or is larger than `maxBytes`; `file` is then closed.
+/// waits (a pipe without writer is refused at once). A file of the temporary folder is opened
+/// through the folder the start made (TempFolderFilePath). Failure: the file is missing or cannot
+/// be opened, is no regular file, or is larger than `maxBytes`, or the temporary folder was
+/// replaced; `file` is then closed.
 FileResult OpenRegularFile(QFile& file, const QString& path, qint64 maxBytes);
 
 /// Reads the whole regular file `path` of at most `maxBytes`. Never more than `maxBytes` + 1

@@ -33,7 +33,7 @@ void SetProgramPrinterPaper(PrinterPage paper)
 
 }  // namespace
 
-bool InitializeApplication(ModelState& state)
+bool InitializeApplication(ModelState& state, QString* settingsUnread)
 {
     state.SettingsFilePath = state.AppFolder + kSettingsFileName;
     LoadDisplayResources(state);
@@ -47,10 +47,15 @@ bool InitializeApplication(ModelState& state)
     state.StartupPaperSize = startup.PaperSize;
     state.StartupOrientation = startup.Orientation;
 
-    // A settings file that cannot be read leaves the defaults, as a missing one does.
-    QString ignored;
-    ReadCalcOptionsSettings(state, ignored);
-    ReadLastFolderSetting(state, ignored);
+    // A settings file that cannot be read leaves the defaults, as a missing one does; the user
+    // learns why their settings are not there.
+    QString unread;
+    if (!ReadCalcOptionsSettings(state, unread))
+        unread = QStringLiteral("%1.\n\nPERM-SIM starts with its default settings.").arg(unread);
+    if (settingsUnread)
+        *settingsUnread = unread;
+    QString sameFile;  // told above
+    ReadLastFolderSetting(state, sameFile);
     ApplyCalcOptions(state);
 
     state.TempFolder = state.AppFolder + QStringLiteral("ps6tmp");

@@ -18,7 +18,9 @@ inline constexpr qint16 kOrientationLandscape = 2;
 // Brings `state` from its all-zero start to a usable first case. `state.AppFolder`,
 // `UiCountry` and `DecimalComma` must be set. Returns false when the temporary folder
 // "ps6tmp" could neither be created nor emptied and created again; the program cannot run.
-bool InitializeApplication(ModelState& state);
+// A settings file that was refused or cannot be read leaves the default settings, and
+// `settingsUnread`, when given, receives what the user is to be told of it (else it is emptied).
+bool InitializeApplication(ModelState& state, QString* settingsUnread = nullptr);
 
 // Deletes the temporary folder, closes the graph windows, returns `state` to its all-zero
 // start and puts the program's printer back to the paper noted at start-up. The temporary folder

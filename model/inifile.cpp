@@ -1,7 +1,10 @@
 #include "inifile.h"
 
-#include <QFile>
-#include <QSaveFile>
+#include "fileatpath.h"
+
+#include <QList>
+
+#include <cstring>
 
 namespace {
 
@@ -59,28 +62,45 @@ bool HasLineBreak(QStringView text) { return text.contains(u'\n') || text.contai
 
 }  // namespace
 
-bool IniFile::Load(const QString& path, QString& message)
+IniFile::Loaded IniFile::Load(const QString& path, QString& message)
 {
     m_lines.clear();
     m_byteOrderMark = false;
-    QFile file(path);
-    if (!file.exists())
-        return true;
-    if (!file.open(QIODevice::ReadOnly)) {
-        message = file.errorString();
-        return false;
+    FileAtPath at = ReadFileAtPath(path, kMaxBytes);
+    switch (at.kind) {
+    case FileAtPath::Kind::Gone:
+        return Loaded::Read;
+    case FileAtPath::Kind::Changed:
+        message = QStringLiteral("it was changed while it was being read");
+        return Loaded::Failed;
+    case FileAtPath::Kind::Unreadable:
+        message = QString::fromLocal8Bit(std::strerror(at.error));
+        return Loaded::Failed;
+    case FileAtPath::Kind::NotSmallFile:
+    case FileAtPath::Kind::Read:
+        break;
     }
-    QByteArray content = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        message = file.errorString();
-        return false;
+    // What is no regular file may have been put there by another user: it is not read, and a save
+    // replaces it by name.
+    if (S_ISLNK(at.info.st_mode)) {
+        message = QStringLiteral("it is a link, which PERM-SIM does not follow");
+        return Loaded::Refused;
     }
+    if (!S_ISREG(at.info.st_mode)) {
+        message = QStringLiteral("it is %1, not a settings file").arg(FileKindName(at.info.st_mode));
+        return Loaded::Refused;
+    }
+    if (at.kind == FileAtPath::Kind::NotSmallFile) {
+        message = QStringLiteral("it is too large to be a settings file");
+        return Loaded::Failed;
+    }
+    QByteArray content = std::move(at.bytes);
     if (content.startsWith(kByteOrderMark)) {
         m_byteOrderMark = true;
         content.remove(0, kByteOrderMark.size());
     }
     if (content.isEmpty())
-        return true;
+        return Loaded::Read;
     if (content.endsWith('\n'))
         content.chop(1);
     for (QByteArray line : content.split('\n')) {
@@ -88,7 +108,7 @@ bool IniFile::Load(const QString& path, QString& message)
             line.chop(1);
         m_lines.push_back(line);
     }
-    return true;
+    return Loaded::Read;
 }
 
 std::optional<QString> IniFile::Value(QStringView section, QStringView key) const
@@ -148,24 +168,10 @@ bool IniFile::SetValue(QStringView section, QStringView key, const QString& valu
 
 bool IniFile::Save(const QString& path, QString& message) const
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        message = file.errorString();
-        return false;
-    }
     QByteArray content;
     if (m_byteOrderMark)
         content += kByteOrderMark;
     for (const QByteArray& line : m_lines)
         content += line + "\r\n";
-    if (file.write(content) != content.size()) {
-        message = file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        message = file.errorString();
-        return false;
-    }
-    return true;
+    return SaveFileBytesNoFollow(path, content, &message);
 }

@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringView>
+#include <QtGlobal>
 
 #include <optional>
 #include <vector>
@@ -15,9 +16,22 @@
 /// @brief The lines of one settings file, read, changed key by key and saved whole.
 class IniFile {
 public:
-    /// Reads the file at `path`. A missing file reads as an empty one and is no
-    /// failure. False: the file exists but cannot be read; `message` says why.
-    bool Load(const QString& path, QString& message);
+    /// Bytes a settings file may hold: a few short lines, with ample room.
+    static constexpr qint64 kMaxBytes = 1024 * 1024;
+
+    /// What Load found at its path.
+    enum class Loaded {
+        Read,     // the file, read whole; a missing file reads as an empty one
+        Refused,  // no regular file (a link, a pipe, a folder): not read, it reads as an empty
+                  // file, and a save puts a file in its place
+        Failed,   // a file that could not be read whole: a save would drop its lines
+    };
+
+    /// Reads the file at `path`. The file may lie in a folder that other users may change, so
+    /// only a regular file of at most kMaxBytes is read, without following a
+    /// link and without waiting on what lies there (ReadFileAtPath). `message` says why a file
+    /// was refused or could not be read.
+    Loaded Load(const QString& path, QString& message);
 
     /// The value of `key` in `section`: names compared without regard to letter
     /// case, the first matching section and key taken, blanks around the value
@@ -33,7 +47,8 @@ public:
     bool SetValue(QStringView section, QStringView key, const QString& value);
 
     /// Writes every line, ended by CR LF, to a temporary file beside `path` and
-    /// renames it over `path`, so a failed save leaves the old file whole.
+    /// renames it over `path`, so a failed save leaves the old file whole. Nothing is
+    /// written through a link: one at `path` is replaced (SaveFileBytesNoFollow).
     /// False: the file could not be written; `message` says why.
     bool Save(const QString& path, QString& message) const;
 

@@ -50,23 +50,24 @@ QString SaveFailure(const ModelState& state, const QString& reason)
     return QStringLiteral("The settings file %1 could not be saved: %2").arg(state.SettingsFilePath, reason);
 }
 
-// Loads the file for a change of some keys; a file that exists but cannot be
-// read is not overwritten, since that would drop its other lines.
-// Loads the settings file to read from it; false, with `message` saying why, when the file
-// exists but cannot be read.
+// Loads the settings file to read from it; false, with `message` saying why, when what lies at its
+// path was refused or cannot be read.
 bool LoadForReading(const ModelState& state, IniFile& ini, QString& message)
 {
     QString reason;
-    const bool ok = ini.Load(state.SettingsFilePath, reason);
+    const bool ok = ini.Load(state.SettingsFilePath, reason) == IniFile::Loaded::Read;
     if (!ok)
         message = ReadFailure(state, reason);
     return ok;
 }
 
+// Loads the file for a change of some keys. A settings file that cannot be read is not
+// overwritten, since that would drop its other lines; what was refused (a link, a pipe) holds no
+// settings and is replaced.
 bool LoadForChange(const ModelState& state, IniFile& ini, QString& message)
 {
     QString reason;
-    if (!ini.Load(state.SettingsFilePath, reason)) {
+    if (ini.Load(state.SettingsFilePath, reason) == IniFile::Loaded::Failed) {
         message = SaveFailure(state, reason);
         return false;
     }

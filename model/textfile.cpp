@@ -85,7 +85,10 @@ int WriteAllBytes(int fd, const char* data, std::size_t size)
 
 bool ReadTextFileLines(const QString& path, QStringList& lines, QString* error)
 {
-    QFile file(path);
+    const QString through = TempFolderFilePath(path, error);
+    if (through.isEmpty())
+        return false;
+    QFile file(through);
     if (!file.open(QIODevice::ReadOnly)) {
         if (error)
             *error = file.errorString();

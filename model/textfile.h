@@ -32,6 +32,7 @@ int WriteAllBytes(int fd, const char* data, std::size_t size);
 // such, any other failure as the system words it.
 QString WriteFailureReason(int error);
 
-// Reads the lines of `path` without their line ends. False when the file cannot be opened or
-// read, with the reason in `error` when given.
+// Reads the lines of `path` without their line ends; a file of the temporary folder through the
+// folder the start made (TempFolderFilePath). False when the file cannot be opened or read, or
+// the temporary folder was replaced, with the reason in `error` when given.
 bool ReadTextFileLines(const QString& path, QStringList& lines, QString* error = nullptr);

@@ -4,6 +4,7 @@
 #include "defaults.h"
 #include "modelfile.h"
 #include "numberformat.h"
+#include "tempfolder.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -66,13 +67,13 @@ FileResult WriteRunInput(ModelState& state, const RunSettings& settings, qint64&
     state.OutputInterval = kept.OutputInterval;
     state.MeshCount = kept.MeshCount;
     state.LastTimeIndex = kept.LastTimeIndex;
-    bytesWritten = written.ok ? QFileInfo(state.TempModelFile).size() : 0;
+    bytesWritten = written.ok ? QFileInfo(TempFolderFilePath(state.TempModelFile)).size() : 0;
     return written;
 }
 
 bool EngineAppended(const QString& path, qint64 bytesWritten)
 {
-    const QFileInfo file(path);
+    const QFileInfo file(TempFolderFilePath(path));
     return file.exists() && file.size() > bytesWritten;
 }
 

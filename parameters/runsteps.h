@@ -43,7 +43,8 @@ std::optional<RunSettings> RunSettingsOf(const ModelState& state, QString& messa
 FileResult WriteRunInput(ModelState& state, const RunSettings& settings, qint64& bytesWritten);
 
 /// True when the engine appended to the working model file `path` after WriteRunInput wrote
-/// its `bytesWritten`.
+/// its `bytesWritten`; the file is looked at in the temporary folder the start made, so false
+/// once another folder was put in its place.
 bool EngineAppended(const QString& path, qint64 bytesWritten);
 
 /// Reads the working model file back into `state` after the engine has appended its results:

@@ -203,6 +203,27 @@ TEST_F(ProgramRun, ATemporaryFolderReplacedByALinkIsNeitherWrittenNorRemovedThro
     EXPECT_TRUE(answerer.Texts()[1].contains(QLatin1String("leaves it as it is")));
 }
 
+// A settings file that another user replaced by a link is not read: the program starts with its
+// default settings and, once its main window is up, tells the user why.
+TEST_F(ProgramRun, ASettingsFileReplacedByALinkIsNotReadAndTheUserIsTold)
+{
+    const QString planted = m_folder.filePath(QStringLiteral("elsewhere.ini"));
+    ASSERT_TRUE(WriteFile(planted, "[Calculation]\r\nMesh=2\r\n"));
+    const QString settings = m_folder.filePath(QStringLiteral("permsim.ini"));
+    ASSERT_TRUE(QFile::link(planted, settings));
+    MessageAnswerer answerer(QMessageBox::Ok);
+    StartToMainWindow();
+    EXPECT_EQ(Model().CalcOptions.MeshIndex, 0);
+    EXPECT_EQ(Model().MeshCount, 10);
+    ASSERT_EQ(answerer.Texts().size(), 1) << answerer.Texts().join(u'|').toStdString();
+    const QString& told = answerer.Texts()[0];
+    EXPECT_TRUE(told.contains(settings)) << told.toStdString();
+    EXPECT_TRUE(told.contains(QLatin1String("it is a link, which PERM-SIM does not follow"))) << told.toStdString();
+    EXPECT_TRUE(told.contains(QLatin1String("PERM-SIM starts with its default settings."))) << told.toStdString();
+    if (const QString shot = qEnvironmentVariable("PERMSIM_SHOT_DIR"); !shot.isEmpty())
+        answerer.Pictures()[0].save(QDir(shot).filePath(QStringLiteral("msgSettingsUnread.png")));
+}
+
 TEST_F(ProgramRun, MainWindowKeepsItsMinimumSize)
 {
     StartToMainWindow();

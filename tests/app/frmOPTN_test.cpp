@@ -53,7 +53,7 @@ protected:
     {
         IniFile file;
         QString message;
-        EXPECT_TRUE(file.Load(m_state.SettingsFilePath, message)) << message.toStdString();
+        EXPECT_EQ(file.Load(m_state.SettingsFilePath, message), IniFile::Loaded::Read) << message.toStdString();
         return file;
     }
 

@@ -8,6 +8,8 @@
 #include "regularfile.h"
 #include "textfile.h"
 
+#include "PipeWatchdog.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -19,6 +21,7 @@
 #include <functional>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -147,7 +150,9 @@ TEST(InitializeApplication, ReadsTheSettingsAndMakesTheTemporaryFolder)
     ASSERT_TRUE(WriteFile(root.filePath(QStringLiteral("permsim.ini")),
                           "[Calculation]\r\nInterval=4\r\nMesh=2\r\nError=1\r\nWeight1=1\r\nWeight2=0\r\n"
                           "Weight3=2\r\nFick=1\r\n[File]\r\nPath=/data/cases\r\n"));
-    ASSERT_TRUE(InitializeApplication(state));
+    QString told = QStringLiteral("left from before");
+    ASSERT_TRUE(InitializeApplication(state, &told));
+    EXPECT_EQ(told, QString());
 
     EXPECT_EQ(state.SettingsFilePath, state.AppFolder + QStringLiteral("permsim.ini"));
     EXPECT_EQ(state.CalcOptions.IntervalIndex, 4);
@@ -181,6 +186,50 @@ TEST(InitializeApplication, WithoutSettingsFileTheDefaultsApply)
     EXPECT_EQ(state.OutputInterval, 3600.0);
     EXPECT_EQ(state.MeshCount, 10);
     EXPECT_EQ(state.LastFolder, state.AppFolder + QStringLiteral("samples"));
+}
+
+// What another user may put at the settings file's path in a program folder they may change (a
+// pipe, a link) never holds the start up and is not read: the defaults apply and the user is told.
+TEST(InitializeApplication, ASettingsFileThatIsNotTheUsersIsToldAndNeverWaitedOn)
+{
+    struct Row {
+        const char* what;
+        std::function<bool(const QString& settings, const QString& elsewhere)> make;
+        const char* reason;
+    };
+    const Row rows[] = {
+        {"a pipe",
+         [](const QString& settings, const QString&) {
+             return ::mkfifo(QFile::encodeName(settings).constData(), 0600) == 0;
+         },
+         "it is a pipe"},
+        {"a link",
+         [](const QString& settings, const QString& elsewhere) {
+             return WriteFile(elsewhere, "[Calculation]\r\nMesh=2\r\n[File]\r\nPath=/planted\r\n")
+                    && QFile::link(elsewhere, settings);
+         },
+         "it is a link"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        QTemporaryDir root;
+        ASSERT_TRUE(root.isValid());
+        ModelState state;
+        state.AppFolder = root.path() + u'/';
+        const QString settings = root.filePath(QStringLiteral("permsim.ini"));
+        ASSERT_TRUE(r.make(settings, root.filePath(QStringLiteral("elsewhere.ini"))));
+        testsupport::PipeWatchdog watchdog(settings);
+        QString told;
+        ASSERT_TRUE(InitializeApplication(state, &told));
+        watchdog.Done();
+        EXPECT_FALSE(watchdog.Fired());
+        EXPECT_EQ(state.CalcOptions.MeshIndex, 0);
+        EXPECT_EQ(state.MeshCount, 10);
+        EXPECT_EQ(state.LastFolder, state.AppFolder + QStringLiteral("samples"));
+        EXPECT_TRUE(told.contains(settings)) << told.toStdString();
+        EXPECT_TRUE(told.contains(QLatin1String(r.reason))) << told.toStdString();
+        EXPECT_TRUE(told.contains(QStringLiteral("PERM-SIM starts with its default settings."))) << told.toStdString();
+    }
 }
 
 // Weights outside their lists in a hand-edited settings file become what the Options dialog

@@ -31,7 +31,7 @@ protected:
     {
         IniFile ini;
         QString message;
-        EXPECT_TRUE(ini.Load(Path(), message)) << message.toStdString();
+        EXPECT_EQ(ini.Load(Path(), message), IniFile::Loaded::Read) << message.toStdString();
         return ini;
     }
 
@@ -156,7 +156,7 @@ TEST_F(IniFileTest, UnreadableFileIsReported)
     ASSERT_TRUE(QDir(m_dir.path()).mkdir(QStringLiteral("permsim.ini")));
     IniFile ini;
     QString message;
-    EXPECT_FALSE(ini.Load(Path(), message));
+    EXPECT_EQ(ini.Load(Path(), message), IniFile::Loaded::Refused);
     EXPECT_FALSE(message.isEmpty());
 }
 

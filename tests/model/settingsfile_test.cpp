@@ -3,13 +3,20 @@
 #include "defaults.h"
 #include "modelstate.h"
 
+#include "PipeWatchdog.h"
+
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -207,6 +214,100 @@ TEST_F(SettingsFileTest, UnreadableFileGivesDefaultsAndIsNotOverwritten)
     EXPECT_FALSE(SaveLastFolderSetting(m_state, QStringLiteral("/x"), m_message));
     EXPECT_FALSE(m_message.isEmpty());
     EXPECT_TRUE(QFileInfo(m_state.SettingsFilePath).isDir());
+}
+
+// The program folder may be one that other users may change: what one of them puts at the
+// settings file's path is neither read nor written through, nothing waits on it, and a save puts
+// this user's settings in its place, leaving what a link names as it was.
+TEST_F(SettingsFileTest, ALinkOrAPipeAtItsPathIsNeitherReadNorWrittenThrough)
+{
+    const QString target = m_dir.filePath(QStringLiteral("elsewhere.ini"));
+    const QByteArray targetBytes("[Calculation]\r\nMesh=3\r\n[File]\r\nPath=/planted\r\n");
+    const QByteArray settingsFile = QFile::encodeName(m_state.SettingsFilePath);
+    struct Row {
+        const char* what;
+        std::function<bool()> make;
+        const char* reason;
+    };
+    const Row rows[] = {
+        {"a link to a file of the user's", [&] { return QFile::link(target, m_state.SettingsFilePath); },
+         "it is a link, which PERM-SIM does not follow"},
+        {"a pipe", [&] { return ::mkfifo(settingsFile.constData(), 0600) == 0; }, "it is a pipe"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        QFile::remove(m_state.SettingsFilePath);
+        {
+            QFile planted(target);
+            ASSERT_TRUE(planted.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            planted.write(targetBytes);
+        }
+        ASSERT_TRUE(r.make());
+        const testsupport::PipeWatchdog watchdog(m_state.SettingsFilePath);
+
+        m_state.CalcOptions.MeshIndex = 1;
+        m_message.clear();
+        EXPECT_FALSE(ReadCalcOptionsSettings(m_state, m_message));
+        EXPECT_EQ(m_state.CalcOptions.MeshIndex, 0);
+        EXPECT_TRUE(m_message.contains(m_state.SettingsFilePath)) << m_message.toStdString();
+        EXPECT_TRUE(m_message.contains(QLatin1String(r.reason))) << m_message.toStdString();
+        EXPECT_FALSE(ReadLastFolderSetting(m_state, m_message));
+        EXPECT_EQ(m_state.LastFolder, m_state.AppFolder + "samples");
+
+        m_state.CalcOptions.MeshIndex = 2;
+        ASSERT_TRUE(SaveCalcOptionsSettings(m_state, m_message)) << m_message.toStdString();
+        ASSERT_TRUE(SaveLastFolderSetting(m_state, QStringLiteral("/home/user/data"), m_message))
+            << m_message.toStdString();
+        EXPECT_FALSE(watchdog.Fired());
+        QFile back(target);
+        ASSERT_TRUE(back.open(QIODevice::ReadOnly));
+        EXPECT_EQ(back.readAll(), targetBytes);
+        struct stat info {};
+        ASSERT_EQ(::lstat(settingsFile.constData(), &info), 0);
+        EXPECT_TRUE(S_ISREG(info.st_mode));
+        EXPECT_EQ(info.st_uid, ::geteuid());
+        m_state.CalcOptions.MeshIndex = 0;
+        ASSERT_TRUE(ReadCalcOptionsSettings(m_state, m_message)) << m_message.toStdString();
+        EXPECT_EQ(m_state.CalcOptions.MeshIndex, 2);
+        ASSERT_TRUE(ReadLastFolderSetting(m_state, m_message));
+        EXPECT_EQ(m_state.LastFolder, "/home/user/data");
+    }
+}
+
+// A settings file of the user's that is too large to be one (a few short lines) is read no
+// further than the bound and, holding the user's lines, is not overwritten.
+TEST_F(SettingsFileTest, TheUsersFileTooLargeIsNeitherReadWholeNorOverwritten)
+{
+    {
+        QFile file(m_state.SettingsFilePath);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        // Sparse: the blocks before the last line take no room on the disk.
+        ASSERT_TRUE(file.seek(64 * 1024 * 1024));
+        ASSERT_GT(file.write("\n[Calculation]\r\nMesh=3\r\n"), 0);
+    }
+    const qint64 size = QFileInfo(m_state.SettingsFilePath).size();
+    EXPECT_FALSE(ReadCalcOptionsSettings(m_state, m_message));
+    EXPECT_EQ(m_state.CalcOptions.MeshIndex, 0);
+    EXPECT_TRUE(m_message.contains(QStringLiteral("too large"))) << m_message.toStdString();
+    m_message.clear();
+    m_state.CalcOptions.MeshIndex = 2;
+    EXPECT_FALSE(SaveCalcOptionsSettings(m_state, m_message));
+    EXPECT_FALSE(m_message.isEmpty());
+    EXPECT_EQ(QFileInfo(m_state.SettingsFilePath).size(), size);
+}
+
+// A save keeps the permissions the user gave the settings file.
+TEST_F(SettingsFileTest, ASaveKeepsTheFilesPermissions)
+{
+    Write("[File]\r\nPath=/data\r\n");
+    const QByteArray name = QFile::encodeName(m_state.SettingsFilePath);
+    ASSERT_EQ(::chmod(name.constData(), 0600), 0);
+    ASSERT_TRUE(SaveCalcOptionsSettings(m_state, m_message)) << m_message.toStdString();
+    struct stat info {};
+    ASSERT_EQ(::stat(name.constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0600u);
+    EXPECT_EQ(Read(), QByteArray("[File]\r\nPath=/data\r\n[Calculation]\r\nMesh=0\r\nInterval=0\r\nError=0\r\n"
+                                 "Weight1=0\r\nWeight2=0\r\nWeight3=0\r\nFick=0\r\n"));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "tempfolder.h"
 
+#include "TempFolderFixture.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -33,34 +35,7 @@ QStringList Entries(const QString& folder)
     return names;
 }
 
-// A program folder with its temporary folder made and noted as the start makes it, and a folder
-// elsewhere with a file of somebody else's.
-class TempFolderTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_root.isValid());
-        ASSERT_EQ(::mkdir(QFile::encodeName(Temp()).constData(), 0700), 0);
-        ASSERT_TRUE(NoteTempFolder(Temp()));
-        ASSERT_TRUE(QDir().mkdir(Elsewhere()));
-        ASSERT_TRUE(WriteFile(Elsewhere() + QStringLiteral("/keep.txt"), "not the program's"));
-    }
-    // Lets the noted folder go, whatever a test left at its path.
-    void TearDown() override { RemoveTempFolder(Temp()); }
-
-    QString Temp() const { return m_root.filePath(QStringLiteral("ps6tmp")); }
-    QString Moved() const { return m_root.filePath(QStringLiteral("ps6tmp.moved")); }
-    QString Elsewhere() const { return m_root.filePath(QStringLiteral("elsewhere")); }
-
-    // Moves the noted folder away and puts a link to the folder elsewhere at its path.
-    void ReplaceByALink()
-    {
-        ASSERT_TRUE(QDir().rename(Temp(), Moved()));
-        ASSERT_TRUE(QFile::link(Elsewhere(), Temp()));
-    }
-
-    QTemporaryDir m_root;
-};
+class TempFolderTest : public testsupport::TempFolderFixture {};
 
 }  // namespace
 
