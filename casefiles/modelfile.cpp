@@ -4,6 +4,7 @@
 #include "captions.h"
 #include "casememo.h"
 #include "datasections.h"
+#include "defaults.h"
 #include "filenumber.h"
 #include "graphvalues.h"
 #include "itemwriter.h"
@@ -214,9 +215,9 @@ FileResult ReadBytesOnto(const ModelState& base, std::string_view bytes, qint16&
                 ? in.Error()
                 : QStringLiteral("%1 (a file of the earlier version \"%2\")").arg(in.Error(), version.text));
     WorkOutGraphValues(scratch);
-    // Results read with their inputs are theirs: the digest tells later whether the inputs
-    // are still those.
-    scratch.ResultInputs = scratch.CaseMode == 0 && scratch.LastTimeIndex > 0 ? RunInputsKey(scratch) : QByteArray();
+    // Results read with their inputs are theirs: the inputs kept beside them tell later whether
+    // the case's inputs are still those.
+    scratch.ResultInputs = HoldsSimulationResults(scratch) ? RunInputValues(scratch) : std::vector<double>();
     state = std::move(scratch);
     dataType = readType;
     return {};

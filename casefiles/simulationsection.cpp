@@ -6,17 +6,13 @@
 #include "defaults.h"
 #include "units.h"
 
-#include <QCryptographicHash>
-
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <initializer_list>
-#include <iterator>
 #include <span>
-#include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -173,45 +169,48 @@ void WriteResultsBlock(ItemWriter& out, const ModelState& s, const BlockExtents&
 
 namespace {
 
-// The lines of the digest of a run's inputs: the items of the parameter lines, every number
-// with 12 significant digits. A value brought into the engine's unit from another unit
-// differs from the value given there in its last bits at most (0.02 mm is 0.002 cm to 16
-// digits), which the rounding leaves out.
+// The items of the parameter lines a run reads, every one as a number, in their order: the
+// counts come before what they count, so two lists of the same numbers are the same lines.
 class RunInputLines {
 public:
-    template <typename... Items> void Line(Items... items)
-    {
-        (Item(items), ...);
-        m_bytes += '\n';
-    }
-    // SHA-256 of the lines; empty when a value is not finite.
-    QByteArray Digest() const
+    template <typename... Items> void Line(Items... items) { (Item(items), ...); }
+    // The numbers; empty when a value is not finite.
+    std::vector<double> Values() &&
     {
         if (!m_ok)
-            return QByteArray();
-        return QCryptographicHash::hash(QByteArrayView(m_bytes.data(), qsizetype(m_bytes.size())),
-                                        QCryptographicHash::Sha256);
+            return {};
+        return std::move(m_values);
     }
 
 private:
-    void Item(qint16 value) { Append(std::to_chars(m_text, std::end(m_text), value).ptr); }
+    void Item(qint16 value) { m_values.push_back(value); }
     void Item(double value)
     {
         m_ok = m_ok && std::isfinite(value);
-        // -0 is 0 to the engine.
-        const double number = value == 0 || !std::isfinite(value) ? 0.0 : value;
-        Append(std::to_chars(m_text, std::end(m_text), number, std::chars_format::scientific, 11).ptr);
-    }
-    void Append(const char* end)
-    {
-        m_bytes.append(m_text, std::size_t(end - m_text));
-        m_bytes += ',';
+        m_values.push_back(value);
     }
 
-    char m_text[32] = {};
-    std::string m_bytes;
+    std::vector<double> m_values;
     bool m_ok = true;
 };
+
+// Relative difference below which two run inputs are the same: a value brought into the
+// engine's unit from another unit differs from the value given there in its last bits only
+// (about 1e-16), and no result, which the engine writes to six digits, tells values this close
+// apart.
+constexpr double kRunInputTolerance = 1e-12;
+
+// True when `a` and `b` (RunInputValues) are the same inputs: the same number of items, each
+// the same within kRunInputTolerance. False when either is empty (inputs not known).
+bool SameRunInputs(const std::vector<double>& a, const std::vector<double>& b)
+{
+    if (a.empty() || a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (!SameQuantity(a[i], b[i], kRunInputTolerance))
+            return false;
+    return true;
+}
 
 // S1..S43. Into RunInputLines only what a run's results depend on: the lines the engine
 // reads and the skin condition, which decides the result pages a case has; the parameter
@@ -369,17 +368,14 @@ void WriteSimulationSection(ItemWriter& out, const ModelState& s, bool withResul
         WriteResultsBlock(out, s, extents);
 }
 
-QByteArray RunInputsKey(const ModelState& s)
+std::vector<double> RunInputValues(const ModelState& s)
 {
     RunInputLines out;
     WriteParameterLines(out, InputsInEngineUnits(s));
-    return out.Digest();
+    return std::move(out).Values();
 }
 
-bool HoldsResultsOfItsInputs(const ModelState& s)
-{
-    return !s.ResultInputs.isEmpty() && s.ResultInputs == RunInputsKey(s);
-}
+bool HoldsResultsOfItsInputs(const ModelState& s) { return SameRunInputs(s.ResultInputs, RunInputValues(s)); }
 
 void NormaliseSimulationForFile(ModelState& s, bool withResults)
 {
@@ -393,7 +389,7 @@ void NormaliseSimulationForFile(ModelState& s, bool withResults)
         return;
     // Results of other inputs than the case's now would pass for results of these: the case
     // keeps none, as one not yet run.
-    if (!s.ResultInputs.isEmpty() && s.ResultInputs != RunInputsKey(s))
+    if (!s.ResultInputs.empty() && !HoldsResultsOfItsInputs(s))
         ClearResultArrays(s);
     const BlockExtents e = FileBlockExtents(s, withResults);
     if (e.Last == 0)

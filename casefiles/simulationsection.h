@@ -6,9 +6,8 @@
 
 #include "modelstate.h"
 
-#include <QByteArray>
-
 #include <array>
+#include <vector>
 
 /// Writes S1..S45 and, when `withResults`, the results block, as the case stands once
 /// NormaliseSimulationForFile has brought it to its file: an in vitro case without the
@@ -16,13 +15,14 @@
 /// a block of one output time as zeros.
 void WriteSimulationSection(ItemWriter& out, const ModelState& state, bool withResults);
 
-/// Digest of the inputs a run's results depend on: the parameter lines the engine reads and
-/// the skin condition, without the case comment, the parameter source, the estimation data,
-/// the Cs step choice, the drug C flag, the effect unit's name, the run grid and the display
-/// units. Every value is taken in the engine's unit of its kind and with 12 significant
-/// digits, so a value shown in another unit on the pages is the same input. Not saved with
-/// the case: made anew whenever a case is read. Empty when a value is not finite.
-QByteArray RunInputsKey(const ModelState& state);
+/// The inputs a run's results depend on, as numbers: the items of the parameter lines the
+/// engine reads and the skin condition, without the case comment, the parameter source, the
+/// estimation data, the Cs step choice, the drug C flag, the effect unit's name, the run grid
+/// and the display units. Every value is taken in the engine's unit of its kind, so a value
+/// shown in another unit on the pages is the same input (HoldsResultsOfItsInputs compares
+/// them within a relative 1e-12). Not saved with the case: taken anew whenever a case is
+/// read. Empty when a value is not finite.
+std::vector<double> RunInputValues(const ModelState& state);
 
 /// True when `state` holds results whose inputs are known (ResultInputs) and are the case's
 /// inputs now.

@@ -247,6 +247,8 @@ void SetModelDefaults(ModelState& state, const PrinterPage& printer)
     SetGraphDefaults(state, printer);
 }
 
+bool HoldsSimulationResults(const ModelState& state) { return state.CaseMode == 0 && state.LastTimeIndex > 0; }
+
 void ApplyCalcOptions(ModelState& state)
 {
     CalcOptionsRecord& o = state.CalcOptions;
@@ -258,8 +260,10 @@ void ApplyCalcOptions(ModelState& state)
     BringIntoRange(o.WeightDistribution, kWeightChoices, kWeightDistributionReplacement);
     BringIntoRange(o.FickTerms, kFickChoices);
 
-    state.OutputInterval = kIntervalSeconds[o.IntervalIndex];
-    state.MeshCount = qint16(kMeshCounts[o.MeshIndex]);
+    if (!HoldsSimulationResults(state)) {
+        state.OutputInterval = kIntervalSeconds[o.IntervalIndex];
+        state.MeshCount = qint16(kMeshCounts[o.MeshIndex]);
+    }
     state.CaseErrorType = o.ErrorType;
     state.CaseWeightRelease = o.WeightRelease;
     state.CaseWeightPk = o.WeightPk;

@@ -21,10 +21,17 @@ inline constexpr qint16 kWeightReleaseReplacement = 2;       // "1/C^2"
 inline constexpr qint16 kWeightPkReplacement = 2;            // "1/C^2"
 inline constexpr qint16 kWeightDistributionReplacement = 0;  // "1"
 
+// True when `state` is a simulation case holding the results of a run (more than the one
+// output time of a case not run).
+bool HoldsSimulationResults(const ModelState& state);
+
 // Derives OutputInterval [s] and MeshCount from CalcOptions and copies the options into the
 // case. An index outside its choices (a hand-edited settings file) is first replaced by the
 // choice the Calculation Options dialog shows for it: choice 0, but "1/C^2" for the matrix
 // release and pharmacokinetic weights. So a run never sees an interval or mesh count of 0.
+// While the state holds simulation results, OutputInterval and MeshCount stay those the results
+// were computed on, which their file, graphs and tables read them by; the next run takes the
+// options' own.
 void ApplyCalcOptions(ModelState& state);
 
 // Shrinks every result and observed-data array to one element (profiles to MeshCount + 3

@@ -9,7 +9,6 @@
 // for colours (24-bit, red in the low byte), doubles and singles, texts.
 #pragma once
 
-#include <QByteArray>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -505,9 +504,9 @@ struct ModelState {
 
     // --- Simulation results (time courses 0..LastTimeIndex; profiles node x time) ---
     qint16 LastTimeIndex = 0;
-    // Digest of the inputs the results were computed from (RunInputsKey of the case they were
-    // read with); empty without results, or when their inputs are not known. Not saved.
-    QByteArray ResultInputs;
+    // The inputs the results were computed from (RunInputValues of the case they were read
+    // with); empty without results, or when their inputs are not known. Not saved.
+    std::vector<double> ResultInputs;
     std::vector<double> TimePoints;
     std::vector<double> AmountA;
     std::vector<double> AmountB;

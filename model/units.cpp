@@ -1,5 +1,6 @@
 #include "units.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -75,3 +76,8 @@ double BloodConcFactor(qint16 index) { return PowerOfTen(3 * index - 3); }
 double SkinConcFactor(qint16 index) { return PowerOfTen(3 * index - 6); }
 double DepthFactor(qint16 index) { return PowerOfTen(index * index); }
 double LengthInCm(double value, qint16 index) { return value / PowerOfTen(index * index); }
+
+bool SameQuantity(double a, double b, double relative)
+{
+    return std::abs(a - b) <= relative * std::max(std::abs(a), std::abs(b));
+}

@@ -31,6 +31,11 @@ double ConvertUnit(UnitKind kind, int from, int to, double value);
 /// (mcg/mL), volume 1 (mL), rate constant 2 (1/s), mass 1 (mcg), time 0 (h). None gives 0.
 int BaseUnitIndex(UnitKind kind);
 
+/// True when `a` and `b` differ by at most `relative` times the larger of their magnitudes, as
+/// one quantity given in two units does: its conversion moves it by a few units in the last
+/// place, some 1e-16 of it. 0 matches only 0 (and -0).
+bool SameQuantity(double a, double b, double relative);
+
 // The display units of results, data and graphs.
 // Multiplier from mcg/cm2 to area-amount unit `index` (0 mg/cm2, 1 mcg/cm2, 2 ng/cm2) and
 // from mcg/mL to blood-concentration unit `index` (0 mg/mL ... 3 pg/mL): 10^(3 index - 3).

@@ -581,7 +581,7 @@ void ShowParametersOnPages()
             ModelState givenBack;
             givenBack.ModelChoice = m.ModelChoice;
             CommitPageRecords(records, givenBack);
-            m.ResultInputs = RunInputsKey(givenBack);
+            m.ResultInputs = RunInputValues(givenBack);
         }
     }
 }

@@ -340,7 +340,7 @@ TEST_F(CasesTest, LeavingStepOneStoresThePagesAndDropsResultsOfOtherInputsOnly)
         // Results of a run of the inputs on the pages, as a run reads them back.
         Model().LastTimeIndex = 3;
         Model().TimePoints.assign(4, 1.0);
-        Model().ResultInputs = RunInputsKey(Model());
+        Model().ResultInputs = RunInputValues(Model());
         Ctl<QLineEdit>("txt0P")->setText(QString::fromLatin1(length));
         Tabs()->setCurrentIndex(1);
         Tabs()->setCurrentIndex(0);

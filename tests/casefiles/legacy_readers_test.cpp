@@ -417,7 +417,7 @@ TEST(LegacyReaders, FourOhAndFourTenDifferOnlyByTheLoadingRatio)
     v400.FileVersionText = v410.FileVersionText;
     // The results note the inputs they were read with, the loading ratio among them.
     EXPECT_NE(v400.ResultInputs, v410.ResultInputs);
-    v400.ResultInputs = RunInputsKey(v400);
+    v400.ResultInputs = RunInputValues(v400);
     EXPECT_TRUE(v400 == v410);
 }
 

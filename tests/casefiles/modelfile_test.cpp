@@ -90,7 +90,7 @@ TEST(ModelFile, RoundTripGivesSameBytesAndSameFields)
         written.FileVersionText = QStringLiteral("PERM-SIM(R) 6.1");
         // Results read note the inputs read with them.
         if (written.CaseMode == 0 && written.LastTimeIndex > 0)
-            written.ResultInputs = RunInputsKey(written);
+            written.ResultInputs = RunInputValues(written);
         EXPECT_TRUE(read == written);
 
         const QString second = dir.filePath(QStringLiteral("second.pmsd"));
@@ -136,7 +136,7 @@ TEST(ModelFile, ACaseReadOverAnotherHoldsNothingOfIt)
         written.FileVersionCode = 610;
         written.FileVersionText = QStringLiteral("PERM-SIM(R) 6.1");
         if (written.CaseMode == 0 && written.LastTimeIndex > 0)
-            written.ResultInputs = RunInputsKey(written);
+            written.ResultInputs = RunInputValues(written);
         EXPECT_TRUE(before == written);
         EXPECT_EQ(before.FormulationParams, written.FormulationParams);
         EXPECT_EQ(before.SkinParams, written.SkinParams);

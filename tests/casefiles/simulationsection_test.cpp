@@ -189,7 +189,7 @@ TEST(SimulationSection, AStoredCaseKeepsNoResultsOfOtherRunInputs)
     qint16 type = 0;
     ASSERT_TRUE(ReadModelBytes(run, View(bytes), type, false).ok);
     ASSERT_EQ(run.LastTimeIndex, 3);
-    EXPECT_EQ(run.ResultInputs, RunInputsKey(run));
+    EXPECT_EQ(run.ResultInputs, RunInputValues(run));
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
         ModelState s = run;
@@ -202,7 +202,7 @@ TEST(SimulationSection, AStoredCaseKeepsNoResultsOfOtherRunInputs)
         ASSERT_TRUE(ReadModelBytes(read, View(bytes), type, false).ok);
         EXPECT_EQ(read.LastTimeIndex, s.LastTimeIndex);
         EXPECT_EQ(read.SkinProfileA, s.SkinProfileA);
-        EXPECT_EQ(read.ResultInputs.isEmpty(), !r.kept);
+        EXPECT_EQ(read.ResultInputs.empty(), !r.kept);
 
         // Without the results, as the input of a run: the state keeps them for the run.
         ModelState input = run;
@@ -215,6 +215,102 @@ TEST(SimulationSection, AStoredCaseKeepsNoResultsOfOtherRunInputs)
         r.edit(unknown);
         NormaliseCaseForFile(unknown, true);
         EXPECT_EQ(unknown.LastTimeIndex, 3);
+    }
+}
+
+// A value whose thirteenth significant digit is a 5 lies on a tie of twelve digits, and the
+// few bits a unit conversion moves it by can carry it to either side. Such a value shown in
+// another unit is still the input of the results: they stay, in the state and in the file. A
+// change of 1e-9 of it, or by half, is another input, and drops them. Each row converts the
+// whole group of values its unit governs.
+TEST(SimulationSection, AValueOnARoundingTieKeepsItsResultsInAnotherUnit)
+{
+    struct Unit {
+        std::vector<double*> values;  // the first takes the tie
+        qint16* unit;
+    };
+    struct Row {
+        const char* what;
+        UnitKind kind;
+        std::function<Unit(ModelState&)> group;
+        qint16 from, to;
+        double tie;
+    };
+    const Row rows[] = {
+        {"a skin thickness, cm in mm", UnitKind::Length,
+         [](ModelState& s) {
+             return Unit{{&s.SkinParams.Thickness1}, &s.SkinParams.Thickness1Unit};
+         },
+         0, 1, 0.004940279748095},
+        {"a dermal depth, cm in mcm", UnitKind::Length,
+         [](ModelState& s) {
+             return Unit{{&s.SkinParams.DermalDepth}, &s.SkinParams.DermalDepthUnit};
+         },
+         0, 2, 0.03758070802785},
+        {"Cs, mcg/mL in mg/mL", UnitKind::Concentration,
+         [](ModelState& s) {
+             return Unit{{&s.SkinParams.SurfaceConc}, &s.SkinParams.SurfaceConcUnit};
+         },
+         2, 1, 7.932659036775},
+        {"V1, mL in L", UnitKind::Volume,
+         [](ModelState& s) {
+             PkParamsRecord& pk = s.PkParams;
+             return Unit{{&pk.V1, &pk.V2, &pk.V3}, &pk.VolumeUnit};
+         },
+         1, 0, 32225.08042105},
+        {"k10, 1/s in 1/h", UnitKind::RateConstant,
+         [](ModelState& s) {
+             PkParamsRecord& pk = s.PkParams;
+             return Unit{{&pk.K10, &pk.K12, &pk.K21, &pk.K13, &pk.K31}, &pk.RateUnit};
+         },
+         2, 0, 8.046128472975e-5},
+        {"an iontophoresis time, h in min", UnitKind::Time,
+         [](ModelState& s) {
+             return Unit{{&s.IontoParams.Time[1]}, &s.IontoParams.TimeUnit[1]};
+         },
+         0, 1, 0.7440437348995},
+    };
+    const auto convert = [](const Row& r, ModelState& s, qint16 to) {
+        const Unit u = r.group(s);
+        for (double* value : u.values)
+            *value = ConvertUnit(r.kind, *u.unit, to, *value);
+        *u.unit = to;
+    };
+    QByteArray bytes;
+    ASSERT_TRUE(BuildModelFile(SimulationCase(3, 10), true, bytes).ok);
+    ModelState read = DefaultState();
+    qint16 type = 0;
+    ASSERT_TRUE(ReadModelBytes(read, View(bytes), type, false).ok);
+    ASSERT_EQ(read.LastTimeIndex, 3);
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        // The results of a run of the tie in unit `from`.
+        ModelState run = read;
+        convert(r, run, r.from);
+        *r.group(run).values.front() = r.tie;
+        run.ResultInputs = RunInputValues(run);
+
+        ModelState shown = run;
+        convert(r, shown, r.to);
+        EXPECT_NE(*r.group(shown).values.front() * UnitFactor(r.kind, r.to), r.tie);  // not the same bits
+        EXPECT_TRUE(HoldsResultsOfItsInputs(shown));
+        NormaliseCaseForFile(shown, true);
+        EXPECT_EQ(shown.LastTimeIndex, 3);
+        EXPECT_EQ(shown.AmountA, run.AmountA);
+        ASSERT_TRUE(BuildModelFile(shown, true, bytes).ok);
+        ModelState back = DefaultState();
+        ASSERT_TRUE(ReadModelBytes(back, View(bytes), type, false).ok);
+        EXPECT_EQ(back.LastTimeIndex, 3);
+
+        for (const double factor : {1 + 1e-9, 1 - 1e-9, 1.5}) {
+            SCOPED_TRACE(factor);
+            ModelState changed = shown;
+            changed.ResultInputs = run.ResultInputs;
+            *r.group(changed).values.front() *= factor;
+            EXPECT_FALSE(HoldsResultsOfItsInputs(changed));
+            NormaliseCaseForFile(changed, true);
+            EXPECT_EQ(changed.LastTimeIndex, 0);
+        }
     }
 }
 

@@ -531,6 +531,37 @@ TEST(ApplyCalcOptions, EveryIntervalAndMeshChoice)
     }
 }
 
+// Results are read by the interval and mesh they were computed on: a simulation case holding
+// results keeps them, while a case not run, or a data case with rows of observed data, takes
+// the options'. The options' weights and error type reach the case in every row.
+TEST(ApplyCalcOptions, ResultsKeepTheIntervalAndMeshTheyWereComputedOn)
+{
+    const struct {
+        const char* what;
+        qint16 caseMode;
+        qint16 last;
+        bool kept;
+    } rows[] = {
+        {"simulation results", 0, 48, true},
+        {"a simulation not run", 0, 0, false},
+        {"observed data", 1, 12, false},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        ModelState s;
+        s.CaseMode = r.caseMode;
+        s.LastTimeIndex = r.last;
+        s.OutputInterval = 3600;
+        s.MeshCount = 20;
+        s.CalcOptions = {3, 3, 1, 1, 0, 2, 1};  // 10 min, mesh 50
+        ApplyCalcOptions(s);
+        EXPECT_EQ(s.OutputInterval, r.kept ? 3600 : 600);
+        EXPECT_EQ(s.MeshCount, r.kept ? 20 : 50);
+        EXPECT_EQ(s.CaseErrorType, 1);
+        EXPECT_EQ(s.CaseFickTerms, 1);
+    }
+}
+
 TEST(ApplyCalcOptions, OutOfRangeIndexesBecomeTheFirstChoiceNeverZero)
 {
     const struct {

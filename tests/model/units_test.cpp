@@ -137,4 +137,32 @@ TEST(ConvertUnit, AResultBeyondADoubleIsNotFinite)
     EXPECT_TRUE(std::isfinite(UnitFactor(UnitKind::Length, 30000)));
 }
 
+// One quantity in two units: 0.04940279748095 mm brought into cm is 0.004940279748095 cm but
+// for its last bit, which a relative bound of 1e-12 leaves out; 2e-12 of it, the other sign or
+// a tiny number against 0 are other quantities. Either order gives the same answer.
+TEST(SameQuantity, WithinTheRelativeBoundOfTheLarger)
+{
+    const double tie = 0.004940279748095;
+    const double converted = 0.04940279748095 * UnitFactor(UnitKind::Length, 1);
+    ASSERT_NE(converted, tie);
+    const struct {
+        const char* what;
+        double a, b;
+        bool same;
+    } rows[] = {
+        {"mm in cm", tie, converted, true},
+        {"0.9e-12 apart", 1.0, 1.0 + 0.9e-12, true},
+        {"2e-12 apart", 1.0, 1.0 + 2e-12, false},
+        {"-0 and 0", -0.0, 0.0, true},
+        {"1e-300 and 0", 1e-300, 0.0, false},
+        {"the other sign", -2.5, 2.5, false},
+        {"negative, 1e-13 apart", -3e5, -3e5 * (1 + 1e-13), true},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        EXPECT_EQ(SameQuantity(r.a, r.b, 1e-12), r.same);
+        EXPECT_EQ(SameQuantity(r.b, r.a, 1e-12), r.same);
+    }
+}
+
 }  // namespace

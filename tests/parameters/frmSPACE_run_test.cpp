@@ -625,6 +625,75 @@ TEST_F(RunWindowTest, InputsChangedAfterARunLeaveNoResultsOfItAndALookKeepsThem)
     }
 }
 
+// Results outlive a change of the output interval and mesh in Tools > Options: the case, its
+// file and a case read from that file keep the interval and mesh the results were computed
+// on, every output time a whole interval after the one before, every profile the mesh's
+// nodes. The next run takes the options' own.
+TEST_F(RunWindowTest, ResultsKeptAcrossAnOptionsChangeKeepTheIntervalAndMeshTheyWereMadeOn)
+{
+    NextToResults();
+    SetCalcLength(QStringLiteral("6"));
+    const auto expectSaved = [this](double interval, qint16 mesh, qint16 last) {
+        QString message;
+        ASSERT_TRUE(m_form->SaveCurrentCase(message)) << message.toStdString();
+        ModelState saved;
+        qint16 dataType = -1;
+        ASSERT_TRUE(ReadModelFile(saved, Model().TabCaseFile, dataType, false).ok);
+        EXPECT_EQ(saved.OutputInterval, interval);
+        EXPECT_EQ(saved.MeshCount, mesh);
+        ASSERT_EQ(saved.LastTimeIndex, last);
+        ASSERT_EQ(saved.TimePoints.size(), std::size_t(last) + 1);
+        // The engine writes the times in hours to six significant digits.
+        for (std::size_t j = 0; j <= std::size_t(last); ++j) {
+            const double hours = double(j) * interval / 3600;
+            EXPECT_NEAR(saved.TimePoints[j], hours, 5e-6 * hours) << j;
+        }
+        EXPECT_EQ(saved.SkinProfileA.Extent0(), std::size_t(mesh) + 3);
+        EXPECT_EQ(saved.SkinProfileA.Extent1(), std::size_t(last) + 1);
+    };
+    const auto setOptions = [this](int interval, int mesh) {
+        m_form->ToolsOptions_Click();
+        frmOPTN* options = frmOPTN::Instance();
+        ASSERT_NE(options, nullptr);
+        options->cboOpt[0]->setCurrentIndex(interval);
+        options->cboOpt[1]->setCurrentIndex(mesh);
+        options->cmdOK->click();
+        QApplication::processEvents();
+    };
+    // The options go back to the settings file's for the tests after this one.
+    const struct RestoreOptions {
+        QString path;
+        QByteArray bytes;
+        bool existed;
+        ~RestoreOptions()
+        {
+            QFile file(path);
+            if (!existed)
+                file.remove();
+            else if (file.open(QIODevice::WriteOnly))
+                file.write(bytes);
+        }
+    } restore{Model().SettingsFilePath, FileBytes(Model().SettingsFilePath), QFile::exists(Model().SettingsFilePath)};
+    setOptions(0, 1);  // every hour, mesh 20
+    Start();
+    ExpectIdle();
+    ASSERT_EQ(Model().LastTimeIndex, 6);
+    expectSaved(3600, 20, 6);
+
+    setOptions(3, 3);  // every 10 minutes, mesh 50
+    EXPECT_EQ(Model().LastTimeIndex, 6);
+    EXPECT_EQ(Model().OutputInterval, 3600);
+    EXPECT_EQ(Model().MeshCount, 20);
+    expectSaved(3600, 20, 6);
+
+    Start();
+    ExpectIdle();
+    ASSERT_EQ(Model().LastTimeIndex, 36);
+    EXPECT_EQ(Model().OutputInterval, 600);
+    EXPECT_EQ(Model().MeshCount, 50);
+    expectSaved(600, 50, 36);
+}
+
 // An engine that fails is a calculation error. The run was of the inputs of the results shown:
 // they stay.
 TEST_F(RunWindowTest, AnEngineThatCannotBeBoundOrGivesNoResultsIsACalculationError)

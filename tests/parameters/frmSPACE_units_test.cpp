@@ -99,7 +99,9 @@ TEST_F(UnitsTest, ConversionAndStoreNeverRoundToTheDigitsShown)
 // of the pages' unit lists or the schedule's time unit shows the same inputs: Next finds the
 // results on the result pages and in the working file. A value 1.5 times the one shown in the
 // box the list governs is another input: Next finds the case as one not yet run. Cs of twelve
-// digits in mg/mL is 1/1000 of its value in mcg/mL, which no double holds exactly.
+// digits in mg/mL is 1/1000 of its value in mcg/mL, which no double holds exactly. A value of
+// thirteen digits ending in 5 lies on a tie of twelve, to either side of which the conversion
+// may carry it: still the same input; 1e-9 more of it is another.
 TEST_F(UnitsTest, AnotherUnitKeepsTheResultsAndAnotherValueDropsThem)
 {
     struct Row {
@@ -111,7 +113,9 @@ TEST_F(UnitsTest, AnotherUnitKeepsTheResultsAndAnotherValueDropsThem)
         qint16 layers;
         qint16 metabolism;
         qint16 iontophoresis;
-        bool subcutaneous;  // skin clearance with subcutaneous migration
+        bool subcutaneous;    // skin clearance with subcutaneous migration
+        double change = 1.5;  // the factor of the value typed anew
+        int from = -1;        // the unit `given` is typed in; -1: the one the list shows
     };
     const Row rows[] = {
         {"cbo0P", 1, "msg0P", nullptr, 0, 0, 0, 0, false},
@@ -134,6 +138,10 @@ TEST_F(UnitsTest, AnotherUnitKeepsTheResultsAndAnotherValueDropsThem)
         {"cbo8P(0)", 1, "txt8P(0)", "0.5", 0, 0, 0, 1, false},
         {"cbo8P(1)", 1, "txt8P(1)", nullptr, 0, 0, 0, 1, false},
         {"cbo8P(2)", 1, "txt8P(2)", nullptr, 0, 0, 0, 1, false},
+        {"cbo0P", 1, "msg0P", "0.7440437348995", 0, 0, 0, 0, false, 1 + 1e-9, 0},
+        {"cbo2P(0)", 1, "txt2P(0)", "0.004940279748095", 0, 0, 0, 0, false, 1 + 1e-9, 0},
+        {"cbo2P(1)", 2, "txt2P(1)", "0.03758070802785", 0, 0, 0, 0, false, 1 + 1e-9, 0},
+        {"cbo3P(0)", 1, "txt3P(4)", "7.932659036775", 0, 0, 0, 0, false, 1.5, 2},
     };
     // Every unit list of the pages has its row.
     std::set<QString> lists{QStringLiteral("cbo0P")};
@@ -170,7 +178,8 @@ TEST_F(UnitsTest, AnotherUnitKeepsTheResultsAndAnotherValueDropsThem)
             Ctl<QLineEdit>(QString::fromLatin1(r.box))->setText(text);
     };
     for (const Row& r : rows) {
-        SCOPED_TRACE(testing::Message() << r.list << " to unit " << r.unit);
+        SCOPED_TRACE(testing::Message() << r.list << " to unit " << r.unit << " from " << (r.given ? r.given : "")
+                                        << " in unit " << r.from << ", then times " << r.change);
         while (step() > 0)
             Form().cmdBack_Click();
         ModelChoiceRecord choice;
@@ -181,6 +190,8 @@ TEST_F(UnitsTest, AnotherUnitKeepsTheResultsAndAnotherValueDropsThem)
         ChooseModel(choice);
         EnterParameters();
         Ctl<QRadioButton>(r.subcutaneous ? "opt2P(1)" : "opt2P(0)")->click();
+        if (r.from >= 0)
+            Select(QString::fromLatin1(r.list), r.from);
         if (r.given != nullptr)
             type(r, QString::fromLatin1(r.given));
         ASSERT_TRUE(StoreParametersFromPages());
@@ -188,7 +199,7 @@ TEST_F(UnitsTest, AnotherUnitKeepsTheResultsAndAnotherValueDropsThem)
         Model().LastTimeIndex = 3;
         Model().TimePoints = {0, 1, 2, 3};
         Model().AmountA = amounts;
-        Model().ResultInputs = RunInputsKey(Model());
+        Model().ResultInputs = RunInputValues(Model());
 
         Select(QString::fromLatin1(r.list), r.unit);
         ASSERT_EQ(Ctl<QComboBox>(QString::fromLatin1(r.list))->currentIndex(), r.unit);
@@ -198,7 +209,7 @@ TEST_F(UnitsTest, AnotherUnitKeepsTheResultsAndAnotherValueDropsThem)
         Form().cmdBack_Click();
         const std::optional<double> value = ParseLocaleDouble(shown(r), QLatin1Char('.'));
         ASSERT_TRUE(value.has_value() && *value > 0) << shown(r).toStdString();
-        type(r, QString::number(*value * 1.5, 'g', 12));
+        type(r, QString::number(*value * r.change, 'g', 12));
         Form().cmdNext_Click();
         expectResults(0);
     }
