@@ -465,13 +465,8 @@ void InitDataPages()
     // of a box without the keyboard (the import writes the boxes) is whole at once. The in
     // vitro boxes empty their own results (InitRegressionHandlers).
     for (const char* base : kAnalysisInputBoxes)
-        for (QLineEdit* box : Array<QLineEdit>(QString::fromLatin1(base))) {
-            QObject::connect(box, &QLineEdit::textEdited, box, [box] {
-                if (!box->hasFocus())
-                    AnalysisInputChanged();
-            });
-            QObject::connect(box, &QLineEdit::editingFinished, box, [] { AnalysisInputChanged(); });
-        }
+        for (QLineEdit* box : Array<QLineEdit>(QString::fromLatin1(base)))
+            InstallEditDoneHandler(box, [] { AnalysisInputChanged(); });
     InitRegressionHandlers();
     InitPkAnalysisHandlers();
     InitCurveFitHandlers();

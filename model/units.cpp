@@ -1,5 +1,6 @@
 #include "units.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -64,6 +65,12 @@ int BaseUnitIndex(UnitKind kind)
             return index;
     }
     return 0;
+}
+
+bool SameButForConversion(double a, double b)
+{
+    constexpr double kTolerance = 1e-9;
+    return std::abs(a - b) <= kTolerance * std::max(std::abs(a), std::abs(b));
 }
 
 namespace {

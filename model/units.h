@@ -31,6 +31,10 @@ double ConvertUnit(UnitKind kind, int from, int to, double value);
 /// (mcg/mL), volume 1 (mL), rate constant 2 (1/s), mass 1 (mcg), time 0 (h). None gives 0.
 int BaseUnitIndex(UnitKind kind);
 
+/// True when `a` and `b` are one value but for the rounding of unit conversions: a relative
+/// difference of at most 1E-09, far above what a conversion there and back leaves.
+bool SameButForConversion(double a, double b);
+
 // The display units of results, data and graphs.
 // Multiplier from mcg/cm2 to area-amount unit `index` (0 mg/cm2, 1 mcg/cm2, 2 ng/cm2) and
 // from mcg/mL to blood-concentration unit `index` (0 mg/mL ... 3 pg/mL): 10^(3 index - 3).

@@ -2,10 +2,10 @@
 
 #include "exchangefiles.h"
 #include "numberformat.h"
+#include "units.h"
 
 #include <QStringList>
 
-#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -24,15 +24,6 @@ std::array<double EstimationDataRecord::*, 6> TwoLayerFields()
 std::array<double EstimationDataRecord::*, 3> OneLayerFields()
 {
     return {&EstimationDataRecord::ThicknessSC, &EstimationDataRecord::FluxIntact, &EstimationDataRecord::LagIntact};
-}
-
-// A thickness typed in mm or mcm differs from the same thickness in cm by the rounding of the
-// unit conversion alone, far below this relative bound.
-constexpr double kThicknessTolerance = 1e-9;
-
-bool SameThickness(double a, double b)
-{
-    return std::abs(a - b) <= kThicknessTolerance * std::max(std::abs(a), std::abs(b));
 }
 
 }  // namespace
@@ -148,7 +139,8 @@ QString ThicknessMismatchText(const std::vector<SkinThickness>& thicknesses, con
 {
     QStringList lines;
     for (const SkinThickness& t : thicknesses) {
-        if (!t.Simulated || SameThickness(t.Estimated, *t.Simulated))
+        // A thickness typed in mm or mcm is the same thickness in cm.
+        if (!t.Simulated || SameButForConversion(t.Estimated, *t.Simulated))
             continue;
         lines.append(QStringLiteral("%1: %2 here, %3 as %4.")
                          .arg(t.EstimatedCaption, FormatGeneralDouble(t.Estimated, separator),
