@@ -14,13 +14,15 @@ namespace {
 // of a unit conversion.
 bool Kept(double page, double kept) { return kept > 0 && std::isfinite(page) && SameButForConversion(page, kept); }
 
-// The predictive dialog shows and applies its estimates with six significant digits, so an
-// estimate kept is the model's when the two read alike in "0.00000E+00".
-bool Gives(double predicted, double kept)
+// The predictive dialog shows its values with six significant digits and reads what it shows,
+// so two values are one there when they read alike in "0.00000E+00".
+bool ShownAlike(double a, double b)
 {
-    return kept > 0 && std::isfinite(predicted)
-           && FormatLocaleDouble(predicted, kFmtExponent, u'.') == FormatLocaleDouble(kept, kFmtExponent, u'.');
+    return std::isfinite(a) && FormatLocaleDouble(a, kFmtExponent, u'.') == FormatLocaleDouble(b, kFmtExponent, u'.');
 }
+
+// An estimate kept is the model's when the two read alike in the dialog.
+bool Gives(double predicted, double kept) { return kept > 0 && ShownAlike(predicted, kept); }
 
 // The surface concentration of page 3 in mcg/mL, the unit of the estimate; not finite for a
 // unit outside the list.
@@ -70,10 +72,14 @@ EstimatedSkinValues SkinValuesFromEstimation(const ModelState& s)
         from.Cs = usesCs && cs;
     } else if (s.ParameterSource == 2) {
         from.Dsc = dsc && e.MolecularWeight > 0 && Gives(PredictDsc(e.MolecularWeight), e.Dsc);
-        from.Dvs = dvs && dsc && e.DiffusivityRatio > 0 && Gives(PredictDvs(e.DiffusivityRatio, e.Dsc), e.Dvs);
+        // Dvs and Cs read the coefficients kept, which page 3 must hold too. The dialog read
+        // them from its boxes, so coefficients of more digits on page 3 (those of the in vitro
+        // data) are the ones read when they read alike there.
+        const bool dscRead = ShownAlike(k.Dsc, e.Dsc);
+        from.Dvs = dvs && dscRead && e.DiffusivityRatio > 0 && Gives(PredictDvs(e.DiffusivityRatio, e.Dsc), e.Dvs);
         from.Ksc = ksc && e.PartitionOW > 0 && Gives(PredictKscvs(e.PartitionOW), e.Kscvs);
-        // Cs reads the diffusion and partition coefficients kept, which page 3 must hold too.
-        const bool coefficients = dsc && (!twoLayers || (dvs && ksc));
+        const bool coefficients =
+            dscRead && (!twoLayers || (ShownAlike(k.Dvs, e.Dvs) && ShownAlike(k.Ksc, e.Kscvs)));
         const bool thicknesses = e.ThicknessSC > 0 && (!twoLayers || e.ThicknessWhole > 0);
         const double predicted =
             twoLayers ? PredictCsTwoLayer(e.ThicknessSC, e.ThicknessWhole, e.FluxForCs, e.Dsc, e.Dvs, e.Kscvs)

@@ -19,8 +19,9 @@ struct EstimatedSkinValues {
 // `s.EstimationData` keeps; none for any other source. A value counts when it equals the
 // estimate kept (Cs in any unit) and that estimate was made from the inputs kept:
 // - predictive model (2): the model gives the estimate from the inputs kept, to the six
-//   significant digits its dialog applies, and every estimate it was calculated from (Dsc for
-//   Dvs; Dsc, and for two layers Dvs and Ksc/vs, for Cs) is on page 3 too;
+//   significant digits its dialog applies, and every coefficient it was calculated from (Dsc
+//   for Dvs; Dsc, and for two layers Dvs and Ksc/vs, for Cs) is on page 3 too, to the six
+//   digits the dialog read it with;
 // - in vitro data (1): the inputs of the skin model are complete (one layer: without the data
 //   of stripped skin a two-layer calculation needs), and the thicknesses kept are still those
 //   the estimates were calculated for: the one later calculation that writes them, Cs of the

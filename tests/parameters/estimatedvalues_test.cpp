@@ -57,6 +57,26 @@ TEST(SkinValuesFromEstimation, NamesTheValuesTheInputsKeptGave)
          true, false, false, false},
         {"predictive, a matrix, which uses no Cs", Predicted, [](ModelState& s) { s.ModelChoice.Formulation = 1; },
          true, true, true, false},
+        // The dialog shows the in vitro coefficients with six digits and calculates from those.
+        {"predictive Cs alone from in vitro coefficients of more digits: (0.01 x 2 / 1E-06 + 0.001 / 1E-09) "
+         "x 10 / 3600 = 2833.33 mcg/mL",
+         FromInVitro,
+         [](ModelState& s) {
+             s.ParameterSource = 2;
+             s.SkinParams.Dsc = 1.0000012e-9;
+             s.SkinParams.Dvs = 1.0000004e-6;
+             s.SkinParams.Ksc = 2.0000003;
+             s.EstimationData.FluxForCs = 10;
+             s.SkinParams.SurfaceConc = s.EstimationData.Cs = 2833.33;
+         },
+         false, false, false, true},
+        {"predictive Dvs alone from an in vitro Dsc of more digits: 1000 x 1E-09", FromInVitro,
+         [](ModelState& s) {
+             s.ParameterSource = 2;
+             s.SkinParams.Dsc = 1.0000012e-9;
+             s.EstimationData.DiffusivityRatio = 1000;
+         },
+         false, true, false, false},
         {"typed in", Predicted, [](ModelState& s) { s.ParameterSource = 0; }, false, false, false, false},
         {"in vitro, all applied", FromInVitro, [](ModelState&) {}, true, true, true, true},
         {"in vitro, Dvs typed on page 3", FromInVitro, [](ModelState& s) { s.SkinParams.Dvs = 3e-7; }, true, false,

@@ -1,6 +1,7 @@
 // The estimation from the predictive model: its rows, its gates, and OK applying what the
 // result boxes show.
 #include "AidFixture.h"
+#include "EventWait.h"
 #include "LayoutCheck.h"
 
 #include "ControlUtils.h"
@@ -13,6 +14,7 @@
 #include "reportline.h"
 #include "resulttables.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QListWidget>
@@ -39,8 +41,8 @@ protected:
     {
         // Keys reach the window that is active.
         QWidget* window = box->window();
-        window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        QApplication::setActiveWindow(window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window, kEventWaitMs));
         box->setFocus();
         ASSERT_TRUE(box->hasFocus()) << box->objectName().toStdString();
         box->selectAll();
@@ -533,7 +535,8 @@ TEST_F(PredictiveEstimation, TheListShowsInputsOnlyBesideTheValuesTheyGave)
     d->txtE[5]->setText(QStringLiteral("10"));
     d->cmdCalcP[3]->click();
     // Cs = ((H - h) Ksc/vs / Dvs + h / Dsc) J / 3600 = (0.01 x 2 / 1E-06 + 0.001 / 1E-09) x 10 / 3600.
-    EXPECT_NEAR(ReadTextBoxDouble(d->txtP[3]), 2833.33, 0.01);
+    // The dialog reads the in vitro coefficients to six digits: Cs agrees to some 1E-05.
+    EXPECT_NEAR(ReadTextBoxDouble(d->txtP[3]), 2833.33, 2833.33 * 1e-5);
     EXPECT_TRUE(d->grab().save(shots.filePath(QStringLiteral("predictive_cs_beside_in_vitro.png"))));
     d->cmdOK->click();
     EXPECT_EQ(Model().ParameterSource, 2);
