@@ -78,8 +78,7 @@ EstimatedSkinValues SkinValuesFromEstimation(const ModelState& s)
         const bool dscRead = ShownAlike(k.Dsc, e.Dsc);
         from.Dvs = dvs && dscRead && e.DiffusivityRatio > 0 && Gives(PredictDvs(e.DiffusivityRatio, e.Dsc), e.Dvs);
         from.Ksc = ksc && e.PartitionOW > 0 && Gives(PredictKscvs(e.PartitionOW), e.Kscvs);
-        const bool coefficients =
-            dscRead && (!twoLayers || (ShownAlike(k.Dvs, e.Dvs) && ShownAlike(k.Ksc, e.Kscvs)));
+        const bool coefficients = dscRead && (!twoLayers || (ShownAlike(k.Dvs, e.Dvs) && ShownAlike(k.Ksc, e.Kscvs)));
         const bool thicknesses = e.ThicknessSC > 0 && (!twoLayers || e.ThicknessWhole > 0);
         const double predicted =
             twoLayers ? PredictCsTwoLayer(e.ThicknessSC, e.ThicknessWhole, e.FluxForCs, e.Dsc, e.Dvs, e.Kscvs)
