@@ -73,8 +73,8 @@ EstimatedSkinValues SkinValuesFromEstimation(const ModelState& s)
     } else if (s.ParameterSource == 2) {
         from.Dsc = dsc && e.MolecularWeight > 0 && Gives(PredictDsc(e.MolecularWeight), e.Dsc);
         // Dvs and Cs read the coefficients kept, which page 3 must hold too. The dialog read
-        // them from its boxes, so coefficients of more digits on page 3 (those of the in vitro
-        // data) are the ones read when they read alike there.
+        // them from its boxes, so coefficients typed on page 3 with more digits are the ones
+        // read when they read alike there.
         const bool dscRead = ShownAlike(k.Dsc, e.Dsc);
         from.Dvs = dvs && dscRead && e.DiffusivityRatio > 0 && Gives(PredictDvs(e.DiffusivityRatio, e.Dsc), e.Dvs);
         from.Ksc = ksc && e.PartitionOW > 0 && Gives(PredictKscvs(e.PartitionOW), e.Kscvs);

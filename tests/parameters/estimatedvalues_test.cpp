@@ -57,8 +57,9 @@ TEST(SkinValuesFromEstimation, NamesTheValuesTheInputsKeptGave)
          true, false, false, false},
         {"predictive, a matrix, which uses no Cs", Predicted, [](ModelState& s) { s.ModelChoice.Formulation = 1; },
          true, true, true, false},
-        // The dialog shows the in vitro coefficients with six digits and calculates from those.
-        {"predictive Cs alone from in vitro coefficients of more digits: (0.01 x 2 / 1E-06 + 0.001 / 1E-09) "
+        // The dialog shows page-3 coefficients typed with more digits to six and calculates
+        // from those.
+        {"predictive Cs alone from coefficients typed with more digits: (0.01 x 2 / 1E-06 + 0.001 / 1E-09) "
          "x 10 / 3600 = 2833.33 mcg/mL",
          FromInVitro,
          [](ModelState& s) {
@@ -70,7 +71,7 @@ TEST(SkinValuesFromEstimation, NamesTheValuesTheInputsKeptGave)
              s.SkinParams.SurfaceConc = s.EstimationData.Cs = 2833.33;
          },
          false, false, false, true},
-        {"predictive Dvs alone from an in vitro Dsc of more digits: 1000 x 1E-09", FromInVitro,
+        {"predictive Dvs alone from a Dsc typed with more digits: 1000 x 1E-09", FromInVitro,
          [](ModelState& s) {
              s.ParameterSource = 2;
              s.SkinParams.Dsc = 1.0000012e-9;

@@ -535,7 +535,7 @@ TEST_F(PredictiveEstimation, TheListShowsInputsOnlyBesideTheValuesTheyGave)
     d->txtE[5]->setText(QStringLiteral("10"));
     d->cmdCalcP[3]->click();
     // Cs = ((H - h) Ksc/vs / Dvs + h / Dsc) J / 3600 = (0.01 x 2 / 1E-06 + 0.001 / 1E-09) x 10 / 3600.
-    // The dialog reads the in vitro coefficients to six digits: Cs agrees to some 1E-05.
+    // The in vitro coefficients come with six digits (9.99999E-10): Cs agrees to some 1E-05.
     EXPECT_NEAR(ReadTextBoxDouble(d->txtP[3]), 2833.33, 2833.33 * 1e-5);
     EXPECT_TRUE(d->grab().save(shots.filePath(QStringLiteral("predictive_cs_beside_in_vitro.png"))));
     d->cmdOK->click();
