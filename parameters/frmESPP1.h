@@ -20,8 +20,8 @@ class WantedLine;
 // @brief "Parameters Calculator from In Vitro Data": thicknesses, fluxes and time lags in,
 // Dsc, Dvs, Ksc/vs and Cs (one layer: D and Cs) out through the engine. OK copies the
 // estimates of the last successful Calculate into SkinParams and page 3; they are shown, and
-// OK is enabled, only while the boxes show the inputs of that Calculate. It says so when the estimates were
-// calculated for other skin thicknesses than those the simulation will use.
+// OK is enabled, only while the boxes show the inputs of that Calculate. It says so when the
+// estimates were calculated for other skin thicknesses than those the simulation will use.
 class frmESPP1 : public AidWindow {
     Q_OBJECT
 public:
