@@ -10,6 +10,8 @@
 #include <QList>
 #include <QString>
 
+#include <vector>
+
 namespace datapages {
 
 MainForm& Form();
@@ -32,13 +34,15 @@ double ReadBox(const QString& name);
 // box shows rounded keeps every digit through a save, else the number typed (0 for none).
 double ReadKeptBox(const QString& name, double stored, const QString& shown);
 
-// Reads into `s` the inputs beside the data of the analysis of its data type (the settings of a
-// fit, the input function and doses of the deconvolution). A fit or a deconvolution's table of
+// Reads into `s` the inputs beside the data of the analysis of its data type (the thicknesses,
+// fluxes and lag times of the in vitro parameters, the settings of a fit, the input function
+// and doses of the deconvolution). In vitro parameters, a fit or a deconvolution's table of
 // other inputs goes from `s`, as for data never analysed, so that none stands beside inputs it
 // was not made from; true when the inputs changed. Other data types read nothing.
 bool ReadAnalysisInputs(ModelState& s);
-// The user changed an input of the current case's fit or deconvolution: the case takes the
-// inputs the pages show, and a result of others goes from the case and from the page.
+// The user changed an input of the current case's in vitro parameters, fit or deconvolution:
+// the case takes the inputs the pages show, and a result of others goes from the case and from
+// the page.
 void AnalysisInputChanged();
 
 // The engine's analysis exports.
@@ -75,6 +79,16 @@ void ForgetRegression(ModelState& s, qint16 set);
 // range of 2 to all `points` of the set.
 void ShowPointCount(qint16 set, int count, int points);
 void InitRegressionHandlers();
+// @brief The Analysis boxes of the in vitro calculation of `s` by its layers (txt4E0 for one,
+// txt4E1 for two), the labels of the parameters calculated from them, and the fields of `s`
+// that keep both, in box and label order; all empty for other layers.
+struct InVitroFields {
+    QString Boxes;
+    QString Results;
+    std::vector<double*> Inputs;
+    std::vector<double*> Estimates;
+};
+InVitroFields InVitroFieldsOf(ModelState& s);
 // The AUC interval and the deconvolution: its inputs from their boxes into FitCoef (0..7).
 void ReadDeconvolutionInputs(ModelState& s);
 void ShowDeconvolutionTable();

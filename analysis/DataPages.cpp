@@ -132,10 +132,9 @@ void TellOncePerData(const FileResult& run)
     Warn(run.message);
 }
 
-// The six arrays of numeric boxes of the data pages.
-const char* const kNumericBoxes[] = {"txt1E1", "txt1E3", "txt1E4", "txt4E0", "txt4E1", "txt4E2"};
-// Those that hold the inputs of a fit or of the deconvolution.
-const char* const kAnalysisInputBoxes[] = {"txt1E1", "txt1E3", "txt1E4", "txt4E2"};
+// The six arrays of numeric boxes of the data pages, which hold the inputs of an analysis
+// beside the data: of a fit, of the in vitro parameters or of the deconvolution.
+const char* const kAnalysisInputBoxes[] = {"txt1E1", "txt1E3", "txt1E4", "txt4E0", "txt4E1", "txt4E2"};
 
 QString General(double value) { return FormatGeneralDouble(value, Separator()); }
 QString Exponent(double value) { return FormatLocaleDouble(value, kFmtExponent, Separator()); }
@@ -236,10 +235,17 @@ void ForgetAnalysesOf(ModelState& state, int set)
 }
 
 // The inputs beside the data that the analysis of the state's data type is made from: the
-// settings of a fit, or the input function and doses of the deconvolution.
-std::vector<double> AnalysisInputsOf(const ModelState& s)
+// thicknesses, fluxes and lag times of the in vitro parameters, the settings of a fit, or the
+// input function and doses of the deconvolution.
+std::vector<double> AnalysisInputsOf(ModelState& s)
 {
     switch (s.DataType) {
+    case 1: {
+        std::vector<double> inputs;
+        for (const double* input : InVitroFieldsOf(s).Inputs)
+            inputs.push_back(*input);
+        return inputs;
+    }
     case 2:
         return {s.MatrixThickness, s.MatrixLoading};
     case 3:
@@ -253,12 +259,42 @@ std::vector<double> AnalysisInputsOf(const ModelState& s)
     }
 }
 
-// The case's analysis on its page once its inputs changed: the fit's result, report and curve,
-// or the deconvolution's table.
+// True when the state holds an analysis made from the inputs beside its data: in vitro
+// parameters, a fit or the deconvolution's table.
+bool HasAnalysisOfInputs(ModelState& s)
+{
+    if (s.DataType == 1) {
+        const std::vector<double*> estimates = InVitroFieldsOf(s).Estimates;
+        return std::any_of(estimates.begin(), estimates.end(), [](const double* e) { return *e != 0; });
+    }
+    return s.DataType == 3 && s.PkRoute == 0 ? HasDeconvolution(s) : HasCurveFit(s);
+}
+
+// What was analysed from the inputs beside the data of `s` goes from it: the in vitro
+// parameters, or the fit or deconvolution of the data (ForgetAnalysesOf). The regression
+// windows are the data's own.
+void ForgetAnalysisOfInputs(ModelState& s)
+{
+    if (s.DataType != 1) {
+        ForgetAnalysesOf(s, 0);
+        return;
+    }
+    for (double* estimate : InVitroFieldsOf(s).Estimates)
+        *estimate = 0;
+}
+
+// The case's analysis on its page once its inputs changed: the in vitro parameters, the fit's
+// result, report and curve, or the deconvolution's table.
 void ShowAnalysisOfInputs()
 {
-    const ModelState& m = Model();
+    ModelState& m = Model();
     switch (m.DataType) {
+    case 1: {
+        const InVitroFields fields = InVitroFieldsOf(m);
+        for (std::size_t i = 0; i < fields.Estimates.size(); ++i)
+            SetText(At(fields.Results, int(i)), ResultText(*fields.Estimates[i]));
+        break;
+    }
     case 2:
         ShowMatrixReleaseResult();
         break;
@@ -391,6 +427,15 @@ bool ReadAnalysisInputs(ModelState& s)
 {
     const std::vector<double> before = AnalysisInputsOf(s);
     switch (s.DataType) {
+    case 1: {
+        // The boxes show the general form of the values kept.
+        const InVitroFields fields = InVitroFieldsOf(s);
+        for (std::size_t i = 0; i < fields.Inputs.size(); ++i) {
+            double& input = *fields.Inputs[i];
+            input = ReadKeptBox(At(fields.Boxes, int(i)), input, General(input));
+        }
+        break;
+    }
     case 2:
         ReadMatrixReleaseSettings(s);
         break;
@@ -408,7 +453,7 @@ bool ReadAnalysisInputs(ModelState& s)
     }
     if (AnalysisInputsOf(s) == before)
         return false;
-    ForgetAnalysesOf(s, 0);
+    ForgetAnalysisOfInputs(s);
     return true;
 }
 
@@ -417,7 +462,7 @@ void AnalysisInputChanged()
     if (!CaseIsShown() || !PagesShowCurrentCase())
         return;
     ModelState& m = Model();
-    const bool held = m.DataType == 3 && m.PkRoute == 0 ? HasDeconvolution(m) : HasCurveFit(m);
+    const bool held = HasAnalysisOfInputs(m);
     if (!ReadAnalysisInputs(m))
         return;
     if (held) {
@@ -456,17 +501,16 @@ void InitDataPages()
         Grids().Calculated = table;
         InstallDataGrid(calculated, table, GridEditing::ReadOnly);
     }
-    for (const char* base : kNumericBoxes)
-        for (QLineEdit* box : Array<QLineEdit>(QString::fromLatin1(base)))
-            InstallNumericBoxHandlers(box, kRealNumber);
-    // A fit or a deconvolution goes when the user changes an input it was made from: it no
-    // longer belongs to what the boxes show. A box typed into is compared when it is left, so
-    // that the keys on the way to the number it held (8 and 80 of 800) drop nothing; an edit
-    // of a box without the keyboard (the import writes the boxes) is whole at once. The in
-    // vitro boxes empty their own results (InitRegressionHandlers).
+    // An analysis goes when the user changes an input it was made from: it no longer belongs to
+    // what the boxes show. A box typed into is compared when it is left, so that the keys on the
+    // way to the number it held (8 and 80 of 800) drop nothing; an edit of a box without the
+    // keyboard (the import writes the boxes) is whole at once. A pick of a regression window
+    // writes its boxes itself (SelectRange).
     for (const char* base : kAnalysisInputBoxes)
-        for (QLineEdit* box : Array<QLineEdit>(QString::fromLatin1(base)))
+        for (QLineEdit* box : Array<QLineEdit>(QString::fromLatin1(base))) {
+            InstallNumericBoxHandlers(box, kRealNumber);
             InstallEditDoneHandler(box, [] { AnalysisInputChanged(); });
+        }
     InitRegressionHandlers();
     InitPkAnalysisHandlers();
     InitCurveFitHandlers();
@@ -506,6 +550,17 @@ void SetupSkinPermeationDataPages()
         const double results[4] = {e.Dsc, e.Dvs, e.Kscvs, e.Cs};
         for (int i = 0; i < 4; ++i)
             SetText(At(QStringLiteral("lbl4E1"), i), ResultText(results[i]));
+    }
+    // Windows saved across a point out of order, as regressions once made them, are no steady
+    // state of the data: they go as for data changed, with what they put in the boxes, and the
+    // user is told why.
+    for (int set = 0; set < GridDataSetCount(m); ++set) {
+        const QString refused = WindowsOutOfOrder(m, qint16(set));
+        if (refused.isEmpty())
+            continue;
+        ForgetRegression(Model(), qint16(set));
+        WriteWorkingModelFile();
+        Warn(refused);
     }
 }
 
@@ -632,35 +687,33 @@ bool CollectAnalysisInputs(QString& message)
     if (!PagesShowCurrentCase())
         return true;
     ModelState s = Model();
-    EstimationDataRecord& e = s.EstimationData;
     bool newData = false;
     bool newData2 = false;
+    // A box still typed into when the case is collected counts as left: an analysis made from
+    // the value it held goes from the case and from the page.
+    bool changed = false;
+    bool dropped = false;
+    const auto readInputs = [&] {
+        const bool held = HasAnalysisOfInputs(s);
+        changed = ReadAnalysisInputs(s);
+        dropped = changed && held;
+    };
     switch (s.DataType) {
-    case 1:
+    case 1: {
         if (!ReadSet(s, 0, message, &newData))
             return false;
-        if (s.AnalysisLayers == 1) {
-            if (!ReadSet(s, 1, message, &newData2))
-                return false;
-            double* inputs[6] = {&e.ThicknessSC, &e.ThicknessWhole, &e.FluxIntact,
-                                 &e.LagIntact,   &e.FluxStripped,   &e.LagStripped};
-            for (int i = 0; i < 6; ++i)
-                *inputs[i] = ReadBox(At(QStringLiteral("txt4E1"), i));
-            double* results[4] = {&e.Dsc, &e.Dvs, &e.Kscvs, &e.Cs};
-            for (int i = 0; i < 4; ++i)
-                *results[i] = ReadResultLabel(At(QStringLiteral("lbl4E1"), i), *results[i]);
-        } else if (s.AnalysisLayers == 0) {
-            e.ThicknessSC = ReadBox(QStringLiteral("txt4E0(0)"));
-            e.FluxIntact = ReadBox(QStringLiteral("txt4E0(1)"));
-            e.LagIntact = ReadBox(QStringLiteral("txt4E0(2)"));
-            e.Dsc = ReadResultLabel(QStringLiteral("lbl4E0(0)"), e.Dsc);
-            e.Cs = ReadResultLabel(QStringLiteral("lbl4E0(1)"), e.Cs);
-        }
+        if (s.AnalysisLayers == 1 && !ReadSet(s, 1, message, &newData2))
+            return false;
+        const InVitroFields fields = InVitroFieldsOf(s);
+        for (std::size_t i = 0; i < fields.Estimates.size(); ++i)
+            *fields.Estimates[i] = ReadResultLabel(At(fields.Results, int(i)), *fields.Estimates[i]);
+        readInputs();
         break;
+    }
     case 2:
     case 3:
     case 4:
-        ReadAnalysisInputs(s);
+        readInputs();
         if (!ReadSet(s, 0, message, &newData))
             return false;
         break;
@@ -672,7 +725,9 @@ bool CollectAnalysisInputs(QString& message)
         break;
     }
     Model() = std::move(s);
-    if (newData || newData2)
+    if (dropped)
+        ShowAnalysisOfInputs();
+    if (newData || newData2 || changed)
         PrepareGraphNotes();
     // The thickness used is the one the user sees.
     if (Model().DataType == 4)

@@ -199,22 +199,29 @@ void CalculateParametersCommand(qint16 layers)
 {
     const HourglassPointer busy;
     CalculateInVitro(layers);
-    const EstimationDataRecord& e = Model().EstimationData;
-    const auto exponent = [](double v) { return FormatLocaleDouble(v, kFmtExponent, Separator()); };
-    if (layers == 1) {
-        const double results[2] = {e.Dsc, e.Cs};
-        for (int i = 0; i < 2; ++i)
-            if (auto* label = MainControl<QLabel>(At(QStringLiteral("lbl4E0"), i)))
-                label->setText(exponent(results[i]));
-    } else {
-        const double results[4] = {e.Dsc, e.Dvs, e.Kscvs, e.Cs};
-        for (int i = 0; i < 4; ++i)
-            if (auto* label = MainControl<QLabel>(At(QStringLiteral("lbl4E1"), i)))
-                label->setText(exponent(results[i]));
-    }
+    const InVitroFields fields = InVitroFieldsOf(Model());
+    for (std::size_t i = 0; i < fields.Estimates.size(); ++i)
+        if (auto* label = MainControl<QLabel>(At(fields.Results, int(i))))
+            label->setText(FormatLocaleDouble(*fields.Estimates[i], kFmtExponent, Separator()));
 }
 
 }  // namespace
+
+InVitroFields InVitroFieldsOf(ModelState& s)
+{
+    EstimationDataRecord& e = s.EstimationData;
+    if (s.AnalysisLayers == 0)
+        return {QStringLiteral("txt4E0"),
+                QStringLiteral("lbl4E0"),
+                {&e.ThicknessSC, &e.FluxIntact, &e.LagIntact},
+                {&e.Dsc, &e.Cs}};
+    if (s.AnalysisLayers == 1)
+        return {QStringLiteral("txt4E1"),
+                QStringLiteral("lbl4E1"),
+                {&e.ThicknessSC, &e.ThicknessWhole, &e.FluxIntact, &e.LagIntact, &e.FluxStripped, &e.LagStripped},
+                {&e.Dsc, &e.Dvs, &e.Kscvs, &e.Cs}};
+    return {};
+}
 
 void ForgetRegression(ModelState& s, qint16 set)
 {
@@ -314,13 +321,6 @@ void InitRegressionHandlers()
             if (auto* option = MainControl<QRadioButton>(At(c.Option, i)))
                 QObject::connect(option, &QRadioButton::clicked, option, [set, i] { ModeClicked(set, i); });
     }
-    // The parameters calculated from the boxes go when the user changes a box: they no longer
-    // belong to what the boxes show. A pick of a window writes its boxes itself (SelectRange).
-    const std::pair<const char*, const char*> inputs[] = {{"txt4E0", "lbl4E0"}, {"txt4E1", "lbl4E1"}};
-    for (const auto& [boxes, results] : inputs)
-        for (QLineEdit* box : Array<QLineEdit>(QString::fromLatin1(boxes)))
-            QObject::connect(box, &QLineEdit::textEdited, box,
-                             [results = QString::fromLatin1(results)] { EmptyResultLabels(results); });
     const std::pair<const char*, qint16> calculate[] = {{"cmd4E0", 1}, {"cmd4E1", 0}};
     for (const auto& [name, layers] : calculate)
         if (auto* command = MainControl<QPushButton>(QString::fromLatin1(name)))

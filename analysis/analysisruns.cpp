@@ -90,7 +90,7 @@ RegressionList RegressionListOf(const ModelState& s, qint16 set, QChar separator
                && std::size_t(row) < slope.size() && std::size_t(row) < lag.size() && std::size_t(row) < r2.size();
     };
     RegressionList list;
-    if (last > 0 && (points >= 2 || automatic)) {
+    if (last > 0 && (points >= 2 || automatic) && PointOutOfOrder(s, set).isEmpty()) {
         if (!automatic) {
             for (int i = 0; i < windows && complete(i, i); ++i)
                 list.Lines.append(line(i, i));
@@ -101,6 +101,19 @@ RegressionList RegressionListOf(const ModelState& s, qint16 set, QChar separator
     const int remembered = second ? s.RegSelected2 : s.RegSelected;
     list.Selected = std::min(remembered, int(list.Lines.size()) - 1);
     return list;
+}
+
+QString WindowsOutOfOrder(const ModelState& s, qint16 set)
+{
+    if ((set == 1 ? s.RegWindowCount2 : s.RegWindowCount) <= 0)
+        return {};
+    const QString unordered = PointOutOfOrder(s, set);
+    if (unordered.isEmpty())
+        return {};
+    const QString data = s.AnalysisLayers != 1 ? QStringLiteral("data")
+                         : set == 1            ? QStringLiteral("stripped skin data")
+                                               : QStringLiteral("intact skin data");
+    return unordered + QStringLiteral(" The regression windows saved with the %1 are removed.").arg(data);
 }
 
 FileResult RunSurfaceProfile(ModelState& s, const EngineCall& surfaceProfile)
@@ -158,14 +171,41 @@ FileResult RunCumulativeAuc(ModelState& s, const EngineCall& auc)
     return run;
 }
 
+namespace {
+
+// Re-expresses the A, B and C of FitCoef (0, 2, 4) from blood-concentration unit `from` in unit
+// `to`: a concentration per mL changes unit as its mass does, by a whole power of 1000.
+void ConvertResponse(ModelState& s, qint16 from, qint16 to)
+{
+    for (const std::size_t i : {0, 2, 4})
+        s.FitCoef[i] = ConvertUnit(UnitKind::Mass, from, to, s.FitCoef[i]);
+}
+
+}  // namespace
+
 void SetBloodConcUnit(ModelState& s, qint16 unit)
 {
-    if (s.DataType == 3 && s.PkRoute == 0 && unit != s.BloodConcUnit) {
-        // A concentration per mL changes unit as its mass does, by a whole power of 1000.
-        for (const std::size_t i : {0, 2, 4})
-            s.FitCoef[i] = ConvertUnit(UnitKind::Mass, s.BloodConcUnit, unit, s.FitCoef[i]);
-    }
+    if (s.DataType == 3 && s.PkRoute == 0)
+        ConvertResponse(s, s.BloodConcUnit, unit);
     s.BloodConcUnit = unit;
+}
+
+void SetPkRoute(ModelState& s, qint16 route)
+{
+    if (route == s.PkRoute)
+        return;
+    // A compartment fit of another route no longer describes the case.
+    s.ResultMaxima.PkFit = 0;
+    if (s.DataType == 3 && (route == 0) != (s.PkRoute == 0)) {
+        ClearDeconvolution(s);
+        // A fit gives A, B and C in mcg/mL, the base unit's mass per mL.
+        const qint16 fitted = qint16(BaseUnitIndex(UnitKind::Mass));
+        if (route == 0)
+            ConvertResponse(s, fitted, s.BloodConcUnit);
+        else
+            ConvertResponse(s, s.BloodConcUnit, fitted);
+    }
+    s.PkRoute = route;
 }
 
 AnalysisInputCheck CheckDeconvolution(const ModelState& s)

@@ -47,8 +47,16 @@ struct RegressionList {
 
 /// The list of regression windows of data set `set`: "from - to: slope, lag, R2" per window,
 /// the slope in the display unit of amounts per hour. The remembered row is clipped to the
-/// list. No lines without a point beyond the first, or for a manual window under 2 points.
+/// list. No lines without a point beyond the first, for a manual window under 2 points, or
+/// for data whose times do not increase (PointOutOfOrder), as no regression is made of them.
 RegressionList RegressionListOf(const ModelState& state, qint16 set, QChar separator);
+
+/// Why the regression windows that data set `set` holds are not the data's: its times do not
+/// increase, as in a case saved before regressions refused such data. The refusal a regression
+/// of the data gets (PointOutOfOrder), then that the windows saved with the data (one layer's,
+/// or the intact or the stripped skin's) are removed. Empty when the set holds no window or its
+/// times increase.
+QString WindowsOutOfOrder(const ModelState& state, qint16 set);
 
 /// The surface-concentration course of in vitro data set 1 (the Calculated Data page). An
 /// empty data set is not sent to the engine; its course is cleared to the single ratio 1.
@@ -86,8 +94,17 @@ inline constexpr int kDeconvolutionInputs = 8;
 
 /// Takes blood-concentration unit `unit` (0 mg/mL .. 3 pg/mL) into the state. A transdermal
 /// case keeps the deconvolution's A, B and C in the unit its data are shown in: they are
-/// re-expressed in the new unit, so that the table made from them stays theirs.
+/// re-expressed in the new unit, so that the table made from them stays theirs. The other
+/// routes keep the A, B and C of FitCoef in mcg/mL (SetPkRoute), which no unit changes.
 void SetBloodConcUnit(ModelState& state, qint16 unit);
+
+/// Takes route `route` (0 transdermal, 1 i.v. bolus, 2 i.v. infusion, 3 oral) into the state
+/// of pharmacokinetic data. A compartment fit of another route goes. Between the transdermal
+/// route and the others, the A, B and C in FitCoef 0, 2 and 4 pass from the blood-concentration
+/// unit shown, in which the deconvolution takes them, to mcg/mL, in which a fit gives them, or
+/// back; and the deconvolution's table goes, as its arrays hold a fit's curve on the other
+/// routes and their files keep no table.
+void SetPkRoute(ModelState& state, qint16 route);
 
 /// The deconvolution's inputs in FitCoef (0..7) and the data: at least four points, whose
 /// times increase (PointOutOfOrder), ending at 1 h or later ("Lack of Data Points.") and at

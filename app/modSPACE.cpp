@@ -6,6 +6,7 @@
 #include "FrameWidgets.h"
 #include "PreviewPictures.h"
 #include "Twips.h"
+#include "analysisruns.h"
 #include "captions.h"
 #include "frmSPACE.h"
 #include "modCASE.h"
@@ -215,11 +216,7 @@ void frmSPACE::optM12_Click(int index)
     // Route 0 is analysed by AUC and deconvolution, the others by curve fitting.
     Control("picM12(0)")->setVisible(index == 0);
     Control("picM12(1)")->setVisible(index > 0);
-    ModelState& m = Model();
-    // A compartment fit of another route no longer describes the case.
-    if (m.PkRoute != index)
-        m.ResultMaxima.PkFit = 0;
-    m.PkRoute = qint16(index);
+    SetPkRoute(Model(), qint16(index));
 }
 
 void InitSchedulePageControls()

@@ -93,8 +93,11 @@ protected:
         if (watched != m_box || event->type() != QEvent::KeyPress)
             return false;
         const auto* keyEvent = static_cast<QKeyEvent*>(event);
-        // Shortcuts (copy, paste, undo, select all) are commands, not typed characters.
-        if (keyEvent->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        // Shortcuts (copy, paste, undo, select all) are commands, not typed characters. Ctrl
+        // with Alt is a third-level key on some set-ups ("@" of AltGr+Q), which the box types.
+        const Qt::KeyboardModifiers modifiers = keyEvent->modifiers();
+        if (modifiers.testFlag(Qt::MetaModifier)
+            || (modifiers.testFlag(Qt::ControlModifier) && !modifiers.testFlag(Qt::AltModifier)))
             return false;
         const QString text = keyEvent->text();
         if (text.size() != 1)
@@ -122,9 +125,24 @@ private:
     int m_maxDigits;
 };
 
-// Drops the keys pressed with Alt that would type a character into a box. Access keys are
-// matched as shortcuts before the focused control is offered the key, so an enabled one still
-// acts; a disabled one would otherwise reach the box as the bare letter.
+// True when `keyEvent` could be an access key: Alt without Ctrl and a letter or digit that is
+// the key's own character ("n" or "N" on the N key). Some set-ups report a third-level key
+// (AltGr, Option) with Alt or with Ctrl and Alt; what it types, "@" on the Q key of a German
+// layout, is not the key's own character and must still reach the box.
+bool CouldBeAccessKey(const QKeyEvent* keyEvent)
+{
+    const Qt::KeyboardModifiers modifiers = keyEvent->modifiers();
+    const QString text = keyEvent->text();
+    if (!modifiers.testFlag(Qt::AltModifier) || modifiers.testFlag(Qt::ControlModifier) || text.size() != 1)
+        return false;
+    // Letter keys carry the code of their capital.
+    const QChar typed = text.at(0);
+    return typed.isLetterOrNumber() && int(typed.toUpper().unicode()) == keyEvent->key();
+}
+
+// Drops the keys pressed with Alt that could be access keys before they type into a box.
+// Access keys are matched as shortcuts before the focused control is offered the key, so an
+// enabled one still acts; a disabled one would otherwise reach the box as the bare letter.
 class AltKeyGuard : public QObject {
 public:
     using QObject::QObject;
@@ -132,11 +150,7 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() != QEvent::KeyPress)
-            return false;
-        const auto* keyEvent = static_cast<QKeyEvent*>(event);
-        const QString text = keyEvent->text();
-        if (!keyEvent->modifiers().testFlag(Qt::AltModifier) || text.isEmpty() || !text.at(0).isPrint())
+        if (event->type() != QEvent::KeyPress || !CouldBeAccessKey(static_cast<QKeyEvent*>(event)))
             return false;
         return qobject_cast<QLineEdit*>(watched) != nullptr || qobject_cast<QPlainTextEdit*>(watched) != nullptr
                || qobject_cast<QTextEdit*>(watched) != nullptr || qobject_cast<QAbstractSpinBox*>(watched) != nullptr

@@ -74,8 +74,10 @@ void FilterNumericKey(QLineEdit* box, QChar& key, int mode, int maxDigits = 0);
 // with Ctrl pass unfiltered) and the whole text is selected when the box gets the focus.
 void InstallNumericBoxHandlers(QLineEdit* box, int mode, int maxDigits = 0);
 
-// While `owner` lives, no key pressed with Alt types into a text, number or list box of the
-// program: Alt and a letter is an access key, and one whose control is disabled does nothing.
+// While `owner` lives, no key that could be an access key (Alt without Ctrl and a letter or
+// digit, the key's own character) types into a text, number or list box of the program: one
+// whose control is disabled does nothing. Characters of third-level keys reported with Alt or
+// Ctrl+Alt ("@" of AltGr+Q) still type.
 void KeepAltKeysOutOfBoxes(QObject* owner);
 
 // Makes `group` one exclusive group of options and one Tab stop: Tab lands on the chosen

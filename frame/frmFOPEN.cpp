@@ -10,6 +10,7 @@
 
 #include "casememo.h"
 #include "defaults.h"
+#include "filenumber.h"
 #include "modelfile.h"
 #include "modelheader.h"
 #include "modelstate.h"
@@ -17,7 +18,6 @@
 #include "observeddata.h"
 #include "paths.h"
 #include "settingsfile.h"
-#include "units.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -29,6 +29,11 @@
 #include <QPointer>
 #include <QPushButton>
 
+#include <cmath>
+#include <optional>
+#include <string>
+#include <utility>
+
 namespace {
 
 QPointer<frmFOPEN> g_form;
@@ -38,6 +43,22 @@ constexpr QRgb kPreviewTextColor = 0x000080;
 constexpr QRgb kCheckMessageColor = 0xC00000;
 
 const QString kCannotImport = QStringLiteral("Cannot import this data!");
+
+// `value` times 10^`power` as the shortest text that reads back to it, with `separator` as
+// the decimal point. The power moves the decimal point of the value's own shortest digits, so
+// that a value re-expressed in another unit keeps exactly its digits (4.75E-12 mcg/mL is
+// 4.75E-09 ng/mL, where a product of doubles gives 4.7499999999999995E-09).
+QString ScaledValueText(double value, int power, QChar separator)
+{
+    const std::string digits = FormatFileDouble(value);
+    const std::size_t e = digits.find('e');
+    const int exponent = e == std::string::npos ? 0 : std::stoi(digits.substr(e + 1));
+    const std::optional<double> scaled = ParseFileDouble(digits.substr(0, e) + 'e' + std::to_string(exponent + power));
+    // Beyond the range of doubles there is no such value: the box shows why none is read.
+    if (!scaled)
+        return FormatGeneralDouble(value * std::pow(10.0, power), separator);
+    return QString::fromStdString(FormatFileDouble(*scaled)).replace(u'.', separator).replace(u'e', u'E');
+}
 
 // The control `name` of the open window `form` (found by object names), or null.
 template <class T> T* FindControl(const QString& form, const QString& name)
@@ -304,18 +325,20 @@ bool frmFOPEN::ImportDeconvolution(QString& message)
         return false;
     }
     // A, B and C are stored in mcg/mL; the boxes show them in the blood-concentration unit of
-    // the case they belong to, which is the current case, not the file's.
-    const double toDisplay = BloodConcFactor(Model().BloodConcUnit);
+    // the case they belong to, which is the current case, not the file's: 10^(3 u - 3) of them.
+    // The dose is stored in mcg and shown in mg.
+    const int toDisplay = 3 * Model().BloodConcUnit - 3;
     const auto& c = file.FitCoef;
-    const double values[7] = {toDisplay * c[0], c[1], toDisplay * c[2],    c[3],
-                              toDisplay * c[4], c[5], file.PkDose / 1000.0};
+    const std::pair<double, int> values[7] = {{c[0], toDisplay}, {c[1], 0}, {c[2], toDisplay}, {c[3], 0},
+                                              {c[4], toDisplay}, {c[5], 0}, {file.PkDose, -3}};
     for (int i = 0; i < 7; ++i) {
         if (auto* box = MainControl<QLineEdit>(MainForm::ElementName(QStringLiteral("txt4E2"), i))) {
             // Written as a paste over the box's text: the page takes the values as the user's
-            // edit, so a deconvolution of the values before goes. Each value keeps its
-            // significant digits, however small (a coefficient of 3E-06).
+            // edit, so a deconvolution of the values before goes. The box shows its leading
+            // digits, however long the number.
             box->selectAll();
-            box->insert(FormatGeneralDouble(values[i], DecimalSeparator()));
+            box->insert(ScaledValueText(values[i].first, values[i].second, DecimalSeparator()));
+            box->setCursorPosition(0);
         }
     }
     return true;

@@ -39,6 +39,8 @@ void AxisFactors(const ModelState& m, int kind, std::array<double, 2>& factor, s
     units.BloodConcUnit = m.BloodConcUnit;
     units.SkinConcUnit = m.SkinConcUnit;
     units.DepthUnit = m.DepthUnit;
+    units.PdGraphXChoice = m.PdGraphXChoice;
+    units.PdGraphYChoice = m.PdGraphYChoice;
     factor = {GetXUnitFactor(units), GetYUnitFactor(units)};
     inverse = {GetXUnitFactorInverse(units), GetYUnitFactorInverse(units)};
 }

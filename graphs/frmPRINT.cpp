@@ -17,6 +17,7 @@
 #include <QComboBox>
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -257,7 +258,9 @@ bool frmPRINT::PrintJob()
     const QString entry = cboP->currentText();
     QString where = entry;
     if (IsPdfEntry(entry)) {
-        const QString path = ChoosePdfFile(this, StripTxtExtension(SelectedTabName()));
+        // The case's file ("PMSD001.txt" until it is saved or opened, then that file's path)
+        // without its folder and extension.
+        const QString path = ChoosePdfFile(this, QFileInfo(SelectedTabName()).completeBaseName());
         if (path.isEmpty())
             return false;
         PrepareFileOutput(printer, path);

@@ -42,6 +42,8 @@ struct OverallMaximaRecord {
     double PkMinPositive = 0;
     double DistributionMinPositive = 0;
     double BloodTime = 0;  // last output time of the in vivo simulations: no other case has blood
+    // Blood concentration of the drug that acts, over the cases the pharmacodynamics graph draws.
+    double EffectBloodConc = 0;
     bool operator==(const OverallMaximaRecord&) const = default;
 };
 

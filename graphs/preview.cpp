@@ -4,6 +4,7 @@
 #include "graphtext.h"
 #include "logscale.h"
 #include "primitives.h"
+#include "seriesprep.h"
 
 #include "captions.h"
 #include "fitequation.h"
@@ -363,9 +364,10 @@ bool DrawAnalysisPreview(Canvas& canvas, const ModelState& s, int code, int arg,
     std::optional<PreviewPlotRecord> drawn;
     switch (code) {
     case 10:
+        // Released amounts reach up to their fitted curve (code 15) where it runs above them.
         drawn = DrawPreviewGraph(canvas, s, 10,
                                  {Points(s.TimePoints), Points(s.AmountA), Points(s.DataError), s.LastTimeIndex},
-                                 rm.PermeationTime, rm.AmountA, false, 0);
+                                 rm.PermeationTime, std::max(rm.AmountA, ReleaseFitMaximum(s)), false, 0);
         break;
     case 11:
         DrawRegressionLine(canvas, plot, arg + 1, s.RegLagTime, s.RegIntercept, s.RegSlope, rm.PermeationTime,

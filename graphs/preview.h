@@ -101,6 +101,8 @@ bool AnalysisPreviewAdds(int code);
 /// Draws data-page item `code` of the current data case (see AnalysisPreviewPicture):
 /// `arg` is the log flag of codes 20, 21, 30 and 31 and the chosen regression row of codes
 /// 11 and 13; `ymax` the Y maximum of codes 20 and 30, `ymin` the logarithmic floor of code
-/// 20. Whole previews replace `plot`, adding codes draw on it. False for any other code.
+/// 20. Code 10 reaches the larger of the data and a release fit drawn by code 15
+/// (ReleaseFitMaximum). Whole previews replace `plot`, adding codes draw on it. False for any
+/// other code.
 bool DrawAnalysisPreview(Canvas& canvas, const ModelState& state, int code, int arg, double ymax, double ymin,
                          PreviewPlotRecord& plot);

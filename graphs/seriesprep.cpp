@@ -94,6 +94,31 @@ qint16 FitShown(const ModelState& s, double fitMaximum)
     return fitMaximum > 0 ? qint16(1 - s.FitErrorFlag) : qint16(0);
 }
 
+// Visible of the curve a case of data kind `dataKind` has in the pharmacodynamics graph: the
+// effect of a simulation with pharmacodynamics, or the observed effects.
+qint16 EffectCurveShown(const ModelState& s, int dataKind)
+{
+    if (dataKind == kSimulation)
+        return s.ModelChoice.Pharmacodynamics;
+    return dataKind == kPharmacodynamics ? qint16(1) : qint16(0);
+}
+
+// The largest blood concentration of drug `drug` (0 A, 1 B, 2 C) of a case, mcg/mL; 0 for
+// another drug.
+double BloodConcMaximum(const ResultMaximaRecord& r, int drug)
+{
+    switch (drug) {
+    case 0:
+        return r.BloodConcA;
+    case 1:
+        return r.BloodConcB;
+    case 2:
+        return r.BloodConcC;
+    default:
+        return 0;
+    }
+}
+
 // Line and marker of series B: a drawn curve (drug B or a fit), or the points of data set 2.
 void SeriesBAsCurve(GraphItem& b)
 {
@@ -159,10 +184,7 @@ void ShowSeries(ModelState& s, int k)
         break;
     }
     case 3:
-        if (a.DataKind == kSimulation)
-            a.Visible = s.ModelChoice.Pharmacodynamics;
-        else if (a.DataKind == kPharmacodynamics)
-            a.Visible = 1;
+        a.Visible = EffectCurveShown(s, a.DataKind);
         if (bars.DataKind == kPharmacodynamics)
             bars.Visible = 1;
         break;
@@ -256,7 +278,7 @@ void SetAxes(ModelState& s, GraphRunState& g, int k)
             x.AxisMax = std::max(o.Time, o.PdTime);
             break;
         case 1:
-            x.AxisMax = o.BloodConc;
+            x.AxisMax = o.EffectBloodConc;
             break;
         case 2:
             x.AxisMax = o.EffectSiteConc;
@@ -413,7 +435,7 @@ void Widen(OverallMaximaRecord& o, const ModelState& c)
     o.PkTime = MaxOfTwo(o.PkTime, r.PkTime);
     o.DistributionDepth = MaxOfThree(o.DistributionDepth, r.DistributionDepth, c.EstimationData.ThicknessSC);
     o.PdTime = MaxOfTwo(o.PdTime, r.PdTime);
-    o.Amount = MaxOfTwo(o.Amount, MaxOfThree(r.AmountA, r.AmountB, r.AmountC));
+    o.Amount = MaxOfThree(o.Amount, MaxOfThree(r.AmountA, r.AmountB, r.AmountC), ReleaseFitMaximum(c));
     o.BloodConc = MaxOfTwo(o.BloodConc, MaxOfThree(r.BloodConcA, r.BloodConcB, r.BloodConcC));
     o.EffectSiteConc = MaxOfTwo(o.EffectSiteConc, r.EffectSiteConc);
     o.Effect = MaxOfTwo(o.Effect, r.Effect);
@@ -423,15 +445,34 @@ void Widen(OverallMaximaRecord& o, const ModelState& c)
     o.DistributionMinPositive = SmallestPositive(o.DistributionMinPositive, r.DistributionMinPositive);
     if (InVivo(c))
         o.BloodTime = MaxOfTwo(o.BloodTime, r.Time);
+    // The pharmacodynamics graph draws the blood concentration of the drug that acts, and only
+    // for the cases it draws.
+    if (EffectCurveShown(c, c.DataType) == 1)
+        o.EffectBloodConc = MaxOfTwo(o.EffectBloodConc, BloodConcMaximum(r, c.PdParams.EffectiveDrug));
 }
 
 }  // namespace
+
+double ReleaseFitMaximum(const ModelState& s)
+{
+    const double fit = s.ResultMaxima.ReleaseFit;
+    return s.DataType == kMatrixRelease && FitShown(s, fit) == 1 ? fit : 0.0;
+}
+
+bool PdXAxisIsConcentration(const ModelState& s) { return s.PdGraphXChoice == 1 || s.PdGraphXChoice == 2; }
+
+bool PdYAxisIsConcentration(const ModelState& s) { return s.PdGraphYChoice == 1; }
 
 double GetXUnitFactor(const ModelState& s) { return GetXUnitFactor(s, s.CurrentGraph); }
 
 double GetYUnitFactor(const ModelState& s) { return GetYUnitFactor(s, s.CurrentGraph); }
 
-double GetXUnitFactor(const ModelState& s, int kind) { return kind == 4 ? DepthFactor(s.DepthUnit) : 1.0; }
+double GetXUnitFactor(const ModelState& s, int kind)
+{
+    if (kind == 4)
+        return DepthFactor(s.DepthUnit);
+    return kind == 3 && PdXAxisIsConcentration(s) ? BloodConcFactor(s.BloodConcUnit) : 1.0;
+}
 
 double GetYUnitFactor(const ModelState& s, int kind)
 {
@@ -444,7 +485,7 @@ double GetYUnitFactor(const ModelState& s, int kind)
     case 4:
         return SkinConcFactor(s.SkinConcUnit);
     case 3:
-        return 1.0;
+        return PdYAxisIsConcentration(s) ? BloodConcFactor(s.BloodConcUnit) : 1.0;
     default:
         return 0.0;
     }
@@ -452,7 +493,9 @@ double GetYUnitFactor(const ModelState& s, int kind)
 
 double GetXUnitFactorInverse(const ModelState& s)
 {
-    return s.CurrentGraph == 4 ? Power10(-(s.DepthUnit * s.DepthUnit)) : 1.0;
+    if (s.CurrentGraph == 4)
+        return Power10(-(s.DepthUnit * s.DepthUnit));
+    return s.CurrentGraph == 3 && PdXAxisIsConcentration(s) ? Power10(3 * (1 - s.BloodConcUnit)) : 1.0;
 }
 
 double GetYUnitFactorInverse(const ModelState& s)
@@ -466,7 +509,7 @@ double GetYUnitFactorInverse(const ModelState& s)
     case 4:
         return Power10(3 * (2 - s.SkinConcUnit));
     case 3:
-        return 1.0;
+        return PdYAxisIsConcentration(s) ? Power10(3 * (1 - s.BloodConcUnit)) : 1.0;
     default:
         return 0.0;
     }

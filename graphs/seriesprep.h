@@ -26,10 +26,24 @@ enum DataKind {
 
 struct ModelState;
 
+/// The top of the fitted curve of a matrix-release case where the graphs draw it (a fit that
+/// succeeded), mcg/cm2; 0 for any other case, so an amount axis reaches the curve as well as
+/// the data.
+double ReleaseFitMaximum(const ModelState& state);
+
+/// True when the pharmacodynamics graph shows a concentration on its X axis (blood or
+/// effect-site concentration) or on its Y axis (effect-site concentration). Its
+/// concentrations are shown in the blood-concentration unit, as on the blood-concentration
+/// graph.
+bool PdXAxisIsConcentration(const ModelState& state);
+bool PdYAxisIsConcentration(const ModelState& state);
+
 /// Display factor of the X axis of graph kind CurrentGraph: display value = internal value x
-/// factor (kind 4: 10^(DepthUnit^2); other kinds 1).
+/// factor (kind 4: 10^(DepthUnit^2); kind 3 with a concentration: 10^(3 BloodConcUnit - 3);
+/// otherwise 1).
 double GetXUnitFactor(const ModelState& state);
-/// Display factor of the Y axis of graph kind CurrentGraph; 0 for a kind outside 0..4.
+/// Display factor of the Y axis of graph kind CurrentGraph (kind 3: the blood-concentration
+/// factor for a concentration, else 1); 0 for a kind outside 0..4.
 double GetYUnitFactor(const ModelState& state);
 /// The same two factors for graph kind `kind`, whatever CurrentGraph holds.
 double GetXUnitFactor(const ModelState& state, int kind);

@@ -251,6 +251,23 @@ void DrawSeriesMarkers(Canvas& canvas, const PlotFrame& f, const SeriesPoints& p
 // Which edge of the range a clipped end lies on.
 enum class Edge { None, Left, Right, Bottom, Top };
 
+// `caption` followed by the display unit `unit`; empty when the unit is (an index outside its
+// table).
+QString WithUnit(const QString& caption, const QString& unit)
+{
+    return unit.isEmpty() ? QString() : caption + QLatin1Char(' ') + unit;
+}
+
+// Text `choice` of a caption of the pharmacodynamics graph, with the blood-concentration unit
+// when it names a concentration; empty for a choice outside the texts.
+QString PdCaption(const ModelState& s, const GraphItem& label, int choice, bool concentration)
+{
+    if (choice < 0 || choice >= int(label.Text.size()))
+        return QString();
+    const QString& text = label.Text[std::size_t(choice)];
+    return concentration ? WithUnit(text, BloodConcUnitName[s.BloodConcUnit]) : text;
+}
+
 }  // namespace
 
 bool PlotFrame::Placeable() const
@@ -395,8 +412,7 @@ QString XYGraphXCaption(const ModelState& s, int kind)
     const GraphItem& label = s.GraphXLabel[std::size_t(kind)];
     if (kind != 3)
         return label.Text[0];
-    const int choice = s.PdGraphXChoice;
-    return choice >= 0 && choice < int(label.Text.size()) ? label.Text[std::size_t(choice)] : QString();
+    return PdCaption(s, label, s.PdGraphXChoice, PdXAxisIsConcentration(s));
 }
 
 QString XYGraphYCaption(const ModelState& s, int kind)
@@ -404,25 +420,18 @@ QString XYGraphYCaption(const ModelState& s, int kind)
     if (kind < 0 || kind >= kGraphKindCount)
         return QString();
     const GraphItem& label = s.GraphYLabel[std::size_t(kind)];
-    QString unit;
     switch (kind) {
     case 0:
-        unit = AreaAmountUnitName[s.AmountUnit];
-        break;
+        return WithUnit(label.Text[0], AreaAmountUnitName[s.AmountUnit]);
     case 1:
-        unit = BloodConcUnitName[s.BloodConcUnit];
-        break;
-    case 3: {
-        const int choice = s.PdGraphYChoice;
-        return choice >= 0 && choice < int(label.Text.size()) ? label.Text[std::size_t(choice)] : QString();
-    }
+        return WithUnit(label.Text[0], BloodConcUnitName[s.BloodConcUnit]);
+    case 3:
+        return PdCaption(s, label, s.PdGraphYChoice, PdYAxisIsConcentration(s));
     case 4:
-        unit = ConcUnitNameCm3[s.SkinConcUnit];
-        break;
+        return WithUnit(label.Text[0], ConcUnitNameCm3[s.SkinConcUnit]);
     default:
         return label.Text[0];
     }
-    return unit.isEmpty() ? QString() : label.Text[0] + QLatin1Char(' ') + unit;
 }
 
 PlotFrame DrawXYAxes(Canvas& canvas, const ModelState& s, int kind, bool logY)

@@ -51,6 +51,9 @@ SaveTarget SaveTargetOfName(const QString& folder, const QString& typed, const Q
     const QString refused = QStringLiteral("The case cannot be saved as \"%1\".\n").arg(typed);
     if (name.isEmpty())
         target.Refusal = refused + QStringLiteral("A file name must follow the last \"/\".");
+    else if (name == u"." || name == u"..")
+        // "." and ".." name folders; with the extension they would make a hidden file.
+        target.Refusal = refused + QStringLiteral("A file name cannot be \".\" or \"..\".");
     else if (!QFileInfo(target.Folder).isDir())
         target.Refusal = refused + QStringLiteral("The folder\n%1\ndoes not exist.").arg(target.Folder);
     return target;

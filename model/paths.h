@@ -32,7 +32,8 @@ struct SaveTarget {
 
 /// The file that `typed` followed by `extension` names when typed in `folder`. A name holding
 /// "/" is a path, from `folder` on unless it starts with "/" ("." and ".." resolved by name).
-/// Refused when no file name follows the last "/" or the folder it names does not exist.
+/// Refused when no file name follows the last "/", the name after it is "." or "..", or the
+/// folder it names does not exist.
 SaveTarget SaveTargetOfName(const QString& folder, const QString& typed, const QString& extension);
 
 /// @brief The two files of one case in the temporary folder.

@@ -192,6 +192,20 @@ protected:
         open->cmdOpen_Click();
         QApplication::processEvents();
     }
+    // Opens data file `name` of `folder` as a new case through the Open dialog and goes on to
+    // its data pages, as the user does.
+    void OpenFileAsNewCase(const QString& folder, const QString& name)
+    {
+        Form().cmdAdd_Click();
+        Form().cmdOpen_Click(1);
+        frmFOPEN* open = FileOpenForm();
+        ASSERT_TRUE(open->findChild<FolderList*>(QStringLiteral("dirF"))->SetPath(folder));
+        ASSERT_TRUE(open->findChild<FileList*>(QStringLiteral("filF"))->ClickFile(name));
+        open->cmdOpen_Click();
+        QApplication::processEvents();
+        Form().cmdNext_Click();
+        QApplication::processEvents();
+    }
     ObservedTableModel* Observed(const char* name) { return qobject_cast<ObservedTableModel*>(Grid(name)->model()); }
 
     // Makes a cell of a focused grid current and types keys into it, as the user does.

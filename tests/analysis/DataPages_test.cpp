@@ -926,10 +926,107 @@ TEST_F(DataPageTest, TheDeconvolutionsResponseFollowsTheUnitOfConcentration)
     EXPECT_EQ(answers.Texts(), QStringList());
 }
 
-// The import writes every value of the fitted file with its significant digits: A of 3E-06
-// mcg/mL stands as 3E-06 in a case in mcg/mL and as 0.003 in one in ng/mL, never as 0.00000,
-// and each box reads back the file's value (rates as they are, the dose in mg); the
-// transdermal dose stays as typed.
+// A unit changed while the case has another route and the route turned back to transdermal:
+// the deconvolution's A, B and C stand in the unit beside them (5000, 3000 and 2000 ng/mL
+// typed are 5, 3 and 2 mcg/mL), with no table of before, and the Deconvolution gives the
+// fraction absorbed of the data again (a constant input of 0.05 mg/h: 40 % of 2 mg by 16 h).
+// A bolus fit's coefficients, held in mcg/mL, stand in any unit as the data at time 0 (10
+// e^(-0.2 t) + 5 e^(-2 t): A + B of 15 mcg/mL), in the report of another unit and as the
+// deconvolution's response after the route turned to transdermal.
+TEST_F(DataPageTest, AUnitChangedOnAnyRouteShowsEveryValueInItsUnit)
+{
+    const auto box = [this](int i) { return Ctl<QLineEdit>(frmSPACE::ElementName(QStringLiteral("txt4E2"), i)); };
+    const auto lastFa = [] {
+        const TextTableModel* table = CalculatedDataTable();
+        return table->Text(table->rowCount() - 1, 3).toDouble();
+    };
+    // Turns to step 0, takes route `route` and unit `unit` of cboM12 there, and back.
+    const auto stepZero = [this](int route, int unit) {
+        Form().cmdBack_Click();
+        Ctl<QAbstractButton>(frmSPACE::ElementName(QStringLiteral("optM12"), route))->click();
+        Ctl<QComboBox>("cboM12")->setCurrentIndex(unit);
+        Form().cmdNext_Click();
+        QApplication::processEvents();
+    };
+    // A + B of the fit's report in `unit`.
+    const auto reportedSum = [this](const QString& unit) {
+        double sum = 0;
+        int lines = 0;
+        for (const QString& line : Ctl<QPlainTextEdit>("txt1E32")->toPlainText().split(u'\n'))
+            if (line.startsWith(QStringLiteral("A ") + unit) || line.startsWith(QStringLiteral("B ") + unit)) {
+                sum += line.section(QStringLiteral(" = "), 1).toDouble();
+                ++lines;
+            }
+        EXPECT_EQ(lines, 2) << unit.toStdString();
+        return sum;
+    };
+    QTemporaryDir temporary;
+    const QString shots = layoutcheck::ShotFolder(temporary);
+    Form().resize(1100, 760);
+    BoxAnswerer answers;
+
+    OpenDataCase({2, 0});
+    stepZero(0, 2);  // [ng/mL]
+    Paste("msgE(0)", 0, kX, Rows(Times(1, 16), [](double t) { return 1000 * (1 - std::exp(-0.5 * t)); }));
+    ClickTab(4);
+    const QStringList typed = {"5000", "0.5", "3000", "0.5", "2000", "0.5", "1", "2"};
+    for (int i = 0; i < 8; ++i)
+        box(i)->setText(typed[i]);
+    Ctl<QPushButton>("cmd4E22")->click();
+    ASSERT_NEAR(lastFa(), 40, 0.4);
+    for (const int route : {1, 2, 3}) {
+        SCOPED_TRACE(route);
+        stepZero(route, 1);  // [mcg/mL]
+        stepZero(0, 1);
+        ClickTab(4);
+        const QStringList shown = {"5", "0.5", "3", "0.5", "2", "0.5", "1", "2"};
+        for (int i = 0; i < 8; ++i)
+            EXPECT_EQ(box(i)->text(), shown[i]) << i;
+        EXPECT_EQ(Ctl<QLabel>("lbl4E2")->text(), QStringLiteral("[mcg/mL]"));
+        EXPECT_EQ(CalculatedDataTable()->rowCount(), 1);  // the row of zeros kept for none
+        Ctl<QPushButton>("cmd4E22")->click();
+        EXPECT_NEAR(lastFa(), 40, 0.4);
+        ModelState back;
+        SaveAndReadBack(back);
+        EXPECT_EQ(back.BloodConcUnit, 1);
+        EXPECT_EQ(back.FitCoef, (std::array<double, 9>{5, 0.5, 3, 0.5, 2, 0.5, 1, 2, 0}));
+        ClickTab(0);
+        stepZero(0, 2);  // the next route starts from ng/mL
+        ClickTab(4);
+        EXPECT_EQ(box(0)->text(), QStringLiteral("5000"));
+        ClickTab(0);
+    }
+
+    Form().cmdAdd_Click();
+    OpenDataCase({2, 1});
+    stepZero(1, 1);  // [mcg/mL], where the list of the case before stood at ng/mL
+    Paste("msgE(0)", 0, kX, Rows({0.1, 0.25, 0.5, 1, 1.5, 2, 3, 4, 6, 8, 12, 16, 24}, [](double t) {
+              return 10 * std::exp(-0.2 * t) + 5 * std::exp(-2 * t);
+          }));
+    ClickTab(1);
+    Ctl<QComboBox>("cbo1E3(0)")->setCurrentIndex(0);  // [mg]
+    Ctl<QLineEdit>("txt1E3(0)")->setText(QStringLiteral("1"));
+    Ctl<UpDown>("upd1E3")->setValue(2);
+    Ctl<QPushButton>("cmd1E3")->click();
+    ASSERT_NEAR(reportedSum(QStringLiteral("[mcg/mL]")), 15, 0.01);
+    ClickTab(0);
+    stepZero(1, 2);  // [ng/mL]
+    ClickTab(1);
+    EXPECT_NEAR(reportedSum(QStringLiteral("[ng/mL]")), 15000, 10);
+    ClickTab(0);
+    stepZero(0, 2);
+    ClickTab(4);
+    EXPECT_EQ(Ctl<QLabel>("lbl4E2")->text(), QStringLiteral("[ng/mL]"));
+    EXPECT_NEAR(ReadTextBoxDouble(box(0)) + ReadTextBoxDouble(box(2)), 15000, 10);
+    ShootDataPage(shots, QStringLiteral("bolus_fit_as_response_in_ng_mL"));
+    EXPECT_EQ(answers.Texts(), QStringList());
+}
+
+// The import writes every value of the fitted file as the shortest text of its digits: A of
+// 3E-06 mcg/mL stands as 3E-06 in a case in mcg/mL and as 0.003 in one in ng/mL, never as
+// 0.00000, and each box reads back the file's value exactly (rates as they are, however many
+// their digits; the dose in mg), its leading digits in view; the transdermal dose stays as
+// typed.
 TEST_F(DataPageTest, TheImportWritesEveryValueWithItsSignificantDigits)
 {
     QTemporaryDir files;
@@ -939,9 +1036,19 @@ TEST_F(DataPageTest, TheImportWritesEveryValueWithItsSignificantDigits)
     struct Row {
         const char* unit;
         int index;
-        double factor;  // from mcg/mL
+        std::array<double, 7> values;  // in the unit, the dose in mg
+        QStringList texts;
     };
-    const Row rows[] = {{"mcg/mL", 1, 1}, {"ng/mL", 2, 1000}};
+    const Row rows[] = {
+        {"mcg/mL",
+         1,
+         {3e-6, 0.12345678901234568, 2.5e-7, 0.0123, 4.75e-12, 0.30000000000000004, 1.2345},
+         {"3E-06", "0.12345678901234568", "2.5E-07", "0.0123", "4.75E-12", "0.30000000000000004", "1.2345"}},
+        {"ng/mL",
+         2,
+         {3e-3, 0.12345678901234568, 2.5e-4, 0.0123, 4.75e-9, 0.30000000000000004, 1.2345},
+         {"0.003", "0.12345678901234568", "0.00025", "0.0123", "4.75E-09", "0.30000000000000004", "1.2345"}},
+    };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.unit);
         Form().cmdAdd_Click();
@@ -953,16 +1060,17 @@ TEST_F(DataPageTest, TheImportWritesEveryValueWithItsSignificantDigits)
         Ctl<QLineEdit>("txt4E2(7)")->setText(QStringLiteral("2"));
         ModelState fitted = Model();
         fitted.PkRoute = 1;
-        fitted.FitCoef = {3e-6, 0.123456789012345, 2.5e-7, 0.0123, 4.75e-12, 1.5e-3, 0, 0, 0};
+        // Rates of 17 significant digits, one of them 0.1 + 0.2 as doubles add them.
+        fitted.FitCoef = {3e-6, 0.12345678901234568, 2.5e-7, 0.0123, 4.75e-12, 0.1 + 0.2, 0, 0, 0};
         fitted.PkDose = 1234.5;  // [mcg]
         ImportResponse(fitted, files.path());
-        const double f = r.factor;
-        const double expected[7] = {3e-6 * f, 0.123456789012345, 2.5e-7 * f, 0.0123, 4.75e-12 * f, 1.5e-3, 1.2345};
         for (int i = 0; i < 7; ++i) {
             SCOPED_TRACE(i);
             const auto* box = Ctl<QLineEdit>(frmSPACE::ElementName(QStringLiteral("txt4E2"), i));
-            EXPECT_DOUBLE_EQ(ReadTextBoxDouble(box), expected[i]) << box->text().toStdString();
-            EXPECT_DOUBLE_EQ(Model().FitCoef[std::size_t(i)], expected[i]);
+            EXPECT_EQ(box->text(), r.texts[i]);
+            EXPECT_EQ(box->cursorPosition(), 0);
+            EXPECT_EQ(ReadTextBoxDouble(box), r.values[std::size_t(i)]);
+            EXPECT_EQ(Model().FitCoef[std::size_t(i)], r.values[std::size_t(i)]);
         }
         EXPECT_EQ(Ctl<QLineEdit>("txt4E2(7)")->text(), QStringLiteral("2"));
         ShootDataPage(shots, QStringLiteral("imported_response_in_") + QString::fromLatin1(r.unit).replace(u'/', u'_'));
@@ -1132,6 +1240,93 @@ TEST_F(DataPageTest, APointOutOfOrderIsToldOncePerChangeOfTheData)
         ClickTab(0);
         Paste("msgE(0)", 2, kX, QStringLiteral("3\t6\n2\t4\n"));  // the points before
         EXPECT_EQ(show(r.page), QStringList(3, told));
+    }
+}
+
+// A case saved with regression windows across a point out of order, as regressions once made
+// them, keeps none of them when the pages show it: the user is told the point, the list stays
+// empty, and the flux and lag time the picked window put in the boxes go with the parameters
+// calculated from them; the file saved then holds none. The other data set keeps its window.
+TEST_F(DataPageTest, WindowsSavedAcrossAPointOutOfOrderGoNamingThePoint)
+{
+    struct Row {
+        const char* what;
+        DataCaseChoice choice;
+        int set;
+        int page;  // of the set's list
+        const char* list;
+        std::vector<const char*> gone;  // boxes and labels
+        const char* told;
+    };
+    const Row rows[] = {
+        {"one layer",
+         {0, 0},
+         0,
+         1,
+         "lst1E0",
+         {"txt4E0(1)", "txt4E0(2)", "lbl4E0(0)", "lbl4E0(1)"},
+         "The time of point 6 (2 h) is earlier than that of point 5 (2.5 h). The regression windows saved with the "
+         "data are removed."},
+        {"stripped skin",
+         {0, 1},
+         1,
+         3,
+         "lst3E",
+         {"txt4E1(4)", "txt4E1(5)", "lbl4E1(0)", "lbl4E1(1)", "lbl4E1(2)", "lbl4E1(3)"},
+         "The time of point 6 (2 h) is earlier than that of point 5 (2.5 h). The regression windows saved with the "
+         "stripped skin data are removed."},
+    };
+    QTemporaryDir files;
+    ASSERT_TRUE(files.isValid());
+    Form().resize(1100, 760);
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        Form().cmdAdd_Click();
+        OpenDataCase(r.choice);
+        Paste("msgE(0)", 0, kX, Rows(Times(0.5, 12), CrankAmount));
+        if (r.set == 0) {
+            RegressOneLayer();
+            Ctl<QPushButton>("cmd4E0")->click();
+        } else {
+            Paste("msgE(1)", 0, kX, Rows(Times(0.5, 12), [](double t) { return CrankAmount(4 * t); }));
+            AnalyseTwoLayers();
+        }
+        for (const char* name : r.gone) {
+            const auto* box = qobject_cast<QLineEdit*>(Ctl(name));
+            ASSERT_FALSE(box != nullptr ? box->text().isEmpty() : Ctl<QLabel>(name)->text().isEmpty()) << name;
+        }
+        // The case as a version that regressed such data saved it: points 5 and 6 (2 and 2.5 h)
+        // of the set swapped in time, the windows and what they gave as they were.
+        ModelState saved = Model();
+        for (std::vector<double>* times :
+             r.set == 0 ? std::array{&saved.TimePoints, &saved.RepTime} : std::array{&saved.DataTime2, &saved.RepTime2})
+            std::swap((*times)[4], (*times)[5]);
+        ASSERT_GT(r.set == 0 ? saved.RegWindowCount : saved.RegWindowCount2, 0);
+        const QString name = QString::fromLatin1(r.what).replace(u' ', u'_') + QStringLiteral(".pmdt");
+        ASSERT_TRUE(WriteModelFile(saved, files.filePath(name), true).ok);
+
+        BoxAnswerer answers;
+        OpenFileAsNewCase(files.path(), name);
+        EXPECT_EQ(answers.Texts(), QStringList{QString::fromLatin1(r.told)});
+        EXPECT_EQ(r.set == 0 ? Model().RegWindowCount : Model().RegWindowCount2, 0);
+        EXPECT_EQ(Model().EstimationData.Dsc, 0);
+        if (r.set == 1) {
+            EXPECT_EQ(Model().RegWindowCount, 1);
+            EXPECT_NE(Model().EstimationData.FluxIntact, 0);
+        }
+        ClickTab(4);
+        for (const char* name : r.gone) {
+            const auto* box = qobject_cast<QLineEdit*>(Ctl(name));
+            EXPECT_TRUE(box != nullptr ? box->text().isEmpty() : Ctl<QLabel>(name)->text().isEmpty()) << name;
+        }
+        ClickTab(r.page);
+        EXPECT_EQ(Ctl<QListWidget>(r.list)->count(), 0);
+        ModelState back;
+        SaveAndReadBack(back);
+        EXPECT_EQ(r.set == 0 ? back.RegWindowCount : back.RegWindowCount2, 0);
+        EXPECT_EQ(back.EstimationData.Dsc, 0);
+        ClickTab(0);
+        EXPECT_EQ(answers.Texts().size(), 1);  // told once
     }
 }
 
@@ -1600,13 +1795,14 @@ TEST_F(DataPageTest, WhatWasAnalysedFromTheDataGoesWhenTheSheetChanges)
     EXPECT_EQ(answers.Texts(), QStringList());
 }
 
-// A fit or a deconvolution belongs to the inputs it was made from. Each analysed to its truth
-// (the slab of 0.05 cm loaded with 1000 mcg/cm2; 10 e^(-0.2 t) + 5 e^(-2 t) mcg/mL after a bolus
-// of 1 mg, an infusion and an oral dose of one compartment; the membrane profile; the
-// transdermal rise 1 - e^(-0.5 t) with the response 10 e^(-0.5 t) to 1 mg) and then given
-// another input, as the user types it (the input function also imported from a fitted case),
-// shows no result, report, curve or table of the input before, and neither the case nor its
-// file holds one; they hold the input given.
+// The in vitro parameters, a fit or a deconvolution belong to the inputs they were made from.
+// Each analysed to its truth (the D and Cs of the Crank amounts through skin of one layer or
+// of two; the slab of 0.05 cm loaded with 1000 mcg/cm2; 10 e^(-0.2 t) + 5 e^(-2 t) mcg/mL
+// after a bolus of 1 mg, an infusion and an oral dose of one compartment; the membrane
+// profile; the transdermal rise 1 - e^(-0.5 t) with the response 10 e^(-0.5 t) to 1 mg) and
+// then given another input, as the user types it (the input function also imported from a
+// fitted case), shows no result, report, curve or table of the input before, and neither the
+// case nor its file holds one; they hold the input given.
 TEST_F(DataPageTest, WhatWasAnalysedGoesWhenAnInputItWasMadeFromChanges)
 {
     const fittruth::ReleaseCase release;
@@ -1667,6 +1863,18 @@ TEST_F(DataPageTest, WhatWasAnalysedGoesWhenAnInputItWasMadeFromChanges)
         ASSERT_EQ(Ctl<QLineEdit>("txt4E2(1)")->text(), QStringLiteral("0.3"));
     };
     const std::vector<const char*> fickResults = {"lbl1E4(0)", "lbl1E4(1)", "lbl1E4(2)"};  // D, K and M
+    const std::vector<const char*> oneLayerResults = {"lbl4E0(0)", "lbl4E0(1)"};           // D and Cs
+    const std::vector<const char*> twoLayerResults = {"lbl4E1(0)", "lbl4E1(1)", "lbl4E1(2)", "lbl4E1(3)"};
+    const auto oneLayer = [&] {
+        Paste("msgE(0)", 0, kX, Rows(Times(0.5, 12), CrankAmount));
+        RegressOneLayer();
+        click("cmd4E0");
+    };
+    const auto twoLayers = [&] {
+        Paste("msgE(0)", 0, kX, Rows(Times(0.5, 12), CrankAmount));
+        Paste("msgE(1)", 0, kX, Rows(Times(0.5, 12), [](double t) { return CrankAmount(4 * t); }));
+        AnalyseTwoLayers();
+    };
     struct Row {
         const char* what;
         DataCaseChoice choice;
@@ -1679,6 +1887,42 @@ TEST_F(DataPageTest, WhatWasAnalysedGoesWhenAnInputItWasMadeFromChanges)
         double given;
     };
     const Row rows[] = {
+        {"in vitro, thickness",
+         {0, 0},
+         oneLayer,
+         "txt4E0(0)",
+         "0.003",
+         {},
+         oneLayerResults,
+         [](const ModelState& m) { return m.EstimationData.ThicknessSC; },
+         0.003},
+        {"in vitro, the window's flux",
+         {0, 0},
+         oneLayer,
+         "txt4E0(1)",
+         "5",
+         {},
+         oneLayerResults,
+         [](const ModelState& m) { return m.EstimationData.FluxIntact; },
+         5},
+        {"in vitro of two layers, whole skin",
+         {0, 1},
+         twoLayers,
+         "txt4E1(1)",
+         "0.03",
+         {},
+         twoLayerResults,
+         [](const ModelState& m) { return m.EstimationData.ThicknessWhole; },
+         0.03},
+        {"in vitro of two layers, the window's lag across stripped skin",
+         {0, 1},
+         twoLayers,
+         "txt4E1(5)",
+         "0.3",
+         {},
+         twoLayerResults,
+         [](const ModelState& m) { return m.EstimationData.LagStripped; },
+         0.3},
         {"release, L",
          {1, -1},
          fitRelease,
@@ -1794,6 +2038,10 @@ TEST_F(DataPageTest, WhatWasAnalysedGoesWhenAnInputItWasMadeFromChanges)
     };
     // What a case holds of its analysis.
     const auto analysed = [](const ModelState& m) {
+        if (m.DataType == 1) {
+            const EstimationDataRecord& e = m.EstimationData;
+            return e.Dsc != 0 || e.Dvs != 0 || e.Kscvs != 0 || e.Cs != 0;
+        }
         if (m.DataType == 3 && m.PkRoute == 0)
             return HasDeconvolution(m);
         const auto nonZero = [](double v) { return v != 0; };
@@ -1812,18 +2060,25 @@ TEST_F(DataPageTest, WhatWasAnalysedGoesWhenAnInputItWasMadeFromChanges)
         OpenAnalysed(r.choice, r.analyse);
         ASSERT_TRUE(analysed(Model()));
         const bool deconvolved = r.choice.typeOption == 2 && r.choice.subChoice == 0;
-        if (!deconvolved) {
+        const bool fitted = !deconvolved && r.choice.typeOption != 0;
+        if (fitted) {
             ASSERT_GT(PreviewCurve(), 50);
         }
-        for (const char* label : r.labels)
-            ASSERT_FALSE(Ctl<QLabel>(label)->text().isEmpty()) << label;
+        // The result on the page, as the case holds it.
+        const auto shown = [&] {
+            bool all = analysed(Model());
+            for (const char* label : r.labels)
+                all = all && !Ctl<QLabel>(label)->text().isEmpty();
+            return all;
+        };
+        ASSERT_TRUE(shown());
 
         if (r.box != nullptr) {
             // The number the box holds, typed over it again: no key on the way drops what was
             // made from it ("1" of "1000"), and neither does leaving the box.
             const QString box = QString::fromLatin1(r.box);
-            Retype(box, Ctl<QLineEdit>(box)->text(), [&] { EXPECT_TRUE(analysed(Model())); });
-            EXPECT_TRUE(analysed(Model()));
+            Retype(box, Ctl<QLineEdit>(box)->text(), [&] { EXPECT_TRUE(shown()); });
+            EXPECT_TRUE(shown());
             Retype(box, QString::fromLatin1(r.text));
         } else {
             r.change();
@@ -1837,7 +2092,7 @@ TEST_F(DataPageTest, WhatWasAnalysedGoesWhenAnInputItWasMadeFromChanges)
         EXPECT_EQ(Ctl<QPlainTextEdit>("txt1E32")->toPlainText(), QString());
         if (deconvolved) {
             EXPECT_EQ(CalculatedDataTable()->rowCount(), 1);  // the row of zeros kept for none
-        } else {
+        } else if (fitted) {
             EXPECT_EQ(PreviewCurve(), 0);
             ClickTab(5);
             const TextTableModel* table = CalculatedDataTable();
@@ -2213,15 +2468,7 @@ TEST_F(DataPageTest, ReplicatesOfTheLargestAndSmallestSizesKeepTheirStatisticsGr
         const QString saved = QString::fromLatin1(r.name) + QStringLiteral(".pmdt");
         ASSERT_TRUE(QFile::exists(files.filePath(saved)));
 
-        Form().cmdAdd_Click();
-        Form().cmdOpen_Click(1);
-        frmFOPEN* open = FileOpenForm();
-        ASSERT_TRUE(open->findChild<FolderList*>(QStringLiteral("dirF"))->SetPath(files.path()));
-        ASSERT_TRUE(open->findChild<FileList*>(QStringLiteral("filF"))->ClickFile(saved));
-        open->cmdOpen_Click();
-        QApplication::processEvents();
-        Form().cmdNext_Click();
-        QApplication::processEvents();
+        OpenFileAsNewCase(files.path(), saved);
         expectStatistics();
         expectGraph();
         ClickTab(0);

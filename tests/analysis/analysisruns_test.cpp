@@ -226,6 +226,71 @@ TEST_F(Analysis, TheListShowsSlopesInTheDisplayUnitAndClipsTheRememberedRow)
     EXPECT_EQ(list.Selected, -1);
 }
 
+// Windows a case holds over data whose times do not increase, as a case saved before such
+// regressions were refused holds them, are listed by no list and named as refused with the
+// point, with the data set that held them; windows of ordered data, or none, are not.
+TEST_F(Analysis, WindowsOverPointsOutOfOrderAreRefusedNamingThePoint)
+{
+    struct Row {
+        const char* what;
+        qint16 layers;
+        qint16 set;
+        std::vector<double> times;
+        int windows;
+        const char* refused;  // empty: the windows are listed
+    };
+    const Row rows[] = {
+        {"one layer",
+         0,
+         0,
+         {0, 2, 6, 4, 8},
+         2,
+         "The time of point 4 (4 h) is earlier than that of point 3 (6 h). The regression windows saved with the "
+         "data are removed."},
+        {"intact skin",
+         1,
+         0,
+         {0, 2, 4, 4, 8},
+         2,
+         "The time of point 4 (4 h) is the same as that of point 3 (4 h). The regression windows saved with the intact "
+         "skin data are removed."},
+        {"stripped skin",
+         1,
+         1,
+         {0, 2, 6, 4, 8},
+         2,
+         "The time of point 4 (4 h) is earlier than that of point 3 (6 h). The regression windows saved with the "
+         "stripped skin data are removed."},
+        {"ordered", 1, 1, {0, 2, 4, 6, 8}, 2, ""},
+        {"no window", 0, 0, {0, 2, 6, 4, 8}, 0, ""},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        SetPermeation({0, 2, 4, 6, 8}, {0, 1, 3, 6, 9});
+        s.AnalysisLayers = r.layers;
+        if (r.set == 0) {
+            s.TimePoints = r.times;
+        } else {
+            s.DataCount2 = 4;
+            s.DataTime2 = r.times;
+            s.AmountB = {0, 1, 3, 6, 9};
+            s.DataError2.assign(5, 0.0);
+        }
+        (r.set == 0 ? s.RegAutoMode : s.RegAutoMode2) = 0;
+        (r.set == 0 ? s.RegPoints : s.RegPoints2) = 4;
+        (r.set == 0 ? s.RegWindowCount : s.RegWindowCount2) = qint16(r.windows);
+        for (std::vector<double>* v : r.set == 0 ? std::array{&s.RegSlope, &s.RegLagTime, &s.RegRSquared}
+                                                 : std::array{&s.RegSlope2, &s.RegLagTime2, &s.RegRSquared2})
+            *v = {1.2, 1.5};
+        const QString refused = QString::fromLatin1(r.refused);
+        EXPECT_EQ(WindowsOutOfOrder(s, r.set), refused);
+        const RegressionList list = RegressionListOf(s, r.set, u'.');
+        EXPECT_EQ(list.Lines.size(), refused.isEmpty() ? r.windows : 0);
+        if (!refused.isEmpty())
+            EXPECT_EQ(list.Selected, -1);
+    }
+}
+
 TEST_F(Analysis, AucOfAnExponentialAndTheWorkedExample)
 {
     const double c0 = 10, k = 0.3;
@@ -403,8 +468,12 @@ TEST_F(Analysis, EveryAnalysisRefusesPointsOutOfOrderBeforeTheEngine)
 // A transdermal case keeps the deconvolution's A, B and C in the unit of its data: a new unit
 // re-expresses them (5000, 3000 and 2000 ng/mL are 5, 3 and 2 mcg/mL) and leaves the rates and
 // doses, so the deconvolution of the same data gives the same fraction absorbed (a constant
-// input of 50 mcg/h against 10 mcg/mL per mg: 12 % of 10 mg by 24 h). A case of another route
-// keeps its fitted coefficients, which are held in mcg/mL whatever the unit shown.
+// input of 50 mcg/h against 10 mcg/mL per mg: 12 % of 10 mg by 24 h). The routes of curve
+// fitting keep A, B and C in mcg/mL, as a fit gives them: the route re-expresses them between
+// the two (5E+06 pg/mL is 5 mcg/mL, and 5000 ng/mL), so a unit changed on another route leaves
+// them to the unit beside them and the deconvolution gives the same fraction again, though its
+// table goes with the route. Among the other routes nothing moves, and no route keeps a fit of
+// another.
 TEST_F(Analysis, TheDeconvolutionsResponseFollowsTheUnitOfConcentration)
 {
     std::vector<double> t, c;
@@ -430,10 +499,31 @@ TEST_F(Analysis, TheDeconvolutionsResponseFollowsTheUnitOfConcentration)
     SetBloodConcUnit(s, 3);  // [pg/mL]
     EXPECT_EQ(s.FitCoef, (std::array<double, 9>{5e6, 0.5, 3e6, 0.5, 2e6, 0.5, 1, 10, 0}));
 
-    s.PkRoute = 1;
-    SetBloodConcUnit(s, 1);
-    EXPECT_EQ(s.BloodConcUnit, 1);
-    EXPECT_EQ(s.FitCoef, (std::array<double, 9>{5e6, 0.5, 3e6, 0.5, 2e6, 0.5, 1, 10, 0}));
+    const std::array<double, 9> fitted = {5, 0.5, 3, 0.5, 2, 0.5, 1, 10, 0};
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        qint16 route;
+        std::array<double, 9> coefficients;
+        bool fitKept;  // the curve of a fit
+    };
+    const Step steps[] = {
+        {"to the bolus", [this] { SetPkRoute(s, 1); }, 1, fitted, false},
+        {"ng/mL there", [this] { SetBloodConcUnit(s, 2); }, 1, fitted, true},
+        {"to the infusion", [this] { SetPkRoute(s, 2); }, 2, fitted, false},
+        {"the same route", [this] { SetPkRoute(s, 2); }, 2, fitted, true},
+        {"to the skin", [this] { SetPkRoute(s, 0); }, 0, {5000, 0.5, 3000, 0.5, 2000, 0.5, 1, 10, 0}, false},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        s.ResultMaxima.PkFit = 1;
+        step.change();
+        EXPECT_EQ(s.PkRoute, step.route);
+        EXPECT_EQ(s.FitCoef, step.coefficients);
+        EXPECT_FALSE(HasDeconvolution(s));
+        EXPECT_EQ(s.ResultMaxima.PkFit, step.fitKept ? 1 : 0);
+    }
+    EXPECT_NEAR(deconvolved(), 12.0, 0.25);
 }
 
 // A response to the intravenous dose too small to divide by (A 1E-310 mcg/mL) gives input

@@ -1,12 +1,15 @@
 // The Open and Save dialogs: saving and reopening cases, the preview and the purpose check,
-// the overwrite question, unreadable files, the imports and the remembered folder. Each
-// dialog is also rendered to a picture (PERMSIM_SHOT_DIR, else a temporary folder).
+// the overwrite question, unreadable files, the imports, the remembered folder and the name a
+// print into a PDF file offers for the saved case. Each dialog is also rendered to a picture
+// (PERMSIM_SHOT_DIR, else a temporary folder).
+#include "../graphs/PdfPrintTarget.h"
 #include "CaseFixture.h"
 #include "FileLists.h"
 #include "HomeFolder.h"
 #include "HostileCases.h"
 #include "frmFOPEN.h"
 #include "frmFSAVE.h"
+#include "frmPRINT.h"
 #include "modFILE.h"
 
 #include "modelfile.h"
@@ -686,25 +689,42 @@ TEST_F(FileDialogTest, NameBoxFollowsTypingAndTheFileList)
 
 // A name typed with "/" is a path from the folder shown, as in any file dialog: the case is
 // saved there, or, when the path names no file or a folder that does not exist, the message
-// names what was typed and nothing is written.
+// names what was typed and nothing is written. "." and ".." name folders, never a (hidden)
+// file, for simulation and data cases alike.
 TEST_F(FileDialogTest, ANameTypedAsAPathSavesThereOrIsRefusedWithTheReason)
 {
     ASSERT_TRUE(QDir(m_files.path()).mkdir("cases"));
+    const char* const dots = "A file name cannot be \".\" or \"..\".";
     struct Row {
         const char* typed;
+        bool data;            // a data case (.pmdt), else a simulation case (.pmsd)
         const char* saved;    // the file written, in the files folder; null: refused
         const char* message;  // a part of the message shown
     };
     const Row rows[] = {
-        {"cases/alpha", "cases/alpha.pmsd", nullptr},
-        {"cases/../beta", "beta.pmsd", nullptr},
-        {"missing/gamma", nullptr, "does not exist"},
-        {"cases/", nullptr, "A file name must follow the last \"/\"."},
+        {"cases/alpha", false, "cases/alpha.pmsd", nullptr},
+        {"cases/../beta", false, "beta.pmsd", nullptr},
+        {"missing/gamma", false, nullptr, "does not exist"},
+        {"cases/", false, nullptr, "A file name must follow the last \"/\"."},
+        {".", false, nullptr, dots},
+        {"..", false, nullptr, dots},
+        {"cases/..", false, nullptr, dots},
+        {".", true, nullptr, dots},
+        {"cases/.", true, nullptr, dots},
     };
+    const QDir::Filters everything = QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot;
     for (const Row& r : rows) {
-        SCOPED_TRACE(r.typed);
-        const QStringList before = QDir(m_files.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+        SCOPED_TRACE(::testing::Message() << r.typed << (r.data ? " data" : " simulation"));
+        if (r.data && Model().DataCategory == 0) {
+            // The case becomes a skin distribution data case.
+            Ctl<QRadioButton>("optMode(1)")->click();
+            Ctl<QRadioButton>("optM1(3)")->click();
+            Form().cmdNext_Click();
+            ASSERT_NE(Model().DataCategory, 0);
+        }
+        const QStringList before = QDir(m_files.path()).entryList(everything);
         frmFSAVE* dialog = OpenSaveDialog();
+        EXPECT_EQ(dialog->findChild<QLabel*>("lblFile")->text(), r.data ? ".pmdt" : ".pmsd");
         auto* name = dialog->findChild<QLineEdit*>("txtFile");
         name->clear();
         QTest::keyClicks(name, QString::fromLatin1(r.typed));
@@ -726,9 +746,50 @@ TEST_F(FileDialogTest, ANameTypedAsAPathSavesThereOrIsRefusedWithTheReason)
         EXPECT_TRUE(ok.Texts()[0].contains(QStringLiteral("\"%1\"").arg(r.typed))) << ok.Texts()[0].toStdString();
         EXPECT_TRUE(ok.Texts()[0].contains(QLatin1String(r.message))) << ok.Texts()[0].toStdString();
         EXPECT_TRUE(dialog->isVisible());
-        EXPECT_EQ(QDir(m_files.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+        EXPECT_EQ(QDir(m_files.path()).entryList(everything), before);
         EXPECT_EQ(QDir(FilePath("cases")).entryList(QDir::Files | QDir::Hidden), QStringList({"alpha.pmsd"}));
         dialog->cmdCancel_Click();
+    }
+}
+
+// Print into a PDF file offers the file under the case's name: its own name until it is
+// saved, then the name it was saved as, without the case's extension.
+TEST_F(FileDialogTest, PrintOffersThePdfFileUnderTheCasesName)
+{
+    QStringList offered;
+    const PdfPrintTarget target([&offered](QWidget*, const QString& suggested) {
+        offered.append(QFileInfo(suggested).fileName());
+        return QString();  // no file chosen: nothing is printed
+    });
+    struct Row {
+        const char* savedAs;  // null: not saved
+        bool data;
+        const char* offered;
+    };
+    const Row rows[] = {
+        {nullptr, false, "PMSD001.pdf"},
+        {"first", false, "first.pdf"},
+        {"a.b", false, "a.b.pdf"},
+        {"data", true, "data.pdf"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.offered);
+        if (r.data && Model().DataCategory == 0) {
+            Ctl<QRadioButton>("optMode(1)")->click();
+            Ctl<QRadioButton>("optM1(3)")->click();
+            Form().cmdNext_Click();
+            ASSERT_NE(Model().DataCategory, 0);
+        }
+        if (r.savedAs != nullptr)
+            SaveAs(QString::fromLatin1(r.savedAs));
+        offered.clear();
+        OpenPrintDialog(nullptr, 0);
+        frmPRINT* dialog = OpenGraphDialog<frmPRINT>();
+        ASSERT_NE(dialog, nullptr);
+        dialog->cmdOK->click();
+        EXPECT_EQ(offered, QStringList{QString::fromLatin1(r.offered)});
+        dialog->close();
+        QApplication::processEvents();
     }
 }
 

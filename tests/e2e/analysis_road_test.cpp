@@ -316,12 +316,13 @@ TEST_F(DataCaseRoadTest, TypedFluxAndLagSurviveTheGraphPagesAReopeningAndASave)
         });
 
         // A box retyped after the calculation leaves no parameters of the values before, on the
-        // page or in the file.
+        // page or in the file, though the box is still being typed into when the case is saved.
         Turn(QStringLiteral("sstD(1)"), 4);
         Type(QString::fromLatin1(r.typed[1].name), QStringLiteral("7"));
+        ASSERT_TRUE(Ctl<QLineEdit>(QString::fromLatin1(r.typed[1].name))->hasFocus());
+        SaveAs(QString::fromLatin1(r.name) + QStringLiteral("_retyped"));
         for (const Result& result : r.results)
             EXPECT_EQ(Ctl<QLabel>(QString::fromLatin1(result.label))->text(), QString()) << result.label;
-        SaveAs(QString::fromLatin1(r.name) + QStringLiteral("_retyped"));
         ModelState retyped;
         ASSERT_TRUE(ReadModelFile(retyped, FilePath(QString::fromLatin1(r.name) + QStringLiteral("_retyped.pmdt")),
                                   dataType, false)

@@ -162,9 +162,12 @@ TEST_F(ControlUtilsTest, EnterMovesToTheNextControlAndFocusSelectsAll)
     QTRY_COMPARE_WITH_TIMEOUT(second->selectedText(), QStringLiteral("12.5"), kEventWaitMs);
 }
 
-// Alt and a letter is an access key: with its control disabled (or none having it) the key
-// must not reach a box as the bare letter. Without Alt the same keys still type.
-TEST_F(ControlUtilsTest, AKeyWithAltNeverTypesIntoABox)
+// Alt and a letter or digit is an access key: with its control disabled (or none having it)
+// the key must not reach a box as the bare character. Without Alt the same keys still type.
+// A third-level character is no access key: "@" of AltGr+Q on a German layout types, whether
+// the set-up reports it without a modifier, with Alt or with Ctrl+Alt, and a number box
+// refuses it in the warning as it refuses it typed without Alt.
+TEST_F(ControlUtilsTest, AnAccessKeyNeverTypesIntoABoxAndAThirdLevelCharacterDoes)
 {
     Model().DecimalComma = 0;
     QWidget window;
@@ -185,6 +188,15 @@ TEST_F(ControlUtilsTest, AKeyWithAltNeverTypesIntoABox)
     window.show();
     QApplication::setActiveWindow(&window);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window, kEventWaitMs));
+    QStringList warnings;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&warnings] {
+        if (auto* message = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            warnings.append(message->objectName());
+            message->button(QMessageBox::Ok)->click();
+        }
+    });
+    answer.start(5);
 
     const auto valueOf = [&](QWidget* box) {
         if (box == number || box == name)
@@ -193,29 +205,47 @@ TEST_F(ControlUtilsTest, AKeyWithAltNeverTypesIntoABox)
             return comment->toPlainText();
         return box == unit ? unit->currentText() : count->text();
     };
+    const Qt::KeyboardModifiers ctrlAlt = Qt::ControlModifier | Qt::AltModifier;
     struct Row {
         QWidget* box;
         Qt::Key key;
         Qt::KeyboardModifiers modifiers;
+        const char* text;   // what the key types (UTF-8); null: the key's own character
         const char* value;  // the box's value after the key
+        int warnings;       // invalid-value warnings so far
     };
     const Row rows[] = {
-        {number, Qt::Key_N, Qt::AltModifier, "24"},
-        {number, Qt::Key_5, Qt::AltModifier, "24"},
-        {number, Qt::Key_5, Qt::NoModifier, "245"},
-        {name, Qt::Key_N, Qt::AltModifier, "case"},
-        {name, Qt::Key_Q, Qt::AltModifier | Qt::ShiftModifier, "case"},
-        {name, Qt::Key_N, Qt::NoModifier, "casen"},
-        {comment, Qt::Key_N, Qt::AltModifier, "note"},
-        {comment, Qt::Key_S, Qt::NoModifier, "notes"},
-        {unit, Qt::Key_N, Qt::AltModifier, "mg"},
-        {unit, Qt::Key_N, Qt::NoModifier, "ng"},
-        {count, Qt::Key_7, Qt::AltModifier, "3"},
-        {count, Qt::Key_7, Qt::NoModifier, "37"},
+        {number, Qt::Key_N, Qt::AltModifier, nullptr, "24", 0},
+        {number, Qt::Key_5, Qt::AltModifier, nullptr, "24", 0},
+        {number, Qt::Key_5, Qt::NoModifier, nullptr, "245", 0},
+        {number, Qt::Key_At, Qt::AltModifier, "@", "245", 1},
+        {number, Qt::Key_Q, ctrlAlt, "@", "245", 2},
+        {number, Qt::Key_6, ctrlAlt, nullptr, "2456", 2},
+        {name, Qt::Key_N, Qt::AltModifier, nullptr, "case", 2},
+        {name, Qt::Key_Q, Qt::AltModifier | Qt::ShiftModifier, nullptr, "case", 2},
+        {name, Qt::Key_N, Qt::NoModifier, nullptr, "casen", 2},
+        {name, Qt::Key_At, Qt::AltModifier, "@", "casen@", 2},
+        {name, Qt::Key_Q, Qt::AltModifier, "@", "casen@@", 2},
+        {name, Qt::Key_Q, ctrlAlt, "@", "casen@@@", 2},
+        {name, Qt::Key_L, Qt::AltModifier, "\u0142", "casen@@@\u0142", 2},  // AltGr+L of a Polish layout
+        {name, Qt::Key_A, ctrlAlt, "\u0105", "casen@@@\u0142\u0105", 2},
+        // AltGr as the X server reports it: no modifier, the key of the character typed.
+        {name, Qt::Key_At, Qt::NoModifier, "@", "casen@@@\u0142\u0105@", 2},
+        {name, Qt::Key_BraceLeft, Qt::NoModifier, "{", "casen@@@\u0142\u0105@{", 2},
+        {name, Qt::Key_BraceRight, Qt::NoModifier, "}", "casen@@@\u0142\u0105@{}", 2},
+        {comment, Qt::Key_N, Qt::AltModifier, nullptr, "note", 2},
+        {comment, Qt::Key_S, Qt::NoModifier, nullptr, "notes", 2},
+        {comment, Qt::Key_At, Qt::AltModifier, "@", "notes@", 2},
+        {comment, Qt::Key_Q, ctrlAlt, "@", "notes@@", 2},
+        {unit, Qt::Key_N, Qt::AltModifier, nullptr, "mg", 2},
+        {unit, Qt::Key_N, Qt::NoModifier, nullptr, "ng", 2},
+        {count, Qt::Key_7, Qt::AltModifier, nullptr, "3", 2},
+        {count, Qt::Key_7, Qt::NoModifier, nullptr, "37", 2},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(::testing::Message() << r.box->metaObject()->className() << " "
-                                          << QKeySequence(r.modifiers | r.key).toString().toStdString());
+                                          << QKeySequence(r.modifiers | r.key).toString().toStdString() << " "
+                                          << (r.text != nullptr ? r.text : ""));
         r.box->setFocus();
         if (auto* line = qobject_cast<QLineEdit*>(r.box))
             line->end(false);
@@ -223,9 +253,14 @@ TEST_F(ControlUtilsTest, AKeyWithAltNeverTypesIntoABox)
             comment->moveCursor(QTextCursor::End);
         else if (r.box == count)
             count->findChild<QLineEdit*>()->end(false);
-        QTest::keyClick(r.box, r.key, r.modifiers);
+        if (r.text == nullptr)
+            QTest::keyClick(r.box, r.key, r.modifiers);
+        else
+            QTest::sendKeyEvent(QTest::Click, r.box, r.key, QString::fromUtf8(r.text), r.modifiers);
         EXPECT_EQ(valueOf(r.box).toStdString(), r.value);
+        EXPECT_EQ(warnings.size(), r.warnings) << warnings.join(" | ").toStdString();
     }
+    EXPECT_EQ(warnings, QStringList(2, QStringLiteral("msgInvalidValue")));
 }
 
 TEST_F(ControlUtilsTest, TextBoxFontAndInputMethodFollowTheCountry)

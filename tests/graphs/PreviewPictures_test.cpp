@@ -167,6 +167,16 @@ TEST_F(PreviewPictures, EffectAgainstTimeAndAgainstTheBloodConcentration)
     EXPECT_EQ(Picture(3)->Picture().cacheKey(), before);
 }
 
+// Released amounts of a matrix and their fit, which runs above the last amount: the preview of
+// the data page reaches the top of the fit, so the fitted curve stays inside the frame.
+TEST_F(PreviewPictures, ReleasedAmountsWithAFitAboveThem)
+{
+    graphtest::SetReleaseWithFit(Model(), {1, 4, 9, 16}, {12, 22, 33, 40});
+    DrawAnalysisPreview(10, 0, 48);
+    DrawAnalysisPreview(15);
+    ExpectInsideFrame(4, GraphRun().PreviewPlot, {Qt::blue}, "preview_release_fit.png");
+}
+
 TEST_F(PreviewPictures, SkinProfileOfThreeLayers)
 {
     // The case read after the run has the layout of a matrix over two skin layers, all shown.

@@ -295,6 +295,25 @@ TEST_F(AxisDialogTest, LimitsAreShownAndTypedInDisplayUnits)
     EXPECT_EQ(Window(4).calls, QStringList({"plot"}));
 }
 
+// The pharmacodynamics graph writes a blood concentration in the case's unit, ng/mL here: the
+// axis dialog shows and takes its limits in that unit too.
+TEST_F(AxisDialogTest, BloodConcentrationLimitsOfTheEffectGraphAreInTheCasesUnit)
+{
+    ModelState& m = Model();
+    m.BloodConcUnit = 2;
+    m.PdGraphXChoice = 1;
+    m.GraphXAxis[3] = m.GraphXAxis[4];  // from 0 in five divisions, exponent numbers
+    m.GraphXAxis[3].AxisMax = 0.002;
+    auto* d = OpenFor<frmGSAXS>(3, 0);
+    EXPECT_EQ(d->txtA2[0]->text(), QStringLiteral("2.00E+00"));
+    Type(d->txtA2[0], QStringLiteral("3"));
+    EXPECT_DOUBLE_EQ(d->AxisCopy[0].AxisMax, 0.003);
+    MessageAnswerer ok(QMessageBox::Ok);
+    d->cmdOK->click();
+    EXPECT_EQ(ok.Texts(), QStringList());
+    EXPECT_DOUBLE_EQ(Model().GraphXAxis[3].AxisMax, 0.003);
+}
+
 TEST_F(AxisDialogTest, ALimitShownRoundedKeepsItsValueUntilTyped)
 {
     auto* d = OpenFor<frmGSAXS>(0, 0);

@@ -11,6 +11,7 @@
 #include "frmGSTTL.h"
 #include "frmPRINT.h"
 #include "graphs_fixture.h"
+#include "graphtext.h"
 #include "paintercanvas.h"
 #include "pdftools.h"
 #include "primitives.h"
@@ -541,6 +542,108 @@ TEST_F(GraphWindowTest, AnInVitroRunShowsNoBloodCurveAndLeavesTheTimeAxisToTheOt
     EXPECT_EQ(Model().GraphXAxis[1].AxisMax, 48);
     EXPECT_EQ(Model().GraphXAxis[0].AxisMax, 96);  // the amount graph shows the whole run
     Save(window, QStringLiteral("graph_blood_invitro_window.png"));
+}
+
+// Case 3 becomes released amounts whose fit runs above them and above both runs: the amount
+// axis reaches the top of the fit, and the fitted curve is drawn whole, to its end at the top
+// right corner, none of it cut off at the top of the frame.
+TEST_F(GraphWindowTest, TheAmountAxisReachesAReleaseFitAboveTheData)
+{
+    ModelState release = PreparedCases()[2];
+    release.CurrentCase = 3;
+    release.DataType = 2;
+    release.MatrixThickness = 0.01;
+    release.MatrixLoading = 1000;
+    release.MatrixDiffusivity = 1e-8;
+    const double end = release.ResultMaxima.PermeationTime;
+    const double top = 1.5
+                       * std::max({PreparedCases()[0].ResultMaxima.Amount, PreparedCases()[1].ResultMaxima.Amount,
+                                   release.ResultMaxima.AmountA});
+    release.DataTime2.resize(51);
+    release.AmountB.resize(51);
+    for (std::size_t k = 0; k <= 50; ++k) {
+        release.DataTime2[k] = end * double(k) / 50;
+        release.AmountB[k] = top * std::sqrt(double(k) / 50);
+    }
+    release.ResultMaxima.ReleaseFit = top;
+    release.FitErrorFlag = 0;
+    for (int step = 0; step <= 2; ++step)
+        PrepareGraphSeries(release, GraphRun(), step);
+    ASSERT_EQ(release.SeriesStyleB[0].Visible, 1);
+    const TabFilePaths paths = MakeTabFilePaths(release, CaseName(3));
+    ASSERT_TRUE(WriteModelFile(release, paths.ModelPath, true).ok);
+    ASSERT_TRUE(WriteGraphSettingsFile(paths.GraphPath, release));
+    CollectCaseMaxima(Model(), GraphRun());
+    PrepareGraphSeries(Model(), GraphRun(), 1);
+    EXPECT_EQ(Model().GraphYAxis[0].AxisMax, top);
+
+    frmGRAPH* window = Open(0);
+    RecordingCanvas check(window->BoxRects()[kPlotBox].size() / 15);
+    const PlotFrame f = DrawXYAxes(check, Model(), 0, false);
+    const RecordingCanvas& plot = window->BoxDrawing(kPlotBox);
+    ExpectSeriesInsideFrame(plot, f, SeriesColor(2));
+    bool atTheEnd = false;
+    for (const DrawnLine& l : plot.LinesIn(SeriesColor(2)))
+        atTheEnd |= std::abs(l.To.x() - f.X(end)) < 1e-6 && std::abs(l.To.y() - f.Y(top)) < 1e-6;
+    EXPECT_TRUE(atTheEnd);
+    EXPECT_NEAR(f.Y(top), f.Top, 1e-6);
+    Save(window, QStringLiteral("graph_release_fit_window.png"));
+}
+
+// Cases 1 and 2 become runs whose drug A acts, the first kept in ng/mL, the second in mcg/mL.
+// Case 4, the blood data, runs to twice the first run's peak, but the pharmacodynamics graph
+// does not draw it: its blood-concentration axis reaches the larger peak of the two runs and
+// writes its numbers and caption in the unit of the case shown, ng/mL.
+TEST_F(GraphWindowTest, TheEffectAgainstTheBloodConcentrationIsScaledToTheRunsDrawnInTheUnitShown)
+{
+    const auto withEffect = [](int serial, qint16 unit) {
+        ModelState run = PreparedCases()[std::size_t(serial - 1)];
+        run.CurrentCase = qint16(serial);
+        run.BloodConcUnit = unit;
+        run.ModelChoice.Pharmacodynamics = 1;
+        run.PdParams.EffectiveDrug = 0;
+        // An effect of 100 % at most, half of it at half the run's peak.
+        const double half = run.ResultMaxima.BloodConcA / 2;
+        run.EffectValues.resize(run.BloodConcA.size());
+        for (std::size_t i = 0; i < run.BloodConcA.size(); ++i)
+            run.EffectValues[i] = 100 * run.BloodConcA[i] / (run.BloodConcA[i] + half);
+        run.ResultMaxima.Effect = *std::max_element(run.EffectValues.begin(), run.EffectValues.end());
+        for (int step = 0; step <= 2; ++step)
+            PrepareGraphSeries(run, GraphRun(), step);
+        const TabFilePaths paths = MakeTabFilePaths(run, CaseName(serial));
+        EXPECT_TRUE(WriteModelFile(run, paths.ModelPath, true).ok);
+        EXPECT_TRUE(WriteGraphSettingsFile(paths.GraphPath, run));
+        return run;
+    };
+    const ModelState second = withEffect(2, 1);
+    const ModelState first = withEffect(1, 2);
+    const double peak = std::max(first.ResultMaxima.BloodConcA, second.ResultMaxima.BloodConcA);
+    ASSERT_GT(PreparedCases()[3].ResultMaxima.BloodConcA, 1.5 * peak);
+    ModelState& m = Model();
+    const std::vector<QString> names = m.CaseNames;
+    m = first;
+    m.CaseCount = kCaseCount;
+    m.CaseNames = names;
+    m.PdGraphXChoice = 1;
+    CollectCaseMaxima(m, GraphRun());
+    PrepareGraphSeries(m, GraphRun(), 1);
+    EXPECT_EQ(m.GraphXAxis[3].AxisMax, peak);
+
+    frmGRAPH* window = Open(3);
+    RecordingCanvas check(window->BoxRects()[kPlotBox].size() / 15);
+    const PlotFrame f = DrawXYAxes(check, m, 3, false);
+    const RecordingCanvas& plot = window->BoxDrawing(kPlotBox);
+    EXPECT_NE(plot.FindText(QStringLiteral("Blood Concentration [ng/mL]")), nullptr);
+    // The last number of the axis: the peak in ng/mL.
+    EXPECT_NE(plot.FindText(FormatGraphNumber(m, peak * 1e3, u"0.00E+00")), nullptr);
+    double right = 0;
+    for (const qint32 colour : {SeriesColor(0), SeriesColor(1)}) {
+        ExpectSeriesInsideFrame(plot, f, colour);
+        for (const DrawnLine& l : plot.LinesIn(colour))
+            right = std::max({right, l.From.x(), l.To.x()});
+    }
+    EXPECT_NEAR(right, f.Right, 1e-6);
+    Save(window, QStringLiteral("graph_effect_blood_window.png"));
 }
 
 TEST_F(GraphWindowTest, SheetsOfA4AndLetterInBothOrientationsLayTheBoxesOut)

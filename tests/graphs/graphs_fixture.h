@@ -15,6 +15,7 @@
 #include <QImage>
 #include <QRectF>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -125,5 +126,28 @@ struct LogAxisNumber {
 inline constexpr LogAxisNumber kFourDecadeNumbers[] = {
     {0.5, "5.00E-01"}, {0.1, "1.00E-01"}, {0.01, "1.00E-02"}, {0.001, "1.00E-03"}, {0.0004, "4.00E-04"}};
 inline double FourDecadeHeight(double value) { return std::log10(value / 0.0004) / std::log10(0.5 / 0.0004); }
+
+// A matrix-release data case of `s`: released amounts at `times` with errors of 5 %, and their
+// fit Q = 12 sqrt(t) mcg/cm2 at its 51 points up to the last time, as a fit that succeeded.
+inline void SetReleaseWithFit(ModelState& s, const std::vector<double>& times, const std::vector<double>& amounts)
+{
+    s.DataType = 2;
+    s.LastTimeIndex = qint16(times.size() - 1);
+    s.TimePoints = times;
+    s.AmountA = amounts;
+    s.DataError.clear();
+    for (double amount : amounts)
+        s.DataError.push_back(0.05 * amount);
+    s.ResultMaxima.PermeationTime = times.back();
+    s.ResultMaxima.AmountA = *std::max_element(amounts.begin(), amounts.end());
+    s.DataTime2.assign(51, 0);
+    s.AmountB.assign(51, 0);
+    for (std::size_t k = 0; k <= 50; ++k) {
+        s.DataTime2[k] = times.back() * double(k) / 50;
+        s.AmountB[k] = 12 * std::sqrt(s.DataTime2[k]);
+    }
+    s.ResultMaxima.ReleaseFit = s.AmountB.back();
+    s.FitErrorFlag = 0;
+}
 
 }  // namespace graphtest

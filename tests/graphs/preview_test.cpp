@@ -534,6 +534,42 @@ TEST_F(PreviewTest, DataPageLinesDrawOnThePreviewDrawnLast)
     EXPECT_NEAR(fit.back().To.y(), plot.Bottom - plot.YScale * 8.9, kTolerance);
 }
 
+// Released amounts to 30 mcg/cm2 and their fit, 12 sqrt(t), to 36 at 9 h: the preview's axis
+// reaches the top of the fit, so the fitted curve stays inside the frame and ends at its top
+// right corner. A fit that failed is not drawn and leaves the axis to the data.
+TEST_F(PreviewTest, TheReleasePreviewReachesAFitAboveTheData)
+{
+    graphtest::SetReleaseWithFit(s, {1, 4, 9}, {10, 20, 30});
+    ASSERT_DOUBLE_EQ(s.ResultMaxima.ReleaseFit, 36);
+    struct Row {
+        const char* what;
+        qint16 fitError;
+        double top;  // mcg/cm2 at the top of the axis
+    };
+    const Row rows[] = {{"fitted", 0, 36}, {"the fit failed", 1, 30}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        s.FitErrorFlag = r.fitError;
+        PreviewPlotRecord plot;
+        ASSERT_TRUE(DrawAnalysisPreview(canvas, s, 10, 0, 0, 0, plot));
+        EXPECT_NEAR(plot.YScale * r.top, plot.Height, kTolerance);
+        // The last observation stands at 30 on the axis, with its error bar.
+        EXPECT_NEAR(canvas.Circles().back().Centre.y(), plot.Bottom - plot.YScale * 30, kTolerance);
+        if (r.fitError != 0)
+            continue;
+        ASSERT_TRUE(DrawAnalysisPreview(canvas, s, 15, 0, 0, 0, plot));
+        const std::vector<DrawnLine> fit = canvas.LinesIn(kPreviewBlue);
+        ASSERT_EQ(fit.size(), 50u);
+        for (const DrawnLine& line : fit)
+            for (const QPointF& end : {line.From, line.To}) {
+                EXPECT_GE(end.y(), plot.Top - kTolerance);
+                EXPECT_LE(end.y(), plot.Bottom + kTolerance);
+            }
+        EXPECT_NEAR(fit.back().To.x(), plot.Right, kTolerance);
+        EXPECT_NEAR(fit.back().To.y(), plot.Top, kTolerance);
+    }
+}
+
 TEST_F(PreviewTest, AFittedInfusionCurveReachesItsPeakAtTheEndOfTheInfusion)
 {
     // An exact one-compartment fit of a 1.2-hour infusion; the 51 exported points lie 0.5 h

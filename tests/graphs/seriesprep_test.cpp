@@ -26,26 +26,32 @@ TEST(UnitFactors, DisplayFactorsOfEachGraphKind)
     struct Row {
         qint16 kind, amount, blood, depth, skin;
         double x, y;
+        qint16 pdX = 0, pdY = 0;  // the axis choices of the pharmacodynamics graph
     };
     const Row rows[] = {
-        {0, 0, 1, 0, 2, 1, 1e-3},   // mcg/cm2 shown in mg/cm2
-        {0, 2, 1, 0, 2, 1, 1e3},    // in ng/cm2
-        {1, 1, 3, 0, 2, 1, 1e6},    // mcg/mL in pg/mL
-        {2, 1, 1, 2, 2, 1, 1},      // skin concentration in mcg/mL
-        {2, 1, 1, 2, 0, 1, 1e-6},   // in g/mL
-        {3, 0, 3, 2, 0, 1, 1},      // pharmacodynamics: internal units on both axes
-        {4, 1, 1, 2, 2, 1e4, 1},    // depth in mcm
-        {4, 1, 1, 1, 1, 10, 1e-3},  // in mm, concentration in mg/mL
+        {0, 0, 1, 0, 2, 1, 1e-3},           // mcg/cm2 shown in mg/cm2
+        {0, 2, 1, 0, 2, 1, 1e3},            // in ng/cm2
+        {1, 1, 3, 0, 2, 1, 1e6},            // mcg/mL in pg/mL
+        {2, 1, 1, 2, 2, 1, 1},              // skin concentration in mcg/mL
+        {2, 1, 1, 2, 0, 1, 1e-6},           // in g/mL
+        {3, 0, 3, 2, 0, 1, 1},              // pharmacodynamics: effect against time
+        {3, 0, 2, 2, 0, 1e3, 1, 1, 0},      // against the blood concentration in ng/mL
+        {3, 0, 0, 2, 0, 1e-3, 1e-3, 2, 1},  // effect-site against effect-site, in mg/mL
+        {3, 0, 3, 2, 0, 1, 1e6, 0, 1},      // effect-site in pg/mL against time
+        {4, 1, 1, 2, 2, 1e4, 1},            // depth in mcm
+        {4, 1, 1, 1, 1, 10, 1e-3},          // in mm, concentration in mg/mL
     };
     ModelState s;
     for (const Row& r : rows) {
-        SCOPED_TRACE(::testing::Message()
-                     << "kind " << r.kind << " units " << r.amount << r.blood << r.depth << r.skin);
+        SCOPED_TRACE(::testing::Message() << "kind " << r.kind << " units " << r.amount << r.blood << r.depth << r.skin
+                                          << " choices " << r.pdX << r.pdY);
         s.CurrentGraph = r.kind;
         s.AmountUnit = r.amount;
         s.BloodConcUnit = r.blood;
         s.DepthUnit = r.depth;
         s.SkinConcUnit = r.skin;
+        s.PdGraphXChoice = r.pdX;
+        s.PdGraphYChoice = r.pdY;
         EXPECT_DOUBLE_EQ(GetXUnitFactor(s), r.x);
         EXPECT_DOUBLE_EQ(GetYUnitFactor(s), r.y);
         EXPECT_DOUBLE_EQ(GetXUnitFactor(s) * GetXUnitFactorInverse(s), 1);
@@ -267,8 +273,9 @@ TEST_F(SeriesPreparation, StepOneTakesTheAxisRangesFromTheMaximaOfAllCases)
 
     s.PdGraphXChoice = 1;
     s.PdGraphYChoice = 1;
+    g.OverallMaxima.EffectBloodConc = 0.6;
     PrepareGraphSeries(s, g, 1);
-    EXPECT_EQ(s.GraphXAxis[3].AxisMax, 0.7);
+    EXPECT_EQ(s.GraphXAxis[3].AxisMax, 0.6);
     EXPECT_EQ(s.GraphYAxis[3].AxisMax, 0.3);
     EXPECT_EQ(s.GraphXAxis[3].NumberStyle, 2);
     EXPECT_EQ(s.GraphXAxis[3].Decimals, 2);
@@ -699,6 +706,47 @@ TEST_F(CaseMaxima, FloorsAreTheSmallestValueOfAnyCaseAndOnlyInVivoRunsSetTheBloo
     EXPECT_EQ(current.GraphXAxis[1].AxisMax, 24);  // the in vitro run does not stretch it
     EXPECT_EQ(current.GraphYAxis[1].AxisLogMin, 0.5);
     EXPECT_EQ(current.GraphYAxis[4].AxisLogMin, 0.05);
+}
+
+// The amount axis reaches a matrix-release fit that runs above its data (a failed fit is not
+// drawn and does not count). The blood-concentration axis of the pharmacodynamics graph
+// reaches the blood concentration of the drug that acts in the cases that graph draws, never
+// blood data or a run without an effect, which the blood-concentration graph alone draws.
+TEST_F(CaseMaxima, EachAxisReachesWhatItsGraphDraws)
+{
+    WriteCase("PMSD001", 2, [](ModelState& c) {  // released amounts up to 40, the fit up to 55
+        c.ResultMaxima.AmountA = 40;
+        c.ResultMaxima.ReleaseFit = 55;
+    });
+    WriteCase("PMSD002", 2, [](ModelState& c) {  // a fit that failed
+        c.ResultMaxima.AmountA = 30;
+        c.ResultMaxima.ReleaseFit = 90;
+        c.FitErrorFlag = 1;
+    });
+    WriteCase("PMSD003", 3, [](ModelState& c) { c.ResultMaxima.BloodConcA = 0.466; });
+    WriteCase("PMSD004", 0, [](ModelState& c) { c.ResultMaxima.BloodConcA = 0.05; });
+    WriteCase("PMSD005", 0, [](ModelState& c) {  // drug B acts
+        c.ModelChoice.Pharmacodynamics = 1;
+        c.PdParams.EffectiveDrug = 1;
+        c.ResultMaxima.BloodConcA = 0.01;
+        c.ResultMaxima.BloodConcB = 0.002;
+    });
+    current.CaseCount = 6;
+    current.CaseNames = {QString(), "PMSD001", "PMSD002", "PMSD003", "PMSD004", "PMSD005", "PMSD006"};
+    current.CurrentCase = 6;  // a run whose drug A acts, in ng/mL
+    current.ModelChoice.Pharmacodynamics = 1;
+    current.BloodConcUnit = 2;
+    current.ResultMaxima.BloodConcA = 0.0015;
+    current.PdGraphXChoice = 1;
+    CollectCaseMaxima(current, g);
+    const OverallMaximaRecord& o = g.OverallMaxima;
+    EXPECT_EQ(o.Amount, 55);
+    EXPECT_EQ(o.BloodConc, 0.466);
+    EXPECT_EQ(o.EffectBloodConc, 0.002);
+    PrepareGraphSeries(current, g, 1);
+    EXPECT_EQ(current.GraphYAxis[0].AxisMax, 55);
+    EXPECT_EQ(current.GraphYAxis[1].AxisMax, 0.466);
+    EXPECT_EQ(current.GraphXAxis[3].AxisMax, 0.002);
 }
 
 TEST(ReadCaseGraphSettings, AFileThatCannotBeReadLeavesThisCasesDefaults)

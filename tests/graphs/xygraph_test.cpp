@@ -179,13 +179,17 @@ TEST_F(XYGraphTest, CaptionsCarryTheDisplayUnitAndTheYCaptionReadsUpwards)
     const Row rows[] = {
         {0, 0, 0, 2, "Time [h]", "Cumulative Amount [ng/cm2]"},
         {1, 0, 0, 3, "Time [h]", "Blood Concentration [pg/mL]"},
-        {3, 2, 1, 0, "Effect Site Concentration", "Effect Site Concentration"},
+        {3, 0, 0, 2, "Time [h]", "Pharmacologic Effect"},
+        {3, 1, 0, 2, "Blood Concentration [ng/mL]", "Pharmacologic Effect"},
+        {3, 2, 1, 0, "Effect Site Concentration [mg/mL]", "Effect Site Concentration [mg/mL]"},
+        {3, 0, 1, 3, "Time [h]", "Effect Site Concentration [pg/mL]"},
+        {3, 1, 0, 7, "", "Pharmacologic Effect"},  // a unit outside its table: no caption
         {3, 9, 0, 0, "", "Pharmacologic Effect"},  // a choice outside the texts: no caption
         {4, 0, 0, 1, "Depth", "Drug Concentration [mg/mL]([mg/cm3])"},
         {4, 0, 0, 7, "Depth", ""},  // a unit outside its table leaves the whole caption empty
     };
     for (const Row& r : rows) {
-        SCOPED_TRACE(r.kind);
+        SCOPED_TRACE(::testing::Message() << r.kind << " " << r.xChoice << r.yChoice << r.unit);
         s.PdGraphXChoice = r.xChoice;
         s.PdGraphYChoice = r.yChoice;
         s.AmountUnit = s.BloodConcUnit = s.SkinConcUnit = r.unit;
@@ -208,6 +212,28 @@ TEST_F(XYGraphTest, DepthNumbersOfKindFourAreShownInMillimetres)
     for (const char* number : {"0.2", "0.4", "0.5", "0.7", "0.8", "1.0"})
         EXPECT_NE(canvas.FindText(number), nullptr) << number;
     EXPECT_EQ(canvas.FindText("0.0"), nullptr);
+}
+
+// Blood concentrations are kept in mcg/mL; the pharmacodynamics graph writes them, like the
+// blood-concentration graph, in the unit of the case shown (here ng/mL), and a curve to 2 ng/mL
+// ends at the right end of an axis to 2 ng/mL.
+TEST_F(XYGraphTest, ConcentrationsOfThePharmacodynamicsGraphAreWrittenInTheBloodConcentrationUnit)
+{
+    s.BloodConcUnit = 2;
+    s.PdGraphXChoice = 1;
+    SetAxis(s.GraphXAxis[3], 0, 0.002, 5, 2, 2);
+    SetAxis(s.GraphYAxis[3], 0, 100, 4, 0, 0);
+    GraphCase run = CurveCase({0, 1, 2}, {0, 0.001, 0.002}, kRed);
+    ModelState data = *run.Data;
+    data.EffectValues = {0, 40, 60};
+    run.Data = std::make_shared<const ModelState>(std::move(data));
+    const PlotFrame f = Draw(3, {run});
+    EXPECT_NE(canvas.FindText("Blood Concentration [ng/mL]"), nullptr);
+    for (const char* number : {"0.00E+00", "4.00E-01", "8.00E-01", "1.20E+00", "1.60E+00", "2.00E+00"})
+        EXPECT_NE(canvas.FindText(number), nullptr) << number;
+    const std::vector<DrawnLine> curve = canvas.LinesIn(kRed);
+    ASSERT_EQ(curve.size(), 2u);
+    ExpectPoint(curve.back().To, f.Right, f.Bottom - f.Height * 0.6);
 }
 
 TEST(ScalePatterns, NumberStylesGiveTheirPatterns)

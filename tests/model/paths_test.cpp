@@ -76,34 +76,45 @@ TEST(SaveTargetOfName, APlainNameOrAPathFromTheFolderShown)
     struct NameRow {
         const char* typed;  // after the root when `absolute`
         bool absolute;
-        const char* path;     // the file, from the root; null: refused
+        const char* path;     // the file without its extension, from the root; null: refused
         const char* refusal;  // a part of the refusal
     };
+    const char* const noFile = "A file name must follow the last \"/\".";
+    const char* const dots = "A file name cannot be \".\" or \"..\".";
     const NameRow rows[] = {
-        {"alpha", false, "shown/alpha.pmsd", nullptr},
-        {"./alpha", false, "shown/alpha.pmsd", nullptr},
-        {"../cases/beta", false, "cases/beta.pmsd", nullptr},
-        {"/cases//gamma", true, "cases/gamma.pmsd", nullptr},
-        {"a b.c", false, "shown/a b.c.pmsd", nullptr},
-        {"cases/", false, nullptr, "A file name must follow the last \"/\"."},
-        {"/", true, nullptr, "A file name must follow the last \"/\"."},
+        {"alpha", false, "shown/alpha", nullptr},
+        {"./alpha", false, "shown/alpha", nullptr},
+        {"../cases/beta", false, "cases/beta", nullptr},
+        {"/cases//gamma", true, "cases/gamma", nullptr},
+        {"a b.c", false, "shown/a b.c", nullptr},
+        {"..a", false, "shown/..a", nullptr},
+        {"cases/", false, nullptr, noFile},
+        {"/", true, nullptr, noFile},
+        {".", false, nullptr, dots},
+        {"..", false, nullptr, dots},
+        {"cases/.", false, nullptr, dots},
+        {"cases/..", false, nullptr, dots},
+        {"/cases/..", true, nullptr, dots},
         {"missing/delta", false, nullptr, "/shown/missing\ndoes not exist."},
         {"../notes.txt/delta", false, nullptr, "/notes.txt\ndoes not exist."},
     };
-    for (const NameRow& r : rows) {
-        SCOPED_TRACE(r.typed);
-        const QString typed = (r.absolute ? root.path() : QString()) + QString::fromLatin1(r.typed);
-        const SaveTarget target =
-            SaveTargetOfName(top.filePath(QStringLiteral("shown")), typed, QStringLiteral(".pmsd"));
-        if (r.path == nullptr) {
-            EXPECT_TRUE(target.Refusal.startsWith(QStringLiteral("The case cannot be saved as \"%1\".\n").arg(typed)))
-                << target.Refusal.toStdString();
-            EXPECT_TRUE(target.Refusal.contains(QLatin1String(r.refusal))) << target.Refusal.toStdString();
-            continue;
+    for (const char* extension : {".pmsd", ".pmdt"}) {
+        for (const NameRow& r : rows) {
+            SCOPED_TRACE(::testing::Message() << r.typed << " " << extension);
+            const QString typed = (r.absolute ? root.path() : QString()) + QString::fromLatin1(r.typed);
+            const SaveTarget target =
+                SaveTargetOfName(top.filePath(QStringLiteral("shown")), typed, QString::fromLatin1(extension));
+            if (r.path == nullptr) {
+                EXPECT_TRUE(
+                    target.Refusal.startsWith(QStringLiteral("The case cannot be saved as \"%1\".\n").arg(typed)))
+                    << target.Refusal.toStdString();
+                EXPECT_TRUE(target.Refusal.contains(QLatin1String(r.refusal))) << target.Refusal.toStdString();
+                continue;
+            }
+            EXPECT_EQ(target.Refusal, QString());
+            EXPECT_EQ(target.Path, top.filePath(QString::fromLatin1(r.path) + QString::fromLatin1(extension)));
+            EXPECT_EQ(target.Folder, QFileInfo(target.Path).path());
         }
-        EXPECT_EQ(target.Refusal, QString());
-        EXPECT_EQ(target.Path, top.filePath(QString::fromLatin1(r.path)));
-        EXPECT_EQ(target.Folder, QFileInfo(target.Path).path());
     }
 }
 
