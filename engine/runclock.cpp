@@ -1,11 +1,25 @@
 #include "runclock.h"
 
+#include <cmath>
+
 namespace pmsd {
 
-ApplicationClock::ApplicationClock(double intervalSeconds, const SimulationState& st, std::int64_t intervalsDone)
-    : m_intervalSeconds(intervalSeconds), m_dsc(st.dsc), m_lSquared(st.l * st.l), m_intervals(intervalsDone),
-      m_tau(static_cast<double>(intervalsDone) * intervalSeconds * st.dsc / m_lSquared)
+GridPlace placeOnGrid(double applyHours, double intervalSeconds)
 {
+    const double position = applyHours * 3600.0 / intervalSeconds;
+    const double nearest = std::round(position);
+    if (std::fabs(position - nearest) <= 1e-9)
+        return {nearest, 0.0};
+    const double index = std::floor(position);
+    return {index, (position - index) * intervalSeconds};
+}
+
+ApplicationClock::ApplicationClock(double intervalSeconds, const SimulationState& st, std::int64_t intervalsDone,
+                                   double lateSeconds)
+    : m_intervalSeconds(intervalSeconds), m_lateSeconds(lateSeconds), m_dsc(st.dsc), m_lSquared(st.l * st.l),
+      m_intervals(intervalsDone)
+{
+    m_tau = startOfInterval() * st.dsc / m_lSquared;
 }
 
 void ApplicationClock::setSubSteps(int count, double stepSeconds)

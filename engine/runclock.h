@@ -7,6 +7,17 @@
 
 namespace pmsd {
 
+/// @brief Where an applying time falls among the output times of a run.
+struct GridPlace {
+    double index = 0;        // the output time at or before the applying time, counted from 0
+    double lateSeconds = 0;  // how long after that output time the dose is applied, below an interval
+};
+
+/// The place of a dose applied at `applyHours` among output times every `intervalSeconds`. A
+/// time within a billionth of an interval of an output time is on it: the conversion of
+/// minutes into hours leaves rounding of that order, not a dose between two output times.
+GridPlace placeOnGrid(double applyHours, double intervalSeconds);
+
 /// @brief The time of one application of a run: the output intervals and sub-steps it has
 /// counted, and the skin time at which its rates are taken.
 ///
@@ -20,8 +31,11 @@ namespace pmsd {
 class ApplicationClock {
 public:
     /// A clock `intervalsDone` output intervals of `intervalSeconds` after the application
-    /// started (0 at its start), in the skin time of `st`.
-    ApplicationClock(double intervalSeconds, const SimulationState& st, std::int64_t intervalsDone = 0);
+    /// started (0 at its start), in the skin time of `st`. An application that starts
+    /// `lateSeconds` after an output time has a first interval shorter by as much, so that its
+    /// records fall on the output times.
+    ApplicationClock(double intervalSeconds, const SimulationState& st, std::int64_t intervalsDone = 0,
+                     double lateSeconds = 0);
 
     /// Sub-steps of `stepSeconds`, `count` to an output interval, from the current sub-step on.
     /// Set at the start of an interval.
@@ -52,14 +66,21 @@ public:
     /// Output intervals completed since the application started.
     std::int64_t intervalsDone() const { return m_intervals; }
 
+    /// Seconds of the current output interval that the application runs.
+    double intervalSeconds() const { return m_intervals == 0 ? m_intervalSeconds - m_lateSeconds : m_intervalSeconds; }
+
     /// Hours since the application started, at the end of the sub-steps counted.
-    double hours() const
-    {
-        return (static_cast<double>(m_intervals) * m_intervalSeconds + m_subStep * m_stepSeconds) / 3600.0;
-    }
+    double hours() const { return (startOfInterval() + m_subStep * m_stepSeconds) / 3600.0; }
 
 private:
+    // Seconds since the application started, at the start of the current interval.
+    double startOfInterval() const
+    {
+        return m_intervals == 0 ? 0.0 : static_cast<double>(m_intervals) * m_intervalSeconds - m_lateSeconds;
+    }
+
     double m_intervalSeconds;
+    double m_lateSeconds;
     double m_dsc, m_lSquared;
     std::int64_t m_intervals;
     int m_subStep = 0;  // sub-steps done in the current interval

@@ -20,7 +20,11 @@ void startOutput(const SimulationState& st, int count, SimulationOutput& out)
     const std::size_t size = static_cast<std::size_t>(count);
     out.count = count;
     out.nodes = st.n + 1;
-    out.timePoints.assign(size, 0.0);
+    // Every output time, also before the first dose is applied; the first application records
+    // its own time over them.
+    out.timePoints.resize(size);
+    for (std::size_t j = 0; j < size; ++j)
+        out.timePoints[j] = static_cast<double>(j) * st.in.outputInterval / 3600.0;
     for (int d = 0; d < 3; ++d) {
         out.amount[d].assign(size, 0.0);
         out.bloodConc[d].assign(size, 0.0);

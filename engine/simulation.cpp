@@ -168,10 +168,11 @@ public:
 
 private:
     bool fitStep();
+    void fitPartInterval(double seconds);
     double largestStepTau() const;
     bool shortenToBound(bool& shortened);
     void updateFront();
-    void record(int application, int outputOffset, int recordIndex);
+    void record(int application, const GridPlace& place, int recordIndex);
     PassResult application(int k, double progressDone, int& lastPercent);
     std::string unsoundState(bool everything) const;
     PassResult fail(std::string why);
@@ -221,6 +222,16 @@ bool Run::fitStep()
     m_stepSeconds = m_st.in.outputInterval / m_subStepCount;
     m_stepTau = m_stepSeconds * m_st.dsc / (m_st.l * m_st.l);
     return m_stepTau > 0.0 && std::isfinite(m_stepTau);
+}
+
+// Fits the sub-steps to the part of an output interval that an application runs when it starts
+// between two output times: as many as keep them no longer than those of a whole interval.
+void Run::fitPartInterval(double seconds)
+{
+    const double count = std::clamp(std::ceil(seconds / m_stepSeconds), 1.0, static_cast<double>(m_subStepCount));
+    m_subStepCount = static_cast<int>(count);
+    m_stepSeconds = seconds / m_subStepCount;
+    m_stepTau = m_stepSeconds * m_st.dsc / (m_st.l * m_st.l);
 }
 
 // The longest sub-step (in τ) of this pass: the front of a dispersed matrix lets its step grow
@@ -354,21 +365,26 @@ PassResult Run::fail(std::string why)
     return PassResult::Failed;
 }
 
-void Run::record(int application, int outputOffset, int recordIndex)
+void Run::record(int application, const GridPlace& place, int recordIndex)
 {
     SimulationState& st = m_st;
     SimulationOutput& out = m_out;
-    const int j = recordIndex + outputOffset;
-    const int last = out.count - 1;
-    if (application == 0 && recordIndex <= last) {
-        out.timePoints[static_cast<std::size_t>(recordIndex)] = st.hoursNow;
-        raiseMaximum(out.maxTime, st.hoursNow);
-        recordProfiles(st, recordIndex, out);
-    }
-    // A dose off the output grid may reach past the last output time: nothing is written there.
-    if (j < 0 || j > last)
+    const double row = std::clamp(place.index, -1.0e9, 1.0e9) + recordIndex;
+    // Output times before 0, of a dose applied earlier, and after the last are not kept.
+    if (row < 0 || row > out.count - 1)
         return;
+    const int j = static_cast<int>(row);
     const std::size_t u = static_cast<std::size_t>(j);
+    if (application == 0) {
+        // The depth profiles are those of the first application, at the output time of the
+        // record also where it starts before or after 0. Started at 0, it times the output
+        // by its skin time, which follows the output times to rounding; started elsewhere, the
+        // output keeps the output times, which a difference of two times would round near 0.
+        if (st.in.doses[0].applyTime == 0.0)
+            out.timePoints[u] = st.hoursNow;
+        raiseMaximum(out.maxTime, out.timePoints[u]);
+        recordProfiles(st, j, out);
+    }
     for (int d = 0; d < 3; ++d) {
         const std::size_t du = static_cast<std::size_t>(d);
         out.amount[du][u] += st.permeatedSum[du] * st.cs * st.l;
@@ -425,18 +441,20 @@ PassResult Run::application(int k, double progressDone, int& lastPercent)
         const double edge = st.frontMesh * st.l;
         st.nominalStep = edge * edge / (2.0 * in.matrixDiffusivity);
         limitToRestart(st);
-        if (!fitStep())
-            return fail(stepTooSmall(st));
     } else if (st.dissolutionControl) {
         st.frontPosition = st.lm / st.l;
         st.frontMesh = st.hm;
     }
+    // Whole output intervals, whatever part of one the previous application ended in.
+    if (!fitStep())
+        return fail(stepTooSmall(st));
     if (st.formulation == 1 || st.formulation == 2)
         settleMatrixSurface(st, st.formulation == 2 ? st.frontMesh : st.hm);
     st.applicationDuration = dose.removeTime - dose.applyTime;
     st.applicationArea = dose.size;
-    const double offset = std::trunc(dose.applyTime * 3600.0 / in.outputInterval);
-    const int outputOffset = static_cast<int>(std::clamp(offset, -1.0e9, 1.0e9));
+    // A dose applied between two output times runs the rest of that interval first, so that
+    // its records fall on the output times and its last on the last.
+    const GridPlace place = placeOnGrid(dose.applyTime, in.outputInterval);
 
     const int effectDrug = in.effectiveDrug + 1;
     evaluateSystemicRates(st, st.speciesCount, effectDrug);
@@ -463,7 +481,9 @@ PassResult Run::application(int k, double progressDone, int& lastPercent)
 
     // Sub-steps to the end of the application's period: where that is an output time, the
     // sub-step that records it is the last.
-    ApplicationClock clock(in.outputInterval, st);
+    ApplicationClock clock(in.outputInterval, st, 0, place.lateSeconds);
+    if (place.lateSeconds > 0.0)
+        fitPartInterval(clock.intervalSeconds());
     clock.setSubSteps(m_subStepCount, m_stepSeconds);
     do {
         st.progressCallback(lastPercent);
@@ -537,8 +557,8 @@ PassResult Run::application(int k, double progressDone, int& lastPercent)
             st.timeStepCallback(st.nominalStep);
         if (clock.finishSubStep()) {
             const int recordIndex = static_cast<int>(std::min(clock.intervalsDone(), kMaxRecordIndex));
-            record(k, outputOffset, recordIndex);
-            if (st.movingFront) {
+            record(k, place, recordIndex);
+            if (st.movingFront || (place.lateSeconds > 0.0 && clock.intervalsDone() == 1)) {
                 if (!fitStep())
                     return fail(stepTooSmall(st));
                 clock.setSubSteps(m_subStepCount, m_stepSeconds);

@@ -63,4 +63,58 @@ TEST(ApplicationClock, TheLastOutputTimeOfALongRunIsReachedAtItsTime)
     }
 }
 
+// Where a dose falls among the output times: the output time at or before it and how late it
+// comes after that. Times that the conversion from minutes rounds stay on their output time.
+TEST(ApplicationClock, ADoseIsPlacedAfterTheOutputTimeAtOrBeforeIt)
+{
+    struct Row {
+        const char* what;
+        double applyHours, interval;  // h, s
+        double index, lateSeconds;
+    };
+    const Row rows[] = {
+        {"24 h, hourly", 24, 3600, 24, 0},
+        {"24.5 h, hourly", 24.5, 3600, 24, 1800},
+        {"24.5 h, half-hourly", 24.5, 1800, 49, 0},
+        {"23 h 40 min, half-hourly", 1420.0 / 60, 1800, 47, 600},
+        {"70 min, every 10 min", 70.0 / 60, 600, 7, 0},
+        {"130 min, every 10 min", 130.0 / 60, 600, 13, 0},
+        {"0.1 h, every minute", 0.1, 60, 6, 0},
+        {"5 h before time 0, hourly", -5, 3600, -5, 0},
+        {"half an hour before time 0, hourly", -0.5, 3600, -1, 1800},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const pmsd::GridPlace place = pmsd::placeOnGrid(row.applyHours, row.interval);
+        EXPECT_EQ(place.index, row.index);
+        EXPECT_NEAR(place.lateSeconds, row.lateSeconds, 1e-9);
+    }
+}
+
+// An application that starts late after an output time runs the rest of that interval first:
+// its records fall on the output times, in hours since it started.
+TEST(ApplicationClock, ALateStartShortensTheFirstInterval)
+{
+    const pmsd::SimulationState st = skinOf(5e-11, 0.002);
+    pmsd::ApplicationClock clock(3600, st, 0, 2400);
+    std::vector<double> recorded;
+    std::vector<double> lengths;
+    for (int interval = 0; interval < 3; ++interval) {
+        lengths.push_back(clock.intervalSeconds());
+        clock.setSubSteps(static_cast<int>(clock.intervalSeconds() / 6), 6);
+        double tau = 0;
+        do {
+            for (int j = 0; j < 4; ++j)
+                tau = clock.enterStage(j);
+        } while (!clock.finishSubStep());
+        recorded.push_back(clock.hours());
+        EXPECT_NEAR(tau, recorded.back() * 3600 * st.dsc / (st.l * st.l), 1e-12);
+    }
+    EXPECT_EQ(lengths, (std::vector<double>{1200, 3600, 3600}));
+    ASSERT_EQ(recorded.size(), 3u);
+    EXPECT_DOUBLE_EQ(recorded[0], 1.0 / 3);
+    EXPECT_DOUBLE_EQ(recorded[1], 4.0 / 3);
+    EXPECT_DOUBLE_EQ(recorded[2], 7.0 / 3);
+}
+
 }  // namespace

@@ -304,6 +304,103 @@ TEST_F(SimulationTest, DoseBeforeTimeZeroStaysInsideTheOutputTimes)
     ASSERT_TRUE(full.ok && shifted.ok);
     for (int j = 0; j <= 38; ++j)
         EXPECT_NEAR(shifted.amountA(j), full.amountA(j + 10), 5e-6 * full.amountA(j + 10)) << j;
+    // Every output time keeps its time, and its depth profile is that of its time.
+    for (int j = 0; j <= 48; ++j) {
+        SCOPED_TRACE(j);
+        EXPECT_EQ(shifted.time(j), j);
+        const auto& nodes = shifted.profiles[static_cast<std::size_t>(j)];
+        const auto& expected = full.profiles[static_cast<std::size_t>(j + 10)];
+        for (std::size_t v = 0; v < nodes.size(); ++v)  // the skin's, from six-digit values
+            EXPECT_NEAR(nodes[v][1], expected[v][1], 5e-6 * expected[v][1]) << "node " << v;
+    }
+}
+
+// Blood concentration (mcg/mL) `seconds` after a membrane at its surface concentration was
+// applied over `area` cm² to a body of one compartment: the series flux of the membrane,
+// J = D·Cs/L·(1 + 2·Σ (−1)ⁿ·exp(−aₙt)) with aₙ = n²π²D/L², taken up in V1 and eliminated
+// with K10, is C = A·D·Cs/(L·V1)·((1 − exp(−K10·t))/K10 + 2·Σ (−1)ⁿ·(exp(−aₙt) − exp(−K10·t))/(K10 − aₙ)).
+double membraneBlood(const ModelCase& c, double area, double seconds)
+{
+    const double k = c.body[0].k10;
+    const double decay = std::exp(-k * seconds);
+    double sum = 0.0;
+    for (int n = 1; n <= 200; ++n) {
+        const double a = n * n * std::numbers::pi * std::numbers::pi * c.dsc / (c.thickness1 * c.thickness1);
+        sum += (n % 2 ? -1.0 : 1.0) * (std::exp(-a * seconds) - decay) / (k - a);
+    }
+    return area * c.dsc * c.surfaceConc / (c.thickness1 * c.body[0].v1) * ((1.0 - decay) / k + 2.0 * sum);
+}
+
+// A dose applied between two output times is recorded at every output time, the last included,
+// with the values of that time: the results follow the membrane's series solution into a body of
+// one compartment, the body keeps the drug it took up, and the output times that two output
+// intervals share agree.
+TEST_F(SimulationTest, ADoseBetweenOutputTimesIsRecordedAtEveryOutputTime)
+{
+    struct Row {
+        const char* what;
+        std::vector<fixture::Dose> doses;  // each held on to the end
+        int timeUnit;                      // of the doses: 0 h, 1 min
+        double coarse, fine;               // output intervals, s; the fine divides the coarse
+    };
+    const Row rows[] = {
+        {"second dose at 24.5 h", {{0, 148, 20}, {24.5, 148, 20}}, 0, 3600, 1800},
+        {"second dose at 23 h 40 min", {{0, 148, 20}, {23 + 2.0 / 3, 148, 20}}, 0, 3600, 1800},
+        {"first dose at 0.5 h", {{0.5, 148, 20}, {24, 148, 20}}, 0, 3600, 1800},
+        // 130/60 h is 12.999999999999998 intervals of 10 min.
+        {"second dose at 130 min", {{0, 8880, 20}, {130, 8880, 20}}, 1, 1800, 600},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        std::vector<Results> byInterval;
+        for (double interval : {row.coarse, row.fine}) {
+            SCOPED_TRACE(interval);
+            ModelCase c = membrane(20, 48);
+            c.doses = row.doses;
+            c.timeUnit = row.timeUnit;
+            c.outputInterval = interval;
+            byInterval.push_back(simulate(c));
+            const Results& r = byInterval.back();
+            ASSERT_TRUE(r.ok);
+            const int last = static_cast<int>(48 * 3600 / interval);
+            ASSERT_EQ(r.timeCourse.size(), static_cast<std::size_t>(last + 1));
+            const double amountScale = c.surfaceConc * c.thickness1;
+            const double bloodScale = membraneBlood(c, 20, 48 * 3600.0);
+            for (int j = 0; j <= last; ++j) {
+                SCOPED_TRACE(j);
+                const double hours = j * interval / 3600;
+                double amount = 0.0;
+                double blood = 0.0;
+                for (const fixture::Dose& d : row.doses) {
+                    const double seconds = hours * 3600 - d.apply * (row.timeUnit == 0 ? 3600 : 60);
+                    if (seconds <= 0)
+                        continue;
+                    amount += amountScale * membraneAmount(c.dsc * seconds / (c.thickness1 * c.thickness1));
+                    blood += membraneBlood(c, d.size, seconds);
+                }
+                EXPECT_NEAR(r.time(j), hours, 5e-6 * hours);  // six digits
+                // The mesh of 20 intervals comes within about 1e-3 of the scale of both solutions.
+                EXPECT_NEAR(r.amountA(j), amount, 1.5e-3 * amountScale);
+                EXPECT_NEAR(r.bloodA(j), blood, 2e-3 * bloodScale);
+                // Every dose covers 20 cm².
+                const double eliminated =
+                    c.body[0].k10 * c.body[0].v1 * r.cumAuc[static_cast<std::size_t>(j)][0] * 3600;
+                EXPECT_NEAR(c.body[0].v1 * r.bloodA(j) + eliminated, 20 * r.amountA(j),
+                            1e-3 * c.body[0].v1 * bloodScale);
+            }
+        }
+        ASSERT_EQ(byInterval.size(), 2u);
+        const Results& coarse = byInterval[0];
+        const Results& fine = byInterval[1];
+        const int ratio = static_cast<int>(row.coarse / row.fine);
+        const int last = static_cast<int>(coarse.timeCourse.size()) - 1;
+        for (int j = 0; j <= last; ++j) {
+            SCOPED_TRACE(j);
+            // Both from six-digit values of the file.
+            EXPECT_NEAR(fine.amountA(ratio * j), coarse.amountA(j), 2e-6 * coarse.amountA(last));
+            EXPECT_NEAR(fine.bloodA(ratio * j), coarse.bloodA(j), 2e-6 * coarse.bloodA(last));
+        }
+    }
 }
 
 TEST(SurfaceRatio, StepsOfTheTable)
@@ -675,6 +772,10 @@ TEST_F(SimulationTest, FailuresAppendNothingAndSayWhy)
     {
         ModelCase c;
         c.ksc = 0;  // the viable-skin side of the interface becomes infinite
+        // Found at the end of the first output interval of every pass, which at 6 s is one
+        // sub-step at first and 65536 at the shortest step.
+        c.calcLength = 1;
+        c.outputInterval = 6;
         rows.push_back({"non-finite state", c, "drug A in the stratum corneum is no longer a finite number"});
     }
     {
