@@ -509,11 +509,7 @@ void InitDataPages()
     for (const char* base : kAnalysisInputBoxes)
         for (QLineEdit* box : Array<QLineEdit>(QString::fromLatin1(base))) {
             InstallNumericBoxHandlers(box, kRealNumber);
-            QObject::connect(box, &QLineEdit::textEdited, box, [box] {
-                if (!box->hasFocus())
-                    AnalysisInputChanged();
-            });
-            QObject::connect(box, &QLineEdit::editingFinished, box, [] { AnalysisInputChanged(); });
+            InstallEditDoneHandler(box, [] { AnalysisInputChanged(); });
         }
     InitRegressionHandlers();
     InitPkAnalysisHandlers();

@@ -371,6 +371,15 @@ void SetTabOrder(const QList<QWidget*>& controls)
         QWidget::setTabOrder(controls[i - 1], controls[i]);
 }
 
+void InstallEditDoneHandler(QLineEdit* box, const std::function<void()>& done)
+{
+    QObject::connect(box, &QLineEdit::textEdited, box, [box, done] {
+        if (!box->hasFocus())
+            done();
+    });
+    QObject::connect(box, &QLineEdit::editingFinished, box, done);
+}
+
 void InstallSelectAllOnFocus(QLineEdit* box) { box->installEventFilter(new SelectAllOnFocus(box)); }
 
 void InstallSelectAllOnFocus(QPlainTextEdit* box) { box->installEventFilter(new SelectAllOnFocus(box)); }

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <Qt>
+#include <functional>
 #include <limits>
 
 class QAbstractButton;
@@ -85,6 +86,13 @@ void MakeOptionGroupOneTabStop(const QList<QAbstractButton*>& group);
 // Puts `controls` one after the other in the Tab order of their window; a hidden or disabled
 // control is passed over when Tab is pressed.
 void SetTabOrder(const QList<QWidget*>& controls);
+
+// Calls `done` once the user's edit of `box` is whole: when the box is left or Enter is
+// pressed after typing into it, and at once for an edit made while it has no focus (a paste
+// through a menu). The keys on the way to a number (8 and 80 of 800) call nothing, so that a
+// value typed again key by key is found equal to the one it replaced. Text the program sets
+// calls nothing.
+void InstallEditDoneHandler(QLineEdit* box, const std::function<void()>& done);
 
 // Selects the whole text whenever `box` gets the focus (comment boxes).
 void InstallSelectAllOnFocus(QLineEdit* box);

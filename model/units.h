@@ -36,6 +36,10 @@ int BaseUnitIndex(UnitKind kind);
 /// place, some 1e-16 of it. 0 matches only 0 (and -0).
 bool SameQuantity(double a, double b, double relative);
 
+/// The bound for a value typed in one unit and kept in another: a conversion there and back
+/// leaves far less than this.
+inline constexpr double kConversionTolerance = 1e-9;
+
 // The display units of results, data and graphs.
 // Multiplier from mcg/cm2 to area-amount unit `index` (0 mg/cm2, 1 mcg/cm2, 2 ng/cm2) and
 // from mcg/mL to blood-concentration unit `index` (0 mg/mL ... 3 pg/mL): 10^(3 index - 3).

@@ -178,20 +178,24 @@ void frmESPP1::txtV_Change()
             calculate.Needs.append(caption + QStringLiteral(" > 0"));
     }
     AidButton ok{CaptionAsName(cmdOK->text()), {}};
-    if (m_calculatedInputs.isEmpty() || m_calculatedInputs != ModelBoxTexts())
+    const bool calculated = !m_calculatedInputs.isEmpty() && m_calculatedInputs == ModelBoxTexts();
+    if (!calculated)
         ok.Needs.append(CalculatedNeed(calculate.Caption));
+    // The results stand beside the inputs they were calculated from only; nothing is lost
+    // meanwhile, so the inputs typed back bring them back.
+    ShowEstimates(calculated);
     cmdCalc->setEnabled(calculate.Needs.isEmpty());
     cmdOK->setEnabled(ok.Needs.isEmpty());
     lblWanted->SetWanted(AidWantsText(boxes, {calculate, ok}, DecimalSeparator()));
 }
 
-void frmESPP1::ShowEstimates()
+void frmESPP1::ShowEstimates(bool shown)
 {
-    const EstimationDataRecord& e = Model().EstimationData;
-    const double shown[6] = {e.Dsc, e.Dvs, e.Kscvs, e.Cs, e.Dsc, e.Cs};
+    const EstimationDataRecord& e = m_estimates;
+    const double estimates[6] = {e.Dsc, e.Dvs, e.Kscvs, e.Cs, e.Dsc, e.Cs};
     const int first = kFirstResult[m_skinModel];
     for (int i = first; i < first + kResultCount[m_skinModel]; ++i)
-        lblP[i]->setText(ExponentText(shown[i]));
+        lblP[i]->setText(shown ? ExponentText(estimates[i]) : QString());
 }
 
 void frmESPP1::cmdCalc_Click()
@@ -199,12 +203,9 @@ void frmESPP1::cmdCalc_Click()
     if (CalculateInVitroParameters(m_skinModel)) {
         m_calculatedInputs = ModelBoxTexts();
         m_estimates = Model().EstimationData;
-        ShowEstimates();
     } else {
         // Refused or failed: nothing shown belongs to these inputs, and OK stays off.
         m_calculatedInputs.clear();
-        for (QLabel* label : lblP)
-            label->clear();
     }
     txtV_Change();
 }

@@ -19,9 +19,9 @@ class WantedLine;
 
 // @brief "Parameters Calculator from In Vitro Data": thicknesses, fluxes and time lags in,
 // Dsc, Dvs, Ksc/vs and Cs (one layer: D and Cs) out through the engine. OK copies the
-// estimates of the last successful Calculate into SkinParams and page 3; it is enabled only
-// while the boxes show the inputs of that Calculate. It says so when the estimates were
-// calculated for other skin thicknesses than those the simulation will use.
+// estimates of the last successful Calculate into SkinParams and page 3; they are shown, and
+// OK is enabled, only while the boxes show the inputs of that Calculate. It says so when the
+// estimates were calculated for other skin thicknesses than those the simulation will use.
 class frmESPP1 : public AidWindow {
     Q_OBJECT
 public:
@@ -44,9 +44,9 @@ public:
     void cmdImport_Click();
     void cmdOK_Click();
     void cmdCancel_Click();
-    // Any change of an input box: the Calculate gate, and OK only for the inputs calculated;
-    // the line under the frames says what each greyed button waits for and names every box
-    // whose text is no number.
+    // Any change of an input box: the Calculate gate, and OK and the results shown only for
+    // the inputs calculated; the line under the frames says what each greyed button waits for
+    // and names every box whose text is no number.
     void txtV_Change();
 
 private:
@@ -54,7 +54,8 @@ private:
     // The boxes of the skin model the dialog opened with.
     QList<QLineEdit*> ModelBoxes() const;
     QStringList ModelBoxTexts() const;
-    void ShowEstimates();
+    // The estimates of the last successful Calculate in the result labels, or empty labels.
+    void ShowEstimates(bool shown);
     // The skin thicknesses of the estimates OK writes, beside those the skin structure page
     // gives the simulation.
     std::vector<SkinThickness> Thicknesses(const MainForm& form) const;

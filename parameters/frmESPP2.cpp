@@ -76,7 +76,8 @@ frmESPP2::frmESPP2(QWidget* parent) : AidWindow(QStringLiteral("frmESPP2"), pare
     for (int i = 0; i < 6; ++i) {
         txtE[i] = NewInputBox(MainForm::ElementName(QStringLiteral("txtE"), i), 1300);
         lblE[i] = NewCaption(MainForm::ElementName(QStringLiteral("lblE"), i), QLatin1String(kInputCaptions[i]));
-        connect(txtE[i], &QLineEdit::textChanged, this, &frmESPP2::Box_Change);
+        connect(txtE[i], &QLineEdit::textChanged, this, &frmESPP2::UpdateEstimateButtons);
+        InstallEditDoneHandler(txtE[i], [this] { Box_Validate(); });
     }
     auto* rows = new QVBoxLayout;
     for (int r = 0; r < 4; ++r) {
@@ -88,7 +89,8 @@ frmESPP2::frmESPP2(QWidget* parent) : AidWindow(QStringLiteral("frmESPP2"), pare
         chkP[r] = new QCheckBox(QStringLiteral("Apply"));
         chkP[r]->setObjectName(MainForm::ElementName(QStringLiteral("chkP"), r));
         connect(cmdCalcP[r], &QPushButton::clicked, this, [this, r] { cmdCalcP_Click(r); });
-        connect(txtP[r], &QLineEdit::textChanged, this, &frmESPP2::Box_Change);
+        connect(txtP[r], &QLineEdit::textChanged, this, &frmESPP2::UpdateEstimateButtons);
+        InstallEditDoneHandler(txtP[r], [this] { Box_Validate(); });
         connect(chkP[r], &QCheckBox::toggled, this, &frmESPP2::chkP_Click);
 
         auto* inputs = new QGridLayout;
@@ -253,7 +255,7 @@ void frmESPP2::DropStaleEstimates()
     }
 }
 
-void frmESPP2::Box_Change()
+void frmESPP2::Box_Validate()
 {
     DropStaleEstimates();
     UpdateEstimateButtons();
@@ -295,6 +297,8 @@ void frmESPP2::chkP_Click() { UpdateEstimateButtons(); }
 
 void frmESPP2::cmdCalcP_Click(int index)
 {
+    // A button's access key leaves the focus in the box typed into: its edit counts as done.
+    Box_Validate();
     if (index < 0 || index > 3 || !cmdCalcP[index]->isEnabled())
         return;
     const auto box = [this](int i) { return ReadTextBoxDouble(txtE[std::size_t(i)]); };
@@ -358,11 +362,15 @@ void frmESPP2::cmdCalcP_Click(int index)
     m_calculated[std::size_t(index)] = Calculated{text, RowInputValues(index)};
     txtP[index]->setText(text);
     chkP[index]->setChecked(true);
-    UpdateEstimateButtons();
+    // The rows calculated from the estimate this one replaced go with it.
+    Box_Validate();
 }
 
 void frmESPP2::cmdOK_Click()
 {
+    // OK reads the boxes as they are, an edit in progress included (the access key leaves the
+    // focus in its box): no estimate goes to page 3 beside other inputs.
+    Box_Validate();
     if (!cmdOK->isEnabled())
         return;
     // Each ticked row applies the value its result box shows, which the OK gate has found

@@ -21,8 +21,10 @@ class QPushButton;
 // @brief "Parameters Estimation from Predictive Model": Dsc from the molecular weight, Dvs
 // from Dsc and a ratio, Ksc/vs from Ko/w and Cs from a flux, each by its own Calculate. OK
 // applies the ticked rows with the values their result boxes show. An estimate goes (its box
-// emptied, its row unticked, its field 0) as soon as a box it was calculated from shows
-// another value, so that OK never applies it beside inputs it was not made from.
+// emptied, its row unticked, its field 0) once a box it was calculated from has been left
+// showing another value, or OK or a Calculate is pressed while it does, so that OK never
+// applies it beside inputs it was not made from; the keys typed on the way to the value a box
+// had drop nothing.
 class frmESPP2 : public AidWindow {
     Q_OBJECT
 public:
@@ -44,9 +46,9 @@ public:
 
     void cmdCalcP_Click(int index);
     void chkP_Click();
-    // Change of any input or result box: drops the estimates calculated from a value the
-    // boxes no longer show, then UpdateEstimateButtons.
-    void Box_Change();
+    // The user's edit of an input or result box is done (InstallEditDoneHandler): drops the
+    // estimates calculated from a value the boxes no longer show, then UpdateEstimateButtons.
+    void Box_Validate();
     void cmdOK_Click();
     void cmdCancel_Click();
     // The Calculate buttons and OK from the boxes: each is off while an input of its equation

@@ -26,10 +26,6 @@ std::array<double EstimationDataRecord::*, 3> OneLayerFields()
     return {&EstimationDataRecord::ThicknessSC, &EstimationDataRecord::FluxIntact, &EstimationDataRecord::LagIntact};
 }
 
-// A thickness typed in mm or mcm differs from the same thickness in cm by the rounding of the
-// unit conversion alone, far below this relative bound.
-constexpr double kThicknessTolerance = 1e-9;
-
 }  // namespace
 
 int InVitroInputCount(qint16 skinModel)
@@ -143,7 +139,8 @@ QString ThicknessMismatchText(const std::vector<SkinThickness>& thicknesses, con
 {
     QStringList lines;
     for (const SkinThickness& t : thicknesses) {
-        if (!t.Simulated || SameQuantity(t.Estimated, *t.Simulated, kThicknessTolerance))
+        // A thickness typed in mm or mcm is the same thickness in cm.
+        if (!t.Simulated || SameQuantity(t.Estimated, *t.Simulated, kConversionTolerance))
             continue;
         lines.append(QStringLiteral("%1: %2 here, %3 as %4.")
                          .arg(t.EstimatedCaption, FormatGeneralDouble(t.Estimated, separator),

@@ -1,8 +1,11 @@
 #include "parameterlist.h"
 
 #include "captions.h"
+#include "estimatedvalues.h"
 #include "reportline.h"
 #include "resultformat.h"
+
+#include <QStringList>
 
 #include <algorithm>
 
@@ -83,12 +86,36 @@ void WriteFormulationBlock(ListWriter& w, const ModelState& s)
     }
 }
 
+// The short names of the page-3 values `from` counts, as the estimation dialogs name them.
+QString EstimatedNames(const EstimatedSkinValues& from, bool twoLayers)
+{
+    QStringList names;
+    if (from.Dsc)
+        names.append(twoLayers ? QStringLiteral("Dsc") : QStringLiteral("D"));
+    if (from.Dvs)
+        names.append(QStringLiteral("Dvs"));
+    if (from.Ksc)
+        names.append(QStringLiteral("Ksc/vs"));
+    if (from.Cs)
+        names.append(QStringLiteral("Cs"));
+    return names.join(QStringLiteral(", "));
+}
+
+// The source block stands for the page-3 values the estimation gave from the inputs it lists
+// (SkinValuesFromEstimation), and names them: none when page 3 holds none, so that no value
+// is printed beside inputs it was not made from. In vitro data give their values together
+// from all their inputs; the predictive model each value from its own.
 void WriteSourceBlock(ListWriter& w, const ModelState& s)
 {
     const EstimationDataRecord& e = s.EstimationData;
     const bool twoLayers = s.ModelChoice.SkinLayers == 0;
+    const EstimatedSkinValues from = SkinValuesFromEstimation(s);
+    if (!from.Any())
+        return;
+    const QString names = EstimatedNames(from, twoLayers);
     if (s.ParameterSource == 1) {
         w.Head(QStringLiteral("In Vitro Skin Permeation Data"));
+        w.Line("Estimated Parameters", names);
         if (twoLayers) {
             w.Line("Thickness of Stratum Corneum [cm]", e.ThicknessSC);
             w.Line("Thickness of Whole Skin (In Vitro) [cm]", e.ThicknessWhole);
@@ -101,18 +128,22 @@ void WriteSourceBlock(ListWriter& w, const ModelState& s)
             w.Line("Steady-State Flux Across Skin [mcg/cm2/h]", e.FluxIntact);
             w.Line("Time Lag Across Skin [h]", e.LagIntact);
         }
-    } else if (s.ParameterSource == 2) {
-        w.Head(QStringLiteral("Drug Properties & In Vitro Data"));
-        w.Line("Thickness of Stratum Corneum [cm]", e.ThicknessSC);
-        if (twoLayers)
-            w.Line("Thickness of Whole Skin (In Vitro) [cm]", e.ThicknessWhole);
-        w.Line("Molecular Weight", e.MolecularWeight);
-        if (twoLayers) {
-            w.Line("Ratio of Diffusion Coefficient (Dvs/Dsc) [-]", e.DiffusivityRatio);
-            w.Line("Octanol/Water Partition Coefficient [-]", e.PartitionOW);
-        }
-        w.Line("Steady-State Flux [mcg/cm2/h]", e.FluxForCs);
+        return;
     }
+    w.Head(QStringLiteral("Drug Properties & In Vitro Data"));
+    w.Line("Estimated Parameters", names);
+    if (from.Cs)
+        w.Line("Thickness of Stratum Corneum [cm]", e.ThicknessSC);
+    if (from.Cs && twoLayers)
+        w.Line("Thickness of Whole Skin (In Vitro) [cm]", e.ThicknessWhole);
+    if (from.Dsc)
+        w.Line("Molecular Weight", e.MolecularWeight);
+    if (from.Dvs)
+        w.Line("Ratio of Diffusion Coefficient (Dvs/Dsc) [-]", e.DiffusivityRatio);
+    if (from.Ksc)
+        w.Line("Octanol/Water Partition Coefficient [-]", e.PartitionOW);
+    if (from.Cs)
+        w.Line("Steady-State Flux [mcg/cm2/h]", e.FluxForCs);
 }
 
 void WriteSkinStructureBlock(ListWriter& w, const ModelState& s)

@@ -163,11 +163,16 @@ TEST_F(InVitroCalculator, OkOnlyForTheInputsOfASuccessfulCalculate)
     Type(dialog, 6, {"0.01", "3.6", "0.462963"});
     dialog->cmdCalc->click();
     ASSERT_TRUE(dialog->cmdOK->isEnabled());
-    // A changed box: OK off until its text is back or a new Calculate ran.
+    // A changed box: OK off and no results shown beside it until its text is back or a new
+    // Calculate ran.
     dialog->txtV[7]->setText(QStringLiteral("7.2"));
     EXPECT_FALSE(dialog->cmdOK->isEnabled());
+    EXPECT_TRUE(dialog->lblP[4]->text().isEmpty());
+    EXPECT_TRUE(dialog->lblP[5]->text().isEmpty());
     dialog->txtV[7]->setText(QStringLiteral("3.6"));
     EXPECT_TRUE(dialog->cmdOK->isEnabled());
+    EXPECT_EQ(dialog->lblP[4]->text(), QStringLiteral("1.00000E-08"));
+    EXPECT_EQ(dialog->lblP[5]->text(), QStringLiteral("1.00000E+03"));
     // A refused input: warned, results cleared, OK off, page 3 untouched by OK, and the case
     // keeps the inputs of its estimates.
     const EstimationDataRecord estimated = Model().EstimationData;

@@ -1,22 +1,28 @@
 // The estimation from the predictive model: its rows, its gates, and OK applying what the
 // result boxes show.
 #include "AidFixture.h"
+#include "EventWait.h"
 #include "LayoutCheck.h"
 
 #include "ControlUtils.h"
+#include "frmESPP1.h"
 #include "frmESPP2.h"
 #include "frmSPMDT.h"
+#include "modRES.h"
 #include "numberformat.h"
 #include "parameterlist.h"
 #include "reportline.h"
 #include "resulttables.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QTest>
 
+#include <algorithm>
+#include <functional>
 #include <set>
 
 namespace {
@@ -28,15 +34,38 @@ protected:
         ToParameterStep(0, skinLayers);
         return OpenWith<frmESPP2>(QStringLiteral("cmd3P(1)"));
     }
-    // Types `text` over the whole text of `box`, key by key as the user does, or pastes it.
-    static void Retype(QLineEdit* box, const QString& text, bool paste = false)
+    // Types `text` over the whole text of `box` with the focus in it, key by key as the user
+    // does (`eachKey`, when given, after every key), or pastes it; the box keeps the focus.
+    static void TypeInto(QLineEdit* box, const QString& text, bool paste = false,
+                         const std::function<void()>& eachKey = {})
     {
+        // Keys reach the window that is active.
+        QWidget* window = box->window();
+        QApplication::setActiveWindow(window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window, kEventWaitMs));
+        box->setFocus();
+        ASSERT_TRUE(box->hasFocus()) << box->objectName().toStdString();
         box->selectAll();
         if (paste)
             box->insert(text);
-        else
-            QTest::keyClicks(box, text);
+        for (const QChar key : paste ? QString() : text) {
+            QTest::keyClicks(box, QString(key));
+            if (eachKey)
+                eachKey();
+        }
         ASSERT_EQ(box->text(), text);
+    }
+    // Leaves `box` with Tab, as the user does.
+    static void Leave(QLineEdit* box)
+    {
+        QTest::keyClick(box, Qt::Key_Tab);
+        ASSERT_FALSE(box->hasFocus()) << box->objectName().toStdString();
+    }
+    // Types or pastes `text` over `box` and leaves it.
+    static void Retype(QLineEdit* box, const QString& text, bool paste = false)
+    {
+        TypeInto(box, text, paste);
+        Leave(box);
     }
     // The input-parameter list of the case, label and value line by line.
     static std::vector<std::pair<QString, QString>> ParameterList()
@@ -130,6 +159,60 @@ TEST_F(PredictiveEstimation, ARetypedInputDropsWhatWasCalculatedFromIt)
         }
         EXPECT_EQ(Unit(QStringLiteral("cbo3P(0)")), r.dropped.count(3) != 0 ? unitBefore : 2);
         Form().cmdBack_Click();
+    }
+}
+
+// A box is compared with the inputs of the estimates when the user is done with it: when it is
+// left, or when OK or a Calculate is pressed while it is typed into (an access key leaves the
+// focus in it). The keys on the way drop nothing, so the molecular weight typed again key by
+// key keeps every estimate; another one drops Dsc and what was made from it once the box is
+// left. OK pressed during an edit of Ko/w applies no Ksc/vs of the Ko/w before.
+TEST_F(PredictiveEstimation, ABoxIsComparedWhenTheUserIsDoneWithIt)
+{
+    frmESPP2* d = Open(0);
+    const char* inputs[6] = {"250", "1000", "100", "0.002", "0.04", "1.5"};
+    for (int i = 0; i < 6; ++i)
+        d->txtE[std::size_t(i)]->setText(QLatin1String(inputs[i]));
+    for (QPushButton* calculate : d->cmdCalcP)
+        calculate->click();
+    QStringList estimates;
+    for (const QLineEdit* box : d->txtP)
+        estimates.append(box->text());
+    const auto kept = [&](std::set<int> dropped) {
+        for (int row = 0; row < 4; ++row) {
+            SCOPED_TRACE(row);
+            const bool gone = dropped.count(row) != 0;
+            EXPECT_EQ(d->txtP[std::size_t(row)]->text(), gone ? QString() : estimates[row]);
+            EXPECT_EQ(d->chkP[std::size_t(row)]->isChecked(), !gone);
+        }
+    };
+    {
+        SCOPED_TRACE("the same molecular weight");
+        TypeInto(d->txtE[0], QStringLiteral("250"), false, [&] { kept({}); });
+        Leave(d->txtE[0]);
+        kept({});
+    }
+    {
+        SCOPED_TRACE("another molecular weight, then Calculate Cs while it is typed");
+        TypeInto(d->txtE[0], QStringLiteral("300"), false, [&] { kept({}); });
+        const double cs = Model().EstimationData.Cs;
+        d->cmdCalcP[3]->click();  // as its access key does: the focus stays in the box
+        EXPECT_TRUE(d->txtE[0]->hasFocus());
+        kept({0, 1, 3});
+        EXPECT_NE(Model().EstimationData.Cs, cs);
+        EXPECT_EQ(Model().EstimationData.Cs, 0);  // no Cs of the Dsc of MW 250
+        Leave(d->txtE[0]);
+        kept({0, 1, 3});
+    }
+    {
+        SCOPED_TRACE("OK while another Ko/w is typed");
+        const QString pageKsc = Text(QStringLiteral("txt3P(2)"));
+        const qint16 source = Model().ParameterSource;
+        TypeInto(d->txtE[2], QStringLiteral("50"), false, [&] { kept({0, 1, 3}); });
+        d->cmdOK->click();
+        EXPECT_EQ(OpenAid<frmESPP2>(), nullptr);
+        EXPECT_EQ(Text(QStringLiteral("txt3P(2)")), pageKsc);
+        EXPECT_EQ(Model().ParameterSource, source);
     }
 }
 
@@ -266,7 +349,7 @@ TEST_F(PredictiveEstimation, TheBoxThatStopsOkIsNamed)
     ASSERT_TRUE(d->cmdCalcP[3]->isEnabled());
     EXPECT_FALSE(line->isVisibleTo(d));
     // The Dvs made from the Dsc before goes with it.
-    d->txtP[0]->setText(QStringLiteral("1e999"));
+    Retype(d->txtP[0], QStringLiteral("1e999"), true);
     EXPECT_TRUE(d->txtP[1]->text().isEmpty());
     EXPECT_FALSE(d->cmdOK->isEnabled());
     EXPECT_FALSE(d->cmdCalcP[1]->isEnabled());
@@ -358,8 +441,8 @@ TEST_F(PredictiveEstimation, ARefusedCalculateStoresNothing)
 }
 
 // The parameter list names the drug properties as the source of page 3 while the values there
-// came from them: not the molecular weight of a refused Calculate, and no estimation at all once
-// the reference data gave the diffusion parameters.
+// came from them: not the molecular weight of a refused Calculate, nor that of a Calculate
+// cancelled, and no estimation at all once the reference data gave the diffusion parameters.
 TEST_F(PredictiveEstimation, TheParameterListNamesWhereThePageValuesCameFrom)
 {
     const QString head = QStringLiteral("+++ Drug Properties & In Vitro Data +++");
@@ -368,6 +451,7 @@ TEST_F(PredictiveEstimation, TheParameterListNamesWhereThePageValuesCameFrom)
     d->cmdCalcP[0]->click();
     d->cmdOK->click();
     EXPECT_EQ(ListValue(head), QString());
+    EXPECT_EQ(ListValue(QStringLiteral("Estimated Parameters")), QStringLiteral("Dsc"));
     EXPECT_EQ(ListValue(QStringLiteral("Molecular Weight")), QStringLiteral("250"));
 
     d = OpenWith<frmESPP2>(QStringLiteral("cmd3P(1)"));
@@ -381,6 +465,16 @@ TEST_F(PredictiveEstimation, TheParameterListNamesWhereThePageValuesCameFrom)
     d->cmdCancel->click();
     EXPECT_EQ(ListValue(QStringLiteral("Molecular Weight")), QStringLiteral("250"));
 
+    // A Calculate cancelled keeps its inputs with the case, but page 3 holds no value of them.
+    d = OpenWith<frmESPP2>(QStringLiteral("cmd3P(1)"));
+    ASSERT_NE(d, nullptr);
+    Retype(d->txtE[0], QStringLiteral("300"));
+    d->cmdCalcP[0]->click();
+    d->cmdCancel->click();
+    EXPECT_EQ(Model().EstimationData.MolecularWeight, 300);
+    EXPECT_EQ(ListValue(head), QStringLiteral("(not listed)"));
+    EXPECT_EQ(ListValue(QStringLiteral("Molecular Weight")), QStringLiteral("(not listed)"));
+
     Click(QStringLiteral("cmd3P(3)"));
     auto* browser = OpenAid<frmSPMDT>();
     ASSERT_NE(browser, nullptr);
@@ -389,6 +483,92 @@ TEST_F(PredictiveEstimation, TheParameterListNamesWhereThePageValuesCameFrom)
     EXPECT_EQ(OpenAid<frmSPMDT>(), nullptr);
     EXPECT_EQ(Model().SkinParams.Dsc, ReadTextBoxDouble(Ctl<QLineEdit>(QStringLiteral("txt3P(0)"))));
     EXPECT_EQ(ListValue(head), QStringLiteral("(not listed)"));
+    EXPECT_EQ(ListValue(QStringLiteral("Molecular Weight")), QStringLiteral("(not listed)"));
+}
+
+// The list prints an estimation's inputs beside the page-3 values they gave only. The in vitro
+// data give all four values (h 0.001 and H 0.011 cm, fluxes 3.6 and 183.6 mcg/cm2/h and lags
+// 0.0618192 and 0.00462963 h: Dsc 1E-09, Dvs 1E-06 cm2/s, Ksc/vs 2, Cs 1020 mcg/mL); a
+// calculation of other data cancelled leaves page 3 as it was and its data out of the list
+// until the data of page 3 are calculated again. The predictive model then gives Cs alone
+// from those values, and the list names Cs and its inputs, no molecular weight beside the D
+// of the in vitro data. The list and the dialog go to PERMSIM_SHOT_DIR, else a temporary
+// folder.
+TEST_F(PredictiveEstimation, TheListShowsInputsOnlyBesideTheValuesTheyGave)
+{
+    QTemporaryDir fallback;
+    const QDir shots(layoutcheck::ShotFolder(fallback));
+    ToParameterStep(0, 0);
+    const QStringList data = {"0.001", "0.011", "3.6", "0.0618192", "183.6", "0.00462963"};
+    const auto calculateInVitro = [&](const QStringList& inputs, bool ok) {
+        auto* calculator = OpenWith<frmESPP1>(QStringLiteral("cmd3P(0)"));
+        ASSERT_NE(calculator, nullptr);
+        for (int i = 0; i < 6; ++i)
+            calculator->txtV[std::size_t(i)]->setText(inputs[i]);
+        calculator->cmdCalc->click();
+        ASSERT_TRUE(calculator->cmdOK->isEnabled());
+        MessageAnswerer answer(QMessageBox::Ok);  // the thicknesses of the skin structure page
+        (ok ? calculator->cmdOK : calculator->cmdCancel)->click();
+    };
+    const QString inVitro = QStringLiteral("+++ In Vitro Skin Permeation Data +++");
+    const QString predictive = QStringLiteral("+++ Drug Properties & In Vitro Data +++");
+    const QString estimated = QStringLiteral("Estimated Parameters");
+    const QString lag = QStringLiteral("Time Lag Across Intact Skin [h]");
+
+    calculateInVitro(data, true);
+    EXPECT_EQ(ListValue(inVitro), QString());
+    EXPECT_EQ(ListValue(estimated), QStringLiteral("Dsc, Dvs, Ksc/vs, Cs"));
+    EXPECT_EQ(ListValue(lag), QStringLiteral("0.0618192"));
+
+    QStringList other = data;
+    other[0] = QStringLiteral("0.0012");  // h, which each estimate reads
+    calculateInVitro(other, false);
+    EXPECT_EQ(Model().EstimationData.ThicknessSC, 0.0012);
+    EXPECT_EQ(ListValue(inVitro), QStringLiteral("(not listed)"));
+    EXPECT_EQ(ListValue(lag), QStringLiteral("(not listed)"));
+    calculateInVitro(data, false);
+    EXPECT_EQ(ListValue(estimated), QStringLiteral("Dsc, Dvs, Ksc/vs, Cs"));
+    EXPECT_EQ(ListValue(lag), QStringLiteral("0.0618192"));
+
+    frmESPP2* d = OpenWith<frmESPP2>(QStringLiteral("cmd3P(1)"));
+    ASSERT_NE(d, nullptr);
+    d->txtE[5]->setText(QStringLiteral("10"));
+    d->cmdCalcP[3]->click();
+    // Cs = ((H - h) Ksc/vs / Dvs + h / Dsc) J / 3600 = (0.01 x 2 / 1E-06 + 0.001 / 1E-09) x 10 / 3600.
+    // The in vitro coefficients come with six digits (9.99999E-10): Cs agrees to some 1E-05.
+    EXPECT_NEAR(ReadTextBoxDouble(d->txtP[3]), 2833.33, 2833.33 * 1e-5);
+    EXPECT_TRUE(d->grab().save(shots.filePath(QStringLiteral("predictive_cs_beside_in_vitro.png"))));
+    d->cmdOK->click();
+    EXPECT_EQ(Model().ParameterSource, 2);
+    const std::vector<std::pair<QString, QString>> block = {
+        {predictive, QString()},
+        {estimated, QStringLiteral("Cs")},
+        {QStringLiteral("Thickness of Stratum Corneum [cm]"), QStringLiteral("0.001")},
+        {QStringLiteral("Thickness of Whole Skin (In Vitro) [cm]"), QStringLiteral("0.011")},
+        {QStringLiteral("Steady-State Flux [mcg/cm2/h]"), QStringLiteral("10")},
+        {QStringLiteral("+++ Skin Structure +++"), QString()},
+    };
+    const std::vector<std::pair<QString, QString>> list = ParameterList();
+    const auto first = std::find(list.begin(), list.end(), block.front());
+    ASSERT_NE(first, list.end());
+    ASSERT_GE(list.end() - first, std::ptrdiff_t(block.size()));
+    for (std::size_t i = 0; i < block.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(first[std::ptrdiff_t(i)], block[i]);
+    }
+    ShowParameterList();
+    auto* grid = Ctl<QWidget>(QStringLiteral("msg0S"));
+    ASSERT_NE(grid, nullptr);
+    grid->resize(grid->width(), std::max(grid->height(), 600));
+    EXPECT_TRUE(grid->grab().save(shots.filePath(QStringLiteral("list_cs_beside_in_vitro.png"))));
+
+    // A Dsc of the model calculated and cancelled replaces the Dsc that Cs was made from.
+    d = OpenWith<frmESPP2>(QStringLiteral("cmd3P(1)"));
+    ASSERT_NE(d, nullptr);
+    d->txtE[0]->setText(QStringLiteral("250"));
+    d->cmdCalcP[0]->click();
+    d->cmdCancel->click();
+    EXPECT_EQ(ListValue(predictive), QStringLiteral("(not listed)"));
     EXPECT_EQ(ListValue(QStringLiteral("Molecular Weight")), QStringLiteral("(not listed)"));
 }
 

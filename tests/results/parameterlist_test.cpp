@@ -5,8 +5,11 @@
 #include "reportline.h"
 #include "resulttables.h"
 
+#include "../support/EstimatedCases.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -61,9 +64,10 @@ protected:
     }
     void TearDown() override { Model() = ModelState{}; }
 
-    // Every option on, the longest list: a drug-dispersed matrix, estimated skin parameters,
-    // 2 layers in vivo with subcutaneous clearance, Michaelis-Menten kinetics with drug C, a
-    // convex enzyme, an inhibition, the effect-compartment model with an Emax equation.
+    // Every option on, the longest list: a drug-dispersed matrix, skin parameters estimated
+    // from in vitro data (source 1) or by the predictive model (2), 2 layers in vivo with
+    // subcutaneous clearance, Michaelis-Menten kinetics with drug C, a convex enzyme, an
+    // inhibition, the effect-compartment model with an Emax equation.
     void SetEveryOption(qint16 source)
     {
         ModelChoiceRecord& mc = state.ModelChoice;
@@ -71,7 +75,10 @@ protected:
         mc.SkinLayers = 0;
         mc.ModelType = 4;
         mc.Binding = mc.Metabolism = mc.Iontophoresis = mc.Pharmacodynamics = 1;
-        state.ParameterSource = source;
+        if (source == 1)
+            estimatedcases::FromInVitro(state);
+        else
+            estimatedcases::Predicted(state);
         state.SkinParams.Condition = 0;
         state.SkinParams.Clearance = 1;
         state.MetabolismParams.Kinetics = 0;
@@ -124,17 +131,102 @@ TEST_F(ParameterListTest, TheDefaultCaseListsTwentyFourLines)
 
 TEST_F(ParameterListTest, EveryOptionOnGivesTheLongestList)
 {
-    for (qint16 source : {1, 2}) {
+    // The six inputs of the in vitro data; the matrix uses no Cs, so the predictive model lists
+    // MW, rD and Ko/w only. Both name what they gave.
+    const std::pair<qint16, std::size_t> sources[] = {{1, 110}, {2, 107}};
+    for (const auto& [source, count] : sources) {
         SCOPED_TRACE(source);
         SetEveryOption(source);
         const std::vector<Line> lines = ListOf(state);
-        // 109 lines and two per dose.
-        EXPECT_EQ(lines.size(), 111u);
+        // `count` lines and two per dose.
+        EXPECT_EQ(lines.size(), count + 2);
         for (const char* head : {"+++ Matrix Design +++", "+++ Skin Structure +++", "+++ Skin Binding +++",
                                  "+++ Skin Metabolism +++", "+++ Metabolite (Drug B) +++",
                                  "+++ Metabolite (Drug C) +++", "+++ Iontophoresis +++", "+++ PD Analysis +++"})
             EXPECT_EQ(CountLabel(lines, head), 1) << head;
         EXPECT_EQ(lines.back().first, QStringLiteral("Hill Coefficient (Sigmoidicity), n [-]"));
+    }
+}
+
+// The source block lists an estimation's inputs beside the page-3 values they gave only, and
+// names those values: in vitro data give theirs together from all their inputs, the predictive
+// model each value from its own; no block when page 3 holds none of them.
+TEST_F(ParameterListTest, TheSourceBlockNamesTheValuesItsInputsGave)
+{
+    struct Row {
+        const char* what;
+        void (*estimate)(ModelState&);
+        qint16 layers;
+        double pageDsc;  // 0: the estimate
+        std::vector<Line> block;
+    };
+    const Row rows[] = {
+        {"in vitro data, two layers",
+         estimatedcases::FromInVitro,
+         0,
+         0,
+         {{"+++ In Vitro Skin Permeation Data +++", ""},
+          {"Estimated Parameters", "Dsc, Dvs, Ksc/vs, Cs"},
+          {"Thickness of Stratum Corneum [cm]", "0.001"},
+          {"Thickness of Whole Skin (In Vitro) [cm]", "0.011"},
+          {"Steady-State Flux Across Intact Skin [mcg/cm2/h]", "3.6"},
+          {"Time Lag Across Intact Skin [h]", "0.0618192"},
+          {"Steady-State Flux Across Stripped Skin [mcg/cm2/h]", "183.6"},
+          {"Time Lag Across Stripped Skin [h]", "0.00462963"}}},
+        {"in vitro data, Dsc typed",
+         estimatedcases::FromInVitro,
+         0,
+         2e-9,
+         {{"+++ In Vitro Skin Permeation Data +++", ""},
+          {"Estimated Parameters", "Dvs, Ksc/vs, Cs"},
+          {"Thickness of Stratum Corneum [cm]", "0.001"},
+          {"Thickness of Whole Skin (In Vitro) [cm]", "0.011"},
+          {"Steady-State Flux Across Intact Skin [mcg/cm2/h]", "3.6"},
+          {"Time Lag Across Intact Skin [h]", "0.0618192"},
+          {"Steady-State Flux Across Stripped Skin [mcg/cm2/h]", "183.6"},
+          {"Time Lag Across Stripped Skin [h]", "0.00462963"}}},
+        {"predictive model, two layers",
+         estimatedcases::Predicted,
+         0,
+         0,
+         {{"+++ Drug Properties & In Vitro Data +++", ""},
+          {"Estimated Parameters", "Dsc, Dvs, Ksc/vs, Cs"},
+          {"Thickness of Stratum Corneum [cm]", "0.002"},
+          {"Thickness of Whole Skin (In Vitro) [cm]", "0.04"},
+          {"Molecular Weight", "300"},
+          {"Ratio of Diffusion Coefficient (Dvs/Dsc) [-]", "1000"},
+          {"Octanol/Water Partition Coefficient [-]", "100"},
+          {"Steady-State Flux [mcg/cm2/h]", "10"}}},
+        {"predictive model, Dsc typed: Ksc/vs alone",
+         estimatedcases::Predicted,
+         0,
+         2e-11,
+         {{"+++ Drug Properties & In Vitro Data +++", ""},
+          {"Estimated Parameters", "Ksc/vs"},
+          {"Octanol/Water Partition Coefficient [-]", "100"}}},
+        {"predictive model, one layer beside the Cs of two",
+         estimatedcases::Predicted,
+         1,
+         0,
+         {{"+++ Drug Properties & In Vitro Data +++", ""}, {"Estimated Parameters", "D"}, {"Molecular Weight", "300"}}},
+        {"in vitro data of two layers beside one", estimatedcases::FromInVitro, 1, 0, {}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        state = ModelState{};
+        SetModelDefaults(state, PrinterPage{});
+        r.estimate(state);
+        state.ModelChoice.SkinLayers = r.layers;
+        state.ModelChoice.ModelType = r.layers;
+        if (r.pageDsc > 0)
+            state.SkinParams.Dsc = r.pageDsc;
+        const std::vector<Line> lines = ListOf(state);
+        const auto dose = std::find_if(lines.begin(), lines.end(),
+                                       [](const Line& l) { return l.first.startsWith(QStringLiteral("Dose 1/TTS")); });
+        ASSERT_NE(dose, lines.end());
+        const std::vector<Line> block(dose + 1, dose + 1 + std::ptrdiff_t(r.block.size()));
+        EXPECT_EQ(block, r.block);
+        EXPECT_EQ(dose[std::ptrdiff_t(r.block.size()) + 1].first, QStringLiteral("+++ Skin Structure +++"));
     }
 }
 
