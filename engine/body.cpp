@@ -11,11 +11,11 @@ void evaluateSystemicRates(SimulationState& st, int speciesCount, int effectDrug
         const CompartmentParams& p = st.in.compartments[si];
         double input = 0.0;  // mcg/s
         if (st.clearance) {
-            // Blood uptake at the dermal depth replaces the flux at the inner boundary.
+            // Blood uptake at the dermal depth replaces the flux at the inner boundary: the rate
+            // constant on the band of uptake, uptakeWidth·L cm deep.
             const Field& layer = st.oneLayer ? st.layer1[si] : st.layer2[si];
-            const double spacing = (st.oneLayer ? st.h1 : st.h2) * st.l;
             input = st.applicationArea * st.in.absorptionRate * st.cs
-                    * layer.value[static_cast<std::size_t>(st.uptakeNode)] * spacing;
+                    * layer.value[static_cast<std::size_t>(st.uptakeNode)] * (st.uptakeWidth * st.l);
         } else {
             input = st.dsc * st.innerGradient[si] * st.cs / st.l * st.applicationArea;
         }

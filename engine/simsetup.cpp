@@ -2,12 +2,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace pmsd {
 namespace {
 
 constexpr int kMaxMesh = 32767;
+// The mesh on which blood uptake acts on the band of one node spacing: the default mesh.
+constexpr int kUptakeMesh = 10;
 // F/RT at body temperature (1/V).
 constexpr double kFaradayOverRT = 37.41559019739149;
 
@@ -63,11 +68,9 @@ void setUpEnzymes(SimulationState& st)
     st.inhibitionOnConc = (in.inhibition == 2 || in.inhibition == 3) ? c : 0.0;
 }
 
-}  // namespace
-
-int nodeAtDepth(const SimulationState& st, double depth)
+// nodeAtDepth on a mesh of n intervals per layer.
+int nodeAtDepthOnMesh(const SimulationState& st, double depth, int n)
 {
-    const int n = st.n;
     double k = st.oneLayer ? std::trunc(n * depth / st.l) : n + 1 - std::trunc(n * (depth - st.l) / (st.h - st.l));
     if (!std::isfinite(k))
         k = 1.0;
@@ -78,15 +81,71 @@ int nodeAtDepth(const SimulationState& st, double depth)
     return static_cast<int>(std::clamp(k, 1.0, static_cast<double>(n)));
 }
 
-bool setUpSimulation(SimulationState& st)
+// Places the blood uptake at the depth of Dd's node on a mesh of kUptakeMesh: every mesh that
+// is a multiple of it has a node there too, any other takes its nearest node. So the sink
+// neither moves nor weakens with the mesh, and on the default mesh it is that node's own.
+void placeUptake(SimulationState& st)
 {
+    const int n = st.n;
+    const int coarse = nodeAtDepthOnMesh(st, st.dd, kUptakeMesh);
+    // Node 1 (the surface, or the dermal sink) takes up nothing, on any mesh.
+    if (coarse == 1) {
+        st.uptakeNode = 1;
+        return;
+    }
+    // (coarse − 1)·n/kUptakeMesh spacings of this mesh from node 1, rounded to the nearest.
+    const long long spacings = (static_cast<long long>(coarse - 1) * n + kUptakeMesh / 2) / kUptakeMesh;
+    st.uptakeNode = static_cast<int>(std::clamp(spacings + 1, 2LL, static_cast<long long>(n)));
+    const double widthInSpacings = static_cast<double>(n) / kUptakeMesh;
+    st.uptakeWidth = (st.oneLayer ? st.h1 : st.h2) * widthInSpacings;
+    st.uptakeRate = st.absorptionRate * widthInSpacings;
+}
+
+// Why the viable skin of a two-layer `st` would span no depth, or its blood uptake lie in the
+// stratum corneum, for the user; an empty text when both lie below the stratum corneum.
+std::string domainFault(const SimulationState& st)
+{
+    if (st.oneLayer)
+        return {};
+    const char* what = nullptr;
+    double depth = 0.0;
+    if (!(st.h > st.l)) {
+        what = st.clearance ? "the subcutaneous tissue" : "the dermal microcirculation";
+        depth = st.h;
+    } else if (st.clearance && !(st.dd > st.l)) {
+        what = "the dermal microcirculation";
+        depth = st.dd;
+    } else {
+        return {};
+    }
+    char text[240];
+    std::snprintf(text, sizeof text,
+                  "The case cannot be calculated: the distance to %s (%.6g cm) is not greater than the thickness of "
+                  "the stratum corneum (%.6g cm).",
+                  what, depth, st.l);
+    return text;
+}
+
+}  // namespace
+
+int nodeAtDepth(const SimulationState& st, double depth) { return nodeAtDepthOnMesh(st, depth, st.n); }
+
+bool setUpSimulation(SimulationState& st, std::string* failure)
+{
+    const auto refuse = [failure](std::string why) {
+        if (failure)
+            *failure = std::move(why);
+        return false;
+    };
+    const char* const outOfRange = "The case cannot be calculated: the mesh, output interval, calculation length, "
+                                   "skin thickness or Dsc is out of range.";
     SimulationInput& in = st.in;
     if (in.meshCount < 2 || in.meshCount > kMaxMesh || !(in.outputInterval > 0.0) || !std::isfinite(in.outputInterval)
         || !(in.calcLength >= 0.0) || !std::isfinite(in.calcLength))
-        return false;
+        return refuse(outOfRange);
     if (in.formulation < 0 || in.formulation > 3 || in.skinLayers < 0 || in.skinLayers > 1
         || in.modelType != 2 * in.formulation + in.skinLayers)
-        return false;
+        return refuse(outOfRange);
     st.n = in.meshCount;
     st.oneLayer = in.skinLayers == 1;
     st.formulation = in.formulation;
@@ -108,7 +167,9 @@ bool setUpSimulation(SimulationState& st)
     st.cs = in.surfaceConc;
     // Skin time and depth are scaled by these; without them no step can be taken.
     if (!(st.l > 0.0) || !(st.dsc > 0.0) || !std::isfinite(st.l * st.l / st.dsc))
-        return false;
+        return refuse(outOfRange);
+    if (std::string fault = domainFault(st); !fault.empty())
+        return refuse(std::move(fault));
 
     const int n = st.n;
     st.h1 = 1.0 / n;
@@ -124,7 +185,8 @@ bool setUpSimulation(SimulationState& st)
     st.absorptionRate = in.absorptionRate * scale;
     st.dissolutionRate = in.dissolutionRate * scale;
     st.enzymeDecay = in.enzymeDecay * scale;
-    st.uptakeNode = st.clearance ? nodeAtDepth(st, st.dd) : 0;
+    if (st.clearance)
+        placeUptake(st);
     setUpEnzymes(st);
     st.driftFull = st.iontophoresis ? in.charge * in.potential * kFaradayOverRT : 0.0;
     st.iontoCycle = in.iontoTime[2];

@@ -10,8 +10,9 @@
 
 namespace pmsd {
 
-/// @brief One state vector over nodes 0..N+1 with its rates and Runge-Kutta-Gill carries.
-/// Element 0 is not a concentration: its rate is 1, so it advances with τ.
+/// @brief One state vector over nodes 1..N+1 with its rates and Runge-Kutta-Gill carries.
+/// Element 0 is not a node: layer 1 of drug A keeps there the skin time τ at which the rates are
+/// taken, which the run sets from its clock; elsewhere it stays 0.
 struct Field {
     std::vector<double> value, rate, carry;
     // Freundlich binding: free plus bound concentration of the interior nodes 2..N, which the
@@ -24,7 +25,6 @@ struct Field {
         rate.assign(static_cast<std::size_t>(size), 0.0);
         carry.assign(static_cast<std::size_t>(size), 0.0);
         total.clear();
-        rate[0] = 1.0;
     }
 };
 
@@ -96,7 +96,12 @@ struct SimulationState {
     double absorptionRate = 0;  // dimensionless; in.absorptionRate holds 1/s
     double dissolutionRate = 0;
     double enzymeDecay = 0;
+    // Blood uptake is a sink of one strength at one depth, whatever the mesh: the rate
+    // absorptionRate on a band of a tenth of the layer that holds it, lumped at the node of
+    // the depth where a mesh of 10 has its uptake node.
     int uptakeNode = 0;
+    double uptakeWidth = 0;  // ξ: the band, a tenth of the layer
+    double uptakeRate = 0;   // per τ at uptakeNode: absorptionRate·uptakeWidth over the node spacing
     std::vector<double> enzymeRateAB, enzymeRateBC;
     double kmScaleAB = 0, kmScaleBC = 0;
     double inhibitionOnConc = 0, inhibitionOnConst = 0;

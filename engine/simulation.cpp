@@ -2,6 +2,7 @@
 
 #include "body.h"
 #include "hooks.h"
+#include "runclock.h"
 #include "simoutput.h"
 #include "simsetup.h"
 #include "simstate.h"
@@ -23,6 +24,9 @@ namespace {
 constexpr double kMaxLastTimeIndex = 32767;
 // Seven profiles of doubles over every node and output time: at most about 2 GB.
 constexpr double kMaxProfileValues = 4.0e7;
+// Output intervals an application counts towards its rows: beyond the last output time, whatever
+// the offset of its dose, so that no sum of the two overflows.
+constexpr std::int64_t kMaxRecordIndex = 1 << 30;
 
 int32_t ignoreProgress(int32_t) { return 0; }
 
@@ -114,6 +118,7 @@ void gillStage(double* __restrict value, double* __restrict carry, const double*
     }
 }
 
+// Stage j on the nodes 1..N+1 of a field.
 void gillStage(const SkinField& f, int n, int j, double step)
 {
     Field& field = *f.field;
@@ -122,12 +127,12 @@ void gillStage(const SkinField& f, int n, int j, double step)
     const double* rate = field.rate.data();
     const std::size_t top = static_cast<std::size_t>(n + 1);
     if (!f.carried) {
-        gillStage(value, carry, rate, 0, top, j, step);
+        gillStage(value, carry, rate, 1, top, j, step);
         return;
     }
     // The rates of the interior nodes are those of the total; the free concentration follows.
     double* total = field.total.data();
-    gillStage(value, carry, rate, 0, 1, j, step);
+    gillStage(value, carry, rate, 1, 1, j, step);
     gillStage(total, carry, rate, 2, top - 1, j, step);
     gillStage(value, carry, rate, top, top, j, step);
     for (std::size_t i = 2; i < top; ++i)
@@ -229,6 +234,25 @@ double Run::largestStepTau() const
     return count == 0 ? m_stepTau : m_st.in.outputInterval / count * m_st.dsc / (m_st.l * m_st.l);
 }
 
+// The longest step in seconds, to about six digits, that the current state and time allow,
+// below `unstable` seconds, a step they do not allow; `place` names the part of the equations
+// that sets it. The bound is found by halving to a step it allows, then by bisection.
+double longestStableStep(const SimulationState& st, double unstable, BoundPlace& place)
+{
+    const double tauPerSecond = st.dsc / (st.l * st.l);
+    double hi = unstable;
+    double lo = unstable / 2.0;
+    while (lo > 0.0 && !stepIsStable(st, lo * tauPerSecond, BoundReach::Now, &place)) {
+        hi = lo;
+        lo /= 2.0;
+    }
+    for (int i = 0; i < 20; ++i) {
+        const double middle = (lo + hi) / 2.0;
+        (stepIsStable(st, middle * tauPerSecond, BoundReach::Now, &place) ? lo : hi) = middle;
+    }
+    return hi;
+}
+
 // Halves the step until the current state and time keep every mode of the skin and the
 // formulation stable; `shortened` tells whether it had to. False, with the cause, when the
 // step would have to fall below the shortest step.
@@ -242,10 +266,12 @@ bool Run::shortenToBound(bool& shortened)
         // The front of a dispersed matrix sets its step anew every sub-step: it keeps below this.
         st.restartLimit = st.nominalStep;
         if (st.nominalStep < kShortestStep) {
-            char text[200];
+            const double needed = longestStableStep(st, m_stepSeconds, m_boundPlace);
+            char text[320];
             std::snprintf(text, sizeof text,
-                          "No time step was found that the calculation can take: %s needs a time step below %.4g s.",
-                          placeName(st, m_boundPlace).c_str(), kShortestStep);
+                          "No time step was found that the calculation can take: for %s the time step would have to be "
+                          "below %.4g s, shorter than the shortest time step of %.4g s that the calculation takes.",
+                          placeName(st, m_boundPlace).c_str(), needed, kShortestStep);
             fail(text);
             return false;
         }
@@ -411,8 +437,6 @@ PassResult Run::application(int k, double progressDone, int& lastPercent)
     st.applicationArea = dose.size;
     const double offset = std::trunc(dose.applyTime * 3600.0 / in.outputInterval);
     const int outputOffset = static_cast<int>(std::clamp(offset, -1.0e9, 1.0e9));
-    int stepCounter = 1;
-    int recordIndex = 0;
 
     const int effectDrug = in.effectiveDrug + 1;
     evaluateSystemicRates(st, st.speciesCount, effectDrug);
@@ -437,6 +461,10 @@ PassResult Run::application(int k, double progressDone, int& lastPercent)
             largest = std::max(largest, std::fabs(f.field->value[i]));
     m_negativeFloor = -1e-12 * largest;
 
+    // Sub-steps to the end of the application's period: where that is an output time, the
+    // sub-step that records it is the last.
+    ApplicationClock clock(in.outputInterval, st);
+    clock.setSubSteps(m_subStepCount, m_stepSeconds);
     do {
         st.progressCallback(lastPercent);
         pumpMessages();
@@ -452,6 +480,7 @@ PassResult Run::application(int k, double progressDone, int& lastPercent)
                 if (f.field == &st.matrix && st.formulation == 3 && st.matrix.value[1] < 0.0)
                     st.matrix.value[1] = 0.0;
             }
+            st.layer1[0].value[0] = clock.enterStage(j);
             evaluateSkinDerivatives(st);
             for (int s = 0; s < st.speciesCount; ++s) {
                 const std::size_t u = static_cast<std::size_t>(s);
@@ -484,7 +513,7 @@ PassResult Run::application(int k, double progressDone, int& lastPercent)
         }
         // Every state the run integrates is watched: a step that suits drug A may be too long
         // for a metabolite that diffuses faster or binds less.
-        const std::string unsound = unsoundState(stepCounter == m_subStepCount);
+        const std::string unsound = unsoundState(clock.lastOfInterval());
         if (!unsound.empty()) {
             char when[64];
             std::snprintf(when, sizeof when, " at %.4g h with a time step of %.4g s", st.hoursNow, m_stepSeconds);
@@ -504,22 +533,22 @@ PassResult Run::application(int k, double progressDone, int& lastPercent)
         }
         // The step in use, at the first sub-step of every output interval: shown from the
         // start of the run and after every restart, however few sub-steps an interval has.
-        if (stepCounter == 1)
+        if (clock.firstOfInterval())
             st.timeStepCallback(st.nominalStep);
-        if (stepCounter == m_subStepCount) {
-            record(k, outputOffset, ++recordIndex);
-            stepCounter = 0;
-            if (st.movingFront && !fitStep())
-                return fail(stepTooSmall(st));
+        if (clock.finishSubStep()) {
+            const int recordIndex = static_cast<int>(std::min(clock.intervalsDone(), kMaxRecordIndex));
+            record(k, outputOffset, recordIndex);
+            if (st.movingFront) {
+                if (!fitStep())
+                    return fail(stepTooSmall(st));
+                clock.setSubSteps(m_subStepCount, m_stepSeconds);
+            }
         }
-        double p = m_progressTotal > 0.0 ? (progressDone + st.hoursNow) / m_progressTotal * 100.0 : 100.0;
+        double p = m_progressTotal > 0.0 ? (progressDone + clock.hours()) / m_progressTotal * 100.0 : 100.0;
         p = std::clamp(p, 0.0, 100.0);
-        ++stepCounter;
         lastPercent = static_cast<int>(p);
         st.progressCallback(lastPercent);
-        if (!std::isfinite(st.hoursNow))
-            return fail("The time of the calculation is no longer a finite number.");
-    } while (!(st.hoursNow > period));
+    } while (clock.hours() < period);
     return PassResult::Done;
 }
 
@@ -563,11 +592,8 @@ RunOutcome simulate(const std::filesystem::path& workFolder, PmsdProgressCallbac
         stats.failure = "The working model file could not be read.";
         return RunOutcome::Failed;
     }
-    if (!setUpSimulation(st)) {
-        stats.failure = "The case cannot be calculated: the mesh, output interval, calculation length, "
-                        "skin thickness or Dsc is out of range.";
+    if (!setUpSimulation(st, &stats.failure))
         return RunOutcome::Failed;
-    }
     st.progressCallback = progressCallback ? progressCallback : ignoreProgress;
     st.timeStepCallback = timeStepCallback ? timeStepCallback : ignoreTimeStep;
     st.nominalStep = 6.0;

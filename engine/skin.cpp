@@ -299,7 +299,7 @@ void addUptake(SimulationState& st, std::array<Field, 3>& layer, int speciesCoun
         return;
     for (int s = 0; s < speciesCount; ++s) {
         Field& f = layer[static_cast<std::size_t>(s)];
-        f.rate[static_cast<std::size_t>(k)] += -st.absorptionRate * f.value[static_cast<std::size_t>(k)];
+        f.rate[static_cast<std::size_t>(k)] += -st.uptakeRate * f.value[static_cast<std::size_t>(k)];
     }
 }
 

@@ -211,7 +211,7 @@ private:
                 k += st.enzymeRateBC[u] / (st.oneLayer ? constTerm : 1.0);
         }
         if (st.clearance && i == st.uptakeNode)
-            k += st.absorptionRate;
+            k += st.uptakeRate;
         return k;
     }
 
@@ -376,11 +376,15 @@ void addBody(Chain& chain, const SimulationState& st, BoundReach reach, double p
 {
     for (int s = 0; s < st.speciesCount; ++s) {
         const CompartmentParams& p = st.in.compartments[static_cast<std::size_t>(s)];
-        const bool central = p.v1 != 0.0, second = p.v2 != 0.0, third = p.v3 != 0.0;
+        // A compartment that nothing feeds never holds drug, so its rates move none and need no
+        // step: the central compartment takes the drug from the skin, the others from it alone.
+        const bool central = p.v1 != 0.0;
+        const bool second = central && p.v2 != 0.0 && p.k12 != 0.0;
+        const bool third = central && p.v3 != 0.0 && p.k13 != 0.0;
         // The exchange terms of a pair of compartments, v1·k12/v2 and v2·k21/v1, enter as their
         // geometric mean √(k12·k21): a similarity of the equations, so the row sums are tight.
-        const double toSecond = central && second ? std::sqrt(std::fabs(p.k12 * p.k21)) : 0.0;
-        const double toThird = central && third ? std::sqrt(std::fabs(p.k13 * p.k31)) : 0.0;
+        const double toSecond = second ? std::sqrt(std::fabs(p.k12 * p.k21)) : 0.0;
+        const double toThird = third ? std::sqrt(std::fabs(p.k13 * p.k31)) : 0.0;
         chain.cut();
         chain.add(second ? std::fabs(p.k21) * perTau : 0.0, 0.0, toSecond * perTau, BoundPlace{s, kSecondPart});
         chain.add(central ? std::fabs(p.k10 + p.k12 + p.k13) * perTau : 0.0, toSecond * perTau, toThird * perTau,
@@ -392,7 +396,11 @@ void addBody(Chain& chain, const SimulationState& st, BoundReach reach, double p
     const SimulationInput& in = st.in;
     double rate = 0.0;
     if (in.pkPdModel == 1) {
-        rate = std::fabs(in.ke0);
+        // The effect compartment takes the drug from the blood of the driving drug alone.
+        const int drug = in.effectiveDrug;
+        const bool fed = in.k1e != 0.0 && drug >= 0 && drug < st.speciesCount
+                         && in.compartments[static_cast<std::size_t>(drug)].v1 != 0.0;
+        rate = fed ? std::fabs(in.ke0) : 0.0;
     } else if (in.pkPdModel == 2) {
         // The turnover of equations 1 and 3 is Kout times a factor of the driving concentration:
         // at most 1 for an inhibited loss, up to 1 + Emax for a stimulated one.

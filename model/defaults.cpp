@@ -58,7 +58,7 @@ void SetSkinDefaults(SkinParamsRecord& s)
     s.DermalDepth = 0.02;
     s.DermalDepthUnit = 0;
     s.Clearance = 0;
-    s.SubcutDepth = 0.02;
+    s.SubcutDepth = 0.05;
     s.SubcutDepthUnit = 0;
     s.AbsorptionRate = 0.01;
     s.Dsc = 5e-11;

@@ -32,7 +32,7 @@ struct ModelCase {
     double dissolutionRate = 0, vehicleVolume = 0.01;
     double thickness1 = 0.002, dermalDepth = 0.02;
     int clearance = 0;
-    double subcutDepth = 0.02, absorptionRate = 0.01;
+    double subcutDepth = 0.05, absorptionRate = 0.01;
     double dsc = 5e-11, dvs = 5e-8, ksc = 5, surfaceConc = 10000, initialSkinConc = 0;
     int surfaceConcVaries = 0;
     double surfaceConcStep = 30;

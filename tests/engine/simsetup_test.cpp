@@ -73,6 +73,37 @@ TEST(SimulationSetUp, NodesAtDepthAtTheEdges)
     EXPECT_EQ(pmsd::nodeAtDepth(one, 0.5), 10);
 }
 
+TEST(SimulationSetUp, BloodUptakeKeepsItsDepthAndStrengthOnEveryMesh)
+{
+    // Two layers, Dd 0.02 cm, H 0.05 cm: on a mesh of 10 the uptake node is
+    // 10 + 1 − trunc(10·0.018/0.048) = 8, seven tenths of the viable skin above the sink. A mesh
+    // that is a multiple of 10 has its node there; 15 and 25 take the nearest node (11.5 and
+    // 18.5 rounded up). One layer, Dd below the skin: node 10 of 10, nine tenths down.
+    struct Row {
+        int layers, mesh, node;
+    };
+    const Row rows[] = {{0, 10, 8},  {0, 20, 15}, {0, 40, 29}, {0, 50, 36}, {0, 15, 12},
+                        {0, 25, 19}, {1, 10, 10}, {1, 20, 19}, {1, 50, 46}, {1, 15, 15}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(testing::Message() << r.layers << " layers, mesh " << r.mesh);
+        pmsd::SimulationInput in = twoLayerInput();
+        in.clearance = 1;
+        in.absorptionRate = 0.01;
+        in.skinLayers = r.layers;
+        in.modelType = r.layers;
+        in.meshCount = r.mesh;
+        const pmsd::SimulationState st = setUp(in);
+        EXPECT_EQ(st.uptakeNode, r.node);
+        // The sink takes up ka·(a tenth of the layer) per unit area and concentration: a
+        // spacing's share of it per unit τ at the node.
+        const double layer = r.layers == 1 ? 1.0 : (0.05 - 0.002) / 0.002;  // in ξ
+        const double spacing = layer / r.mesh;
+        const double ka = 0.01 * 0.002 * 0.002 / 5e-11;
+        EXPECT_NEAR(st.uptakeRate * spacing, ka * layer / 10, 1e-12 * ka * layer);
+        EXPECT_NEAR(st.uptakeWidth, layer / 10, 1e-12 * layer);
+    }
+}
+
 TEST(SimulationSetUp, InhibitionFactorsAndDrugC)
 {
     struct Row {

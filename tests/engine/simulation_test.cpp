@@ -8,6 +8,8 @@
 
 #include <array>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <numbers>
@@ -426,6 +428,18 @@ TEST_F(SimulationTest, TheStepInUseIsReportedFromTheFirstIntervalOfMinuteOutput)
     EXPECT_EQ(g_steps, std::vector<double>(60, 6.0));
 }
 
+// A membrane whose flux into the body of drug A, J·A = 2.5e-4 mcg/s, is steady long before its
+// 48 h end: Dsc 5e-10 cm²/s, Cs 1000 mcg/mL, 1 cm².
+ModelCase settlingBody(const fixture::Compartments& body)
+{
+    ModelCase c = membrane(20, 48);
+    c.dsc = 5e-10;
+    c.surfaceConc = 1000;
+    c.doses[0].size = 1;
+    c.body[0] = body;
+    return c;
+}
+
 // The body's compartments and the effect are stepped with the skin's sub-step. A constant flux
 // J·A into the central compartment settles the blood at J·A/(V1·K10) whatever the exchange
 // with the peripheral compartments; the effect compartment at K1e/Ke0 times the blood; an
@@ -453,11 +467,7 @@ TEST_F(SimulationTest, BodyRatesBeyondTheSixSecondStepSettleAtTheirSteadyState)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
-        ModelCase c = membrane(20, 48);
-        c.dsc = 5e-10;
-        c.surfaceConc = 1000;
-        c.doses[0].size = 1;
-        c.body[0] = row.body;
+        ModelCase c = settlingBody(row.body);
         if (row.pkPdModel != 0) {
             c.pharmacodynamics = 1;
             c.pkPdModel = row.pkPdModel;
@@ -493,15 +503,102 @@ TEST_F(SimulationTest, BodyRatesBeyondTheSixSecondStepSettleAtTheirSteadyState)
     }
 }
 
-// A body rate that no step down to the shortest can take refuses the run and names the rate.
-TEST_F(SimulationTest, ABodyRateBeyondEveryStepIsRefusedByName)
+// A compartment that nothing feeds never holds drug: its fast rate neither shortens the step
+// nor refuses the run, and the blood settles at J·A/(V1·K10) as without it.
+TEST_F(SimulationTest, ACompartmentThatNothingFeedsLeavesTheStepAlone)
 {
-    ModelCase c = membrane(10, 4);
-    c.body[0] = {1, 0, 0, 1e6, 0, 0, 0, 0};
-    pmsd::RunStatistics stats;
-    EXPECT_EQ(run(c, &stats), pmsd::RunOutcome::Failed);
-    EXPECT_EQ(fileBytes(), fixture::modelFileText(c));
-    EXPECT_NE(stats.failure.find("K10, K12 and K13 of drug A"), std::string::npos) << stats.failure;
+    struct Row {
+        const char* what;
+        fixture::Compartments body;
+        double k1e;  // of an effect compartment with Ke0 = 1e5 per s, or none when < 0
+    };
+    const Row rows[] = {
+        {"K31 1e5 per s with K13 = 0", {1, 0, 1, 0.01, 0, 0, 0, 1e5}, -1},
+        {"K21 1e5 per s with V1 = 0", {0, 1, 0, 0.01, 1, 1e5, 0, 0}, -1},
+        {"Ke0 1e5 per s with K1e = 0", {1, 0, 0, 0.01, 0, 0, 0, 0}, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        ModelCase c = settlingBody(row.body);
+        if (row.k1e >= 0) {
+            c.pharmacodynamics = 1;
+            c.pkPdModel = 1;
+            c.k1e = row.k1e;
+            c.ke0 = 1e5;
+        }
+        g_steps.clear();
+        pmsd::RunStatistics stats;
+        const pmsd::RunOutcome outcome = run(c, &stats, nullptr, recordStep);
+        EXPECT_EQ(outcome, pmsd::RunOutcome::Finished) << stats.failure;
+        if (outcome != pmsd::RunOutcome::Finished)
+            continue;
+        EXPECT_EQ(g_steps, std::vector<double>(48, 6.0));
+        const Results r = fixture::readResults(file(), c);
+        ASSERT_TRUE(r.ok);
+        const double input = c.dsc * c.surfaceConc / c.thickness1 * c.doses[0].size;  // mcg/s
+        const double settled = row.body.v1 > 0 ? input / (row.body.v1 * row.body.k10) : 0.0;
+        EXPECT_NEAR(r.bloodA(48), settled, 1e-3 * settled);
+        EXPECT_EQ(r.timeCourse.back()[7], 0.0);
+    }
+}
+
+// The step a refused run names: the number after "below ".
+double neededStep(const std::string& failure)
+{
+    const std::size_t at = failure.find("below ");
+    return at == std::string::npos ? 0.0 : std::strtod(failure.c_str() + at + 6, nullptr);
+}
+
+// A rate that no step down to the shortest, 6 s halved 16 times, can take refuses the run. The
+// refusal names the rate and the step it would need, the end of the real stability interval
+// of the fourth-order Runge-Kutta methods (the root of z³ − 4z² + 12z − 24) over the rate.
+TEST_F(SimulationTest, ARateBeyondEveryStepIsRefusedWithTheStepItNeeds)
+{
+    struct Row {
+        const char* what;
+        fixture::Compartments body;
+        double k1e, ke0;  // of an effect compartment, or none when Ke0 = 0
+        double rate;      // the fastest, 1/s
+        const char* name;
+    };
+    const Row rows[] = {
+        {"K10", {1, 0, 0, 1e6, 0, 0, 0, 0}, 0, 0, 1e6, "the rate constants K10, K12 and K13 of drug A"},
+        {"K31 of a third compartment fed by K13",
+         {1, 0, 1, 0.01, 0, 0, 1e-3, 1e6},
+         0,
+         0,
+         1e6,
+         "the rate constants K13 and K31 of drug A"},
+        {"Ke0 of an effect compartment fed by K1e",
+         {1, 0, 0, 0.01, 0, 0, 0, 0},
+         1e-3,
+         1e6,
+         1e6,
+         "the rate constant Ke0 of the effect compartment"},
+    };
+    constexpr double kRungeKuttaInterval = 2.7852935634;
+    char shortest[64];
+    std::snprintf(shortest, sizeof shortest, "shortest time step of %.4g s", 6.0 / 65536);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        ModelCase c = membrane(10, 4);
+        c.body[0] = row.body;
+        if (row.ke0 > 0) {
+            c.pharmacodynamics = 1;
+            c.pkPdModel = 1;
+            c.k1e = row.k1e;
+            c.ke0 = row.ke0;
+        }
+        pmsd::RunStatistics stats;
+        EXPECT_EQ(run(c, &stats), pmsd::RunOutcome::Failed);
+        EXPECT_EQ(fileBytes(), fixture::modelFileText(c));
+        EXPECT_NE(stats.failure.find(std::string("for ") + row.name + " the time step would have to be below"),
+                  std::string::npos)
+            << stats.failure;
+        EXPECT_NEAR(neededStep(stats.failure), kRungeKuttaInterval / row.rate, 5e-4 * kRungeKuttaInterval / row.rate)
+            << stats.failure;
+        EXPECT_NE(stats.failure.find(shortest), std::string::npos) << stats.failure;
+    }
 }
 
 // The bound is judged after every sub-step only where the state or the time can still tighten
@@ -564,7 +661,7 @@ TEST_F(SimulationTest, FailuresAppendNothingAndSayWhy)
     {
         ModelCase c = membrane(10, 4);
         c.dsc = 1e-3;  // needs more halvings than allowed
-        rows.push_back({"step bound", c, "drug A in the skin needs a time step below"});
+        rows.push_back({"step bound", c, "for drug A in the skin the time step would have to be below"});
     }
     {
         ModelCase c;
@@ -572,7 +669,8 @@ TEST_F(SimulationTest, FailuresAppendNothingAndSayWhy)
         c.kinetics = 1;
         c.rateAB = 1e-5;
         c.metaboliteDsc[0] = 1e-3;  // drug B alone needs more halvings than allowed
-        rows.push_back({"step bound of a metabolite", c, "drug B in the stratum corneum needs a time step below"});
+        rows.push_back({"step bound of a metabolite", c,
+                        "for drug B in the stratum corneum the time step would have to be below"});
     }
     {
         ModelCase c;
@@ -596,6 +694,42 @@ TEST_F(SimulationTest, FailuresAppendNothingAndSayWhy)
         EXPECT_EQ(run(r.c, &stats), pmsd::RunOutcome::Failed);
         EXPECT_EQ(fileBytes(), fixture::modelFileText(r.c));
         EXPECT_NE(stats.failure.find(r.cause), std::string::npos) << stats.failure;
+    }
+}
+
+// A two-layer skin whose viable skin would have no depth, or whose blood uptake would lie in
+// the stratum corneum, is refused before the first step, naming the distances in cm.
+TEST_F(SimulationTest, AViableSkinWithoutDepthIsRefusedAtOnceNamingTheDistances)
+{
+    struct Row {
+        const char* why;
+        int clearance;
+        double dermalDepth, subcutDepth;  // cm, the subcutaneous distance in `subcutUnit`
+        int subcutUnit;
+        const char* named;  // the distance named, in cm
+    };
+    const Row rows[] = {
+        {"dermal depth at the stratum corneum", 0, 0.002, 0.05, 0, "the dermal microcirculation (0.002 cm)"},
+        {"dermal depth above the stratum corneum", 0, 0.0015, 0.05, 0, "the dermal microcirculation (0.0015 cm)"},
+        {"subcutaneous tissue at the stratum corneum, in mm", 1, 0.02, 0.02, 1, "the subcutaneous tissue (0.002 cm)"},
+        {"subcutaneous tissue above the stratum corneum", 1, 0.02, 0.001, 0, "the subcutaneous tissue (0.001 cm)"},
+        {"uptake in the stratum corneum", 1, 0.002, 0.05, 0, "the dermal microcirculation (0.002 cm)"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.why);
+        ModelCase c;
+        c.calcLength = 1;
+        c.clearance = r.clearance;
+        c.dermalDepth = r.dermalDepth;
+        c.subcutDepth = r.subcutDepth;
+        c.lengthUnits[3] = r.subcutUnit;
+        pmsd::RunStatistics stats;
+        EXPECT_EQ(run(c, &stats), pmsd::RunOutcome::Failed);
+        EXPECT_EQ(stats.subSteps, 0);
+        EXPECT_EQ(stats.restarts, 0);
+        EXPECT_EQ(fileBytes(), fixture::modelFileText(c));
+        EXPECT_EQ(stats.failure, std::string("The case cannot be calculated: the distance to ") + r.named
+                                     + " is not greater than the thickness of the stratum corneum (0.002 cm).");
     }
 }
 

@@ -264,3 +264,52 @@ TEST(StepBound, RowSumsOfTwoLayersPassStepsNearTheExactBound)
 }
 
 }  // namespace
+
+namespace {
+
+// A compartment that nothing feeds never holds drug, however fast its rates: at the 6 s step
+// its rate of 1e5 per s must not count, while the same rate of a compartment that is fed does.
+// Each condition of feeding is taken away in a row of its own.
+TEST(StepBound, ARateOfACompartmentThatNothingFeedsDoesNotCount)
+{
+    struct FeedRow {
+        const char* what;
+        pmsd::CompartmentParams body;  // of drug A
+        int pkPdModel;                 // 1: an effect compartment of K1e, Ke0 = 1e5 per s
+        double k1e;
+        int effectiveDrug;
+        bool fed;
+    };
+    constexpr double kFast = 1e5;
+    const FeedRow rows[] = {
+        {"third compartment fed by K13", {1, 0, 1, 0.01, 0, 0, 1e-6, kFast}, 0, 0, 0, true},
+        {"third compartment, K13 = 0", {1, 0, 1, 0.01, 0, 0, 0, kFast}, 0, 0, 0, false},
+        {"third compartment, V1 = 0", {0, 0, 1, 0.01, 0, 0, 1e-6, kFast}, 0, 0, 0, false},
+        {"second compartment fed by K12", {1, 1, 0, 0.01, 1e-6, kFast, 0, 0}, 0, 0, 0, true},
+        {"second compartment, K12 = 0", {1, 1, 0, 0.01, 0, kFast, 0, 0}, 0, 0, 0, false},
+        {"second compartment, V1 = 0", {0, 1, 0, 0.01, 1e-6, kFast, 0, 0}, 0, 0, 0, false},
+        {"effect compartment fed by K1e", {1, 0, 0, 0.01, 0, 0, 0, 0}, 1, 1e-6, 0, true},
+        {"effect compartment, K1e = 0", {1, 0, 0, 0.01, 0, 0, 0, 0}, 1, 0, 0, false},
+        {"effect compartment, V1 of its drug = 0", {0, 0, 0, 0.01, 0, 0, 0, 0}, 1, 1e-6, 0, false},
+        {"effect compartment driven by drug B, not formed", {1, 0, 0, 0.01, 0, 0, 0, 0}, 1, 1e-6, 1, false},
+    };
+    for (const FeedRow& row : rows) {
+        SCOPED_TRACE(row.what);
+        pmsd::SimulationInput in = membraneInput();
+        in.compartments[0] = row.body;
+        in.compartments[1] = {1, 0, 0, 0.01, 0, 0, 0, 0};
+        if (row.pkPdModel != 0) {
+            in.pharmacodynamics = 1;
+            in.pkPdModel = row.pkPdModel;
+            in.k1e = row.k1e;
+            in.ke0 = kFast;
+            in.effectiveDrug = row.effectiveDrug;
+        }
+        const pmsd::SimulationState st = startOf(in);
+        const double sixSeconds = 6.0 * in.dsc / (in.thickness1 * in.thickness1);
+        for (pmsd::BoundReach reach : {pmsd::BoundReach::Now, pmsd::BoundReach::Any})
+            EXPECT_EQ(pmsd::stepIsStable(st, sixSeconds, reach), !row.fed);
+    }
+}
+
+}  // namespace

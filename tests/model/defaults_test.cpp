@@ -111,7 +111,7 @@ TEST(SetModelDefaults, EveryFieldFromAJunkState)
         {"SkinParams.DermalDepth", &s.SkinParams.DermalDepth, 0.02},
         {"SkinParams.DermalDepthUnit", &s.SkinParams.DermalDepthUnit, 0},
         {"SkinParams.Clearance", &s.SkinParams.Clearance, 0},
-        {"SkinParams.SubcutDepth", &s.SkinParams.SubcutDepth, 0.02},
+        {"SkinParams.SubcutDepth", &s.SkinParams.SubcutDepth, 0.05},
         {"SkinParams.SubcutDepthUnit", &s.SkinParams.SubcutDepthUnit, 0},
         {"SkinParams.AbsorptionRate", &s.SkinParams.AbsorptionRate, 0.01},
         {"SkinParams.Dsc", &s.SkinParams.Dsc, 5e-11},

@@ -274,6 +274,24 @@ TEST_F(RunWindowTest, ARunReadsAndWritesNoOtherCaseFile)
     EXPECT_GE(GraphRun().OverallMaxima.Amount, first.ResultMaxima.AmountA);
 }
 
+// Subcutaneous migration chosen on the skin-structure page with its default distance and
+// absorption rate: the pages take it, the run finishes, the blood takes up drug and some
+// migrates past the uptake to count as permeated.
+TEST_F(RunWindowTest, SubcutaneousMigrationWithItsDefaultsRuns)
+{
+    Click("cmdNext");
+    Ctl<QAbstractButton>(QStringLiteral("opt2P(1)"))->click();
+    Click("cmdNext");
+    ASSERT_EQ(Model().CaseStep[std::size_t(Model().CurrentCase)], 2);
+    Start();
+    ExpectIdle();
+    const ModelState& m = Model();
+    EXPECT_EQ(m.SkinParams.Clearance, 1);
+    ASSERT_EQ(m.LastTimeIndex, 48);
+    EXPECT_GT(m.BloodConcA[48], 0);
+    EXPECT_GT(m.AmountA[48], 0);
+}
+
 TEST_F(RunWindowTest, TheAucOfEveryIntervalIsTheTrapezoidSumOfTheBloodCurve)
 {
     NextToResults();

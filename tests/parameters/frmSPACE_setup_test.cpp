@@ -166,8 +166,9 @@ TEST_F(SetupTest, ThePharmacodynamicsPageFollowsTheConditionAtOnce)
     EXPECT_TRUE(Form().grab().save(QDir(layoutcheck::ShotFolder(shots)).filePath("effect_page_in_vivo.png")));
 }
 
-// The clearance option validates its page again: the default subcutaneous distance equals the
-// dermal depth, which subcutaneous migration cannot use.
+// The clearance option validates its page again. Its default subcutaneous distance lies below
+// the dermal depth, so choosing it keeps the case ready to run; a distance above the dermal
+// depth is refused.
 TEST_F(SetupTest, TheClearanceEnablesItsBoxesAndValidatesItsPage)
 {
     Form().cmdNext_Click();
@@ -176,6 +177,8 @@ TEST_F(SetupTest, TheClearanceEnablesItsBoxesAndValidatesItsPage)
     Ctl<QRadioButton>("opt2P(1)")->click();
     EXPECT_TRUE(Editable("txt2P2(0)"));
     EXPECT_TRUE(Ctl<QComboBox>("cbo2P2")->isEnabled());
+    EXPECT_TRUE(next->isEnabled());
+    Ctl<QLineEdit>("txt2P2(1)")->setText("0.01");
     EXPECT_FALSE(next->isEnabled());
     Ctl<QLineEdit>("txt2P2(1)")->setText("0.05");
     EXPECT_TRUE(next->isEnabled());
@@ -304,7 +307,7 @@ TEST_F(SetupTest, TheEffectiveDrugListFollowsDrugCWhenItComesAndGoes)
 // the boxes hold the 0 that storing the pages left while they were not in use: the user never
 // meets that 0 where a default belongs. Each row leaves its boxes out of use, stores the pages
 // (Next) and comes back (Back), then makes the choice. The defaults: absorption rate 1E-02
-// 1/s and subcutaneous distance 0.02 cm; slope 1, Emax 100, EC50 50 and Hill 1; drug C as drug
+// 1/s and subcutaneous distance 0.05 cm; slope 1, Emax 100, EC50 50 and Hill 1; drug C as drug
 // A, Dsc 5E-11, Dvs 5E-08, K 5, V1 1E+05 mL and k10 2E-05 1/s. A value the user typed into a box
 // taken into use stays through the choice undone and made again, and so does a 0 the user
 // stored in use.
@@ -333,7 +336,7 @@ TEST_F(SetupTest, AChoiceTakingBoxesIntoUseShowsTheirDefaultsNotTheStoresZeros)
          },
          [&] { click("opt2P(1)"); },
          [&] { click("opt2P(0)"); },
-         {{"txt2P2(0)", 0.01}, {"txt2P2(1)", 0.02}},
+         {{"txt2P2(0)", 0.01}, {"txt2P2(1)", 0.05}},
          {{"cbo2P2", 0}}},
         {"a linear effect",
          pagecases::Choice(0, 0, 0, 0, 0, 1),

@@ -104,8 +104,8 @@ const std::vector<Row>& Rows()
         {"sink: subcutaneous boxes not read", nullptr, 2, {{"txt2P2(1)", "0"}}, true},
         {"in vitro: subcutaneous boxes not read", inVitroSubcut, 2, {{"txt2P2(1)", "0"}}, true},
         {"in vivo, subcutaneous: absorption rate 0", subcut, 2, {{"txt2P2(0)", "0"}, {"txt2P2(1)", "0.05"}}, true},
-        // The defaults put the subcutaneous tissue at the dermal depth itself.
-        {"in vivo, subcutaneous: the default depths", subcut, 2, {}, false},
+        // The defaults put the subcutaneous tissue below the dermal depth: the option runs as chosen.
+        {"in vivo, subcutaneous: the default depths", subcut, 2, {}, true},
         {"in vivo, subcutaneous: distance 0", subcut, 2, {{"txt2P2(1)", "0"}}, false},
         // The dermal depth lies below the stratum corneum, compared in one unit.
         {"dermal depth above the stratum corneum", nullptr, 2, {{"txt2P(1)", "0.001"}}, false},
