@@ -110,7 +110,7 @@ TEST(CaseDigest, ChangedMeansOtherInputsOrResultsTheFileLacks)
 
 TEST(CaseDigest, ALookAtTheParameterPagesChangesNothing)
 {
-    const ModelState saved = SimulationState();
+    ModelState saved = SimulationState();
     // What the pages make of the case when shown and left: the parts not in use emptied.
     PageRecords records = PageRecordsOf(saved);
     ASSERT_TRUE(StorePageValues(ShowPageValues(records, QLatin1Char('.')), records).Ok);
@@ -119,6 +119,8 @@ TEST(CaseDigest, ALookAtTheParameterPagesChangesNothing)
     ASSERT_TRUE(CaseChangedSince(DigestCase(looked), DigestCase(saved)));
     EXPECT_FALSE(CaseChangedSince(DigestCase(looked), DigestSavedCase(saved)));
     EXPECT_FALSE(CaseChangedSince(DigestCase(saved), DigestSavedCase(saved)));
+    // The case digested has its own values back.
+    EXPECT_TRUE(saved == SimulationState());
     looked.SkinParams.Dsc *= 2;
     EXPECT_TRUE(CaseChangedSince(DigestCase(looked), DigestSavedCase(saved)));
 }
@@ -606,7 +608,8 @@ std::weak_ptr<const double[]> GiveShownCaseProfiles(frmSPACE& form, std::size_t 
     for (Array2D<double>* p : {&m.FormulationProfileA, &m.SkinProfileA, &m.ViableProfileA, &m.SkinProfileB,
                                &m.ViableProfileB, &m.SkinProfileC, &m.ViableProfileC}) {
         p->Resize(nodes, times);
-        for (std::size_t k = 0; k < nodes; ++k)
+        // The nodes a case file holds; the last two are the engine's own and stay 0.
+        for (std::size_t k = 0; k + 2 < nodes; ++k)
             for (std::size_t j = 0; j < times; ++j)
                 (*p)(k, j) = double(k * times + j);
     }
@@ -678,6 +681,8 @@ TEST_F(CasesTest, ACaseSavedAfterAnOptionsChangeIsUnchangedOnceReadBack)
             MessageAnswerer yes(QMessageBox::Yes);
             Form().ResetCommand();
         }
+        for (const char* name : {"first.pmsd", "second.pmsd"})
+            QFile::remove(files.filePath(name));
         Form().cmdNext_Click();
         Form().cmdNext_Click();
         GiveShownCaseProfiles(Form(), 40);
@@ -726,6 +731,12 @@ TEST_F(CasesTest, AnOpenOntoAFullWorkingFolderNamesTheFullDiskAndLeavesTheCaseSh
         SCOPED_TRACE(r.room);
         QString unsaved;
         ASSERT_TRUE(Form().SaveCurrentCase(unsaved)) << unsaved.toStdString();
+        // The dialog takes the folder last used into the case's settings as it opens.
+        Model().OpenDialogPurpose = 0;
+        frmFOPEN* open = FileOpenForm();
+        open->show();
+        ASSERT_TRUE(open->findChild<FolderList*>("dirF")->SetPath(files.path()));
+        ASSERT_TRUE(open->findChild<FileList*>("filF")->ClickFile("opened.pmsd"));
         const ModelState before = Model();
         const QStringList working{"pmsdtemp.txt", "pmsdgtmp.txt", "PMSD001.txt", "PMSD001G.txt"};
         std::map<QString, QByteArray> held;
@@ -735,11 +746,6 @@ TEST_F(CasesTest, AnOpenOntoAFullWorkingFolderNamesTheFullDiskAndLeavesTheCaseSh
         ASSERT_EQ(Form().ChangedCaseNames(), QStringList{"PMSD001"});
         const QStringList folder = QDir(Model().TempFolder).entryList(QDir::Files);
 
-        Model().OpenDialogPurpose = 0;
-        frmFOPEN* open = FileOpenForm();
-        open->show();
-        ASSERT_TRUE(open->findChild<FolderList*>("dirF")->SetPath(files.path()));
-        ASSERT_TRUE(open->findChild<FileList*>("filF")->ClickFile("opened.pmsd"));
         MessageAnswerer ok(QMessageBox::Ok);
         {
             const FillingDisk disk(Model().TempFolder, r.bytes);
