@@ -121,7 +121,8 @@ void frmSPACE::AddNewCase(qint16& caseShown)
     QByteArray bytes;
     const FileResult built = BuildModelFile(m, false, bytes);
     if (!built.ok)
-        message = QStringLiteral("\"%1\" could not be saved: %2").arg(QFileInfo(m.TempModelFile).fileName(), built.message);
+        message =
+            QStringLiteral("\"%1\" could not be saved: %2").arg(QFileInfo(m.TempModelFile).fileName(), built.message);
     const std::string_view file(bytes.constData(), std::size_t(bytes.size()));
     const auto graphSettings = [&](const QString& part, QString& why) { return WriteGraphSettingsFile(part, m, &why); };
     WorkingFiles files;
@@ -283,9 +284,9 @@ bool frmSPACE::SaveCurrentCase(QString& message)
     CollectCaseMaxima(m, GraphRun());
     for (int step = 0; step <= 1; ++step)
         PrepareGraphSeries(m, GraphRun(), step);
-    return files.Make(paths.GraphPath, message,
-                      [&](const QString& part, QString& why) { return WriteGraphSettingsFile(part, m, &why); })
-           && files.PutInPlace(message);
+    return files.Make(paths.GraphPath, message, [&](const QString& part, QString& why) {
+        return WriteGraphSettingsFile(part, m, &why);
+    }) && files.PutInPlace(message);
 }
 
 void frmSPACE::tbsD_Click()

@@ -112,7 +112,8 @@ bool WorkingFiles::Copy(const QString& from, const QString& to, QString& message
         return false;
     }
     CountCaseFileCopy();
-    return MakeFile({QString(), to, QString(), from}, message, [&](int fd) { return CopyRestOfFile(source.handle(), fd); });
+    return MakeFile({QString(), to, QString(), from}, message,
+                    [&](int fd) { return CopyRestOfFile(source.handle(), fd); });
 }
 
 bool WorkingFiles::Write(std::string_view bytes, const QString& from, const QString& to, QString& message)
@@ -173,13 +174,12 @@ bool CopyCaseFile(const QString& from, const QString& to, QString& message)
     return files.Copy(from, to, message) && files.PutInPlace(message);
 }
 
-std::pair<bool, bool> CopyCaseFileWhile(WorkingFiles& files, const QString& from, const QString& to,
-                                        QString& message, const std::function<bool()>& work)
+std::pair<bool, bool> CopyCaseFileWhile(WorkingFiles& files, const QString& from, const QString& to, QString& message,
+                                        const std::function<bool()>& work)
 {
     std::future<bool> copy;
     try {
-        copy = std::async(std::launch::async,
-                          [&files, from, to, &message] { return files.Copy(from, to, message); });
+        copy = std::async(std::launch::async, [&files, from, to, &message] { return files.Copy(from, to, message); });
     } catch (const std::system_error&) {
         // No thread to be had: one after the other.
         const bool copied = files.Copy(from, to, message);

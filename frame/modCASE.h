@@ -55,10 +55,10 @@ public:
 
 private:
     struct Made {
-        QString Part;                        // the file made, reached through the folder held
-        QString Target;                      // the file it replaces, as the program names it
-        QString Through;                     // the same, reached through the folder held
-        QString CopyOf;                      // the case file it copies, or empty
+        QString Part;                       // the file made, reached through the folder held
+        QString Target;                     // the file it replaces, as the program names it
+        QString Through;                    // the same, reached through the folder held
+        QString CopyOf;                     // the case file it copies, or empty
         const ModelState* Holds = nullptr;  // the case it holds whole, or null
     };
     bool MakeFile(Made made, QString& message, const std::function<int(int fd)>& write);
@@ -72,8 +72,8 @@ bool CopyCaseFile(const QString& from, const QString& to, QString& message);
 // WorkingFiles::Copy of `from` to `to` into `files` on a thread of its own while `work` runs on
 // this one: the outcomes of the copy and of `work`, in that order. `work` must not touch `from`
 // or `to` for writing, nor `files`.
-std::pair<bool, bool> CopyCaseFileWhile(WorkingFiles& files, const QString& from, const QString& to,
-                                        QString& message, const std::function<bool()>& work);
+std::pair<bool, bool> CopyCaseFileWhile(WorkingFiles& files, const QString& from, const QString& to, QString& message,
+                                        const std::function<bool()>& work);
 
 // Asks `text` in a "PERM-SIM" box with the information icon and Yes and No; true for Yes.
 bool AskCaseQuestion(QWidget* parent, const QString& text);

@@ -82,8 +82,8 @@ void cmdG_Click(int index)
             if (window->CasesUnread().ok)
                 slot = window.release();
             else
-                refusal = QStringLiteral("A case could not be read, so no graph is drawn.\n")
-                          + window->CasesUnread().message;
+                refusal =
+                    QStringLiteral("A case could not be read, so no graph is drawn.\n") + window->CasesUnread().message;
         } catch (const std::bad_alloc&) {
             refusal = QStringLiteral("There is not enough memory to draw the graph.");
         }

@@ -2,8 +2,8 @@
 // temporary folder, and the case names.
 #include "CaseFixture.h"
 #include "CaseRecords.h"
-#include "fillingdisk.h"
 #include "FileLists.h"
+#include "fillingdisk.h"
 #include "frmFOPEN.h"
 #include "frmFSAVE.h"
 #include "modCASE.h"
@@ -810,7 +810,9 @@ TEST_F(CasesTest, OpenCopiesAFileOfTheCurrentFormatAsTheWorkingFile)
             EXPECT_EQ(after.Writes, before.Writes);
         } else {
             EXPECT_TRUE(working.startsWith("610\r\n"));
-            EXPECT_EQ(after.Writes - before.Writes, 1);
+            // Formatted once, into the working file and the tab's case file, neither copied.
+            EXPECT_EQ(after.Writes - before.Writes, 2);
+            EXPECT_EQ(after.Copies, before.Copies);
         }
     }
 }

@@ -566,8 +566,9 @@ TEST_P(AllocationSweepTest, EachRefusedAllocationFinishesTheCommandOrRefusesItLe
 
 std::string ShareName(const ::testing::TestParamInfo<SweepShare>& info)
 {
-    constexpr const char* kNames[] = {"Open",   "SwitchToLongCase", "SwitchFromLongCase", "Add",    "Save",
-                                      "SaveAs", "GraphButton",      "Exit",               "Import", "Run"};
+    constexpr const char* kNames[] = {
+        "Open", "SwitchToLongCase", "SwitchFromLongCase", "Add", "Save", "SaveAs", "GraphButton", "Exit", "Import",
+        "Run"};
     const SweepShare& share = info.param;
     return std::string(kNames[int(share.command)]) + "_" + std::to_string(share.part) + "of"
            + std::to_string(share.parts);
@@ -575,12 +576,23 @@ std::string ShareName(const ::testing::TestParamInfo<SweepShare>& info)
 
 // Each share a few dozen commands at most, so that each test stays short on a busy machine.
 const SweepShare kShares[] = {
-    {Command::Open, 1, 1},        {Command::SwitchToLongCase, 1, 2}, {Command::SwitchToLongCase, 2, 2},
-    {Command::SwitchFromLongCase, 1, 1}, {Command::Add, 1, 1},     {Command::Save, 1, 2},
-    {Command::Save, 2, 2},        {Command::SaveAs, 1, 1},          {Command::GraphButton, 1, 4},
-    {Command::GraphButton, 2, 4}, {Command::GraphButton, 3, 4},     {Command::GraphButton, 4, 4},
-    {Command::Exit, 1, 2},        {Command::Exit, 2, 2},            {Command::Import, 1, 1},
-    {Command::Run, 1, 2},         {Command::Run, 2, 2},
+    {Command::Open, 1, 1},
+    {Command::SwitchToLongCase, 1, 2},
+    {Command::SwitchToLongCase, 2, 2},
+    {Command::SwitchFromLongCase, 1, 1},
+    {Command::Add, 1, 1},
+    {Command::Save, 1, 2},
+    {Command::Save, 2, 2},
+    {Command::SaveAs, 1, 1},
+    {Command::GraphButton, 1, 4},
+    {Command::GraphButton, 2, 4},
+    {Command::GraphButton, 3, 4},
+    {Command::GraphButton, 4, 4},
+    {Command::Exit, 1, 2},
+    {Command::Exit, 2, 2},
+    {Command::Import, 1, 1},
+    {Command::Run, 1, 2},
+    {Command::Run, 2, 2},
 };
 
 INSTANTIATE_TEST_SUITE_P(Commands, AllocationSweepTest, ::testing::ValuesIn(kShares), ShareName);
