@@ -3,9 +3,12 @@
 #include "captions.h"
 #include "casememo.h"
 #include "defaults.h"
+#include "modelfile.h"
 #include "modelstate.h"
 #include "pagestore.h"
 #include "paths.h"
+
+#include <QScopeGuard>
 
 namespace {
 
@@ -30,42 +33,55 @@ qint16 CaseSerialOfName(const QString& caption)
 CaseDigest DigestCase(const ModelState& state)
 {
     CaseDigest digest;
-    // The key of the file that saving would write, made without writing out a long run's results.
     digest.whole = CaseFileKey(state);
-    if (state.CaseMode != 0) {
-        // A data file is its observed data and their analyses: all of it is the user's input.
-        digest.inputs = digest.whole;
-    } else {
-        ModelState inputs = state;
-        ClearResultArrays(inputs);
-        digest.inputs = CaseFileKey(inputs);
-    }
+    // A data file is its observed data and their analyses: all of it is the user's input.
+    digest.inputs = state.CaseMode != 0 ? digest.whole : CaseInputsKey(state);
+    digest.results = state.CaseMode == 0 && state.LastTimeIndex > 0;
     if (digest.whole.isEmpty() || digest.inputs.isEmpty())
         return {};
     return digest;
+}
+
+CaseDigest DigestCaseFile(const QString& path, const ModelState& scratch)
+{
+    if (const std::shared_ptr<const KnownCaseFile> known = KnownCase(path, scratch)) {
+        // What is kept of the case lacks its depth profiles only: the key of the whole file
+        // was made with them.
+        CaseDigest digest = DigestCase(*known->Case);
+        digest.whole = known->Key;
+        if (known->Case->CaseMode != 0)
+            digest.inputs = digest.whole;
+        return digest.inputs.isEmpty() ? CaseDigest() : digest;
+    }
+    ModelState read;
+    if (!ReadModelFile(scratch, read, path, false).ok)
+        return {};
+    return DigestCase(read);
 }
 
 bool CaseChangedSince(const CaseDigest& now, const CaseDigest& saved)
 {
     if (now.whole.isEmpty() || saved.whole.isEmpty() || now.inputs != saved.inputs)
         return true;
-    const bool holdsResults = now.whole != now.inputs;
-    return holdsResults && now.whole != saved.whole;
+    if (now.whole == saved.whole)
+        return false;
+    return now.results || !saved.results;
 }
 
-SavedCase DigestSavedCase(const ModelState& state)
+SavedCase DigestSavedCase(ModelState& state)
 {
     SavedCase saved;
     saved.asSaved = DigestCase(state);
     saved.asPagesGiveItBack = saved.asSaved;
-    if (state.CaseMode == 0) {
-        PageRecords records = PageRecordsOf(state);
-        if (StorePageValues(ShowPageValues(records, QLatin1Char('.')), records).Ok) {
-            ModelState shown = state;
-            CommitPageRecords(records, shown);
-            saved.asPagesGiveItBack = DigestCase(shown);
-        }
-    }
+    if (state.CaseMode != 0)
+        return saved;
+    PageRecords records = PageRecordsOf(state);
+    if (!StorePageValues(ShowPageValues(records, QLatin1Char('.')), records).Ok)
+        return saved;
+    // The case holds the pages' values while it is digested, and its own again after.
+    SwapPageRecords(records, state);
+    const auto back = qScopeGuard([&] { SwapPageRecords(records, state); });
+    saved.asPagesGiveItBack = DigestCase(state);
     return saved;
 }
 

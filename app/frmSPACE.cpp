@@ -78,13 +78,13 @@ void frmSPACE::InstallFrameHooks()
         }
         return form->SaveCurrentCase(message);
     };
-    hooks.ShowOpenedCase = [form](const QString& path, FileBytes bytes, QString& message) {
+    hooks.ShowOpenedCase = [form](const QString& path, ModelState& opened, FileBytes bytes, QString& message) {
         if (form.isNull()) {
             message = QStringLiteral("\"%1\" was read, but the main window that would show it has been closed.")
                           .arg(QFileInfo(path).fileName());
             return false;
         }
-        return form->ShowOpenedCase(path, std::move(bytes), message);
+        return form->ShowOpenedCase(path, opened, std::move(bytes), message);
     };
     hooks.WriteAidValues = &WriteAidValues;
     hooks.WriteObservedPrintCopies = &WriteObservedPrintCopies;

@@ -72,10 +72,11 @@ public:
     void SaveAsCommand();      // File > Save As
     void ResetCommand();       // File > Reset and the Reset button
     void DeleteCaseCommand();  // Tools > Delete Selected Data
-    // After the Open dialog has put a file's case into the model state: the tab and the
-    // window caption take `path`, the step-0 pane and the case's files follow the case.
-    // False, with the reason in `message`, when the case files could not be written.
-    bool ShowOpenedCase(const QString& path, FileBytes bytes, QString& message);
+    // After the Open dialog has read `opened` from the file `path` as `bytes`: its working files
+    // are made, then it becomes the case shown (taken from `opened`), the tab and the window
+    // caption take `path` and the step-0 pane follows it. False, with the reason in `message`,
+    // when the working files could not be made: the case shown and its files are as they were.
+    bool ShowOpenedCase(const QString& path, ModelState& opened, FileBytes bytes, QString& message);
 
     void ShowWizardStep(qint16& step, qint16& caseShown);
     // Exit and Reset on; on the parameter step also Back on, Add off and Next as the
@@ -137,6 +138,8 @@ private:
     // does. False, with the reason in `message`, when a page value or a data grid's row cannot
     // be read (a parameter page has told the user which value).
     bool CollectCurrentCase(QString& message);
+    // DigestCase of the case shown as its pages now give it, the case left as it was.
+    CaseDigest DigestShownCase();
     // The three steps as ShowWizardStep builds them; the caller shows the step's pane.
     void ShowModeStep();
     void ShowParameterStep();

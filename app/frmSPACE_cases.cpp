@@ -15,16 +15,22 @@
 
 #include "casememo.h"
 #include "defaults.h"
+#include "graphcases.h"
 #include "graphsettings.h"
 #include "modelfile.h"
 #include "modelstate.h"
 #include "paths.h"
 
 #include <QAbstractButton>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalBlocker>
 #include <QTabBar>
+
+#include <new>
+#include <string_view>
 
 void frmSPACE::StartCases()
 {
@@ -85,8 +91,13 @@ void frmSPACE::AddNewCase(qint16& caseShown)
     auto* tabs = Control<QTabBar>(QStringLiteral("tbsD"));
     ModelState& current = Model();
     // The new case is made in a copy and takes over only once its files are written, so a
-    // failure leaves the case shown and the tabs as they were.
-    ModelState m = current;
+    // failure leaves the case shown and the tabs as they were. The copy takes no time courses of
+    // the case shown: the new case has none.
+    ModelState m;
+    {
+        const ResultsSetAside results(current);
+        m = current;
+    }
     m.CaseCount = qint16(m.CaseCount + 1);
     m.CaseSerial = qint16(m.CaseSerial + 1);
     m.CaseStep.resize(std::size_t(m.CaseSerial) + 1, 0);
@@ -106,19 +117,28 @@ void frmSPACE::AddNewCase(qint16& caseShown)
     m.TabCaseFile = paths.ModelPath;
     m.TabGraphFile = paths.GraphPath;
     QString message;
-    const FileResult written = StoreModelFile(m, m.TempModelFile, false);
-    bool saved = written.ok;
-    if (!saved)
-        message = written.message;
-    else
-        saved = CopyCaseFile(m.TempModelFile, paths.ModelPath, message)
-                && WriteGraphSettingsFile(m.TempGraphFile, m, &message)
-                && CopyCaseFile(m.TempGraphFile, paths.GraphPath, message);
+    NormaliseCaseForFile(m, false);
+    QByteArray bytes;
+    const FileResult built = BuildModelFile(m, false, bytes);
+    if (!built.ok)
+        message =
+            QStringLiteral("\"%1\" could not be saved: %2").arg(QFileInfo(m.TempModelFile).fileName(), built.message);
+    const std::string_view file(bytes.constData(), std::size_t(bytes.size()));
+    const auto graphSettings = [&](const QString& part, QString& why) { return WriteGraphSettingsFile(part, m, &why); };
+    WorkingFiles files;
+    const bool made = built.ok && files.Write(file, QString(), m.TempModelFile, message)
+                      && files.Write(file, QString(), paths.ModelPath, message)
+                      && files.Make(m.TempGraphFile, message, graphSettings)
+                      && files.Make(paths.GraphPath, message, graphSettings);
+    const bool saved = made && files.PutInPlace(message);
     if (!saved && tabs != nullptr && tabs->count() > 0) {
-        // The serial stays used: its files may be half made.
-        current.CaseSerial = m.CaseSerial;
-        current.CaseStep = m.CaseStep;
-        StoreModelFile(current, current.TempModelFile, true);
+        if (made) {
+            // Some of its files may be in place: the serial stays used, and the working file
+            // holds the case shown again.
+            current.CaseSerial = m.CaseSerial;
+            current.CaseStep = m.CaseStep;
+            StoreModelFile(current, current.TempModelFile, true);
+        }
         ShowCaseMessage(this, QStringLiteral("No new case was made.\n") + message);
         return;
     }
@@ -173,28 +193,47 @@ QStringList frmSPACE::ChangedCaseNames()
     if (tabs == nullptr)
         return changed;
     ModelState& m = Model();
+    const ModelState scratch = CaseReadScratch(m);
     for (int i = 0; i < tabs->count(); ++i) {
         const QString caption = tabs->tabText(i);
         CaseDigest now;
-        if (i == tabs->currentIndex()) {
-            // The pages are gathered for the digest only: asking changes no case.
-            const ModelState shown = m;
-            QString unread;
-            if (CollectCurrentCase(unread))
-                now = DigestCase(m);
-            m = shown;
-        } else {
-            // Every other case was written into its case file when it was left.
-            ModelState other = m;
-            const TabFilePaths paths = MakeTabFilePaths(other, caption);
-            if (ReadModelFile(other, paths.ModelPath, other.DataType, false).ok)
-                now = DigestCase(other);
+        // A case that memory runs short for while it is compared counts as changed.
+        try {
+            if (i == tabs->currentIndex()) {
+                now = DigestShownCase();
+            } else {
+                // Every other case was written into its case file when it was left.
+                ModelState folder;
+                folder.TempFolder = m.TempFolder;
+                now = DigestCaseFile(MakeTabFilePaths(folder, caption).ModelPath, scratch);
+            }
+        } catch (const std::bad_alloc&) {
+            now = CaseDigest();
         }
         const auto saved = m_savedCases.constFind(CaseSerialOfName(caption));
         if (saved == m_savedCases.cend() || CaseChangedSince(now, *saved))
             changed.append(caption);
     }
     return changed;
+}
+
+CaseDigest frmSPACE::DigestShownCase()
+{
+    // The pages are gathered for the digest only: asking changes no case. Gathering them
+    // changes no results, so the case is kept without its time courses: a long run's are
+    // megabytes.
+    ModelState& m = Model();
+    ModelState shown;
+    {
+        const ResultsSetAside results(m);
+        shown = m;
+    }
+    const auto back = qScopeGuard([&] {
+        const ResultsSetAside results(m);
+        m = std::move(shown);
+    });
+    QString unread;
+    return CollectCurrentCase(unread) ? DigestCase(m) : CaseDigest();
 }
 
 bool frmSPACE::CollectCurrentCase(QString& message)
@@ -223,19 +262,31 @@ bool frmSPACE::SaveCurrentCase(QString& message)
     if (!CollectCurrentCase(message))
         return false;
     const TabFilePaths paths = MakeTabFilePaths(m, CaseName(m.CurrentCase));
-    // Files that hold the case as it stands already are left as they are: a long run's case
-    // file is tens of megabytes.
-    const FileResult written = StoreModelFileIfChanged(m, m.TempModelFile);
-    if (!written.ok) {
-        message = written.message;
+    NormaliseCaseForFile(m, true);
+    // The working file, the case file and the graph settings file are made anew and put in
+    // place together, so that a failure leaves all of them as they were. Files that hold the
+    // case as it stands already are left as they are: a long run's case file is tens of
+    // megabytes.
+    WorkingFiles files;
+    QByteArray bytes;
+    if (!CaseFileHolds(m.TempModelFile, m)) {
+        if (const FileResult built = BuildModelFile(m, true, bytes); !built.ok) {
+            message =
+                QStringLiteral("\"%1\" was not saved: %2").arg(QFileInfo(m.TempModelFile).fileName(), built.message);
+            return false;
+        }
+        const std::string_view file(bytes.constData(), std::size_t(bytes.size()));
+        if (!files.Write(file, m, m.TempModelFile, message) || !files.Write(file, m, paths.ModelPath, message))
+            return false;
+    } else if (!CaseFileHolds(paths.ModelPath, m) && !files.Copy(m.TempModelFile, paths.ModelPath, message)) {
         return false;
     }
-    if (!CaseFileHolds(paths.ModelPath, m) && !CopyCaseFile(m.TempModelFile, paths.ModelPath, message))
-        return false;
-    CollectCaseMaxima(Model(), GraphRun());
+    CollectCaseMaxima(m, GraphRun());
     for (int step = 0; step <= 1; ++step)
-        PrepareGraphSeries(Model(), GraphRun(), step);
-    return WriteGraphSettingsFile(paths.GraphPath, Model(), &message);
+        PrepareGraphSeries(m, GraphRun(), step);
+    return files.Make(paths.GraphPath, message, [&](const QString& part, QString& why) {
+        return WriteGraphSettingsFile(part, m, &why);
+    }) && files.PutInPlace(message);
 }
 
 void frmSPACE::tbsD_Click()
@@ -277,36 +328,39 @@ bool frmSPACE::LoadSelectedCase(int previousIndex)
         return false;
     ModelState& m = Model();
     const QString caption = tabs->tabText(index);
-    const TabFilePaths paths = MakeTabFilePaths(m, caption);
+    ModelState folder;
+    folder.TempFolder = m.TempFolder;
+    const TabFilePaths paths = MakeTabFilePaths(folder, caption);
     QString message;
-    // The case file is read while the working file takes a copy of it; the case takes what
-    // was read once both are done. A case being built is read without results, any other case
-    // with them.
+    // The case file is read while a new working file is made as a copy of it; the case and the
+    // working file take what was read and copied only once both are done, so that a failure of
+    // either leaves them as they were. A case being built is read without results, any other
+    // case with them.
     ModelState chosen;
     QString unread;
-    const auto [copied, read] = CopyCaseFileWhile(paths.ModelPath, m.TempModelFile, message, [&] {
+    WorkingFiles files;
+    const auto [copied, read] = CopyCaseFileWhile(files, paths.ModelPath, m.TempModelFile, message, [&] {
+        // The case read takes the program's settings and the case bookkeeping from the case
+        // shown, not its time courses.
+        const ResultsSetAside results(m);
         const FileResult result = ReadModelFile(m, chosen, paths.ModelPath, CaseShown == 0);
         unread = result.message;
         return result.ok;
     });
-    const bool loaded = copied && read;
     if (copied && !read)
         message = unread;
-    if (loaded) {
-        m = std::move(chosen);
-        // The depth profiles kept from the last save check are the case left's.
-        LetGoOfKeptProfiles();
-    }
-    if (!loaded) {
+    if (!copied || !read || !files.PutInPlace(message)) {
         if (previousIndex >= 0 && previousIndex < tabs->count() && previousIndex != index) {
             const QSignalBlocker blocker(tabs);
             tabs->setCurrentIndex(previousIndex);
-            MakeTabFilePaths(m, tabs->tabText(previousIndex));
-            StoreModelFile(m, m.TempModelFile, true);
         }
         ShowCaseMessage(this, message);
         return false;
     }
+    m = std::move(chosen);
+    // The depth profiles kept from the last save check are the case left's.
+    LetGoOfKeptProfiles();
+    MakeTabFilePaths(m, caption);
     SelectedTabIndex = qint16(index + 1);
     if (m.CaseNames.size() < std::size_t(index) + 2)
         m.CaseNames.resize(std::size_t(index) + 2);
@@ -407,41 +461,57 @@ void frmSPACE::DeleteCaseCommand()
     CollectCaseMaxima(Model(), GraphRun());
 }
 
-bool frmSPACE::ShowOpenedCase(const QString& path, FileBytes bytes, QString& message)
+bool frmSPACE::ShowOpenedCase(const QString& path, ModelState& opened, FileBytes bytes, QString& message)
 {
-    ModelState& m = Model();
     auto* tabs = Control<QTabBar>(QStringLiteral("tbsD"));
     if (tabs == nullptr || tabs->currentIndex() < 0) {
         message = QStringLiteral("There is no case tab to show the opened case in.");
         return false;
     }
-    NameCurrentCaseFile(path);
+    // The working files are made before the case shown is replaced: when one cannot be made, the
+    // case shown and every file of it stay as they were.
+    const TabFilePaths paths = MakeTabFilePaths(opened, tabs->tabText(tabs->currentIndex()));
     // Case files carry no graph settings: the opened case starts them as a new case does, with
     // no note line of the content it replaced.
-    SetNewCaseGraphSeries(m);
-    const int mode = m.DataType != 0 ? 1 : 0;
-    ShowModePane(mode);
-    ShowModeChoices(qint16(mode));
-    // The case now is the file just opened, whether or not its working files are written.
-    NoteCaseSaved();
-    const TabFilePaths paths = MakeTabFilePaths(m, tabs->tabText(tabs->currentIndex()));
+    SetNewCaseGraphSeries(opened);
+    WorkingFiles files;
     // A file of the format this program writes is the working file as it was read, byte for byte
     // (the file itself may have changed since): formatting a long run again would take most of
     // the Open and hundreds of megabytes. A file of an earlier version is written in the current
     // format.
-    bool copied = false;
-    if (m.FileVersionCode == kModelFileFormat) {
-        NormaliseCaseForFile(m, true);
-        copied = WriteCaseFileCopy(std::move(bytes), path, m.TempModelFile, message)
-                 && CopyCaseFile(m.TempModelFile, paths.ModelPath, message);
+    bool made = false;
+    if (opened.FileVersionCode == kModelFileFormat) {
+        NormaliseCaseForFile(opened, true);
+        made = files.Write(bytes.View(), path, opened.TempModelFile, message)
+               && files.Write(bytes.View(), path, paths.ModelPath, message);
     } else {
         // The bytes read are let go before the case is formatted anew.
         bytes = FileBytes();
-        const FileResult written = StoreModelFile(m, m.TempModelFile, true);
-        if (!written.ok)
-            message = written.message;
-        copied = written.ok && CopyCaseFile(m.TempModelFile, paths.ModelPath, message);
+        NormaliseCaseForFile(opened, true);
+        QByteArray current;
+        const FileResult built = BuildModelFile(opened, true, current);
+        if (!built.ok)
+            message = QStringLiteral("\"%1\" could not be saved: %2")
+                          .arg(QFileInfo(opened.TempModelFile).fileName(), built.message);
+        const std::string_view view(current.constData(), std::size_t(current.size()));
+        made = built.ok && files.Write(view, opened, opened.TempModelFile, message)
+               && files.Write(view, opened, paths.ModelPath, message);
     }
-    return copied && WriteGraphSettingsFile(m.TempGraphFile, m, &message)
-           && CopyCaseFile(m.TempGraphFile, paths.GraphPath, message);
+    const auto graphSettings = [&](const QString& part, QString& why) {
+        return WriteGraphSettingsFile(part, opened, &why);
+    };
+    made = made && files.Make(opened.TempGraphFile, message, graphSettings)
+           && files.Make(paths.GraphPath, message, graphSettings) && files.PutInPlace(message);
+    if (!made)
+        return false;
+    Model() = std::move(opened);
+    // The depth profiles kept for the case left would otherwise stay until the next save.
+    LetGoOfKeptProfiles();
+    NameCurrentCaseFile(path);
+    const int mode = Model().DataType != 0 ? 1 : 0;
+    ShowModePane(mode);
+    ShowModeChoices(qint16(mode));
+    // The case now is the file just opened.
+    NoteCaseSaved();
+    return true;
 }

@@ -3,8 +3,8 @@
 // such cases, each computed by the engine through Calculation Start once per process. The
 // benchmarks measure the memory the runs leave and time what the user does around them: the
 // graph button, a run with the others open against the engine alone, reading a case file,
-// switching tabs and its memory, opening a long case, and the memory of opening a case without
-// results and of the graph window.
+// switching tabs and its memory, opening a long case, saving it as a new file, what Exit compares,
+// and the memory of opening a case without results and of the graph window.
 //
 // Memory counters are of the whole process, in MB (10^6 bytes): `rss` resident afterwards,
 // `peak` the highest resident since the step began (the kernel's high-water mark, reset
@@ -17,6 +17,7 @@
 #include "FileLists.h"
 #include "GraphButtons.h"
 #include "frmFOPEN.h"
+#include "frmFSAVE.h"
 #include "frmGRAPH.h"
 #include "frmSPACE.h"
 #include "frmSPACE_run.h"
@@ -35,6 +36,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QTabBar>
 #include <QTimer>
@@ -382,6 +384,52 @@ void BM_OpenLongCase(benchmark::State& state)
     state.counters["kept_added_MB"] = (StatusBytes("VmRSS") - rssBefore) / kMB;
 }
 
+// File > Save As of the long case shown to a new file, from the click on Save in the Save dialog:
+// the file written, and what saving notes of the case. Memory counters as for the Open.
+void BM_SaveAsLongCase(benchmark::State& state)
+{
+    if (!Ready(state))
+        return;
+    CloseGraphWindows();
+    const QString folder = QDir(Model().TempFolder).filePath(QStringLiteral("saved"));
+    QDir().mkpath(folder);
+    double rssBefore = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QFile::remove(folder + QStringLiteral("/long.pmsd"));
+        TheWindow().form->SaveAsCommand();
+        frmFSAVE* save = FileSaveForm();
+        const bool shown = save->isVisible() && save->findChild<FolderList*>(QStringLiteral("Dir1"))->SetPath(folder);
+        save->findChild<QLineEdit*>(QStringLiteral("txtFile"))->setText(QStringLiteral("long"));
+        ResetPeak();
+        rssBefore = StatusBytes("VmRSS");
+        state.ResumeTiming();
+        if (!shown) {
+            state.SkipWithError("the Save dialog did not open");
+            break;
+        }
+        save->cmdSave_Click();
+        QApplication::processEvents();
+    }
+    if (!QFile::exists(folder + QStringLiteral("/long.pmsd")))
+        state.SkipWithError("the case was not saved");
+    state.counters["peak_added_MB"] = (StatusBytes("VmHWM") - rssBefore) / kMB;
+}
+
+// What Exit asks before the window closes: which of the three long cases changed since they were
+// saved, the case shown gathered from its pages, the others known from their files.
+void BM_ExitChangedCases(benchmark::State& state)
+{
+    if (!Ready(state))
+        return;
+    CloseGraphWindows();
+    ResetPeak();
+    const double rssBefore = StatusBytes("VmRSS");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(TheWindow().form->ChangedCaseNames());
+    state.counters["peak_added_MB"] = (StatusBytes("VmHWM") - rssBefore) / kMB;
+}
+
 // Calculation Start on the case shown, the other two long cases open, against the engine alone
 // on the same working file right before it. One iteration runs both: repeat with
 // --benchmark_repetitions for a spread.
@@ -491,6 +539,8 @@ BENCHMARK(BM_GraphWindowMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_TabSwitch)->Unit(benchmark::kMillisecond)->Iterations(4);
 BENCHMARK(BM_TabSwitchMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_OpenLongCase)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_SaveAsLongCase)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ExitChangedCases)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_RunAgainstEngine)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_OpenCaseWithoutResults)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstring>
 #include <mutex>
+#include <new>
 #include <optional>
 
 #include <sys/stat.h>
@@ -202,16 +203,14 @@ QByteArray Key(const ModelState& state, bool remember)
     // The file without its results block, formatted as the writer formats it: short. A data
     // file is always written whole, and is short too.
     QByteArray bytes;
-    if (!BuildModelFile(state, false, bytes).ok)
+    if (!BuildSavedFileHead(state, true, bytes).ok)
         return QByteArray();
     QByteArray key = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
     if (state.CaseMode != 0)
         return key;
     // The results block, from the numbers themselves.
     NumberDigest results;
-    for (const std::vector<double>* v : {&state.TimePoints, &state.AmountA, &state.BloodConcA, &state.AmountB,
-                                         &state.BloodConcB, &state.AmountC, &state.BloodConcC, &state.EffectSiteConc,
-                                         &state.EffectValues, &state.CumAucA, &state.CumAucB, &state.CumAucC})
+    for (const std::vector<double>* v : TimeCourses(state))
         results.Add(*v);
     results.Add(ProfilesDigest(state, remember));
     for (const double* maximum : BlockMaxima(state))
@@ -226,7 +225,12 @@ QByteArray Key(const ModelState& state, bool remember)
 
 std::shared_ptr<const ModelState> CaseWithoutProfiles(const ModelState& state)
 {
-    auto light = std::make_shared<ModelState>(state);
+    return CaseWithoutProfiles(ModelState(state));
+}
+
+std::shared_ptr<const ModelState> CaseWithoutProfiles(ModelState&& state)
+{
+    auto light = std::make_shared<ModelState>(std::move(state));
     for (Array2D<double>* p :
          {&light->FormulationProfileA, &light->SkinProfileA, &light->SkinProfileB, &light->SkinProfileC,
           &light->ViableProfileA, &light->ViableProfileB, &light->ViableProfileC})
@@ -237,6 +241,14 @@ std::shared_ptr<const ModelState> CaseWithoutProfiles(const ModelState& state)
 }
 
 QByteArray CaseFileKey(const ModelState& state) { return Key(state, false); }
+
+QByteArray CaseInputsKey(const ModelState& state)
+{
+    QByteArray bytes;
+    if (!BuildSavedFileHead(state, false, bytes).ok)
+        return QByteArray();
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+}
 
 void LetGoOfKeptProfiles()
 {
@@ -273,11 +285,19 @@ void NoteCaseFile(const QString& path, const ModelState& state, bool readBack)
 {
     const qint64 start = NowNanoseconds();
     const std::optional<FileStamp> stamp = StampOf(path);
-    if (!stamp) {
+    std::shared_ptr<KnownCaseFile> known;
+    // What is noted of a file only spares reading or writing it again: without memory for the
+    // note, the file is read again when it is needed.
+    try {
+        if (stamp)
+            known = std::make_shared<KnownCaseFile>(KnownCaseFile{CaseWithoutProfiles(state), CaseFileKey(state)});
+    } catch (const std::bad_alloc&) {
+        known = nullptr;
+    }
+    if (known == nullptr) {
         ForgetCaseFile(path);
         return;
     }
-    auto known = std::make_shared<KnownCaseFile>(KnownCaseFile{CaseWithoutProfiles(state), CaseFileKey(state)});
     Memo& memo = TheMemo();
     const std::lock_guard lock(memo.Lock);
     bool trusted = true;

@@ -33,7 +33,8 @@ bool CaseFileHolds(const QString& path, const ModelState& state);
 /// Notes that `path` holds `state` whole: it was just written from it, or read into it.
 /// `readBack`: a reading, trusted only when the file had not changed for a while before it was
 /// read (a file changed within one step of the file system's clock could change again without
-/// its stamp moving), unless it is the file this program wrote last.
+/// its stamp moving), unless it is the file this program wrote last. Without memory for the
+/// note, `path` is forgotten instead.
 void NoteCaseFile(const QString& path, const ModelState& state, bool readBack);
 /// Trusts a reading of `path` noted just now without waiting for the file to settle: the file is
 /// this program's own, such as the working file the engine appended to for a run.
@@ -49,10 +50,15 @@ void LetGoOfKeptProfiles();
 
 /// `state` without its depth profiles and printed text tables, as KnownCaseFile::Case holds it.
 std::shared_ptr<const ModelState> CaseWithoutProfiles(const ModelState& state);
+/// The same of a case no longer needed, taken over rather than copied.
+std::shared_ptr<const ModelState> CaseWithoutProfiles(ModelState&& state);
 
 /// Key of everything WriteModelFile(`state`, path, true) writes, made without formatting the
 /// results: equal keys, the same file.
 QByteArray CaseFileKey(const ModelState& state);
+/// Key of the inputs in that file: all of it but the run grid line and the results block (a
+/// data file whole). Equal keys, the same inputs, whether the case holds results or not.
+QByteArray CaseInputsKey(const ModelState& state);
 
 /// @brief Case files opened by this program's reader, writer and case-file copies, since start.
 struct CaseFileCounts {

@@ -17,4 +17,11 @@ struct FileResult {
     {
         return {false, QStringLiteral("there is not enough memory to read it"), true};
     }
+    /// The same for the file named `fileName`, named in the message.
+    static FileResult NoMemoryToRead(const QString& fileName)
+    {
+        FileResult noMemory = NoMemoryToRead();
+        noMemory.message = QStringLiteral("\"%1\" could not be read: %2").arg(fileName, noMemory.message);
+        return noMemory;
+    }
 };

@@ -110,7 +110,9 @@ QString FileComment(const ModelState& s) { return EngineSafeTextLine(s.CaseComme
 
 }  // namespace
 
-FileResult BuildModelFile(const ModelState& s, bool withResults, QByteArray& bytes)
+namespace {
+
+FileResult BuildFileLines(const ModelState& s, bool withResults, SectionLines lines, QByteArray& bytes)
 {
     // A long case is formatted into buffers of tens of megabytes, on several threads: when
     // memory runs short there, the case is not saved and the file on the disk stays as it was.
@@ -120,7 +122,7 @@ FileResult BuildModelFile(const ModelState& s, bool withResults, QByteArray& byt
         out.TextLine(FileComment(s));
         out.Line(s.DataType, s.CaseMode, kLayoutRevision, s.DataCategory);
         if (s.CaseMode == 0) {
-            WriteSimulationSection(out, s, withResults);
+            WriteSimulationSection(out, s, withResults, lines);
         } else if (s.CaseMode == 1) {
             WriteObservedData(out, s);
         }
@@ -131,6 +133,18 @@ FileResult BuildModelFile(const ModelState& s, bool withResults, QByteArray& byt
         return FileResult::Failure(QStringLiteral("there is not enough memory to write it"));
     }
     return {};
+}
+
+}  // namespace
+
+FileResult BuildModelFile(const ModelState& s, bool withResults, QByteArray& bytes)
+{
+    return BuildFileLines(s, withResults, SectionLines::All, bytes);
+}
+
+FileResult BuildSavedFileHead(const ModelState& s, bool runGrid, QByteArray& bytes)
+{
+    return BuildFileLines(s, true, runGrid ? SectionLines::Head : SectionLines::Inputs, bytes);
 }
 
 void NormaliseCaseForFile(ModelState& state, bool withResults)
@@ -266,15 +280,8 @@ FileResult ReadFileOnto(const ModelState& base, const QString& path, qint16& dat
         read.message = QStringLiteral("\"%1\" could not be read: %2").arg(QFileInfo(path).fileName(), read.message);
         return read;
     }
-    if (!headerOnly) {
-        // What is noted of the file only spares reading it again: without memory for the note,
-        // the file is read again when it is needed.
-        try {
-            NoteCaseFile(path, state, true);
-        } catch (const std::bad_alloc&) {
-            ForgetCaseFile(path);
-        }
-    }
+    if (!headerOnly)
+        NoteCaseFile(path, state, true);
     if (kept != nullptr)
         *kept = std::move(bytes);
     return read;

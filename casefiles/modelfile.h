@@ -43,6 +43,12 @@ bool ReadModelFileV6(ItemReader& in, ModelState& state, qint16& dataType, bool h
 /// is not finite, or too little memory to format the case (nothing should be saved then).
 FileResult BuildModelFile(const ModelState& state, bool withResults, QByteArray& bytes);
 
+/// What BuildModelFile writes of `state` with its results, less the results block: what tells
+/// the file a save writes from another without formatting the results. Without `runGrid` the
+/// run grid line (mesh, output interval and last output time) is left out too, so that only
+/// the case's inputs remain. A data case is written whole. Failure as for BuildModelFile.
+FileResult BuildSavedFileHead(const ModelState& state, bool runGrid, QByteArray& bytes);
+
 /// Brings `state` to what BuildModelFile writes of it, so that the file reads back to the
 /// case and the case goes on as its file holds it: LayoutRevision 3, the comment and effect
 /// unit as written, the counts and arrays of NormaliseSimulationForFile (the results too

@@ -157,11 +157,8 @@ FileResult ReadWholeFile(const QString& path, qint64 maxBytes, FileBytes& bytes)
     // One byte more than the size, so that a file that grew since the open shows it.
     FileBytes read;
     const std::size_t room = std::size_t(before.Size) + 1;
-    if (!read.Reserve(room)) {
-        FileResult noMemory = FileResult::NoMemoryToRead();
-        noMemory.message = QStringLiteral("\"%1\" could not be read: %2").arg(NameOf(path), noMemory.message);
-        return noMemory;
-    }
+    if (!read.Reserve(room))
+        return FileResult::NoMemoryToRead(NameOf(path));
     while (read.m_size < room) {
         const ssize_t got = ::read(file.handle(), read.m_data + read.m_size, room - read.m_size);
         if (got < 0 && errno == EINTR)

@@ -37,13 +37,6 @@ template <class State> auto Profiles(State& s)
                       &s.ViableProfileB,      &s.SkinProfileC, &s.ViableProfileC};
 }
 
-// The nine time courses in the order of an R1 line, then the three cumulative AUCs of R7.
-template <class State> auto TimeCourses(State& s)
-{
-    return std::array{&s.TimePoints, &s.AmountA,        &s.BloodConcA,   &s.AmountB, &s.BloodConcB, &s.AmountC,
-                      &s.BloodConcC, &s.EffectSiteConc, &s.EffectValues, &s.CumAucA, &s.CumAucB,    &s.CumAucC};
-}
-
 // Element `i` of an array that the file gives `i + 1` elements or more: 0 where the case
 // holds fewer.
 double ElementAt(const std::vector<double>& values, std::size_t i) { return i < values.size() ? values[i] : 0.0; }
@@ -358,13 +351,14 @@ ModelState InputsInEngineUnits(const ModelState& s)
 
 }  // namespace
 
-void WriteSimulationSection(ItemWriter& out, const ModelState& s, bool withResults)
+void WriteSimulationSection(ItemWriter& out, const ModelState& s, bool withResults, SectionLines lines)
 {
     WriteParameterLines(out, s);
     const BlockExtents extents = FileBlockExtents(s, withResults);
-    out.Line(extents.Mesh, s.OutputInterval, extents.Last);
+    if (lines != SectionLines::Inputs)
+        out.Line(extents.Mesh, s.OutputInterval, extents.Last);
     out.Line(s.AmountUnit, s.BloodConcUnit, s.SkinConcUnit, s.DepthUnit);
-    if (withResults)
+    if (withResults && lines == SectionLines::All)
         WriteResultsBlock(out, s, extents);
 }
 

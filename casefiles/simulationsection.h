@@ -9,11 +9,20 @@
 #include <array>
 #include <vector>
 
+/// The lines of a simulation section that are written: all, or those that tell one case from
+/// another without formatting its results.
+enum class SectionLines {
+    All,     // S1..S45 and, with results, the results block
+    Head,    // S1..S45: the results block is left out
+    Inputs,  // S1..S43 and S45: the run grid line (S44) is left out too
+};
+
 /// Writes S1..S45 and, when `withResults`, the results block, as the case stands once
 /// NormaliseSimulationForFile has brought it to its file: an in vitro case without the
 /// pharmacodynamics flag, a blank effect unit as "Effect", elements the case lacks as 0 and
-/// a block of one output time as zeros.
-void WriteSimulationSection(ItemWriter& out, const ModelState& state, bool withResults);
+/// a block of one output time as zeros. `lines` leaves parts out, the others as they are.
+void WriteSimulationSection(ItemWriter& out, const ModelState& state, bool withResults,
+                            SectionLines lines = SectionLines::All);
 
 /// The inputs a run's results depend on, as numbers: the items of the parameter lines the
 /// engine reads and the skin condition, without the case comment, the parameter source, the

@@ -10,6 +10,8 @@
 #include <QString>
 #include <functional>
 
+struct ModelState;
+
 struct FrameHooks {
     // Case commands of the menus: save then the Save dialog, Reset, Delete Selected Data.
     std::function<void()> FileSave;
@@ -19,9 +21,10 @@ struct FrameHooks {
     std::function<void()> RestoreParameterStepButtons;
     // Stores the current case into its two files; false, with the reason, when one failed.
     std::function<bool(QString& message)> SaveCurrentCase;
-    // Shows the case the Open dialog put into the model state from the file `path`, read as
-    // `bytes`; false, with the reason, when the case files could not be written.
-    std::function<bool(const QString& path, FileBytes bytes, QString& message)> ShowOpenedCase;
+    // Makes `opened`, the case the Open dialog read from the file `path` as `bytes`, the case
+    // shown, with its working files; false, with the reason, when they could not be written,
+    // and the case shown and its files are as they were.
+    std::function<bool(const QString& path, ModelState& opened, FileBytes bytes, QString& message)> ShowOpenedCase;
     // Writes values and units of an aid (or an import) into the parameter pages; false, with
     // the box refused, when nothing was written.
     std::function<bool(const AidValues& values, QString& refusal)> WriteAidValues;

@@ -8,7 +8,6 @@
 #include "modCASE.h"
 #include "modFILE.h"
 
-#include "casememo.h"
 #include "defaults.h"
 #include "filenumber.h"
 #include "modelfile.h"
@@ -245,6 +244,14 @@ void frmFOPEN::cmdOpen_Click()
     close();
 }
 
+FileResult frmFOPEN::ReadFileCase(ModelState& read, FileBytes* bytes)
+{
+    // The case read takes the program's settings and the case bookkeeping from the current case,
+    // not its time courses: a long run's are megabytes.
+    const ResultsSetAside results(Model());
+    return ReadModelFile(Model(), read, SelectedPath, false, bytes);
+}
+
 bool frmFOPEN::OpenAsCase(QString& message)
 {
     // Without the main window the case would be read but never shown nor given its files.
@@ -255,7 +262,7 @@ bool frmFOPEN::OpenAsCase(QString& message)
     }
     ModelState opened;
     FileBytes bytes;
-    const FileResult read = ReadModelFile(Model(), opened, SelectedPath, false, &bytes);
+    const FileResult read = ReadFileCase(opened, &bytes);
     if (!read.ok) {
         message = read.message;
         return false;
@@ -267,16 +274,13 @@ bool frmFOPEN::OpenAsCase(QString& message)
                       .arg(QFileInfo(SelectedPath).fileName(), beyond);
         return false;
     }
-    Model() = std::move(opened);
-    // The depth profiles kept for the case left would otherwise stay until the next save.
-    LetGoOfKeptProfiles();
-    return Hooks().ShowOpenedCase(SelectedPath, std::move(bytes), message);
+    return Hooks().ShowOpenedCase(SelectedPath, opened, std::move(bytes), message);
 }
 
 bool frmFOPEN::ImportInVitroData(QString& message)
 {
     ModelState file;
-    const FileResult read = ReadModelFile(Model(), file, SelectedPath, false);
+    const FileResult read = ReadFileCase(file);
     if (!read.ok) {
         message = read.message;
         return false;
@@ -296,7 +300,7 @@ bool frmFOPEN::ImportInVitroData(QString& message)
 bool frmFOPEN::ImportPkParameters(QString& message)
 {
     ModelState file;
-    const FileResult read = ReadModelFile(Model(), file, SelectedPath, false);
+    const FileResult read = ReadFileCase(file);
     if (!read.ok) {
         message = read.message;
         return false;
@@ -319,7 +323,7 @@ bool frmFOPEN::ImportPkParameters(QString& message)
 bool frmFOPEN::ImportDeconvolution(QString& message)
 {
     ModelState file;
-    const FileResult read = ReadModelFile(Model(), file, SelectedPath, false);
+    const FileResult read = ReadFileCase(file);
     if (!read.ok) {
         message = read.message;
         return false;

@@ -2,15 +2,19 @@
 // case, or values of a data file are imported into a parameter aid or a data page.
 #pragma once
 
+#include "fileresult.h"
+
 #include <QDialog>
 #include <QString>
 
 class DriveList;
+class FileBytes;
 class FileList;
 class FolderList;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
+struct ModelState;
 
 // @brief Dialog frmFOPEN. Its purpose is OpenDialogPurpose when it loads. It is window-modal
 // to the whole program, so the case it acts on is the one current when it opened.
@@ -36,6 +40,9 @@ private:
     void Form_Load();
     void Form_Unload();
     void ResetPreview();
+    // Reads the selected file onto the current case (see ReadModelFile); `bytes`, when given,
+    // receives the bytes read.
+    FileResult ReadFileCase(ModelState& read, FileBytes* bytes = nullptr);
     // Each returns false, with the reason in `message`, when the file cannot be read.
     bool OpenAsCase(QString& message);
     bool ImportInVitroData(QString& message);

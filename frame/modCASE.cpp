@@ -12,7 +12,8 @@
 #include <QMessageBox>
 
 #include <cerrno>
-#include <filesystem>
+#include <cstdio>
+#include <cstring>
 #include <future>
 #include <system_error>
 
@@ -33,7 +34,10 @@ bool HasSeveralCases() { return Model().CaseCount > 1; }
 
 namespace {
 
-namespace fs = std::filesystem;
+QString NotSaved(const QString& path, const QString& why)
+{
+    return QStringLiteral("\"%1\" could not be saved: %2").arg(QFileInfo(path).fileName(), why);
+}
 
 // The path through which the file `path` is reached (TempFolderFilePath). Empty, with `message`
 // saying that the file could not be `done` ("saved", "opened"), when the temporary folder was
@@ -48,87 +52,137 @@ QString WorkingFilePath(const QString& path, const char* done, QString& message)
     return through;
 }
 
-// Makes `to` under a temporary name, filled by `make`, that is then renamed over `to`, so `to` is
-// either the old file or a whole new one. The working folder lives for one session, so these
-// files are not synced to the disk (a long run's case file is large, and syncing it took longer
-// than reading it back). False, with the reason in `message`, when `make` or the rename failed.
-bool MakeWorkingFile(const QString& to, QString& message, const std::function<std::error_code(const fs::path&)>& make)
+// Writes what is left of the open file `from` to `to` from its current offset. 0, or the errno of
+// the read or write that failed: a disk that fills up is named as such.
+int CopyRestOfFile(int from, int to)
 {
-    const QString through = WorkingFilePath(to, "saved", message);
-    if (through.isEmpty())
-        return false;
-    const fs::path target(QFile::encodeName(through).toStdString());
-    const fs::path part(target.string() + ".part");
-    std::error_code error = make(part);
-    if (!error)
-        fs::rename(part, target, error);
-    if (error) {
-        std::error_code ignored;
-        fs::remove(part, ignored);
-        message = QStringLiteral("\"%1\" could not be saved: %2")
-                      .arg(QFileInfo(to).fileName(), WriteFailureReason(error.value()));
-        return false;
+    // A block on the stack: the copy needs no memory that could run out.
+    char block[64 * 1024];
+    while (true) {
+        const ssize_t got = ::read(from, block, sizeof block);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return errno;
+        if (got == 0)
+            return 0;
+        if (const int failed = WriteAllBytes(to, block, std::size_t(got)); failed != 0)
+            return failed;
     }
-    return true;
 }
 
 }  // namespace
 
-bool CopyCaseFile(const QString& from, const QString& to, QString& message)
+WorkingFiles::~WorkingFiles()
+{
+    for (const Made& made : m_made)
+        ::unlink(QFile::encodeName(made.Part).constData());
+}
+
+bool WorkingFiles::MakeFile(Made made, QString& message, const std::function<int(int fd)>& write)
+{
+    const QString to = made.Target;
+    made.Through = WorkingFilePath(to, "saved", message);
+    if (made.Through.isEmpty())
+        return false;
+    made.Part = made.Through + QStringLiteral(".part");
+    // Noted first, so that the file is removed whatever happens while it is made.
+    m_made.push_back(std::move(made));
+    const QByteArray part = QFile::encodeName(m_made.back().Part);
+    const int fd = ::open(part.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    int failed = fd < 0 ? errno : write(fd);
+    if (fd >= 0 && ::close(fd) != 0 && failed == 0)
+        failed = errno;
+    if (failed == 0)
+        return true;
+    ::unlink(part.constData());
+    m_made.pop_back();
+    message = NotSaved(to, WriteFailureReason(failed));
+    return false;
+}
+
+bool WorkingFiles::Copy(const QString& from, const QString& to, QString& message)
 {
     const QString reading = WorkingFilePath(from, "opened", message);
     if (reading.isEmpty())
         return false;
-    const fs::path source(QFile::encodeName(reading).toStdString());
-    std::error_code error;
-    const std::uintmax_t size = fs::file_size(source, error);
-    if (error) {
-        message = QStringLiteral("\"%1\" could not be opened: %2")
-                      .arg(QFileInfo(from).fileName(), QString::fromStdString(error.message()));
-        return false;
-    }
-    if (size > std::uintmax_t(kMaxModelFileBytes)) {
-        message = QStringLiteral("\"%1\" is too large to be a PERM-SIM file").arg(QFileInfo(from).fileName());
+    QFile source;
+    if (FileResult opened = OpenRegularFile(source, reading, kMaxModelFileBytes); !opened.ok) {
+        message = opened.message;
         return false;
     }
     CountCaseFileCopy();
-    const bool copied = MakeWorkingFile(to, message, [&](const fs::path& part) {
-        std::error_code copyError;
-        fs::copy_file(source, part, fs::copy_options::overwrite_existing, copyError);
-        return copyError;
-    });
-    if (copied)
-        NoteCaseFileCopy(from, to);
-    return copied;
+    return MakeFile({QString(), to, QString(), from}, message,
+                    [&](int fd) { return CopyRestOfFile(source.handle(), fd); });
 }
 
-bool WriteCaseFileCopy(FileBytes bytes, const QString& from, const QString& to, QString& message)
+bool WorkingFiles::Write(std::string_view bytes, const QString& from, const QString& to, QString& message)
 {
     CountCaseFileCopy();
-    const bool written = MakeWorkingFile(to, message, [&](const fs::path& part) {
-        const int fd = ::open(part.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-        if (fd < 0)
-            return std::error_code(errno, std::generic_category());
-        int failed = WriteAllBytes(fd, bytes.View().data(), bytes.View().size());
-        if (::close(fd) != 0 && failed == 0)
-            failed = errno;
-        return std::error_code(failed, std::generic_category());
-    });
-    // What this program noted of `from` holds for the copy only while `from` is unchanged since.
-    if (written)
-        NoteCaseFileCopy(from, to);
-    return written;
+    return MakeFile({QString(), to, QString(), from}, message,
+                    [&](int fd) { return WriteAllBytes(fd, bytes.data(), bytes.size()); });
 }
 
-std::pair<bool, bool> CopyCaseFileWhile(const QString& from, const QString& to, QString& message,
+bool WorkingFiles::Write(std::string_view bytes, const ModelState& state, const QString& to, QString& message)
+{
+    CountCaseFileWrite();
+    return MakeFile({QString(), to, QString(), QString(), &state}, message,
+                    [&](int fd) { return WriteAllBytes(fd, bytes.data(), bytes.size()); });
+}
+
+bool WorkingFiles::Make(const QString& to, QString& message,
+                        const std::function<bool(const QString& path, QString& why)>& make)
+{
+    const QString through = WorkingFilePath(to, "saved", message);
+    if (through.isEmpty())
+        return false;
+    m_made.push_back({through + QStringLiteral(".part"), to, through});
+    QString why;
+    // `make` reaches the file it writes through the folder held itself.
+    if (make(to + QStringLiteral(".part"), why))
+        return true;
+    ::unlink(QFile::encodeName(m_made.back().Part).constData());
+    m_made.pop_back();
+    message = NotSaved(to, why);
+    return false;
+}
+
+bool WorkingFiles::PutInPlace(QString& message)
+{
+    while (!m_made.empty()) {
+        const Made& made = m_made.front();
+        if (std::rename(QFile::encodeName(made.Part).constData(), QFile::encodeName(made.Through).constData()) != 0) {
+            message = NotSaved(made.Target, QString::fromLocal8Bit(std::strerror(errno)));
+            return false;
+        }
+        // What this program noted of the file copied holds for the copy only while that file is
+        // unchanged since.
+        if (made.Holds != nullptr)
+            NoteCaseFile(made.Target, *made.Holds, false);
+        else if (!made.CopyOf.isEmpty())
+            NoteCaseFileCopy(made.CopyOf, made.Target);
+        else
+            ForgetCaseFile(made.Target);
+        m_made.erase(m_made.begin());
+    }
+    return true;
+}
+
+bool CopyCaseFile(const QString& from, const QString& to, QString& message)
+{
+    WorkingFiles files;
+    return files.Copy(from, to, message) && files.PutInPlace(message);
+}
+
+std::pair<bool, bool> CopyCaseFileWhile(WorkingFiles& files, const QString& from, const QString& to, QString& message,
                                         const std::function<bool()>& work)
 {
     std::future<bool> copy;
     try {
-        copy = std::async(std::launch::async, [from, to, &message] { return CopyCaseFile(from, to, message); });
+        copy = std::async(std::launch::async, [&files, from, to, &message] { return files.Copy(from, to, message); });
     } catch (const std::system_error&) {
         // No thread to be had: one after the other.
-        const bool copied = CopyCaseFile(from, to, message);
+        const bool copied = files.Copy(from, to, message);
         return {copied, work()};
     }
     const bool done = work();

@@ -7,9 +7,12 @@
 #include <QtGlobal>
 
 #include <functional>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 class QWidget;
+struct ModelState;
 
 // @brief The hourglass pointer for the lifetime of the object.
 class HourglassPointer {
@@ -23,16 +26,53 @@ public:
 // True when more than one case is open (CaseCount above 1).
 bool HasSeveralCases();
 
+// @brief New working files, each made under a temporary name beside the file it replaces and
+// put in place, all of them, only once every one is made: a failure on the way leaves every
+// working file as it was. For the files of the working folder: they are not synced to the
+// disk. The files made and not put in place are removed when this goes.
+class WorkingFiles {
+public:
+    WorkingFiles() = default;
+    ~WorkingFiles();
+    WorkingFiles(const WorkingFiles&) = delete;
+    WorkingFiles& operator=(const WorkingFiles&) = delete;
+
+    // Makes the new `to` as a copy of the case file `from`. False, with the reason in
+    // `message`, when either file fails.
+    bool Copy(const QString& from, const QString& to, QString& message);
+    // Makes the new `to` from `bytes`, which hold the case file `from` as it was read: the copy
+    // holds what was read and checked even when `from` changed since.
+    bool Write(std::string_view bytes, const QString& from, const QString& to, QString& message);
+    // Makes the new `to` from `bytes`, the file BuildModelFile made of `state` with its results,
+    // which must stay as it is until the file is put in place.
+    bool Write(std::string_view bytes, const ModelState& state, const QString& to, QString& message);
+    // Makes the new `to` through `make`, which writes it to the path it is given. False, with
+    // the reason in `message`, when `make` fails and says why.
+    bool Make(const QString& to, QString& message, const std::function<bool(const QString& path, QString& why)>& make);
+    // Puts the files made in place, in the order they were made. False, with the reason in
+    // `message`, when one could not be (those before it are in place).
+    bool PutInPlace(QString& message);
+
+private:
+    struct Made {
+        QString Part;                       // the file made, reached through the folder held
+        QString Target;                     // the file it replaces, as the program names it
+        QString Through;                    // the same, reached through the folder held
+        QString CopyOf;                     // the case file it copies, or empty
+        const ModelState* Holds = nullptr;  // the case it holds whole, or null
+    };
+    bool MakeFile(Made made, QString& message, const std::function<int(int fd)>& write);
+    std::vector<Made> m_made;
+};
+
 // Copies `from` onto `to` under a temporary name that is then renamed over `to`, so `to` is
-// either the old file or a whole copy. For the files of the working folder: the copy is not
-// synced to the disk. False, with the reason in `message`, when either file fails.
+// either the old file or a whole copy (one WorkingFiles::Copy put in place). False, with the
+// reason in `message`, when either file fails.
 bool CopyCaseFile(const QString& from, const QString& to, QString& message);
-// CopyCaseFile of the file `from` as it was read into `bytes`, which are let go once written: the
-// copy holds what was read and checked even when `from` changed since.
-bool WriteCaseFileCopy(FileBytes bytes, const QString& from, const QString& to, QString& message);
-// CopyCaseFile on a thread of its own while `work` runs on this one: the outcomes of the copy
-// and of `work`, in that order. `work` must not touch `from` or `to`'s files for writing.
-std::pair<bool, bool> CopyCaseFileWhile(const QString& from, const QString& to, QString& message,
+// WorkingFiles::Copy of `from` to `to` into `files` on a thread of its own while `work` runs on
+// this one: the outcomes of the copy and of `work`, in that order. `work` must not touch `from`
+// or `to` for writing, nor `files`.
+std::pair<bool, bool> CopyCaseFileWhile(WorkingFiles& files, const QString& from, const QString& to, QString& message,
                                         const std::function<bool()>& work);
 
 // Asks `text` in a "PERM-SIM" box with the information icon and Yes and No; true for Yes.

@@ -13,6 +13,9 @@
 
 #include <QPushButton>
 
+#include <memory>
+#include <new>
+
 namespace {
 
 constexpr int kGraphButtonCount = 6;
@@ -67,9 +70,30 @@ void cmdG_Click(int index)
         return;
     }
     const int kind = GraphKindOfButton(index, m.DataType, m.CurrentGraph);
-    m.CurrentGraph = qint16(kind);
     QPointer<QObject>& slot = Windows().GraphWindow[std::size_t(kind)];
-    if (slot.isNull())
-        slot = new frmGRAPH(kind);
+    if (slot.isNull()) {
+        // A window that memory runs short for while it is drawn is not shown, and leaves the
+        // page layouts that loading it changes as they were.
+        const auto layoutPass = m.GraphLayoutPass;
+        const auto layout = m.GraphLayout;
+        QString refusal;
+        try {
+            auto window = std::make_unique<frmGRAPH>(kind);
+            if (window->CasesUnread().ok)
+                slot = window.release();
+            else
+                refusal =
+                    QStringLiteral("A case could not be read, so no graph is drawn.\n") + window->CasesUnread().message;
+        } catch (const std::bad_alloc&) {
+            refusal = QStringLiteral("There is not enough memory to draw the graph.");
+        }
+        if (!refusal.isEmpty()) {
+            m.GraphLayoutPass = layoutPass;
+            m.GraphLayout = layout;
+            ShowCaseMessage(form, refusal);
+            return;
+        }
+    }
+    m.CurrentGraph = qint16(kind);
     ShowForm(form, qobject_cast<QWidget*>(slot.data()));
 }

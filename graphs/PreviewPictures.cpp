@@ -8,6 +8,8 @@
 #include "MainForm.h"
 #include "modelstate.h"
 
+#include <new>
+
 namespace {
 
 PictureBox* PreviewPicture(int index)
@@ -27,9 +29,15 @@ template <class Draw> void DrawOnPicture(QWidget* widget, bool adding, Draw draw
     QImage image = adding && box != nullptr && !box->Picture().isNull() ? box->Picture()
                                                                         : MakePictureImage(size, ratio);
     bool drawn = false;
-    {
+    try {
         PainterCanvas canvas(image);
         drawn = draw(canvas);
+    } catch (const std::bad_alloc&) {
+        // A preview that memory runs short for (a long run's series) is left empty: never one
+        // of another case, or of the results before.
+        if (box != nullptr)
+            box->SetPicture(QImage());
+        return;
     }
     if (drawn && box != nullptr)
         box->SetPicture(image);

@@ -376,7 +376,11 @@ void frmGRAPH::RedrawLegendAndNote()
     MakeRoomAfterRedrawing(before);
 }
 
-GraphCases frmGRAPH::CasesShown() const { return m_kind == 2 ? GraphCases{} : ReadGraphCases(Model(), GraphRun()); }
+GraphCases frmGRAPH::CasesShown()
+{
+    m_casesUnread = FileResult();
+    return m_kind == 2 ? GraphCases{} : ReadGraphCases(Model(), GraphRun(), &m_casesUnread);
+}
 
 void frmGRAPH::DrawPlotBox(const GraphCases& cases)
 {

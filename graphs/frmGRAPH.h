@@ -36,6 +36,8 @@ public:
 
     /// The graph kind the window shows.
     int Kind() const { return m_kind; }
+    /// Why a case was left out of the last drawing for lack of memory; ok when none was.
+    const FileResult& CasesUnread() const { return m_casesUnread; }
 
     // Window variables: the box being dragged and where it was grabbed (twips inside the
     // box), and the scroll positions in percent (-10 to 110).
@@ -117,8 +119,9 @@ private:
     void Form_Resize();
     void Form_Unload();
     // The open cases the plot, legend and note are drawn from (none for the skin profile
-    // graph, which shows the case in the model state alone).
-    GraphCases CasesShown() const;
+    // graph, which shows the case in the model state alone); notes in m_casesUnread a case that
+    // memory ran short for.
+    GraphCases CasesShown();
     // Draws every box anew where it stands.
     void DrawBoxes();
     // Which boxes are shown, and the sizes of the shown ones (empty for the hidden ones).
@@ -156,6 +159,7 @@ private:
     GraphBoxRects m_rects{};
     QSizeF m_sheet;
     QImage m_composed;
+    FileResult m_casesUnread;
 };
 
 /// The open graph window of kind `kind`, or null.

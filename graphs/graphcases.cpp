@@ -6,7 +6,10 @@
 
 #include "casememo.h"
 
+#include <QFileInfo>
+
 #include <algorithm>
+#include <new>
 
 std::shared_ptr<const ModelState> CaseFileData(const QString& path, const ModelState& scratch, FileResult* read)
 {
@@ -18,7 +21,13 @@ std::shared_ptr<const ModelState> CaseFileData(const QString& path, const ModelS
         *read = result;
     if (!result.ok)
         return nullptr;
-    return CaseWithoutProfiles(data);
+    try {
+        return CaseWithoutProfiles(std::move(data));
+    } catch (const std::bad_alloc&) {
+        if (read != nullptr)
+            *read = FileResult::NoMemoryToRead(QFileInfo(path).fileName());
+        return nullptr;
+    }
 }
 
 GraphCase MakeGraphCase(ModelState state)
@@ -41,7 +50,7 @@ ModelState CaseReadScratch(const ModelState& s)
     return scratch;
 }
 
-GraphCases ReadGraphCases(const ModelState& s, GraphRunState& g)
+GraphCases ReadGraphCases(const ModelState& s, GraphRunState& g, FileResult* unread)
 {
     const std::size_t count = std::size_t(std::max<int>(s.CaseCount, 0));
     g.CaseModelPaths.assign(count + 1, QString());
@@ -57,9 +66,13 @@ GraphCases ReadGraphCases(const ModelState& s, GraphRunState& g)
         const TabFilePaths paths = MakeTabFilePaths(folder, name);
         g.CaseModelPaths[i] = paths.ModelPath;
         g.CaseGraphPaths[i] = paths.GraphPath;
-        std::shared_ptr<const ModelState> data = CaseFileData(paths.ModelPath, scratch);
-        if (data == nullptr)
+        FileResult read;
+        std::shared_ptr<const ModelState> data = CaseFileData(paths.ModelPath, scratch, &read);
+        if (data == nullptr) {
+            if (unread != nullptr && read.outOfMemory && unread->ok)
+                *unread = read;
             continue;
+        }
         // The styles are read into a state of their own: one that cannot be read shows nothing.
         ModelState styles;
         ReadGraphSettingsFile(paths.GraphPath, styles);

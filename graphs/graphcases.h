@@ -47,5 +47,7 @@ std::shared_ptr<const ModelState> CaseFileData(const QString& path, const ModelS
 /// graph settings file cannot be read keeps series, error bars and notes that are not shown,
 /// so it neither draws nor lists anything and never repeats another case's styles. The model
 /// files come through CaseFileData: a file unchanged since this program read or wrote it is
-/// not read again, and the cases share what is kept of them.
-GraphCases ReadGraphCases(const ModelState& state, GraphRunState& graphs);
+/// not read again, and the cases share what is kept of them. `unread`, when given, receives the
+/// failure of the first case left out for lack of memory: a graph would pass for one of all the
+/// cases without it.
+GraphCases ReadGraphCases(const ModelState& state, GraphRunState& graphs, FileResult* unread = nullptr);

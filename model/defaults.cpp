@@ -305,6 +305,20 @@ void ClearResultArrays(ModelState& state)
     state.RepCount2 = 0;
 }
 
+ResultsSetAside::ResultsSetAside(ModelState& state) noexcept : m_state(state)
+{
+    const auto courses = TimeCourses(state);
+    for (std::size_t i = 0; i < courses.size(); ++i)
+        m_courses[i].swap(*courses[i]);
+}
+
+ResultsSetAside::~ResultsSetAside()
+{
+    const auto courses = TimeCourses(m_state);
+    for (std::size_t i = 0; i < courses.size(); ++i)
+        *courses[i] = std::move(m_courses[i]);
+}
+
 void ClearAnalysisResults(ModelState& state)
 {
     state.RegWindowCount = 0;

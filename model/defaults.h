@@ -5,6 +5,11 @@
 #include "graphsettings.h"
 #include "modelstate.h"
 
+#include <array>
+#include <tuple>
+#include <utility>
+#include <vector>
+
 // Resets the case bookkeeping and the model choice: one case to come, simulation mode,
 // current layout revision, no options.
 void ResetCaseState(ModelState& state);
@@ -39,6 +44,22 @@ void ApplyCalcOptions(ModelState& state);
 // tables and every maximum of the results, the observed data and the fitted curves (so no
 // axis is sized and no fit is shown from what is gone), and sets the result counts to 0.
 void ClearResultArrays(ModelState& state);
+
+// @brief The time courses of a case's results held apart from it while this lives, and given
+// back when it goes, also when an exception passes: a copy of the case made meanwhile copies
+// none of them (its depth profiles and printed tables are shared by copies anyway). What the
+// case holds in their place then is dropped. Moves only: it never allocates nor fails.
+class ResultsSetAside {
+public:
+    explicit ResultsSetAside(ModelState& state) noexcept;
+    ~ResultsSetAside();
+    ResultsSetAside(const ResultsSetAside&) = delete;
+    ResultsSetAside& operator=(const ResultsSetAside&) = delete;
+
+private:
+    ModelState& m_state;
+    std::array<std::vector<double>, std::tuple_size_v<decltype(TimeCourses(std::declval<ModelState&>()))>> m_courses;
+};
 
 // Empties what the analyses of observed data found or were given to work from: the regression
 // windows and the window picked (none), the estimation inputs and results (back to their

@@ -623,6 +623,14 @@ struct ModelState {
     bool operator==(const ModelState&) const = default;
 };
 
+// The nine time courses of a simulation's results in the order of a results line of its file,
+// then the three cumulative AUCs (const when `s` is).
+template <class State> auto TimeCourses(State& s)
+{
+    return std::array{&s.TimePoints, &s.AmountA,        &s.BloodConcA,   &s.AmountB, &s.BloodConcB, &s.AmountC,
+                      &s.BloodConcC, &s.EffectSiteConc, &s.EffectValues, &s.CumAucA, &s.CumAucB,    &s.CumAucC};
+}
+
 // The one program-wide model state, alive for the whole run; all zero or empty at start.
 ModelState& Model();
 

@@ -5,19 +5,10 @@
 #include <QFile>
 #include <QSaveFile>
 
-#include <atomic>
 #include <cerrno>
 #include <cstring>
 
 #include <unistd.h>
-
-namespace {
-
-ssize_t SystemWrite(int fd, const void* data, std::size_t bytes) { return ::write(fd, data, bytes); }
-
-std::atomic<WriteCall> g_writeCall{&SystemWrite};
-
-}  // namespace
 
 bool SaveTextFileAtomic(const QString& path, const QStringList& lines, QString* error)
 {
@@ -56,8 +47,6 @@ bool SaveFileBytesAtomic(const QString& path, const QByteArray& bytes, QString* 
     return true;
 }
 
-WriteCall ReplaceWriteCall(WriteCall call) { return g_writeCall.exchange(call != nullptr ? call : &SystemWrite); }
-
 QString WriteFailureReason(int error)
 {
     if (error == ENOSPC)
@@ -67,10 +56,9 @@ QString WriteFailureReason(int error)
 
 int WriteAllBytes(int fd, const char* data, std::size_t size)
 {
-    const WriteCall write = g_writeCall.load();
     std::size_t written = 0;
     while (written < size) {
-        const ssize_t wrote = write(fd, data + written, size - written);
+        const ssize_t wrote = ::write(fd, data + written, size - written);
         if (wrote < 0 && errno == EINTR)
             continue;
         if (wrote < 0)

@@ -8,8 +8,6 @@
 
 #include <cstddef>
 
-#include <sys/types.h>
-
 // Writes `lines`, each ended by CR LF, to a temporary file beside `path` and renames it over
 // `path`, so a failed save never leaves a half-written file. False on failure, with the
 // reason in `error` when given.
@@ -18,14 +16,8 @@ bool SaveTextFileAtomic(const QString& path, const QStringList& lines, QString* 
 // The same for bytes already laid out by the caller (case and exchange files).
 bool SaveFileBytesAtomic(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 
-// The system's write(2), through which the saves above write their bytes; a test puts another
-// call in its place to meet a full disk. Returns the call it replaced; null puts the system's
-// back.
-using WriteCall = ssize_t (*)(int fd, const void* data, std::size_t bytes);
-WriteCall ReplaceWriteCall(WriteCall call);
-
-// Writes all `size` bytes at `data` to the open file `fd` through the write call, going on after
-// a short write or an interruption. 0, or the errno of the write that failed.
+// Writes all `size` bytes at `data` to the open file `fd` with write(2), going on after a short
+// write or an interruption. 0, or the errno of the write that failed.
 int WriteAllBytes(int fd, const char* data, std::size_t size);
 
 // The reason a write that failed with `error` (an errno) gives the user: a full disk is named as

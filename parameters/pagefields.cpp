@@ -4,6 +4,8 @@
 #include "numberformat.h"
 
 #include <cmath>
+#include <type_traits>
+#include <utility>
 
 namespace {
 
@@ -579,16 +581,24 @@ PageRecords PageRecordsOf(const ModelState& state)
 
 void CommitPageRecords(const PageRecords& records, ModelState& state)
 {
-    state.Schedule = records.Schedule;
-    state.FormulationParams = records.FormulationParams;
-    state.SkinParams = records.SkinParams;
-    state.PkParams = records.PkParams;
-    state.BindingParams = records.BindingParams;
-    state.MetabolismParams = records.MetabolismParams;
-    state.MetaboliteParams = records.MetaboliteParams;
-    state.IontoParams = records.IontoParams;
-    state.PdParams = records.PdParams;
-    state.EffectUnitText = records.EffectUnitText;
+    PageRecords committed = records;
+    SwapPageRecords(committed, state);
+}
+
+static_assert(std::is_nothrow_swappable_v<PageRecords>, "a swap of the records must never fail");
+
+void SwapPageRecords(PageRecords& records, ModelState& state) noexcept
+{
+    std::swap(state.Schedule, records.Schedule);
+    std::swap(state.FormulationParams, records.FormulationParams);
+    std::swap(state.SkinParams, records.SkinParams);
+    std::swap(state.PkParams, records.PkParams);
+    std::swap(state.BindingParams, records.BindingParams);
+    std::swap(state.MetabolismParams, records.MetabolismParams);
+    std::swap(state.MetaboliteParams, records.MetaboliteParams);
+    std::swap(state.IontoParams, records.IontoParams);
+    std::swap(state.PdParams, records.PdParams);
+    std::swap(state.EffectUnitText, records.EffectUnitText);
 }
 
 std::optional<double> ReadBoxEntry(const BoxEntry& entry, QChar decimalSeparator)

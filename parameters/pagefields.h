@@ -34,6 +34,9 @@ struct PageRecords {
 PageRecords PageRecordsOf(const ModelState& state);
 /// Writes `records` back into `state`; the model choice is the step-0 pane's and stays.
 void CommitPageRecords(const PageRecords& records, ModelState& state);
+/// CommitPageRecords that gives `records` what `state` held: moves only, so it never fails, and
+/// a second call puts everything back.
+void SwapPageRecords(PageRecords& records, ModelState& state) noexcept;
 
 /// @brief The text of a box or grid cell, with the exact value it was shown with: a text left
 /// as it was shown reads back as that value, so showing and storing never rounds a number.

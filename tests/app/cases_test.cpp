@@ -3,6 +3,7 @@
 #include "CaseFixture.h"
 #include "CaseRecords.h"
 #include "FileLists.h"
+#include "fillingdisk.h"
 #include "frmFOPEN.h"
 #include "frmFSAVE.h"
 #include "modCASE.h"
@@ -16,12 +17,14 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QRadioButton>
 
 #include <cstdio>
 #include <functional>
 #include <limits>
+#include <map>
 #include <memory>
 
 namespace {
@@ -107,7 +110,7 @@ TEST(CaseDigest, ChangedMeansOtherInputsOrResultsTheFileLacks)
 
 TEST(CaseDigest, ALookAtTheParameterPagesChangesNothing)
 {
-    const ModelState saved = SimulationState();
+    ModelState saved = SimulationState();
     // What the pages make of the case when shown and left: the parts not in use emptied.
     PageRecords records = PageRecordsOf(saved);
     ASSERT_TRUE(StorePageValues(ShowPageValues(records, QLatin1Char('.')), records).Ok);
@@ -116,6 +119,8 @@ TEST(CaseDigest, ALookAtTheParameterPagesChangesNothing)
     ASSERT_TRUE(CaseChangedSince(DigestCase(looked), DigestCase(saved)));
     EXPECT_FALSE(CaseChangedSince(DigestCase(looked), DigestSavedCase(saved)));
     EXPECT_FALSE(CaseChangedSince(DigestCase(saved), DigestSavedCase(saved)));
+    // The case digested has its own values back.
+    EXPECT_TRUE(saved == SimulationState());
     looked.SkinParams.Dsc *= 2;
     EXPECT_TRUE(CaseChangedSince(DigestCase(looked), DigestSavedCase(saved)));
 }
@@ -603,7 +608,8 @@ std::weak_ptr<const double[]> GiveShownCaseProfiles(frmSPACE& form, std::size_t 
     for (Array2D<double>* p : {&m.FormulationProfileA, &m.SkinProfileA, &m.ViableProfileA, &m.SkinProfileB,
                                &m.ViableProfileB, &m.SkinProfileC, &m.ViableProfileC}) {
         p->Resize(nodes, times);
-        for (std::size_t k = 0; k < nodes; ++k)
+        // The nodes a case file holds; the last two are the engine's own and stay 0.
+        for (std::size_t k = 0; k + 2 < nodes; ++k)
             for (std::size_t j = 0; j < times; ++j)
                 (*p)(k, j) = double(k * times + j);
     }
@@ -656,6 +662,107 @@ TEST_F(CasesTest, TheShownCaseChangingLetsGoOfTheProfilesOfTheCaseLeft)
     }
 }
 
+// A case with results saved right after the mesh or the output interval was changed is what its
+// file holds: leaving it and coming back (which reads it from its file) and saving it again
+// change nothing that Exit would name.
+TEST_F(CasesTest, ACaseSavedAfterAnOptionsChangeIsUnchangedOnceReadBack)
+{
+    QTemporaryDir files;
+    ASSERT_TRUE(files.isValid());
+    struct Row {
+        const char* change;
+        qint16 interval;
+        qint16 mesh;
+    };
+    const Row rows[] = {{"mesh", 0, 1}, {"output interval", 4, 0}, {"both", 5, 3}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.change);
+        {
+            MessageAnswerer yes(QMessageBox::Yes);
+            Form().ResetCommand();
+        }
+        for (const char* name : {"first.pmsd", "second.pmsd"})
+            QFile::remove(files.filePath(name));
+        Form().cmdNext_Click();
+        Form().cmdNext_Click();
+        GiveShownCaseProfiles(Form(), 40);
+        Model().CalcOptions.IntervalIndex = r.interval;
+        Model().CalcOptions.MeshIndex = r.mesh;
+        ApplyCalcOptions(Model());
+        ASSERT_NO_FATAL_FAILURE(SaveCaseAs(Form(), files.path(), "first"));
+        EXPECT_EQ(Form().ChangedCaseNames(), QStringList());
+        Form().cmdAdd_Click();
+        Tabs()->setCurrentIndex(0);
+        ASSERT_EQ(Model().CurrentCase, 1);
+        EXPECT_EQ(Form().ChangedCaseNames(), QStringList());
+        // A second save writes the same bytes.
+        ASSERT_NO_FATAL_FAILURE(SaveCaseAs(Form(), files.path(), "second"));
+        EXPECT_EQ(FileBytes(files.filePath("second.pmsd")), FileBytes(files.filePath("first.pmsd")));
+        EXPECT_EQ(Form().ChangedCaseNames(), QStringList());
+    }
+}
+
+// An Open onto a working folder whose disk fills up before the case's working files are all made:
+// the message names the full disk, and the case shown, its working files, the caption and what
+// counts as saved stay as they were; no part of a file is left behind.
+TEST_F(CasesTest, AnOpenOntoAFullWorkingFolderNamesTheFullDiskAndLeavesTheCaseShown)
+{
+    QTemporaryDir files;
+    ASSERT_TRUE(files.isValid());
+    ModelState opened = SimulationState();
+    opened.CaseComment = QStringLiteral("opened");
+    AddResults(opened, 3);
+    const QString path = files.filePath(QStringLiteral("opened.pmsd"));
+    ASSERT_TRUE(WriteModelFile(opened, path, true).ok);
+    const std::size_t size = std::size_t(QFileInfo(path).size());
+    // The case shown differs from what it was made as: marking it saved would show.
+    Ctl<QLineEdit>("txtM")->setText("shown");
+    struct Row {
+        const char* room;
+        std::size_t bytes;
+        const char* full;  // the file that does not fit
+    };
+    const Row rows[] = {
+        {"none", 0, "pmsdtemp.txt"},
+        {"one copy of the case", size, "PMSD001.txt"},
+        {"the case files but not the graph settings", 2 * size, "pmsdgtmp.txt"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.room);
+        QString unsaved;
+        ASSERT_TRUE(Form().SaveCurrentCase(unsaved)) << unsaved.toStdString();
+        // The dialog takes the folder last used into the case's settings as it opens.
+        Model().OpenDialogPurpose = 0;
+        frmFOPEN* open = FileOpenForm();
+        open->show();
+        ASSERT_TRUE(open->findChild<FolderList*>("dirF")->SetPath(files.path()));
+        ASSERT_TRUE(open->findChild<FileList*>("filF")->ClickFile("opened.pmsd"));
+        const ModelState before = Model();
+        const QStringList working{"pmsdtemp.txt", "pmsdgtmp.txt", "PMSD001.txt", "PMSD001G.txt"};
+        std::map<QString, QByteArray> held;
+        for (const QString& name : working)
+            held[name] = FileBytes(TempFile(name));
+        const QString title = Form().windowTitle();
+        ASSERT_EQ(Form().ChangedCaseNames(), QStringList{"PMSD001"});
+        const QStringList folder = QDir(Model().TempFolder).entryList(QDir::Files);
+
+        MessageAnswerer ok(QMessageBox::Ok);
+        {
+            const FillingDisk disk(Model().TempFolder, r.bytes);
+            open->cmdOpen_Click();
+            EXPECT_GT(disk.Refused(), 0u);
+        }
+        EXPECT_EQ(ok.Texts(), QStringList{QStringLiteral("\"%1\" could not be saved: the disk is full").arg(r.full)});
+        EXPECT_TRUE(Model() == before);
+        for (const QString& name : working)
+            EXPECT_EQ(FileBytes(TempFile(name)), held[name]) << name.toStdString();
+        EXPECT_EQ(Form().windowTitle(), title);
+        EXPECT_EQ(Form().ChangedCaseNames(), QStringList{"PMSD001"});
+        EXPECT_EQ(QDir(Model().TempFolder).entryList(QDir::Files), folder);
+        open->cmdCancel_Click();
+    }
+}
+
 // Opening a file of the format this program writes makes that file, byte for byte, the working
 // file and the tab's case file, without formatting it again; a file of an earlier version is
 // written in the current format.
@@ -703,7 +810,9 @@ TEST_F(CasesTest, OpenCopiesAFileOfTheCurrentFormatAsTheWorkingFile)
             EXPECT_EQ(after.Writes, before.Writes);
         } else {
             EXPECT_TRUE(working.startsWith("610\r\n"));
-            EXPECT_EQ(after.Writes - before.Writes, 1);
+            // Formatted once, into the working file and the tab's case file, neither copied.
+            EXPECT_EQ(after.Writes - before.Writes, 2);
+            EXPECT_EQ(after.Copies, before.Copies);
         }
     }
 }
@@ -746,9 +855,9 @@ TEST_F(CasesTest, OpenMakesTheWorkingFilesFromTheBytesItRead)
     for (const Row& r : rows) {
         SCOPED_TRACE(r.change);
         ASSERT_TRUE(write(path, read));
-        Hooks().ShowOpenedCase = [&](const QString& opened, ::FileBytes bytes, QString& message) {
+        Hooks().ShowOpenedCase = [&](const QString& opened, ModelState& read, ::FileBytes bytes, QString& message) {
             EXPECT_TRUE(r.make());
-            return show(opened, std::move(bytes), message);
+            return show(opened, read, std::move(bytes), message);
         };
         Model().OpenDialogPurpose = 0;
         frmFOPEN* open = FileOpenForm();
@@ -775,6 +884,7 @@ TEST_F(CasesTest, HooksOfAClosedMainWindowFailWithAMessage)
     EXPECT_FALSE(hooks.SaveCurrentCase(saved));
     EXPECT_EQ(saved, "The main window has been closed.");
     QString shown;
-    EXPECT_FALSE(hooks.ShowOpenedCase(QStringLiteral("/data/trial.pmsd"), ::FileBytes(), shown));
+    ModelState read;
+    EXPECT_FALSE(hooks.ShowOpenedCase(QStringLiteral("/data/trial.pmsd"), read, ::FileBytes(), shown));
     EXPECT_EQ(shown, "\"trial.pmsd\" was read, but the main window that would show it has been closed.");
 }

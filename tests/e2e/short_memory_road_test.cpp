@@ -4,17 +4,26 @@
 #include "DuringRun.h"
 #include "RoadFixture.h"
 
+#include "ControlUtils.h"
 #include "GraphButtons.h"
 #include "allocationcount.h"
 #include "frmGRAPH.h"
+#include "modFILE.h"
 
 #include "casememo.h"
+#include "defaults.h"
+#include "graphvalues.h"
 #include "modelfile.h"
 #include "paths.h"
 
+#include <QScopeGuard>
+#include <QSignalBlocker>
+
 #include <functional>
+#include <iostream>
 #include <map>
 #include <optional>
+#include <string>
 
 namespace {
 
@@ -176,5 +185,416 @@ TEST_F(ShortMemoryRoadTest, EveryReadOfALongCaseRefusesAndLeavesTheCasesAsTheyWe
         open = nullptr;
     }
 }
+
+}  // namespace
+
+namespace {
+
+// The commands that read or write a case, each run once for every allocation of kSweptBytes or
+// more that it makes, with that one allocation refused.
+enum class Command { Open, SwitchToLongCase, SwitchFromLongCase, Add, Save, SaveAs, GraphButton, Exit, Import, Run };
+
+// Allocations of this size or more are counted and refused one at a time: each time course of
+// the long case below, its depth profiles and file, and the buffers they are read and written
+// through.
+constexpr std::size_t kSweptBytes = 16 * 1024;
+// Output times of the long case: one time course of doubles is just over kSweptBytes. The
+// run makes as many at one a minute.
+constexpr int kSweptLastTime = 2100;
+constexpr int kSweptRunHours = kSweptLastTime / 60;
+// More refusals than any command here meets: a sweep that does not end fails.
+constexpr std::size_t kMostRefusals = 1000;
+
+// What the window shows of its cases and what their files hold.
+struct CasesSnapshot {
+    ModelState model;
+    int tab = -1;
+    QStringList captions;
+    QString title;
+    std::map<QString, QByteArray> files;
+    QStringList changed;
+    bool operator==(const CasesSnapshot&) const = default;
+};
+
+// The parts in which two snapshots differ, for a failure message.
+QString Differences(const CasesSnapshot& a, const CasesSnapshot& b)
+{
+    QStringList parts;
+    if (!(a.model == b.model))
+        parts << "model state";
+    if (a.tab != b.tab || a.captions != b.captions)
+        parts << "tabs";
+    if (a.title != b.title)
+        parts << "caption";
+    for (const auto& [path, bytes] : a.files)
+        if (b.files.count(path) == 0 || b.files.at(path) != bytes)
+            parts << QFileInfo(path).fileName();
+    if (a.changed != b.changed)
+        parts << "changed cases " + a.changed.join(',') + " / " + b.changed.join(',');
+    return parts.join(", ");
+}
+
+// A share of a command's sweep: the refused allocations part, part + parts, part + 2 parts ...
+// (from 1), so that a command of many allocations is swept by several tests side by side.
+struct SweepShare {
+    Command command;
+    std::size_t part;
+    std::size_t parts;
+};
+
+class AllocationSweepTest : public ShortMemoryRoadTest, public ::testing::WithParamInterface<SweepShare> {
+protected:
+    // The long case, with results of kSweptLastTime output intervals, written to "long.pmsd".
+    void WriteSweptCase()
+    {
+        ModelState s = Model();
+        s.LastTimeIndex = kSweptLastTime;
+        s.CaseComment = QStringLiteral("long case");
+        NormaliseCaseForFile(s, true);
+        for (std::vector<double>* course : TimeCourses(s))
+            for (std::size_t j = 0; j < course->size(); ++j)
+                (*course)[j] = double(j);
+        for (Array2D<double>* profile : {&s.FormulationProfileA, &s.SkinProfileA, &s.ViableProfileA})
+            for (std::size_t k = 0; k < profile->Extent0(); ++k)
+                for (std::size_t j = 0; j < profile->Extent1(); ++j)
+                    (*profile)(k, j) = double(k + j);
+        WorkOutGraphValues(s);
+        ASSERT_TRUE(WriteModelFile(s, FilePath(QStringLiteral("long.pmsd")), true).ok);
+        // A blood-concentration data case whose fitted compartment parameters the pharmacokinetic
+        // page imports.
+        ModelState pk;
+        SetModelDefaults(pk, PrinterPage{});
+        pk.DataType = 3;
+        pk.CaseMode = 1;
+        pk.DataCategory = 2;
+        pk.PkModelParam = {1000, 0, 0, 1e-4, 0, 0, 0, 0, 0};
+        ASSERT_TRUE(WriteModelFile(pk, FilePath(QStringLiteral("pk.pmdt")), true).ok);
+    }
+
+    // Opens "long.pmsd" into the case shown and takes it to its result step.
+    void OpenSweptCase(bool toResults)
+    {
+        Click(QStringLiteral("cmdOpen(0)"));
+        OpenInDialog(QStringLiteral("long.pmsd"));
+        ASSERT_EQ(Model().LastTimeIndex, kSweptLastTime);
+        if (toResults) {
+            Click(QStringLiteral("cmdNext"));
+            Click(QStringLiteral("cmdNext"));
+            ASSERT_EQ(Step(), 2);
+        }
+    }
+
+    // Selects tab `index` as clicking it does; the handler is called here, so that an exception
+    // it lets out reaches the test.
+    void SelectTab(int index)
+    {
+        {
+            const QSignalBlocker blocker(Tabs());
+            Tabs()->setCurrentIndex(index);
+        }
+        m_form->tbsD_Click();
+    }
+
+    void CloseDialogs()
+    {
+        // Looked for, not asked for: asking would make a dialog of the purpose last set.
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (auto* open = qobject_cast<frmFOPEN*>(top); open != nullptr && open->isVisible())
+                open->cmdCancel_Click();
+            if (auto* save = qobject_cast<frmFSAVE*>(top); save != nullptr && save->isVisible())
+                save->cmdCancel_Click();
+        }
+        for (int kind = 0; kind < kGraphKindCount; ++kind)
+            if (frmGRAPH* graph = GraphWindowOf(kind))
+                graph->close();
+        QApplication::processEvents();
+    }
+
+    // The window from its first case, brought to where `command` starts.
+    void Prepare(Command command)
+    {
+        CloseDialogs();
+        {
+            MessageAnswerer yes(QMessageBox::Yes);
+            m_form->ResetCommand();
+            QApplication::processEvents();
+        }
+        MessageAnswerer unexpected(QMessageBox::Ok);
+        const auto noMessage = qScopeGuard([&] { EXPECT_EQ(Said(unexpected), QStringList()); });
+        QFile::remove(FilePath(QStringLiteral("saved.pmsd")));
+        switch (command) {
+        case Command::Open:
+            Click(QStringLiteral("cmdOpen(0)"));
+            ASSERT_TRUE(FileOpenForm()->findChild<FolderList*>(QStringLiteral("dirF"))->SetPath(m_files.path()));
+            ASSERT_TRUE(
+                FileOpenForm()->findChild<FileList*>(QStringLiteral("filF"))->ClickFile(QStringLiteral("long.pmsd")));
+            break;
+        case Command::SwitchToLongCase:
+        case Command::Add:
+            // The long case on its result step; for the switch, a new case shown beside it.
+            ASSERT_NO_FATAL_FAILURE(OpenSweptCase(true));
+            if (command == Command::SwitchToLongCase)
+                Click(QStringLiteral("cmdAdd"));
+            break;
+        case Command::SwitchFromLongCase:
+            // A case is added on the result step.
+            Click(QStringLiteral("cmdNext"));
+            Click(QStringLiteral("cmdNext"));
+            Click(QStringLiteral("cmdAdd"));
+            ASSERT_NO_FATAL_FAILURE(OpenSweptCase(true));
+            break;
+        case Command::GraphButton:
+        case Command::Exit:
+            // The long case, and a new case shown beside it.
+            ASSERT_NO_FATAL_FAILURE(OpenSweptCase(true));
+            Click(QStringLiteral("cmdAdd"));
+            // Exit then asks, and stays on Cancel.
+            if (command == Command::Exit)
+                Type(QStringLiteral("txtM"), QStringLiteral("changed"));
+            break;
+        case Command::Import:
+            // The long case on its parameter step, the pharmacokinetic page's Import open.
+            ASSERT_NO_FATAL_FAILURE(OpenSweptCase(false));
+            Click(QStringLiteral("cmdNext"));
+            Model().OpenDialogPurpose = kImportPkParameters;
+            ShowForm(m_form.get(), FileOpenForm());
+            ASSERT_TRUE(FileOpenForm()->findChild<FolderList*>(QStringLiteral("dirF"))->SetPath(m_files.path()));
+            ASSERT_TRUE(
+                FileOpenForm()->findChild<FileList*>(QStringLiteral("filF"))->ClickFile(QStringLiteral("pk.pmdt")));
+            break;
+        case Command::Run:
+            // A case of kSweptLastTime output times on its result step, not yet run, beside the
+            // long case.
+            ASSERT_NO_FATAL_FAILURE(OpenSweptCase(true));
+            Click(QStringLiteral("cmdAdd"));
+            Model().CalcOptions.IntervalIndex = 5;
+            Click(QStringLiteral("cmdNext"));
+            Type(QStringLiteral("txt0P"), QString::number(kSweptRunHours));
+            Click(QStringLiteral("cmdNext"));
+            // The working graph settings file holds the case's own, as after a run that did not
+            // finish.
+            QFile::remove(Model().TempGraphFile);
+            ASSERT_TRUE(QFile::copy(Model().TabGraphFile, Model().TempGraphFile));
+            break;
+        case Command::Save:
+        case Command::SaveAs:
+            ASSERT_NO_FATAL_FAILURE(OpenSweptCase(false));
+            // A comment that its files do not hold yet, in the case as on its pane.
+            Type(QStringLiteral("txtM"), QStringLiteral("saved again"));
+            Model().CaseComment = QStringLiteral("saved again");
+            Model().CaseCommentBackup = QStringLiteral("saved again");
+            if (command == Command::SaveAs) {
+                m_form->SaveAsCommand();
+                ASSERT_TRUE(FileSaveForm()->isVisible());
+                ASSERT_TRUE(FileSaveForm()->findChild<FolderList*>(QStringLiteral("Dir1"))->SetPath(m_files.path()));
+                FileSaveForm()->findChild<QLineEdit*>(QStringLiteral("txtFile"))->setText(QStringLiteral("saved"));
+            }
+            break;
+        }
+        QApplication::processEvents();
+        // The case shown as its files hold it, as after any command that saved it: a tab switch,
+        // Add and the graph button save it first.
+        if (command != Command::Save && command != Command::SaveAs && command != Command::Import) {
+            QString unsaved;
+            ASSERT_TRUE(m_form->SaveCurrentCase(unsaved)) << unsaved.toStdString();
+        }
+        Settle(command);
+        // Without a changed case, Exit would end the program.
+        if (command == Command::Exit)
+            ASSERT_EQ(m_form->ChangedCaseNames(), QStringList{"PMSD002"});
+    }
+
+    // What this program knows of the case files when `command` starts: the graph button and Exit
+    // find the long case by reading its file.
+    void Settle(Command command)
+    {
+        if (command == Command::GraphButton || command == Command::Exit)
+            ForgetCaseFile(CaseFileOfTab(0));
+    }
+
+    // Runs `command`, calling `refuse` where memory starts to run short: at once, or for a run once
+    // the engine has computed the results (the engine's own allocations are not the program's).
+    void Act(Command command, const std::function<void()>& refuse)
+    {
+        if (command != Command::Run)
+            refuse();
+        switch (command) {
+        case Command::Open:
+            FileOpenForm()->cmdOpen_Click();
+            break;
+        case Command::SwitchToLongCase:
+        case Command::SwitchFromLongCase:
+            SelectTab(0);
+            break;
+        case Command::Add:
+            m_form->cmdAdd_Click();
+            break;
+        case Command::Save:
+            m_form->SaveAsCommand();
+            break;
+        case Command::SaveAs:
+            FileSaveForm()->cmdSave_Click();
+            break;
+        case Command::GraphButton:
+            cmdG_Click(0);
+            break;
+        case Command::Exit:
+            m_form->close();
+            break;
+        case Command::Import:
+            FileOpenForm()->cmdOpen_Click();
+            break;
+        case Command::Run: {
+            bool armed = false;
+            const DuringRun run([&](frmCPGRS&, int percent) {
+                if (percent == 100 && !armed) {
+                    armed = true;
+                    refuse();
+                }
+            });
+            m_form->Control<QPushButton>(QStringLiteral("cmdCalc"))->click();
+            break;
+        }
+        }
+    }
+
+    CasesSnapshot Snapshot()
+    {
+        CasesSnapshot s;
+        s.model = Model();
+        s.tab = Tabs()->currentIndex();
+        for (int i = 0; i < Tabs()->count(); ++i) {
+            s.captions.append(Tabs()->tabText(i));
+            for (const QString& path :
+                 {CaseFileOfTab(i), Model().TempFolder + '/' + Tabs()->tabText(i) + QStringLiteral("G.txt")})
+                s.files[path] = {};
+        }
+        s.files[Model().TempModelFile] = {};
+        s.files[Model().TempGraphFile] = {};
+        s.files[FilePath(QStringLiteral("saved.pmsd"))] = {};
+        for (auto& [path, bytes] : s.files) {
+            QFile file(path);
+            bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(none)");
+        }
+        s.title = m_form->windowTitle();
+        s.changed = m_form->ChangedCaseNames();
+        return s;
+    }
+
+    // The texts of the message boxes `answerer` answered, each with its informative text.
+    static QStringList Said(const MessageAnswerer& answerer)
+    {
+        QStringList said;
+        for (int i = 0; i < answerer.Texts().size(); ++i)
+            said.append((answerer.Texts()[i] + '\n' + answerer.InformativeTexts()[i]).trimmed());
+        return said;
+    }
+};
+
+TEST_P(AllocationSweepTest, EachRefusedAllocationFinishesTheCommandOrRefusesItLeavingTheCasesAsTheyWere)
+{
+    const Command command = GetParam().command;
+    ASSERT_NO_FATAL_FAILURE(WriteSweptCase());
+    // Once without a refusal, so that what the command settles for good (the folder last used)
+    // is settled, and once more to learn what it does.
+    CasesSnapshot before;
+    CasesSnapshot after;
+    QStringList finishedSaid;
+    for (int pass = 0; pass < 2; ++pass) {
+        ASSERT_NO_FATAL_FAILURE(Prepare(command));
+        before = Snapshot();
+        MessageAnswerer answer(QMessageBox::Cancel);
+        Act(command, [] {});
+        QApplication::processEvents();
+        finishedSaid = Said(answer);
+        after = Snapshot();
+    }
+    ASSERT_FALSE(HasFailure());
+
+    std::size_t finished = 0;
+    std::size_t refused = 0;
+    std::size_t namedChanged = 0;
+    std::size_t escaped = 0;
+    std::size_t n = GetParam().part;
+    // A command refused leaves the window where the command starts: the next one starts there.
+    bool prepared = false;
+    for (; n <= kMostRefusals; n += GetParam().parts) {
+        SCOPED_TRACE(testing::Message() << "refused allocation " << n);
+        if (!prepared)
+            ASSERT_NO_FATAL_FAILURE(Prepare(command));
+        Settle(command);
+        MessageAnswerer answer(QMessageBox::Cancel);
+        std::size_t refusals = 0;
+        {
+            std::optional<RefuseAllocations> noMemory;
+            try {
+                Act(command, [&] { noMemory.emplace(kSweptBytes, n); });
+                QApplication::processEvents();
+            } catch (const std::bad_alloc&) {
+                ++escaped;
+            }
+            refusals = noMemory ? noMemory->Refused() : 0;
+        }
+        if (refusals == 0)
+            break;
+        const QStringList said = Said(answer);
+        const CasesSnapshot now = Snapshot();
+        prepared = now == before;
+        if (now == after && said == finishedSaid) {
+            ++finished;
+        } else if (prepared && said.size() == 1 && said[0].contains("not enough memory")) {
+            ++refused;
+        } else if (command == Command::Run && prepared && said.size() == 1
+                   && said[0] == "Calculation Error!\nThe calculation gave no results.") {
+            // Memory ran short in the engine, which gives no reason.
+            ++refused;
+        } else if (command == Command::Exit && prepared && said.size() == 1
+                   && said[0].startsWith("These cases have changed since they were last saved: PMSD001, PMSD002")) {
+            // A case that cannot be compared for want of memory is named as changed.
+            ++namedChanged;
+        } else {
+            ADD_FAILURE() << "neither finished nor refused with the reason: " << said.join(" | ").toStdString()
+                          << "; differs from the start in " << Differences(now, before).toStdString()
+                          << " and from the end in " << Differences(now, after).toStdString();
+        }
+    }
+    EXPECT_LT(n, kMostRefusals);
+    EXPECT_EQ(escaped, 0u);
+    std::cout << "allocations of " << kSweptBytes << " bytes or more: fewer than " << n << "; finished " << finished
+              << ", refused " << refused << ", named changed " << namedChanged << ", escaped " << escaped << '\n';
+}
+
+std::string ShareName(const ::testing::TestParamInfo<SweepShare>& info)
+{
+    constexpr const char* kNames[] = {
+        "Open", "SwitchToLongCase", "SwitchFromLongCase", "Add", "Save", "SaveAs", "GraphButton", "Exit", "Import",
+        "Run"};
+    const SweepShare& share = info.param;
+    return std::string(kNames[int(share.command)]) + "_" + std::to_string(share.part) + "of"
+           + std::to_string(share.parts);
+}
+
+// Each share a few dozen commands at most, so that each test stays short on a busy machine.
+const SweepShare kShares[] = {
+    {Command::Open, 1, 1},
+    {Command::SwitchToLongCase, 1, 2},
+    {Command::SwitchToLongCase, 2, 2},
+    {Command::SwitchFromLongCase, 1, 1},
+    {Command::Add, 1, 1},
+    {Command::Save, 1, 2},
+    {Command::Save, 2, 2},
+    {Command::SaveAs, 1, 1},
+    {Command::GraphButton, 1, 4},
+    {Command::GraphButton, 2, 4},
+    {Command::GraphButton, 3, 4},
+    {Command::GraphButton, 4, 4},
+    {Command::Exit, 1, 2},
+    {Command::Exit, 2, 2},
+    {Command::Import, 1, 1},
+    {Command::Run, 1, 2},
+    {Command::Run, 2, 2},
+};
+
+INSTANTIATE_TEST_SUITE_P(Commands, AllocationSweepTest, ::testing::ValuesIn(kShares), ShareName);
 
 }  // namespace

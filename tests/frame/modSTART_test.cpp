@@ -353,12 +353,13 @@ TEST(CleanUpOnExit, NothingIsWrittenOrRemovedThroughWhatReplacedTheTemporaryFold
                  return CopyCaseFile(caseFile, root.filePath(QStringLiteral("copy.pmsd")), message)
                         || QFile::exists(root.filePath(QStringLiteral("copy.pmsd")));
              }},
-            {"WriteCaseFileCopy",
+            {"WorkingFiles::Write",
              [&] {
                  FileBytes bytes;
                  QString message;
+                 WorkingFiles files;
                  return ReadWholeFile(outside, 1 << 20, bytes).ok
-                        && WriteCaseFileCopy(std::move(bytes), outside, caseFile, message);
+                        && files.Write(bytes.View(), outside, caseFile, message) && files.PutInPlace(message);
              }},
         };
         for (const auto& [writerName, write] : writers) {

@@ -1,46 +1,12 @@
 #include "textfile.h"
 
+#include "fillingdisk.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-
-#include <algorithm>
-#include <cerrno>
-
-#include <unistd.h>
-
-namespace {
-
-// Room left on a disk that fills up: a write past it takes what fits, and one with no room left
-// fails with ENOSPC, as write(2) does on a full disk.
-std::size_t g_room = 0;
-
-ssize_t WriteOntoFillingDisk(int fd, const void* data, std::size_t bytes)
-{
-    if (g_room == 0) {
-        errno = ENOSPC;
-        return -1;
-    }
-    const std::size_t taken = std::min(bytes, g_room);
-    g_room -= taken;
-    return ::write(fd, data, taken);
-}
-
-// @brief Saves write onto a disk with `room` bytes left while it lives.
-class FillingDisk {
-public:
-    explicit FillingDisk(std::size_t room) : m_system(ReplaceWriteCall(&WriteOntoFillingDisk)) { g_room = room; }
-    ~FillingDisk() { ReplaceWriteCall(m_system); }
-    FillingDisk(const FillingDisk&) = delete;
-    FillingDisk& operator=(const FillingDisk&) = delete;
-
-private:
-    WriteCall m_system;
-};
-
-}  // namespace
 
 TEST(ReadTextFileLines, AcceptsCrLfAndLfAndALastLineWithoutEnd)
 {
@@ -113,7 +79,7 @@ TEST(SaveFileBytesAtomic, AFullDiskIsNamedAndTheEarlierFileStays)
         QString why;
         bool saved = true;
         {
-            const FillingDisk disk(r.room);
+            const FillingDisk disk(dir.path(), r.room);
             saved = SaveFileBytesAtomic(path, bytes, &why);
         }
         EXPECT_FALSE(saved);

@@ -1,6 +1,7 @@
 // Bytes this test program has asked of the global operator new, counted by a replacement of it:
 // a test reads the count before and after a call to see what the call allocated. The same
-// replacement can refuse large allocations, as when memory has run out.
+// replacement can refuse large allocations, as when memory has run out: all of them, or only
+// the n-th, so that a test can fail each allocation of a command in turn.
 #pragma once
 
 #include <cstddef>
@@ -8,14 +9,17 @@
 /// Bytes allocated through operator new since the program started (never decreases).
 std::size_t AllocatedBytes();
 
-/// @brief While it lives, every allocation of `bytes` or more through operator new, on any
-/// thread, throws std::bad_alloc instead.
+/// @brief While it lives, allocations of `bytes` or more through operator new, on any thread,
+/// throw std::bad_alloc instead: every one, or with `nth` only the nth of them (from 1) counted
+/// from its construction.
 class RefuseAllocations {
 public:
-    explicit RefuseAllocations(std::size_t bytes);
+    explicit RefuseAllocations(std::size_t bytes, std::size_t nth = 0);
     ~RefuseAllocations();
     RefuseAllocations(const RefuseAllocations&) = delete;
     RefuseAllocations& operator=(const RefuseAllocations&) = delete;
     /// Allocations refused so far.
     std::size_t Refused() const;
+    /// Allocations of `bytes` or more asked for so far, the refused ones included.
+    std::size_t Asked() const;
 };
