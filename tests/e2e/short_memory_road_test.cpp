@@ -494,6 +494,7 @@ protected:
 TEST_P(AllocationSweepTest, EachRefusedAllocationFinishesTheCommandOrRefusesItLeavingTheCasesAsTheyWere)
 {
     const Command command = GetParam().command;
+    const std::size_t sweptBytes = kSweptBytes;
     ASSERT_NO_FATAL_FAILURE(WriteSweptCase());
     // Once without a refusal, so that what the command settles for good (the folder last used)
     // is settled, and once more to learn what it does.
@@ -528,7 +529,7 @@ TEST_P(AllocationSweepTest, EachRefusedAllocationFinishesTheCommandOrRefusesItLe
         {
             std::optional<RefuseAllocations> noMemory;
             try {
-                Act(command, [&] { noMemory.emplace(kSweptBytes, n); });
+                Act(command, [&] { noMemory.emplace(sweptBytes, n); });
                 QApplication::processEvents();
             } catch (const std::bad_alloc&) {
                 ++escaped;
@@ -559,8 +560,14 @@ TEST_P(AllocationSweepTest, EachRefusedAllocationFinishesTheCommandOrRefusesItLe
         }
     }
     EXPECT_LT(n, kMostRefusals);
+    // A new case takes nothing of the long case shown, so Add makes no large allocation; every
+    // other command meets at least one, or its sweep would try nothing.
+    if (command == Command::Add)
+        EXPECT_EQ(n, GetParam().part);
+    else
+        EXPECT_GT(n, GetParam().part);
     EXPECT_EQ(escaped, 0u);
-    std::cout << "allocations of " << kSweptBytes << " bytes or more: fewer than " << n << "; finished " << finished
+    std::cout << "allocations of " << sweptBytes << " bytes or more: fewer than " << n << "; finished " << finished
               << ", refused " << refused << ", named changed " << namedChanged << ", escaped " << escaped << '\n';
 }
 
