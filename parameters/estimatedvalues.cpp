@@ -12,7 +12,10 @@ namespace {
 
 // Page 3 holds `page` as the estimate `kept`: a value above 0, the same but for the rounding
 // of a unit conversion.
-bool Kept(double page, double kept) { return kept > 0 && std::isfinite(page) && SameQuantity(page, kept, kConversionTolerance); }
+bool Kept(double page, double kept)
+{
+    return kept > 0 && std::isfinite(page) && SameQuantity(page, kept, kConversionTolerance);
+}
 
 // The predictive dialog shows its values with six significant digits and reads what it shows,
 // so two values are one there when they read alike in "0.00000E+00".
