@@ -39,6 +39,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTabBar>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
@@ -391,8 +392,9 @@ void BM_SaveAsLongCase(benchmark::State& state)
     if (!Ready(state))
         return;
     CloseGraphWindows();
-    const QString folder = QDir(Model().TempFolder).filePath(QStringLiteral("saved"));
-    QDir().mkpath(folder);
+    // A folder of its own: Save refuses a folder inside the working folder.
+    static QTemporaryDir saved;
+    const QString folder = saved.path();
     double rssBefore = 0;
     for (auto _ : state) {
         state.PauseTiming();
