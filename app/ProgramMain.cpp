@@ -2,10 +2,12 @@
 
 #include "InstanceLock.h"
 #include "frmSPACE.h"
+#include "memoryreserve.h"
 #include "modSTART.h"
 #include "modelstate.h"
 #include "paths.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QDir>
 #include <QMessageBox>
@@ -35,6 +37,33 @@ void KeepLargeBuffersApart()
     mallopt(M_MMAP_THRESHOLD, 256 * 1024);
 }
 
+void KeepMemoryReserve()
+{
+    InstallMemoryReserve();
+    static QMetaObject::Connection watch;
+    QObject::disconnect(watch);
+    watch = QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, [] {
+        static bool told = false;
+        if (RenewMemoryReserve()) {
+            told = false;
+            return;
+        }
+        if (told)
+            return;
+        told = true;
+        // Told once the event loop runs again, not from inside its wait.
+        QTimer::singleShot(0, [] {
+            QMessageBox shortOfMemory(QMessageBox::Warning, QStringLiteral("PERM-SIM"),
+                                      QStringLiteral("PERM-SIM is short of memory. Save your cases, then close the "
+                                                     "cases you do not need or other programs: a command that "
+                                                     "runs out of memory now may end PERM-SIM."),
+                                      QMessageBox::Ok, MainWindow());
+            shortOfMemory.setObjectName(QStringLiteral("msgShortOfMemory"));
+            shortOfMemory.exec();
+        });
+    });
+}
+
 StartResult Main(const StartOptions& options)
 {
     g_programEnded = false;
@@ -54,6 +83,7 @@ StartResult Main(const StartOptions& options)
         break;
     }
 
+    KeepMemoryReserve();
     ModelState& state = Model();
     state.UiCountry = GetSystemCountryName();
     state.DecimalComma = DecimalCommaFor(GetDecimalSeparator(), state.DecimalComma);

@@ -22,6 +22,10 @@ enum class StartResult {
 // as they are freed, whatever was freed before. Called first thing, before any window exists.
 void KeepLargeBuffersApart();
 
+// Takes the memory reserve and, each time the event loop waits, takes it again once an
+// allocation let it go; while it cannot, the user is told once that memory is short.
+void KeepMemoryReserve();
+
 // The start procedure: ends at once when another instance runs from the program folder on this
 // machine, notes the country, the decimal separator and the program folder, then loads and
 // shows the title window (which initialises the program and later opens the main window).

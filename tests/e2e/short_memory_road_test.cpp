@@ -6,6 +6,7 @@
 
 #include "ControlUtils.h"
 #include "GraphButtons.h"
+#include "ProgramMain.h"
 #include "allocationcount.h"
 #include "frmGRAPH.h"
 #include "modFILE.h"
@@ -13,17 +14,22 @@
 #include "casememo.h"
 #include "defaults.h"
 #include "graphvalues.h"
+#include "memoryreserve.h"
 #include "modelfile.h"
 #include "paths.h"
 
+#include <QEventLoop>
 #include <QScopeGuard>
 #include <QSignalBlocker>
+#include <QTimer>
 
 #include <functional>
 #include <iostream>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -186,24 +192,64 @@ TEST_F(ShortMemoryRoadTest, EveryReadOfALongCaseRefusesAndLeavesTheCasesAsTheyWe
     }
 }
 
+// Lets the event loop wait, and so take the memory reserve again, until `done` holds, `most`
+// times at most (each a fiftieth of a second).
+void WaitIdleUntil(const std::function<bool()>& done, int most = 500)
+{
+    for (int i = 0; i < most && !done(); ++i) {
+        QEventLoop loop;
+        QTimer::singleShot(20, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+}
+
+TEST_F(ShortMemoryRoadTest, AReserveThatCannotBeTakenAgainIsToldOnceAndTakenWhenMemoryAllows)
+{
+    KeepMemoryReserve();
+    const auto noHandler = qScopeGuard([] { std::set_new_handler(nullptr); });
+    ASSERT_TRUE(MemoryReserveHeld());
+    MessageAnswerer ok(QMessageBox::Ok);
+    {
+        // Memory short for the reserve and for what lets it go.
+        const RefuseAllocations noMemory(kMemoryReserveBytes);
+        EXPECT_THROW(std::make_unique<char[]>(kMemoryReserveBytes), std::bad_alloc);
+        EXPECT_FALSE(MemoryReserveHeld());
+        WaitIdleUntil([&] { return !ok.Texts().isEmpty(); });
+        // Told once, however often the event loop waits.
+        WaitIdleUntil([] { return false; }, 10);
+        EXPECT_FALSE(MemoryReserveHeld());
+    }
+    EXPECT_EQ(ok.Texts(), QStringList{"PERM-SIM is short of memory. Save your cases, then close the cases you do not "
+                                      "need or other programs: a command that runs out of memory now may end "
+                                      "PERM-SIM."});
+    WaitIdleUntil([] { return MemoryReserveHeld(); });
+    EXPECT_TRUE(MemoryReserveHeld());
+    EXPECT_EQ(ok.Texts().size(), 1);
+}
+
 }  // namespace
 
 namespace {
 
-// The commands that read or write a case, each run once for every allocation of kSweptBytes or
-// more that it makes, with that one allocation refused.
+// The commands that read or write a case, each run once for every allocation it makes, with that
+// one allocation failing.
 enum class Command { Open, SwitchToLongCase, SwitchFromLongCase, Add, Save, SaveAs, GraphButton, Exit, Import, Run };
 
-// Allocations of this size or more are counted and refused one at a time: each time course of
-// the long case below, its depth profiles and file, and the buffers they are read and written
-// through.
-constexpr std::size_t kSweptBytes = 16 * 1024;
-// Output times of the long case: one time course of doubles is just over kSweptBytes. The
+// How the allocation fails. Any allocation, once: the memory reserve is let go and the
+// allocation is tried again, so the command must finish as it does with memory to spare. An
+// allocation of kLargeBytes or more (each time course of the long case below, its depth
+// profiles and file, and the buffers they are read and written through) that the reserve is too
+// small for: the command must finish, or refuse with the reason and leave the cases as they
+// were.
+enum class Shortage { Any, Large };
+constexpr std::size_t kLargeBytes = 16 * 1024;
+// Output times of the long case: one time course of doubles is just over kLargeBytes. The
 // run makes as many at one a minute.
 constexpr int kSweptLastTime = 2100;
-constexpr int kSweptRunHours = kSweptLastTime / 60;
-// More refusals than any command here meets: a sweep that does not end fails.
-constexpr std::size_t kMostRefusals = 1000;
+// Any allocation fails alike whatever the case's length: a short case keeps that sweep quick.
+constexpr int kShortLastTime = 60;
+// More allocations than any command here makes: a sweep that does not end fails.
+constexpr std::size_t kMostAllocations = 20000;
 
 // What the window shows of its cases and what their files hold.
 struct CasesSnapshot {
@@ -238,17 +284,32 @@ QString Differences(const CasesSnapshot& a, const CasesSnapshot& b)
 // (from 1), so that a command of many allocations is swept by several tests side by side.
 struct SweepShare {
     Command command;
+    Shortage shortage;
     std::size_t part;
     std::size_t parts;
 };
 
 class AllocationSweepTest : public ShortMemoryRoadTest, public ::testing::WithParamInterface<SweepShare> {
 protected:
-    // The long case, with results of kSweptLastTime output intervals, written to "long.pmsd".
+    void SetUp() override
+    {
+        ShortMemoryRoadTest::SetUp();
+        InstallMemoryReserve();
+    }
+    void TearDown() override
+    {
+        std::set_new_handler(nullptr);
+        ShortMemoryRoadTest::TearDown();
+    }
+
+    // Output times of the case swept and of its run (at one a minute).
+    int SweptLastTime() const { return GetParam().shortage == Shortage::Large ? kSweptLastTime : kShortLastTime; }
+
+    // The long case, with results of SweptLastTime() output intervals, written to "long.pmsd".
     void WriteSweptCase()
     {
         ModelState s = Model();
-        s.LastTimeIndex = kSweptLastTime;
+        s.LastTimeIndex = SweptLastTime();
         s.CaseComment = QStringLiteral("long case");
         NormaliseCaseForFile(s, true);
         for (std::vector<double>* course : TimeCourses(s))
@@ -276,7 +337,7 @@ protected:
     {
         Click(QStringLiteral("cmdOpen(0)"));
         OpenInDialog(QStringLiteral("long.pmsd"));
-        ASSERT_EQ(Model().LastTimeIndex, kSweptLastTime);
+        ASSERT_EQ(Model().LastTimeIndex, SweptLastTime());
         if (toResults) {
             Click(QStringLiteral("cmdNext"));
             Click(QStringLiteral("cmdNext"));
@@ -363,13 +424,13 @@ protected:
                 FileOpenForm()->findChild<FileList*>(QStringLiteral("filF"))->ClickFile(QStringLiteral("pk.pmdt")));
             break;
         case Command::Run:
-            // A case of kSweptLastTime output times on its result step, not yet run, beside the
+            // A case of SweptLastTime() output times on its result step, not yet run, beside the
             // long case.
             ASSERT_NO_FATAL_FAILURE(OpenSweptCase(true));
             Click(QStringLiteral("cmdAdd"));
             Model().CalcOptions.IntervalIndex = 5;
             Click(QStringLiteral("cmdNext"));
-            Type(QStringLiteral("txt0P"), QString::number(kSweptRunHours));
+            Type(QStringLiteral("txt0P"), QString::number(SweptLastTime() / 60));
             Click(QStringLiteral("cmdNext"));
             // The working graph settings file holds the case's own, as after a run that did not
             // finish.
@@ -400,8 +461,9 @@ protected:
         }
         Settle(command);
         // Without a changed case, Exit would end the program.
-        if (command == Command::Exit)
+        if (command == Command::Exit) {
             ASSERT_EQ(m_form->ChangedCaseNames(), QStringList{"PMSD002"});
+        }
     }
 
     // What this program knows of the case files when `command` starts: the graph button and Exit
@@ -494,7 +556,7 @@ protected:
 TEST_P(AllocationSweepTest, EachRefusedAllocationFinishesTheCommandOrRefusesItLeavingTheCasesAsTheyWere)
 {
     const Command command = GetParam().command;
-    const std::size_t sweptBytes = kSweptBytes;
+    const bool large = GetParam().shortage == Shortage::Large;
     ASSERT_NO_FATAL_FAILURE(WriteSweptCase());
     // Once without a refusal, so that what the command settles for good (the folder last used)
     // is settled, and once more to learn what it does.
@@ -519,17 +581,23 @@ TEST_P(AllocationSweepTest, EachRefusedAllocationFinishesTheCommandOrRefusesItLe
     std::size_t n = GetParam().part;
     // A command refused leaves the window where the command starts: the next one starts there.
     bool prepared = false;
-    for (; n <= kMostRefusals; n += GetParam().parts) {
+    for (; n <= kMostAllocations; n += GetParam().parts) {
         SCOPED_TRACE(testing::Message() << "refused allocation " << n);
-        if (!prepared)
+        if (!prepared) {
             ASSERT_NO_FATAL_FAILURE(Prepare(command));
+        }
         Settle(command);
         MessageAnswerer answer(QMessageBox::Cancel);
         std::size_t refusals = 0;
         {
             std::optional<RefuseAllocations> noMemory;
             try {
-                Act(command, [&] { noMemory.emplace(sweptBytes, n); });
+                Act(command, [&] {
+                    if (large)
+                        noMemory.emplace(kLargeBytes, n);
+                    else
+                        noMemory.emplace(1, n, RefuseAllocations::Retries::Granted);
+                });
                 QApplication::processEvents();
             } catch (const std::bad_alloc&) {
                 ++escaped;
@@ -538,6 +606,9 @@ TEST_P(AllocationSweepTest, EachRefusedAllocationFinishesTheCommandOrRefusesItLe
         }
         if (refusals == 0)
             break;
+        // The failure let the reserve go; it is taken again for the next command.
+        EXPECT_FALSE(MemoryReserveHeld());
+        EXPECT_TRUE(RenewMemoryReserve());
         const QStringList said = Said(answer);
         const CasesSnapshot now = Snapshot();
         prepared = now == before;
@@ -559,15 +630,19 @@ TEST_P(AllocationSweepTest, EachRefusedAllocationFinishesTheCommandOrRefusesItLe
                           << " and from the end in " << Differences(now, after).toStdString();
         }
     }
-    EXPECT_LT(n, kMostRefusals);
+    EXPECT_LT(n, kMostAllocations);
     // A new case takes nothing of the long case shown, so Add makes no large allocation; every
     // other command meets at least one, or its sweep would try nothing.
-    if (command == Command::Add)
+    if (large && command == Command::Add)
         EXPECT_EQ(n, GetParam().part);
     else
         EXPECT_GT(n, GetParam().part);
+    // With the reserve to let go, nothing is refused.
+    if (!large) {
+        EXPECT_EQ(refused + namedChanged, 0u);
+    }
     EXPECT_EQ(escaped, 0u);
-    std::cout << "allocations of " << sweptBytes << " bytes or more: fewer than " << n << "; finished " << finished
+    std::cout << (large ? "large allocations" : "allocations") << ": fewer than " << n << "; finished " << finished
               << ", refused " << refused << ", named changed " << namedChanged << ", escaped " << escaped << '\n';
 }
 
@@ -577,31 +652,51 @@ std::string ShareName(const ::testing::TestParamInfo<SweepShare>& info)
         "Open", "SwitchToLongCase", "SwitchFromLongCase", "Add", "Save", "SaveAs", "GraphButton", "Exit", "Import",
         "Run"};
     const SweepShare& share = info.param;
-    return std::string(kNames[int(share.command)]) + "_" + std::to_string(share.part) + "of"
-           + std::to_string(share.parts);
+    return std::string(kNames[int(share.command)]) + (share.shortage == Shortage::Large ? "_Large_" : "_Any_")
+           + std::to_string(share.part) + "of" + std::to_string(share.parts);
 }
 
-// Each share a few dozen commands at most, so that each test stays short on a busy machine.
-const SweepShare kShares[] = {
-    {Command::Open, 1, 1},
-    {Command::SwitchToLongCase, 1, 2},
-    {Command::SwitchToLongCase, 2, 2},
-    {Command::SwitchFromLongCase, 1, 1},
-    {Command::Add, 1, 1},
-    {Command::Save, 1, 2},
-    {Command::Save, 2, 2},
-    {Command::SaveAs, 1, 1},
-    {Command::GraphButton, 1, 4},
-    {Command::GraphButton, 2, 4},
-    {Command::GraphButton, 3, 4},
-    {Command::GraphButton, 4, 4},
-    {Command::Exit, 1, 2},
-    {Command::Exit, 2, 2},
-    {Command::Import, 1, 1},
-    {Command::Run, 1, 2},
-    {Command::Run, 2, 2},
-};
+// Each share at most a few hundred commands, so that each test stays short on a busy machine.
+std::vector<SweepShare> Shares()
+{
+    std::vector<SweepShare> shares = {
+        {Command::Open, Shortage::Large, 1, 1},
+        {Command::SwitchToLongCase, Shortage::Large, 1, 2},
+        {Command::SwitchToLongCase, Shortage::Large, 2, 2},
+        {Command::SwitchFromLongCase, Shortage::Large, 1, 1},
+        {Command::Add, Shortage::Large, 1, 1},
+        {Command::Save, Shortage::Large, 1, 2},
+        {Command::Save, Shortage::Large, 2, 2},
+        {Command::SaveAs, Shortage::Large, 1, 1},
+        {Command::GraphButton, Shortage::Large, 1, 4},
+        {Command::GraphButton, Shortage::Large, 2, 4},
+        {Command::GraphButton, Shortage::Large, 3, 4},
+        {Command::GraphButton, Shortage::Large, 4, 4},
+        {Command::Exit, Shortage::Large, 1, 2},
+        {Command::Exit, Shortage::Large, 2, 2},
+        {Command::Import, Shortage::Large, 1, 1},
+        {Command::Run, Shortage::Large, 1, 2},
+        {Command::Run, Shortage::Large, 2, 2},
+    };
+    // Any allocation: every one of the commands that read, add or show a long case, save it or
+    // end the program; one in seven of the others, which take the same roads further.
+    const struct {
+        Command command;
+        std::size_t parts;
+        std::size_t sampled;  // the shares run, of `parts`
+    } anyAllocation[] = {
+        {Command::Open, 1, 1},         {Command::SwitchToLongCase, 18, 18},
+        {Command::Add, 9, 9},          {Command::Save, 3, 3},
+        {Command::SaveAs, 1, 1},       {Command::Exit, 2, 2},
+        {Command::Import, 3, 3},       {Command::SwitchFromLongCase, 21, 3},
+        {Command::GraphButton, 14, 2}, {Command::Run, 28, 4},
+    };
+    for (const auto& c : anyAllocation)
+        for (std::size_t part = 1; part <= c.sampled; ++part)
+            shares.push_back({c.command, Shortage::Any, part, c.parts});
+    return shares;
+}
 
-INSTANTIATE_TEST_SUITE_P(Commands, AllocationSweepTest, ::testing::ValuesIn(kShares), ShareName);
+INSTANTIATE_TEST_SUITE_P(Commands, AllocationSweepTest, ::testing::ValuesIn(Shares()), ShareName);
 
 }  // namespace

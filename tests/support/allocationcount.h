@@ -1,7 +1,9 @@
 // Bytes this test program has asked of the global operator new, counted by a replacement of it:
 // a test reads the count before and after a call to see what the call allocated. The same
 // replacement can refuse large allocations, as when memory has run out: all of them, or only
-// the n-th, so that a test can fail each allocation of a command in turn.
+// the n-th, so that a test can fail each allocation of a command in turn. As the standard
+// operator new does, a refused allocation calls the new-handler, if one is installed, and is
+// tried again.
 #pragma once
 
 #include <cstddef>
@@ -10,15 +12,18 @@
 std::size_t AllocatedBytes();
 
 /// @brief While it lives, allocations of `bytes` or more through operator new, on any thread,
-/// throw std::bad_alloc instead: every one, or with `nth` only the nth of them (from 1) counted
-/// from its construction.
+/// fail: every one, or with `nth` only the nth of them (from 1) counted from its construction.
+/// A failed allocation calls the new-handler and is tried again; without a handler it throws
+/// std::bad_alloc. The tries again fail too, unless `retries` grants them: the handler then
+/// freed what the allocation needs.
 class RefuseAllocations {
 public:
-    explicit RefuseAllocations(std::size_t bytes, std::size_t nth = 0);
+    enum class Retries { Refused, Granted };
+    explicit RefuseAllocations(std::size_t bytes, std::size_t nth = 0, Retries retries = Retries::Refused);
     ~RefuseAllocations();
     RefuseAllocations(const RefuseAllocations&) = delete;
     RefuseAllocations& operator=(const RefuseAllocations&) = delete;
-    /// Allocations refused so far.
+    /// Allocations refused so far, each try counted.
     std::size_t Refused() const;
     /// Allocations of `bytes` or more asked for so far, the refused ones included.
     std::size_t Asked() const;

@@ -1,0 +1,73 @@
+// The memory reserve: an allocation that fails lets it go and is tried again; once it is gone,
+// a failure throws; it is taken again once memory allows.
+#include "allocationcount.h"
+#include "memoryreserve.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <new>
+#include <thread>
+
+namespace {
+
+constexpr std::size_t kReserve = 1024 * 1024;
+// Allocations of this size or more are refused: more than the test framework's own.
+constexpr std::size_t kRefused = 64 * 1024;
+
+// Allocates a block of kRefused bytes and writes to it, so that the allocation is made.
+std::unique_ptr<char[]> Block()
+{
+    auto block = std::make_unique<char[]>(kRefused);
+    block[kRefused - 1] = 1;
+    return block;
+}
+
+class MemoryReserveTest : public ::testing::Test {
+protected:
+    void SetUp() override { InstallMemoryReserve(kReserve); }
+    void TearDown() override { std::set_new_handler(nullptr); }
+};
+
+TEST_F(MemoryReserveTest, AFailureLetsTheReserveGoAndTheAllocationIsMade)
+{
+    ASSERT_TRUE(MemoryReserveHeld());
+    std::unique_ptr<char[]> made;
+    {
+        const RefuseAllocations once(kRefused, 1, RefuseAllocations::Retries::Granted);
+        made = Block();
+        EXPECT_EQ(once.Refused(), 1u);
+    }
+    EXPECT_NE(made, nullptr);
+    EXPECT_FALSE(MemoryReserveHeld());
+    EXPECT_TRUE(RenewMemoryReserve());
+    EXPECT_TRUE(MemoryReserveHeld());
+}
+
+TEST_F(MemoryReserveTest, AFailureThrowsOnceTheReserveIsGoneAndTheReserveComesBackWhenMemoryAllows)
+{
+    {
+        // More than the reserve frees: the failure reaches the caller, without the reserve.
+        const RefuseAllocations none(kRefused);
+        EXPECT_THROW(Block(), std::bad_alloc);
+        EXPECT_FALSE(MemoryReserveHeld());
+        // While memory stays short, the reserve cannot be taken again, and a failure on another
+        // thread throws there too.
+        EXPECT_FALSE(RenewMemoryReserve());
+        bool thrown = false;
+        std::unique_ptr<char[]> made;
+        std::thread([&] {
+            try {
+                made = Block();
+            } catch (const std::bad_alloc&) {
+                thrown = true;
+            }
+        }).join();
+        EXPECT_TRUE(thrown);
+        EXPECT_EQ(made, nullptr);
+    }
+    EXPECT_TRUE(RenewMemoryReserve());
+    EXPECT_TRUE(MemoryReserveHeld());
+}
+
+}  // namespace
