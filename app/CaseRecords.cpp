@@ -30,29 +30,31 @@ qint16 CaseSerialOfName(const QString& caption)
     return ok && serial > 0 && serial <= 32767 ? qint16(serial) : qint16(0);
 }
 
-CaseDigest DigestCase(const ModelState& state)
+namespace {
+
+// DigestCase of `state`, whose whole file has the key `whole`.
+CaseDigest DigestWithKey(const ModelState& state, QByteArray whole)
 {
     CaseDigest digest;
-    digest.whole = CaseFileKey(state);
+    digest.whole = std::move(whole);
     // A data file is its observed data and their analyses: all of it is the user's input.
     digest.inputs = state.CaseMode != 0 ? digest.whole : CaseInputsKey(state);
-    digest.results = state.CaseMode == 0 && state.LastTimeIndex > 0;
+    digest.results = HoldsSimulationResults(state);
     if (digest.whole.isEmpty() || digest.inputs.isEmpty())
         return {};
     return digest;
 }
 
+}  // namespace
+
+CaseDigest DigestCase(const ModelState& state) { return DigestWithKey(state, CaseFileKey(state)); }
+
 CaseDigest DigestCaseFile(const QString& path, const ModelState& scratch)
 {
-    if (const std::shared_ptr<const KnownCaseFile> known = KnownCase(path, scratch)) {
-        // What is kept of the case lacks its depth profiles only: the key of the whole file
-        // was made with them.
-        CaseDigest digest = DigestCase(*known->Case);
-        digest.whole = known->Key;
-        if (known->Case->CaseMode != 0)
-            digest.inputs = digest.whole;
-        return digest.inputs.isEmpty() ? CaseDigest() : digest;
-    }
+    // What is kept of a known case lacks its depth profiles only: the key of the whole file was
+    // made with them.
+    if (const std::shared_ptr<const KnownCaseFile> known = KnownCase(path, scratch))
+        return DigestWithKey(*known->Case, known->Key);
     ModelState read;
     if (!ReadModelFile(scratch, read, path, false).ok)
         return {};

@@ -203,9 +203,7 @@ QStringList frmSPACE::ChangedCaseNames()
                 now = DigestShownCase();
             } else {
                 // Every other case was written into its case file when it was left.
-                ModelState folder;
-                folder.TempFolder = m.TempFolder;
-                now = DigestCaseFile(MakeTabFilePaths(folder, caption).ModelPath, scratch);
+                now = DigestCaseFile(TabFilePathsIn(m.TempFolder, caption).ModelPath, scratch);
             }
         } catch (const std::bad_alloc&) {
             now = CaseDigest();
@@ -328,9 +326,7 @@ bool frmSPACE::LoadSelectedCase(int previousIndex)
         return false;
     ModelState& m = Model();
     const QString caption = tabs->tabText(index);
-    ModelState folder;
-    folder.TempFolder = m.TempFolder;
-    const TabFilePaths paths = MakeTabFilePaths(folder, caption);
+    const TabFilePaths paths = TabFilePathsIn(m.TempFolder, caption);
     QString message;
     // The case file is read while a new working file is made as a copy of it; the case and the
     // working file take what was read and copied only once both are done, so that a failure of

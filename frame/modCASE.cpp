@@ -39,16 +39,14 @@ QString NotSaved(const QString& path, const QString& why)
     return QStringLiteral("\"%1\" could not be saved: %2").arg(QFileInfo(path).fileName(), why);
 }
 
-// The path through which the file `path` is reached (TempFolderFilePath). Empty, with `message`
-// saying that the file could not be `done` ("saved", "opened"), when the temporary folder was
-// replaced.
-QString WorkingFilePath(const QString& path, const char* done, QString& message)
+// The path through which the working file `path` is written (TempFolderFilePath). Empty, with
+// `message` saying that the file could not be saved, when the temporary folder was replaced.
+QString WorkingFilePath(const QString& path, QString& message)
 {
     QString why;
     const QString through = TempFolderFilePath(path, &why);
     if (through.isEmpty())
-        message =
-            QStringLiteral("\"%1\" could not be %2: %3").arg(QFileInfo(path).fileName(), QLatin1String(done), why);
+        message = NotSaved(path, why);
     return through;
 }
 
@@ -82,7 +80,7 @@ WorkingFiles::~WorkingFiles()
 bool WorkingFiles::MakeFile(Made made, QString& message, const std::function<int(int fd)>& write)
 {
     const QString to = made.Target;
-    made.Through = WorkingFilePath(to, "saved", message);
+    made.Through = WorkingFilePath(to, message);
     if (made.Through.isEmpty())
         return false;
     made.Part = made.Through + QStringLiteral(".part");
@@ -103,11 +101,9 @@ bool WorkingFiles::MakeFile(Made made, QString& message, const std::function<int
 
 bool WorkingFiles::Copy(const QString& from, const QString& to, QString& message)
 {
-    const QString reading = WorkingFilePath(from, "opened", message);
-    if (reading.isEmpty())
-        return false;
+    // Read through the folder held, as every working file is.
     QFile source;
-    if (FileResult opened = OpenRegularFile(source, reading, kMaxModelFileBytes); !opened.ok) {
+    if (FileResult opened = OpenRegularFile(source, from, kMaxModelFileBytes); !opened.ok) {
         message = opened.message;
         return false;
     }
@@ -133,7 +129,7 @@ bool WorkingFiles::Write(std::string_view bytes, const ModelState& state, const 
 bool WorkingFiles::Make(const QString& to, QString& message,
                         const std::function<bool(const QString& path, QString& why)>& make)
 {
-    const QString through = WorkingFilePath(to, "saved", message);
+    const QString through = WorkingFilePath(to, message);
     if (through.isEmpty())
         return false;
     m_made.push_back({through + QStringLiteral(".part"), to, through});

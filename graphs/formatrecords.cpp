@@ -76,13 +76,11 @@ std::array<int, 3> SkinLineTabElements(int layout)
 std::vector<CaseSeriesStyles> ReadCaseSeriesStyles(const ModelState& s)
 {
     std::vector<CaseSeriesStyles> cases;
-    ModelState folder;
-    folder.TempFolder = s.TempFolder;
     for (int i = 1; i <= s.CaseCount && std::size_t(i) < s.CaseNames.size(); ++i) {
         CaseSeriesStyles styles;
         styles.Caption = s.CaseNames[std::size_t(i)];
         if (!styles.Caption.isEmpty()) {
-            styles.GraphPath = MakeTabFilePaths(folder, styles.Caption).GraphPath;
+            styles.GraphPath = TabFilePathsIn(s.TempFolder, styles.Caption).GraphPath;
             ReadCaseSeriesStyles(styles);
         }
         cases.push_back(std::move(styles));

@@ -56,14 +56,12 @@ GraphCases ReadGraphCases(const ModelState& s, GraphRunState& g, FileResult* unr
     g.CaseModelPaths.assign(count + 1, QString());
     g.CaseGraphPaths.assign(count + 1, QString());
     GraphCases cases;
-    ModelState folder;
-    folder.TempFolder = s.TempFolder;
     const ModelState scratch = CaseReadScratch(s);
     for (std::size_t i = 1; i <= count; ++i) {
         const QString name = i < s.CaseNames.size() ? s.CaseNames[i] : QString();
         if (name.isEmpty())
             continue;
-        const TabFilePaths paths = MakeTabFilePaths(folder, name);
+        const TabFilePaths paths = TabFilePathsIn(s.TempFolder, name);
         g.CaseModelPaths[i] = paths.ModelPath;
         g.CaseGraphPaths[i] = paths.GraphPath;
         FileResult read;

@@ -522,14 +522,12 @@ FileResult CollectCaseMaxima(const ModelState& s, GraphRunState& g)
     g.CaseModelPaths.assign(std::size_t(count) + 1, QString());
     g.OverallMaxima = {};
     const QString current = CaseName(s.CurrentCase);
-    ModelState folder;
-    folder.TempFolder = s.TempFolder;
     const ModelState scratch = CaseReadScratch(s);
     for (int i = 1; i <= count; ++i) {
         const QString name = std::size_t(i) < s.CaseNames.size() ? s.CaseNames[std::size_t(i)] : QString();
         if (name.isEmpty())
             continue;
-        const QString path = MakeTabFilePaths(folder, name).ModelPath;
+        const QString path = TabFilePathsIn(s.TempFolder, name).ModelPath;
         g.CaseModelPaths[std::size_t(i)] = path;
         if (name == current) {
             Widen(g.OverallMaxima, s);

@@ -59,9 +59,14 @@ SaveTarget SaveTargetOfName(const QString& folder, const QString& typed, const Q
     return target;
 }
 
+TabFilePaths TabFilePathsIn(const QString& tempFolder, const QString& caption)
+{
+    const QString base = tempFolder + u'/' + caption;
+    return {base + QStringLiteral(".txt"), base + QStringLiteral("G.txt")};
+}
+
 TabFilePaths MakeTabFilePaths(ModelState& state, const QString& caption)
 {
     state.TabCaseFileName = caption + QStringLiteral(".txt");
-    const QString base = state.TempFolder + u'/' + caption;
-    return {base + QStringLiteral(".txt"), base + QStringLiteral("G.txt")};
+    return TabFilePathsIn(state.TempFolder, caption);
 }

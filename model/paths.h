@@ -42,6 +42,9 @@ struct TabFilePaths {
     QString GraphPath;  // TempFolder/captionG.txt: its graph settings file
 };
 
-/// The files of the case with tab caption `caption` ("PMSD007") in
-/// `state.TempFolder`; also sets `state.TabCaseFileName` to caption + ".txt".
+/// The files of the case with tab caption `caption` ("PMSD007") in the temporary folder
+/// `tempFolder`.
+TabFilePaths TabFilePathsIn(const QString& tempFolder, const QString& caption);
+
+/// TabFilePathsIn `state.TempFolder`; also sets `state.TabCaseFileName` to caption + ".txt".
 TabFilePaths MakeTabFilePaths(ModelState& state, const QString& caption);

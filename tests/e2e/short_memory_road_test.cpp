@@ -67,12 +67,7 @@ protected:
     }
 
     // The case file of tab `index`, found without touching the case shown.
-    QString CaseFileOfTab(int index)
-    {
-        ModelState folder;
-        folder.TempFolder = Model().TempFolder;
-        return MakeTabFilePaths(folder, Tabs()->tabText(index)).ModelPath;
-    }
+    QString CaseFileOfTab(int index) { return TabFilePathsIn(Model().TempFolder, Tabs()->tabText(index)).ModelPath; }
     QString SecondCaseFile() { return CaseFileOfTab(1); }
 
     // The bytes of the working file and of every tab's case file.
