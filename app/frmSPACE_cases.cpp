@@ -124,12 +124,13 @@ void frmSPACE::AddNewCase(qint16& caseShown)
         message =
             QStringLiteral("\"%1\" could not be saved: %2").arg(QFileInfo(m.TempModelFile).fileName(), built.message);
     const std::string_view file(bytes.constData(), std::size_t(bytes.size()));
-    const auto graphSettings = [&](const QString& part, QString& why) { return WriteGraphSettingsFile(part, m, &why); };
+    const QByteArray graphSettings = GraphSettingsFileBytes(m);
+    const std::string_view settings(graphSettings.constData(), std::size_t(graphSettings.size()));
     WorkingFiles files;
     const bool made = built.ok && files.Write(file, QString(), m.TempModelFile, message)
                       && files.Write(file, QString(), paths.ModelPath, message)
-                      && files.Make(m.TempGraphFile, message, graphSettings)
-                      && files.Make(paths.GraphPath, message, graphSettings);
+                      && files.WriteSettings(settings, m.TempGraphFile, message)
+                      && files.WriteSettings(settings, paths.GraphPath, message);
     const bool saved = made && files.PutInPlace(message);
     if (!saved && tabs != nullptr && tabs->count() > 0) {
         if (made) {
@@ -282,9 +283,10 @@ bool frmSPACE::SaveCurrentCase(QString& message)
     CollectCaseMaxima(m, GraphRun());
     for (int step = 0; step <= 1; ++step)
         PrepareGraphSeries(m, GraphRun(), step);
-    return files.Make(paths.GraphPath, message, [&](const QString& part, QString& why) {
-        return WriteGraphSettingsFile(part, m, &why);
-    }) && files.PutInPlace(message);
+    const QByteArray graphSettings = GraphSettingsFileBytes(m);
+    return files.WriteSettings(std::string_view(graphSettings.constData(), std::size_t(graphSettings.size())),
+                               paths.GraphPath, message)
+           && files.PutInPlace(message);
 }
 
 void frmSPACE::tbsD_Click()
@@ -493,11 +495,10 @@ bool frmSPACE::ShowOpenedCase(const QString& path, ModelState& opened, FileBytes
         made = built.ok && files.Write(view, opened, opened.TempModelFile, message)
                && files.Write(view, opened, paths.ModelPath, message);
     }
-    const auto graphSettings = [&](const QString& part, QString& why) {
-        return WriteGraphSettingsFile(part, opened, &why);
-    };
-    made = made && files.Make(opened.TempGraphFile, message, graphSettings)
-           && files.Make(paths.GraphPath, message, graphSettings) && files.PutInPlace(message);
+    const QByteArray graphSettings = GraphSettingsFileBytes(opened);
+    const std::string_view settings(graphSettings.constData(), std::size_t(graphSettings.size()));
+    made = made && files.WriteSettings(settings, opened.TempGraphFile, message)
+           && files.WriteSettings(settings, paths.GraphPath, message) && files.PutInPlace(message);
     if (!made)
         return false;
     Model() = std::move(opened);

@@ -126,21 +126,10 @@ bool WorkingFiles::Write(std::string_view bytes, const ModelState& state, const 
                     [&](int fd) { return WriteAllBytes(fd, bytes.data(), bytes.size()); });
 }
 
-bool WorkingFiles::Make(const QString& to, QString& message,
-                        const std::function<bool(const QString& path, QString& why)>& make)
+bool WorkingFiles::WriteSettings(std::string_view bytes, const QString& to, QString& message)
 {
-    const QString through = WorkingFilePath(to, message);
-    if (through.isEmpty())
-        return false;
-    m_made.push_back({through + QStringLiteral(".part"), to, through});
-    QString why;
-    // `make` reaches the file it writes through the folder held itself.
-    if (make(to + QStringLiteral(".part"), why))
-        return true;
-    ::unlink(QFile::encodeName(m_made.back().Part).constData());
-    m_made.pop_back();
-    message = NotSaved(to, why);
-    return false;
+    return MakeFile({QString(), to, QString(), QString(), nullptr}, message,
+                    [&](int fd) { return WriteAllBytes(fd, bytes.data(), bytes.size()); });
 }
 
 bool WorkingFiles::PutInPlace(QString& message)

@@ -46,9 +46,8 @@ public:
     // Makes the new `to` from `bytes`, the file BuildModelFile made of `state` with its results,
     // which must stay as it is until the file is put in place.
     bool Write(std::string_view bytes, const ModelState& state, const QString& to, QString& message);
-    // Makes the new `to` through `make`, which writes it to the path it is given. False, with
-    // the reason in `message`, when `make` fails and says why.
-    bool Make(const QString& to, QString& message, const std::function<bool(const QString& path, QString& why)>& make);
+    // Makes the new `to`, a file that holds no case (graph settings), from `bytes`.
+    bool WriteSettings(std::string_view bytes, const QString& to, QString& message);
     // Puts the files made in place, in the order they were made. False, with the reason in
     // `message`, when one could not be (those before it are in place).
     bool PutInPlace(QString& message);

@@ -361,7 +361,7 @@ void SetGraphDefaults(ModelState& state, const PrinterPage& printer)
     state.GraphLayoutPass.fill(0);
 }
 
-bool WriteGraphSettingsFile(const QString& path, const ModelState& state, QString* error)
+QByteArray GraphSettingsFileBytes(const ModelState& state)
 {
     QStringList lines;
     for (int i = 0; i < kGraphKindCount; ++i) {
@@ -378,7 +378,12 @@ bool WriteGraphSettingsFile(const QString& path, const ModelState& state, QStrin
         for (int l = 0; l < kNoteTextLines; ++l)
             lines << WriteTexts(note, l * kNoteTextsPerLine);
     }
-    return SaveTextFileAtomic(path, lines, error);
+    return TextFileBytes(lines);
+}
+
+bool WriteGraphSettingsFile(const QString& path, const ModelState& state, QString* error)
+{
+    return SaveFileBytesAtomic(path, GraphSettingsFileBytes(state), error);
 }
 
 bool ReadGraphSettingsFile(const QString& path, ModelState& state, QString* error)

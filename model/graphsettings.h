@@ -24,6 +24,8 @@ void SetGraphDefaults(ModelState& state, const PrinterPage& printer);
 // lines) to `path`, atomically. Texts are escaped so that commas, double quotes, backslashes
 // and line breaks read back unchanged. False on failure, with the reason in `error`.
 bool WriteGraphSettingsFile(const QString& path, const ModelState& state, QString* error = nullptr);
+// The bytes WriteGraphSettingsFile writes.
+QByteArray GraphSettingsFileBytes(const ModelState& state);
 
 // Reads a file written by WriteGraphSettingsFile into the same fields of `state`. The fields
 // change only when the whole file reads; a missing, short or malformed file leaves `state`

@@ -10,14 +10,19 @@
 
 #include <unistd.h>
 
-bool SaveTextFileAtomic(const QString& path, const QStringList& lines, QString* error)
+QByteArray TextFileBytes(const QStringList& lines)
 {
     QByteArray bytes;
     for (const QString& line : lines) {
         bytes += line.toUtf8();
         bytes += "\r\n";
     }
-    return SaveFileBytesAtomic(path, bytes, error);
+    return bytes;
+}
+
+bool SaveTextFileAtomic(const QString& path, const QStringList& lines, QString* error)
+{
+    return SaveFileBytesAtomic(path, TextFileBytes(lines), error);
 }
 
 bool SaveFileBytesAtomic(const QString& path, const QByteArray& bytes, QString* error)

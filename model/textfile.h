@@ -12,6 +12,8 @@
 // `path`, so a failed save never leaves a half-written file. False on failure, with the
 // reason in `error` when given.
 bool SaveTextFileAtomic(const QString& path, const QStringList& lines, QString* error = nullptr);
+// The bytes SaveTextFileAtomic writes: each line in UTF-8, ended by CR LF.
+QByteArray TextFileBytes(const QStringList& lines);
 
 // The same for bytes already laid out by the caller (case and exchange files).
 bool SaveFileBytesAtomic(const QString& path, const QByteArray& bytes, QString* error = nullptr);
