@@ -18,10 +18,11 @@
 #include "modelfile.h"
 #include "paths.h"
 
-#include <QEventLoop>
+#include <QAbstractEventDispatcher>
+#include <QDeadlineTimer>
 #include <QScopeGuard>
 #include <QSignalBlocker>
-#include <QTimer>
+#include <QTest>
 
 #include <functional>
 #include <iostream>
@@ -187,15 +188,21 @@ TEST_F(ShortMemoryRoadTest, EveryReadOfALongCaseRefusesAndLeavesTheCasesAsTheyWe
     }
 }
 
-// Lets the event loop wait, and so take the memory reserve again, until `done` holds, `most`
-// times at most (each a fiftieth of a second).
-void WaitIdleUntil(const std::function<bool()>& done, int most = 500)
+// What the event loop does `times` times when it has no more events and waits for some: it
+// takes the memory reserve again. Done here, not waited for.
+void EventLoopWaits(int times = 1)
 {
-    for (int i = 0; i < most && !done(); ++i) {
-        QEventLoop loop;
-        QTimer::singleShot(20, &loop, &QEventLoop::quit);
-        loop.exec();
+    for (int i = 0; i < times; ++i) {
+        emit QAbstractEventDispatcher::instance()->aboutToBlock();
+        QApplication::processEvents();
     }
+}
+
+// Processes events until `done` holds, for half a minute at most.
+void ProcessEventsUntil(const std::function<bool()>& done)
+{
+    for (QDeadlineTimer deadline(30000); !done() && !deadline.hasExpired();)
+        QTest::qWait(10);
 }
 
 TEST_F(ShortMemoryRoadTest, AReserveThatCannotBeTakenAgainIsToldOnceAndTakenWhenMemoryAllows)
@@ -209,15 +216,16 @@ TEST_F(ShortMemoryRoadTest, AReserveThatCannotBeTakenAgainIsToldOnceAndTakenWhen
         const RefuseAllocations noMemory(kMemoryReserveBytes);
         EXPECT_THROW(std::make_unique<char[]>(kMemoryReserveBytes), std::bad_alloc);
         EXPECT_FALSE(MemoryReserveHeld());
-        WaitIdleUntil([&] { return !ok.Texts().isEmpty(); });
+        EventLoopWaits();
+        ProcessEventsUntil([&] { return !ok.Texts().isEmpty(); });
         // Told once, however often the event loop waits.
-        WaitIdleUntil([] { return false; }, 10);
+        EventLoopWaits(10);
         EXPECT_FALSE(MemoryReserveHeld());
     }
     EXPECT_EQ(ok.Texts(), QStringList{"PERM-SIM is short of memory. Save your cases, then close the cases you do not "
                                       "need or other programs: a command that runs out of memory now may end "
                                       "PERM-SIM."});
-    WaitIdleUntil([] { return MemoryReserveHeld(); });
+    EventLoopWaits();
     EXPECT_TRUE(MemoryReserveHeld());
     EXPECT_EQ(ok.Texts().size(), 1);
 }
