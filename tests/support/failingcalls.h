@@ -1,0 +1,25 @@
+// System calls that fail on demand, for the files of one folder: this test program's own open(2),
+// fstat(2), flock(2), rename(2) and link(2) stand in for the system's (as its write does in
+// fillingdisk.h) and, while a FailingCalls lives, number the calls of the chosen kinds on files in
+// that folder and make the chosen ones fail. Every other call goes to the system unchanged.
+#pragma once
+
+#include <QString>
+
+/// @brief While it lives, the calls of the kinds in `calls` on files in `folder` (a path in it,
+/// or an open file of it) are numbered from 1 in the order they are made: the call numbered
+/// `first` fails with `error`, and with `onward` so does every one after it. A `first` of 0 fails
+/// none: the calls are only counted.
+class FailingCalls {
+public:
+    enum Call : unsigned { Open = 1, Fstat = 2, Flock = 4, Rename = 8, Link = 16 };
+
+    FailingCalls(const QString& folder, unsigned calls, int first, bool onward, int error);
+    ~FailingCalls();
+    FailingCalls(const FailingCalls&) = delete;
+    FailingCalls& operator=(const FailingCalls&) = delete;
+    /// Calls numbered so far.
+    int Seen() const;
+    /// Calls failed so far.
+    int Failed() const;
+};
