@@ -69,6 +69,42 @@ int CopyRestOfFile(int from, int to)
     }
 }
 
+// Keeps the file `name` under the new name `kept` as well: 0, or the errno of the failure
+// (ENOENT: no file lies at `name`). A second link where the file system has them, else a copy.
+int KeepFile(const QByteArray& name, const QByteArray& kept)
+{
+    if (::link(name.constData(), kept.constData()) == 0)
+        return 0;
+    if (errno != EPERM && errno != ENOTSUP && errno != EOPNOTSUPP && errno != EMLINK)
+        return errno;
+    const int from = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (from < 0)
+        return errno;
+    const int to = ::open(kept.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    int failed = to < 0 ? errno : CopyRestOfFile(from, to);
+    if (to >= 0 && ::close(to) != 0 && failed == 0)
+        failed = errno;
+    ::close(from);
+    if (failed != 0 && to >= 0)
+        ::unlink(kept.constData());
+    return failed;
+}
+
+// Puts the file kept as `kept` back at `name` in place of the file there, or, for an empty `kept`
+// (nothing was replaced), removes the file there: 0, or the errno of the failure. A rename where
+// it works, else a new link after the file there is removed.
+int PutBack(const QByteArray& kept, const QByteArray& name)
+{
+    if (kept.isEmpty())
+        return ::unlink(name.constData()) == 0 || errno == ENOENT ? 0 : errno;
+    if (std::rename(kept.constData(), name.constData()) == 0)
+        return 0;
+    if ((::unlink(name.constData()) != 0 && errno != ENOENT) || ::link(kept.constData(), name.constData()) != 0)
+        return std::rename(kept.constData(), name.constData()) == 0 ? 0 : errno;
+    ::unlink(kept.constData());
+    return 0;
+}
+
 }  // namespace
 
 WorkingFiles::~WorkingFiles()
@@ -83,7 +119,7 @@ bool WorkingFiles::MakeFile(Made made, QString& message, const std::function<int
     made.Through = WorkingFilePath(to, message);
     if (made.Through.isEmpty())
         return false;
-    made.Part = made.Through + QStringLiteral(".part");
+    made.Part = made.Through + QLatin1String(kWorkingPartSuffix);
     // Noted first, so that the file is removed whatever happens while it is made.
     m_made.push_back(std::move(made));
     const QByteArray part = QFile::encodeName(m_made.back().Part);
@@ -134,12 +170,52 @@ bool WorkingFiles::WriteSettings(std::string_view bytes, const QString& to, QStr
 
 bool WorkingFiles::PutInPlace(QString& message)
 {
-    while (!m_made.empty()) {
-        const Made& made = m_made.front();
-        if (std::rename(QFile::encodeName(made.Part).constData(), QFile::encodeName(made.Through).constData()) != 0) {
-            message = NotSaved(made.Target, QString::fromLocal8Bit(std::strerror(errno)));
+    // The file each one replaces is kept under a second name first. When one cannot be put in
+    // place, those put in place before it are put back from the files kept, without a rename where
+    // a rename fails.
+    struct Kept {
+        QByteArray Name;
+        bool Had = false;  // a file was replaced
+    };
+    std::vector<Kept> kept;
+    kept.reserve(m_made.size());
+    const auto letGoOfKept = [&kept] {
+        for (const Kept& file : kept)
+            if (file.Had)
+                ::unlink(file.Name.constData());
+    };
+    for (const Made& made : m_made) {
+        Kept file{QFile::encodeName(made.Through + QLatin1String(kWorkingKeptSuffix))};
+        const QByteArray through = QFile::encodeName(made.Through);
+        ::unlink(file.Name.constData());
+        const int failed = KeepFile(through, file.Name);
+        file.Had = failed == 0;
+        kept.push_back(file);
+        if (failed != 0 && failed != ENOENT) {
+            letGoOfKept();
+            message = NotSaved(made.Target, WriteFailureReason(failed));
             return false;
         }
+    }
+    for (std::size_t i = 0; i < m_made.size(); ++i) {
+        if (std::rename(QFile::encodeName(m_made[i].Part).constData(), QFile::encodeName(m_made[i].Through).constData())
+            == 0)
+            continue;
+        message = NotSaved(m_made[i].Target, QString::fromLocal8Bit(std::strerror(errno)));
+        for (std::size_t j = i; j-- > 0;) {
+            const QByteArray through = QFile::encodeName(m_made[j].Through);
+            if (const int failed = PutBack(kept[j].Had ? kept[j].Name : QByteArray(), through); failed != 0) {
+                message += QStringLiteral("\n\"%1\" could not be put back as it was: %2")
+                               .arg(QFileInfo(m_made[j].Target).fileName(),
+                                    QString::fromLocal8Bit(std::strerror(failed)));
+                ForgetCaseFile(m_made[j].Target);
+            }
+        }
+        letGoOfKept();
+        return false;
+    }
+    letGoOfKept();
+    for (const Made& made : m_made) {
         // What this program noted of the file copied holds for the copy only while that file is
         // unchanged since.
         if (made.Holds != nullptr)
@@ -148,8 +224,8 @@ bool WorkingFiles::PutInPlace(QString& message)
             NoteCaseFileCopy(made.CopyOf, made.Target);
         else
             ForgetCaseFile(made.Target);
-        m_made.erase(m_made.begin());
     }
+    m_made.clear();
     return true;
 }
 

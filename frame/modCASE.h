@@ -26,6 +26,11 @@ public:
 // True when more than one case is open (CaseCount above 1).
 bool HasSeveralCases();
 
+// Suffixes of the names beside a working file under which WorkingFiles makes its new content,
+// and keeps the file it replaces until every file is in place.
+inline constexpr const char* kWorkingPartSuffix = ".part";
+inline constexpr const char* kWorkingKeptSuffix = ".kept";
+
 // @brief New working files, each made under a temporary name beside the file it replaces and
 // put in place, all of them, only once every one is made: a failure on the way leaves every
 // working file as it was. For the files of the working folder: they are not synced to the
@@ -48,8 +53,10 @@ public:
     bool Write(std::string_view bytes, const ModelState& state, const QString& to, QString& message);
     // Makes the new `to`, a file that holds no case (graph settings), from `bytes`.
     bool WriteSettings(std::string_view bytes, const QString& to, QString& message);
-    // Puts the files made in place, in the order they were made. False, with the reason in
-    // `message`, when one could not be (those before it are in place).
+    // Puts the files made in place, in the order they were made, all or nothing: when one
+    // cannot be, those put in place before it are put back. False, with the reason in `message`,
+    // when one could not be; a file that could not be put back either is named there too, and is
+    // no longer taken to hold what it held (casememo.h), so the next save writes it anew.
     bool PutInPlace(QString& message);
 
 private:

@@ -3,6 +3,7 @@
 #include "CaseFixture.h"
 #include "CaseRecords.h"
 #include "FileLists.h"
+#include "failingcalls.h"
 #include "fillingdisk.h"
 #include "frmFOPEN.h"
 #include "frmFSAVE.h"
@@ -22,10 +23,13 @@
 #include <QRadioButton>
 
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -760,6 +764,110 @@ TEST_F(CasesTest, AnOpenOntoAFullWorkingFolderNamesTheFullDiskAndLeavesTheCaseSh
         EXPECT_EQ(Form().ChangedCaseNames(), QStringList{"PMSD001"});
         EXPECT_EQ(QDir(Model().TempFolder).entryList(QDir::Files), folder);
         open->cmdCancel_Click();
+    }
+}
+
+// An Open whose working files cannot all be put in place: each rename that puts one in place fails
+// in turn, and every rename from each one on, so that the files put back cannot be renamed back.
+// The files already in place are put back: the case shown, its working files, the caption and
+// what counts as saved stay as they were, and nothing is left behind. Where hard links are
+// refused too, a file that cannot be put back is named, and the next save writes it anew from
+// the case shown.
+TEST_F(CasesTest, AnOpenWhoseWorkingFilesCannotAllBePutInPlaceLeavesTheCaseShown)
+{
+    QTemporaryDir files;
+    ASSERT_TRUE(files.isValid());
+    ModelState opened = SimulationState();
+    opened.CaseComment = QStringLiteral("opened");
+    AddResults(opened, 3);
+    ASSERT_TRUE(WriteModelFile(opened, files.filePath(QStringLiteral("opened.pmsd")), true).ok);
+    const auto openFile = [&] {
+        // The dialog takes the folder last used into the case's settings as it opens.
+        Model().OpenDialogPurpose = 0;
+        frmFOPEN* open = FileOpenForm();
+        open->show();
+        EXPECT_TRUE(open->findChild<FolderList*>("dirF")->SetPath(files.path()));
+        EXPECT_TRUE(open->findChild<FileList*>("filF")->ClickFile("opened.pmsd"));
+        open->cmdOpen_Click();
+        if (open->isVisible())
+            open->cmdCancel_Click();
+    };
+    // How many renames and links an Open that works makes in the working folder; the case it opens
+    // is then opened as the case shown is changed.
+    int renames = 0;
+    int links = 0;
+    {
+        const FailingCalls counted(Model().TempFolder, FailingCalls::Rename, 0, false, EIO);
+        openFile();
+        renames = counted.Seen();
+    }
+    ASSERT_EQ(Model().CaseComment, "opened");
+    ASSERT_EQ(renames, 4);  // the working file, the case file and their graph settings files
+    {
+        const FailingCalls counted(Model().TempFolder, FailingCalls::Link, 0, false, EIO);
+        openFile();
+        links = counted.Seen();
+    }
+    ASSERT_EQ(links, 4);
+    Ctl<QLineEdit>("txtM")->setText("shown");
+
+    struct Row {
+        std::string name;
+        unsigned calls;
+        int first;
+        bool onward;
+        const char* failed;   // the file that could not be put in place
+        const char* putBack;  // the file that could not be put back either, or null
+    };
+    const char* const working[] = {"pmsdtemp.txt", "PMSD001.txt", "pmsdgtmp.txt", "PMSD001G.txt"};
+    std::vector<Row> rows;
+    for (int i = 1; i <= renames; ++i)
+        for (const bool onward : {false, true})
+            rows.push_back({"rename " + std::to_string(i) + (onward ? " on" : " alone"), FailingCalls::Rename, i, onward,
+                            working[i - 1], nullptr});
+    // Links made for the files kept come first; every rename and link from the second rename on
+    // fails: the first file cannot be put back.
+    rows.push_back({"renames and links from the second rename on", FailingCalls::Rename | FailingCalls::Link,
+                    links + 2, true, working[1], working[0]});
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        QString unsaved;
+        ASSERT_TRUE(Form().SaveCurrentCase(unsaved)) << unsaved.toStdString();
+        const ModelState before = Model();
+        std::map<QString, QByteArray> held;
+        for (const char* name : working)
+            held[QLatin1String(name)] = FileBytes(TempFile(QLatin1String(name)));
+        const QString title = Form().windowTitle();
+        ASSERT_EQ(Form().ChangedCaseNames(), QStringList{"PMSD001"});
+        const QStringList folder = QDir(Model().TempFolder).entryList(QDir::Files);
+
+        MessageAnswerer ok(QMessageBox::Ok);
+        {
+            const FailingCalls failing(Model().TempFolder, r.calls, r.first, r.onward, EIO);
+            openFile();
+            EXPECT_GT(failing.Failed(), 0);
+        }
+        ASSERT_EQ(ok.Texts().size(), 1) << ok.Texts().join(u'|').toStdString();
+        EXPECT_TRUE(
+            ok.Texts()[0].startsWith(QStringLiteral("\"%1\" could not be saved: Input/output error").arg(r.failed)))
+            << ok.Texts()[0].toStdString();
+        EXPECT_EQ(ok.Texts()[0].contains(QLatin1String("could not be put back")), r.putBack != nullptr)
+            << ok.Texts()[0].toStdString();
+        EXPECT_TRUE(Model() == before);
+        EXPECT_EQ(Form().windowTitle(), title);
+        EXPECT_EQ(Form().ChangedCaseNames(), QStringList{"PMSD001"});
+        for (const char* name : working) {
+            if (r.putBack == nullptr || std::strcmp(name, r.putBack) != 0) {
+                EXPECT_EQ(FileBytes(TempFile(QLatin1String(name))), held[QLatin1String(name)]) << name;
+            }
+        }
+        if (r.putBack != nullptr) {
+            EXPECT_TRUE(ok.Texts()[0].contains(QLatin1String(r.putBack))) << ok.Texts()[0].toStdString();
+            // Not taken to hold what it held: the next save writes it from the case shown.
+            ASSERT_TRUE(Form().SaveCurrentCase(unsaved)) << unsaved.toStdString();
+            EXPECT_EQ(FileBytes(TempFile(QLatin1String(r.putBack))), held[QLatin1String(r.putBack)]);
+        }
+        EXPECT_EQ(QDir(Model().TempFolder).entryList(QDir::Files), folder);
     }
 }
 
