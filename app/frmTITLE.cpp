@@ -53,14 +53,15 @@ bool frmTITLE::Form_Load()
         move(screen->availableGeometry().center() - rect().center());
     tmrShow->start();
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    if (InitializeApplication(Model(), &m_settingsUnread))
+    QString why;
+    if (InitializeApplication(Model(), &m_settingsUnread, &why))
         return true;
     tmrShow->stop();
     QApplication::restoreOverrideCursor();
     QMessageBox failure(QMessageBox::Critical, QStringLiteral("PERM-SIM"),
-                        QStringLiteral("The temporary folder cannot be created:\n%1\n\n"
+                        QStringLiteral("The temporary folder cannot be created:\n%1\n\n%2\n\n"
                                        "PERM-SIM needs it for every calculation and ends now.")
-                            .arg(QDir::toNativeSeparators(Model().AppFolder + QStringLiteral("ps6tmp"))),
+                            .arg(QDir::toNativeSeparators(Model().AppFolder + QStringLiteral("ps6tmp")), why),
                         QMessageBox::Ok);
     failure.setObjectName(QStringLiteral("msgNoTempFolder"));
     failure.exec();

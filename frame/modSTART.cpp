@@ -2,6 +2,9 @@
 
 #include "captions.h"
 #include "defaults.h"
+#include "exchangefiles.h"
+#include "fileatpath.h"
+#include "modCASE.h"
 #include "modelstate.h"
 #include "settingsfile.h"
 #include "tempfolder.h"
@@ -13,13 +16,22 @@
 #include <QPageSize>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QRegularExpression>
 #include <QWidget>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
+
+// Only this user may enter the temporary folder, so nobody else can put a file or a link into it.
+constexpr mode_t kTempFolderMode = 0700;
 
 void SetProgramPrinterPaper(PrinterPage paper)
 {
@@ -33,7 +45,7 @@ void SetProgramPrinterPaper(PrinterPage paper)
 
 }  // namespace
 
-bool InitializeApplication(ModelState& state, QString* settingsUnread)
+bool InitializeApplication(ModelState& state, QString* settingsUnread, QString* noTempFolder)
 {
     state.SettingsFilePath = state.AppFolder + kSettingsFileName;
     LoadDisplayResources(state);
@@ -59,8 +71,12 @@ bool InitializeApplication(ModelState& state, QString* settingsUnread)
     ApplyCalcOptions(state);
 
     state.TempFolder = state.AppFolder + QStringLiteral("ps6tmp");
-    if (!CreateFreshFolder(state.TempFolder))
+    QString why;
+    if (!CreateFreshFolder(state.TempFolder, why)) {
+        if (noTempFolder)
+            *noTempFolder = why;
         return false;
+    }
     state.TempModelFile = state.TempFolder + QStringLiteral("/pmsdtemp.txt");
     state.TempGraphFile = state.TempFolder + QStringLiteral("/pmsdgtmp.txt");
     return true;
@@ -148,13 +164,161 @@ QPrinter& ProgramPrinter()
     return *printer;
 }
 
-bool CreateFreshFolder(const QString& path)
+namespace {
+
+// True when `name` is the name of a working file as it is in use.
+bool IsWorkingFileInUse(const QString& name)
+{
+    // A case's file and its graph settings file: CaseName, which keeps every digit past 999.
+    static const QRegularExpression kCaseFile(QStringLiteral("^PMSD[0-9]{3,}G?\\.txt$"));
+    if (kCaseFile.match(name).hasMatch())
+        return true;
+    if (name == QLatin1String("pmsdtemp.txt") || name == QLatin1String("pmsdgtmp.txt"))
+        return true;
+    for (const char* exchange : {kCurveFitExchangeFile, kDeconvolutionExchangeFile, kPkAucExchangeFile,
+                                 kInVitroExchangeFile, kSkinPermExchangeFile[0], kSkinPermExchangeFile[1],
+                                 kSkinPermExchangeFile[2]})
+        if (name == QLatin1String(exchange))
+            return true;
+    return false;
+}
+
+}  // namespace
+
+bool IsWorkingFileName(const QString& name)
+{
+    if (IsWorkingFileInUse(name))
+        return true;
+    // A working file made under a temporary name while it is written or replaced: by WorkingFiles,
+    // or by a save file, which adds a dot and six letters or digits.
+    static const QRegularExpression kMadeAside(
+        QStringLiteral("^(.+)(%1|%2|\\.[A-Za-z0-9]{6})$")
+            .arg(QRegularExpression::escape(QLatin1String(kWorkingPartSuffix)),
+                 QRegularExpression::escape(QLatin1String(kWorkingKeptSuffix))));
+    const QRegularExpressionMatch aside = kMadeAside.match(name);
+    return aside.hasMatch() && IsWorkingFileInUse(aside.captured(1));
+}
+
+namespace {
+
+// What the user is told of the file names `names` found where they do not belong: the first few.
+QString SomeNames(QStringList names)
+{
+    constexpr qsizetype kNamesTold = 3;
+    names.sort();
+    QStringList told;
+    for (qsizetype i = 0; i < std::min(names.size(), kNamesTold); ++i)
+        told.append(QStringLiteral("\"%1\"").arg(names[i]));
+    if (names.size() > kNamesTold)
+        told.append(QStringLiteral("%1 more").arg(names.size() - kNamesTold));
+    return told.join(QStringLiteral(", "));
+}
+
+// Empties the open folder `folder` (`info` its status) when it is one that a start of this
+// program made and left: this user's, closed to other users, and holding nothing but regular
+// files of this user's with working-file names. Only the names looked at are removed, each in the
+// folder held, so a file put there meanwhile by another process of this user stays. False, with
+// the reason and what the user can do in `why`, for any other folder, which is left as it is.
+bool EmptyLeftFolder(int folder, const struct stat& info, QString& why)
+{
+    if (info.st_uid != ::geteuid()) {
+        why = QStringLiteral("A folder of %1 lies there, perhaps left by a PERM-SIM that user started from this "
+                             "program folder. PERM-SIM removes only a temporary folder that it made for "
+                             "you. Ask that user or the computer's administrator to remove the folder or move it "
+                             "elsewhere, then start PERM-SIM again.")
+                  .arg(FileOwnerName(info.st_uid));
+        return false;
+    }
+    if ((info.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
+        why = QStringLiteral("A folder that other users may change lies there, which PERM-SIM did not make. Move "
+                             "that folder elsewhere or rename it, then start PERM-SIM again.");
+        return false;
+    }
+    // A listing of its own, so that the handle held is not read from.
+    const int listed = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* listing = listed >= 0 ? ::fdopendir(listed) : nullptr;
+    if (listing == nullptr) {
+        why = QStringLiteral("The folder that lies there cannot be read: %1.").arg(QString::fromLocal8Bit(std::strerror(errno)));
+        if (listed >= 0)
+            ::close(listed);
+        return false;
+    }
+    QList<QByteArray> working;
+    QStringList others;
+    while (const dirent* entry = ::readdir(listing)) {
+        const QByteArray name(entry->d_name);
+        if (name == "." || name == "..")
+            continue;
+        struct stat file {};
+        const bool own = ::fstatat(folder, name.constData(), &file, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(file.st_mode)
+                         && file.st_uid == ::geteuid() && IsWorkingFileName(QFile::decodeName(name));
+        if (own)
+            working.append(name);
+        else
+            others.append(QFile::decodeName(name));
+    }
+    ::closedir(listing);
+    if (!others.isEmpty()) {
+        why = QStringLiteral("A folder lies there that holds files PERM-SIM did not make (%1), so PERM-SIM leaves "
+                             "it as it is. Move those files to another folder, or rename the folder, then start "
+                             "PERM-SIM again.")
+                  .arg(SomeNames(others));
+        return false;
+    }
+    for (const QByteArray& name : working) {
+        if (::unlinkat(folder, name.constData(), 0) != 0 && errno != ENOENT) {
+            why = QStringLiteral("The files that an earlier PERM-SIM left in it cannot be removed: %1.")
+                      .arg(QString::fromLocal8Bit(std::strerror(errno)));
+            return false;
+        }
+    }
+    if (::fchmod(folder, kTempFolderMode) != 0) {
+        why = QStringLiteral("Other users cannot be kept out of it: %1.").arg(QString::fromLocal8Bit(std::strerror(errno)));
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool CreateFreshFolder(const QString& path, QString& why)
 {
     const QByteArray name = QFile::encodeName(path);
-    // Only this user may enter the folder, so nobody else can put a file or a link into it.
-    constexpr mode_t kOwnerOnly = 0700;
-    if (::mkdir(name.constData(), kOwnerOnly) != 0
-        && (errno != EEXIST || !RemoveWithoutFollowingLinks(path) || ::mkdir(name.constData(), kOwnerOnly) != 0))
+    if (::mkdir(name.constData(), kTempFolderMode) != 0) {
+        if (errno != EEXIST) {
+            why = QString::fromLocal8Bit(std::strerror(errno)) + u'.';
+            return false;
+        }
+        // What lies there is looked at where it lies, never through a link, and kept unless it is
+        // the folder an earlier start left.
+        struct stat info {};
+        const int folder = ::open(name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (folder < 0) {
+            struct stat at {};
+            if (::lstat(name.constData(), &at) != 0)
+                why = QString::fromLocal8Bit(std::strerror(errno)) + u'.';
+            else if (S_ISLNK(at.st_mode))
+                why = QStringLiteral("A link lies there, which PERM-SIM did not make and does not follow. Remove or "
+                                     "rename the link, then start PERM-SIM again.");
+            else
+                why = QStringLiteral("%1 lies there, which PERM-SIM did not make. Move it elsewhere or rename it, "
+                                     "then start PERM-SIM again.")
+                          .arg(S_ISREG(at.st_mode) ? QStringLiteral("A file") : FileKindName(at.st_mode).replace(0, 1, QStringLiteral("A")));
+            return false;
+        }
+        if (::fstat(folder, &info) != 0) {
+            why = QString::fromLocal8Bit(std::strerror(errno)) + u'.';
+            ::close(folder);
+            return false;
+        }
+        const bool emptied = EmptyLeftFolder(folder, info, why);
+        ::close(folder);
+        if (!emptied)
+            return false;
+    }
+    if (!NoteTempFolder(path)) {
+        why = QStringLiteral("It was replaced while PERM-SIM made it.");
         return false;
-    return NoteTempFolder(path);
+    }
+    return true;
 }

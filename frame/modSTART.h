@@ -17,10 +17,11 @@ inline constexpr qint16 kOrientationLandscape = 2;
 
 // Brings `state` from its all-zero start to a usable first case. `state.AppFolder`,
 // `UiCountry` and `DecimalComma` must be set. Returns false when the temporary folder
-// "ps6tmp" could neither be created nor emptied and created again; the program cannot run.
+// "ps6tmp" could not be made (CreateFreshFolder); the program cannot run, and `noTempFolder`,
+// when given, receives why and what the user can do.
 // A settings file that was refused or cannot be read leaves the default settings, and
 // `settingsUnread`, when given, receives what the user is to be told of it (else it is emptied).
-bool InitializeApplication(ModelState& state, QString* settingsUnread = nullptr);
+bool InitializeApplication(ModelState& state, QString* settingsUnread = nullptr, QString* noTempFolder = nullptr);
 
 // Deletes the temporary folder, closes the graph windows, returns `state` to its all-zero
 // start and puts the program's printer back to the paper noted at start-up. The temporary folder
@@ -55,8 +56,16 @@ PrinterPage CurrentPrinterPage();
 // none) and the graph pages use it, so the system's printer settings are never changed.
 QPrinter& ProgramPrinter();
 
+// True when `name` is the name of a file that the program makes in its temporary folder: the
+// working files "pmsdtemp.txt" and "pmsdgtmp.txt", a case's file and its graph settings file
+// ("PMSD001.txt", "PMSD001G.txt"), the engine's exchange files, and each of these under the name
+// it has while it is written or replaced (WorkingFiles, or a save file's).
+bool IsWorkingFileName(const QString& name);
+
 // Creates `path` as an empty folder that only this user may enter, and notes it as the temporary
-// folder (tempfolder.h). What lies there already (a folder left by a run that ended without its
-// clean-up, a file, or a link) is deleted first, without following any link. False when the
-// folder cannot be made or what lay there cannot be removed.
-bool CreateFreshFolder(const QString& path);
+// folder (tempfolder.h). A folder that a start of this program left there (a run that ended
+// without its clean-up) is emptied and taken: one of this user's, closed to other users, that
+// holds nothing but this user's files with working-file names. Anything else that lies there
+// (another user's folder, a folder holding another file, a file, a link) is left as it is: false,
+// with what lies there and what the user can do in `why`, as also when the folder cannot be made.
+bool CreateFreshFolder(const QString& path, QString& why);

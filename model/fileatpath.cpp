@@ -9,6 +9,7 @@
 #include <cerrno>
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <unistd.h>
 
 namespace {
@@ -121,4 +122,16 @@ QString FileKindName(mode_t mode)
     if (S_ISSOCK(mode))
         return QStringLiteral("a socket");
     return QStringLiteral("no regular file");
+}
+
+QString FileOwnerName(uid_t owner)
+{
+    passwd account {};
+    passwd* found = nullptr;
+    // Room for the account's line of the password database; a longer one goes unnamed.
+    char buffer[4096];
+    if (::getpwuid_r(owner, &account, buffer, sizeof buffer, &found) == 0 && found != nullptr
+        && found->pw_name != nullptr && found->pw_name[0] != '\0')
+        return QStringLiteral("\"%1\" (user number %2)").arg(QString::fromLocal8Bit(found->pw_name)).arg(owner);
+    return QStringLiteral("user number %1").arg(owner);
 }

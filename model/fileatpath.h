@@ -43,3 +43,7 @@ FileAtPath ReadFileAtPath(const QString& path, qint64 maxBytes);
 
 // The kind of file of `mode` (st_mode) as the user is told it: "a folder", "a pipe".
 QString FileKindName(mode_t mode);
+
+// The user `owner` (a file's st_uid) as the user is told it: "\"nobody\" (user number 65534)",
+// or "user number 65533" where no account has that number.
+QString FileOwnerName(uid_t owner);

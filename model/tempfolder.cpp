@@ -15,8 +15,8 @@
 
 namespace {
 
-// Deepest nesting of folders removed: the temporary folder holds files only, and a folder left in
-// its place by somebody else is not followed without end.
+// Deepest nesting of folders removed: the temporary folder holds files only, and folders put into
+// it are not followed without end.
 constexpr int kMaxFolderDepth = 64;
 
 // The folder noted, held open. Case files are copied on a thread of their own while the
@@ -147,17 +147,4 @@ bool RemoveTempFolder(const QString& path)
     }
     Forget(noted);
     return !left;
-}
-
-bool RemoveWithoutFollowingLinks(const QString& path)
-{
-    const QByteArray name = QFile::encodeName(path);
-    if (::unlink(name.constData()) == 0 || errno == ENOENT)
-        return true;
-    const int folder = ::open(name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (folder < 0)
-        return false;
-    const bool emptied = EmptyFolder(folder, kMaxFolderDepth);
-    ::close(folder);
-    return emptied && ::rmdir(name.constData()) == 0;
 }

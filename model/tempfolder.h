@@ -25,6 +25,3 @@ QString TempFolderFilePath(const QString& path, QString* why = nullptr);
 /// now (a link, another folder), which is left as it is. A path no folder was noted for is left too.
 bool RemoveTempFolder(const QString& path);
 
-/// Removes what lies at `path`: a file, a link (the link itself) or a folder with everything in it,
-/// no link inside followed. True when nothing lies there afterwards.
-bool RemoveWithoutFollowingLinks(const QString& path);

@@ -138,9 +138,9 @@ TEST_F(ProgramRun, QuitBeforeTheMainWindowCleansUpAndEnds)
 
 TEST_F(ProgramRun, StaleTemporaryFolderIsReplacedByAnEmptyOne)
 {
-    ASSERT_TRUE(QDir(m_folder.path()).mkpath(QStringLiteral("ps6tmp/sub")));
-    ASSERT_TRUE(WriteFile(TempPath() + QStringLiteral("/PMSD001.txt"), "left over"));
-    ASSERT_TRUE(WriteFile(TempPath() + QStringLiteral("/sub/x.txt"), "left over"));
+    ASSERT_TRUE(QDir(m_folder.path()).mkpath(QStringLiteral("ps6tmp")));
+    for (const char* name : {"PMSD001.txt", "PMSD007G.txt", "curvefit.txt", "pmsdtemp.txt.part"})
+        ASSERT_TRUE(WriteFile(TempPath() + u'/' + QLatin1String(name), "left over"));
     StartToMainWindow();
     const QDir temp(TempPath());
     ASSERT_TRUE(temp.exists());
@@ -296,6 +296,77 @@ qint64 EndedProcess()
     const qint64 pid = ended.processId();
     EXPECT_TRUE(ended.waitForFinished(kProcessStepMs));
     return pid;
+}
+
+// A user other than the one the tests run as, and than the ordinary user of OrdinaryFileUser; no
+// account need exist for a process or a file to belong to it.
+constexpr uid_t kAnotherUser = 65533;
+
+// A folder at the temporary folder's path that no start of this user left (one of another user,
+// or one holding a file the program never makes) keeps every file, and the start, which ends,
+// names the folder, whose it is and what to do. Another user's program killed in this folder
+// left its lock as well: the start takes the lock over, and ends on the folder all the same.
+TEST_F(ProgramRun, ATemporaryFolderThatNoStartOfThisUserLeftKeepsItsFiles)
+{
+    struct Row {
+        const char* name;
+        bool otherUser;
+        const char* file;    // a file in the folder besides the working files
+        bool killedProgram;  // the other user's program left its lock too
+        const char* told;    // what the message names besides the folder
+    };
+    const Row rows[] = {
+        {"this user's folder holding a file of another name", false, "samples.csv", false, "\"samples.csv\""},
+        {"another user's folder of working files", true, nullptr, false, "user number 65533"},
+        {"another user's folder of cases", true, "case.pmsd", false, "user number 65533"},
+        {"another user's folder and lock, left by a killed program", true, nullptr, true, "user number 65533"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        if (r.otherUser && ::geteuid() != 0)
+            GTEST_SKIP() << "only root can make another user's files";
+        ASSERT_TRUE(QDir(m_folder.path()).mkpath(QStringLiteral("ps6tmp")));
+        QStringList names{QStringLiteral("pmsdtemp.txt"), QStringLiteral("PMSD001.txt")};
+        if (r.file != nullptr)
+            names.append(QLatin1String(r.file));
+        for (const QString& name : names)
+            ASSERT_TRUE(WriteFile(TempPath() + u'/' + name, name.toUtf8()));
+        const QString lockPath = m_folder.filePath(QStringLiteral("PERM_SIM.lock"));
+        if (r.otherUser) {
+            for (const QString& name : names)
+                ASSERT_EQ(::chown(QFile::encodeName(TempPath() + u'/' + name).constData(), kAnotherUser, kAnotherUser),
+                          0);
+            ASSERT_EQ(::chown(QFile::encodeName(TempPath()).constData(), kAnotherUser, kAnotherUser), 0);
+        }
+        if (r.killedProgram) {
+            ASSERT_TRUE(WriteFile(lockPath, QByteArray::number(EndedProcess()) + "\nPERM_SIM\n"
+                                                + QSysInfo::machineHostName().toUtf8() + "\n"));
+            ASSERT_EQ(::chown(QFile::encodeName(lockPath).constData(), kAnotherUser, kAnotherUser), 0);
+        }
+
+        MessageAnswerer answerer(QMessageBox::Ok);
+        EXPECT_EQ(Main({m_folder.path(), kNoTitleMs}), StartResult::CannotRun);
+        ASSERT_EQ(answerer.Texts().size(), 1) << answerer.Texts().join(u'|').toStdString();
+        const QString& shown = answerer.Texts()[0];
+        EXPECT_TRUE(shown.contains(QStringLiteral("The temporary folder cannot be created:\n%1\n")
+                                       .arg(QDir::toNativeSeparators(TempPath()))))
+            << shown.toStdString();
+        EXPECT_TRUE(shown.contains(QLatin1String(r.told))) << shown.toStdString();
+        EXPECT_TRUE(shown.contains(QLatin1String("then start PERM-SIM again"))) << shown.toStdString();
+        QStringList kept = QDir(TempPath()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+        kept.sort();
+        names.sort();
+        EXPECT_EQ(kept, names);
+        for (const QString& name : names) {
+            QFile file(TempPath() + u'/' + name);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_EQ(file.readAll(), name.toUtf8());
+        }
+        // The lock taken over is given up as the start ends.
+        EXPECT_FALSE(QFileInfo::exists(lockPath));
+        EXPECT_EQ(TitleWindow(), nullptr);
+        ASSERT_TRUE(QDir(TempPath()).removeRecursively());
+    }
 }
 
 // Lock files that prove no running PERM-SIM: one without a readable owner is taken over once
@@ -643,10 +714,6 @@ TEST(InstanceLockFiles, AnOldLockThisUserMayNotOpenIsTakenOverWhereNothingHoldsI
     }
 }
 
-// A user other than the ordinary one of OrdinaryFileUser; no account need exist for a process or
-// a file to belong to it.
-constexpr uid_t kAnotherUser = 65533;
-
 // A process of another user that makes the lock file `path` of mode `mode` and holds it as the
 // program does (an flock lock), until this object goes. It tells through a pipe when it holds the
 // lock, and it ends when the other end of a second pipe closes, so it never outlives its test,
@@ -864,13 +931,17 @@ TEST(ProgramProcess, SecondProcessEndsWithoutAWindowWhileTheFirstRuns)
     EXPECT_EQ(first.state(), QProcess::Running);
     EXPECT_TRUE(QFile::exists(marker));
 
-    // A first program that dies leaves its lock and folder; the next start takes both over.
+    // A first program that dies leaves its lock and folder; the next start takes both over and
+    // empties the folder of what the program made (a file it never makes would keep the folder).
     first.kill();
     ASSERT_TRUE(first.waitForFinished(kProcessStepMs));
     ASSERT_TRUE(QFile::exists(marker));
+    ASSERT_TRUE(QFile::remove(marker));
+    const QString leftOver = temp + QStringLiteral("/curvefit.txt");
+    ASSERT_TRUE(WriteFile(leftOver, "a fit of the first"));
     QProcess third;
     ASSERT_TRUE(copy.Start(third));
-    QTRY_VERIFY_WITH_TIMEOUT(QDir(temp).exists() && !QFile::exists(marker), kProcessStepMs);
+    QTRY_VERIFY_WITH_TIMEOUT(QDir(temp).exists() && !QFile::exists(leftOver), kProcessStepMs);
     EXPECT_EQ(third.state(), QProcess::Running);
     third.kill();
     third.waitForFinished(kProcessStepMs);

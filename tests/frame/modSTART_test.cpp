@@ -98,47 +98,188 @@ TEST(StartupPrinterPage, NoPrinterOrZeroMeansA4Portrait)
     }
 }
 
-TEST(CreateFreshFolder, LeavesAnEmptyFolderWhateverLayThere)
+TEST(IsWorkingFileName, NamesTheFilesAStartMakesAndNoOthers)
 {
-    QTemporaryDir root;
-    ASSERT_TRUE(root.isValid());
-    const QString path = root.filePath(QStringLiteral("ps6tmp"));
-
-    EXPECT_TRUE(CreateFreshFolder(path));  // nothing there
-    EXPECT_TRUE(IsEmptyFolder(path));
-    // Nobody but this user can put a file or a link into it.
-    struct stat info {};
-    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0);
-    EXPECT_EQ(info.st_mode & 0777, 0700u);
-
-    ASSERT_TRUE(QDir(path).mkpath(QStringLiteral("a/b")));
-    ASSERT_TRUE(WriteFile(path + QStringLiteral("/pmsdtemp.txt"), "x"));
-    ASSERT_TRUE(WriteFile(path + QStringLiteral("/a/b/.hidden"), "x"));
-    ASSERT_TRUE(QFile::setPermissions(path + QStringLiteral("/pmsdtemp.txt"), QFile::ReadOwner));
-    EXPECT_TRUE(CreateFreshFolder(path));  // a folder left by an earlier run
-    EXPECT_TRUE(IsEmptyFolder(path));
-
-    ASSERT_TRUE(QDir(path).removeRecursively());
-    ASSERT_TRUE(WriteFile(path, "a file in the way"));
-    EXPECT_TRUE(CreateFreshFolder(path));
-    EXPECT_TRUE(IsEmptyFolder(path));
-
-    EXPECT_FALSE(CreateFreshFolder(root.filePath(QStringLiteral("missing/ps6tmp"))));
+    struct Row {
+        const char* name;
+        bool working;
+    };
+    const Row rows[] = {
+        {"pmsdtemp.txt", true},
+        {"pmsdgtmp.txt", true},
+        {"PMSD001.txt", true},
+        {"PMSD001G.txt", true},
+        {"PMSD12345G.txt", true},  // serials go on past 999
+        {"curvefit.txt", true},
+        {"deconv.txt", true},
+        {"pkauc.txt", true},
+        {"invitro.txt", true},
+        {"skinperm1.txt", true},
+        {"skinperm3.txt", true},
+        {"PMSD002.txt.part", true},    // made by WorkingFiles
+        {"pmsdtemp.txt.kept", true},   // the file it replaces, until all are in place
+        {"pkauc.txt.aB3dE9", true},    // a save file's temporary name
+        {"PMSD01.txt", false},         // fewer digits than CaseName writes
+        {"PMSD001H.txt", false},
+        {"pmsd001.txt", false},
+        {"skinperm4.txt", false},
+        {"notes.txt", false},
+        {"notes.txt.part", false},     // a temporary name of a file that is not a working file
+        {"pmsdtemp.txt.part.part", false},
+        {"pkauc.txt.aB3dE", false},    // five characters: no save file's name
+        {"pmsdtemp.txt.~b3dE9", false},
+        {".pmsdtemp.txt", false},
+        {"", false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        EXPECT_EQ(IsWorkingFileName(QString::fromLatin1(r.name)), r.working);
+    }
 }
 
-TEST(CreateFreshFolder, ALinkIsRemovedNotFollowed)
+namespace {
+
+// Everything under `path`, the path itself included, looked at without following a link: name,
+// type and permissions, owner, and a file's bytes or a link's target.
+QStringList Snapshot(const QString& path, const QString& name = QString())
 {
-    QTemporaryDir root;
-    ASSERT_TRUE(root.isValid());
-    const QString elsewhere = root.filePath(QStringLiteral("elsewhere"));
-    ASSERT_TRUE(QDir().mkdir(elsewhere));
-    ASSERT_TRUE(WriteFile(elsewhere + QStringLiteral("/keep.txt"), "not ours"));
-    const QString path = root.filePath(QStringLiteral("ps6tmp"));
-    ASSERT_TRUE(QFile::link(elsewhere, path));
-    EXPECT_TRUE(CreateFreshFolder(path));
-    EXPECT_TRUE(IsEmptyFolder(path));
-    EXPECT_FALSE(QFileInfo(path).isSymLink());
-    EXPECT_TRUE(QFile::exists(elsewhere + QStringLiteral("/keep.txt")));
+    struct stat info {};
+    const QByteArray encoded = QFile::encodeName(path);
+    if (::lstat(encoded.constData(), &info) != 0)
+        return {name + QStringLiteral(": nothing")};
+    QString entry = QStringLiteral("%1: mode %2, owner %3").arg(name).arg(info.st_mode, 0, 8).arg(info.st_uid);
+    if (S_ISLNK(info.st_mode))
+        entry += QStringLiteral(", to ") + QFile::symLinkTarget(path);
+    if (S_ISREG(info.st_mode)) {
+        QFile file(path);
+        entry += file.open(QIODevice::ReadOnly) ? QStringLiteral(", ") + QString::fromLatin1(file.readAll().toHex())
+                                                : QStringLiteral(", unreadable");
+    }
+    QStringList entries{entry};
+    if (S_ISDIR(info.st_mode)) {
+        for (const QString& inner :
+             QDir(path).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name))
+            entries += Snapshot(QDir(path).filePath(inner), name + u'/' + inner);
+    }
+    return entries;
+}
+
+// What an earlier start left: the working files of two cases, the exchange files, files being
+// written or replaced when it ended, and a file the program made read-only.
+bool MakeLeftFolder(const QString& path)
+{
+    if (!QDir().mkdir(path))
+        return false;
+    for (const char* name : {"pmsdtemp.txt", "pmsdgtmp.txt", "PMSD001.txt", "PMSD001G.txt", "PMSD1000.txt",
+                             "curvefit.txt", "skinperm3.txt", "PMSD002.txt.part", "pmsdtemp.txt.kept",
+                             "pkauc.txt.aB3dE9"})
+        if (!WriteFile(path + u'/' + QLatin1String(name), "left over"))
+            return false;
+    return QFile::setPermissions(path + QStringLiteral("/PMSD001.txt"), QFile::ReadOwner);
+}
+
+// A user other than the one the tests run as; no account need exist for a file to belong to it.
+constexpr uid_t kAnotherUser = 65534;
+
+}  // namespace
+
+// The folder an earlier start of this program left at the temporary folder's path is emptied and
+// taken, closed to other users. Whatever else lies there stays exactly as it was, and so does what
+// a link there names; the start says what lies there and what to do.
+TEST(CreateFreshFolder, EmptiesOnlyAFolderThatAStartLeft)
+{
+    struct Row {
+        const char* name;
+        std::function<bool(const QString& path, const QString& elsewhere)> make;
+        const char* told;  // what the reason names; null: the folder is taken
+        bool asRoot;       // another user's files: only root can make them
+    };
+    const Row rows[] = {
+        {"nothing", [](const QString&, const QString&) { return true; }, nullptr, false},
+        {"a folder a start left", [](const QString& path, const QString&) { return MakeLeftFolder(path); }, nullptr,
+         false},
+        {"a folder a start left, holding a file of another name",
+         [](const QString& path, const QString&) {
+             return MakeLeftFolder(path) && WriteFile(path + QStringLiteral("/notes.txt"), "the user's");
+         },
+         "\"notes.txt\"", false},
+        {"a folder a start left, holding a folder",
+         [](const QString& path, const QString&) {
+             return MakeLeftFolder(path) && QDir(path).mkpath(QStringLiteral("cases"))
+                    && WriteFile(path + QStringLiteral("/cases/PMSD001.txt"), "the user's");
+         },
+         "\"cases\"", false},
+        {"a folder holding a link of a working file's name",
+         [](const QString& path, const QString& elsewhere) {
+             return QDir().mkdir(path) && QFile::link(elsewhere + QStringLiteral("/keep.txt"),
+                                                      path + QStringLiteral("/pmsdtemp.txt"));
+         },
+         "\"pmsdtemp.txt\"", false},
+        {"a folder a start left that other users may change",
+         [](const QString& path, const QString&) {
+             return MakeLeftFolder(path) && ::chmod(QFile::encodeName(path).constData(), 0777) == 0;
+         },
+         "other users may change", false},
+        {"a file", [](const QString& path, const QString&) { return WriteFile(path, "the user's"); },
+         "A file lies there", false},
+        {"a pipe",
+         [](const QString& path, const QString&) { return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0; },
+         "A pipe lies there", false},
+        {"a link to a folder", [](const QString& path, const QString& elsewhere) { return QFile::link(elsewhere, path); },
+         "A link lies there", false},
+        {"another user's folder of working files",
+         [](const QString& path, const QString&) {
+             return MakeLeftFolder(path) && ::chown(QFile::encodeName(path).constData(), kAnotherUser, kAnotherUser) == 0;
+         },
+         "user number 65534", true},
+        {"a folder a start left, holding another user's working file",
+         [](const QString& path, const QString&) {
+             return MakeLeftFolder(path)
+                    && ::chown(QFile::encodeName(path + QStringLiteral("/curvefit.txt")).constData(), kAnotherUser,
+                               kAnotherUser)
+                           == 0;
+         },
+         "\"curvefit.txt\"", true},
+    };
+    {
+        QTemporaryDir root;
+        ASSERT_TRUE(root.isValid());
+        QString why;
+        EXPECT_FALSE(CreateFreshFolder(root.filePath(QStringLiteral("missing/ps6tmp")), why));
+        EXPECT_TRUE(why.contains(QLatin1String("No such file or directory"))) << why.toStdString();
+    }
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        // The rows of another user's files come last.
+        if (r.asRoot && ::geteuid() != 0)
+            GTEST_SKIP() << "only root can make another user's files";
+        QTemporaryDir root;
+        ASSERT_TRUE(root.isValid());
+        const QString elsewhere = root.filePath(QStringLiteral("elsewhere"));
+        ASSERT_TRUE(QDir().mkdir(elsewhere));
+        ASSERT_TRUE(WriteFile(elsewhere + QStringLiteral("/keep.txt"), "not the program's"));
+        const QString path = root.filePath(QStringLiteral("ps6tmp"));
+        ASSERT_TRUE(r.make(path, elsewhere));
+        const QStringList before = Snapshot(root.path());
+        const QStringList named = Snapshot(elsewhere);
+
+        QString why;
+        const bool made = CreateFreshFolder(path, why);
+        EXPECT_EQ(made, r.told == nullptr) << why.toStdString();
+        if (made) {
+            EXPECT_TRUE(IsEmptyFolder(path));
+            // Nobody but this user can put a file or a link into it.
+            struct stat info {};
+            ASSERT_EQ(::lstat(QFile::encodeName(path).constData(), &info), 0);
+            EXPECT_TRUE(S_ISDIR(info.st_mode));
+            EXPECT_EQ(info.st_mode & 07777, 0700u);
+        } else {
+            EXPECT_EQ(Snapshot(root.path()), before);
+            EXPECT_TRUE(why.contains(QLatin1String(r.told))) << why.toStdString();
+            EXPECT_TRUE(why.contains(QLatin1String("then start PERM-SIM again"))) << why.toStdString();
+        }
+        EXPECT_EQ(Snapshot(elsewhere), named);
+    }
 }
 
 TEST(InitializeApplication, ReadsTheSettingsAndMakesTheTemporaryFolder)

@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -125,36 +124,4 @@ TEST(NoteTempFolder, RefusesALinkAndAnotherUsersFolder)
     // No account need exist for a folder to belong to a user.
     ASSERT_EQ(::chown(QFile::encodeName(target).constData(), 65533, 65533), 0);
     EXPECT_FALSE(NoteTempFolder(target));
-}
-
-TEST(RemoveWithoutFollowingLinks, RemovesWhatLiesThereButNothingALinkNames)
-{
-    QTemporaryDir root;
-    ASSERT_TRUE(root.isValid());
-    const QString elsewhere = root.filePath(QStringLiteral("elsewhere"));
-    ASSERT_TRUE(QDir().mkdir(elsewhere));
-    ASSERT_TRUE(WriteFile(elsewhere + QStringLiteral("/keep.txt"), "x"));
-    const QString path = root.filePath(QStringLiteral("ps6tmp"));
-    struct Row {
-        const char* name;
-        std::function<bool()> make;
-    };
-    const Row rows[] = {
-        {"nothing", [] { return true; }},
-        {"a file", [&] { return WriteFile(path, "x"); }},
-        {"a link to a folder", [&] { return QFile::link(elsewhere, path); }},
-        {"a folder with files, folders and links",
-         [&] {
-             return QDir().mkpath(path + QStringLiteral("/a/b")) && WriteFile(path + QStringLiteral("/a/b/.x"), "x")
-                    && QFile::link(elsewhere, path + QStringLiteral("/a/link"))
-                    && QFile::link(elsewhere + QStringLiteral("/keep.txt"), path + QStringLiteral("/file link"));
-         }},
-    };
-    for (const Row& r : rows) {
-        SCOPED_TRACE(r.name);
-        ASSERT_TRUE(r.make());
-        EXPECT_TRUE(RemoveWithoutFollowingLinks(path));
-        EXPECT_FALSE(QFileInfo(path).exists() || QFileInfo(path).isSymLink());
-        EXPECT_EQ(Entries(elsewhere), QStringList{QStringLiteral("keep.txt")});
-    }
 }
