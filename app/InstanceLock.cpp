@@ -77,6 +77,9 @@ struct LockView {
         Readable,    // a lock naming its owner
     };
     Kind kind = Kind::Gone;
+    // An unreadable lock that was read: its first line names no process, which no lock this
+    // program writes does (it leaves its lock empty where it cannot write its owner).
+    bool garbled = false;
     struct stat info {};  // of the path itself
     qint64 pid = 0;
     QString host;
@@ -119,6 +122,7 @@ LockView ViewLock(const QByteArray& name)
     bool ok = false;
     view.pid = lines.value(0).toLongLong(&ok);
     view.kind = ok && view.pid > 0 ? LockView::Kind::Readable : LockView::Kind::Unreadable;
+    view.garbled = view.kind == LockView::Kind::Unreadable && !at.bytes.isEmpty();
     view.host = QString::fromUtf8(lines.value(2));
     view.machineId = lines.value(3);
     view.bootId = lines.value(4);
@@ -171,20 +175,21 @@ enum class LockUse {
     Free,       // no process holds the file
     Held,       // a process holds it
     MaybeHeld,  // a process holds a file of its inode number on a device that stat does not name
-    Unknown,    // the table cannot be read, or cannot show every holder
+    Hidden,     // the table is read in a PID namespace that does not see every holder
+    Unknown,    // the table cannot be read
 };
 
 // Whether a process holds a lock on the file `file`, by the kernel's table of file locks `table`
 // ("/proc/locks": a line per lock, or per process waiting for one, that names its file as
 // MAJOR:MINOR:INODE, the device numbers in hex). The program's flock lock is listed for as long as
 // it runs, but only to readers whose PID namespace sees the holder, so a table read elsewhere than
-// in the initial namespace counts as unknown. On some file systems (btrfs subvolumes, overlays)
+// in the initial namespace counts as hidden. On some file systems (btrfs subvolumes, overlays)
 // stat reports another device than the table shows: a lock of the same inode number on another
 // device may be this file's.
 LockUse LockTableUse(const QString& table, const QString& pidNamespace, const struct stat& file)
 {
     if (!InInitialPidNamespace(pidNamespace))
-        return LockUse::Unknown;
+        return LockUse::Hidden;
     QFile reader(table);
     if (!reader.open(QIODevice::ReadOnly))
         return LockUse::Unknown;
@@ -242,6 +247,11 @@ QString HeldBackReason(const QString& path, const LockView& view, LockUse use)
         return QStringLiteral("The lock file\n%1\nholds PERM-SIM back, but it is not a file that PERM-SIM writes. "
                               "Delete that file and start PERM-SIM again.")
             .arg(file);
+    if (view.garbled)
+        return QStringLiteral("The file\n%1\nholds PERM-SIM back, but it is not a lock that PERM-SIM wrote: its first "
+                              "line names no process. Delete that file, or ask its owner, %2, to delete it, then "
+                              "start PERM-SIM again.")
+            .arg(file, FileOwnerName(view.info.st_uid));
     if (use == LockUse::Held)
         return QStringLiteral("The lock file\n%1\nis held by a program that runs on this computer, perhaps PERM-SIM "
                               "started from this folder by another user. Start PERM-SIM again when that program has "
@@ -251,6 +261,14 @@ QString HeldBackReason(const QString& path, const LockView& view, LockUse use)
         return QStringLiteral("The lock file\n%1\nmay be held by a program that runs on this computer, perhaps "
                               "PERM-SIM started from this folder by another user. If no PERM-SIM runs from this "
                               "folder, delete that file and start PERM-SIM again.")
+            .arg(file);
+    // Processes of other PID namespaces (containers, sandboxes) are neither seen nor listed as
+    // holders from inside one.
+    if (use == LockUse::Hidden)
+        return QStringLiteral("The lock file\n%1\nmay belong to a PERM-SIM that runs from this folder. This start "
+                              "runs in a container or a sandbox, from where it cannot see every program that runs on "
+                              "this computer. Start PERM-SIM again once no PERM-SIM runs from this folder, or start "
+                              "it outside the container or sandbox.")
             .arg(file);
     if (readable && !WrittenHere(view))
         return QStringLiteral("PERM-SIM seems to run from this folder on the computer \"%1\": the lock file\n%2\nsays "
@@ -266,6 +284,15 @@ QString HeldBackReason(const QString& path, const LockView& view, LockUse use)
                           "this computer. If no PERM-SIM runs from this folder, delete that file and start PERM-SIM "
                           "again.")
         .arg(file);
+}
+
+// Why no lock could be made at `path`, the error `error` of the step that failed, for the user.
+QString NoLockReason(const QString& path, int error)
+{
+    return QStringLiteral("The lock file\n%1\ncannot be made: %2.\nPERM-SIM runs only with its lock file, which "
+                          "keeps a second PERM-SIM from using the same folder. Make room on the disk or ask the "
+                          "computer's administrator for write access to the folder, then start PERM-SIM again.")
+        .arg(QDir::toNativeSeparators(path), WriteFailureReason(error));
 }
 
 // What the program writes into its lock, in the lines of QLockFile so that every build of the
@@ -296,17 +323,26 @@ InstanceLock::Result InstanceLock::Acquire(const QString& folder)
     LockView view;
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
         const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) {
+            m_reason = NoLockReason(path, errno);
+            return Result::Unavailable;
+        }
         if (fd >= 0) {
-            struct stat made {};
-            const QByteArray contents = LockContents();
             // Held from before anything is written, so that no start takes a lock being written.
-            ::flock(fd, LOCK_EX | LOCK_NB);
-            if (::fstat(fd, &made) != 0 || WriteAllBytes(fd, contents.constData(), std::size_t(contents.size())) != 0) {
-                if (SameFileAt(name, made))
+            // A lock not held would be no lock: the file made goes again.
+            struct stat made {};
+            if (::fstat(fd, &made) != 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+                m_reason = NoLockReason(path, errno);
+                if (made.st_ino != 0 && SameFileAt(name, made))
                     ::unlink(name.constData());
                 ::close(fd);
                 return Result::Unavailable;
             }
+            // A lock whose owner cannot be written (a full disk, a quota) is still held: a later
+            // start finds it held and stays out. Left empty, it names no process by mistake.
+            const QByteArray contents = LockContents();
+            if (WriteAllBytes(fd, contents.constData(), std::size_t(contents.size())) != 0)
+                (void)::ftruncate(fd, 0);
             Release();  // a lock held before is given up only now
             m_path = path;
             m_fd = fd;
@@ -314,8 +350,6 @@ InstanceLock::Result InstanceLock::Acquire(const QString& folder)
             m_inode = made.st_ino;
             return Result::Acquired;
         }
-        if (errno != EEXIST)
-            return Result::Unavailable;
 
         view = ViewLock(name);
         if (view.kind == LockView::Kind::Gone || view.kind == LockView::Kind::Changed)

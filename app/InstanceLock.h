@@ -21,6 +21,9 @@
 // another PID namespace that table cannot show every holder, so such a lock stays.
 // Only this user's own program, started from the same file, ends a second start without a word;
 // every other lock that stays holds the start back with the reason told.
+// A lock is held from the moment its file is made; one whose owner cannot be written (a full
+// disk, a quota) is kept empty and held all the same, and one that cannot be made or held is no
+// lock: the start does not run.
 class InstanceLock {
 public:
     // Longest a starting program takes between making its lock file and writing its owner.
@@ -50,13 +53,15 @@ public:
         Acquired,       // this process is the folder's one instance
         HeldElsewhere,  // this user's program runs from the folder on this machine
         Unconfirmed,    // any other lock holds the folder back; see Reason()
-        Unavailable,    // no lock could be made (for example a folder without write access)
+        Unavailable,    // no lock could be made or held (a folder without write access, a full
+                        // disk); see Reason()
     };
     // Takes the lock of `folder`; a lock this object held before is given up on success.
     // A folder locked by this very process counts as held elsewhere.
     Result Acquire(const QString& folder);
     void Release();
-    // After Unconfirmed: which file holds the start back and why, for the user.
+    // After Unconfirmed: which file holds the start back and why; after Unavailable: why no
+    // lock could be made. For the user.
     const QString& Reason() const { return m_reason; }
 
 private:

@@ -68,18 +68,21 @@ StartResult Main(const StartOptions& options)
 {
     g_programEnded = false;
     const QString folder = options.AppFolder.isEmpty() ? QCoreApplication::applicationDirPath() : options.AppFolder;
-    switch (ProgramLock().Acquire(folder)) {
+    const InstanceLock::Result result = ProgramLock().Acquire(folder);
+    switch (result) {
     case InstanceLock::Result::HeldElsewhere:
         return StartResult::AlreadyRunning;
-    case InstanceLock::Result::Unconfirmed: {
+    case InstanceLock::Result::Unconfirmed:
+    case InstanceLock::Result::Unavailable: {
         // Not proof that PERM-SIM runs, so not a silent end: the user learns which file to remove.
-        QMessageBox held(QMessageBox::Warning, QStringLiteral("PERM-SIM"), ProgramLock().Reason(), QMessageBox::Ok);
-        held.setObjectName(QStringLiteral("msgLockHeld"));
-        held.exec();
+        // Without a lock no later start would see this one, so the start does not run either.
+        const bool held = result == InstanceLock::Result::Unconfirmed;
+        QMessageBox told(QMessageBox::Warning, QStringLiteral("PERM-SIM"), ProgramLock().Reason(), QMessageBox::Ok);
+        told.setObjectName(held ? QStringLiteral("msgLockHeld") : QStringLiteral("msgNoLock"));
+        told.exec();
         return StartResult::CannotRun;
     }
     case InstanceLock::Result::Acquired:
-    case InstanceLock::Result::Unavailable:
         break;
     }
 

@@ -14,8 +14,8 @@ struct StartOptions {
 enum class StartResult {
     Started,         // the title window is up; the event loop runs the program from here
     AlreadyRunning,  // another instance runs from the same folder; end silently
-    CannotRun,       // the program cannot run and has told the user why (no working folder, or a
-                     // lock file that holds it back without proof that PERM-SIM runs)
+    CannotRun,       // the program cannot run and has told the user why (no working folder, no
+                     // lock file, or a lock file that holds it back without proof that PERM-SIM runs)
 };
 
 // Buffers of a quarter megabyte and more are mapped apart and given back to the system as soon

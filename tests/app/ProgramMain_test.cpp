@@ -3,6 +3,8 @@
 #include "CaseFixture.h"
 #include "EventWait.h"
 #include "FrameHooks.h"
+#include "failingcalls.h"
+#include "fillingdisk.h"
 #include "InstanceLock.h"
 #include "PeakMemory.h"
 #include "frmOPTN.h"
@@ -250,24 +252,45 @@ TEST_F(ProgramRun, SecondStartFromTheSameFolderEndsAtOnce)
     EXPECT_TRUE(QDir(TempPath()).exists());
 }
 
+// A program folder that holds nothing the start may use in place of its temporary folder, or in
+// which nothing can be made: the start says which file stands in its way and ends.
 TEST_F(ProgramRun, ProgramThatCannotMakeItsTemporaryFolderSaysSoAndEnds)
 {
-    // A program folder that does not exist: nothing can be created in it.
-    const QString missing = m_folder.filePath(QStringLiteral("missing"));
-    QString shown;
-    QTimer::singleShot(0, [&] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            shown = box->text();
-            box->accept();
-        }
-    });
-    EXPECT_EQ(Main({missing, kNoTitleMs}), StartResult::CannotRun);
-    EXPECT_TRUE(shown.contains(QStringLiteral("ps6tmp")));
-    EXPECT_EQ(TitleWindow(), nullptr);
-    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-    // The title window and its timer are gone, so nothing is left to open the main window.
-    QCoreApplication::processEvents();
-    EXPECT_EQ(MainWindow(), nullptr);
+    struct Row {
+        const char* name;
+        const char* folder;  // the program folder, in the test's folder
+        const char* told;    // the path that the message names, in the test's folder
+        const char* why;
+    };
+    const Row rows[] = {
+        {"a file at the temporary folder's path", "", "ps6tmp", "A file lies there"},
+        // Nothing can be made, the lock first.
+        {"a program folder that does not exist", "missing", "missing/PERM_SIM.lock", "cannot be made"},
+    };
+    const QString file = TempPath();
+    ASSERT_TRUE(WriteFile(file, "the user's"));
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        MessageAnswerer answerer(QMessageBox::Ok);
+        const QString folder = *r.folder == '\0' ? m_folder.path() : m_folder.filePath(QLatin1String(r.folder));
+        EXPECT_EQ(Main({folder, kNoTitleMs}), StartResult::CannotRun);
+        ASSERT_EQ(answerer.Texts().size(), 1) << answerer.Texts().join(u'|').toStdString();
+        const QString& shown = answerer.Texts()[0];
+        EXPECT_TRUE(shown.contains(QDir::toNativeSeparators(m_folder.filePath(QLatin1String(r.told)))))
+            << shown.toStdString();
+        EXPECT_TRUE(shown.contains(QLatin1String(r.why))) << shown.toStdString();
+        EXPECT_EQ(TitleWindow(), nullptr);
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        // The title window and its timer are gone, so nothing is left to open the main window.
+        QCoreApplication::processEvents();
+        EXPECT_EQ(MainWindow(), nullptr);
+        // The lock is given up: the next start is not held back.
+        InstanceLock lock;
+        EXPECT_EQ(lock.Acquire(m_folder.path()), InstanceLock::Result::Acquired);
+    }
+    QFile kept(file);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("the user's"));
 }
 
 // Writes a lock file of `content` into `folder`, last written `age` ago.
@@ -610,6 +633,8 @@ TEST(InstanceLockFiles, AnOldLockThisUserMayNotOpenIsTakenOverWhereNothingHoldsI
     // How the link naming this process's PID namespace reads: the initial namespace, or another.
     const char* const initial = InstanceLock::kInitialPidNamespace;
     const char* const contained = "pid:[4026532417]";
+    const char* const kHeld = "is held by a program";
+    const char* const kUnseen = "cannot see every program that runs on this computer";
     struct Row {
         const char* name;
         mode_t lockMode;
@@ -632,20 +657,21 @@ TEST(InstanceLockFiles, AnOldLockThisUserMayNotOpenIsTakenOverWhereNothingHoldsI
         // of mode 644 is (written by root when the test runs as root).
         {"read-only, names an ended program", 0444, ended, 0s, 0777, Table::Kernel, initial, Result::Acquired, ""},
         {"mode 644, names an ended program", 0644, ended, 0s, 0777, Table::Kernel, initial, Result::Acquired, ""},
-        {"mode 000, old, held", 0000, owner, 48h, 0777, Table::KernelHeldHere, initial, Result::Unconfirmed,
-         "is held by a program"},
+        {"mode 000, old, held", 0000, owner, 48h, 0777, Table::KernelHeldHere, initial, Result::Unconfirmed, kHeld},
         {"mode 000, old, other files held", 0000, owner, 48h, 0777, Table::OtherFiles, initial, Result::Acquired, ""},
         {"mode 000, old, listed on its device", 0000, owner, 48h, 0777, Table::ThisFile, initial, Result::Unconfirmed,
-         "is held by a program"},
+         kHeld},
         // btrfs subvolumes and overlays report other devices to stat than the table names.
         {"mode 000, old, its inode listed on another device", 0000, owner, 48h, 0777, Table::ThisInodeElsewhere,
          initial, Result::Unconfirmed, "may be held by a program"},
+        // From another PID namespace (a container, a sandbox) a running PERM-SIM's lock looks like
+        // a killed one's: the lock may be a running program's, and the user is not sent to delete it.
         {"mode 000, old, held, table read in another PID namespace", 0000, owner, 48h, 0777, Table::EmptyHeldHere,
-         contained, Result::Unconfirmed, "delete that file"},
+         contained, Result::Unconfirmed, kUnseen},
         {"read-only, names an ended program, held, table read in another PID namespace", 0444, ended, 0s, 0777,
-         Table::EmptyHeldHere, contained, Result::Unconfirmed, "delete that file"},
+         Table::EmptyHeldHere, contained, Result::Unconfirmed, kUnseen},
         {"mode 000, old, other files held, table read in another PID namespace", 0000, owner, 48h, 0777,
-         Table::OtherFiles, contained, Result::Unconfirmed, ""},
+         Table::OtherFiles, contained, Result::Unconfirmed, kUnseen},
         {"mode 000, old, no lock table", 0000, owner, 48h, 0777, Table::Missing, initial, Result::Unconfirmed, ""},
     };
     const auto modeOf = [](const QString& path) {
@@ -705,8 +731,10 @@ TEST(InstanceLockFiles, AnOldLockThisUserMayNotOpenIsTakenOverWhereNothingHoldsI
         } else {
             EXPECT_TRUE(reason.contains(QDir::toNativeSeparators(path))) << reason.toStdString();
             EXPECT_TRUE(reason.contains(QLatin1String(r.reasonNames))) << reason.toStdString();
-            // A lock that a process holds for certain is not one to delete.
-            EXPECT_EQ(reason.contains(QLatin1String("delete")), QLatin1String(r.reasonNames) != "is held by a program")
+            // A lock that a process holds for certain, or may hold unseen, is not one to delete.
+            const bool mayBeHeld = r.reasonNames == kHeld || r.reasonNames == kUnseen;
+            EXPECT_EQ(reason.contains(QLatin1String("delete")), !mayBeHeld) << reason.toStdString();
+            EXPECT_EQ(reason.contains(QLatin1String("container or a sandbox")), r.reasonNames == kUnseen)
                 << reason.toStdString();
             EXPECT_EQ(modeOf(path), r.lockMode);  // left for the user to judge
         }
@@ -802,11 +830,18 @@ TEST(InstanceLockFiles, ALockThatIsNotThisUsersRunningProgramIsKeptAndNamed)
         const char* name;
         bool held;  // another user's program holds the lock, which names it; else it names `unrelated`
         mode_t mode;
+        const char* firstLine;  // null: the process named
+        const char* told;       // what the reason says besides the file
+        bool toDelete;          // the user is told to delete the file
     };
     const Row rows[] = {
-        {"another user's program holds it, mode 600", true, 0600},
-        {"another user's program holds it, mode 644", true, 0644},
-        {"another user's lock names a live process that is not the program", false, 0644},
+        {"another user's program holds it, mode 600", true, 0600, nullptr, "is held by a program", false},
+        {"another user's program holds it, mode 644", true, 0644, nullptr, "is held by a program", false},
+        {"another user's lock names a live process that is not the program", false, 0644, nullptr,
+         "it is not PERM-SIM started by you", true},
+        // The file another program holds names no process: no program of this one wrote it.
+        {"another user's program holds a file whose first line names no process", true, 0644, "a lock of mine",
+         "not a lock that PERM-SIM wrote", true},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
@@ -826,8 +861,8 @@ TEST(InstanceLockFiles, ALockThatIsNotThisUsersRunningProgramIsKeptAndNamed)
             named = holder->Pid();
         }
         // Written by a run that started two days ago.
-        WriteLockFile(folder.path(),
-                      QByteArray::number(named) + "\nPERM_SIM\n" + QSysInfo::machineHostName().toUtf8() + "\n", 48h);
+        const QByteArray firstLine = r.firstLine != nullptr ? QByteArray(r.firstLine) : QByteArray::number(named);
+        WriteLockFile(folder.path(), firstLine + "\nPERM_SIM\n" + QSysInfo::machineHostName().toUtf8() + "\n", 48h);
         if (!r.held) {
             ASSERT_EQ(::chown(name.constData(), kAnotherUser, kAnotherUser), 0);
             ASSERT_EQ(::chmod(name.constData(), r.mode), 0);
@@ -844,8 +879,9 @@ TEST(InstanceLockFiles, ALockThatIsNotThisUsersRunningProgramIsKeptAndNamed)
         const auto& [result, reason] = *start;
         EXPECT_EQ(result, Result::Unconfirmed);
         EXPECT_TRUE(reason.contains(QDir::toNativeSeparators(path))) << reason.toStdString();
-        // A lock that a program holds is not one to delete.
-        EXPECT_EQ(reason.contains(QLatin1String("delete")), !r.held) << reason.toStdString();
+        EXPECT_TRUE(reason.contains(QLatin1String(r.told))) << reason.toStdString();
+        // A lock that PERM-SIM holds is not one to delete.
+        EXPECT_EQ(reason.contains(QLatin1String("delete"), Qt::CaseInsensitive), r.toDelete) << reason.toStdString();
         struct stat after {};
         ASSERT_EQ(::stat(name.constData(), &after), 0);
         EXPECT_EQ(after.st_ino, before.st_ino);
@@ -877,6 +913,107 @@ TEST_F(ProgramRun, ALockWithoutAProvedOwnerNeverEndsTheStartSilently)
     // An old empty lock, as a start cut off before it wrote its owner leaves: taken over.
     WriteLockFile(m_folder.path(), "", 48h);
     StartToMainWindow();
+}
+
+// A start runs only with a lock that a later start sees. Each step of making the lock (making its
+// file, looking at it, taking its flock lock) fails in turn, and every step from each one on, with
+// or without room on the disk to write the lock's owner. The start then either holds the lock
+// (its flock lock, which a later start meets, even where its owner could not be written), or
+// does not run, says why, and leaves nothing that keeps a later start out.
+TEST(InstanceLockFiles, AStartRunsOnlyWithALockThatALaterStartSees)
+{
+    using namespace std::chrono_literals;
+    using Result = InstanceLock::Result;
+    const unsigned steps = FailingCalls::Open | FailingCalls::Fstat | FailingCalls::Flock;
+    int count = 0;
+    {
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        InstanceLock lock(1h);
+        const FailingCalls counted(folder.path(), steps, 0, false, EIO);
+        ASSERT_EQ(lock.Acquire(folder.path()), Result::Acquired);
+        count = counted.Seen();
+    }
+    ASSERT_GE(count, 3);
+    // Room on the disk for the lock's owner: enough, none, or a few bytes of it.
+    const std::optional<std::size_t> rooms[] = {std::nullopt, 0, 3};
+    for (int first = 1; first <= count + 1; ++first) {
+        for (const bool onward : {false, true}) {
+            for (const std::optional<std::size_t>& room : rooms) {
+                if (first > count && (onward || !room))
+                    continue;  // no step fails: the rows above and the disk alone
+                SCOPED_TRACE(testing::Message() << "step " << first << (onward ? " on" : " alone") << ", room "
+                                                << (room ? int(*room) : -1));
+                QTemporaryDir folder;
+                ASSERT_TRUE(folder.isValid());
+                const QString path = folder.filePath(QStringLiteral("PERM_SIM.lock"));
+                InstanceLock lock(1h);
+                Result result = Result::Unavailable;
+                {
+                    const FailingCalls failing(folder.path(), steps, first, onward, EIO);
+                    std::optional<FillingDisk> disk;
+                    if (room)
+                        disk.emplace(folder.path(), *room);
+                    result = lock.Acquire(folder.path());
+                    EXPECT_GT(failing.Failed() + (disk ? int(disk->Refused()) : 0), 0);
+                }
+                // A later start, which takes over at once a lock that names no owner if nothing
+                // holds it.
+                InstanceLock later(0ms);
+                const Result seen = later.Acquire(folder.path());
+                if (result == Result::Acquired) {
+                    EXPECT_NE(seen, Result::Acquired);
+                    const int probe = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+                    ASSERT_GE(probe, 0);
+                    EXPECT_NE(::flock(probe, LOCK_EX | LOCK_NB), 0);
+                    ::close(probe);
+                    // Left empty, it names no process by mistake.
+                    if (room) {
+                        EXPECT_EQ(QFileInfo(path).size(), 0);
+                    }
+                } else {
+                    EXPECT_EQ(result, Result::Unavailable);
+                    EXPECT_TRUE(lock.Reason().contains(QDir::toNativeSeparators(path))) << lock.Reason().toStdString();
+                    EXPECT_TRUE(lock.Reason().contains(QLatin1String("cannot be made: Input/output error")))
+                        << lock.Reason().toStdString();
+                    EXPECT_EQ(seen, Result::Acquired) << later.Reason().toStdString();
+                }
+            }
+        }
+    }
+}
+
+// The start itself: without a lock it says why and does not run; nothing of it is left.
+TEST_F(ProgramRun, AStartThatCannotMakeItsLockSaysWhyAndDoesNotRun)
+{
+    struct Row {
+        const char* name;
+        FailingCalls::Call step;
+        int error;
+        const char* why;
+    };
+    const Row rows[] = {
+        {"no room for the lock file", FailingCalls::Open, ENOSPC, "the disk is full"},
+        {"no lock to be had", FailingCalls::Flock, ENOLCK, "No locks available"},
+    };
+    const QString path = m_folder.filePath(QStringLiteral("PERM_SIM.lock"));
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        MessageAnswerer answerer(QMessageBox::Ok);
+        StartResult result = StartResult::Started;
+        {
+            const FailingCalls failing(m_folder.path(), r.step, 1, true, r.error);
+            result = Main({m_folder.path(), kNoTitleMs});
+        }
+        EXPECT_EQ(result, StartResult::CannotRun);
+        ASSERT_EQ(answerer.Texts().size(), 1) << answerer.Texts().join(u'|').toStdString();
+        const QString& shown = answerer.Texts()[0];
+        EXPECT_TRUE(shown.contains(QDir::toNativeSeparators(path))) << shown.toStdString();
+        EXPECT_TRUE(shown.contains(QLatin1String(r.why))) << shown.toStdString();
+        EXPECT_EQ(TitleWindow(), nullptr);
+        EXPECT_FALSE(QFileInfo::exists(TempPath()));
+        EXPECT_FALSE(QFileInfo::exists(path));
+    }
 }
 
 // A copy of the real program in a fresh folder of its own, started as another process.
