@@ -808,7 +808,7 @@ TEST_F(CasesTest, AnOpenWhoseWorkingFilesCannotAllBePutInPlaceLeavesTheCaseShown
         openFile();
         links = counted.Seen();
     }
-    ASSERT_EQ(links, 4);
+    EXPECT_EQ(links, 4);
     Ctl<QLineEdit>("txtM")->setText("shown");
 
     struct Row {
