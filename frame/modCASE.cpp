@@ -205,9 +205,9 @@ bool WorkingFiles::PutInPlace(QString& message)
         for (std::size_t j = i; j-- > 0;) {
             const QByteArray through = QFile::encodeName(m_made[j].Through);
             if (const int failed = PutBack(kept[j].Had ? kept[j].Name : QByteArray(), through); failed != 0) {
-                message += QStringLiteral("\n\"%1\" could not be put back as it was: %2")
-                               .arg(QFileInfo(m_made[j].Target).fileName(),
-                                    QString::fromLocal8Bit(std::strerror(failed)));
+                message +=
+                    QStringLiteral("\n\"%1\" could not be put back as it was: %2")
+                        .arg(QFileInfo(m_made[j].Target).fileName(), QString::fromLocal8Bit(std::strerror(failed)));
                 ForgetCaseFile(m_made[j].Target);
             }
         }

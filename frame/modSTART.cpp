@@ -175,9 +175,9 @@ bool IsWorkingFileInUse(const QString& name)
         return true;
     if (name == QLatin1String("pmsdtemp.txt") || name == QLatin1String("pmsdgtmp.txt"))
         return true;
-    for (const char* exchange : {kCurveFitExchangeFile, kDeconvolutionExchangeFile, kPkAucExchangeFile,
-                                 kInVitroExchangeFile, kSkinPermExchangeFile[0], kSkinPermExchangeFile[1],
-                                 kSkinPermExchangeFile[2]})
+    for (const char* exchange :
+         {kCurveFitExchangeFile, kDeconvolutionExchangeFile, kPkAucExchangeFile, kInVitroExchangeFile,
+          kSkinPermExchangeFile[0], kSkinPermExchangeFile[1], kSkinPermExchangeFile[2]})
         if (name == QLatin1String(exchange))
             return true;
     return false;
@@ -191,10 +191,9 @@ bool IsWorkingFileName(const QString& name)
         return true;
     // A working file made under a temporary name while it is written or replaced: by WorkingFiles,
     // or by a save file, which adds a dot and six letters or digits.
-    static const QRegularExpression kMadeAside(
-        QStringLiteral("^(.+)(%1|%2|\\.[A-Za-z0-9]{6})$")
-            .arg(QRegularExpression::escape(QLatin1String(kWorkingPartSuffix)),
-                 QRegularExpression::escape(QLatin1String(kWorkingKeptSuffix))));
+    static const QRegularExpression kMadeAside(QStringLiteral("^(.+)(%1|%2|\\.[A-Za-z0-9]{6})$")
+                                                   .arg(QRegularExpression::escape(QLatin1String(kWorkingPartSuffix)),
+                                                        QRegularExpression::escape(QLatin1String(kWorkingKeptSuffix))));
     const QRegularExpressionMatch aside = kMadeAside.match(name);
     return aside.hasMatch() && IsWorkingFileInUse(aside.captured(1));
 }
@@ -214,6 +213,16 @@ QString SomeNames(QStringList names)
     return told.join(QStringLiteral(", "));
 }
 
+// What the user is told of a folder of the user `owner` at the temporary folder's path.
+QString AnotherUsersFolder(uid_t owner)
+{
+    return QStringLiteral("A folder of %1 lies there, perhaps left by a PERM-SIM that user started from this "
+                          "program folder. PERM-SIM removes only a temporary folder that it made for you. Ask that "
+                          "user or the computer's administrator to remove the folder or move it elsewhere, then start "
+                          "PERM-SIM again.")
+        .arg(FileOwnerName(owner));
+}
+
 // Empties the open folder `folder` (`info` its status) when it is one that a start of this
 // program made and left: this user's, closed to other users, and holding nothing but regular
 // files of this user's with working-file names. Only the names looked at are removed, each in the
@@ -222,11 +231,7 @@ QString SomeNames(QStringList names)
 bool EmptyLeftFolder(int folder, const struct stat& info, QString& why)
 {
     if (info.st_uid != ::geteuid()) {
-        why = QStringLiteral("A folder of %1 lies there, perhaps left by a PERM-SIM that user started from this "
-                             "program folder. PERM-SIM removes only a temporary folder that it made for "
-                             "you. Ask that user or the computer's administrator to remove the folder or move it "
-                             "elsewhere, then start PERM-SIM again.")
-                  .arg(FileOwnerName(info.st_uid));
+        why = AnotherUsersFolder(info.st_uid);
         return false;
     }
     if ((info.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
@@ -238,7 +243,8 @@ bool EmptyLeftFolder(int folder, const struct stat& info, QString& why)
     const int listed = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     DIR* listing = listed >= 0 ? ::fdopendir(listed) : nullptr;
     if (listing == nullptr) {
-        why = QStringLiteral("The folder that lies there cannot be read: %1.").arg(QString::fromLocal8Bit(std::strerror(errno)));
+        why = QStringLiteral("The folder that lies there cannot be read: %1.")
+                  .arg(QString::fromLocal8Bit(std::strerror(errno)));
         if (listed >= 0)
             ::close(listed);
         return false;
@@ -273,7 +279,8 @@ bool EmptyLeftFolder(int folder, const struct stat& info, QString& why)
         }
     }
     if (::fchmod(folder, kTempFolderMode) != 0) {
-        why = QStringLiteral("Other users cannot be kept out of it: %1.").arg(QString::fromLocal8Bit(std::strerror(errno)));
+        why = QStringLiteral("Other users cannot be kept out of it: %1.")
+                  .arg(QString::fromLocal8Bit(std::strerror(errno)));
         return false;
     }
     return true;
@@ -294,16 +301,25 @@ bool CreateFreshFolder(const QString& path, QString& why)
         struct stat info {};
         const int folder = ::open(name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (folder < 0) {
+            const int failed = errno;
             struct stat at {};
-            if (::lstat(name.constData(), &at) != 0)
+            if (::lstat(name.constData(), &at) != 0) {
                 why = QString::fromLocal8Bit(std::strerror(errno)) + u'.';
-            else if (S_ISLNK(at.st_mode))
+            } else if (S_ISLNK(at.st_mode)) {
                 why = QStringLiteral("A link lies there, which PERM-SIM did not make and does not follow. Remove or "
                                      "rename the link, then start PERM-SIM again.");
-            else
+            } else if (S_ISDIR(at.st_mode) && at.st_uid != ::geteuid()) {
+                why = AnotherUsersFolder(at.st_uid);
+            } else if (S_ISDIR(at.st_mode)) {
+                why = QStringLiteral("The folder that lies there cannot be read: %1.")
+                          .arg(QString::fromLocal8Bit(std::strerror(failed)));
+            } else {
+                QString what = S_ISREG(at.st_mode) ? QStringLiteral("a file") : FileKindName(at.st_mode);
+                what[0] = what[0].toUpper();
                 why = QStringLiteral("%1 lies there, which PERM-SIM did not make. Move it elsewhere or rename it, "
                                      "then start PERM-SIM again.")
-                          .arg(S_ISREG(at.st_mode) ? QStringLiteral("A file") : FileKindName(at.st_mode).replace(0, 1, QStringLiteral("A")));
+                          .arg(what);
+            }
             return false;
         }
         if (::fstat(folder, &info) != 0) {

@@ -126,7 +126,7 @@ QString FileKindName(mode_t mode)
 
 QString FileOwnerName(uid_t owner)
 {
-    passwd account {};
+    passwd account{};
     passwd* found = nullptr;
     // Room for the account's line of the password database; a longer one goes unnamed.
     char buffer[4096];

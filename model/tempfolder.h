@@ -24,4 +24,3 @@ QString TempFolderFilePath(const QString& path, QString* why = nullptr);
 /// it while its path still names it, then lets it go. False when something else lies at the path
 /// now (a link, another folder), which is left as it is. A path no folder was noted for is left too.
 bool RemoveTempFolder(const QString& path);
-

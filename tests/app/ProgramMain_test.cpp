@@ -3,10 +3,10 @@
 #include "CaseFixture.h"
 #include "EventWait.h"
 #include "FrameHooks.h"
-#include "failingcalls.h"
-#include "fillingdisk.h"
 #include "InstanceLock.h"
 #include "PeakMemory.h"
+#include "failingcalls.h"
+#include "fillingdisk.h"
 #include "frmOPTN.h"
 #include "frmSPACE.h"
 #include "frmTITLE.h"
@@ -371,8 +371,8 @@ TEST_F(ProgramRun, ATemporaryFolderThatNoStartOfThisUserLeftKeepsItsFiles)
         EXPECT_EQ(Main({m_folder.path(), kNoTitleMs}), StartResult::CannotRun);
         ASSERT_EQ(answerer.Texts().size(), 1) << answerer.Texts().join(u'|').toStdString();
         const QString& shown = answerer.Texts()[0];
-        EXPECT_TRUE(shown.contains(QStringLiteral("The temporary folder cannot be created:\n%1\n")
-                                       .arg(QDir::toNativeSeparators(TempPath()))))
+        EXPECT_TRUE(shown.contains(
+            QStringLiteral("The temporary folder cannot be created:\n%1\n").arg(QDir::toNativeSeparators(TempPath()))))
             << shown.toStdString();
         EXPECT_TRUE(shown.contains(QLatin1String(r.told))) << shown.toStdString();
         EXPECT_TRUE(shown.contains(QLatin1String("then start PERM-SIM again"))) << shown.toStdString();

@@ -823,12 +823,12 @@ TEST_F(CasesTest, AnOpenWhoseWorkingFilesCannotAllBePutInPlaceLeavesTheCaseShown
     std::vector<Row> rows;
     for (int i = 1; i <= renames; ++i)
         for (const bool onward : {false, true})
-            rows.push_back({"rename " + std::to_string(i) + (onward ? " on" : " alone"), FailingCalls::Rename, i, onward,
-                            working[i - 1], nullptr});
+            rows.push_back({"rename " + std::to_string(i) + (onward ? " on" : " alone"), FailingCalls::Rename, i,
+                            onward, working[i - 1], nullptr});
     // Links made for the files kept come first; every rename and link from the second rename on
     // fails: the first file cannot be put back.
-    rows.push_back({"renames and links from the second rename on", FailingCalls::Rename | FailingCalls::Link,
-                    links + 2, true, working[1], working[0]});
+    rows.push_back({"renames and links from the second rename on", FailingCalls::Rename | FailingCalls::Link, links + 2,
+                    true, working[1], working[0]});
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
         QString unsaved;

@@ -19,7 +19,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
+#include <sys/fsuid.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -116,17 +118,17 @@ TEST(IsWorkingFileName, NamesTheFilesAStartMakesAndNoOthers)
         {"invitro.txt", true},
         {"skinperm1.txt", true},
         {"skinperm3.txt", true},
-        {"PMSD002.txt.part", true},    // made by WorkingFiles
-        {"pmsdtemp.txt.kept", true},   // the file it replaces, until all are in place
-        {"pkauc.txt.aB3dE9", true},    // a save file's temporary name
-        {"PMSD01.txt", false},         // fewer digits than CaseName writes
+        {"PMSD002.txt.part", true},   // made by WorkingFiles
+        {"pmsdtemp.txt.kept", true},  // the file it replaces, until all are in place
+        {"pkauc.txt.aB3dE9", true},   // a save file's temporary name
+        {"PMSD01.txt", false},        // fewer digits than CaseName writes
         {"PMSD001H.txt", false},
         {"pmsd001.txt", false},
         {"skinperm4.txt", false},
         {"notes.txt", false},
-        {"notes.txt.part", false},     // a temporary name of a file that is not a working file
+        {"notes.txt.part", false},  // a temporary name of a file that is not a working file
         {"pmsdtemp.txt.part.part", false},
-        {"pkauc.txt.aB3dE", false},    // five characters: no save file's name
+        {"pkauc.txt.aB3dE", false},  // five characters: no save file's name
         {"pmsdtemp.txt.~b3dE9", false},
         {".pmsdtemp.txt", false},
         {"", false},
@@ -170,16 +172,35 @@ bool MakeLeftFolder(const QString& path)
 {
     if (!QDir().mkdir(path))
         return false;
-    for (const char* name : {"pmsdtemp.txt", "pmsdgtmp.txt", "PMSD001.txt", "PMSD001G.txt", "PMSD1000.txt",
-                             "curvefit.txt", "skinperm3.txt", "PMSD002.txt.part", "pmsdtemp.txt.kept",
-                             "pkauc.txt.aB3dE9"})
+    for (const char* name :
+         {"pmsdtemp.txt", "pmsdgtmp.txt", "PMSD001.txt", "PMSD001G.txt", "PMSD1000.txt", "curvefit.txt",
+          "skinperm3.txt", "PMSD002.txt.part", "pmsdtemp.txt.kept", "pkauc.txt.aB3dE9"})
         if (!WriteFile(path + u'/' + QLatin1String(name), "left over"))
             return false;
     return QFile::setPermissions(path + QStringLiteral("/PMSD001.txt"), QFile::ReadOwner);
 }
 
-// A user other than the one the tests run as; no account need exist for a file to belong to it.
+// Users other than the one the tests run as; no account need exist for a file to belong to it.
 constexpr uid_t kAnotherUser = 65534;
+constexpr uid_t kOrdinaryUser = 65533;
+
+// While it lives, this thread reaches files as the user `user` would (its file-system identity),
+// so that root, whom no file mode stops, meets a folder closed to it.
+class FileSystemUser {
+public:
+    explicit FileSystemUser(uid_t user)
+    {
+        ::setfsgid(user);
+        ::setfsuid(user);
+    }
+    ~FileSystemUser()
+    {
+        ::setfsuid(0);
+        ::setfsgid(0);
+    }
+    FileSystemUser(const FileSystemUser&) = delete;
+    FileSystemUser& operator=(const FileSystemUser&) = delete;
+};
 
 }  // namespace
 
@@ -191,8 +212,9 @@ TEST(CreateFreshFolder, EmptiesOnlyAFolderThatAStartLeft)
     struct Row {
         const char* name;
         std::function<bool(const QString& path, const QString& elsewhere)> make;
-        const char* told;  // what the reason names; null: the folder is taken
-        bool asRoot;       // another user's files: only root can make them
+        const char* told;       // what the reason names; null: the folder is taken
+        bool asRoot;            // another user's files: only root can make them
+        bool ordinary = false;  // the start runs as an ordinary user, whom the folder's mode stops
     };
     const Row rows[] = {
         {"nothing", [](const QString&, const QString&) { return true; }, nullptr, false},
@@ -211,8 +233,8 @@ TEST(CreateFreshFolder, EmptiesOnlyAFolderThatAStartLeft)
          "\"cases\"", false},
         {"a folder holding a link of a working file's name",
          [](const QString& path, const QString& elsewhere) {
-             return QDir().mkdir(path) && QFile::link(elsewhere + QStringLiteral("/keep.txt"),
-                                                      path + QStringLiteral("/pmsdtemp.txt"));
+             return QDir().mkdir(path)
+                    && QFile::link(elsewhere + QStringLiteral("/keep.txt"), path + QStringLiteral("/pmsdtemp.txt"));
          },
          "\"pmsdtemp.txt\"", false},
         {"a folder a start left that other users may change",
@@ -225,11 +247,13 @@ TEST(CreateFreshFolder, EmptiesOnlyAFolderThatAStartLeft)
         {"a pipe",
          [](const QString& path, const QString&) { return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0; },
          "A pipe lies there", false},
-        {"a link to a folder", [](const QString& path, const QString& elsewhere) { return QFile::link(elsewhere, path); },
+        {"a link to a folder",
+         [](const QString& path, const QString& elsewhere) { return QFile::link(elsewhere, path); },
          "A link lies there", false},
         {"another user's folder of working files",
          [](const QString& path, const QString&) {
-             return MakeLeftFolder(path) && ::chown(QFile::encodeName(path).constData(), kAnotherUser, kAnotherUser) == 0;
+             return MakeLeftFolder(path)
+                    && ::chown(QFile::encodeName(path).constData(), kAnotherUser, kAnotherUser) == 0;
          },
          "user number 65534", true},
         {"a folder a start left, holding another user's working file",
@@ -240,6 +264,13 @@ TEST(CreateFreshFolder, EmptiesOnlyAFolderThatAStartLeft)
                            == 0;
          },
          "\"curvefit.txt\"", true},
+        {"another user's folder closed to this user",
+         [](const QString& path, const QString&) {
+             const QByteArray name = QFile::encodeName(path);
+             return MakeLeftFolder(path) && ::chown(name.constData(), kAnotherUser, kAnotherUser) == 0
+                    && ::chmod(name.constData(), 0700) == 0;
+         },
+         "user number 65534", true, true},
     };
     {
         QTemporaryDir root;
@@ -260,11 +291,18 @@ TEST(CreateFreshFolder, EmptiesOnlyAFolderThatAStartLeft)
         ASSERT_TRUE(WriteFile(elsewhere + QStringLiteral("/keep.txt"), "not the program's"));
         const QString path = root.filePath(QStringLiteral("ps6tmp"));
         ASSERT_TRUE(r.make(path, elsewhere));
+        // The program folder lets every user in.
+        if (r.ordinary)
+            ASSERT_EQ(::chmod(QFile::encodeName(root.path()).constData(), 0755), 0);
         const QStringList before = Snapshot(root.path());
         const QStringList named = Snapshot(elsewhere);
 
         QString why;
+        std::optional<FileSystemUser> ordinary;
+        if (r.ordinary)
+            ordinary.emplace(kOrdinaryUser);
         const bool made = CreateFreshFolder(path, why);
+        ordinary.reset();
         EXPECT_EQ(made, r.told == nullptr) << why.toStdString();
         if (made) {
             EXPECT_TRUE(IsEmptyFolder(path));
