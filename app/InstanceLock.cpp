@@ -289,7 +289,7 @@ QString HeldBackReason(const QString& path, const LockView& view, LockUse use)
 // Why no lock could be made at `path`, the error `error` of the step that failed, for the user.
 QString NoLockReason(const QString& path, int error)
 {
-    return QStringLiteral("The lock file\n%1\ncannot be made: %2.\nPERM-SIM runs only with its lock file, which "
+    return QStringLiteral("The lock file\n%1\ncannot be made: %2.\n\nPERM-SIM runs only with its lock file, which "
                           "keeps a second PERM-SIM from using the same folder. Make room on the disk or ask the "
                           "computer's administrator for write access to the folder, then start PERM-SIM again.")
         .arg(QDir::toNativeSeparators(path), WriteFailureReason(error));

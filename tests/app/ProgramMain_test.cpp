@@ -385,6 +385,8 @@ TEST_F(ProgramRun, ATemporaryFolderThatNoStartOfThisUserLeftKeepsItsFiles)
             ASSERT_TRUE(file.open(QIODevice::ReadOnly));
             EXPECT_EQ(file.readAll(), name.toUtf8());
         }
+        if (const QString shot = qEnvironmentVariable("PERMSIM_SHOT_DIR"); !shot.isEmpty() && r.killedProgram)
+            answerer.Pictures()[0].save(QDir(shot).filePath(QStringLiteral("msgNoTempFolder.png")));
         // The lock taken over is given up as the start ends.
         EXPECT_FALSE(QFileInfo::exists(lockPath));
         EXPECT_EQ(TitleWindow(), nullptr);
@@ -1010,6 +1012,9 @@ TEST_F(ProgramRun, AStartThatCannotMakeItsLockSaysWhyAndDoesNotRun)
         const QString& shown = answerer.Texts()[0];
         EXPECT_TRUE(shown.contains(QDir::toNativeSeparators(path))) << shown.toStdString();
         EXPECT_TRUE(shown.contains(QLatin1String(r.why))) << shown.toStdString();
+        if (const QString shot = qEnvironmentVariable("PERMSIM_SHOT_DIR");
+            !shot.isEmpty() && r.step == FailingCalls::Open)
+            answerer.Pictures()[0].save(QDir(shot).filePath(QStringLiteral("msgNoLock.png")));
         EXPECT_EQ(TitleWindow(), nullptr);
         EXPECT_FALSE(QFileInfo::exists(TempPath()));
         EXPECT_FALSE(QFileInfo::exists(path));
