@@ -770,9 +770,9 @@ TEST_F(CasesTest, AnOpenOntoAFullWorkingFolderNamesTheFullDiskAndLeavesTheCaseSh
 // An Open whose working files cannot all be put in place: each rename that puts one in place fails
 // in turn, and every rename from each one on, so that the files put back cannot be renamed back.
 // The files already in place are put back: the case shown, its working files, the caption and
-// what counts as saved stay as they were, and nothing is left behind. Where hard links are
-// refused too, a file that cannot be put back is named, and the next save writes it anew from
-// the case shown.
+// what counts as saved stay as they were, and nothing is left behind, also where the file system
+// makes no hard links. Where hard links are refused as well as renames, a file that cannot be put
+// back is named, and the next save writes it anew from the case shown.
 TEST_F(CasesTest, AnOpenWhoseWorkingFilesCannotAllBePutInPlaceLeavesTheCaseShown)
 {
     QTemporaryDir files;
@@ -816,8 +816,9 @@ TEST_F(CasesTest, AnOpenWhoseWorkingFilesCannotAllBePutInPlaceLeavesTheCaseShown
         unsigned calls;
         int first;
         bool onward;
-        const char* failed;   // the file that could not be put in place
-        const char* putBack;  // the file that could not be put back either, or null
+        const char* failed;    // the file that could not be put in place
+        const char* putBack;   // the file that could not be put back either, or null
+        bool noLinks = false;  // the file system makes no hard links: the files replaced are copied
     };
     const char* const working[] = {"pmsdtemp.txt", "PMSD001.txt", "pmsdgtmp.txt", "PMSD001G.txt"};
     std::vector<Row> rows;
@@ -829,6 +830,7 @@ TEST_F(CasesTest, AnOpenWhoseWorkingFilesCannotAllBePutInPlaceLeavesTheCaseShown
     // fails: the first file cannot be put back.
     rows.push_back({"renames and links from the second rename on", FailingCalls::Rename | FailingCalls::Link, links + 2,
                     true, working[1], working[0]});
+    rows.push_back({"rename 3 alone, no hard links", FailingCalls::Rename, 3, false, working[2], nullptr, true});
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
         QString unsaved;
@@ -843,7 +845,9 @@ TEST_F(CasesTest, AnOpenWhoseWorkingFilesCannotAllBePutInPlaceLeavesTheCaseShown
 
         MessageAnswerer ok(QMessageBox::Ok);
         {
-            const FailingCalls failing(Model().TempFolder, r.calls, r.first, r.onward, EIO);
+            FailingCalls failing(Model().TempFolder, r.calls, r.first, r.onward, EIO);
+            if (r.noLinks)
+                failing.Refuse(FailingCalls::Link, EPERM);
             openFile();
             EXPECT_GT(failing.Failed(), 0);
         }

@@ -25,6 +25,8 @@ std::atomic<bool> g_armed{false};
 std::mutex g_lock;
 char g_folder[PATH_MAX + 1];  // the folder's real path, with a trailing "/"
 unsigned g_calls = 0;
+unsigned g_refused = 0;
+int g_refusedError = 0;
 int g_first = 0;
 bool g_onward = false;
 int g_error = 0;
@@ -76,8 +78,12 @@ template <class InFolderTest> bool Fails(FailingCalls::Call kind, InFolderTest i
     if (!g_armed)
         return false;
     const std::lock_guard lock(g_lock);
-    if ((g_calls & kind) == 0 || !inFolder())
+    if (((g_calls | g_refused) & kind) == 0 || !inFolder())
         return false;
+    if ((g_refused & kind) != 0) {
+        errno = g_refusedError;
+        return true;
+    }
     const int number = ++g_seen;
     if (g_first == 0 || number < g_first || (number > g_first && !g_onward))
         return false;
@@ -94,6 +100,7 @@ FailingCalls::FailingCalls(const QString& folder, unsigned calls, int first, boo
     const QByteArray real = QFile::encodeName(QDir(folder).canonicalPath()) + '/';
     std::snprintf(g_folder, sizeof g_folder, "%s", real.constData());
     g_calls = calls;
+    g_refused = 0;
     g_first = first;
     g_onward = onward;
     g_error = error;
@@ -103,6 +110,14 @@ FailingCalls::FailingCalls(const QString& folder, unsigned calls, int first, boo
 }
 
 FailingCalls::~FailingCalls() { g_armed = false; }
+
+void FailingCalls::Refuse(unsigned calls, int error)
+{
+    const std::lock_guard lock(g_lock);
+    g_calls &= ~calls;
+    g_refused = calls;
+    g_refusedError = error;
+}
 
 int FailingCalls::Seen() const
 {

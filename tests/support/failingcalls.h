@@ -15,6 +15,9 @@ public:
     enum Call : unsigned { Open = 1, Fstat = 2, Flock = 4, Rename = 8, Link = 16 };
 
     FailingCalls(const QString& folder, unsigned calls, int first, bool onward, int error);
+    /// From now on, every call of the kinds in `calls` (none of those numbered) on files in the
+    /// folder fails with `error`, as where the file system lacks what they do.
+    void Refuse(unsigned calls, int error);
     ~FailingCalls();
     FailingCalls(const FailingCalls&) = delete;
     FailingCalls& operator=(const FailingCalls&) = delete;
