@@ -16,6 +16,7 @@
 #include "numberformat.h"
 #include "observeddata.h"
 #include "paths.h"
+#include "pkimports.h"
 #include "settingsfile.h"
 
 #include <QApplication>
@@ -28,9 +29,7 @@
 #include <QPointer>
 #include <QPushButton>
 
-#include <cmath>
-#include <optional>
-#include <string>
+#include <array>
 #include <utility>
 
 namespace {
@@ -43,20 +42,11 @@ constexpr QRgb kCheckMessageColor = 0xC00000;
 
 const QString kCannotImport = QStringLiteral("Cannot import this data!");
 
-// `value` times 10^`power` as the shortest text that reads back to it, with `separator` as
-// the decimal point. The power moves the decimal point of the value's own shortest digits, so
-// that a value re-expressed in another unit keeps exactly its digits (4.75E-12 mcg/mL is
-// 4.75E-09 ng/mL, where a product of doubles gives 4.7499999999999995E-09).
-QString ScaledValueText(double value, int power, QChar separator)
+// `value` as the shortest text that reads back to it, with `separator` as the decimal point:
+// a box shows every digit the file holds.
+QString ImportedValueText(double value, QChar separator)
 {
-    const std::string digits = FormatFileDouble(value);
-    const std::size_t e = digits.find('e');
-    const int exponent = e == std::string::npos ? 0 : std::stoi(digits.substr(e + 1));
-    const std::optional<double> scaled = ParseFileDouble(digits.substr(0, e) + 'e' + std::to_string(exponent + power));
-    // Beyond the range of doubles there is no such value: the box shows why none is read.
-    if (!scaled)
-        return FormatGeneralDouble(value * std::pow(10.0, power), separator);
-    return QString::fromStdString(FormatFileDouble(*scaled)).replace(u'.', separator).replace(u'e', u'E');
+    return QString::fromStdString(FormatFileDouble(value)).replace(u'.', separator).replace(u'e', u'E');
 }
 
 // The control `name` of the open window `form` (found by object names), or null.
@@ -305,10 +295,15 @@ bool frmFOPEN::ImportPkParameters(QString& message)
         message = read.message;
         return false;
     }
-    // The file holds volumes in mL and rate constants in 1/s.
+    std::array<double, 8> parameters{};
+    if (const FileResult fitted = CompartmentParametersOf(file, SelectedPath, parameters); !fitted.ok) {
+        message = fitted.message;
+        return false;
+    }
+    // The parameters come in mL and 1/s.
     AidValues values{{{QStringLiteral("cbo4P(0)"), 1}, {QStringLiteral("cbo4P(1)"), 2}}, {}};
     for (int i = 0; i < 8; ++i)
-        values.Boxes.emplace_back(QStringLiteral("txt4P(%1)").arg(i), file.PkModelParam[std::size_t(i)]);
+        values.Boxes.emplace_back(QStringLiteral("txt4P(%1)").arg(i), parameters[std::size_t(i)]);
     if (!Hooks().WriteAidValues) {
         message = QStringLiteral("\"%1\" was not imported: there are no parameter pages to take its values.")
                       .arg(QFileInfo(SelectedPath).fileName());
@@ -328,20 +323,20 @@ bool frmFOPEN::ImportDeconvolution(QString& message)
         message = read.message;
         return false;
     }
-    // A, B and C are stored in mcg/mL; the boxes show them in the blood-concentration unit of
-    // the case they belong to, which is the current case, not the file's: 10^(3 u - 3) of them.
-    // The dose is stored in mcg and shown in mg.
-    const int toDisplay = 3 * Model().BloodConcUnit - 3;
-    const auto& c = file.FitCoef;
-    const std::pair<double, int> values[7] = {{c[0], toDisplay}, {c[1], 0}, {c[2], toDisplay}, {c[3], 0},
-                                              {c[4], toDisplay}, {c[5], 0}, {file.PkDose, -3}};
+    // The boxes show A, B and C in the blood-concentration unit of the case they belong to,
+    // which is the current case, not the file's; the dose in mg.
+    IntravenousResponse response;
+    if (const FileResult held = IntravenousResponseOf(file, SelectedPath, Model().BloodConcUnit, response); !held.ok) {
+        message = held.message;
+        return false;
+    }
     for (int i = 0; i < 7; ++i) {
         if (auto* box = MainControl<QLineEdit>(MainForm::ElementName(QStringLiteral("txt4E2"), i))) {
             // Written as a paste over the box's text: the page takes the values as the user's
             // edit, so a deconvolution of the values before goes. The box shows its leading
             // digits, however long the number.
             box->selectAll();
-            box->insert(ScaledValueText(values[i].first, values[i].second, DecimalSeparator()));
+            box->insert(ImportedValueText(i < 6 ? response.Terms[std::size_t(i)] : response.Dose, DecimalSeparator()));
             box->setCursorPosition(0);
         }
     }

@@ -22,7 +22,8 @@ QString OpenFilePattern(qint16 purpose);
 // True when a file of `dataType` and format `versionCode` may be used for `purpose`: any file
 // may be opened as a case; the in vitro import takes skin permeation data of 5.00 or later;
 // the two pharmacokinetic imports take pharmacokinetic data of the layouts that store the
-// fitted parameters (500, 510, 520, 600, 610).
+// fitted parameters (500, 510, 520, 600, 610). Whether such a file holds the values an import
+// takes is known only from the whole file, when it is opened (pkimports.h).
 bool OpenPurposeAccepts(qint16 purpose, qint16 dataType, qint16 versionCode);
 
 // The preview of a file read header-only into `header` (dataType its data type), one line per

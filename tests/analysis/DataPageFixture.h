@@ -74,7 +74,8 @@ inline int PixelsOf(const QImage& image, PreviewHue hue)
     return count;
 }
 
-// Answers every message box that opens while it lives with its first button, noting each text.
+// Answers every message box that opens while it lives with its first button, noting each
+// text and title and keeping a picture of the box.
 class BoxAnswerer : public QObject {
 public:
     BoxAnswerer()
@@ -86,16 +87,22 @@ public:
                 if (box == nullptr || !box->isVisible())
                     continue;
                 m_texts.append(box->text());
+                m_titles.append(box->windowTitle());
+                m_pictures.append(box->grab().toImage());
                 box->buttons().value(0)->click();
             }
         });
         m_timer.start();
     }
     const QStringList& Texts() const { return m_texts; }
+    const QStringList& Titles() const { return m_titles; }
+    const QList<QImage>& Pictures() const { return m_pictures; }
 
 private:
     QTimer m_timer;
     QStringList m_texts;
+    QStringList m_titles;
+    QList<QImage> m_pictures;
 };
 
 // The data-type choices of the step-0 pane: option of optM1, sub-choice (layers or route).
@@ -185,6 +192,12 @@ protected:
     {
         const QString name = QStringLiteral("fitted.pmdt");
         ASSERT_TRUE(WriteModelFile(fitted, QDir(folder).filePath(name), true).ok);
+        ImportResponseFile(folder, name);
+    }
+    // Imports the intravenous response of data file `name` of `folder` into the deconvolution
+    // boxes: Import, the file chosen in the Open dialog, Open.
+    void ImportResponseFile(const QString& folder, const QString& name)
+    {
         Ctl<QAbstractButton>(QStringLiteral("cmd4E2"))->click();
         frmFOPEN* open = FileOpenForm();
         ASSERT_TRUE(open->findChild<FolderList*>(QStringLiteral("dirF"))->SetPath(folder));

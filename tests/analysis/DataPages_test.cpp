@@ -1060,9 +1060,12 @@ TEST_F(DataPageTest, TheImportWritesEveryValueWithItsSignificantDigits)
         Ctl<QLineEdit>("txt4E2(7)")->setText(QStringLiteral("2"));
         ModelState fitted = Model();
         fitted.PkRoute = 1;
+        fitted.PkCompartments = 3;
         // Rates of 17 significant digits, one of them 0.1 + 0.2 as doubles add them.
         fitted.FitCoef = {3e-6, 0.12345678901234568, 2.5e-7, 0.0123, 4.75e-12, 0.1 + 0.2, 0, 0, 0};
         fitted.PkDose = 1234.5;  // [mcg]
+        fitted.ResultMaxima.PkFit = 3e-6;
+        fitted.FitErrorFlag = 0;
         ImportResponse(fitted, files.path());
         for (int i = 0; i < 7; ++i) {
             SCOPED_TRACE(i);
@@ -1074,6 +1077,185 @@ TEST_F(DataPageTest, TheImportWritesEveryValueWithItsSignificantDigits)
         }
         EXPECT_EQ(Ctl<QLineEdit>("txt4E2(7)")->text(), QStringLiteral("2"));
         ShootDataPage(shots, QStringLiteral("imported_response_in_") + QString::fromLatin1(r.unit).replace(u'/', u'_'));
+    }
+}
+
+// The deconvolution's Import of a transdermal case saved in ng/mL with the response A 120
+// ng/mL and alpha 0.25 1/h, its i.v. dose 3 mg and a transdermal dose of 10 mg: in a
+// transdermal case of each blood-concentration unit A stands in that unit (120000 in pg/mL),
+// the dose is the file's 3 mg and the transdermal dose stays as typed. With the data of a
+// constant input of 0.25 mg/h, C(t) = (0.25 / 3) (120 / 0.25) (1 - e^(-0.25 t)) = 40 (1 -
+// e^(-0.25 t)) ng/mL, the deconvolution gives Fa = 0.25 t / 10: 25 % at 10 h, 50 % at 20 h.
+TEST_F(DataPageTest, TheImportTakesATransdermalResponseInTheUnitOfTheCase)
+{
+    QTemporaryDir files;
+    ASSERT_TRUE(files.isValid());
+    const QString shots = layoutcheck::ShotFolder(files);
+    Form().resize(1100, 760);
+    const auto box = [](int i) { return frmSPACE::ElementName(QStringLiteral("txt4E2"), i); };
+    const auto unitOnStepZero = [this](int unit) {
+        Form().cmdBack_Click();
+        Ctl<QComboBox>("cboM12")->setCurrentIndex(unit);
+        Form().cmdNext_Click();
+        QApplication::processEvents();
+    };
+    // Fa [%] of the deconvolution's row at `hours`.
+    const auto faAt = [](double hours) {
+        const TextTableModel* table = CalculatedDataTable();
+        const QString time = QString::number(hours, 'f', 2);
+        for (int row = 0; row < table->rowCount(); ++row)
+            if (table->Text(row, 0) == time)
+                return table->Text(row, 3).toDouble();
+        ADD_FAILURE() << "no row at " << hours << " h";
+        return -1.0;
+    };
+    BoxAnswerer answers;
+
+    // The file, typed and saved as the user does.
+    OpenDataCase({2, 0});
+    unitOnStepZero(2);  // [ng/mL]
+    ClickTab(4);
+    const char* typed[8] = {"120", "0.25", "0", "0", "0", "0", "3", "10"};
+    for (int i = 0; i < 8; ++i)
+        Retype(box(i), QString::fromLatin1(typed[i]));
+    ModelState saved;
+    SaveAndReadBack(saved);
+    ASSERT_EQ(saved.BloodConcUnit, 2);
+    ASSERT_EQ(saved.FitCoef, (std::array<double, 9>{120, 0.25, 0, 0, 0, 0, 3, 10, 0}));
+    ASSERT_TRUE(QFile::copy(MakeTabFilePaths(Model(), CaseName(Model().CurrentCase)).ModelPath,
+                            files.filePath(QStringLiteral("transdermal_ng.pmdt"))));
+
+    struct Row {
+        int unit;
+        const char* name;
+        double perNg;  // 1 ng/mL in the unit
+        const char* a;
+    };
+    const Row rows[] = {{0, "mg_mL", 1e-6, "0.00012"},
+                        {1, "mcg_mL", 1e-3, "0.12"},
+                        {2, "ng_mL", 1, "120"},
+                        {3, "pg_mL", 1e3, "120000"}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        Form().cmdAdd_Click();
+        OpenDataCase({2, 0});
+        unitOnStepZero(r.unit);
+        Paste("msgE(0)", 0, kX,
+              Rows(Times(1, 24), [&r](double t) { return 40 * r.perNg * (1 - std::exp(-0.25 * t)); }));
+        ClickTab(4);
+        Retype(box(7), QStringLiteral("10"));
+        ImportResponseFile(files.path(), QStringLiteral("transdermal_ng.pmdt"));
+        const QStringList shown = {QString::fromLatin1(r.a), "0.25", "0", "0", "0", "0", "3", "10"};
+        for (int i = 0; i < 8; ++i)
+            EXPECT_EQ(Ctl<QLineEdit>(box(i))->text(), shown[i]) << i;
+        Ctl<QPushButton>("cmd4E22")->click();
+        EXPECT_NEAR(faAt(10), 25, 0.25);
+        EXPECT_NEAR(faAt(20), 50, 0.5);
+        ShootDataPage(shots, QStringLiteral("imported_transdermal_response_in_") + QLatin1String(r.name));
+    }
+    EXPECT_EQ(answers.Texts(), QStringList());
+}
+
+// The deconvolution's Import refuses a file that holds no response to an i.v. bolus, saying
+// why in a "PERM-SIM" message: transdermal data without one, saved in each blood-concentration
+// unit, bolus data never fitted or whose last fit failed, and the fits of an infusion and of
+// oral administration, which describe the response to their route. The boxes keep what was
+// typed, the case stays as it was, and the Open dialog stays for another choice.
+TEST_F(DataPageTest, TheImportRefusesAFileWithoutAnIntravenousResponse)
+{
+    QTemporaryDir files;
+    ASSERT_TRUE(files.isValid());
+    const QString shots = layoutcheck::ShotFolder(files);
+    Form().resize(1100, 760);
+    const auto box = [](int i) { return frmSPACE::ElementName(QStringLiteral("txt4E2"), i); };
+    OpenDataCase({2, 0});
+    Form().cmdBack_Click();
+    Ctl<QComboBox>("cboM12")->setCurrentIndex(3);  // [pg/mL]
+    Form().cmdNext_Click();
+    ClickTab(4);
+    const QStringList typed = {"5000", "0.5", "3000", "0.05", "0", "0", "2", "10"};
+    for (int i = 0; i < 8; ++i)
+        Retype(box(i), typed[i]);
+
+    // A bolus of 1 mg fitted to two compartments, 0.01 and 0.005 mcg/mL at rates 0.5 and 0.05 1/h.
+    const auto bolusFit = [](ModelState& s) {
+        s.PkRoute = 1;
+        s.PkCompartments = 2;
+        s.FitCoef = {0.01, 0.5, 0.005, 0.05, 0, 0, 0, 0, 0};
+        s.PkModelParam = {66667, 100000, 0, 1e-4, 5e-5, 3e-5, 0, 0, 0};
+        s.PkDose = 1000;
+        s.ResultMaxima.PkFit = 0.015;
+        s.FitErrorFlag = 0;
+    };
+    const QString noResponse =
+        QStringLiteral("its transdermal data hold no intravenous response (A + B + C and the i.v. dose above 0)");
+    const QString notBolus = QStringLiteral(
+        "it holds data of %1, whose fit does not describe the response to an i.v. bolus injection that the "
+        "deconvolution takes");
+    struct Row {
+        QString file;
+        std::function<void(ModelState&)> make;
+        QString reason;
+    };
+    std::vector<Row> rows;
+    for (const int unit : {0, 1, 2, 3})
+        rows.push_back({QStringLiteral("transdermal_unit_%1.pmdt").arg(unit),
+                        [unit](ModelState& s) {
+                            s.BloodConcUnit = qint16(unit);
+                            s.FitCoef = {};
+                        },
+                        noResponse});
+    rows.push_back({QStringLiteral("bolus_never_fitted.pmdt"),
+                    [&](ModelState& s) {
+                        bolusFit(s);
+                        s.ResultMaxima.PkFit = 0;
+                    },
+                    QStringLiteral("its blood concentrations have not been fitted to a compartment model")});
+    rows.push_back({QStringLiteral("bolus_fit_failed.pmdt"),
+                    [&](ModelState& s) {
+                        bolusFit(s);
+                        s.FitErrorFlag = 1;
+                    },
+                    QStringLiteral("the last curve fit of its blood concentrations failed")});
+    rows.push_back({QStringLiteral("infusion_fit.pmdt"),
+                    [&](ModelState& s) {
+                        bolusFit(s);
+                        s.PkRoute = 2;
+                    },
+                    notBolus.arg(QStringLiteral("a continuous i.v. infusion"))});
+    rows.push_back({QStringLiteral("oral_fit.pmdt"),
+                    [&](ModelState& s) {
+                        bolusFit(s);
+                        s.PkRoute = 3;
+                    },
+                    notBolus.arg(QStringLiteral("oral administration"))});
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+        const Row& r = rows[k];
+        const QString& name = r.file;
+        SCOPED_TRACE(name.toStdString());
+        ModelState file = Model();
+        r.make(file);
+        ASSERT_TRUE(WriteModelFile(file, files.filePath(name), true).ok);
+        const ModelState before = Model();
+        BoxAnswerer answers;
+        ImportResponseFile(files.path(), name);
+        ASSERT_EQ(answers.Texts().size(), 1);
+        EXPECT_EQ(answers.Texts()[0], QStringLiteral("\"%1\" was not imported: %2.").arg(name, r.reason));
+        EXPECT_EQ(answers.Titles()[0], QStringLiteral("PERM-SIM"));
+        for (int i = 0; i < 8; ++i)
+            EXPECT_EQ(Ctl<QLineEdit>(box(i))->text(), typed[i]) << i;
+        // The case as it was; the Open dialog keeps only its purpose and the folder it showed.
+        ModelState unchanged = before;
+        unchanged.OpenDialogPurpose = Model().OpenDialogPurpose;
+        unchanged.LastFolder = Model().LastFolder;
+        EXPECT_TRUE(Model() == unchanged);
+        EXPECT_TRUE(FileOpenForm()->isVisible());
+        if (k == 0) {
+            EXPECT_TRUE(answers.Pictures()[0].save(QDir(shots).filePath(QStringLiteral("import_refused_message.png"))));
+            ShootDataPage(shots, QStringLiteral("import_refused_page"));
+        }
+        FileOpenForm()->cmdCancel_Click();
+        QApplication::processEvents();
     }
 }
 
@@ -1857,8 +2039,11 @@ TEST_F(DataPageTest, WhatWasAnalysedGoesWhenAnInputItWasMadeFromChanges)
     const auto import = [&] {
         ModelState fitted = Model();
         fitted.PkRoute = 1;
+        fitted.PkCompartments = 1;
         fitted.FitCoef = {20, 0.3, 0, 0, 0, 0, 0, 0, 0};
         fitted.PkDose = 1000;
+        fitted.ResultMaxima.PkFit = 20;
+        fitted.FitErrorFlag = 0;
         ImportResponse(fitted, files.path());
         ASSERT_EQ(Ctl<QLineEdit>("txt4E2(1)")->text(), QStringLiteral("0.3"));
     };

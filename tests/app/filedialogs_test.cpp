@@ -251,8 +251,13 @@ TEST_F(FileDialogTest, DeconvolutionImportConvertsWithTheCurrentCaseUnit)
 {
     WriteCase("pk.pmdt", 3, [](ModelState& s) {
         s.BloodConcUnit = 1;  // mcg/mL in the file
+        // An i.v. bolus fitted to three compartments, the fit in mcg/mL.
+        s.PkRoute = 1;
+        s.PkCompartments = 3;
         s.FitCoef = {2.0, 0.5, 3.0, 0.05, 4.0, 0.005, 0, 0, 0};
         s.PkDose = 5000;  // mcg
+        s.ResultMaxima.PkFit = 9;
+        s.FitErrorFlag = 0;
     });
     Model().BloodConcUnit = 2;  // the current case shows ng/mL
     frmFOPEN* dialog = OpenOpenDialog(4);
@@ -278,7 +283,10 @@ TEST_F(FileDialogTest, InVitroAndPkImportsFillTheirBoxes)
     });
     WriteCase("pk.pmdt", 3, [](ModelState& s) {
         s.PkRoute = 1;  // fitted parameters are kept for the i.v. and oral routes
+        s.PkCompartments = 1;
         s.PkModelParam = {1500, 0, 0, 2.5e-4, 0, 0, 0, 0, 0};
+        s.ResultMaxima.PkFit = 0.5;
+        s.FitErrorFlag = 0;
     });
 
     // The in vitro calculator's boxes, as that window names them.
@@ -313,7 +321,10 @@ TEST_F(FileDialogTest, AnOpenOrImportWithoutItsHookFailsWithAMessage)
     WriteCase("case.pmsd", 0);
     WriteCase("pk.pmdt", 3, [](ModelState& s) {
         s.PkRoute = 1;
+        s.PkCompartments = 1;
         s.PkModelParam = {1500, 0, 0, 2.5e-4, 0, 0, 0, 0, 0};
+        s.ResultMaxima.PkFit = 0.5;
+        s.FitErrorFlag = 0;
     });
     struct Row {
         qint16 purpose;

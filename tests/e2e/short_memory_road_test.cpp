@@ -324,14 +324,18 @@ protected:
                     (*profile)(k, j) = double(k + j);
         WorkOutGraphValues(s);
         ASSERT_TRUE(WriteModelFile(s, FilePath(QStringLiteral("long.pmsd")), true).ok);
-        // A blood-concentration data case whose fitted compartment parameters the pharmacokinetic
-        // page imports.
+        // A blood-concentration data case fitted after an i.v. bolus, whose compartment parameters
+        // the pharmacokinetic page imports.
         ModelState pk;
         SetModelDefaults(pk, PrinterPage{});
         pk.DataType = 3;
         pk.CaseMode = 1;
         pk.DataCategory = 2;
+        pk.PkRoute = 1;
+        pk.PkCompartments = 1;
         pk.PkModelParam = {1000, 0, 0, 1e-4, 0, 0, 0, 0, 0};
+        pk.ResultMaxima.PkFit = 1;
+        pk.FitErrorFlag = 0;
         ASSERT_TRUE(WriteModelFile(pk, FilePath(QStringLiteral("pk.pmdt")), true).ok);
     }
 

@@ -1,6 +1,7 @@
 // The aid buttons of the pages: Kds = Cd / Cs, Cs = Cd / Kds, the windows they open, and the
 // closing of every aid when its case is left.
 #include "AidFixture.h"
+#include "LayoutCheck.h"
 
 #include "FileLists.h"
 #include "frmCALPK.h"
@@ -87,7 +88,10 @@ TEST_F(PageAids, ValuesLandWithTheUnitTheyAreIn)
     fitted.CaseMode = 1;
     fitted.DataCategory = 2;
     fitted.PkRoute = 1;
+    fitted.PkCompartments = 1;
     fitted.PkModelParam = {1500, 0, 0, 2.5e-4, 0, 0, 0, 0, 0};
+    fitted.ResultMaxima.PkFit = 0.5;
+    fitted.FitErrorFlag = 0;
     ASSERT_TRUE(WriteModelFile(fitted, files.filePath(QStringLiteral("pk.pmdt")), true).ok);
 
     struct Landed {
@@ -255,6 +259,112 @@ TEST_F(PageAids, ValuesLandWithTheUnitTheyAreIn)
         }
         pageBox(row.unreadable, "1");  // so that Back can store the pages
     }
+}
+
+// Import [Pharmacokinetics] Data takes V1 to K31 only from a file that holds a compartment fit.
+// A transdermal case, saved in any blood-concentration unit with a deconvolution's response,
+// holds none, nor do data never fitted or whose last fit failed: each is refused naming why in
+// a "PERM-SIM" message, and V1 to K31 typed stay with their units. A fit of two compartments
+// after an infusion gives its five parameters in mL and 1/s, and 0 for those of a third
+// compartment it does not have.
+TEST_F(PageAids, ImportTakesOnlyTheParametersOfAFit)
+{
+    QTemporaryDir files;
+    ASSERT_TRUE(files.isValid());
+    ToParameterStep(0, 0);
+    Ctl<TabControl>(QStringLiteral("sstP"))->setCurrentIndex(4);  // Pharmacokinetics
+    const auto box = [](int i) { return QStringLiteral("txt4P(%1)").arg(i); };
+    const QStringList typed = {"2", "5", "8", "0.5", "0.25", "0.125", "0.0625", "0.03125"};
+    const auto typeValues = [&] {
+        Ctl<QComboBox>(QStringLiteral("cbo4P(0)"))->setCurrentIndex(0);  // [L]
+        Ctl<QComboBox>(QStringLiteral("cbo4P(1)"))->setCurrentIndex(0);  // [1/h]
+        for (int i = 0; i < 8; ++i)
+            Ctl<QLineEdit>(box(i))->setText(typed[i]);
+    };
+    const auto import = [&](const QString& name) {
+        Click(QStringLiteral("cmd4P(0)"));
+        frmFOPEN* dialog = FileOpenForm();
+        ASSERT_TRUE(dialog->findChild<FolderList*>(QStringLiteral("dirF"))->SetPath(files.path()));
+        ASSERT_TRUE(dialog->findChild<FileList*>(QStringLiteral("filF"))->ClickFile(name));
+        dialog->cmdOpen_Click();
+    };
+    // A blood-concentration data case of `route`: transdermal with the response A 120 ng/mL,
+    // alpha 0.25 1/h and 3 mg i.v. in its unit; otherwise a fit of two compartments.
+    const auto dataCase = [&](qint16 route, qint16 unit) {
+        ModelState s = Model();
+        s.CaseMode = 1;
+        s.DataType = 3;
+        s.DataCategory = 2;
+        s.BloodConcUnit = unit;
+        s.PkRoute = route;
+        s.PkCompartments = 2;
+        s.FitCoef = route == 0 ? std::array<double, 9>{120, 0.25, 0, 0, 0, 0, 3, 10, 0}
+                               : std::array<double, 9>{0.01, 0.5, 0.005, 0.05, 0, 0, 0, 0, 0};
+        s.PkModelParam = {66000, 100000, 7, 1e-4, 5e-5, 3e-5, 7, 7, 0};
+        s.PkDose = 1000;
+        s.ResultMaxima.PkFit = route == 0 ? 0 : 0.015;
+        s.FitErrorFlag = 0;
+        return s;
+    };
+    const QString noFit = QStringLiteral("its blood concentrations have not been fitted to a compartment model");
+    struct Row {
+        QString file;
+        ModelState data;
+        QString reason;
+    };
+    std::vector<Row> rows;
+    for (const qint16 unit : {0, 1, 2, 3})
+        rows.push_back({QStringLiteral("transdermal_unit_%1.pmdt").arg(unit), dataCase(0, unit),
+                        QStringLiteral("its transdermal blood concentrations are not fitted to a compartment model, "
+                                       "so it holds no V1 to K31")});
+    rows.push_back({QStringLiteral("never_fitted.pmdt"), dataCase(1, 2), noFit});
+    rows.back().data.ResultMaxima.PkFit = 0;
+    rows.push_back({QStringLiteral("fit_failed.pmdt"), dataCase(3, 2),
+                    QStringLiteral("the last curve fit of its blood concentrations failed")});
+    rows.back().data.FitErrorFlag = 1;
+    typeValues();
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.file.toStdString());
+        ASSERT_TRUE(WriteModelFile(r.data, files.filePath(r.file), true).ok);
+        const ModelState before = Model();
+        MessageAnswerer answers(QMessageBox::Ok);
+        import(r.file);
+        ASSERT_EQ(answers.Texts().size(), 1);
+        EXPECT_EQ(answers.Texts()[0], QStringLiteral("\"%1\" was not imported: %2.").arg(r.file, r.reason));
+        EXPECT_EQ(Unit(QStringLiteral("cbo4P(0)")), 0);
+        EXPECT_EQ(Unit(QStringLiteral("cbo4P(1)")), 0);
+        for (int i = 0; i < 8; ++i)
+            EXPECT_EQ(Text(box(i)), typed[i]) << i;
+        // The case as it was; the Open dialog keeps only its purpose and the folder it showed.
+        ModelState unchanged = before;
+        unchanged.OpenDialogPurpose = Model().OpenDialogPurpose;
+        unchanged.LastFolder = Model().LastFolder;
+        EXPECT_TRUE(Model() == unchanged);
+        EXPECT_TRUE(FileOpenForm()->isVisible());
+        if (&r == &rows.front()) {
+            const QString shots = layoutcheck::ShotFolder(files);
+            EXPECT_TRUE(answers.Pictures()[0].save(QDir(shots).filePath(QStringLiteral("page4_import_refused.png"))));
+            EXPECT_TRUE(Form().grab().save(QDir(shots).filePath(QStringLiteral("page4_after_refusal.png"))));
+        }
+        FileOpenForm()->cmdCancel_Click();
+    }
+    // The page reads the values typed, in the units beside them.
+    const PageValues kept = ReadPageValues(Form());
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(kept.Box(box(i)), typed[i].toDouble()) << i;
+
+    ASSERT_TRUE(WriteModelFile(dataCase(2, 2), files.filePath(QStringLiteral("infusion_fit.pmdt")), true).ok);
+    {
+        MessageAnswerer answers(QMessageBox::Ok);
+        import(QStringLiteral("infusion_fit.pmdt"));
+        EXPECT_EQ(answers.Texts(), QStringList());
+    }
+    EXPECT_EQ(Unit(QStringLiteral("cbo4P(0)")), 1);  // [mL]
+    EXPECT_EQ(Unit(QStringLiteral("cbo4P(1)")), 2);  // [1/s]
+    const PageValues shown = ReadPageValues(Form());
+    const double fitted[8] = {66000, 100000, 0, 1e-4, 5e-5, 3e-5, 0, 0};
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(shown.Box(box(i)), fitted[i]) << i;
 }
 
 TEST_F(PageAids, ButtonsOpenTheirWindowsOnce)
