@@ -1206,7 +1206,8 @@ TEST_F(DataPageTest, EveryAnalysisRefusesPointsOutOfOrderNamingThePoint)
 
 // The AUC that the Graph page forms and the Cs course of the Calculated Data page tell a
 // point out of order once for the data they refuse, not at every look at the page; data
-// changed since tell again, and so do the same data back after a run that went well.
+// changed since tell again, and so do the same data back after a run that went well. The
+// message stands over the page shown and painted.
 TEST_F(DataPageTest, APointOutOfOrderIsToldOncePerChangeOfTheData)
 {
     struct Row {
@@ -1228,7 +1229,11 @@ TEST_F(DataPageTest, APointOutOfOrderIsToldOncePerChangeOfTheData)
             return answers.Texts();
         };
         Paste("msgE(0)", 0, kX, unordered);
-        EXPECT_EQ(show(r.page), QStringList{told});
+        {
+            const MessageOverPage order(Ctl(frmSPACE::ElementName(QStringLiteral("picD1"), r.page)));
+            EXPECT_EQ(show(r.page), QStringList{told});
+            EXPECT_EQ(order.Boxes(), QStringList{QStringLiteral("over the painted page")});
+        }
         for (int tab : {r.other, r.page, 0, r.page, r.other, r.page})
             EXPECT_EQ(show(tab), QStringList{told}) << tab;
         ClickTab(0);
@@ -1244,9 +1249,10 @@ TEST_F(DataPageTest, APointOutOfOrderIsToldOncePerChangeOfTheData)
 }
 
 // A case saved with regression windows across a point out of order, as regressions once made
-// them, keeps none of them when the pages show it: the user is told the point, the list stays
-// empty, and the flux and lag time the picked window put in the boxes go with the parameters
-// calculated from them; the file saved then holds none. The other data set keeps its window.
+// them, keeps none of them when the pages show it: the user is told the point, over the data
+// page shown and painted, the list stays empty, and the flux and lag time the picked window
+// put in the boxes go with the parameters calculated from them; the file saved then holds none.
+// The other data set keeps its window.
 TEST_F(DataPageTest, WindowsSavedAcrossAPointOutOfOrderGoNamingThePoint)
 {
     struct Row {
@@ -1306,7 +1312,11 @@ TEST_F(DataPageTest, WindowsSavedAcrossAPointOutOfOrderGoNamingThePoint)
         ASSERT_TRUE(WriteModelFile(saved, files.filePath(name), true).ok);
 
         BoxAnswerer answers;
-        OpenFileAsNewCase(files.path(), name);
+        {
+            const MessageOverPage order(Ctl(QStringLiteral("picD1(0)")));
+            OpenFileAsNewCase(files.path(), name);
+            EXPECT_EQ(order.Boxes(), QStringList{QStringLiteral("over the painted page")});
+        }
         EXPECT_EQ(answers.Texts(), QStringList{QString::fromLatin1(r.told)});
         EXPECT_EQ(r.set == 0 ? Model().RegWindowCount : Model().RegWindowCount2, 0);
         EXPECT_EQ(Model().EstimationData.Dsc, 0);
