@@ -1420,6 +1420,58 @@ TEST_F(DataPageTest, ATypedSkinThicknessRaisedToTheDeepestObservationIsTold)
     }
 }
 
+// Skin 0.002 cm thick under 1000 mcg/mL for 2000 s (D 1e-9 cm2/s, K 5), observed to 0.001 cm,
+// where it still holds drug. The model holds none at the depth L: fitted at the depth of the
+// deepest observation, raised to it from a thickness typed below it or typed as it, the
+// profile fails, and the message names that thickness as the likely cause. The skin's own
+// thickness fits the truth.
+TEST_F(DataPageTest, AFickFitFailedAtTheDepthOfTheDeepestObservationNamesTheThickness)
+{
+    const double length = 0.002, d = 1e-9, k = 5, vehicle = 1000, seconds = 2000;
+    std::vector<double> depth;
+    for (int i = 0; i <= 20; ++i)
+        depth.push_back(0.001 * i / 20);
+    const QString failure = QStringLiteral("Calculation Error: this data cannot be fitted to this model. ");
+    const QString cause = QStringLiteral(", the depth of the deepest observation, is the likely cause: this model "
+                                         "holds no drug at the depth L. Enter the thickness of the skin the data "
+                                         "were taken from.");
+    struct Row {
+        const char* typed;
+        QStringList told;
+        bool fitted;
+    };
+    const Row rows[] = {
+        {"0.0005",
+         {QStringLiteral("The Skin Thickness, L, of 5.00000E-04 cm is less than the depth of the deepest observation: "
+                         "it is raised to 1.00000E-03 cm."),
+          failure + QStringLiteral("The Skin Thickness, L, raised to 1.00000E-03 cm") + cause},
+         false},
+        {"0.001", {failure + QStringLiteral("The Skin Thickness, L, of 1.00000E-03 cm") + cause}, false},
+        {"0.002", {}, true},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.typed);
+        Form().cmdAdd_Click();
+        OpenDataCase({3, -1});
+        Paste("msgE(0)", 0, kX, Rows(depth, [&](double x) {
+                  return fittruth::membraneConcentration(k * vehicle, length, d, seconds, x);
+              }));
+        ClickTab(1);
+        Ctl<QLineEdit>("txt1E4(0)")->setText(QString::number(seconds / 3600, 'g', 17));
+        Ctl<QLineEdit>("txt1E4(2)")->setText(QString::number(vehicle));
+        Retype(QStringLiteral("txt1E4(1)"), QString::fromLatin1(r.typed));
+        BoxAnswerer answers;
+        Ctl<QPushButton>("cmd1E4")->click();
+        EXPECT_EQ(answers.Texts(), r.told);
+        EXPECT_EQ(HasCurveFit(Model()), r.fitted);
+        if (r.fitted) {
+            EXPECT_NEAR(Model().FitCoef[0], d, d * 0.01);
+            EXPECT_NEAR(Model().FitCoef[1], k, k * 0.01);
+        }
+        ClickTab(0);
+    }
+}
+
 // Every analysis command works on the data the sheet shows when it is given, never on the
 // data the Graph page read when it was last shown: each case is shown on its Graph page with
 // half the data of a known truth, the truth is then pasted on the sheet, and the command,
