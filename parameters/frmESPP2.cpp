@@ -50,6 +50,18 @@ const char* const kResultCaptions[4] = {"Dsc [cm2/s]:", "Dvs [cm2/s]:", "Ksc/vs 
 // The input boxes of each row.
 const std::vector<int> kRowInputs[4] = {{0}, {1}, {2}, {3, 4, 5}};
 
+// The fields of the estimation data that the dialog reads and its Calculates write.
+constexpr double EstimationDataRecord::*kDialogFields[] = {&EstimationDataRecord::MolecularWeight,
+                                                           &EstimationDataRecord::DiffusivityRatio,
+                                                           &EstimationDataRecord::PartitionOW,
+                                                           &EstimationDataRecord::ThicknessSC,
+                                                           &EstimationDataRecord::ThicknessWhole,
+                                                           &EstimationDataRecord::FluxForCs,
+                                                           &EstimationDataRecord::Dsc,
+                                                           &EstimationDataRecord::Dvs,
+                                                           &EstimationDataRecord::Kscvs,
+                                                           &EstimationDataRecord::Cs};
+
 const QString kHeading =
     QStringLiteral("Prediction of Diffusion and Partition Parameters ") + QStringLiteral("from Drug Properties.");
 const QString kBasis = QStringLiteral("Basis: empirical relations of the diffusion coefficient to the molecular "
@@ -173,7 +185,9 @@ void frmESPP2::Form_Load()
         chkP[r]->setEnabled(TwoLayers());
         cmdCalcP[r]->setEnabled(TwoLayers());
     }
-    const EstimationDataRecord& e = m.EstimationData;
+    m_opened = m.EstimationData;
+    m_edit = m_opened;
+    const EstimationDataRecord& e = m_edit;
     const double inputs[6] = {e.MolecularWeight, e.DiffusivityRatio, e.PartitionOW,
                               e.ThicknessSC,     e.ThicknessWhole,   e.FluxForCs};
     for (int i = 0; i < 6; ++i)
@@ -227,8 +241,7 @@ std::vector<double> frmESPP2::RowInputValues(int row) const
 
 void frmESPP2::DropStaleEstimates()
 {
-    double* fields[4] = {&Model().EstimationData.Dsc, &Model().EstimationData.Dvs, &Model().EstimationData.Kscvs,
-                         &Model().EstimationData.Cs};
+    double* fields[4] = {&m_edit.Dsc, &m_edit.Dvs, &m_edit.Kscvs, &m_edit.Cs};
     // An emptied row changes a box that a later row may read, so the rows are gone through
     // again until none is dropped; each row is dropped at most once.
     bool dropped = true;
@@ -329,9 +342,9 @@ void frmESPP2::cmdCalcP_Click(int index)
                                  .arg(QString::fromLatin1(kResultCaptions[index]).section(QLatin1Char(' '), 0, 0)));
         return;
     }
-    // The case keeps the inputs of the estimate and the values a later Calculate reads: the
-    // ones the boxes show, typed or computed.
-    EstimationDataRecord& e = Model().EstimationData;
+    // The dialog keeps the inputs of the estimate and the values a later Calculate reads: the
+    // ones the boxes show, typed or computed. The case takes them at OK.
+    EstimationDataRecord& e = m_edit;
     switch (index) {
     case 0:
         e.MolecularWeight = box(0);
@@ -395,6 +408,12 @@ void frmESPP2::cmdOK_Click()
     if (!HandAidValues(this, values))
         return;
     ModelState& m = Model();
+    // The fields the dialog changed, but none that another aid (the in vitro calculator) has
+    // given the case since the dialog opened: those stay with the page values they gave.
+    for (double EstimationDataRecord::*field : kDialogFields) {
+        if (m_edit.*field != m_opened.*field && m.EstimationData.*field == m_opened.*field)
+            m.EstimationData.*field = m_edit.*field;
+    }
     double* estimates[4] = {&m.EstimationData.Dsc, &m.EstimationData.Dvs, &m.EstimationData.Kscvs,
                             &m.EstimationData.Cs};
     for (int r = 0; r < 4; ++r) {
