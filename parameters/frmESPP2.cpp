@@ -27,8 +27,11 @@
 namespace {
 
 constexpr QRgb kHeadingTextColor = 0x000080;
-// Lines of room for what OK waits for: two boxes holding no number and the OK condition.
+// Lines of room for what OK waits for at the least: two boxes holding no number and the OK
+// condition. The dialog makes room for more where what its buttons can wait for needs it.
 constexpr int kWantedLines = 2;
+constexpr int kWidthTwips = 11760;
+constexpr int kHeightTwips = 7800;
 
 const char* const kInputCaptions[6] = {
     "Molecular Weight, MW [-]:",
@@ -197,7 +200,35 @@ void frmESPP2::Form_Load()
     for (int r = 0; r < 4; ++r)
         txtP[r]->setText(ExponentText(estimates[r]));
     UpdateEstimateButtons();
-    PlaceBesideMainWindow(11760, 7800);
+    PlaceBesideMainWindow(kWidthTwips, kHeightTwips);
+    // The line of wants takes as many lines as the longest its buttons can say at the width the
+    // layout gives it; the dialog grows where that needs more room than it has.
+    layout()->activate();
+    if (lblWanted->MakeRoomFor(LongestWants()))
+        PlaceBesideMainWindow(kWidthTwips, kHeightTwips);
+}
+
+QString frmESPP2::LongestWants() const
+{
+    const auto aboveZero = [](const QLabel* caption) {
+        return CaptionAsName(caption->text()) + QStringLiteral(" > 0");
+    };
+    std::vector<AidButton> buttons;
+    for (int r = 0; r < 4; ++r) {
+        if (!TwoLayers() && (r == 1 || r == 2))
+            continue;
+        AidButton calculate{CaptionAsName(cmdCalcP[std::size_t(r)]->text()), {}};
+        for (const auto& input : RowInputs(r))
+            calculate.Needs.append(aboveZero(input.second));
+        buttons.push_back(calculate);
+    }
+    AidButton ok{CaptionAsName(cmdOK->text()), {}};
+    for (std::size_t r = 0; r < chkP.size(); ++r) {
+        if (chkP[r]->isEnabled())
+            ok.Needs.append(aboveZero(lblP[r]));
+    }
+    buttons.push_back(ok);
+    return AidWantsText({}, buttons, DecimalSeparator());
 }
 
 std::vector<std::pair<const QLineEdit*, const QLabel*>> frmESPP2::RowInputs(int row) const

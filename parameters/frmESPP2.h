@@ -76,6 +76,9 @@ private:
     // under the rows names them.
     std::vector<std::pair<const QLineEdit*, const QLabel*>> RowInputs(int row) const;
     std::vector<double> RowInputValues(int row) const;
+    // The longest line of wants while no box holds a text that is no number: every Calculate
+    // of the skin model waiting for each of its inputs and OK for every row it can apply.
+    QString LongestWants() const;
     // Empties every row whose calculated estimate was made from a value its boxes no longer
     // show, and so on down the rows that read an emptied one; a result typed over is the
     // user's value and stays.

@@ -681,6 +681,49 @@ TEST_F(PredictiveEstimation, OkKeepsWhatAnotherAidGaveMeanwhile)
     EXPECT_EQ(ListValue(QStringLiteral("Estimated Parameters")), QStringLiteral("Dsc, Dvs, Ksc/vs, Cs"));
 }
 
+// Opened on a case without estimation data, every Calculate waits for each of its inputs, and
+// with every row ticked OK waits for every result: the longest the line says while no box holds
+// a text that is no number. It is shown whole, within the dialog and over no control, for either
+// skin model. The pictures go to PERMSIM_SHOT_DIR, else a temporary folder.
+TEST_F(PredictiveEstimation, TheLineOfWantsIsShownWhole)
+{
+    QTemporaryDir fallback;
+    const QDir shots(layoutcheck::ShotFolder(fallback));
+    for (int layers : {0, 1}) {
+        SCOPED_TRACE(layers);
+        if (Model().CaseStep[std::size_t(Model().CurrentCase)] == 1)
+            Form().cmdBack_Click();
+        frmESPP2* d = Open(layers);
+        ASSERT_NE(d, nullptr);
+        for (QCheckBox* apply : d->chkP)
+            if (apply->isEnabled())
+                apply->setChecked(true);
+        d->show();
+        QApplication::processEvents();
+        auto* line = Child<QLabel>(d, QStringLiteral("lblWanted"));
+        ASSERT_NE(line, nullptr);
+        ASSERT_TRUE(line->isVisible());
+        const QString whole = line->toolTip();
+        EXPECT_TRUE(whole.startsWith(QStringLiteral("Calculate Dsc >> needs: Molecular Weight, MW [-] > 0. ")));
+        EXPECT_TRUE(whole.endsWith(QStringLiteral("OK needs: Dsc [cm2/s] > 0; ")
+                                   + (layers == 0 ? QStringLiteral("Dvs [cm2/s] > 0; Ksc/vs [-] > 0; ") : QString())
+                                   + QStringLiteral("Cs [mcg/mL] > 0")))
+            << whole.toStdString();
+        // Whole: the text shown is the whole text, laid out in lines of the label's width, and
+        // those lines need no more height than the label has.
+        EXPECT_EQ(QString(line->text()).replace(u'\n', u' '), whole);
+        EXPECT_FALSE(layoutcheck::WrappedTextCut(line));
+        const QRect needed = line->fontMetrics().boundingRect(QRect(0, 0, line->contentsRect().width(), 100000),
+                                                              Qt::TextWordWrap, whole);
+        EXPECT_LE(needed.height(), line->contentsRect().height());
+        EXPECT_TRUE(d->rect().contains(QRect(line->mapTo(d, QPoint(0, 0)), line->size())));
+        EXPECT_TRUE(layoutcheck::LayoutProblems(d).isEmpty())
+            << layoutcheck::LayoutProblems(d).join(u'\n').toStdString();
+        EXPECT_TRUE(d->grab().save(shots.filePath(QStringLiteral("predictive_wants_%1.png").arg(layers))));
+        d->cmdCancel->click();
+    }
+}
+
 TEST_F(PredictiveEstimation, OneLayerNeedsOnlyDscThicknessAndFlux)
 {
     frmESPP2* d = Open(1);
