@@ -116,6 +116,22 @@ void ShowFit(CurveFitKind kind, bool newFit)
     }
 }
 
+// Why a failed fit of the skin profile may have failed when its thickness is that of the
+// deepest observation, which a thickness typed below it is raised to: the model holds no drug
+// at the depth L, while the data hold what they observed there. Empty for any other fit.
+QString ThicknessAtTheDeepestObservation(CurveFitKind kind, bool raised)
+{
+    const ModelState& m = Model();
+    const double depth = m.ResultMaxima.DistributionDepth;
+    if (kind != CurveFitKind::SkinProfile || !(depth > 0) || m.EstimationData.ThicknessSC != depth)
+        return QString();
+    const QString thickness = raised ? QStringLiteral("The Skin Thickness, L, raised to %1 cm")
+                                     : QStringLiteral("The Skin Thickness, L, of %1 cm");
+    return QStringLiteral(" %1, the depth of the deepest observation, is the likely cause: this model holds no drug "
+                          "at the depth L. Enter the thickness of the skin the data were taken from.")
+        .arg(thickness.arg(Exponent(depth)));
+}
+
 // The three fit commands: the data on the sheet and the page's settings into the state,
 // refused before the engine runs when they cannot be fitted, then the fit and its result.
 void CurveFitCommand(CurveFitKind kind)
@@ -140,8 +156,7 @@ void CurveFitCommand(CurveFitKind kind)
             WarnInvalidValue(&Form(), check.Message, MainControl(At(QString::fromLatin1(frame.Boxes), check.Box)));
         return;
     }
-    if (kind == CurveFitKind::SkinProfile)
-        RaiseSkinThicknessToData();
+    const bool raised = kind == CurveFitKind::SkinProfile && RaiseSkinThicknessToData();
     FileResult run;
     {
         const HourglassPointer busy;
@@ -159,7 +174,7 @@ void CurveFitCommand(CurveFitKind kind)
     // A fit whose curve is nothing (zero data "fitted" by a zero curve) has found no fit
     // either: it is reported as a failed one, never left without a word.
     if (!HasCurveFit(m))
-        Warn(QString::fromLatin1(frame.Failure));
+        Warn(QString::fromLatin1(frame.Failure) + ThicknessAtTheDeepestObservation(kind, raised));
 }
 
 void LogPlotClicked(bool checked)
@@ -247,17 +262,17 @@ void ReadFickFitSettings(ModelState& s)
     s.FickVehicleConc = BoxKeeping("txt1E4", 2, s.FickVehicleConc, Exponent(s.FickVehicleConc));
 }
 
-void RaiseSkinThicknessToData()
+bool RaiseSkinThicknessToData()
 {
     ModelState& m = Model();
     const double depth = m.ResultMaxima.DistributionDepth;
     const double given = m.EstimationData.ThicknessSC;
     if (depth <= given)
-        return;
+        return false;
     m.EstimationData.ThicknessSC = depth;
     auto* box = MainControl<QLineEdit>(QStringLiteral("txt1E4(1)"));
     if (box == nullptr)
-        return;
+        return true;
     // A thickness the user typed is replaced before their eyes: they are told why. One the
     // page wrote (a new case's, or one raised before) just follows the data.
     const bool typed = box->isModified();
@@ -266,6 +281,7 @@ void RaiseSkinThicknessToData()
         Warn(QStringLiteral("The Skin Thickness, L, of %1 cm is less than the depth of the deepest observation: it "
                             "is raised to %2 cm.")
                  .arg(Exponent(given), Exponent(depth)));
+    return true;
 }
 
 void ShowMatrixReleaseResult()

@@ -105,8 +105,9 @@ void ReadMatrixReleaseSettings(ModelState& s);
 void ReadCompartmentFitSettings(ModelState& s);
 void ReadFickFitSettings(ModelState& s);
 // Raises the skin thickness of the Fick fit to the deepest observation and shows it in its
-// box; a thickness the user typed into the box is not replaced without telling them.
-void RaiseSkinThicknessToData();
+// box; a thickness the user typed into the box is not replaced without telling them. True
+// when it raised the thickness.
+bool RaiseSkinThicknessToData();
 // The observed data with the case's fit: its curve and result labels, or empty labels when
 // the case holds no fit.
 void ShowMatrixReleaseResult();

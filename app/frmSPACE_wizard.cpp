@@ -397,6 +397,8 @@ void frmSPACE::RestoreParameterStepButtons()
 
 void frmSPACE::ShowResultStep(qint16& caseShown)
 {
+    // The pages set up here analyse what they show: their messages stand over them.
+    const HeldCaseMessages overThePages;
     ModelState& m = Model();
     SetMenuState(1, 1, 0, 0, 0, 0, HasSeveralCases() ? 1 : 0);
     auto* results = Control<TabControl>(QStringLiteral("sstD(0)"));
@@ -466,6 +468,8 @@ void frmSPACE::sstD_Click(int control, int previousTab)
     if (CaseShown == 0 || SimulationRunning())
         return;
     const HourglassPointer busy;
+    // The page shown may analyse its data: its messages stand over it.
+    const HeldCaseMessages overThePage;
     auto* tabs = Control<TabControl>(ElementName(QStringLiteral("sstD"), control));
     if (tabs == nullptr)
         return;

@@ -10,12 +10,16 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPointer>
+#include <QTimer>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <future>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -260,9 +264,66 @@ bool AskCaseQuestion(QWidget* parent, const QString& text)
     return answer == QMessageBox::Yes;
 }
 
-void ShowCaseMessage(QWidget* parent, const QString& text)
+namespace {
+
+struct HeldMessage {
+    QPointer<QWidget> Parent;
+    bool HadParent = false;
+    QString Text;
+};
+
+struct MessageHold {
+    int Holders = 0;
+    std::vector<HeldMessage> Messages;
+};
+
+MessageHold& Hold()
+{
+    static MessageHold hold;
+    return hold;
+}
+
+void TellCaseMessage(QWidget* parent, const QString& text)
 {
     QApplication::setOverrideCursor(Qt::ArrowCursor);
     QMessageBox::warning(parent, kTitle, text);
     QApplication::restoreOverrideCursor();
+}
+
+// Tells the messages held, each over its window. The window is painted first: the pages shown
+// while the messages were held may still wait for their paint, which a modal box would keep
+// back behind it.
+void TellHeldMessages(std::vector<HeldMessage> messages)
+{
+    for (const HeldMessage& message : messages) {
+        // A window closed meanwhile takes its messages with it.
+        if (message.HadParent && message.Parent.isNull())
+            continue;
+        QWidget* window = message.Parent ? message.Parent->window() : nullptr;
+        if (window != nullptr && window->isVisible())
+            window->repaint();
+        TellCaseMessage(message.Parent, message.Text);
+    }
+}
+
+}  // namespace
+
+void ShowCaseMessage(QWidget* parent, const QString& text)
+{
+    if (Hold().Holders > 0) {
+        Hold().Messages.push_back({parent, parent != nullptr, text});
+        return;
+    }
+    TellCaseMessage(parent, text);
+}
+
+HeldCaseMessages::HeldCaseMessages() { ++Hold().Holders; }
+
+HeldCaseMessages::~HeldCaseMessages()
+{
+    if (--Hold().Holders > 0 || Hold().Messages.empty())
+        return;
+    // From the event loop, once the change of the window is done and its layout posted.
+    QTimer::singleShot(
+        0, qApp, [messages = std::exchange(Hold().Messages, {})]() mutable { TellHeldMessages(std::move(messages)); });
 }

@@ -84,5 +84,19 @@ std::pair<bool, bool> CopyCaseFileWhile(WorkingFiles& files, const QString& from
 // Asks `text` in a "PERM-SIM" box with the information icon and Yes and No; true for Yes.
 bool AskCaseQuestion(QWidget* parent, const QString& text);
 
-// Tells `text` in a "PERM-SIM" box with the warning icon and OK.
+// Tells `text` in a "PERM-SIM" box with the warning icon and OK; while a HeldCaseMessages
+// lives, once the last one has gone.
 void ShowCaseMessage(QWidget* parent, const QString& text);
+
+// @brief Holds the messages ShowCaseMessage is given while a window is being changed, such as
+// a page that analyses its data when it is shown: when the last holder goes, they are told in
+// order once control is back in the event loop, over their window painted as it then is, so
+// that they stand over the page they speak of and not over the page before. Questions are
+// asked at once: they need their answer.
+class HeldCaseMessages {
+public:
+    HeldCaseMessages();
+    ~HeldCaseMessages();
+    HeldCaseMessages(const HeldCaseMessages&) = delete;
+    HeldCaseMessages& operator=(const HeldCaseMessages&) = delete;
+};

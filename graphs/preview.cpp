@@ -74,7 +74,7 @@ std::optional<PreviewAxes> PreviewAxesOf(int code, const ModelState& s)
     const QString amount = QStringLiteral("Cumulative Amount ") + AreaAmountUnitName[s.AmountUnit];
     const QString blood = QStringLiteral("Blood Concentration ") + BloodConcUnitName[s.BloodConcUnit];
     const QString effectSite = QStringLiteral("Effect Site Concentration ") + BloodConcUnitName[s.BloodConcUnit];
-    const QString effect = QStringLiteral("Pharmacologic Effect [") + s.EffectUnitText + QStringLiteral("]");
+    const QString effect = QStringLiteral("Pharmacologic Effect ") + EffectUnitName(s);
     const double amountFactor = AmountFactor(s.AmountUnit);
     const double bloodFactor = BloodConcFactor(s.BloodConcUnit);
     switch (code) {

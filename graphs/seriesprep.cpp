@@ -463,6 +463,8 @@ bool PdXAxisIsConcentration(const ModelState& s) { return s.PdGraphXChoice == 1 
 
 bool PdYAxisIsConcentration(const ModelState& s) { return s.PdGraphYChoice == 1; }
 
+QString EffectUnitName(const ModelState& s) { return QLatin1Char('[') + s.EffectUnitText + QLatin1Char(']'); }
+
 double GetXUnitFactor(const ModelState& s) { return GetXUnitFactor(s, s.CurrentGraph); }
 
 double GetYUnitFactor(const ModelState& s) { return GetYUnitFactor(s, s.CurrentGraph); }

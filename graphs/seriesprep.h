@@ -37,6 +37,9 @@ double ReleaseFitMaximum(const ModelState& state);
 /// graph.
 bool PdXAxisIsConcentration(const ModelState& state);
 bool PdYAxisIsConcentration(const ModelState& state);
+/// The unit of the pharmacologic effect as an axis caption ends in it: the text the case gives
+/// the effect's measure, in brackets ("[%]").
+QString EffectUnitName(const ModelState& state);
 
 /// Display factor of the X axis of graph kind CurrentGraph: display value = internal value x
 /// factor (kind 4: 10^(DepthUnit^2); kind 3 with a concentration: 10^(3 BloodConcUnit - 3);

@@ -425,8 +425,13 @@ QString XYGraphYCaption(const ModelState& s, int kind)
         return WithUnit(label.Text[0], AreaAmountUnitName[s.AmountUnit]);
     case 1:
         return WithUnit(label.Text[0], BloodConcUnitName[s.BloodConcUnit]);
-    case 3:
-        return PdCaption(s, label, s.PdGraphYChoice, PdYAxisIsConcentration(s));
+    case 3: {
+        if (PdYAxisIsConcentration(s))
+            return PdCaption(s, label, s.PdGraphYChoice, true);
+        // The effect in the measure the case gives it, as the preview names it.
+        const QString effect = PdCaption(s, label, s.PdGraphYChoice, false);
+        return effect.isEmpty() ? effect : effect + QLatin1Char(' ') + EffectUnitName(s);
+    }
     case 4:
         return WithUnit(label.Text[0], ConcUnitNameCm3[s.SkinConcUnit]);
     default:

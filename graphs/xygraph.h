@@ -69,9 +69,9 @@ double InterpolateYAtX(double x1, double y1, double x2, double y2, double x);
 bool ClipToRange(double& ta, double& va, double& tb, double& vb, double xmin, double xmax, double ymin, double ymax);
 
 /// The X and Y captions of graph kind `kind` (0, 1, 3, 4): the label texts, the Y caption
-/// followed by the display unit of kinds 0, 1 and 4, and a concentration of kind 3 on either
-/// axis by the blood-concentration unit. A caption choice or unit index outside its table
-/// gives an empty caption.
+/// followed by the display unit of kinds 0, 1 and 4, a concentration of kind 3 on either axis
+/// by the blood-concentration unit and its effect by the effect's unit (EffectUnitName). A
+/// caption choice or unit index outside its table gives an empty caption.
 QString XYGraphXCaption(const ModelState& state, int kind);
 QString XYGraphYCaption(const ModelState& state, int kind);
 

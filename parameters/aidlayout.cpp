@@ -142,15 +142,11 @@ void WantedLine::changeEvent(QEvent* event)
     }
 }
 
-void WantedLine::Fit()
+namespace {
+
+// `layout` of `text` broken into lines of `width` pixels at word ends.
+void LayOutLines(QTextLayout& layout, int width)
 {
-    // The width the label wraps its text in: no frame, so no indent.
-    const int width = contentsRect().width() - 2 * margin();
-    if (width <= 0) {
-        setText(m_wanted);
-        return;
-    }
-    QTextLayout layout(m_wanted, font(), this);
     QTextOption option;
     option.setWrapMode(QTextOption::WordWrap);
     layout.setTextOption(option);
@@ -158,6 +154,35 @@ void WantedLine::Fit()
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine())
         line.setLineWidth(width);
     layout.endLayout();
+}
+
+}  // namespace
+
+int WantedLine::TextWidth() const { return contentsRect().width() - 2 * margin(); }
+
+bool WantedLine::MakeRoomFor(const QString& text)
+{
+    const int width = TextWidth();
+    if (width <= 0)
+        return false;
+    QTextLayout layout(text, font(), this);
+    LayOutLines(layout, width);
+    if (layout.lineCount() <= m_lines)
+        return false;
+    m_lines = layout.lineCount();
+    updateGeometry();
+    return true;
+}
+
+void WantedLine::Fit()
+{
+    const int width = TextWidth();
+    if (width <= 0) {
+        setText(m_wanted);
+        return;
+    }
+    QTextLayout layout(m_wanted, font(), this);
+    LayOutLines(layout, width);
     if (layout.lineCount() <= m_lines) {
         setText(m_wanted);
         return;

@@ -45,6 +45,10 @@ public:
     explicit WantedLine(int lines);
     // Shows `text`, or hides the line when `text` is empty.
     void SetWanted(const QString& text);
+    // Makes room for the lines `text` takes at the line's present width, where that is more
+    // than the line has; true when the room grew. The dialog calls it once its layout has
+    // given the line its width.
+    bool MakeRoomFor(const QString& text);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -59,6 +63,8 @@ protected:
 private:
     // The text as the line's room allows: whole, or its first lines and the rest elided.
     void Fit();
+    // The width the label wraps its text in: no frame, so no indent.
+    int TextWidth() const;
 
     int m_lines = 1;
     QString m_wanted;

@@ -27,8 +27,11 @@
 namespace {
 
 constexpr QRgb kHeadingTextColor = 0x000080;
-// Lines of room for what OK waits for: two boxes holding no number and the OK condition.
+// Lines of room for what OK waits for at the least: two boxes holding no number and the OK
+// condition. The dialog makes room for more where what its buttons can wait for needs it.
 constexpr int kWantedLines = 2;
+constexpr int kWidthTwips = 11760;
+constexpr int kHeightTwips = 7800;
 
 const char* const kInputCaptions[6] = {
     "Molecular Weight, MW [-]:",
@@ -49,6 +52,18 @@ const char* const kButtonCaptions[4] = {"Calculate &Dsc >>", "Calculate D&vs >>"
 const char* const kResultCaptions[4] = {"Dsc [cm2/s]:", "Dvs [cm2/s]:", "Ksc/vs [-]:", "Cs [mcg/mL]:"};
 // The input boxes of each row.
 const std::vector<int> kRowInputs[4] = {{0}, {1}, {2}, {3, 4, 5}};
+
+// The fields of the estimation data that the dialog reads and its Calculates write.
+constexpr double EstimationDataRecord::*kDialogFields[] = {&EstimationDataRecord::MolecularWeight,
+                                                           &EstimationDataRecord::DiffusivityRatio,
+                                                           &EstimationDataRecord::PartitionOW,
+                                                           &EstimationDataRecord::ThicknessSC,
+                                                           &EstimationDataRecord::ThicknessWhole,
+                                                           &EstimationDataRecord::FluxForCs,
+                                                           &EstimationDataRecord::Dsc,
+                                                           &EstimationDataRecord::Dvs,
+                                                           &EstimationDataRecord::Kscvs,
+                                                           &EstimationDataRecord::Cs};
 
 const QString kHeading =
     QStringLiteral("Prediction of Diffusion and Partition Parameters ") + QStringLiteral("from Drug Properties.");
@@ -173,7 +188,9 @@ void frmESPP2::Form_Load()
         chkP[r]->setEnabled(TwoLayers());
         cmdCalcP[r]->setEnabled(TwoLayers());
     }
-    const EstimationDataRecord& e = m.EstimationData;
+    m_opened = m.EstimationData;
+    m_edit = m_opened;
+    const EstimationDataRecord& e = m_edit;
     const double inputs[6] = {e.MolecularWeight, e.DiffusivityRatio, e.PartitionOW,
                               e.ThicknessSC,     e.ThicknessWhole,   e.FluxForCs};
     for (int i = 0; i < 6; ++i)
@@ -183,7 +200,35 @@ void frmESPP2::Form_Load()
     for (int r = 0; r < 4; ++r)
         txtP[r]->setText(ExponentText(estimates[r]));
     UpdateEstimateButtons();
-    PlaceBesideMainWindow(11760, 7800);
+    PlaceBesideMainWindow(kWidthTwips, kHeightTwips);
+    // The line of wants takes as many lines as the longest its buttons can say at the width the
+    // layout gives it; the dialog grows where that needs more room than it has.
+    layout()->activate();
+    if (lblWanted->MakeRoomFor(LongestWants()))
+        PlaceBesideMainWindow(kWidthTwips, kHeightTwips);
+}
+
+QString frmESPP2::LongestWants() const
+{
+    const auto aboveZero = [](const QLabel* caption) {
+        return CaptionAsName(caption->text()) + QStringLiteral(" > 0");
+    };
+    std::vector<AidButton> buttons;
+    for (int r = 0; r < 4; ++r) {
+        if (!TwoLayers() && (r == 1 || r == 2))
+            continue;
+        AidButton calculate{CaptionAsName(cmdCalcP[std::size_t(r)]->text()), {}};
+        for (const auto& input : RowInputs(r))
+            calculate.Needs.append(aboveZero(input.second));
+        buttons.push_back(calculate);
+    }
+    AidButton ok{CaptionAsName(cmdOK->text()), {}};
+    for (std::size_t r = 0; r < chkP.size(); ++r) {
+        if (chkP[r]->isEnabled())
+            ok.Needs.append(aboveZero(lblP[r]));
+    }
+    buttons.push_back(ok);
+    return AidWantsText({}, buttons, DecimalSeparator());
 }
 
 std::vector<std::pair<const QLineEdit*, const QLabel*>> frmESPP2::RowInputs(int row) const
@@ -227,8 +272,7 @@ std::vector<double> frmESPP2::RowInputValues(int row) const
 
 void frmESPP2::DropStaleEstimates()
 {
-    double* fields[4] = {&Model().EstimationData.Dsc, &Model().EstimationData.Dvs, &Model().EstimationData.Kscvs,
-                         &Model().EstimationData.Cs};
+    double* fields[4] = {&m_edit.Dsc, &m_edit.Dvs, &m_edit.Kscvs, &m_edit.Cs};
     // An emptied row changes a box that a later row may read, so the rows are gone through
     // again until none is dropped; each row is dropped at most once.
     bool dropped = true;
@@ -329,9 +373,9 @@ void frmESPP2::cmdCalcP_Click(int index)
                                  .arg(QString::fromLatin1(kResultCaptions[index]).section(QLatin1Char(' '), 0, 0)));
         return;
     }
-    // The case keeps the inputs of the estimate and the values a later Calculate reads: the
-    // ones the boxes show, typed or computed.
-    EstimationDataRecord& e = Model().EstimationData;
+    // The dialog keeps the inputs of the estimate and the values a later Calculate reads: the
+    // ones the boxes show, typed or computed. The case takes them at OK.
+    EstimationDataRecord& e = m_edit;
     switch (index) {
     case 0:
         e.MolecularWeight = box(0);
@@ -395,6 +439,12 @@ void frmESPP2::cmdOK_Click()
     if (!HandAidValues(this, values))
         return;
     ModelState& m = Model();
+    // The fields the dialog changed, but none that another aid (the in vitro calculator) has
+    // given the case since the dialog opened: those stay with the page values they gave.
+    for (double EstimationDataRecord::*field : kDialogFields) {
+        if (m_edit.*field != m_opened.*field && m.EstimationData.*field == m_opened.*field)
+            m.EstimationData.*field = m_edit.*field;
+    }
     double* estimates[4] = {&m.EstimationData.Dsc, &m.EstimationData.Dvs, &m.EstimationData.Kscvs,
                             &m.EstimationData.Cs};
     for (int r = 0; r < 4; ++r) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "aidwindows.h"
+#include "modelstate.h"
 
 #include <QPixmap>
 
@@ -24,7 +25,9 @@ class QPushButton;
 // emptied, its row unticked, its field 0) once a box it was calculated from has been left
 // showing another value, or OK or a Calculate is pressed while it does, so that OK never
 // applies it beside inputs it was not made from; the keys typed on the way to the value a box
-// had drop nothing.
+// had drop nothing. The dialog works on a copy of the case's estimation data: OK keeps with
+// the case the inputs and estimates it changed (those another aid has not changed meanwhile),
+// and closing it any other way leaves the case as it was when the dialog opened.
 class frmESPP2 : public AidWindow {
     Q_OBJECT
 public:
@@ -55,6 +58,9 @@ public:
     // (for OK, a ticked row's result) does not read above 0, and the line under the rows names
     // every box whose text is no number and what each greyed button waits for.
     void UpdateEstimateButtons();
+    // The estimation data as OK would keep them with the case: the case's when the dialog
+    // opened, with the inputs and estimates of each Calculate since and without those dropped.
+    const EstimationDataRecord& Estimation() const { return m_edit; }
 
 private:
     // @brief An estimate as Calculate wrote it: the text of its result box and what the
@@ -70,6 +76,9 @@ private:
     // under the rows names them.
     std::vector<std::pair<const QLineEdit*, const QLabel*>> RowInputs(int row) const;
     std::vector<double> RowInputValues(int row) const;
+    // The longest line of wants while no box holds a text that is no number: every Calculate
+    // of the skin model waiting for each of its inputs and OK for every row it can apply.
+    QString LongestWants() const;
     // Empties every row whose calculated estimate was made from a value its boxes no longer
     // show, and so on down the rows that read an emptied one; a result typed over is the
     // user's value and stays.
@@ -77,6 +86,8 @@ private:
 
     qint16 m_skinModel = 0;
     std::array<std::optional<Calculated>, 4> m_calculated;  // rows showing what Calculate gave
+    EstimationDataRecord m_opened;                          // the case's when the dialog opened
+    EstimationDataRecord m_edit;                            // what the Calculates and drops made of it
 };
 
 // The picture of the predictive model's formulas, black on a transparent ground.

@@ -1,6 +1,7 @@
 #include "frmSPMDT.h"
 
 #include "ControlUtils.h"
+#include "estimatedvalues.h"
 #include "modelstate.h"
 #include "numberformat.h"
 
@@ -74,11 +75,16 @@ bool frmSPMDT::InputEntry(int position)
         values.Units.emplace_back(QStringLiteral("cbo3P(0)"), 2);
         values.Boxes.emplace_back(QStringLiteral("txt3P(4)"), e.Cs);
     }
+    // The estimates of page 3 that the entry leaves in place, such as a Cs it does not give.
+    const EstimatedSkinValues before = SkinValuesFromEstimation(Model());
+    const bool estimateStays = (before.Dvs && !(e.Dvs > 0)) || (before.Ksc && !(e.Kscvs > 0))
+                               || (before.Cs && !(e.Cs > 0));
     if (!HandAidValues(this, values))
         return false;
-    // The diffusion parameters on page 3 now come from the reference data, from neither
-    // estimation, so the parameter list names no estimation's data as their source.
-    if (diffusion)
+    // The values written come from the reference data, from neither estimation. An estimate
+    // left in place keeps its source, so that the parameter list still names where it came
+    // from, while a value written that is not the estimate is not counted as one.
+    if (diffusion && !estimateStays)
         Model().ParameterSource = 0;
     return true;
 }

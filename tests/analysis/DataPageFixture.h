@@ -105,6 +105,33 @@ private:
     QList<QImage> m_pictures;
 };
 
+// Notes, for each message box shown while it lives, whether the page `page` stood shown and
+// painted under it: "over the painted page", "before the page was painted" or "over a page not
+// shown". The order of the events decides, not the time they took.
+class MessageOverPage : public QObject {
+public:
+    explicit MessageOverPage(QWidget* page) : m_page(page) { QApplication::instance()->installEventFilter(this); }
+    ~MessageOverPage() override { QApplication::instance()->removeEventFilter(this); }
+    const QStringList& Boxes() const { return m_boxes; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_page && event->type() == QEvent::Paint && m_page->isVisible())
+            m_painted = true;
+        else if (event->type() == QEvent::Show && qobject_cast<QMessageBox*>(watched) != nullptr)
+            m_boxes.append(!m_page->isVisible() ? QStringLiteral("over a page not shown")
+                           : m_painted          ? QStringLiteral("over the painted page")
+                                                : QStringLiteral("before the page was painted"));
+        return false;
+    }
+
+private:
+    QWidget* m_page;
+    bool m_painted = false;
+    QStringList m_boxes;
+};
+
 // The data-type choices of the step-0 pane: option of optM1, sub-choice (layers or route).
 struct DataCaseChoice {
     int typeOption;  // optM1 index: data type - 1

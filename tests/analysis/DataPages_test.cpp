@@ -1388,7 +1388,8 @@ TEST_F(DataPageTest, EveryAnalysisRefusesPointsOutOfOrderNamingThePoint)
 
 // The AUC that the Graph page forms and the Cs course of the Calculated Data page tell a
 // point out of order once for the data they refuse, not at every look at the page; data
-// changed since tell again, and so do the same data back after a run that went well.
+// changed since tell again, and so do the same data back after a run that went well. The
+// message stands over the page shown and painted.
 TEST_F(DataPageTest, APointOutOfOrderIsToldOncePerChangeOfTheData)
 {
     struct Row {
@@ -1410,7 +1411,11 @@ TEST_F(DataPageTest, APointOutOfOrderIsToldOncePerChangeOfTheData)
             return answers.Texts();
         };
         Paste("msgE(0)", 0, kX, unordered);
-        EXPECT_EQ(show(r.page), QStringList{told});
+        {
+            const MessageOverPage order(Ctl(frmSPACE::ElementName(QStringLiteral("picD1"), r.page)));
+            EXPECT_EQ(show(r.page), QStringList{told});
+            EXPECT_EQ(order.Boxes(), QStringList{QStringLiteral("over the painted page")});
+        }
         for (int tab : {r.other, r.page, 0, r.page, r.other, r.page})
             EXPECT_EQ(show(tab), QStringList{told}) << tab;
         ClickTab(0);
@@ -1426,9 +1431,10 @@ TEST_F(DataPageTest, APointOutOfOrderIsToldOncePerChangeOfTheData)
 }
 
 // A case saved with regression windows across a point out of order, as regressions once made
-// them, keeps none of them when the pages show it: the user is told the point, the list stays
-// empty, and the flux and lag time the picked window put in the boxes go with the parameters
-// calculated from them; the file saved then holds none. The other data set keeps its window.
+// them, keeps none of them when the pages show it: the user is told the point, over the data
+// page shown and painted, the list stays empty, and the flux and lag time the picked window
+// put in the boxes go with the parameters calculated from them; the file saved then holds none.
+// The other data set keeps its window.
 TEST_F(DataPageTest, WindowsSavedAcrossAPointOutOfOrderGoNamingThePoint)
 {
     struct Row {
@@ -1488,7 +1494,11 @@ TEST_F(DataPageTest, WindowsSavedAcrossAPointOutOfOrderGoNamingThePoint)
         ASSERT_TRUE(WriteModelFile(saved, files.filePath(name), true).ok);
 
         BoxAnswerer answers;
-        OpenFileAsNewCase(files.path(), name);
+        {
+            const MessageOverPage order(Ctl(QStringLiteral("picD1(0)")));
+            OpenFileAsNewCase(files.path(), name);
+            EXPECT_EQ(order.Boxes(), QStringList{QStringLiteral("over the painted page")});
+        }
         EXPECT_EQ(answers.Texts(), QStringList{QString::fromLatin1(r.told)});
         EXPECT_EQ(r.set == 0 ? Model().RegWindowCount : Model().RegWindowCount2, 0);
         EXPECT_EQ(Model().EstimationData.Dsc, 0);
@@ -1588,6 +1598,58 @@ TEST_F(DataPageTest, ATypedSkinThicknessRaisedToTheDeepestObservationIsTold)
         ClickTab(0);
         ClickTab(1);
         EXPECT_EQ(answers.Texts().size(), 1);
+        ClickTab(0);
+    }
+}
+
+// Skin 0.002 cm thick under 1000 mcg/mL for 2000 s (D 1e-9 cm2/s, K 5), observed to 0.001 cm,
+// where it still holds drug. The model holds none at the depth L: fitted at the depth of the
+// deepest observation, raised to it from a thickness typed below it or typed as it, the
+// profile fails, and the message names that thickness as the likely cause. The skin's own
+// thickness fits the truth.
+TEST_F(DataPageTest, AFickFitFailedAtTheDepthOfTheDeepestObservationNamesTheThickness)
+{
+    const double length = 0.002, d = 1e-9, k = 5, vehicle = 1000, seconds = 2000;
+    std::vector<double> depth;
+    for (int i = 0; i <= 20; ++i)
+        depth.push_back(0.001 * i / 20);
+    const QString failure = QStringLiteral("Calculation Error: this data cannot be fitted to this model. ");
+    const QString cause = QStringLiteral(", the depth of the deepest observation, is the likely cause: this model "
+                                         "holds no drug at the depth L. Enter the thickness of the skin the data "
+                                         "were taken from.");
+    struct Row {
+        const char* typed;
+        QStringList told;
+        bool fitted;
+    };
+    const Row rows[] = {
+        {"0.0005",
+         {QStringLiteral("The Skin Thickness, L, of 5.00000E-04 cm is less than the depth of the deepest observation: "
+                         "it is raised to 1.00000E-03 cm."),
+          failure + QStringLiteral("The Skin Thickness, L, raised to 1.00000E-03 cm") + cause},
+         false},
+        {"0.001", {failure + QStringLiteral("The Skin Thickness, L, of 1.00000E-03 cm") + cause}, false},
+        {"0.002", {}, true},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.typed);
+        Form().cmdAdd_Click();
+        OpenDataCase({3, -1});
+        Paste("msgE(0)", 0, kX, Rows(depth, [&](double x) {
+                  return fittruth::membraneConcentration(k * vehicle, length, d, seconds, x);
+              }));
+        ClickTab(1);
+        Ctl<QLineEdit>("txt1E4(0)")->setText(QString::number(seconds / 3600, 'g', 17));
+        Ctl<QLineEdit>("txt1E4(2)")->setText(QString::number(vehicle));
+        Retype(QStringLiteral("txt1E4(1)"), QString::fromLatin1(r.typed));
+        BoxAnswerer answers;
+        Ctl<QPushButton>("cmd1E4")->click();
+        EXPECT_EQ(answers.Texts(), r.told);
+        EXPECT_EQ(HasCurveFit(Model()), r.fitted);
+        if (r.fitted) {
+            EXPECT_NEAR(Model().FitCoef[0], d, d * 0.01);
+            EXPECT_NEAR(Model().FitCoef[1], k, k * 0.01);
+        }
         ClickTab(0);
     }
 }

@@ -593,7 +593,8 @@ TEST_F(GraphWindowTest, TheAmountAxisReachesAReleaseFitAboveTheData)
 // Cases 1 and 2 become runs whose drug A acts, the first kept in ng/mL, the second in mcg/mL.
 // Case 4, the blood data, runs to twice the first run's peak, but the pharmacodynamics graph
 // does not draw it: its blood-concentration axis reaches the larger peak of the two runs and
-// writes its numbers and caption in the unit of the case shown, ng/mL.
+// writes its numbers and caption in the unit of the case shown, ng/mL. The effect axis names
+// the effect's measure, as the preview does.
 TEST_F(GraphWindowTest, TheEffectAgainstTheBloodConcentrationIsScaledToTheRunsDrawnInTheUnitShown)
 {
     const auto withEffect = [](int serial, qint16 unit) {
@@ -625,6 +626,7 @@ TEST_F(GraphWindowTest, TheEffectAgainstTheBloodConcentrationIsScaledToTheRunsDr
     m.CaseCount = kCaseCount;
     m.CaseNames = names;
     m.PdGraphXChoice = 1;
+    m.EffectUnitText = QStringLiteral("mmHg");
     CollectCaseMaxima(m, GraphRun());
     PrepareGraphSeries(m, GraphRun(), 1);
     EXPECT_EQ(m.GraphXAxis[3].AxisMax, peak);
@@ -634,6 +636,9 @@ TEST_F(GraphWindowTest, TheEffectAgainstTheBloodConcentrationIsScaledToTheRunsDr
     const PlotFrame f = DrawXYAxes(check, m, 3, false);
     const RecordingCanvas& plot = window->BoxDrawing(kPlotBox);
     EXPECT_NE(plot.FindText(QStringLiteral("Blood Concentration [ng/mL]")), nullptr);
+    const DrawnText* effect = plot.FindText(QStringLiteral("Pharmacologic Effect [mmHg]"));
+    ASSERT_NE(effect, nullptr);
+    EXPECT_TRUE(effect->Font.Vertical);
     // The last number of the axis: the peak in ng/mL.
     EXPECT_NE(plot.FindText(FormatGraphNumber(m, peak * 1e3, u"0.00E+00")), nullptr);
     double right = 0;

@@ -175,16 +175,18 @@ TEST_F(XYGraphTest, CaptionsCarryTheDisplayUnitAndTheYCaptionReadsUpwards)
         qint16 xChoice, yChoice, unit;
         const char* xCaption;
         const char* yCaption;
+        const char* effectUnit = "%";
     };
     const Row rows[] = {
         {0, 0, 0, 2, "Time [h]", "Cumulative Amount [ng/cm2]"},
         {1, 0, 0, 3, "Time [h]", "Blood Concentration [pg/mL]"},
-        {3, 0, 0, 2, "Time [h]", "Pharmacologic Effect"},
-        {3, 1, 0, 2, "Blood Concentration [ng/mL]", "Pharmacologic Effect"},
-        {3, 2, 1, 0, "Effect Site Concentration [mg/mL]", "Effect Site Concentration [mg/mL]"},
+        {3, 0, 0, 2, "Time [h]", "Pharmacologic Effect [%]"},
+        {3, 1, 0, 2, "Blood Concentration [ng/mL]", "Pharmacologic Effect [mmHg]", "mmHg"},
+        {3, 2, 1, 0, "Effect Site Concentration [mg/mL]", "Effect Site Concentration [mg/mL]", "mmHg"},
         {3, 0, 1, 3, "Time [h]", "Effect Site Concentration [pg/mL]"},
-        {3, 1, 0, 7, "", "Pharmacologic Effect"},  // a unit outside its table: no caption
-        {3, 9, 0, 0, "", "Pharmacologic Effect"},  // a choice outside the texts: no caption
+        {3, 1, 0, 7, "", "Pharmacologic Effect [%]"},  // a unit outside its table: no caption
+        {3, 9, 0, 0, "", "Pharmacologic Effect [%]"},  // a choice outside the texts: no caption
+        {3, 0, 9, 0, "Time [h]", ""},
         {4, 0, 0, 1, "Depth", "Drug Concentration [mg/mL]([mg/cm3])"},
         {4, 0, 0, 7, "Depth", ""},  // a unit outside its table leaves the whole caption empty
     };
@@ -193,6 +195,7 @@ TEST_F(XYGraphTest, CaptionsCarryTheDisplayUnitAndTheYCaptionReadsUpwards)
         s.PdGraphXChoice = r.xChoice;
         s.PdGraphYChoice = r.yChoice;
         s.AmountUnit = s.BloodConcUnit = s.SkinConcUnit = r.unit;
+        s.EffectUnitText = QLatin1String(r.effectUnit);
         EXPECT_EQ(XYGraphXCaption(s, r.kind), r.xCaption);
         EXPECT_EQ(XYGraphYCaption(s, r.kind), r.yCaption);
     }

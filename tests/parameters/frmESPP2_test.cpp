@@ -23,7 +23,17 @@
 
 #include <algorithm>
 #include <functional>
+#include <ostream>
 #include <set>
+
+// Lets a failed comparison show the estimation data field by field.
+inline void PrintTo(const EstimationDataRecord& e, std::ostream* os)
+{
+    *os << "{MW " << e.MolecularWeight << ", rD " << e.DiffusivityRatio << ", Ko/w " << e.PartitionOW << ", h "
+        << e.ThicknessSC << ", H " << e.ThicknessWhole << ", J " << e.FluxForCs << ", fluxes " << e.FluxIntact << "/"
+        << e.FluxStripped << ", lags " << e.LagIntact << "/" << e.LagStripped << ", Dsc " << e.Dsc << ", Dvs " << e.Dvs
+        << ", Ksc/vs " << e.Kscvs << ", Cs " << e.Cs << "}";
+}
 
 namespace {
 
@@ -138,8 +148,7 @@ TEST_F(PredictiveEstimation, ARetypedInputDropsWhatWasCalculatedFromIt)
         }
         Retype(Child<QLineEdit>(d, QLatin1String(r.box)), QLatin1String(r.typed), r.paste);
 
-        const double fields[4] = {Model().EstimationData.Dsc, Model().EstimationData.Dvs, Model().EstimationData.Kscvs,
-                                  Model().EstimationData.Cs};
+        const double fields[4] = {d->Estimation().Dsc, d->Estimation().Dvs, d->Estimation().Kscvs, d->Estimation().Cs};
         QStringList applied;
         for (int row : calculated) {
             SCOPED_TRACE(row);
@@ -195,12 +204,12 @@ TEST_F(PredictiveEstimation, ABoxIsComparedWhenTheUserIsDoneWithIt)
     {
         SCOPED_TRACE("another molecular weight, then Calculate Cs while it is typed");
         TypeInto(d->txtE[0], QStringLiteral("300"), false, [&] { kept({}); });
-        const double cs = Model().EstimationData.Cs;
+        const double cs = d->Estimation().Cs;
         d->cmdCalcP[3]->click();  // as its access key does: the focus stays in the box
         EXPECT_TRUE(d->txtE[0]->hasFocus());
         kept({0, 1, 3});
-        EXPECT_NE(Model().EstimationData.Cs, cs);
-        EXPECT_EQ(Model().EstimationData.Cs, 0);  // no Cs of the Dsc of MW 250
+        EXPECT_NE(d->Estimation().Cs, cs);
+        EXPECT_EQ(d->Estimation().Cs, 0);  // no Cs of the Dsc of MW 250
         Leave(d->txtE[0]);
         kept({0, 1, 3});
     }
@@ -420,7 +429,7 @@ TEST_F(PredictiveEstimation, ARefusedCalculateStoresNothing)
     d->txtE[1]->setText(QStringLiteral("1000"));
     d->cmdCalcP[0]->click();
     d->cmdCalcP[1]->click();
-    const EstimationDataRecord calculated = Model().EstimationData;
+    const EstimationDataRecord calculated = d->Estimation();
     Retype(d->txtE[0], QStringLiteral("1E-120"));
     for (int row : {0, 1}) {
         EXPECT_TRUE(d->txtP[std::size_t(row)]->text().isEmpty()) << row;
@@ -431,8 +440,8 @@ TEST_F(PredictiveEstimation, ARefusedCalculateStoresNothing)
         d->cmdCalcP[0]->click();
         EXPECT_EQ(answer.Texts().size(), 1);
     }
-    EXPECT_EQ(Model().EstimationData.MolecularWeight, 300);
-    EXPECT_EQ(Model().EstimationData.DiffusivityRatio, calculated.DiffusivityRatio);
+    EXPECT_EQ(d->Estimation().MolecularWeight, 300);
+    EXPECT_EQ(d->Estimation().DiffusivityRatio, calculated.DiffusivityRatio);
     EXPECT_TRUE(d->txtP[0]->text().isEmpty());
     ASSERT_TRUE(d->cmdOK->isEnabled());
     d->cmdOK->click();
@@ -442,7 +451,8 @@ TEST_F(PredictiveEstimation, ARefusedCalculateStoresNothing)
 
 // The parameter list names the drug properties as the source of page 3 while the values there
 // came from them: not the molecular weight of a refused Calculate, nor that of a Calculate
-// cancelled, and no estimation at all once the reference data gave the diffusion parameters.
+// cancelled, which leaves the case as it was, and no estimation at all once the reference data
+// gave the diffusion parameters.
 TEST_F(PredictiveEstimation, TheParameterListNamesWhereThePageValuesCameFrom)
 {
     const QString head = QStringLiteral("+++ Drug Properties & In Vitro Data +++");
@@ -465,15 +475,15 @@ TEST_F(PredictiveEstimation, TheParameterListNamesWhereThePageValuesCameFrom)
     d->cmdCancel->click();
     EXPECT_EQ(ListValue(QStringLiteral("Molecular Weight")), QStringLiteral("250"));
 
-    // A Calculate cancelled keeps its inputs with the case, but page 3 holds no value of them.
+    // A Calculate cancelled leaves the case with the molecular weight page 3 came from.
     d = OpenWith<frmESPP2>(QStringLiteral("cmd3P(1)"));
     ASSERT_NE(d, nullptr);
     Retype(d->txtE[0], QStringLiteral("300"));
     d->cmdCalcP[0]->click();
     d->cmdCancel->click();
-    EXPECT_EQ(Model().EstimationData.MolecularWeight, 300);
-    EXPECT_EQ(ListValue(head), QStringLiteral("(not listed)"));
-    EXPECT_EQ(ListValue(QStringLiteral("Molecular Weight")), QStringLiteral("(not listed)"));
+    EXPECT_EQ(Model().EstimationData.MolecularWeight, 250);
+    EXPECT_EQ(ListValue(head), QString());
+    EXPECT_EQ(ListValue(QStringLiteral("Molecular Weight")), QStringLiteral("250"));
 
     Click(QStringLiteral("cmd3P(3)"));
     auto* browser = OpenAid<frmSPMDT>();
@@ -562,14 +572,156 @@ TEST_F(PredictiveEstimation, TheListShowsInputsOnlyBesideTheValuesTheyGave)
     grid->resize(grid->width(), std::max(grid->height(), 600));
     EXPECT_TRUE(grid->grab().save(shots.filePath(QStringLiteral("list_cs_beside_in_vitro.png"))));
 
-    // A Dsc of the model calculated and cancelled replaces the Dsc that Cs was made from.
+    // A Dsc of the model calculated and cancelled leaves the Dsc that Cs was made from.
     d = OpenWith<frmESPP2>(QStringLiteral("cmd3P(1)"));
     ASSERT_NE(d, nullptr);
     d->txtE[0]->setText(QStringLiteral("250"));
     d->cmdCalcP[0]->click();
     d->cmdCancel->click();
-    EXPECT_EQ(ListValue(predictive), QStringLiteral("(not listed)"));
+    EXPECT_EQ(ListValue(predictive), QString());
+    EXPECT_EQ(ListValue(estimated), QStringLiteral("Cs"));
     EXPECT_EQ(ListValue(QStringLiteral("Molecular Weight")), QStringLiteral("(not listed)"));
+}
+
+// Closing the dialog in any way but OK leaves the case as it was when the dialog opened: the
+// inputs and estimates of its Calculates go, and so does what a retyped input dropped. The
+// dialog and the in vitro calculator opened again show the case's values.
+TEST_F(PredictiveEstimation, ClosingWithoutOkLeavesTheCaseAsItWas)
+{
+    struct Row {
+        const char* what;
+        std::function<void(frmESPP2*)> close;
+    };
+    const Row rows[] = {
+        {"Cancel", [](frmESPP2* d) { d->cmdCancel->click(); }},
+        {"Escape", [](frmESPP2* d) { QTest::keyClick(d, Qt::Key_Escape); }},
+        {"the close box", [](frmESPP2* d) { d->close(); }},
+        {"Back to the model step", [this](frmESPP2*) { Form().cmdBack_Click(); }},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        if (Model().CaseStep[std::size_t(Model().CurrentCase)] == 1)
+            Form().cmdBack_Click();
+        ToParameterStep(0, 0);
+        // Estimates the predictive model gave before (MW 300, rD 1000, Ko/w 100, h 0.002 cm,
+        // H 0.04 cm, J 10 mcg/cm2/h).
+        EstimationDataRecord& e = Model().EstimationData;
+        e = EstimationDataRecord{};
+        e.MolecularWeight = 300;
+        e.DiffusivityRatio = 1000;
+        e.PartitionOW = 100;
+        e.ThicknessSC = 0.002;
+        e.ThicknessWhole = 0.04;
+        e.FluxForCs = 10;
+        e.Dsc = 3.10773e-11;
+        e.Dvs = 3.10773e-08;
+        e.Kscvs = 4.19525;
+        e.Cs = 1.93015e5;
+        const EstimationDataRecord opened = e;
+
+        frmESPP2* d = OpenWith<frmESPP2>(QStringLiteral("cmd3P(1)"));
+        ASSERT_NE(d, nullptr);
+        const char* inputs[6] = {"250", "500", "50", "0.001", "0.02", "2"};
+        for (int i = 0; i < 6; ++i)
+            d->txtE[std::size_t(i)]->setText(QLatin1String(inputs[i]));
+        for (QPushButton* calculate : d->cmdCalcP)
+            calculate->click();
+        Retype(d->txtE[2], QStringLiteral("60"));  // drops Ksc/vs and Cs
+        ASSERT_NE(d->Estimation(), opened);
+        r.close(d);
+        EXPECT_EQ(OpenAid<frmESPP2>(), nullptr);
+        EXPECT_EQ(Model().EstimationData, opened);
+
+        if (Model().CaseStep[std::size_t(Model().CurrentCase)] != 1)
+            Form().cmdNext_Click();
+        d = OpenWith<frmESPP2>(QStringLiteral("cmd3P(1)"));
+        ASSERT_NE(d, nullptr);
+        const double shownInputs[6] = {300, 1000, 100, 0.002, 0.04, 10};
+        for (int i = 0; i < 6; ++i)
+            EXPECT_EQ(ReadTextBoxDouble(d->txtE[std::size_t(i)]), shownInputs[i]) << i;
+        EXPECT_EQ(d->txtP[3]->text(), QStringLiteral("1.93015E+05"));
+        d->cmdCancel->click();
+        auto* calculator = OpenWith<frmESPP1>(QStringLiteral("cmd3P(0)"));
+        ASSERT_NE(calculator, nullptr);
+        EXPECT_EQ(ReadTextBoxDouble(calculator->txtV[0]), 0.002);  // h
+        EXPECT_EQ(ReadTextBoxDouble(calculator->txtV[1]), 0.04);   // H
+        calculator->cmdCancel->click();
+        EXPECT_EQ(Model().EstimationData, opened);
+    }
+}
+
+// OK keeps with the case only what the dialog changed, and of that nothing another aid gave
+// the case while the dialog was open: the in vitro estimates stay beside the page values they
+// gave.
+TEST_F(PredictiveEstimation, OkKeepsWhatAnotherAidGaveMeanwhile)
+{
+    frmESPP2* d = Open(0);
+    d->txtE[0]->setText(QStringLiteral("300"));
+    d->cmdCalcP[0]->click();
+    auto* calculator = OpenWith<frmESPP1>(QStringLiteral("cmd3P(0)"));
+    ASSERT_NE(calculator, nullptr);
+    const QStringList data = {"0.001", "0.011", "3.6", "0.0618192", "183.6", "0.00462963"};
+    for (int i = 0; i < 6; ++i)
+        calculator->txtV[std::size_t(i)]->setText(data[i]);
+    calculator->cmdCalc->click();
+    ASSERT_TRUE(calculator->cmdOK->isEnabled());
+    {
+        MessageAnswerer answer(QMessageBox::Ok);  // the thicknesses of the skin structure page
+        calculator->cmdOK->click();
+    }
+    const EstimationDataRecord inVitro = Model().EstimationData;
+    ASSERT_EQ(inVitro.ThicknessSC, 0.001);
+    // The Dsc of the model is not applied: the case keeps the Dsc of page 3, the in vitro one.
+    d->chkP[0]->setChecked(false);
+    d->cmdOK->click();
+    EXPECT_EQ(OpenAid<frmESPP2>(), nullptr);
+    EstimationDataRecord expected = inVitro;
+    expected.MolecularWeight = 300;
+    EXPECT_EQ(Model().EstimationData, expected);
+    EXPECT_EQ(ListValue(QStringLiteral("Estimated Parameters")), QStringLiteral("Dsc, Dvs, Ksc/vs, Cs"));
+}
+
+// Opened on a case without estimation data, every Calculate waits for each of its inputs, and
+// with every row ticked OK waits for every result: the longest the line says while no box holds
+// a text that is no number. It is shown whole, within the dialog and over no control, for either
+// skin model. The pictures go to PERMSIM_SHOT_DIR, else a temporary folder.
+TEST_F(PredictiveEstimation, TheLineOfWantsIsShownWhole)
+{
+    QTemporaryDir fallback;
+    const QDir shots(layoutcheck::ShotFolder(fallback));
+    for (int layers : {0, 1}) {
+        SCOPED_TRACE(layers);
+        if (Model().CaseStep[std::size_t(Model().CurrentCase)] == 1)
+            Form().cmdBack_Click();
+        frmESPP2* d = Open(layers);
+        ASSERT_NE(d, nullptr);
+        for (QCheckBox* apply : d->chkP)
+            if (apply->isEnabled())
+                apply->setChecked(true);
+        d->show();
+        QApplication::processEvents();
+        auto* line = Child<QLabel>(d, QStringLiteral("lblWanted"));
+        ASSERT_NE(line, nullptr);
+        ASSERT_TRUE(line->isVisible());
+        const QString whole = line->toolTip();
+        EXPECT_TRUE(whole.startsWith(QStringLiteral("Calculate Dsc >> needs: Molecular Weight, MW [-] > 0. ")));
+        EXPECT_TRUE(whole.endsWith(QStringLiteral("OK needs: Dsc [cm2/s] > 0; ")
+                                   + (layers == 0 ? QStringLiteral("Dvs [cm2/s] > 0; Ksc/vs [-] > 0; ") : QString())
+                                   + QStringLiteral("Cs [mcg/mL] > 0")))
+            << whole.toStdString();
+        // Whole: the text shown is the whole text, laid out in lines of the label's width, and
+        // those lines need no more height than the label has.
+        EXPECT_EQ(QString(line->text()).replace(u'\n', u' '), whole);
+        EXPECT_FALSE(layoutcheck::WrappedTextCut(line));
+        const QRect needed = line->fontMetrics().boundingRect(QRect(0, 0, line->contentsRect().width(), 100000),
+                                                              Qt::TextWordWrap, whole);
+        EXPECT_LE(needed.height(), line->contentsRect().height());
+        EXPECT_TRUE(d->rect().contains(QRect(line->mapTo(d, QPoint(0, 0)), line->size())));
+        EXPECT_TRUE(layoutcheck::LayoutProblems(d).isEmpty())
+            << layoutcheck::LayoutProblems(d).join(u'\n').toStdString();
+        EXPECT_TRUE(d->grab().save(shots.filePath(QStringLiteral("predictive_wants_%1.png").arg(layers))));
+        d->cmdCancel->click();
+    }
 }
 
 TEST_F(PredictiveEstimation, OneLayerNeedsOnlyDscThicknessAndFlux)

@@ -4,10 +4,14 @@
 #include "LayoutCheck.h"
 
 #include "frmDIFDT.h"
+#include "frmESPP1.h"
 #include "frmPKPDT.h"
 #include "frmSPMDT.h"
 #include "frmSTHDT.h"
+#include "parameterlist.h"
 #include "refdata.h"
+#include "reportline.h"
+#include "resulttables.h"
 
 #include <QDir>
 #include <QFile>
@@ -178,6 +182,83 @@ TEST_F(ReferenceBrowsers, InputWritesThePagesInTheirUnits)
                                                                                    : 2;
             EXPECT_EQ(Unit(QLatin1String(list)), index < 0 ? initial : index) << list;
         }
+    }
+}
+
+// The value of line `label` of the case's input-parameter list, or "(not listed)".
+QString ListValue(const QString& label)
+{
+    ParameterListModel& grid = ResultTables().ParameterList;
+    grid.Clear();
+    qint16 row = 0;
+    WriteParameterList(kReportToGrid, row, Model());
+    for (int r = 1; r < grid.GridRows(); ++r)
+        if (grid.TextMatrix(r, 0) == label)
+            return grid.TextMatrix(r, 1);
+    return QStringLiteral("(not listed)");
+}
+
+// Page 3 holds the estimates of in vitro data (one layer: h 0.01 cm, J 3.6 mcg/cm2/h and lag
+// 0.462963 h give D 1E-08 cm2/s and Cs 1000 mcg/mL; two layers those of the parameter list's
+// cases). An entry Input then replaces the values it gives; the estimates it leaves in place,
+// such as a Cs it does not give, keep their source, which the list names with its data. An
+// entry that gives every value leaves no estimate to name.
+TEST_F(ReferenceBrowsers, AnInputKeepsTheSourceOfTheEstimatesItLeaves)
+{
+    struct Row {
+        const char* what;
+        int layers;
+        int entry;
+        const char* estimated;  // the list's "Estimated Parameters" after Input; null: none listed
+    };
+    const Row rows[] = {
+        {"one layer, an entry without Cs", 1, 2, "Cs"},
+        {"two layers, an entry without Cs", 0, 2, "Cs"},
+        {"two layers, an entry without Dvs and Ksc/vs", 0, 1, "Dvs, Ksc/vs"},
+        {"one layer, an entry with Cs", 1, 1, nullptr},
+        {"two layers, an entry with every value", 0, 0, nullptr},
+    };
+    const QString inVitro = QStringLiteral("+++ In Vitro Skin Permeation Data +++");
+    const QString estimated = QStringLiteral("Estimated Parameters");
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        if (Model().CaseStep[std::size_t(Model().CurrentCase)] == 1)
+            Form().cmdBack_Click();
+        ToParameterStep(0, r.layers);
+        auto* calculator = OpenWith<frmESPP1>(QStringLiteral("cmd3P(0)"));
+        ASSERT_NE(calculator, nullptr);
+        const QStringList data = r.layers == 1
+                                     ? QStringList{"0.01", "3.6", "0.462963"}
+                                     : QStringList{"0.001", "0.011", "3.6", "0.0618192", "183.6", "0.00462963"};
+        for (int i = 0; i < data.size(); ++i)
+            calculator->txtV[std::size_t((r.layers == 1 ? 6 : 0) + i)]->setText(data[i]);
+        calculator->cmdCalc->click();
+        ASSERT_TRUE(calculator->cmdOK->isEnabled());
+        {
+            MessageAnswerer answer(QMessageBox::Ok);  // the thicknesses of the skin structure page
+            calculator->cmdOK->click();
+        }
+        ASSERT_EQ(ListValue(estimated),
+                  r.layers == 1 ? QStringLiteral("D, Cs") : QStringLiteral("Dsc, Dvs, Ksc/vs, Cs"));
+        const QString cs = Text(QStringLiteral("txt3P(4)"));
+
+        RefBrowser* browser = Open("cmd3P(3)");
+        ASSERT_NE(browser, nullptr);
+        browser->List()->setCurrentRow(r.entry);
+        browser->cmdOK->click();
+        ASSERT_TRUE(OpenAidWindows().isEmpty());
+        if (r.estimated == nullptr) {
+            EXPECT_NE(Text(QStringLiteral("txt3P(4)")), cs);
+            EXPECT_EQ(ListValue(inVitro), QStringLiteral("(not listed)"));
+            EXPECT_EQ(ListValue(estimated), QStringLiteral("(not listed)"));
+            continue;
+        }
+        EXPECT_EQ(ListValue(inVitro), QString());
+        EXPECT_EQ(ListValue(estimated), QLatin1String(r.estimated));
+        EXPECT_EQ(ListValue(QStringLiteral("Steady-State Flux Across ")
+                            + (r.layers == 1 ? QStringLiteral("Skin") : QStringLiteral("Intact Skin"))
+                            + QStringLiteral(" [mcg/cm2/h]")),
+                  QStringLiteral("3.6"));
     }
 }
 
