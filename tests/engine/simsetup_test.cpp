@@ -78,20 +78,27 @@ TEST(SimulationSetUp, BloodUptakeKeepsItsDepthAndStrengthOnEveryMesh)
     // Two layers, Dd 0.02 cm, H 0.05 cm: on a mesh of 10 the uptake node is
     // 10 + 1 − trunc(10·0.018/0.048) = 8, seven tenths of the viable skin above the sink. A mesh
     // that is a multiple of 10 has its node there; 15 and 25 take the nearest node (11.5 and
-    // 18.5 rounded up). One layer, Dd below the skin: node 10 of 10, nine tenths down.
+    // 18.5 rounded up). One layer, Dd below the skin: node 10 of 10, nine tenths down. One
+    // layer, Dd at or above a tenth of L (0.0002 cm): node 2 of 10, a tenth down, never the
+    // surface.
     struct Row {
-        int layers, mesh, node;
+        int layers, mesh;
+        double dermalDepth;
+        int node;
     };
-    const Row rows[] = {{0, 10, 8},  {0, 20, 15}, {0, 40, 29}, {0, 50, 36}, {0, 15, 12},
-                        {0, 25, 19}, {1, 10, 10}, {1, 20, 19}, {1, 50, 46}, {1, 15, 15}};
+    const Row rows[] = {{0, 10, 0.02, 8},    {0, 20, 0.02, 15},  {0, 40, 0.02, 29},  {0, 50, 0.02, 36},
+                        {0, 15, 0.02, 12},   {0, 25, 0.02, 19},  {1, 10, 0.02, 10},  {1, 20, 0.02, 19},
+                        {1, 50, 0.02, 46},   {1, 15, 0.02, 15},  {1, 10, 0.0002, 2}, {1, 10, 0.0001, 2},
+                        {1, 20, 0.00019, 3}, {1, 50, 0.0001, 6}, {1, 15, 1e-9, 3},   {1, 2, 0.0001, 2}};
     for (const Row& r : rows) {
-        SCOPED_TRACE(testing::Message() << r.layers << " layers, mesh " << r.mesh);
+        SCOPED_TRACE(testing::Message() << r.layers << " layers, mesh " << r.mesh << ", Dd " << r.dermalDepth);
         pmsd::SimulationInput in = twoLayerInput();
         in.clearance = 1;
         in.absorptionRate = 0.01;
         in.skinLayers = r.layers;
         in.modelType = r.layers;
         in.meshCount = r.mesh;
+        in.dermalDepth = r.dermalDepth;
         const pmsd::SimulationState st = setUp(in);
         EXPECT_EQ(st.uptakeNode, r.node);
         // The sink takes up ka·(a tenth of the layer) per unit area and concentration: a
