@@ -158,6 +158,70 @@ TEST(SimulationSetUp, RefusesInputsWithoutAUsableScale)
     }
 }
 
+// Element 0 of a field is no node: the stages advance it with a rate and a carry that stay 0,
+// whatever the formulation, layers and options, also once the formulation is removed.
+TEST(SkinDerivatives, ElementZeroOfEveryFieldKeepsARateOfZero)
+{
+    for (int layers : {0, 1}) {
+        for (int formulation = 0; formulation <= 3; ++formulation) {
+            for (double hours : {1.0, 30.0}) {
+                SCOPED_TRACE(testing::Message()
+                             << layers << " layers, formulation " << formulation << ", " << hours << " h");
+                pmsd::SimulationInput in = twoLayerInput();
+                in.skinLayers = layers;
+                in.formulation = formulation;
+                in.modelType = 2 * formulation + layers;
+                in.matrixThickness = 0.005;
+                in.matrixDiffusivity = 1e-10;
+                in.initialConc = in.solubility = 10000;
+                in.loadingRatio = 2;
+                in.dissolutionControlled = formulation == 2 ? 1 : 0;
+                in.dissolutionRate = 1e-4;
+                in.vehicleVolume = 0.01;
+                in.clearance = 1;
+                in.absorptionRate = 0.01;
+                in.binding = 1;
+                in.metabolism = 1;
+                in.kinetics = 1;
+                in.rateAB = 1e-5;
+                in.rateBC = 1e-5;
+                in.metaboliteDsc = {5e-11, 5e-11};
+                in.metaboliteDvs = {5e-8, 5e-8};
+                in.metaboliteKsc = {5, 5};
+                in.iontophoresis = 1;
+                in.charge = 1;
+                in.potential = 1;
+                in.pecletSc = 0.1;
+                in.pecletVs = 0.01;
+                in.iontoTime = {0, 4, 24};
+                for (auto& b : in.bindingInput)
+                    b = {0, 4, 1e-3, 2, 1e-3, 0, 0, 0, 0};
+                pmsd::SimulationState st = setUp(in);
+                st.applicationDuration = 24;
+                st.applicationArea = 20;
+                pmsd::applyInitialState(st);
+                if (formulation == 2)
+                    st.frontMesh = st.hm;
+                for (auto* layer : {&st.layer1, &st.layer2})
+                    for (pmsd::Field& f : *layer)
+                        for (std::size_t i = 1; i < f.value.size(); ++i)
+                            f.value[i] = 1.0 / static_cast<double>(i);
+                st.layer1[0].value[0] = hours / st.tauToHours;
+                pmsd::evaluateSkinDerivatives(st);
+                for (auto* layer : {&st.layer1, &st.layer2})
+                    for (const pmsd::Field& f : *layer) {
+                        EXPECT_EQ(f.rate[0], 0.0);
+                        EXPECT_EQ(f.carry[0], 0.0);
+                    }
+                for (const pmsd::Field* f : {&st.matrix, &st.matrixTotal}) {
+                    EXPECT_EQ(f->rate[0], 0.0);
+                    EXPECT_EQ(f->carry[0], 0.0);
+                }
+            }
+        }
+    }
+}
+
 TEST(SkinDerivatives, IontophoresisWindows)
 {
     pmsd::SimulationInput in = twoLayerInput();
