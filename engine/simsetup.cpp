@@ -84,15 +84,13 @@ int nodeAtDepthOnMesh(const SimulationState& st, double depth, int n)
 // Places the blood uptake at the depth of Dd's node on a mesh of kUptakeMesh: every mesh that
 // is a multiple of it has a node there too, any other takes its nearest node. So the sink
 // neither moves nor weakens with the mesh, and on the default mesh it is that node's own.
+// A one-layer Dd shallower than L/10 lands on node 1, the surface, which the formulation holds
+// and which so takes up nothing: it takes node 2 instead, the node of Dd = L/10, so that the
+// uptake follows Dd and L without a jump.
 void placeUptake(SimulationState& st)
 {
     const int n = st.n;
-    const int coarse = nodeAtDepthOnMesh(st, st.dd, kUptakeMesh);
-    // Node 1 (the surface, or the dermal sink) takes up nothing, on any mesh.
-    if (coarse == 1) {
-        st.uptakeNode = 1;
-        return;
-    }
+    const int coarse = std::max(nodeAtDepthOnMesh(st, st.dd, kUptakeMesh), 2);
     // (coarse − 1)·n/kUptakeMesh spacings of this mesh from node 1, rounded to the nearest.
     const long long spacings = (static_cast<long long>(coarse - 1) * n + kUptakeMesh / 2) / kUptakeMesh;
     st.uptakeNode = static_cast<int>(std::clamp(spacings + 1, 2LL, static_cast<long long>(n)));
@@ -101,29 +99,41 @@ void placeUptake(SimulationState& st)
     st.uptakeRate = st.absorptionRate * widthInSpacings;
 }
 
-// Why the viable skin of a two-layer `st` would span no depth, or its blood uptake lie in the
-// stratum corneum, for the user; an empty text when both lie below the stratum corneum.
+template <typename... Values> std::string cannotCalculate(const char* format, Values... values)
+{
+    char text[320];
+    std::snprintf(text, sizeof text, format, values...);
+    return std::string("The case cannot be calculated: ") + text;
+}
+
+// Why the viable skin of `st` would span no depth, or its blood uptake lie at no depth between
+// the surface (or the stratum corneum) and the bottom of the skin, for the user; an empty text
+// when each of these distances lies below the one above it. A one-layer skin ends at L whatever
+// the subcutaneous distance, and a Dd at or beyond L puts its uptake on the last node above it.
 std::string domainFault(const SimulationState& st)
 {
-    if (st.oneLayer)
-        return {};
-    const char* what = nullptr;
-    double depth = 0.0;
-    if (!(st.h > st.l)) {
-        what = st.clearance ? "the subcutaneous tissue" : "the dermal microcirculation";
-        depth = st.h;
-    } else if (st.clearance && !(st.dd > st.l)) {
-        what = "the dermal microcirculation";
-        depth = st.dd;
-    } else {
-        return {};
+    if (st.oneLayer) {
+        if (!st.clearance || st.dd > 0.0)
+            return {};
+        return cannotCalculate("the depth of blood uptake (%.6g cm), which a one-layer case keeps as the two-layer "
+                               "model's distance to the dermal microcirculation, is not greater than 0; the skin is "
+                               "%.6g cm thick.",
+                               st.dd, st.l);
     }
-    char text[240];
-    std::snprintf(text, sizeof text,
-                  "The case cannot be calculated: the distance to %s (%.6g cm) is not greater than the thickness of "
-                  "the stratum corneum (%.6g cm).",
-                  what, depth, st.l);
-    return text;
+    const char* const aboveTheStratumCorneum =
+        "the distance to %s (%.6g cm) is not greater than the thickness of the stratum corneum (%.6g cm).";
+    if (!(st.h > st.l))
+        return cannotCalculate(aboveTheStratumCorneum,
+                               st.clearance ? "the subcutaneous tissue" : "the dermal microcirculation", st.h, st.l);
+    if (!st.clearance)
+        return {};
+    if (!(st.dd > st.l))
+        return cannotCalculate(aboveTheStratumCorneum, "the dermal microcirculation", st.dd, st.l);
+    if (!(st.h > st.dd))
+        return cannotCalculate("the distance to the subcutaneous tissue (%.6g cm) is not greater than the distance "
+                               "to the dermal microcirculation (%.6g cm).",
+                               st.h, st.dd);
+    return {};
 }
 
 }  // namespace

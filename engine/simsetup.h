@@ -10,8 +10,9 @@ namespace pmsd {
 /// Switches, scales, meshes, enzyme tables and binding constants from `st.in`; false when
 /// the input leaves nothing that can be integrated (mesh below 2, no output interval, a
 /// thickness or Dsc that is not positive, a model type that disagrees with its parts, a
-/// viable skin whose bottom or uptake depth is not below the stratum corneum), with the
-/// reason for the user in `failure` when given.
+/// viable skin whose bottom or uptake depth is not below the stratum corneum, a subcutaneous
+/// tissue not below the uptake depth, a one-layer uptake depth not below the surface), with
+/// the reason for the user in `failure` when given.
 bool setUpSimulation(SimulationState& st, std::string* failure = nullptr);
 
 /// Node of layer 1 (one-layer model) or of layer 2 (two-layer model, numbered from the

@@ -118,7 +118,8 @@ void gillStage(double* __restrict value, double* __restrict carry, const double*
     }
 }
 
-// Stage j on the nodes 1..N+1 of a field.
+// Stage j on the nodes 1..N+1 of a field. The loops start at element 0, whose rate and carry
+// stay 0 so that it keeps its value: the nodes then start on the arrays' alignment.
 void gillStage(const SkinField& f, int n, int j, double step)
 {
     Field& field = *f.field;
@@ -127,12 +128,12 @@ void gillStage(const SkinField& f, int n, int j, double step)
     const double* rate = field.rate.data();
     const std::size_t top = static_cast<std::size_t>(n + 1);
     if (!f.carried) {
-        gillStage(value, carry, rate, 1, top, j, step);
+        gillStage(value, carry, rate, 0, top, j, step);
         return;
     }
     // The rates of the interior nodes are those of the total; the free concentration follows.
     double* total = field.total.data();
-    gillStage(value, carry, rate, 1, 1, j, step);
+    gillStage(value, carry, rate, 0, 1, j, step);
     gillStage(total, carry, rate, 2, top - 1, j, step);
     gillStage(value, carry, rate, top, top, j, step);
     for (std::size_t i = 2; i < top; ++i)

@@ -78,20 +78,27 @@ TEST(SimulationSetUp, BloodUptakeKeepsItsDepthAndStrengthOnEveryMesh)
     // Two layers, Dd 0.02 cm, H 0.05 cm: on a mesh of 10 the uptake node is
     // 10 + 1 − trunc(10·0.018/0.048) = 8, seven tenths of the viable skin above the sink. A mesh
     // that is a multiple of 10 has its node there; 15 and 25 take the nearest node (11.5 and
-    // 18.5 rounded up). One layer, Dd below the skin: node 10 of 10, nine tenths down.
+    // 18.5 rounded up). One layer, Dd below the skin: node 10 of 10, nine tenths down. One
+    // layer, Dd at or above a tenth of L (0.0002 cm): node 2 of 10, a tenth down, never the
+    // surface.
     struct Row {
-        int layers, mesh, node;
+        int layers, mesh;
+        double dermalDepth;
+        int node;
     };
-    const Row rows[] = {{0, 10, 8},  {0, 20, 15}, {0, 40, 29}, {0, 50, 36}, {0, 15, 12},
-                        {0, 25, 19}, {1, 10, 10}, {1, 20, 19}, {1, 50, 46}, {1, 15, 15}};
+    const Row rows[] = {{0, 10, 0.02, 8},    {0, 20, 0.02, 15},  {0, 40, 0.02, 29},  {0, 50, 0.02, 36},
+                        {0, 15, 0.02, 12},   {0, 25, 0.02, 19},  {1, 10, 0.02, 10},  {1, 20, 0.02, 19},
+                        {1, 50, 0.02, 46},   {1, 15, 0.02, 15},  {1, 10, 0.0002, 2}, {1, 10, 0.0001, 2},
+                        {1, 20, 0.00019, 3}, {1, 50, 0.0001, 6}, {1, 15, 1e-9, 3},   {1, 2, 0.0001, 2}};
     for (const Row& r : rows) {
-        SCOPED_TRACE(testing::Message() << r.layers << " layers, mesh " << r.mesh);
+        SCOPED_TRACE(testing::Message() << r.layers << " layers, mesh " << r.mesh << ", Dd " << r.dermalDepth);
         pmsd::SimulationInput in = twoLayerInput();
         in.clearance = 1;
         in.absorptionRate = 0.01;
         in.skinLayers = r.layers;
         in.modelType = r.layers;
         in.meshCount = r.mesh;
+        in.dermalDepth = r.dermalDepth;
         const pmsd::SimulationState st = setUp(in);
         EXPECT_EQ(st.uptakeNode, r.node);
         // The sink takes up ka·(a tenth of the layer) per unit area and concentration: a
@@ -148,6 +155,70 @@ TEST(SimulationSetUp, RefusesInputsWithoutAUsableScale)
         st.in = twoLayerInput();
         r.change(st.in);
         EXPECT_FALSE(pmsd::setUpSimulation(st));
+    }
+}
+
+// Element 0 of a field is no node: the stages advance it with a rate and a carry that stay 0,
+// whatever the formulation, layers and options, also once the formulation is removed.
+TEST(SkinDerivatives, ElementZeroOfEveryFieldKeepsARateOfZero)
+{
+    for (int layers : {0, 1}) {
+        for (int formulation = 0; formulation <= 3; ++formulation) {
+            for (double hours : {1.0, 30.0}) {
+                SCOPED_TRACE(testing::Message()
+                             << layers << " layers, formulation " << formulation << ", " << hours << " h");
+                pmsd::SimulationInput in = twoLayerInput();
+                in.skinLayers = layers;
+                in.formulation = formulation;
+                in.modelType = 2 * formulation + layers;
+                in.matrixThickness = 0.005;
+                in.matrixDiffusivity = 1e-10;
+                in.initialConc = in.solubility = 10000;
+                in.loadingRatio = 2;
+                in.dissolutionControlled = formulation == 2 ? 1 : 0;
+                in.dissolutionRate = 1e-4;
+                in.vehicleVolume = 0.01;
+                in.clearance = 1;
+                in.absorptionRate = 0.01;
+                in.binding = 1;
+                in.metabolism = 1;
+                in.kinetics = 1;
+                in.rateAB = 1e-5;
+                in.rateBC = 1e-5;
+                in.metaboliteDsc = {5e-11, 5e-11};
+                in.metaboliteDvs = {5e-8, 5e-8};
+                in.metaboliteKsc = {5, 5};
+                in.iontophoresis = 1;
+                in.charge = 1;
+                in.potential = 1;
+                in.pecletSc = 0.1;
+                in.pecletVs = 0.01;
+                in.iontoTime = {0, 4, 24};
+                for (auto& b : in.bindingInput)
+                    b = {0, 4, 1e-3, 2, 1e-3, 0, 0, 0, 0};
+                pmsd::SimulationState st = setUp(in);
+                st.applicationDuration = 24;
+                st.applicationArea = 20;
+                pmsd::applyInitialState(st);
+                if (formulation == 2)
+                    st.frontMesh = st.hm;
+                for (auto* layer : {&st.layer1, &st.layer2})
+                    for (pmsd::Field& f : *layer)
+                        for (std::size_t i = 1; i < f.value.size(); ++i)
+                            f.value[i] = 1.0 / static_cast<double>(i);
+                st.layer1[0].value[0] = hours / st.tauToHours;
+                pmsd::evaluateSkinDerivatives(st);
+                for (auto* layer : {&st.layer1, &st.layer2})
+                    for (const pmsd::Field& f : *layer) {
+                        EXPECT_EQ(f.rate[0], 0.0);
+                        EXPECT_EQ(f.carry[0], 0.0);
+                    }
+                for (const pmsd::Field* f : {&st.matrix, &st.matrixTotal}) {
+                    EXPECT_EQ(f->rate[0], 0.0);
+                    EXPECT_EQ(f->carry[0], 0.0);
+                }
+            }
+        }
     }
 }
 

@@ -834,6 +834,68 @@ TEST_F(SimulationTest, AViableSkinWithoutDepthIsRefusedAtOnceNamingTheDistances)
     }
 }
 
+// Blood uptake needs a depth between the skin surface, or the stratum corneum, and the bottom of
+// the skin: two layers whose subcutaneous tissue lies not below the dermal microcirculation, and
+// one layer whose uptake depth is not below the surface, are refused before the first step,
+// naming the distances in cm. A one-layer skin ends at its thickness, whatever the
+// subcutaneous distance, and runs.
+TEST_F(SimulationTest, BloodUptakeWithoutADepthInTheSkinIsRefusedAtOnceNamingTheDistances)
+{
+    struct Row {
+        const char* why;
+        int layers;
+        double dermalDepth, subcutDepth;  // in `unit`
+        int unit;
+        const char* failure;  // after "The case cannot be calculated: "; null where the case runs
+    };
+    const auto above = [](const char* subcut, const char* dermal) {
+        return std::string("the distance to the subcutaneous tissue (") + subcut
+               + " cm) is not greater than the distance to the dermal microcirculation (" + dermal + " cm).";
+    };
+    const std::string halfAbove = above("0.01", "0.02");
+    const std::string equal = above("0.02", "0.02");
+    const std::string between = above("0.015", "0.02");
+    const std::string nearlyEqual = above("0.019", "0.02");
+    const Row rows[] = {
+        {"two layers, subcutaneous tissue half as deep", 0, 0.02, 0.01, 0, halfAbove.c_str()},
+        {"two layers, equal distances", 0, 0.02, 0.02, 0, equal.c_str()},
+        {"two layers, equal distances in mm", 0, 0.2, 0.2, 1, equal.c_str()},
+        {"two layers, subcutaneous tissue between", 0, 0.02, 0.015, 0, between.c_str()},
+        {"two layers, subcutaneous tissue just above", 0, 0.02, 0.019, 0, nearlyEqual.c_str()},
+        {"two layers, subcutaneous tissue just below", 0, 0.02, 0.021, 0, nullptr},
+        {"one layer, no uptake depth", 1, 0.0, 0.05, 0,
+         "the depth of blood uptake (0 cm), which a one-layer case keeps as the two-layer model's distance to the "
+         "dermal microcirculation, is not greater than 0; the skin is 0.002 cm thick."},
+        {"one layer, a negative uptake depth", 1, -0.01, 0.05, 0,
+         "the depth of blood uptake (-0.01 cm), which a one-layer case keeps as the two-layer model's distance to "
+         "the dermal microcirculation, is not greater than 0; the skin is 0.002 cm thick."},
+        {"one layer, subcutaneous tissue above the dermal depth", 1, 0.02, 0.01, 0, nullptr},
+        {"one layer, subcutaneous tissue within the skin", 1, 0.02, 0.001, 0, nullptr},
+        {"one layer, uptake depth above a tenth of the skin", 1, 0.0001, 0.05, 0, nullptr},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.why);
+        ModelCase c;
+        c.skinLayers = r.layers;
+        c.calcLength = 4;
+        c.clearance = 1;
+        c.dermalDepth = r.dermalDepth;
+        c.subcutDepth = r.subcutDepth;
+        c.lengthUnits[2] = c.lengthUnits[3] = r.unit;
+        pmsd::RunStatistics stats;
+        if (r.failure) {
+            EXPECT_EQ(run(c, &stats), pmsd::RunOutcome::Failed);
+            EXPECT_EQ(stats.subSteps, 0);
+            EXPECT_EQ(fileBytes(), fixture::modelFileText(c));
+            EXPECT_EQ(stats.failure, std::string("The case cannot be calculated: ") + r.failure);
+        } else {
+            const Results res = simulate(c, &stats);
+            ASSERT_TRUE(res.ok);
+            EXPECT_GT(res.bloodA(4), 0.0);
+        }
+    }
+}
+
 TEST_F(SimulationTest, MissingOrShortFileFails)
 {
     EXPECT_EQ(pmsd::runSimulation(m_folder, nullptr, nullptr), pmsd::RunOutcome::Failed);
