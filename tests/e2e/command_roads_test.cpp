@@ -202,6 +202,46 @@ protected:
         ASSERT_FALSE(Ctl<QLabel>(QStringLiteral("lbl1E1"))->text().isEmpty());
     }
 
+    // Pasts `rows` of "x<TAB>y" into the data sheet, turns to the Graph page, types `typed`
+    // into its boxes and fits with `command`; the fit must stand.
+    void Fitted(const QString& rows, const std::vector<std::pair<const char*, const char*>>& typed,
+                const QString& command)
+    {
+        Paste(QStringLiteral("msgE(0)"), 0, ObservedTableModel::kXColumn, rows);
+        Turn(QStringLiteral("sstD(1)"), 1);
+        for (const auto& [box, text] : typed)
+            Type(QString::fromLatin1(box), QString::fromLatin1(text));
+        Click(command);
+        ASSERT_TRUE(HasCurveFit(Model()));
+    }
+
+    // Bolus blood concentrations 10 exp(-0.2 t) + 5 exp(-2 t), fitted with a dose of 1.
+    void FittedBolus()
+    {
+        OpenDataCase(2, 1);
+        QString rows;
+        for (double t : {0.1, 0.25, 0.5, 1.0, 2.0, 4.0, 8.0, 12.0, 24.0})
+            rows += QString::number(t) + u'\t'
+                    + QString::number(10 * std::exp(-0.2 * t) + 5 * std::exp(-2 * t), 'g', 17) + u'\n';
+        Fitted(rows, {{"txt1E3(0)", "1"}}, QStringLiteral("cmd1E3"));
+    }
+
+    // A drug distribution in skin of Fick's second law, fitted with its own t, L and Cveh.
+    void FittedSkinProfile()
+    {
+        const fittruth::SkinCase skin;
+        OpenDataCase(3);
+        QString rows;
+        for (double x : skin.depth())
+            rows += QString::number(x, 'g', 17) + u'\t'
+                    + QString::number(
+                        fittruth::membraneConcentration(skin.k * skin.vehicle, skin.length, skin.d, skin.seconds, x),
+                        'g', 17)
+                    + u'\n';
+        Fitted(rows, {{"txt1E4(0)", "0.0555555555555556"}, {"txt1E4(1)", "0.002"}, {"txt1E4(2)", "1000"}},
+               QStringLiteral("cmd1E4"));
+    }
+
     // Transdermal blood concentrations on the Analysis page, deconvolved with A 10, alpha 0.5,
     // a dose of 1 mg and a TTS dose of 2 mg.
     void DeconvolvedTransdermal()
@@ -456,6 +496,12 @@ TEST_F(CommandRoadTest, EveryCommandByEveryRoadTakesTheBoxTypedIntoAsLeavingItDo
         EXPECT_EQ(saved.MatrixThickness, thickness);
         EXPECT_FALSE(HasCurveFit(saved));
     };
+    // A fit refusing the 0 typed leaves none of the values before, in the case or its file.
+    const auto noFitRefusing = [](const Outcome& o) {
+        EXPECT_EQ(o.told.size(), 1) << o.told.join(" | ").toStdString();
+        EXPECT_FALSE(HasCurveFit(Model()));
+        EXPECT_FALSE(HasCurveFit(o.saved()));
+    };
     const Row rows[] = {
         {"Calculate Parameters",
          oneLayer,
@@ -515,6 +561,16 @@ TEST_F(CommandRoadTest, EveryCommandByEveryRoadTakesTheBoxTypedIntoAsLeavingItDo
              EXPECT_EQ(o.told.size(), 1) << o.told.join(" | ").toStdString();
              noReleaseFit(o, 0);
          }},
+        {"Curve Fitting of compartments",
+         [this] { FittedBolus(); },
+         [this] { return TypeInBox(QStringLiteral("txt1E3(0)"), QStringLiteral("0")); },
+         {{"mouse", Way::Mouse, "cmd1E3"}, {"access key", Way::Keys, "cmd1E3", Alt(Qt::Key_U)}},
+         noFitRefusing},
+        {"Curve Fitting of a skin profile",
+         [this] { FittedSkinProfile(); },
+         [this] { return TypeInBox(QStringLiteral("txt1E4(0)"), QStringLiteral("0")); },
+         {{"mouse", Way::Mouse, "cmd1E4"}, {"access key", Way::Keys, "cmd1E4", Alt(Qt::Key_U)}},
+         noFitRefusing},
         {"Graph for All Data",
          [this] { FittedRelease(); },
          [this] { return TypeInBox(QStringLiteral("txt1E1(0)"), QStringLiteral("0.06")); },
