@@ -125,6 +125,8 @@ void DrawFractionAbsorbedPreview();
 void ShowAucOfRange();
 // The note texts of the current case's graphs, from the model state.
 void PrepareGraphNotes();
-void CalculateInVitro(qint16 layers);
+// The in vitro parameters from the Analysis boxes (CalculateInVitroParameters); false when
+// they were refused or could not be estimated.
+bool CalculateInVitro(qint16 layers);
 
 }  // namespace datapages

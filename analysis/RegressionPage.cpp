@@ -198,11 +198,17 @@ void ModeClicked(qint16 set, int index)
 void CalculateParametersCommand(qint16 layers)
 {
     const HourglassPointer busy;
-    CalculateInVitro(layers);
+    const bool estimated = CalculateInVitro(layers);
+    // A refused or failed calculation has emptied the estimates, as a refused fit does: the
+    // working file keeps the inputs typed without them.
+    if (!estimated)
+        WriteWorkingModelFile();
     const InVitroFields fields = InVitroFieldsOf(Model());
     for (std::size_t i = 0; i < fields.Estimates.size(); ++i)
         if (auto* label = MainControl<QLabel>(At(fields.Results, int(i))))
-            label->setText(FormatLocaleDouble(*fields.Estimates[i], kFmtExponent, Separator()));
+            label->setText(*fields.Estimates[i] != 0
+                               ? FormatLocaleDouble(*fields.Estimates[i], kFmtExponent, Separator())
+                               : QString());
 }
 
 }  // namespace

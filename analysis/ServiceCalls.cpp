@@ -31,6 +31,6 @@ void ShowAucOfRange() { ShowObservedAuc(); }
 
 void PrepareGraphNotes() { PrepareGraphSeries(Model(), GraphRun(), 2); }
 
-void CalculateInVitro(qint16 layers) { CalculateInVitroParameters(layers); }
+bool CalculateInVitro(qint16 layers) { return CalculateInVitroParameters(layers); }
 
 }  // namespace datapages

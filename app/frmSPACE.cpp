@@ -29,6 +29,7 @@ frmSPACE::frmSPACE(QWidget* parent) : MainForm(parent)
     setWindowTitle("PERM-SIM");
     InstallFrameHooks();
     KeepAltKeysOutOfBoxes(this);
+    LeaveBoxBeforeKeyCommands(this);
     // The window's captions are sized for an 8-point face, like the designed form.
     QFont designFont = font();
     designFont.setPointSize(8);

@@ -17,13 +17,16 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QMetaObject>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPalette>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QScreen>
+#include <QShortcutEvent>
 #include <QSignalBlocker>
 #include <QTextEdit>
 #include <QTimer>
@@ -156,6 +159,85 @@ protected:
                || qobject_cast<QTextEdit*>(watched) != nullptr || qobject_cast<QAbstractSpinBox*>(watched) != nullptr
                || qobject_cast<QComboBox*>(watched) != nullptr;
     }
+};
+
+// True when a left click on `button` leaves the focus where it is: neither the button nor a
+// control around it takes the focus on a click (a toolbar's buttons), as Qt gives it.
+bool ClickKeepsFocus(const QAbstractButton* button)
+{
+    for (const QWidget* w = button; w != nullptr; w = w->parentWidget()) {
+        if (w->hasFocus() || (w->isEnabled() && (w->focusPolicy() & Qt::ClickFocus) == Qt::ClickFocus))
+            return false;
+        if (w->isWindow())
+            break;
+    }
+    return true;
+}
+
+// Leaves the focused control and enters it again before a command that the keyboard, or a
+// button that takes no focus, gives without the focus moving, as a menu opened over the
+// control does (with the focus reason of a menu): a box compares what was typed into it, a
+// grid ends the edit of its cell, and the focus comes back. A control that shows a message
+// while it is left (a value refused) keeps the command from running, as a mouse click that
+// leaves it is lost under the message; the user is back in the control to correct it.
+class LeaveBoxGuard : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::Shortcut:
+            // A menu bar's access key opens a menu, which leaves the control itself.
+            if (static_cast<QShortcutEvent*>(event)->isAmbiguous() || qobject_cast<QMenuBar*>(watched) != nullptr)
+                return false;
+            return !LeaveFocusedControl(watched);
+        case QEvent::MouseButtonPress: {
+            auto* button = qobject_cast<QAbstractButton*>(watched);
+            if (button == nullptr || static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton
+                || !button->isEnabled() || !ClickKeepsFocus(button))
+                return false;
+            return !LeaveFocusedControl(watched);
+        }
+        case QEvent::Show:
+            if (m_leaving) {
+                const auto* window = qobject_cast<QWidget*>(watched);
+                m_told = m_told || (window != nullptr && window->isWindow() && window->isModal());
+            }
+            return false;
+        default:
+            return false;
+        }
+    }
+
+private:
+    // False when the control told the user something while it was left.
+    bool LeaveFocusedControl(const QObject* command)
+    {
+        QWidget* focused = QApplication::focusWidget();
+        // An open menu left the control when it opened; a control inside the command (the
+        // clear button of a box) is not left by it.
+        if (focused == nullptr || focused->isWindow() || m_leaving || QApplication::activePopupWidget() != nullptr
+            || focused == command || focused->isAncestorOf(qobject_cast<const QWidget*>(command)))
+            return true;
+        QWidget* window = focused->window();
+        const QPointer<QWidget> control(focused);
+        m_leaving = true;
+        m_told = false;
+        // The window itself holds the focus meanwhile, so that a message shown by the control
+        // does not leave it a second time. The reason is a menu's: the control keeps its
+        // selection, and a grid its Edit commands.
+        window->setFocus(Qt::PopupFocusReason);
+        // Back into the control, unless leaving it put the focus elsewhere.
+        if (control != nullptr && window->focusWidget() == window)
+            control->setFocus(Qt::PopupFocusReason);
+        m_leaving = false;
+        return !m_told;
+    }
+
+    bool m_leaving = false;
+    bool m_told = false;
 };
 
 // The block a grid command acts on: the selection's bounding block, else the current cell.
@@ -340,6 +422,11 @@ void InstallNumericBoxHandlers(QLineEdit* box, int mode, int maxDigits)
 }
 
 void KeepAltKeysOutOfBoxes(QObject* owner) { QCoreApplication::instance()->installEventFilter(new AltKeyGuard(owner)); }
+
+void LeaveBoxBeforeKeyCommands(QObject* owner)
+{
+    QCoreApplication::instance()->installEventFilter(new LeaveBoxGuard(owner));
+}
 
 void MakeOptionGroupOneTabStop(const QList<QAbstractButton*>& group)
 {

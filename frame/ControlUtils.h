@@ -80,6 +80,15 @@ void InstallNumericBoxHandlers(QLineEdit* box, int mode, int maxDigits = 0);
 // Ctrl+Alt ("@" of AltGr+Q) still type.
 void KeepAltKeysOutOfBoxes(QObject* owner);
 
+// While `owner` lives, a command given by a shortcut or an access key, or by a click on a
+// button that takes no focus (a toolbar's), first has the control with the focus do what
+// leaving it does: it is left and entered again, as when a menu opens over it, so a box
+// compares what was typed into it and a grid ends the edit of its cell, and the focus stays in
+// it. When the control shows a message while it is left (a value refused), the command does not
+// run, as a click that leaves it is lost under the message. Menus opened from the menu bar
+// leave the control themselves.
+void LeaveBoxBeforeKeyCommands(QObject* owner);
+
 // Makes `group` one exclusive group of options and one Tab stop: Tab lands on the chosen
 // option (on the first while none is chosen), and the arrow keys move between the options.
 void MakeOptionGroupOneTabStop(const QList<QAbstractButton*>& group);

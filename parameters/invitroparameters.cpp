@@ -19,6 +19,9 @@ struct InVitroSource {
     QWidget* form = nullptr;
     QList<QLineEdit*> boxes;
     QList<QLabel*> labels;
+    // The labels beside the boxes that show the estimates in the case (the data pages); the
+    // dialog shows estimates of its own.
+    QList<QLabel*> results;
 };
 
 InVitroSource DialogSource(frmESPP1* dialog, qint16 skinModel)
@@ -43,7 +46,27 @@ InVitroSource DataPageSource(MainForm* main, qint16 skinModel)
         source.boxes.append(main->Control<QLineEdit>(MainForm::ElementName(boxes, i)));
         source.labels.append(main->Control<QLabel>(MainForm::ElementName(labels, i)));
     }
+    // Dsc, Dvs, Ksc/vs and Cs of two layers; Dsc and Cs of one.
+    const QString results = skinModel == kTwoLayerSkin ? QStringLiteral("lbl4E1") : QStringLiteral("lbl4E0");
+    for (int i = 0; i < (skinModel == kTwoLayerSkin ? 4 : 2); ++i)
+        source.results.append(main->Control<QLabel>(MainForm::ElementName(results, i)));
     return source;
+}
+
+// Where the case keeps what the boxes show, a refused or failed estimation leaves no estimate
+// of other inputs beside them: the estimates and their labels are emptied before the user is
+// told why.
+void ForgetEstimates(const InVitroSource& source, EstimationDataRecord& e)
+{
+    if (source.results.isEmpty())
+        return;
+    e.Dsc = 0;
+    e.Dvs = 0;
+    e.Kscvs = 0;
+    e.Cs = 0;
+    for (QLabel* label : source.results)
+        if (label != nullptr)
+            label->clear();
 }
 
 // Reads the inputs from `source` into the case and estimates; false, after telling why, when
@@ -59,6 +82,8 @@ bool EstimateFrom(const InVitroSource& source, qint16 skinModel)
     SetInVitroInputs(m.EstimationData, skinModel, inputs);
 
     const InVitroCheck check = CheckInVitroInputs(skinModel, inputs);
+    if (check.refusal != InVitroRefusal::None)
+        ForgetEstimates(source, m.EstimationData);
     if (check.refusal == InVitroRefusal::NotPositive) {
         const QLabel* label = source.labels.value(check.box);
         WarnInvalidValue(source.form, label != nullptr ? label->text() : QString(), source.boxes[check.box]);
@@ -76,8 +101,10 @@ bool EstimateFrom(const InVitroSource& source, qint16 skinModel)
         const HourglassPointer busy;
         estimated = EstimateInVitroParameters(m, skinModel, &EngineLibrary::InVitroParameters, message);
     }
-    if (!estimated)
+    if (!estimated) {
+        ForgetEstimates(source, m.EstimationData);
         ShowAidMessage(source.form, message);
+    }
     return estimated;
 }
 

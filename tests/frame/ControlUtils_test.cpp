@@ -13,6 +13,9 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPlainTextEdit>
@@ -23,6 +26,8 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -261,6 +266,125 @@ TEST_F(ControlUtilsTest, AnAccessKeyNeverTypesIntoABoxAndAThirdLevelCharacterDoe
         EXPECT_EQ(warnings.size(), r.warnings) << warnings.join(" | ").toStdString();
     }
     EXPECT_EQ(warnings, QStringList(2, QStringLiteral("msgInvalidValue")));
+}
+
+// A command given by its access key, its shortcut, the menu or a toolbar button leaves the focus
+// in the box typed into; it first has the box do what leaving it does, as the click on a
+// button that takes the focus does. A box that refuses what it holds when it is left shows a
+// message; then the command does not run, and the user is back in the box. Enter ends the edit
+// without a command.
+TEST_F(ControlUtilsTest, ACommandByKeyOrToolbarFirstLeavesTheBoxTypedInto)
+{
+    QMainWindow window;
+    auto* central = new QWidget(&window);
+    auto* layout = new QVBoxLayout(central);
+    auto* box = new QLineEdit(central);
+    auto* go = new QPushButton(QStringLiteral("&Go"), central);
+    layout->addWidget(box);
+    layout->addWidget(go);
+    window.setCentralWidget(central);
+    QMenu* file = window.menuBar()->addMenu(QStringLiteral("&File"));
+    QAction* save = file->addAction(QStringLiteral("&Save"));
+    save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    QToolBar* tools = window.addToolBar(QStringLiteral("tools"));
+    tools->setFocusPolicy(Qt::NoFocus);
+    QAction* print = tools->addAction(QStringLiteral("Print"));
+    auto* printButton = qobject_cast<QToolButton*>(tools->widgetForAction(print));
+    ASSERT_NE(printButton, nullptr);
+    ASSERT_EQ(printButton->focusPolicy(), Qt::NoFocus);
+
+    // What happened, in order: the box's comparison with the text it compared, the commands.
+    QStringList happened;
+    InstallEditDoneHandler(box, [&] {
+        happened.append(QStringLiteral("compared ") + box->text());
+        // A text the box cannot take is refused with a message, once for each text.
+        if (box->text() == QStringLiteral("bad") && !happened.contains(QStringLiteral("refused bad"))) {
+            happened.append(QStringLiteral("refused bad"));
+            QMessageBox::warning(&window, QStringLiteral("PERM-SIM"), QStringLiteral("bad is refused"));
+        }
+    });
+    QObject::connect(go, &QPushButton::clicked, [&] { happened.append(QStringLiteral("go ") + box->text()); });
+    QObject::connect(save, &QAction::triggered, [&] { happened.append(QStringLiteral("save ") + box->text()); });
+    QObject::connect(print, &QAction::triggered, [&] { happened.append(QStringLiteral("print ") + box->text()); });
+    LeaveBoxBeforeKeyCommands(&window);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window, kEventWaitMs));
+    QStringList told;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&told] {
+        if (auto* message = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            told.append(message->text());
+            message->button(QMessageBox::Ok)->click();
+        }
+    });
+    answer.start(5);
+
+    enum class Road { AccessKey, Shortcut, MenuKeys, ToolbarClick, ButtonClick, Enter };
+    struct Row {
+        const char* road;
+        Road way;
+        const char* typed;
+        QStringList happened;
+        bool focusStays;
+    };
+    const Row rows[] = {
+        {"access key", Road::AccessKey, "5", {"compared 5", "go 5"}, true},
+        {"shortcut", Road::Shortcut, "6", {"compared 6", "save 6"}, true},
+        {"menu by keys", Road::MenuKeys, "7", {"compared 7", "save 7"}, true},
+        {"toolbar", Road::ToolbarClick, "8", {"compared 8", "print 8"}, true},
+        {"button click", Road::ButtonClick, "9", {"compared 9", "go 9"}, false},
+        {"Enter", Road::Enter, "4", {"compared 4"}, true},
+        {"access key, refused", Road::AccessKey, "bad", {"compared bad", "refused bad"}, true},
+        {"shortcut, refused", Road::Shortcut, "bad", {"compared bad", "refused bad"}, true},
+        {"toolbar, refused", Road::ToolbarClick, "bad", {"compared bad", "refused bad"}, true},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.road);
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window, kEventWaitMs));
+        box->setFocus();
+        ASSERT_TRUE(box->hasFocus());
+        box->selectAll();
+        happened.clear();
+        told.clear();
+        QTest::keyClicks(box, QString::fromLatin1(r.typed));
+        ASSERT_EQ(happened, QStringList());
+        switch (r.way) {
+        case Road::AccessKey:
+            QTest::keyClick(box, Qt::Key_G, Qt::AltModifier);
+            break;
+        case Road::Shortcut:
+            QTest::keyClick(box, Qt::Key_S, Qt::ControlModifier);
+            break;
+        case Road::MenuKeys:
+            QTest::keyClick(box, Qt::Key_F, Qt::AltModifier);
+            ASSERT_TRUE(QTest::qWaitFor([file] { return file->isVisible(); }, kEventWaitMs));
+            QTest::keyClick(file, Qt::Key_S);
+            break;
+        case Road::ToolbarClick:
+            QTest::mouseClick(printButton, Qt::LeftButton);
+            break;
+        case Road::ButtonClick:
+            QTest::mouseClick(go, Qt::LeftButton);
+            break;
+        case Road::Enter:
+            QTest::keyClick(box, Qt::Key_Return);
+            break;
+        }
+        // The click of an access key comes a moment after the key; every row ends with its
+        // last event, which the list is waited for.
+        const QString last = r.happened.last();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return happened.contains(last); }, kEventWaitMs))
+            << happened.join(" | ").toStdString();
+        QApplication::processEvents();
+        EXPECT_EQ(happened.join(" | ").toStdString(), r.happened.join(" | ").toStdString());
+        EXPECT_FALSE(go->isDown());
+        EXPECT_EQ(told,
+                  r.typed == QStringLiteral("bad") ? QStringList{QStringLiteral("bad is refused")} : QStringList());
+        EXPECT_EQ(window.focusWidget() == box, r.focusStays);
+        EXPECT_EQ(box->text(), QString::fromLatin1(r.typed));
+    }
 }
 
 TEST_F(ControlUtilsTest, TextBoxFontAndInputMethodFollowTheCountry)

@@ -74,7 +74,10 @@ TEST_F(InVitroParameters, DataPageBoxesGiveTheParametersOfTheMembrane)
     EXPECT_EQ(e.ThicknessWhole, 0);
 }
 
-TEST_F(InVitroParameters, RefusedInputsAndFailuresKeepTheEstimatesAndTellWhy)
+// Inputs of the data page that are refused, or that the engine cannot estimate from, leave no
+// estimate of other inputs beside them: the estimates and their labels are emptied, while the
+// case keeps the inputs the boxes show and the predictive model's own.
+TEST_F(InVitroParameters, RefusedInputsAndFailuresLeaveNoEstimatesAndTellWhy)
 {
     Model().DataType = 1;
     EstimationDataRecord& e = Model().EstimationData;
@@ -103,15 +106,25 @@ TEST_F(InVitroParameters, RefusedInputsAndFailuresKeepTheEstimatesAndTellWhy)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         e.Dsc = 1;
+        e.Dvs = 2;
+        e.Kscvs = 3;
         e.Cs = 4;
+        for (int i = 0; i < 4; ++i)
+            Ctl<QLabel>(frmSPACE::ElementName(QStringLiteral("lbl4E1"), i))->setText(QString::number(i + 1));
         for (int i = 0; i < 6; ++i)
             Ctl<QLineEdit>(frmSPACE::ElementName(QStringLiteral("txt4E1"), i))->setText(QLatin1String(row.boxes[i]));
         MessageAnswerer answer(QMessageBox::Ok);
         EXPECT_FALSE(CalculateInVitroParameters(0));
         ASSERT_EQ(answer.Texts().size(), 1);
         EXPECT_TRUE(answer.Texts()[0].contains(QLatin1String(row.told))) << answer.Texts()[0].toStdString();
-        EXPECT_EQ(e.Dsc, 1);
-        EXPECT_EQ(e.Cs, 4);
+        EXPECT_EQ(e.Dsc, 0);
+        EXPECT_EQ(e.Dvs, 0);
+        EXPECT_EQ(e.Kscvs, 0);
+        EXPECT_EQ(e.Cs, 0);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(Ctl<QLabel>(frmSPACE::ElementName(QStringLiteral("lbl4E1"), i))->text(), QString()) << i;
+        EXPECT_EQ(e.ThicknessSC, QString::fromLatin1(row.boxes[0]).toDouble());
+        EXPECT_EQ(e.FluxStripped, QString::fromLatin1(row.boxes[4]).toDouble());
         // The predictive model's inputs are the user's and stay.
         EXPECT_EQ(e.MolecularWeight, 300);
         EXPECT_EQ(e.PartitionOW, 100);
@@ -123,11 +136,15 @@ TEST_F(InVitroParameters, RefusedInputsAndFailuresKeepTheEstimatesAndTellWhy)
     EngineLibrary::SetLibraryPath(Model().AppFolder + QStringLiteral("no-engine.so"));
     for (int i = 0; i < 3; ++i)
         Ctl<QLineEdit>(frmSPACE::ElementName(QStringLiteral("txt4E0"), i))->setText(QStringLiteral("1"));
+    e.Dsc = 1;
+    e.Cs = 4;
     MessageAnswerer answer(QMessageBox::Ok);
     EXPECT_FALSE(CalculateInVitroParameters(1));
     ASSERT_EQ(answer.Texts().size(), 1);
     EXPECT_TRUE(answer.Texts()[0].contains(QStringLiteral("no-engine.so")));
-    EXPECT_EQ(e.Dsc, 1);
+    EXPECT_EQ(e.Dsc, 0);
+    EXPECT_EQ(e.Cs, 0);
+    EXPECT_EQ(e.LagIntact, 1);
 }
 
 TEST_F(InVitroParameters, OtherCasesReadNothing)

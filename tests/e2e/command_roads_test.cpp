@@ -1,0 +1,740 @@
+// Commands given while a box is still being typed into, by every road the user has to them:
+// the mouse, the access key, the shortcut, the menu by mouse and by keys, the toolbar. Each
+// road first takes the box as leaving it does, so what a command shows, keeps or saves belongs
+// to the values the boxes show, whichever road gave it.
+#include "RoadFixture.h"
+
+#include "EventWait.h"
+#include "FitTruths.h"
+
+#include "aidwindows.h"
+#include "analysisruns.h"
+#include "curvefits.h"
+#include "observedtable.h"
+
+#include "modelfile.h"
+#include "paths.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSignalSpy>
+#include <QTableWidget>
+#include <QToolBar>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace {
+
+enum class Way { Mouse, Keys, MenuByMouse, MenuByKeys };
+
+// One road to a command: how it is given and the control it ends on.
+struct Road {
+    const char* name;
+    Way way;
+    const char* target;      // the button, menu or toolbar action, or tab control it ends on
+    QKeySequence keys = {};  // Keys: the key; MenuByKeys: the menu's access key, then the item's
+    int tab = -1;            // the tab of the tab control `target` that the mouse clicks
+};
+
+// Answers every message box while it lives (Yes where it asks, else its first button) and notes
+// its text. `BeforeAnswer`, when set, runs once a box is up, before the box is answered.
+class Teller : public QObject {
+public:
+    Teller()
+    {
+        m_timer.setInterval(5);
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            for (QWidget* top : QApplication::topLevelWidgets()) {
+                auto* box = qobject_cast<QMessageBox*>(top);
+                if (box == nullptr || !box->isVisible())
+                    continue;
+                if (BeforeAnswer)
+                    std::exchange(BeforeAnswer, {})();
+                m_texts.append(box->text());
+                QAbstractButton* answer = box->button(QMessageBox::Yes);
+                (answer != nullptr ? answer : box->buttons().value(0))->click();
+            }
+        });
+        m_timer.start();
+    }
+    const QStringList& Texts() const { return m_texts; }
+    std::function<void()> BeforeAnswer;
+
+private:
+    QTimer m_timer;
+    QStringList m_texts;
+};
+
+// Counts the times a button is clicked, an action triggered or a tab control turned.
+std::unique_ptr<QSignalSpy> SpyOn(QObject* target)
+{
+    if (auto* button = qobject_cast<QAbstractButton*>(target))
+        return std::make_unique<QSignalSpy>(button, &QAbstractButton::clicked);
+    if (auto* action = qobject_cast<QAction*>(target))
+        return std::make_unique<QSignalSpy>(action, &QAction::triggered);
+    if (auto* tabs = qobject_cast<TabControl*>(target))
+        return std::make_unique<QSignalSpy>(tabs, &TabControl::tabClicked);
+    return nullptr;
+}
+
+template <class T> T* HolderOf(QAction* action)
+{
+    for (QObject* holder : action->associatedObjects())
+        if (auto* wanted = qobject_cast<T*>(holder))
+            return wanted;
+    return nullptr;
+}
+
+void Press(QWidget* to, QKeyCombination key) { QTest::keyClick(to, key.key(), key.keyboardModifiers()); }
+
+// What the command of a row left: the messages it told, and the case it was given in, as saved
+// after it (read when asked for).
+struct Outcome {
+    QStringList told;
+    std::function<ModelState()> saved;
+};
+
+class CommandRoadTest : public RoadTest {
+protected:
+    // A command, the case and page it is given on, and what it must leave.
+    struct Row {
+        const char* command;
+        std::function<void()> prepare;              // the case, its page, what was made before
+        std::function<QWidget*()> type;             // types into a control, which keeps the focus
+        std::vector<Road> roads;                    // every road the command has
+        std::function<void(const Outcome&)> check;  // after the command
+        bool runs = true;                           // false: the control refuses what it holds
+    };
+
+    void Activate(QWidget* window)
+    {
+        QApplication::setActiveWindow(window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window, kEventWaitMs));
+    }
+
+    // A new session: one new case on its first step, every other window closed.
+    void Fresh()
+    {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top != m_form.get() && top->isVisible() && qobject_cast<QMessageBox*>(top) == nullptr)
+                top->close();
+        Teller yes;
+        m_form->ResetCommand();
+        QApplication::processEvents();
+        ASSERT_EQ(Step(), 0);
+    }
+
+    // Types `text` over box `name` of the main window key by key; the box keeps the focus.
+    QWidget* TypeInBox(const QString& name, const QString& text)
+    {
+        Activate(m_form.get());
+        Type(name, text);
+        return Ctl<QLineEdit>(name);
+    }
+
+    // A data case of data type `type` (optM1 index) and sub-choice `sub` (layers or route),
+    // on the data step.
+    void OpenDataCase(int type, int sub = -1)
+    {
+        Click(QStringLiteral("optMode(1)"));
+        Click(frmSPACE::ElementName(QStringLiteral("optM1"), type));
+        if (sub >= 0)
+            Click(frmSPACE::ElementName(type == 0 ? QStringLiteral("optM10") : QStringLiteral("optM12"), sub));
+        Click(QStringLiteral("cmdNext"));
+        ASSERT_EQ(Step(), 2);
+    }
+
+    // In vitro permeation of one layer on its Analysis page, with the D and Cs of L 0.002 cm,
+    // J 5 mcg/cm2/h and lag 2 h: D = L^2 / (6 lag) = 9.259259E-11 cm2/s, Cs = 6 J lag / L =
+    // 30000 mcg/mL.
+    void OneLayerWithEstimates()
+    {
+        OpenDataCase(0, 0);
+        Turn(QStringLiteral("sstD(1)"), 4);
+        Type(QStringLiteral("txt4E0(0)"), QStringLiteral("0.002"));
+        Type(QStringLiteral("txt4E0(1)"), QStringLiteral("5"));
+        Type(QStringLiteral("txt4E0(2)"), QStringLiteral("2"));
+        Click(QStringLiteral("cmd4E0"));
+        ASSERT_NEAR(Model().EstimationData.Dsc, 9.259259259259259e-11, 1e-4 * 9.259259259259259e-11);
+        ASSERT_NEAR(Model().EstimationData.Cs, 30000, 1e-4 * 30000);
+        ASSERT_FALSE(Ctl<QLabel>(QStringLiteral("lbl4E0(0)"))->text().isEmpty());
+    }
+
+    // Two layers: stratum corneum 0.001 cm of Dsc 1E-09 on 0.01 cm of viable skin of Dvs 1E-06
+    // with K 2 and Cs 1020 mcg/mL give J 3.6 and lag 0.0618192 h intact, J 183.6 and lag
+    // 0.00462963 h stripped.
+    void TwoLayersWithEstimates()
+    {
+        OpenDataCase(0, 1);
+        Turn(QStringLiteral("sstD(1)"), 4);
+        const std::pair<const char*, const char*> typed[] = {{"txt4E1(0)", "0.001"}, {"txt4E1(1)", "0.011"},
+                                                             {"txt4E1(2)", "3.6"},   {"txt4E1(3)", "0.0618192"},
+                                                             {"txt4E1(4)", "183.6"}, {"txt4E1(5)", "0.00462963"}};
+        for (const auto& [box, text] : typed)
+            Type(QString::fromLatin1(box), QString::fromLatin1(text));
+        Click(QStringLiteral("cmd4E1"));
+        ASSERT_NEAR(Model().EstimationData.Dsc, 1e-9, 1e-4 * 1e-9);
+        ASSERT_NEAR(Model().EstimationData.Cs, 1020, 1e-4 * 1020);
+    }
+
+    // Matrix release data on the Graph page, fitted with L 0.05 cm and a load of 1000 mcg/cm2.
+    void FittedRelease()
+    {
+        const fittruth::ReleaseCase release;
+        OpenDataCase(1);
+        QString rows;
+        for (double t : release.t)
+            rows += QString::number(t, 'g', 17) + u'\t'
+                    + QString::number(fittruth::releasedAmount(release.q0, release.tau(t)), 'g', 17) + u'\n';
+        Paste(QStringLiteral("msgE(0)"), 0, ObservedTableModel::kXColumn, rows);
+        Turn(QStringLiteral("sstD(1)"), 1);
+        Type(QStringLiteral("txt1E1(0)"), QStringLiteral("0.05"));
+        Type(QStringLiteral("txt1E1(1)"), QStringLiteral("1000"));
+        Click(QStringLiteral("cmd1E1"));
+        ASSERT_TRUE(HasCurveFit(Model()));
+        ASSERT_FALSE(Ctl<QLabel>(QStringLiteral("lbl1E1"))->text().isEmpty());
+    }
+
+    // Pasts `rows` of "x<TAB>y" into the data sheet, turns to the Graph page, types `typed`
+    // into its boxes and fits with `command`; the fit must stand.
+    void Fitted(const QString& rows, const std::vector<std::pair<const char*, const char*>>& typed,
+                const QString& command)
+    {
+        Paste(QStringLiteral("msgE(0)"), 0, ObservedTableModel::kXColumn, rows);
+        Turn(QStringLiteral("sstD(1)"), 1);
+        for (const auto& [box, text] : typed)
+            Type(QString::fromLatin1(box), QString::fromLatin1(text));
+        Click(command);
+        ASSERT_TRUE(HasCurveFit(Model()));
+    }
+
+    // Bolus blood concentrations 10 exp(-0.2 t) + 5 exp(-2 t), fitted with a dose of 1.
+    void FittedBolus()
+    {
+        OpenDataCase(2, 1);
+        QString rows;
+        for (double t : {0.1, 0.25, 0.5, 1.0, 2.0, 4.0, 8.0, 12.0, 24.0})
+            rows += QString::number(t) + u'\t'
+                    + QString::number(10 * std::exp(-0.2 * t) + 5 * std::exp(-2 * t), 'g', 17) + u'\n';
+        Fitted(rows, {{"txt1E3(0)", "1"}}, QStringLiteral("cmd1E3"));
+    }
+
+    // A drug distribution in skin of Fick's second law, fitted with its own t, L and Cveh.
+    void FittedSkinProfile()
+    {
+        const fittruth::SkinCase skin;
+        OpenDataCase(3);
+        QString rows;
+        for (double x : skin.depth())
+            rows += QString::number(x, 'g', 17) + u'\t'
+                    + QString::number(
+                        fittruth::membraneConcentration(skin.k * skin.vehicle, skin.length, skin.d, skin.seconds, x),
+                        'g', 17)
+                    + u'\n';
+        Fitted(rows, {{"txt1E4(0)", "0.0555555555555556"}, {"txt1E4(1)", "0.002"}, {"txt1E4(2)", "1000"}},
+               QStringLiteral("cmd1E4"));
+    }
+
+    // Transdermal blood concentrations on the Analysis page, deconvolved with A 10, alpha 0.5,
+    // a dose of 1 mg and a TTS dose of 2 mg.
+    void DeconvolvedTransdermal()
+    {
+        OpenDataCase(2, 0);
+        QString rows;
+        for (int t = 0; t <= 16; ++t)
+            rows += QString::number(t) + u'\t' + QString::number(1 - std::exp(-0.5 * t), 'g', 17) + u'\n';
+        Paste(QStringLiteral("msgE(0)"), 0, ObservedTableModel::kXColumn, rows);
+        Turn(QStringLiteral("sstD(1)"), 4);
+        const std::pair<const char*, const char*> typed[] = {
+            {"txt4E2(0)", "10"}, {"txt4E2(1)", "0.5"}, {"txt4E2(6)", "1"}, {"txt4E2(7)", "2"}};
+        for (const auto& [box, text] : typed)
+            Type(QString::fromLatin1(box), QString::fromLatin1(text));
+        Click(QStringLiteral("cmd4E22"));
+        ASSERT_TRUE(HasDeconvolution(Model()));
+    }
+
+    // Types `text` over box `name` of aid window `aid` key by key; the box keeps the focus.
+    QWidget* TypeInAid(QWidget* aid, const QString& name, const QString& text)
+    {
+        auto* box = aid != nullptr ? aid->findChild<QLineEdit*>(name) : nullptr;
+        EXPECT_NE(box, nullptr) << name.toStdString();
+        if (box == nullptr)
+            return nullptr;
+        Activate(aid);
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, text);
+        EXPECT_EQ(box->text(), text);
+        return box;
+    }
+
+    void SetAidBox(QWidget* aid, const char* name, const char* text)
+    {
+        auto* box = aid->findChild<QLineEdit*>(QString::fromLatin1(name));
+        ASSERT_NE(box, nullptr) << name;
+        box->setText(QString::fromLatin1(text));
+    }
+
+    // A simulation case of `skinLayers` (optM02 index) on its parameter step, page `page` shown.
+    void SimulationPage(int page, int skinLayers)
+    {
+        Click(QStringLiteral("optMode(0)"));
+        Click(QStringLiteral("optM0(0)"));
+        Click(frmSPACE::ElementName(QStringLiteral("optM02"), skinLayers));
+        Click(QStringLiteral("cmdNext"));
+        ASSERT_EQ(Step(), 1);
+        Turn(QStringLiteral("sstP"), page);
+    }
+
+    // The aid window that opened last.
+    static QWidget* LastAid()
+    {
+        const QList<AidWindow*> open = OpenAidWindows();
+        return open.isEmpty() ? nullptr : open.last();
+    }
+
+    // The number a label or box of window `window` shows.
+    static double ShownIn(QWidget* window, const char* name)
+    {
+        if (window == nullptr)
+            return 0;
+        if (const auto* label = window->findChild<QLabel*>(QString::fromLatin1(name)))
+            return ReadLabelDouble(label);
+        const auto* box = window->findChild<QLineEdit*>(QString::fromLatin1(name));
+        EXPECT_NE(box, nullptr) << name;
+        return box != nullptr ? ReadTextBoxDouble(box) : 0;
+    }
+
+    // Gives the command by `road` in `window`, the focus in the control typed into. The mouse's
+    // click is a user's: its release comes while a message shown on the press is up.
+    void Give(const Road& road, QWidget* window, Teller& teller)
+    {
+        QObject* target = window->findChild<QObject*>(QString::fromLatin1(road.target));
+        ASSERT_NE(target, nullptr) << road.target;
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr);
+        switch (road.way) {
+        case Way::Mouse: {
+            QWidget* clicked = qobject_cast<QWidget*>(target);
+            QPoint at;
+            if (auto* action = qobject_cast<QAction*>(target))
+                clicked = HolderOf<QToolBar>(action)->widgetForAction(action);
+            if (auto* tabs = qobject_cast<TabControl*>(target))
+                at = tabs->TabRect(road.tab).center();
+            ASSERT_NE(clicked, nullptr) << road.target;
+            bool released = false;
+            const auto release = [&] {
+                if (!std::exchange(released, true))
+                    QTest::mouseRelease(clicked, Qt::LeftButton, {}, at);
+            };
+            teller.BeforeAnswer = release;
+            QTest::mousePress(clicked, Qt::LeftButton, {}, at);
+            teller.BeforeAnswer = {};
+            release();
+            break;
+        }
+        case Way::Keys:
+            Press(focused, road.keys[0]);
+            break;
+        case Way::MenuByMouse: {
+            auto* action = qobject_cast<QAction*>(target);
+            ASSERT_NE(action, nullptr) << road.target;
+            QMenu* menu = HolderOf<QMenu>(action);
+            auto* bar = window->findChild<QMenuBar*>();
+            ASSERT_NE(menu, nullptr);
+            ASSERT_NE(bar, nullptr);
+            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
+            ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }, kEventWaitMs));
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+            break;
+        }
+        case Way::MenuByKeys: {
+            Press(focused, road.keys[0]);
+            ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, kEventWaitMs));
+            Press(QApplication::activePopupWidget(), road.keys[1]);
+            break;
+        }
+        }
+    }
+
+    // Runs every road of `r` in a session of its own.
+    void RunRoads(const Row& r)
+    {
+        for (const Road& road : r.roads) {
+            SCOPED_TRACE(::testing::Message() << r.command << " by " << road.name);
+            Fresh();
+            {
+                Teller yes;
+                r.prepare();
+            }
+            if (HasFatalFailure())
+                return;
+            QWidget* typed = r.type();
+            ASSERT_NE(typed, nullptr);
+            ASSERT_TRUE(typed->hasFocus());
+            if (HasFatalFailure())
+                return;
+            QWidget* window = typed->window();
+            const qint16 caseGiven = Model().CurrentCase;
+            auto* tabs = Tabs();
+            const QString caseFile = TabFilePathsIn(Model().TempFolder, tabs->tabText(tabs->currentIndex())).ModelPath;
+            Outcome outcome;
+            {
+                Teller told;
+                QObject* target = window->findChild<QObject*>(QString::fromLatin1(road.target));
+                ASSERT_NE(target, nullptr) << road.target;
+                const std::unique_ptr<QSignalSpy> given = SpyOn(target);
+                ASSERT_NE(given, nullptr) << road.target;
+                Give(road, window, told);
+                if (HasFatalFailure())
+                    return;
+                if (r.runs) {
+                    // An access key's click comes a moment after the key.
+                    EXPECT_TRUE(QTest::qWaitFor([&] { return given->count() > 0; }, kEventWaitMs));
+                    EXPECT_EQ(given->count(), 1);
+                } else {
+                    QApplication::processEvents();
+                    EXPECT_EQ(given->count(), 0);
+                    // A key refused before anything was pressed has no click on its way, and the
+                    // focus stays where it was typed (a mouse leaves it on the button it pressed).
+                    auto* button = qobject_cast<QAbstractButton*>(target);
+                    if (road.way != Way::Mouse) {
+                        if (button != nullptr) {
+                            EXPECT_FALSE(button->isDown());
+                        }
+                        EXPECT_EQ(window->focusWidget(), typed);
+                    } else if (button != nullptr) {
+                        // The button the mouse pressed under the message stays down until
+                        // the user's next click; the next road starts from a button up.
+                        button->setDown(false);
+                    }
+                }
+                QApplication::processEvents();
+                outcome.told = told.Texts();
+            }
+            // The case given the command, saved as it stands: by Save As while it is shown, else
+            // by the command that left it.
+            const QString name = QStringLiteral("%1 by %2").arg(QString::fromLatin1(r.command), road.name);
+            outcome.saved = [this, caseGiven, caseFile, name] {
+                if (Model().CurrentCase != caseGiven)
+                    return Saved(caseFile);
+                for (QWidget* top : QApplication::topLevelWidgets())
+                    if (top != m_form.get() && top->isVisible())
+                        top->close();
+                Teller yes;
+                SaveAs(name);
+                return Saved(
+                    FilePath(name + (Model().CaseMode == 1 ? QStringLiteral(".pmdt") : QStringLiteral(".pmsd"))));
+            };
+            r.check(outcome);
+        }
+    }
+
+    // The case in file `path`.
+    static ModelState Saved(const QString& path)
+    {
+        ModelState saved;
+        qint16 dataType = -1;
+        const FileResult read = ReadModelFile(saved, path, dataType, false);
+        EXPECT_TRUE(read.ok) << path.toStdString() << ": " << read.message.toStdString();
+        return saved;
+    }
+
+    // Nothing calculated from the thicknesses before stands beside those typed: not on the
+    // page while the case is shown, not in the case, not in its file.
+    void ExpectNoEstimatesBeside(const Outcome& o, const char* labels, int count, double typed, bool whole)
+    {
+        if (Model().CaseMode == 1 && Step() == 2)
+            for (int i = 0; i < count; ++i) {
+                EXPECT_EQ(Ctl<QLabel>(frmSPACE::ElementName(QString::fromLatin1(labels), i))->text(), QString()) << i;
+            }
+        const ModelState saved = o.saved();
+        const EstimationDataRecord& e = saved.EstimationData;
+        EXPECT_EQ(whole ? e.ThicknessWhole : e.ThicknessSC, typed);
+        EXPECT_EQ(e.Dsc, 0);
+        EXPECT_EQ(e.Dvs, 0);
+        EXPECT_EQ(e.Kscvs, 0);
+        EXPECT_EQ(e.Cs, 0);
+    }
+};
+
+QKeySequence Alt(Qt::Key key) { return QKeySequence(Qt::ALT | key); }
+QKeySequence Ctrl(Qt::Key key) { return QKeySequence(Qt::CTRL | key); }
+QKeySequence Menu(Qt::Key menu, Qt::Key item)
+{
+    return QKeySequence(QKeyCombination(Qt::ALT | menu), QKeyCombination(item));
+}
+
+// Every command that reads the boxes of its page or keeps what was made from them, given by
+// every road it has while a box is still being typed into, takes the box as leaving it does.
+// On the in vitro Analysis page the thickness is typed as 0 after D and Cs were calculated from
+// another: no command by any road leaves a D or Cs beside it, on the page, in the case or in its
+// file, and Calculate Parameters refuses it with the warning that names the box. The other
+// analyses drop a fit or deconvolution of values other than those typed, the aids calculate
+// from the values typed (closed forms), and a grid cell that refuses what was typed into it
+// keeps the command from running, as the mouse's click is lost under its message.
+TEST_F(CommandRoadTest, EveryCommandByEveryRoadTakesTheBoxTypedIntoAsLeavingItDoes)
+{
+    const auto oneLayer = [this] { OneLayerWithEstimates(); };
+    const auto typeZero = [this] { return TypeInBox(QStringLiteral("txt4E0(0)"), QStringLiteral("0")); };
+    const auto nothingBeside = [this](const Outcome& o) {
+        EXPECT_EQ(o.told, QStringList());
+        ExpectNoEstimatesBeside(o, "lbl4E0", 2, 0, false);
+    };
+    // The fit of the release data goes with the thickness it was made of.
+    const auto noReleaseFit = [this](const Outcome& o, double thickness) {
+        EXPECT_FALSE(HasCurveFit(Model()));
+        EXPECT_EQ(Ctl<QLabel>(QStringLiteral("lbl1E1"))->text(), QString());
+        const ModelState saved = o.saved();
+        EXPECT_EQ(saved.MatrixThickness, thickness);
+        EXPECT_FALSE(HasCurveFit(saved));
+    };
+    // A fit refusing the 0 typed leaves none of the values before, in the case or its file.
+    const auto noFitRefusing = [](const Outcome& o) {
+        EXPECT_EQ(o.told.size(), 1) << o.told.join(" | ").toStdString();
+        EXPECT_FALSE(HasCurveFit(Model()));
+        EXPECT_FALSE(HasCurveFit(o.saved()));
+    };
+    const Row rows[] = {
+        {"Calculate Parameters",
+         oneLayer,
+         typeZero,
+         {{"mouse", Way::Mouse, "cmd4E0"}, {"access key", Way::Keys, "cmd4E0", Alt(Qt::Key_P)}},
+         [this](const Outcome& o) {
+             ASSERT_EQ(o.told.size(), 1);
+             EXPECT_TRUE(o.told[0].startsWith(QStringLiteral("Thickness of Skin [cm]:"))) << o.told[0].toStdString();
+             m_form->grab().save(ShotPath(QStringLiteral("command_roads_refused_parameters")));
+             ExpectNoEstimatesBeside(o, "lbl4E0", 2, 0, false);
+         }},
+        {"Calculate Parameters of two layers",
+         [this] { TwoLayersWithEstimates(); },
+         [this] { return TypeInBox(QStringLiteral("txt4E1(1)"), QStringLiteral("0.0005")); },
+         {{"mouse", Way::Mouse, "cmd4E1"}, {"access key", Way::Keys, "cmd4E1", Alt(Qt::Key_P)}},
+         [this](const Outcome& o) {
+             EXPECT_EQ(o.told, QStringList{QStringLiteral("The thickness of whole skin must be greater than the "
+                                                          "thickness of stratum corneum.")});
+             ExpectNoEstimatesBeside(o, "lbl4E1", 4, 0.0005, true);
+         }},
+        {"Save As",
+         oneLayer,
+         typeZero,
+         {{"shortcut", Way::Keys, "FileSave", Ctrl(Qt::Key_S)},
+          {"menu by mouse", Way::MenuByMouse, "FileSave"},
+          {"menu by keys", Way::MenuByKeys, "FileSave", Menu(Qt::Key_F, Qt::Key_S)},
+          {"toolbar", Way::Mouse, "tlbMenu(2)"}},
+         nothingBeside},
+        {"Print",
+         oneLayer,
+         typeZero,
+         {{"shortcut", Way::Keys, "FilePrint", Ctrl(Qt::Key_P)},
+          {"menu by mouse", Way::MenuByMouse, "FilePrint"},
+          {"menu by keys", Way::MenuByKeys, "FilePrint", Menu(Qt::Key_F, Qt::Key_P)},
+          {"toolbar", Way::Mouse, "tlbMenu(4)"}},
+         nothingBeside},
+        {"Back",
+         oneLayer,
+         typeZero,
+         {{"mouse", Way::Mouse, "cmdBack"}, {"access key", Way::Keys, "cmdBack", Alt(Qt::Key_B)}},
+         nothingBeside},
+        {"Add Data",
+         oneLayer,
+         typeZero,
+         {{"mouse", Way::Mouse, "cmdAdd"}, {"access key", Way::Keys, "cmdAdd", Alt(Qt::Key_A)}},
+         nothingBeside},
+        {"Graph page",
+         oneLayer,
+         typeZero,
+         {{"mouse", Way::Mouse, "sstD(1)", {}, 1}, {"access key", Way::Keys, "sstD(1)", Alt(Qt::Key_G)}},
+         nothingBeside},
+        {"Curve Fitting",
+         [this] { FittedRelease(); },
+         [this] { return TypeInBox(QStringLiteral("txt1E1(0)"), QStringLiteral("0")); },
+         {{"mouse", Way::Mouse, "cmd1E1"}, {"access key", Way::Keys, "cmd1E1", Alt(Qt::Key_U)}},
+         [noReleaseFit](const Outcome& o) {
+             EXPECT_EQ(o.told.size(), 1) << o.told.join(" | ").toStdString();
+             noReleaseFit(o, 0);
+         }},
+        {"Curve Fitting of compartments",
+         [this] { FittedBolus(); },
+         [this] { return TypeInBox(QStringLiteral("txt1E3(0)"), QStringLiteral("0")); },
+         {{"mouse", Way::Mouse, "cmd1E3"}, {"access key", Way::Keys, "cmd1E3", Alt(Qt::Key_U)}},
+         noFitRefusing},
+        {"Curve Fitting of a skin profile",
+         [this] { FittedSkinProfile(); },
+         [this] { return TypeInBox(QStringLiteral("txt1E4(0)"), QStringLiteral("0")); },
+         {{"mouse", Way::Mouse, "cmd1E4"}, {"access key", Way::Keys, "cmd1E4", Alt(Qt::Key_U)}},
+         noFitRefusing},
+        {"Graph for All Data",
+         [this] { FittedRelease(); },
+         [this] { return TypeInBox(QStringLiteral("txt1E1(0)"), QStringLiteral("0.06")); },
+         {{"mouse", Way::Mouse, "cmdG(4)"}, {"access key", Way::Keys, "cmdG(4)", Alt(Qt::Key_V)}},
+         [noReleaseFit](const Outcome& o) {
+             EXPECT_EQ(o.told, QStringList());
+             noReleaseFit(o, 0.06);
+         }},
+        {"Deconvolution",
+         [this] { DeconvolvedTransdermal(); },
+         [this] { return TypeInBox(QStringLiteral("txt4E2(6)"), QStringLiteral("0")); },
+         {{"mouse", Way::Mouse, "cmd4E22"}, {"access key", Way::Keys, "cmd4E22", Alt(Qt::Key_V)}},
+         [](const Outcome& o) {
+             EXPECT_EQ(o.told.size(), 1) << o.told.join(" | ").toStdString();
+             EXPECT_FALSE(HasDeconvolution(Model()));
+             const ModelState saved = o.saved();
+             EXPECT_EQ(saved.FitCoef[6], 0);
+             EXPECT_FALSE(HasDeconvolution(saved));
+         }},
+        {"Mean and Error",
+         [this] {
+             OpenDataCase(0, 0);
+             Paste(QStringLiteral("msgE(0)"), 0, ObservedTableModel::kXColumn,
+                   QStringLiteral("0\t1\t2\t3\n1\t4\t5\t6\n2\t7\t8\t9\n"));
+         },
+         [this]() -> QWidget* {
+             Activate(m_form.get());
+             auto* grid = Ctl<QTableView>(QStringLiteral("msgE(0)"));
+             grid->setFocus();
+             grid->setCurrentIndex(grid->model()->index(1, ObservedTableModel::kFirstValueColumn));
+             QTest::keyClicks(grid, QStringLiteral("3e"));
+             return grid;
+         },
+         {{"mouse", Way::Mouse, "cmd0E"}, {"access key", Way::Keys, "cmd0E", Alt(Qt::Key_M)}},
+         [this](const Outcome& o) {
+             ASSERT_EQ(o.told.size(), 1);
+             EXPECT_TRUE(o.told[0].endsWith(QStringLiteral("\"3e\" is not a number."))) << o.told[0].toStdString();
+             const auto* cells = qobject_cast<ObservedTableModel*>(Ctl<QTableView>(QStringLiteral("msgE(0)"))->model());
+             ASSERT_NE(cells, nullptr);
+             EXPECT_FALSE(cells->IsEditing());
+             EXPECT_EQ(cells->Value(1, ObservedTableModel::kFirstValueColumn), 4.0);
+         },
+         false},
+        {"Next",
+         [this] { SimulationPage(0, 1); },
+         [this] { return TypeInBox(QStringLiteral("txt0P"), QStringLiteral("36")); },
+         {{"mouse", Way::Mouse, "cmdNext"}, {"access key", Way::Keys, "cmdNext", Alt(Qt::Key_N)}},
+         [this](const Outcome& o) {
+             EXPECT_EQ(o.told, QStringList());
+             EXPECT_EQ(Step(), 2);
+             EXPECT_EQ(Model().Schedule.CalcLength, 36);
+             EXPECT_EQ(o.saved().Schedule.CalcLength, 36);
+         }},
+        // The in vitro calculator of one layer: L 0.002 cm, J 5 mcg/cm2/h and lag 2 h give
+        // D = 9.259259E-11 cm2/s and Cs = 30000 mcg/mL, the lag typed last.
+        {"In vitro calculator: Calculate Parameters",
+         [this] {
+             SimulationPage(3, 1);
+             Click(QStringLiteral("cmd3P(0)"));
+             ASSERT_NE(LastAid(), nullptr);
+             SetAidBox(LastAid(), "txtV(6)", "0.002");
+             SetAidBox(LastAid(), "txtV(7)", "5");
+         },
+         [this] { return TypeInAid(LastAid(), QStringLiteral("txtV(8)"), QStringLiteral("2")); },
+         {{"mouse", Way::Mouse, "cmdCalc"}, {"access key", Way::Keys, "cmdCalc", Alt(Qt::Key_P)}},
+         [](const Outcome& o) {
+             EXPECT_EQ(o.told, QStringList());
+             EXPECT_NEAR(ShownIn(LastAid(), "lblP(4)"), 9.259259259259259e-11, 1e-5 * 9.259259259259259e-11);
+             EXPECT_NEAR(ShownIn(LastAid(), "lblP(5)"), 30000, 1e-5 * 30000);
+         }},
+        // The predictive model of one layer: Cs calculated again from a Dsc typed over the one
+        // estimated gives the flux of the boxes, Cs = J h / D = 1.5 mcg/cm2/h x 0.002 cm /
+        // (3E-10 cm2/s x 3600 s/h) = 2777.78 mcg/mL.
+        {"Predictive model: Calculate Cs",
+         [this] {
+             SimulationPage(3, 1);
+             Click(QStringLiteral("cmd3P(1)"));
+             QWidget* aid = LastAid();
+             ASSERT_NE(aid, nullptr);
+             SetAidBox(aid, "txtE(0)", "250");
+             aid->findChild<QPushButton*>(QStringLiteral("cmdCalcP(0)"))->click();
+             SetAidBox(aid, "txtE(3)", "0.002");
+             SetAidBox(aid, "txtE(5)", "1.5");
+             aid->findChild<QPushButton*>(QStringLiteral("cmdCalcP(3)"))->click();
+             ASSERT_GT(ShownIn(aid, "txtP(3)"), 0);
+         },
+         [this] { return TypeInAid(LastAid(), QStringLiteral("txtP(0)"), QStringLiteral("3e-10")); },
+         {{"mouse", Way::Mouse, "cmdCalcP(3)"}, {"access key", Way::Keys, "cmdCalcP(3)", Alt(Qt::Key_S)}},
+         [](const Outcome& o) {
+             EXPECT_EQ(o.told, QStringList());
+             EXPECT_NEAR(ShownIn(LastAid(), "txtP(3)"), 1.5 * 0.002 / (3e-10 * 3600), 1e-5 * 2777.78);
+         }},
+        // The PK calculator: dose 10 mg over A 100 and B 50 ng/mL gives V1 = 10 mg / 150 ng/mL
+        // = 66666.7 mL; A typed last.
+        {"PK calculator: Calculate",
+         [this] {
+             SimulationPage(4, 0);
+             Choose(QStringLiteral("cbo4P(0)"), 0);
+             Choose(QStringLiteral("cbo4P(1)"), 2);
+             Click(QStringLiteral("cmd4P(1)"));
+             QWidget* aid = LastAid();
+             ASSERT_NE(aid, nullptr);
+             SetAidBox(aid, "txtP(0)", "10");
+             SetAidBox(aid, "txtP(2)", "50");
+             SetAidBox(aid, "txtP(4)", "2");
+             SetAidBox(aid, "txtP(5)", "0.2");
+         },
+         [this] { return TypeInAid(LastAid(), QStringLiteral("txtP(1)"), QStringLiteral("100")); },
+         {{"mouse", Way::Mouse, "cmdCalc"}, {"access key", Way::Keys, "cmdCalc", Alt(Qt::Key_A)}},
+         [](const Outcome& o) {
+             EXPECT_EQ(o.told, QStringList());
+             EXPECT_NEAR(ShownIn(LastAid(), "lblPP(0)"), 1e7 / 150, 1e-5 * 1e7 / 150);
+         }},
+        {"Cs profile editor: OK",
+         [this] {
+             SimulationPage(3, 1);
+             Click(QStringLiteral("cmd3P(2)"));
+             ASSERT_NE(LastAid(), nullptr);
+         },
+         [this]() -> QWidget* {
+             QWidget* aid = LastAid();
+             auto* grid = aid->findChild<QTableWidget*>(QStringLiteral("msgF"));
+             EXPECT_NE(grid, nullptr);
+             if (grid == nullptr)
+                 return nullptr;
+             Activate(aid);
+             grid->setFocus();
+             grid->setCurrentCell(1, 1);
+             QTest::keyClicks(grid, QStringLiteral("0.5"));
+             return grid;
+         },
+         {{"mouse", Way::Mouse, "cmdOK"}, {"access key", Way::Keys, "cmdOK", Alt(Qt::Key_O)}},
+         [](const Outcome& o) {
+             EXPECT_EQ(o.told, QStringList());
+             ASSERT_FALSE(Model().SkinParams.SurfaceConcRatio.empty());
+             EXPECT_EQ(Model().SkinParams.SurfaceConcRatio[0], 0.5);
+         }},
+        // The skin permeation browser: the second entry of the shipped file, one layer.
+        {"Skin permeation browser: Input",
+         [this] {
+             SimulationPage(3, 1);
+             Click(QStringLiteral("cmd3P(3)"));
+             ASSERT_NE(LastAid(), nullptr);
+         },
+         [this]() -> QWidget* {
+             QWidget* aid = LastAid();
+             auto* list = aid->findChild<QListWidget*>();
+             EXPECT_NE(list, nullptr);
+             if (list == nullptr)
+                 return nullptr;
+             Activate(aid);
+             list->setFocus();
+             list->setCurrentRow(1);
+             return list;
+         },
+         {{"mouse", Way::Mouse, "cmdOK"}, {"access key", Way::Keys, "cmdOK", Alt(Qt::Key_I)}},
+         [this](const Outcome& o) {
+             EXPECT_EQ(o.told, QStringList());
+             EXPECT_EQ(Ctl<QLineEdit>(QStringLiteral("txt3P(3)"))->text(), QStringLiteral("9.25926E-09"));
+             EXPECT_EQ(Ctl<QLineEdit>(QStringLiteral("txt3P(4)"))->text(), QStringLiteral("3.00000E+03"));
+         }},
+    };
+    for (const Row& r : rows)
+        RunRoads(r);
+}
+
+}  // namespace
