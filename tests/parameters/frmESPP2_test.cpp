@@ -1,6 +1,7 @@
 // The estimation from the predictive model: its rows, its gates, and OK applying what the
 // result boxes show.
 #include "AidFixture.h"
+#include "EstimatedCases.h"
 #include "EventWait.h"
 #include "LayoutCheck.h"
 
@@ -603,20 +604,10 @@ TEST_F(PredictiveEstimation, ClosingWithoutOkLeavesTheCaseAsItWas)
         if (Model().CaseStep[std::size_t(Model().CurrentCase)] == 1)
             Form().cmdBack_Click();
         ToParameterStep(0, 0);
-        // Estimates the predictive model gave before (MW 300, rD 1000, Ko/w 100, h 0.002 cm,
-        // H 0.04 cm, J 10 mcg/cm2/h).
+        // Estimates the predictive model gave before.
         EstimationDataRecord& e = Model().EstimationData;
         e = EstimationDataRecord{};
-        e.MolecularWeight = 300;
-        e.DiffusivityRatio = 1000;
-        e.PartitionOW = 100;
-        e.ThicknessSC = 0.002;
-        e.ThicknessWhole = 0.04;
-        e.FluxForCs = 10;
-        e.Dsc = 3.10773e-11;
-        e.Dvs = 3.10773e-08;
-        e.Kscvs = 4.19525;
-        e.Cs = 1.93015e5;
+        estimatedcases::PredictedEstimation(e);
         const EstimationDataRecord opened = e;
 
         frmESPP2* d = OpenWith<frmESPP2>(QStringLiteral("cmd3P(1)"));

@@ -21,10 +21,8 @@ inline void ApplyEstimates(ModelState& s)
 // The predictive model for two layers: MW 300, rD 1000, Ko/w 100, h 0.002 cm, H 0.04 cm and
 // J 10 mcg/cm2/h give Dsc 3.10773E-11 and Dvs 3.10773E-08 cm2/s, Ksc/vs 4.19525 and Cs
 // 1.93015E+05 mcg/mL (the dialog's six digits).
-inline void Predicted(ModelState& s)
+inline void PredictedEstimation(EstimationDataRecord& e)
 {
-    s.ParameterSource = 2;
-    EstimationDataRecord& e = s.EstimationData;
     e.MolecularWeight = 300;
     e.DiffusivityRatio = 1000;
     e.PartitionOW = 100;
@@ -35,6 +33,13 @@ inline void Predicted(ModelState& s)
     e.Dvs = 3.10773e-08;
     e.Kscvs = 4.19525;
     e.Cs = 1.93015e5;
+}
+
+// Page 3 holds the predictive model's estimates above, their source named.
+inline void Predicted(ModelState& s)
+{
+    s.ParameterSource = 2;
+    PredictedEstimation(s.EstimationData);
     ApplyEstimates(s);
 }
 
