@@ -44,6 +44,18 @@ protected:
         QApplication::processEvents();
     }
 
+    // From step 0 of the current case to the data pages of data type option `type` (optM1 index),
+    // with sub-choice `sub` of layers or route, -1 for none.
+    void OpenDataCase(int type, int sub = -1)
+    {
+        Click(QStringLiteral("optMode(1)"));
+        Click(frmSPACE::ElementName(QStringLiteral("optM1"), type));
+        if (sub >= 0)
+            Click(frmSPACE::ElementName(type == 0 ? QStringLiteral("optM10") : QStringLiteral("optM12"), sub));
+        Click(QStringLiteral("cmdNext"));
+        ASSERT_EQ(Step(), 2);
+    }
+
     // Types `text` over the contents of box `name`, key by key through its key filter.
     void Type(const QString& name, const QString& text)
     {

@@ -139,18 +139,6 @@ protected:
         return Ctl<QLineEdit>(name);
     }
 
-    // A data case of data type `type` (optM1 index) and sub-choice `sub` (layers or route),
-    // on the data step.
-    void OpenDataCase(int type, int sub = -1)
-    {
-        Click(QStringLiteral("optMode(1)"));
-        Click(frmSPACE::ElementName(QStringLiteral("optM1"), type));
-        if (sub >= 0)
-            Click(frmSPACE::ElementName(type == 0 ? QStringLiteral("optM10") : QStringLiteral("optM12"), sub));
-        Click(QStringLiteral("cmdNext"));
-        ASSERT_EQ(Step(), 2);
-    }
-
     // In vitro permeation of one layer on its Analysis page, with the D and Cs of L 0.002 cm,
     // J 5 mcg/cm2/h and lag 2 h: D = L^2 / (6 lag) = 9.259259E-11 cm2/s, Cs = 6 J lag / L =
     // 30000 mcg/mL.

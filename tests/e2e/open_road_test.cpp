@@ -64,12 +64,9 @@ protected:
     // sub-choice `sub` of layers or route, -1 for none) and pastes `rows`.
     void MakeDataCase(int type, int sub, const QString& rows)
     {
-        Click(QStringLiteral("optMode(1)"));
-        Click(frmSPACE::ElementName(QStringLiteral("optM1"), type));
-        if (sub >= 0)
-            Click(frmSPACE::ElementName(type == 0 ? QStringLiteral("optM10") : QStringLiteral("optM12"), sub));
-        Click(QStringLiteral("cmdNext"));
-        ASSERT_EQ(Step(), 2);
+        OpenDataCase(type, sub);
+        if (HasFatalFailure())
+            return;
         Paste(QStringLiteral("msgE(0)"), 0, ObservedTableModel::kXColumn, rows);
     }
 
