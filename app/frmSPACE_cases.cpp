@@ -17,6 +17,7 @@
 #include "defaults.h"
 #include "graphcases.h"
 #include "graphsettings.h"
+#include "memoryreserve.h"
 #include "modelfile.h"
 #include "modelstate.h"
 #include "paths.h"
@@ -207,6 +208,7 @@ QStringList frmSPACE::ChangedCaseNames()
                 now = DigestCaseFile(TabFilePathsIn(m.TempFolder, caption).ModelPath, scratch);
             }
         } catch (const std::bad_alloc&) {
+            RenewMemoryReserve();
             now = CaseDigest();
         }
         const auto saved = m_savedCases.constFind(CaseSerialOfName(caption));

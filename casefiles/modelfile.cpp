@@ -10,6 +10,7 @@
 #include "itemwriter.h"
 #include "legacy.h"
 #include "legacy_common.h"
+#include "memoryreserve.h"
 #include "regularfile.h"
 #include "simulationsection.h"
 
@@ -130,6 +131,7 @@ FileResult BuildFileLines(const ModelState& s, bool withResults, SectionLines li
             return FileResult::Failure(out.Error());
         bytes = out.Bytes();
     } catch (const std::bad_alloc&) {
+        RenewMemoryReserve();
         return FileResult::Failure(QStringLiteral("there is not enough memory to write it"));
     }
     return {};
@@ -246,6 +248,9 @@ FileResult ReadBytesGuarded(const ModelState& base, std::string_view bytes, qint
     try {
         return ReadBytesOnto(base, bytes, dataType, headerOnly, dataFile, state);
     } catch (const std::bad_alloc&) {
+        // What the read took is given back by now; the reserve it may have let go is taken
+        // again before the refusal is told, as the message needs memory of its own.
+        RenewMemoryReserve();
         return FileResult::NoMemoryToRead();
     }
 }

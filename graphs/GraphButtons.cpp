@@ -9,6 +9,7 @@
 #include "MainForm.h"
 #include "modCASE.h"
 
+#include "memoryreserve.h"
 #include "modelstate.h"
 
 #include <QPushButton>
@@ -85,6 +86,7 @@ void cmdG_Click(int index)
                 refusal =
                     QStringLiteral("A case could not be read, so no graph is drawn.\n") + window->CasesUnread().message;
         } catch (const std::bad_alloc&) {
+            RenewMemoryReserve();
             refusal = QStringLiteral("There is not enough memory to draw the graph.");
         }
         if (!refusal.isEmpty()) {

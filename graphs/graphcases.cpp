@@ -5,6 +5,7 @@
 #include "paths.h"
 
 #include "casememo.h"
+#include "memoryreserve.h"
 
 #include <QFileInfo>
 
@@ -24,6 +25,7 @@ std::shared_ptr<const ModelState> CaseFileData(const QString& path, const ModelS
     try {
         return CaseWithoutProfiles(std::move(data));
     } catch (const std::bad_alloc&) {
+        RenewMemoryReserve();
         if (read != nullptr)
             *read = FileResult::NoMemoryToRead(QFileInfo(path).fileName());
         return nullptr;

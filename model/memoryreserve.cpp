@@ -33,6 +33,10 @@ bool RenewMemoryReserve()
 {
     if (MemoryReserveHeld())
         return true;
+    // Work that memory ran short for takes the reserve back, installed or not: none is taken
+    // before one is installed.
+    if (g_reserveBytes.load() == 0)
+        return false;
     // Never touched, so it takes address space and no pages until it is let go.
     char* reserve = new (std::nothrow) char[g_reserveBytes.load()];
     if (reserve == nullptr)

@@ -16,5 +16,8 @@ void InstallMemoryReserve(std::size_t bytes = kMemoryReserveBytes);
 /// True when the reserve is held.
 bool MemoryReserveHeld();
 
-/// @brief Takes the reserve again after an allocation let it go. True when it is held.
+/// @brief Takes the reserve again after an allocation let it go. True when it is held. Work that
+/// memory ran short for calls it once it has given back what it took, before it tells why it
+/// stopped: the message needs memory too, some of it from the C library's allocator, which never
+/// calls the new-handler. Does nothing before InstallMemoryReserve.
 bool RenewMemoryReserve();

@@ -14,6 +14,7 @@
 #include "casememo.h"
 #include "defaults.h"
 #include "graphsettings.h"
+#include "memoryreserve.h"
 #include "modelfile.h"
 #include "modelstate.h"
 #include "simulationsection.h"
@@ -167,6 +168,10 @@ void cmdCalc_Click()
     QString failure;
     bool caseFileReplaced = false;
     const RunEnd end = RunEngine(progress, failure, caseFileReplaced);
+    // A run that memory ran short for has given back what it took by now: the reserve it may
+    // have let go is taken again before the case is stored and the failure told.
+    if (end == RunEnd::Failed)
+        RenewMemoryReserve();
     if (end == RunEnd::Finished)
         ShowRunResults();
     progress.Form_Unload();

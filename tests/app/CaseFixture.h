@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <ostream>
 
@@ -37,6 +38,8 @@ public:
         m_timer.start();
     }
     void SetButton(QMessageBox::StandardButton button) { m_button = button; }
+    /// Called for each box found open, before anything of it is taken down or answered.
+    void OnEachBox(std::function<void()> seen) { m_seen = std::move(seen); }
     const QStringList& Texts() const { return m_texts; }
     const QStringList& InformativeTexts() const { return m_informativeTexts; }
     const QList<QMessageBox::Icon>& Icons() const { return m_icons; }
@@ -49,6 +52,8 @@ private:
             auto* box = qobject_cast<QMessageBox*>(top);
             if (box == nullptr || !box->isVisible())
                 continue;
+            if (m_seen)
+                m_seen();
             m_texts.append(box->text());
             m_informativeTexts.append(box->informativeText());
             m_icons.append(box->icon());
@@ -60,6 +65,7 @@ private:
         }
     }
     QMessageBox::StandardButton m_button;
+    std::function<void()> m_seen;
     QTimer m_timer;
     QStringList m_texts;
     QStringList m_informativeTexts;

@@ -1,6 +1,7 @@
 // Long cases read while memory runs short: an Open, a tab switch, the reading of a run's results
 // and the graph button each refuse the read with the reason and leave every case, in the window
-// and in its files, as it was; the program goes on.
+// and in its files, as it was; the program goes on. A read that let the memory reserve go takes
+// it back before it tells why.
 #include "DuringRun.h"
 #include "RoadFixture.h"
 
@@ -38,6 +39,10 @@ namespace {
 // megabyte), less than one depth profile of the long cases below (13 nodes x 24,001 times).
 constexpr std::size_t kRefusedBytes = 2 * 1024 * 1024;
 constexpr int kLongLastTime = 24000;
+// A reserve, and the room the program has left once memory runs out, each far less than a read
+// of the long case takes, and the room enough for the message that tells of the shortage.
+constexpr std::size_t kSmallReserve = 4 * 1024 * 1024;
+constexpr std::size_t kRoomLeft = 1024 * 1024;
 const QString kNoMemory = QStringLiteral("could not be read: there is not enough memory to read it");
 
 class ShortMemoryRoadTest : public RoadTest {
@@ -88,14 +93,28 @@ protected:
 
 TEST_F(ShortMemoryRoadTest, EveryReadOfALongCaseRefusesAndLeavesTheCasesAsTheyWere)
 {
+    // Memory runs short in two ways: every large allocation fails, without a reserve; or, with a
+    // reserve, memory runs out at the read's first allocation and stays out, so that the read
+    // lets the reserve go and still fails.
+    bool fromTheReadOn = false;
     std::optional<RefuseAllocations> noMemory;
-    const auto refuse = [&] { noMemory.emplace(kRefusedBytes); };
+    std::optional<MemoryRunsOut> runsOut;
+    const auto refuse = [&] {
+        if (fromTheReadOn)
+            runsOut.emplace(1, kRoomLeft);
+        else
+            noMemory.emplace(kRefusedBytes);
+    };
+    const auto refusing = [&] { return noMemory.has_value() || runsOut.has_value(); };
     QPointer<frmFOPEN> open;
     struct Row {
         const char* road;
         std::function<void()> prepare;
         std::function<void()> act;  // calls refuse() right before the read
         std::function<QString()> message;
+        // Whether memory can run out at the read itself: a run's results are read once the
+        // engine has let go of what it held, which leaves room for them.
+        bool runsOutAtTheRead = true;
     };
     const Row rows[] = {
         {"Open",
@@ -144,7 +163,7 @@ TEST_F(ShortMemoryRoadTest, EveryReadOfALongCaseRefusesAndLeavesTheCasesAsTheyWe
              // The engine keeps every depth profile of the run at once, far more than the reader
              // takes at a time: memory runs short once it has computed them all.
              const DuringRun run([&](frmCPGRS&, int percent) {
-                 if (percent == 100 && !noMemory)
+                 if (percent == 100 && !refusing())
                      refuse();
              });
              Click(QStringLiteral("cmdCalc"));
@@ -152,40 +171,59 @@ TEST_F(ShortMemoryRoadTest, EveryReadOfALongCaseRefusesAndLeavesTheCasesAsTheyWe
          [] {
              return "Calculation Error!\nThe results of the calculation could not be read: \"pmsdtemp.txt\" "
                     + kNoMemory;
-         }},
+         },
+         false},
     };
-    for (const Row& r : rows) {
-        SCOPED_TRACE(r.road);
-        {
-            MessageAnswerer yes(QMessageBox::Yes);
-            m_form->ResetCommand();
-            QApplication::processEvents();
+    const auto noHandler = qScopeGuard([] { std::set_new_handler(nullptr); });
+    for (int pass = 0; pass < 2; ++pass)
+        for (const Row& r : rows) {
+            fromTheReadOn = pass == 1;
+            if (fromTheReadOn && !r.runsOutAtTheRead)
+                continue;
+            SCOPED_TRACE(std::string(r.road) + (fromTheReadOn ? ", memory runs out from the read on" : ""));
+            if (fromTheReadOn) {
+                InstallMemoryReserve(kSmallReserve);
+                ASSERT_TRUE(MemoryReserveHeld());
+            }
+            {
+                MessageAnswerer yes(QMessageBox::Yes);
+                m_form->ResetCommand();
+                QApplication::processEvents();
+            }
+            r.prepare();
+            // The case shown as its files hold it: a tab switch saves it before it reads the other.
+            QString unsaved;
+            ASSERT_TRUE(m_form->SaveCurrentCase(unsaved)) << unsaved.toStdString();
+            const ModelState before = Model();
+            const int tab = Tabs()->currentIndex();
+            const std::map<QString, QByteArray> files = CaseFiles();
+            MessageAnswerer ok(QMessageBox::Ok);
+            // Whether the reserve is held while each message is shown: the message needs memory that
+            // the reserve cannot give, so the read that let it go must take it back first.
+            QList<bool> reserveHeld;
+            reserveHeld.reserve(4);
+            ok.OnEachBox([&] { reserveHeld.append(MemoryReserveHeld()); });
+            r.act();
+            ASSERT_TRUE(refusing());
+            EXPECT_GT(noMemory ? noMemory->Refused() : runsOut->Refused(), 0u);
+            noMemory.reset();
+            runsOut.reset();
+            if (fromTheReadOn) {
+                EXPECT_EQ(reserveHeld, QList<bool>{true});
+            }
+            QStringList shown;
+            for (int i = 0; i < ok.Texts().size(); ++i)
+                shown.append(ok.InformativeTexts()[i].isEmpty() ? ok.Texts()[i]
+                                                                : ok.Texts()[i] + '\n' + ok.InformativeTexts()[i]);
+            EXPECT_EQ(shown, QStringList{r.message()});
+            EXPECT_TRUE(Model() == before);
+            EXPECT_EQ(Tabs()->currentIndex(), tab);
+            EXPECT_TRUE(CaseFiles() == files);
+            EXPECT_EQ(GraphWindowOf(0), nullptr);
+            if (open != nullptr)
+                open->cmdCancel_Click();
+            open = nullptr;
         }
-        r.prepare();
-        // The case shown as its files hold it: a tab switch saves it before it reads the other.
-        QString unsaved;
-        ASSERT_TRUE(m_form->SaveCurrentCase(unsaved)) << unsaved.toStdString();
-        const ModelState before = Model();
-        const int tab = Tabs()->currentIndex();
-        const std::map<QString, QByteArray> files = CaseFiles();
-        MessageAnswerer ok(QMessageBox::Ok);
-        r.act();
-        ASSERT_TRUE(noMemory.has_value());
-        EXPECT_GT(noMemory->Refused(), 0u);
-        noMemory.reset();
-        QStringList shown;
-        for (int i = 0; i < ok.Texts().size(); ++i)
-            shown.append(ok.InformativeTexts()[i].isEmpty() ? ok.Texts()[i]
-                                                            : ok.Texts()[i] + '\n' + ok.InformativeTexts()[i]);
-        EXPECT_EQ(shown, QStringList{r.message()});
-        EXPECT_TRUE(Model() == before);
-        EXPECT_EQ(Tabs()->currentIndex(), tab);
-        EXPECT_TRUE(CaseFiles() == files);
-        EXPECT_EQ(GraphWindowOf(0), nullptr);
-        if (open != nullptr)
-            open->cmdCancel_Click();
-        open = nullptr;
-    }
 }
 
 // What the event loop does `times` times when it has no more events and waits for some: it
@@ -613,8 +651,10 @@ TEST_P(AllocationSweepTest, EachRefusedAllocationFinishesTheCommandOrRefusesItLe
         }
         if (refusals == 0)
             break;
-        // The failure let the reserve go; it is taken again for the next command.
-        EXPECT_FALSE(MemoryReserveHeld());
+        // The failure let the reserve go. A command that refuses for want of memory has taken it
+        // back before telling why; one that finished on it leaves it to be taken again once the
+        // event loop waits, as here for the next command.
+        const bool reserveHeld = MemoryReserveHeld();
         EXPECT_TRUE(RenewMemoryReserve());
         const QStringList said = Said(answer);
         const CasesSnapshot now = Snapshot();
@@ -622,10 +662,12 @@ TEST_P(AllocationSweepTest, EachRefusedAllocationFinishesTheCommandOrRefusesItLe
         if (now == after && said == finishedSaid) {
             ++finished;
         } else if (prepared && said.size() == 1 && said[0].contains("not enough memory")) {
+            EXPECT_TRUE(reserveHeld);
             ++refused;
         } else if (command == Command::Run && prepared && said.size() == 1
                    && said[0] == "Calculation Error!\nThe calculation gave no results.") {
             // Memory ran short in the engine, which gives no reason.
+            EXPECT_TRUE(reserveHeld);
             ++refused;
         } else if (command == Command::Exit && prepared && said.size() == 1
                    && said[0].startsWith("These cases have changed since they were last saved: PMSD001, PMSD002")) {

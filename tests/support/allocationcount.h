@@ -1,9 +1,10 @@
-// Bytes this test program has asked of the global operator new, counted by a replacement of it:
-// a test reads the count before and after a call to see what the call allocated. The same
-// replacement can refuse large allocations, as when memory has run out: all of them, or only
-// the n-th, so that a test can fail each allocation of a command in turn. As the standard
-// operator new does, a refused allocation calls the new-handler, if one is installed, and is
-// tried again.
+// Bytes this test program has asked of the global operator new, counted by a replacement of it
+// (of every form: plain, array, nothrow and aligned): a test reads the count before and after a
+// call to see what the call allocated. The same replacement can refuse allocations, as when
+// memory has run out: all large ones, only the n-th, so that a test can fail each allocation of
+// a command in turn, or every one from the n-th on that would hold more than the program held
+// then. As the standard operator new does, a refused allocation calls the new-handler, if one is
+// installed, and is tried again.
 #pragma once
 
 #include <cstddef>
@@ -26,5 +27,22 @@ public:
     /// Allocations refused so far, each try counted.
     std::size_t Refused() const;
     /// Allocations of `bytes` or more asked for so far, the refused ones included.
+    std::size_t Asked() const;
+};
+
+/// @brief While it lives, memory runs out at the `nth` allocation through operator new (from 1,
+/// counted from its construction) and stays out, as under an address-space limit `headroom` bytes
+/// above what the program held then: from then on, an allocation that would hold more bytes than
+/// that fails. A failed allocation calls the new-handler and is tried again, so that what the
+/// handler lets go, and what a caught failure has freed, make room again.
+class MemoryRunsOut {
+public:
+    explicit MemoryRunsOut(std::size_t nth, std::size_t headroom = 0);
+    ~MemoryRunsOut();
+    MemoryRunsOut(const MemoryRunsOut&) = delete;
+    MemoryRunsOut& operator=(const MemoryRunsOut&) = delete;
+    /// Allocations refused so far, each try counted.
+    std::size_t Refused() const;
+    /// Allocations asked for so far, the refused ones included.
     std::size_t Asked() const;
 };
