@@ -281,8 +281,10 @@ enum class Command { Open, SwitchToLongCase, SwitchFromLongCase, Add, Save, Save
 // allocation of kLargeBytes or more (each time course of the long case below, its depth
 // profiles and file, and the buffers they are read and written through) that the reserve is too
 // small for: the command must finish, or refuse with the reason and leave the cases as they
-// were.
-enum class Shortage { Any, Large };
+// were. Or memory runs out at an allocation and stays out, as under an address-space limit: from
+// then on, only what the command, or the reserve let go, frees makes room. The command must
+// finish, or refuse with the reason, its message shown, and leave the cases as they were.
+enum class Shortage { Any, Large, FromPointOn };
 constexpr std::size_t kLargeBytes = 16 * 1024;
 // Output times of the long case: one time course of doubles is just over kLargeBytes. The
 // run makes as many at one a minute.
@@ -335,6 +337,10 @@ protected:
     void SetUp() override
     {
         ShortMemoryRoadTest::SetUp();
+        // The program's own reserve: its windows cannot take an allocation failure in the middle
+        // of their work (a dialog whose construction fails ends the program), and the reserve is
+        // what keeps such failures from them. A read refused while memory stays out, and its
+        // message, are tried on a case far larger than the reserve in the test above.
         InstallMemoryReserve();
     }
     void TearDown() override
@@ -344,7 +350,7 @@ protected:
     }
 
     // Output times of the case swept and of its run (at one a minute).
-    int SweptLastTime() const { return GetParam().shortage == Shortage::Large ? kSweptLastTime : kShortLastTime; }
+    int SweptLastTime() const { return GetParam().shortage == Shortage::Any ? kShortLastTime : kSweptLastTime; }
 
     // The long case, with results of SweptLastTime() output intervals, written to "long.pmsd".
     void WriteSweptCase()
@@ -601,7 +607,8 @@ protected:
 TEST_P(AllocationSweepTest, EachRefusedAllocationFinishesTheCommandOrRefusesItLeavingTheCasesAsTheyWere)
 {
     const Command command = GetParam().command;
-    const bool large = GetParam().shortage == Shortage::Large;
+    const Shortage shortage = GetParam().shortage;
+    const bool large = shortage == Shortage::Large;
     ASSERT_NO_FATAL_FAILURE(WriteSweptCase());
     // Once without a refusal, so that what the command settles for good (the folder last used)
     // is settled, and once more to learn what it does.
@@ -634,11 +641,15 @@ TEST_P(AllocationSweepTest, EachRefusedAllocationFinishesTheCommandOrRefusesItLe
         Settle(command);
         MessageAnswerer answer(QMessageBox::Cancel);
         std::size_t refusals = 0;
+        std::size_t asked = 0;
         {
             std::optional<RefuseAllocations> noMemory;
+            std::optional<MemoryRunsOut> runsOut;
             try {
                 Act(command, [&] {
-                    if (large)
+                    if (shortage == Shortage::FromPointOn)
+                        runsOut.emplace(n);
+                    else if (large)
                         noMemory.emplace(kLargeBytes, n);
                     else
                         noMemory.emplace(1, n, RefuseAllocations::Retries::Granted);
@@ -647,10 +658,15 @@ TEST_P(AllocationSweepTest, EachRefusedAllocationFinishesTheCommandOrRefusesItLe
             } catch (const std::bad_alloc&) {
                 ++escaped;
             }
-            refusals = noMemory ? noMemory->Refused() : 0;
+            refusals = noMemory ? noMemory->Refused() : runsOut ? runsOut->Refused() : 0;
+            asked = runsOut ? runsOut->Asked() : 0;
         }
-        if (refusals == 0)
+        // Memory that runs out late in a command may leave it room enough to the end: the sweep
+        // ends once the command makes fewer allocations than that.
+        if (shortage == Shortage::FromPointOn ? asked < n : refusals == 0)
             break;
+        if (refusals == 0)
+            continue;
         // The failure let the reserve go. A command that refuses for want of memory has taken it
         // back before telling why; one that finished on it leaves it to be taken again once the
         // event loop waits, as here for the next command.
@@ -662,12 +678,17 @@ TEST_P(AllocationSweepTest, EachRefusedAllocationFinishesTheCommandOrRefusesItLe
         if (now == after && said == finishedSaid) {
             ++finished;
         } else if (prepared && said.size() == 1 && said[0].contains("not enough memory")) {
-            EXPECT_TRUE(reserveHeld);
+            // Its message may have needed the reserve again when memory stays out.
+            if (shortage != Shortage::FromPointOn) {
+                EXPECT_TRUE(reserveHeld);
+            }
             ++refused;
         } else if (command == Command::Run && prepared && said.size() == 1
                    && said[0] == "Calculation Error!\nThe calculation gave no results.") {
             // Memory ran short in the engine, which gives no reason.
-            EXPECT_TRUE(reserveHeld);
+            if (shortage != Shortage::FromPointOn) {
+                EXPECT_TRUE(reserveHeld);
+            }
             ++refused;
         } else if (command == Command::Exit && prepared && said.size() == 1
                    && said[0].startsWith("These cases have changed since they were last saved: PMSD001, PMSD002")) {
@@ -687,7 +708,7 @@ TEST_P(AllocationSweepTest, EachRefusedAllocationFinishesTheCommandOrRefusesItLe
     else
         EXPECT_GT(n, GetParam().part);
     // With the reserve to let go, nothing is refused.
-    if (!large) {
+    if (shortage == Shortage::Any) {
         EXPECT_EQ(refused + namedChanged, 0u);
     }
     EXPECT_EQ(escaped, 0u);
@@ -701,8 +722,9 @@ std::string ShareName(const ::testing::TestParamInfo<SweepShare>& info)
         "Open", "SwitchToLongCase", "SwitchFromLongCase", "Add", "Save", "SaveAs", "GraphButton", "Exit", "Import",
         "Run"};
     const SweepShare& share = info.param;
-    return std::string(kNames[int(share.command)]) + (share.shortage == Shortage::Large ? "_Large_" : "_Any_")
-           + std::to_string(share.part) + "of" + std::to_string(share.parts);
+    constexpr const char* kShortages[] = {"_Any_", "_Large_", "_FromPointOn_"};
+    return std::string(kNames[int(share.command)]) + kShortages[int(share.shortage)] + std::to_string(share.part) + "of"
+           + std::to_string(share.parts);
 }
 
 // Each share at most a few hundred commands, so that each test stays short on a busy machine.
@@ -743,6 +765,12 @@ std::vector<SweepShare> Shares()
     for (const auto& c : anyAllocation)
         for (std::size_t part = 1; part <= c.sampled; ++part)
             shares.push_back({c.command, Shortage::Any, part, c.parts});
+    // Memory that runs out from a point on, at each allocation in turn: the same shares, for the
+    // commands that read a case, save it, draw it or end the program.
+    for (const auto& c : anyAllocation)
+        if (c.command != Command::Add && c.command != Command::SwitchFromLongCase)
+            for (std::size_t part = 1; part <= c.sampled; ++part)
+                shares.push_back({c.command, Shortage::FromPointOn, part, c.parts});
     return shares;
 }
 
