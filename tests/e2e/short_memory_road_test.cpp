@@ -765,12 +765,10 @@ std::vector<SweepShare> Shares()
     for (const auto& c : anyAllocation)
         for (std::size_t part = 1; part <= c.sampled; ++part)
             shares.push_back({c.command, Shortage::Any, part, c.parts});
-    // Memory that runs out from a point on, at each allocation in turn: the same shares, for the
-    // commands that read a case, save it, draw it or end the program.
+    // Memory that runs out from a point on, at each allocation in turn: the same shares.
     for (const auto& c : anyAllocation)
-        if (c.command != Command::Add && c.command != Command::SwitchFromLongCase)
-            for (std::size_t part = 1; part <= c.sampled; ++part)
-                shares.push_back({c.command, Shortage::FromPointOn, part, c.parts});
+        for (std::size_t part = 1; part <= c.sampled; ++part)
+            shares.push_back({c.command, Shortage::FromPointOn, part, c.parts});
     return shares;
 }
 

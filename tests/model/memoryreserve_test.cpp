@@ -70,4 +70,26 @@ TEST_F(MemoryReserveTest, AFailureThrowsOnceTheReserveIsGoneAndTheReserveComesBa
     EXPECT_TRUE(MemoryReserveHeld());
 }
 
+TEST_F(MemoryReserveTest, AFailureThatFindsTheReserveLetGoForAnotherThreadIsTriedAgain)
+{
+    // Two threads fail at once: the other one's failure lets the reserve go first.
+    std::thread([] { std::get_new_handler()(); }).join();
+    ASSERT_FALSE(MemoryReserveHeld());
+    std::unique_ptr<char[]> made;
+    {
+        // Room again once the reserve is gone: this thread's allocation, refused before, fits.
+        const RefuseAllocations once(kRefused, 1, RefuseAllocations::Retries::Granted);
+        EXPECT_NO_THROW(made = Block());
+        EXPECT_EQ(once.Refused(), 1u);
+    }
+    EXPECT_NE(made, nullptr);
+    {
+        // Nothing let go since: a failure throws at once.
+        const RefuseAllocations none(kRefused);
+        EXPECT_THROW(Block(), std::bad_alloc);
+        EXPECT_EQ(none.Refused(), 1u);
+    }
+    EXPECT_TRUE(RenewMemoryReserve());
+}
+
 }  // namespace
