@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+struct TabFilePaths;
+
 class FileBytes;
 class QTimer;
 class QWidget;
@@ -132,6 +134,9 @@ private:
     // Loads the case of the selected tab; false (and the previous tab selected again) when
     // its files cannot be read.
     bool LoadSelectedCase(int previousIndex);
+    // Makes the case in the model state the case of tab `index`, captioned `caption`, whose
+    // files are `paths`.
+    void TakeTabCase(int index, const QString& caption, const TabFilePaths& paths);
     void RemoveAllCaseTabs();
     qint16& CurrentCaseStep();
     // Brings what the current step's controls hold into the model state, as saving the case

@@ -150,13 +150,23 @@ void frmSPACE::AddNewCase(qint16& caseShown)
 
     caseShown = 0;
     if (tabs != nullptr) {
+        int index = -1;
         {
             const QSignalBlocker blocker(tabs);
-            const int index = tabs->addTab(name);
+            index = tabs->addTab(name);
             tabs->setTabData(index, current.TabCaseFileName);
             tabs->setCurrentIndex(index);
         }
-        tbsD_Click();
+        if (!LoadSelectedCase(SelectedTabIndex - 1)) {
+            // The new case could not be read back, and its tab was left. Its files hold it as
+            // made here, and so does the model state: it is shown as made, under its own tab.
+            {
+                const QSignalBlocker blocker(tabs);
+                tabs->setCurrentIndex(index);
+            }
+            TakeTabCase(index, name, paths);
+            ShowParametersOnPages();
+        }
     }
     caseShown = 1;
     // The pane takes the case's mode as it is: running the mode option's handler here would
@@ -358,6 +368,17 @@ bool frmSPACE::LoadSelectedCase(int previousIndex)
         return false;
     }
     m = std::move(chosen);
+    TakeTabCase(index, caption, paths);
+    ReadCaseGraphSettings(m, paths.GraphPath);
+    ShowParametersOnPages();
+    qint16 step = CurrentCaseStep();
+    ShowWizardStep(step, CaseShown);
+    return true;
+}
+
+void frmSPACE::TakeTabCase(int index, const QString& caption, const TabFilePaths& paths)
+{
+    ModelState& m = Model();
     // The depth profiles kept from the last save check are the case left's.
     LetGoOfKeptProfiles();
     MakeTabFilePaths(m, caption);
@@ -368,11 +389,6 @@ bool frmSPACE::LoadSelectedCase(int previousIndex)
     m.CurrentCase = CaseSerialOfName(caption);
     m.TabCaseFile = paths.ModelPath;
     m.TabGraphFile = paths.GraphPath;
-    ReadCaseGraphSettings(m, paths.GraphPath);
-    ShowParametersOnPages();
-    qint16 step = CurrentCaseStep();
-    ShowWizardStep(step, CaseShown);
-    return true;
 }
 
 void frmSPACE::cmdAdd_Click()

@@ -422,6 +422,54 @@ TEST_F(CasesTest, AddDataThatCannotWriteTheNewCaseChangesNothing)
     EXPECT_EQ(TabCaptions(), QStringList({"PMSD001", "PMSD003"}));
 }
 
+// Add writes the new case's files, then reads the case back as a tab switch does. Whichever
+// file it cannot open, the tab selected is the tab of the case shown, and the case that the
+// pages show and a later save writes.
+TEST_F(CasesTest, AnAddThatCannotReadItsNewCaseBackStillShowsTheCaseOfTheTabSelected)
+{
+    int opens = 0;
+    {
+        const FailingCalls counted(Model().TempFolder, FailingCalls::Open, 0, false, EIO);
+        Form().cmdAdd_Click();
+        opens = counted.Seen();
+    }
+    ASSERT_EQ(TabCaptions(), QStringList({"PMSD001", "PMSD002"}));
+    ASSERT_GT(opens, 4);  // the four files written, then the case read back
+    for (int first = 1; first <= opens; ++first) {
+        for (const bool onward : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "open " << first << (onward ? " on" : " alone"));
+            const int tabs = Tabs()->count();
+            const int shown = Model().CurrentCase;
+            MessageAnswerer ok(QMessageBox::Ok);
+            {
+                const FailingCalls failing(Model().TempFolder, FailingCalls::Open, first, onward, EIO);
+                Form().cmdAdd_Click();
+                EXPECT_GT(failing.Failed(), 0);
+            }
+            QApplication::processEvents();
+            // A graph settings file that cannot be read back leaves the settings as made.
+            ASSERT_LE(ok.Texts().size(), 1);
+            const QString said = ok.Texts().value(0);
+            const int selected = Tabs()->currentIndex();
+            ASSERT_GE(selected, 0);
+            const QString caption = Tabs()->tabText(selected);
+            EXPECT_EQ(caption, CaseName(Model().CurrentCase)) << said.toStdString();
+            EXPECT_EQ(QFileInfo(Model().TabCaseFile).fileName(), caption + QStringLiteral(".txt"));
+            // No new case, or the new case selected.
+            if (Tabs()->count() == tabs) {
+                EXPECT_EQ(Model().CurrentCase, shown);
+                EXPECT_FALSE(said.isEmpty());
+            } else {
+                EXPECT_EQ(selected, tabs);
+            }
+            // What the working file holds is the case shown.
+            ModelState held;
+            ASSERT_TRUE(ReadModelFile(Model(), held, Model().TempModelFile, false).ok);
+            EXPECT_EQ(held.CurrentCase, Model().CurrentCase);
+        }
+    }
+}
+
 TEST_F(CasesTest, CaseNamesGoOnPast999)
 {
     Model().CaseSerial = 999;
