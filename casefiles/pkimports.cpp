@@ -52,6 +52,21 @@ QString WhyNoFit(const ModelState& s)
     return {};
 }
 
+// What the deconvolution's inputs of a transdermal file lack to make an intravenous response:
+// a sum A + B + C and an i.v. dose above 0. Empty when they hold both.
+QString MissingResponse(const ModelState& s)
+{
+    const bool response = s.FitCoef[0] + s.FitCoef[2] + s.FitCoef[4] > 0;
+    const bool dose = s.FitCoef[6] > 0;
+    if (!response && !dose)
+        return QStringLiteral("neither the sum A + B + C nor the i.v. dose is above 0");
+    if (!response)
+        return QStringLiteral("the sum A + B + C is not above 0");
+    if (!dose)
+        return QStringLiteral("the i.v. dose is not above 0");
+    return {};
+}
+
 // Whether term `k` (0 .. 5: A, alpha, B, beta, C, gamma) belongs to a fit of `compartments`.
 bool FittedTerm(int k, int compartments) { return k / 2 < compartments; }
 
@@ -79,9 +94,9 @@ FileResult IntravenousResponseOf(const ModelState& s, const QString& fileName, q
     int placesToUnit = 0;
     if (s.PkRoute == kTransdermal) {
         // The deconvolution's own inputs, in the unit its data are shown in.
-        if (!(s.FitCoef[0] + s.FitCoef[2] + s.FitCoef[4] > 0 && s.FitCoef[6] > 0))
-            return NotImported(fileName, QStringLiteral("its transdermal data hold no intravenous response (A + B + C "
-                                                        "and the i.v. dose above 0)"));
+        if (const QString missing = MissingResponse(s); !missing.isEmpty())
+            return NotImported(fileName,
+                               QStringLiteral("its transdermal data hold no intravenous response: ") + missing);
         for (int k = 0; k < 6; ++k)
             read.Terms[std::size_t(k)] = s.FitCoef[std::size_t(k)];
         read.Dose = s.FitCoef[6];

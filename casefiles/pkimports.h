@@ -32,9 +32,9 @@ struct IntravenousResponse {
 /// - transdermal data whose deconvolution inputs give a response, A + B + C and the i.v. dose
 ///   above 0: A, B and C kept in the file's own blood-concentration unit, the dose in mg.
 /// Every other file fails, naming the file and why: no pharmacokinetic data, transdermal data
-/// without such a response, a bolus never fitted or whose last fit failed, and the data of an
-/// infusion or of oral administration, whose fits describe the response to that route and not
-/// to a bolus. A coefficient beyond the range of doubles in `unit` fails too.
+/// without such a response (saying which of the two is not above 0), a bolus never fitted or
+/// whose last fit failed, and the data of an infusion or of oral administration, whose fits
+/// describe the response to that route and not to a bolus. A coefficient beyond the range of doubles in `unit` fails too.
 FileResult IntravenousResponseOf(const ModelState& file, const QString& fileName, qint16 unit,
                                  IntravenousResponse& response);
 

@@ -1157,10 +1157,11 @@ TEST_F(DataPageTest, TheImportTakesATransdermalResponseInTheUnitOfTheCase)
 }
 
 // The deconvolution's Import refuses a file that holds no response to an i.v. bolus, saying
-// why in a "PERM-SIM" message: transdermal data without one, saved in each blood-concentration
-// unit, bolus data never fitted or whose last fit failed, and the fits of an infusion and of
-// oral administration, which describe the response to their route. The boxes keep what was
-// typed, the case stays as it was, and the Open dialog stays for another choice.
+// why in a "PERM-SIM" message: transdermal data without one (saved in each blood-concentration
+// unit), transdermal data lacking only the i.v. dose or only the sum A + B + C (the message
+// names which), bolus data never fitted or whose last fit failed, and the fits of an infusion
+// and of oral administration, which describe the response to their route. The boxes keep what
+// was typed, the case stays as it was, and the Open dialog stays for another choice.
 TEST_F(DataPageTest, TheImportRefusesAFileWithoutAnIntravenousResponse)
 {
     QTemporaryDir files;
@@ -1187,8 +1188,7 @@ TEST_F(DataPageTest, TheImportRefusesAFileWithoutAnIntravenousResponse)
         s.ResultMaxima.PkFit = 0.015;
         s.FitErrorFlag = 0;
     };
-    const QString noResponse =
-        QStringLiteral("its transdermal data hold no intravenous response (A + B + C and the i.v. dose above 0)");
+    const QString noResponse = QStringLiteral("its transdermal data hold no intravenous response: %1");
     const QString notBolus = QStringLiteral(
         "it holds data of %1, whose fit does not describe the response to an i.v. bolus injection that the "
         "deconvolution takes");
@@ -1204,7 +1204,14 @@ TEST_F(DataPageTest, TheImportRefusesAFileWithoutAnIntravenousResponse)
                             s.BloodConcUnit = qint16(unit);
                             s.FitCoef = {};
                         },
-                        noResponse});
+                        noResponse.arg("neither the sum A + B + C nor the i.v. dose is above 0")});
+    // A and B of a response, and no i.v. dose to scale it by.
+    rows.push_back({QStringLiteral("transdermal_without_dose.pmdt"),
+                    [](ModelState& s) { s.FitCoef = {120, 0.25, 30, 0.05, 0, 0, 0, 10, 0}; },
+                    noResponse.arg("the i.v. dose is not above 0")});
+    rows.push_back({QStringLiteral("transdermal_without_response.pmdt"),
+                    [](ModelState& s) { s.FitCoef = {0, 0.25, 0, 0.05, 0, 0, 3, 10, 0}; },
+                    noResponse.arg("the sum A + B + C is not above 0")});
     rows.push_back({QStringLiteral("bolus_never_fitted.pmdt"),
                     [&](ModelState& s) {
                         bolusFit(s);

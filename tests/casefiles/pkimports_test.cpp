@@ -13,6 +13,7 @@
 
 #include <array>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -134,7 +135,7 @@ TEST(IntravenousResponseOf, TakesTheResponseInTheUnitOfTheImportingCase)
 struct RefusalRow {
     const char* what;
     std::function<ModelState(const QString& folder)> file;
-    const char* message;
+    std::string message;
 };
 
 // A file that holds no response of an i.v. bolus is refused with the reason, and the response
@@ -150,18 +151,23 @@ TEST(IntravenousResponseOf, RefusesEveryOtherFileWithTheReason)
             return ThroughFile(s, f);
         };
     };
-    const char* kNoResponse = "\"pk.pmdt\" was not imported: its transdermal data hold no intravenous response "
-                              "(A + B + C and the i.v. dose above 0).";
+    const std::string noResponse = "\"pk.pmdt\" was not imported: its transdermal data hold no intravenous response: ";
+    const std::string kNeither = noResponse + "neither the sum A + B + C nor the i.v. dose is above 0.";
+    const std::string kNoSum = noResponse + "the sum A + B + C is not above 0.";
+    const std::string kNoDose = noResponse + "the i.v. dose is not above 0.";
     const RefusalRow rows[] = {
         {"permeation data", changed([](ModelState&) {}, DataCase(1)),
          "\"pk.pmdt\" was not imported: it holds no pharmacokinetic data."},
         {"transdermal data never deconvolved", changed([](ModelState& s) { s.FitCoef = {}; }, TransdermalNg()),
-         kNoResponse},
-        {"transdermal data without an i.v. dose", changed([](ModelState& s) { s.FitCoef[6] = 0; }, TransdermalNg()),
-         kNoResponse},
+         kNeither},
+        {"transdermal data with A and B but no i.v. dose",
+         changed([](ModelState& s) { s.FitCoef[6] = 0; }, TransdermalNg()), kNoDose},
+        {"transdermal data with a negative i.v. dose",
+         changed([](ModelState& s) { s.FitCoef[6] = -3; }, TransdermalNg()), kNoDose},
         {"transdermal data with A + B + C of 0",
-         changed([](ModelState& s) { s.FitCoef = {120, 0.25, -120, 0.05, 0, 0, 3, 10, 0}; }, TransdermalNg()),
-         kNoResponse},
+         changed([](ModelState& s) { s.FitCoef = {120, 0.25, -120, 0.05, 0, 0, 3, 10, 0}; }, TransdermalNg()), kNoSum},
+        {"transdermal data with an i.v. dose but no response",
+         changed([](ModelState& s) { s.FitCoef = {0, 0, 0, 0, 0, 0, 3, 10, 0}; }, TransdermalNg()), kNoSum},
         {"bolus data never fitted", changed([](ModelState& s) { s.ResultMaxima.PkFit = 0; }, BolusFit(kNgPerMl)),
          "\"pk.pmdt\" was not imported: its blood concentrations have not been fitted to a compartment model."},
         {"bolus data whose last fit failed", changed([](ModelState& s) { s.FitErrorFlag = 1; }, BolusFit(kNgPerMl)),
