@@ -577,6 +577,8 @@ void SetupMatrixReleaseDataPages()
     SetText(QStringLiteral("lbl1E1"), ResultText(m.MatrixDiffusivity));
 }
 
+void ChoosePkRoute(qint16 route) { SetPkRoute(Model(), route, AucCall()); }
+
 void SetupPharmacokineticDataPages()
 {
     ModelState& m = Model();

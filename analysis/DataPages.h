@@ -27,6 +27,11 @@ void SetupPharmacodynamicDataPages();
 /// The set-up of the state's DataType (1 to 5); another type does nothing.
 void SetupDataPages();
 
+/// The route of the pharmacokinetic data chosen (0 transdermal, 1 i.v. bolus, 2 i.v. infusion,
+/// 3 oral) taken into the model state (SetPkRoute), with the engine forming the cumulative AUC
+/// of the transdermal route.
+void ChoosePkRoute(qint16 route);
+
 /// Reads every input of the data pages into the model state before the case is saved; when
 /// the pages were last set up for another case, nothing is read and the state keeps its own.
 /// False, with the reason in `message`, when a grid holds a row that cannot be read; the

@@ -28,7 +28,7 @@ double At(const std::vector<double>& values, int i)
     return i >= 0 && std::size_t(i) < values.size() ? values[std::size_t(i)] : 0.0;
 }
 
-// The mark the engine leaves in an area or ratio it could not form.
+// The mark the engine leaves in a ratio it could not form.
 constexpr double kNotFormed = -1.0;
 
 }  // namespace
@@ -159,11 +159,11 @@ FileResult RunCumulativeAuc(ModelState& s, const EngineCall& auc)
         s.CumAucA.assign(std::size_t(s.LastTimeIndex) + 1, 0.0);
         return {};
     }
-    // Data out of order get every area marked as the engine marks those it cannot sum.
-    if (const QString unordered = PointOutOfOrder(s, 0); !unordered.isEmpty()) {
-        s.CumAucA.assign(std::size_t(s.LastTimeIndex) + 1, kNotFormed);
+    // The case holds no area of these data until the engine's are read back: data out of order,
+    // and a run that fails, leave every area marked as the engine marks those it cannot sum.
+    MarkPkAucNotFormed(s);
+    if (const QString unordered = PointOutOfOrder(s, 0); !unordered.isEmpty())
         return FileResult::Failure(unordered);
-    }
     const FileResult run =
         RunExchange([&] { return WritePkAucExchange(s); }, auc, [&] { return ReadPkAucExchange(s); });
     if (run.ok && !PkAucAnalysed(s))
@@ -190,7 +190,7 @@ void SetBloodConcUnit(ModelState& s, qint16 unit)
     s.BloodConcUnit = unit;
 }
 
-void SetPkRoute(ModelState& s, qint16 route)
+void SetPkRoute(ModelState& s, qint16 route, const EngineCall& auc)
 {
     if (route == s.PkRoute)
         return;
@@ -206,6 +206,12 @@ void SetPkRoute(ModelState& s, qint16 route)
             ConvertResponse(s, s.BloodConcUnit, fitted);
     }
     s.PkRoute = route;
+    // The area the case held was formed for data as they were on the transdermal route, or
+    // never (a file of another route holds none): it is formed anew, over the whole time span.
+    if (s.DataType == 3 && route == 0) {
+        RunCumulativeAuc(s, auc);
+        s.AucRange = {0, s.LastTimeIndex};
+    }
 }
 
 AnalysisInputCheck CheckDeconvolution(const ModelState& s)

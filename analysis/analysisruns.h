@@ -72,7 +72,8 @@ QList<QStringList> SurfaceProfileRows(const ModelState& state, QChar separator);
 /// Cumulative AUC of transdermal blood concentrations into CumAucA; an empty data set gets
 /// zeros without an engine call. Times that do not increase are refused naming the point
 /// (PointOutOfOrder) without an engine call, and data the engine cannot analyse fail with
-/// "Calculation Error!"; either way every area is marked -1.
+/// "Calculation Error!"; either way, and when the engine cannot be called, every area is marked
+/// as not formed (MarkPkAucNotFormed).
 FileResult RunCumulativeAuc(ModelState& state, const EngineCall& auc);
 
 /// @brief Why an analysis cannot run: "Lack of Data Points.", or the caption of the input at
@@ -103,8 +104,10 @@ void SetBloodConcUnit(ModelState& state, qint16 unit);
 /// route and the others, the A, B and C in FitCoef 0, 2 and 4 pass from the blood-concentration
 /// unit shown, in which the deconvolution takes them, to mcg/mL, in which a fit gives them, or
 /// back; and the deconvolution's table goes, as its arrays hold a fit's curve on the other
-/// routes and their files keep no table.
-void SetPkRoute(ModelState& state, qint16 route);
+/// routes and their files keep no table. On the way to the transdermal route the cumulative AUC
+/// of the data is formed with `auc` (RunCumulativeAuc: a failure leaves it marked as not
+/// formed, for the Graph page to tell) and covers the whole time span.
+void SetPkRoute(ModelState& state, qint16 route, const EngineCall& auc);
 
 /// The deconvolution's inputs in FitCoef (0..7) and the data: at least four points, whose
 /// times increase (PointOutOfOrder), ending at 1 h or later ("Lack of Data Points.") and at

@@ -6,7 +6,6 @@
 #include "FrameWidgets.h"
 #include "PreviewPictures.h"
 #include "Twips.h"
-#include "analysisruns.h"
 #include "captions.h"
 #include "frmSPACE.h"
 #include "modCASE.h"
@@ -216,7 +215,7 @@ void frmSPACE::optM12_Click(int index)
     // Route 0 is analysed by AUC and deconvolution, the others by curve fitting.
     Control("picM12(0)")->setVisible(index == 0);
     Control("picM12(1)")->setVisible(index > 0);
-    SetPkRoute(Model(), qint16(index));
+    ChoosePkRoute(qint16(index));
 }
 
 void InitSchedulePageControls()

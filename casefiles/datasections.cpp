@@ -1,5 +1,6 @@
 #include "datasections.h"
 
+#include "exchangefiles.h"
 #include "filenumber.h"
 #include "replicatecell.h"
 #include "tablerows.h"
@@ -441,7 +442,11 @@ void NormaliseObservedDataForFile(ModelState& s)
         if (s.PkRoute != 0) {
             fit(s.BloodConcC, s.BloodConcB);
         } else {
-            SizeRows({&s.CumAucA}, n);
+            // An AUC not formed for the data is filed as such, never as areas of 0.
+            if (PkAucAnalysed(s))
+                SizeRows({&s.CumAucA}, n);
+            else
+                MarkPkAucNotFormed(s);
             SizeRows({&s.DataTime2, &s.BloodConcB, &s.BloodConcC, &s.AmountA}, std::size_t(s.DataCount2) + 1);
         }
         break;

@@ -37,7 +37,8 @@ bool ReadObservedData(ItemReader& in, ModelState& state, qint16 type);
 /// Brings the counts and tables of the data case `state` to what WriteObservedData writes of
 /// them, as a read of the file gives them: the deconvolution row of a transdermal
 /// pharmacokinetic case, the replicate tables and the row tables of its section sized to
-/// their counts (values kept).
+/// their counts (values kept), and its cumulative AUC, when not formed for the data
+/// (PkAucAnalysed), marked as such (MarkPkAucNotFormed).
 void NormaliseObservedDataForFile(ModelState& state);
 
 /// The results of a curve fit: the `rows` fitted values with their errors (DataError2),

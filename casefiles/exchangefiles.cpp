@@ -282,7 +282,13 @@ bool HasNegative(const std::vector<double>& values, std::size_t count)
 
 }  // namespace
 
-bool PkAucAnalysed(const ModelState& s) { return !HasNegative(s.CumAucA, Extent(s.LastTimeIndex)); }
+bool PkAucAnalysed(const ModelState& s)
+{
+    const std::size_t points = Extent(s.LastTimeIndex);
+    return s.CumAucA.size() >= points && !HasNegative(s.CumAucA, points);
+}
+
+void MarkPkAucNotFormed(ModelState& s) { s.CumAucA.assign(Extent(s.LastTimeIndex), -1.0); }
 
 bool CsCourseAnalysed(const ModelState& s) { return !HasNegative(s.AmountC, Extent(s.CsCourseCount)); }
 

@@ -38,9 +38,13 @@ FileResult ReadDeconvolutionExchange(ModelState& state);
 /// Cumulative AUC of transdermal blood concentrations.
 FileResult WritePkAucExchange(ModelState& state);
 FileResult ReadPkAucExchange(ModelState& state);
-/// False when the cumulative AUC read back says that the engine could not analyse the data
-/// (it then writes -1 for every point: no area is negative).
+/// False when the cumulative AUC is not formed for the data: it lacks the area of a data point
+/// (a case or file that never held one), or it holds the mark of an AUC not formed, -1 for
+/// every point, which the engine writes for data it could not analyse (no area is negative).
 bool PkAucAnalysed(const ModelState& state);
+/// Marks the cumulative AUC as not formed: -1 for every data point, as the engine marks it. The
+/// data file keeps the mark, so no area is shown or saved for the data until one is formed.
+void MarkPkAucNotFormed(ModelState& state);
 /// False when the Cs time course read back says that the engine could not analyse the data
 /// (the single point 0, -1: every course it computes starts at the ratio 1).
 bool CsCourseAnalysed(const ModelState& state);

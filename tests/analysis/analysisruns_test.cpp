@@ -54,6 +54,11 @@ EngineCall Regression(qint16 set)
     return [set](QString& message) { return EngineLibrary::Regression(set, message); };
 }
 
+EngineCall PkAuc()
+{
+    return [](QString& message) { return EngineLibrary::PkAuc(message); };
+}
+
 // Cumulative amount through a membrane at constant surface concentration (Crank's series):
 // L [cm], D [cm2/s], Cs [mcg/mL], t [h] -> mcg/cm2.
 double CrankAmount(double L, double D, double cs, double hours)
@@ -300,7 +305,7 @@ TEST_F(Analysis, AucOfAnExponentialAndTheWorkedExample)
         c.push_back(c0 * std::exp(-k * 0.5 * i));
     }
     SetBloodConc(t, c);
-    const auto auc = [](QString& message) { return EngineLibrary::PkAuc(message); };
+    const EngineCall auc = PkAuc();
     ASSERT_TRUE(RunCumulativeAuc(s, auc).ok);
     ASSERT_EQ(s.CumAucA.size(), t.size());
     for (std::size_t i = 0; i < t.size(); ++i)
@@ -324,6 +329,64 @@ TEST_F(Analysis, AucOfAnExponentialAndTheWorkedExample)
     ASSERT_TRUE(RunCumulativeAuc(s, NoEngine{&engineCalls}).ok);
     EXPECT_EQ(engineCalls, 0);
     EXPECT_EQ(s.CumAucA, std::vector<double>({0.0}));
+}
+
+// Blood concentrations after an i.v. bolus, 80 e^-1.5t + 20 e^-0.2t ng/mL (kept in mcg/mL),
+// observed from 0.1 to 24 h. Turned to the transdermal route, the data get their own AUC over
+// their whole span in place of what the case held (zeros, as a file of the bolus leaves the
+// areas it keeps none of), worked by hand: the triangle from the origin to the first point,
+// then the logarithmic trapezoid of each falling step, 143.876 (ng/mL)*h from 0.1 to 24 h.
+// Data whose AUC cannot be formed, out of order or with no engine to call, hold the mark of an
+// AUC not formed instead, never the areas of before.
+TEST_F(Analysis, TheTransdermalRouteFormsTheAucOfItsData)
+{
+    const auto c = [](double t) { return 0.08 * std::exp(-1.5 * t) + 0.02 * std::exp(-0.2 * t); };
+    const std::vector<double> times = {0.1, 0.25, 0.5, 1, 1.5, 2, 3, 4, 6, 8, 12, 24};
+    std::vector<double> byHand = {times[0] * c(times[0]) / 2};
+    for (std::size_t i = 1; i < times.size(); ++i) {
+        const double before = c(times[i - 1]);
+        const double after = c(times[i]);
+        byHand.push_back(byHand.back() + (times[i] - times[i - 1]) * (after - before) / std::log(after / before));
+    }
+    ASSERT_NEAR(1000 * (byHand.back() - byHand.front()), 143.876, 5e-4);
+    const EngineCall noEngine = [](QString& message) {
+        message = QStringLiteral("no engine");
+        return false;
+    };
+    struct Row {
+        const char* what;
+        std::vector<double> times;
+        EngineCall auc;
+        bool formed;
+    };
+    const Row rows[] = {
+        {"the bolus data", times, PkAuc(), true},
+        {"a time out of order", {0.1, 2, 1, 24}, NoEngine{&engineCalls}, false},
+        {"no engine to call", times, noEngine, false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        std::vector<double> conc;
+        for (double t : r.times)
+            conc.push_back(c(t));
+        SetData(3, r.times, conc);
+        s.PkRoute = 1;
+        s.CumAucA.assign(r.times.size(), 0.0);
+        s.AucRange = {1, 2};
+        SetPkRoute(s, 0, r.auc);
+        EXPECT_EQ(s.PkRoute, 0);
+        EXPECT_EQ(s.AucRange, (std::array<qint16, 2>{0, qint16(r.times.size() - 1)}));
+        EXPECT_EQ(PkAucAnalysed(s), r.formed);
+        if (!r.formed) {
+            EXPECT_EQ(s.CumAucA, std::vector<double>(r.times.size(), -1.0));
+            continue;
+        }
+        ASSERT_EQ(s.CumAucA.size(), byHand.size());
+        // The engine gives six digits.
+        for (std::size_t i = 0; i < byHand.size(); ++i)
+            EXPECT_NEAR(s.CumAucA[i], byHand[i], 5e-6 * byHand[i]) << times[i];
+    }
+    EXPECT_EQ(engineCalls, 0);
 }
 
 TEST_F(Analysis, DeconvolutionOfAConstantInputGivesItsFractionAbsorbed)
@@ -508,11 +571,11 @@ TEST_F(Analysis, TheDeconvolutionsResponseFollowsTheUnitOfConcentration)
         bool fitKept;  // the curve of a fit
     };
     const Step steps[] = {
-        {"to the bolus", [this] { SetPkRoute(s, 1); }, 1, fitted, false},
+        {"to the bolus", [this] { SetPkRoute(s, 1, PkAuc()); }, 1, fitted, false},
         {"ng/mL there", [this] { SetBloodConcUnit(s, 2); }, 1, fitted, true},
-        {"to the infusion", [this] { SetPkRoute(s, 2); }, 2, fitted, false},
-        {"the same route", [this] { SetPkRoute(s, 2); }, 2, fitted, true},
-        {"to the skin", [this] { SetPkRoute(s, 0); }, 0, {5000, 0.5, 3000, 0.5, 2000, 0.5, 1, 10, 0}, false},
+        {"to the infusion", [this] { SetPkRoute(s, 2, PkAuc()); }, 2, fitted, false},
+        {"the same route", [this] { SetPkRoute(s, 2, PkAuc()); }, 2, fitted, true},
+        {"to the skin", [this] { SetPkRoute(s, 0, PkAuc()); }, 0, {5000, 0.5, 3000, 0.5, 2000, 0.5, 1, 10, 0}, false},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);

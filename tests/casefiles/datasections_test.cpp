@@ -2,6 +2,7 @@
 #include "datasections.h"
 
 #include "casefixtures.h"
+#include "exchangefiles.h"
 #include "modelfile.h"
 #include "replicatecell.h"
 
@@ -11,6 +12,8 @@
 
 #include <clocale>
 #include <cmath>
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -105,6 +108,58 @@ TEST(DataSections, PharmacokineticsWithoutDeconvolutionRowsKeepsOne)
     ASSERT_TRUE(ReadModelBytes(read, View(bytes), read.DataType, false).ok);
     EXPECT_EQ(read.DataCount2, 1);
     EXPECT_EQ(read.AmountA, (std::vector<double>{10, 0}));
+}
+
+// A transdermal case holds a cumulative AUC only once one is formed for its data. One not
+// formed (never formed for the data on the sheet, kept by no file of an earlier version, or
+// marked by the engine as not formed) is filed as the engine marks it, -1 a point, never as
+// areas of 0, and is read back as not formed; an AUC formed is filed as it stands.
+TEST(DataSections, AnAucNotFormedIsFiledAsNotFormed)
+{
+    struct Row {
+        const char* what;
+        std::function<ModelState()> make;
+        std::vector<double> filed;
+    };
+    const auto transdermal = [](std::vector<double> cumulative) {
+        return [cumulative] {
+            ModelState s = DataCase(3, 0);
+            s.CumAucA = cumulative;
+            return s;
+        };
+    };
+    const auto notFormed = std::vector<double>(4, -1.0);
+    const Row rows[] = {
+        {"an AUC of every point", transdermal({0, 0.1, 0.2, 1.0 / 3}), {0, 0.1, 0.2, 1.0 / 3}},
+        {"no drug in the blood: areas of 0", transdermal({0, 0, 0, 0}), {0, 0, 0, 0}},
+        {"an AUC never formed for the data", transdermal({0}), notFormed},
+        {"an AUC of the first two points only", transdermal({0, 0.1}), notFormed},
+        {"an AUC the engine could not form", transdermal(notFormed), notFormed},
+        // Version 4.10 kept no AUC of its two points, 0 and 2 mcg/mL at 0 and 4 h.
+        {"transdermal data of version 4.10",
+         [] {
+             ModelState s = DefaultState();
+             qint16 dataType = 0;
+             EXPECT_TRUE(ReadModelFile(s, DataFile("legacy/v410_data_pk.pmdt"), dataType, false).ok);
+             s.DataType = dataType;
+             return s;
+         },
+         {-1, -1}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        ModelState stored = r.make();
+        ASSERT_EQ(stored.PkRoute, 0);
+        const bool formed = r.filed.front() >= 0;
+        EXPECT_EQ(PkAucAnalysed(stored), formed);
+        NormaliseCaseForFile(stored, true);
+        EXPECT_EQ(stored.CumAucA, r.filed);
+        ModelState read = DefaultState();
+        read.DataType = 0;
+        ASSERT_TRUE(ReadModelBytes(read, View(Bytes(stored)), read.DataType, false).ok);
+        EXPECT_EQ(read.CumAucA, r.filed);
+        EXPECT_EQ(PkAucAnalysed(read), formed);
+    }
 }
 
 TEST(DataSections, SectionLengthsFollowTheDataType)

@@ -7,8 +7,11 @@
 
 #include "FitTruths.h"
 #include "aidwindows.h"
+#include "curvefits.h"
 #include "frmESPP1.h"
 #include "observedtable.h"
+
+#include "../graphs/graphwindows.h"
 
 #include "modelfile.h"
 
@@ -494,6 +497,94 @@ TEST_F(RoadTest, ANewSimulationCaseAfterDataCasesStartsFromValidFormulationValue
     }
     for (const QString& text : boxes.Texts())
         EXPECT_TRUE(text.contains(QStringLiteral("Reset this window to initial state"))) << text.toStdString();
+}
+
+// Blood concentrations after an i.v. bolus, 80 e^-1.5t + 20 e^-0.2t ng/mL, observed from 0.1
+// to 24 h, and their cumulative AUC worked by hand in (ng/mL)*h: the triangle from the origin to
+// the first point, then the logarithmic trapezoid of each step, as the curve falls throughout.
+const std::vector<double> kBolusTimes = {0.1, 0.25, 0.5, 1, 1.5, 2, 3, 4, 6, 8, 12, 24};
+double BolusNgPerMl(double t) { return 80 * std::exp(-1.5 * t) + 20 * std::exp(-0.2 * t); }
+std::vector<double> BolusAucByHand()
+{
+    std::vector<double> cumulative = {kBolusTimes[0] * BolusNgPerMl(kBolusTimes[0]) / 2};
+    for (std::size_t i = 1; i < kBolusTimes.size(); ++i) {
+        const double before = BolusNgPerMl(kBolusTimes[i - 1]);
+        const double after = BolusNgPerMl(kBolusTimes[i]);
+        cumulative.push_back(cumulative.back()
+                             + (kBolusTimes[i] - kBolusTimes[i - 1]) * (after - before) / std::log(after / before));
+    }
+    return cumulative;
+}
+
+// A fitted i.v. bolus data file opened, turned on step 0 to transdermal delivery and never
+// graphed has the AUC of its data, as its Graph page shows it once opened: in the note of the
+// graph of all data, pressed on another transdermal case, and in the cumulative AUC of a Save
+// As, 143.876 (ng/mL)*h from 0.1 to 24 h; never an area of 0.
+TEST_F(RoadTest, BolusDataTurnedTransdermalHaveTheirAucBeforeTheirGraphPage)
+{
+    MessageAnswerer boxes(QMessageBox::Yes);
+    const std::vector<double> byHand = BolusAucByHand();
+    const double whole = byHand.back() - byHand.front();
+    ASSERT_NEAR(whole, 143.876, 5e-4);
+    const QString aucLine = QStringLiteral("AUC (0.10 - 24.00 h) [(ng/mL)*h] = ") + QString::asprintf("%.5E", whole);
+
+    // The bolus data in ng/mL, fitted to two compartments with a dose of 1 mg, saved.
+    Click(QStringLiteral("optMode(1)"));
+    Click(QStringLiteral("optM1(2)"));
+    Click(QStringLiteral("optM12(1)"));
+    Choose(QStringLiteral("cboM12"), 2);  // [ng/mL]
+    Click(QStringLiteral("cmdNext"));
+    QString rows;
+    for (double t : kBolusTimes)
+        rows += QString::number(t) + u'\t' + QString::number(BolusNgPerMl(t), 'g', 17) + u'\n';
+    Paste(QStringLiteral("msgE(0)"), 0, ObservedTableModel::kXColumn, rows);
+    Turn(QStringLiteral("sstD(1)"), 1);
+    Type(QStringLiteral("txt1E3(0)"), QStringLiteral("1"));
+    Ctl<UpDown>(QStringLiteral("upd1E3"))->setValue(2);
+    Click(QStringLiteral("cmd1E3"));
+    ASSERT_TRUE(HasCurveFit(Model()));
+    SaveAs(QStringLiteral("bolus"));
+
+    // Opened in a case of its own and turned to transdermal delivery; its Graph page stays unseen.
+    Click(QStringLiteral("cmdAdd"));
+    Click(QStringLiteral("optMode(1)"));
+    Click(QStringLiteral("cmdOpen(1)"));
+    OpenInDialog(QStringLiteral("bolus.pmdt"));
+    ASSERT_EQ(Model().PkRoute, 1);
+    Click(QStringLiteral("optM12(0)"));
+    Click(QStringLiteral("cmdNext"));
+    ASSERT_EQ(Step(), 2);
+    const int turned = Tabs()->currentIndex();
+
+    // Another transdermal case, and the graph of all data from its Graph page.
+    Click(QStringLiteral("cmdAdd"));
+    OpenDataCase(2, 0);
+    Paste(QStringLiteral("msgE(0)"), 0, ObservedTableModel::kXColumn, QStringLiteral("0\t0\n1\t10\n2\t5\n"));
+    Turn(QStringLiteral("sstD(1)"), 1);
+    Click(QStringLiteral("cmdG(4)"));
+    ASSERT_NE(GraphWindowOf(1), nullptr);
+    EXPECT_TRUE(DrawnNoteLines(1).contains(aucLine)) << DrawnNoteLines(1).join(" | ").toStdString();
+    GraphWindowOf(1)->resize(900, 1000);
+    GraphWindowOf(1)->grab().save(ShotPath(QStringLiteral("road_bolus_turned_transdermal_all_data")));
+    CloseGraphWindows();
+
+    // Saved As before its Graph page is seen, the turned case files the AUC of each data time.
+    Tabs()->setCurrentIndex(turned);
+    QApplication::processEvents();
+    ASSERT_EQ(Model().PkRoute, 0);
+    SaveAs(QStringLiteral("bolus as transdermal"));
+    ModelState saved;
+    qint16 dataType = -1;
+    ASSERT_TRUE(ReadModelFile(saved, FilePath(QStringLiteral("bolus as transdermal.pmdt")), dataType, false).ok);
+    ASSERT_EQ(saved.CumAucA.size(), byHand.size());
+    // The engine gives six digits of each area, kept in (mcg/mL)*h.
+    for (std::size_t i = 0; i < byHand.size(); ++i)
+        EXPECT_NEAR(1000 * saved.CumAucA[i], byHand[i], 5e-6 * byHand[i]) << kBolusTimes[i];
+
+    // Its Graph page shows the same area.
+    Turn(QStringLiteral("sstD(1)"), 1);
+    EXPECT_EQ(Ctl<QLabel>(QStringLiteral("lbl1E2"))->text(), QString::asprintf("%.5E", whole));
+    EXPECT_EQ(boxes.Texts(), QStringList());
 }
 
 }  // namespace
