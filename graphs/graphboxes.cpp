@@ -2,6 +2,7 @@
 
 #include "itemlines.h"
 #include "primitives.h"
+#include "seriesprep.h"
 
 #include "modelstate.h"
 
@@ -84,11 +85,15 @@ std::optional<QSizeF> DrawLegend(Canvas& canvas, const ModelState& s, int kind, 
     canvas.SetScaleUnit(ScaleUnit::Twips);
     const double w0 = MarginUnit(canvas, s);
     const GraphItem& font = s.GraphLegend[k];
+    // Effects in measures that differ leave the axis without a unit: each case names its own.
+    const bool effectUnitPerCase = kind == 3 && !PdYAxisIsConcentration(s) && DrawnEffectUnits(cases).size() > 1;
     double rowHeight = 0;
     double y = 0;
     double widest = 0;
     for (const GraphCase& c : cases) {
         const GraphItem* series[3] = {&c.SeriesStyleA[k], &c.SeriesStyleB[k], &c.SeriesStyleC[k]};
+        const QString unit = effectUnitPerCase && c.Data != nullptr ? QLatin1Char(' ') + EffectUnitName(*c.Data)
+                                                                    : QString();
         ApplyItemFont(canvas, font);
         const double th = canvas.TextHeight(QStringLiteral("0"));
         // Rows only ever grow: a tall marker makes its own row and every later row taller.
@@ -103,8 +108,9 @@ std::optional<QSizeF> DrawLegend(Canvas& canvas, const ModelState& s, int kind, 
             if (item.Visible != 1)
                 continue;
             ApplyItemFont(canvas, font);
-            widest = std::max(widest, canvas.TextWidth(item.Text[0]));
-            DrawTextAt(canvas, w0 + kSampleLength, y + (rowHeight - th) / 2, item.Text[0]);
+            const QString name = item.Text[0] + unit;
+            widest = std::max(widest, canvas.TextWidth(name));
+            DrawTextAt(canvas, w0 + kSampleLength, y + (rowHeight - th) / 2, name);
             const double middle = y + rowHeight / 2;
             DrawItemLine(canvas, 0, middle, kSampleLength, middle, item);
             DrawMarker(canvas, kSampleMarker, middle, item);

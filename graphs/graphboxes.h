@@ -27,7 +27,9 @@ QSizeF DrawTitle(Canvas& canvas, const GraphItem& item);
 
 /// Clears the canvas and lists, case by case in tab order, the shown series of graph kind
 /// `kind` (A, then B and C except in kind 3) with a 700-twip sample of their line and a marker
-/// in its middle; the font is the legend item's of `state`, the margin the width of "0" in
+/// in its middle; when the effects that kind 3 draws are in units that differ
+/// (DrawnEffectUnits), each name is followed by its case's unit, which the axis then leaves
+/// out. The font is the legend item's of `state`, the margin the width of "0" in
 /// PreviewNumberFont. A row is as high as the tallest text or marker (50 twips per MarkerSize)
 /// of its own and every earlier row. With `framed` exactly 1 a black frame runs one pixel inside
 /// the box's edges. Returns the box size in twips, or nothing when the box stays hidden:

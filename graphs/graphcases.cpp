@@ -3,6 +3,7 @@
 #include "graphsettings.h"
 #include "modelfile.h"
 #include "paths.h"
+#include "seriesprep.h"
 
 #include "casememo.h"
 #include "memoryreserve.h"
@@ -80,4 +81,18 @@ GraphCases ReadGraphCases(const ModelState& s, GraphRunState& g, FileResult* unr
                          styles.ErrorBarStyle, styles.GraphNote});
     }
     return cases;
+}
+
+QStringList DrawnEffectUnits(const GraphCases& cases)
+{
+    constexpr std::size_t kPharmacodynamicsGraph = 3;
+    QStringList units;
+    for (const GraphCase& c : cases) {
+        if (c.Data == nullptr || c.SeriesStyleA[kPharmacodynamicsGraph].Visible != 1)
+            continue;
+        const QString unit = EffectUnitName(*c.Data);
+        if (!units.contains(unit))
+            units.append(unit);
+    }
+    return units;
 }

@@ -9,6 +9,8 @@
 #include "fileresult.h"
 #include "modelstate.h"
 
+#include <QStringList>
+
 #include <memory>
 #include <vector>
 
@@ -51,3 +53,9 @@ std::shared_ptr<const ModelState> CaseFileData(const QString& path, const ModelS
 /// failure of the first case left out for lack of memory: a graph would pass for one of all the
 /// cases without it.
 GraphCases ReadGraphCases(const ModelState& state, GraphRunState& graphs, FileResult* unread = nullptr);
+
+/// The units of the pharmacologic effect (EffectUnitName) of the cases whose effect the
+/// pharmacodynamics graph draws (their series A shown there), each unit once, in tab order.
+/// Each case gives the effect in its own measure: one axis can name a unit only when this
+/// holds one.
+QStringList DrawnEffectUnits(const GraphCases& cases);

@@ -415,7 +415,7 @@ QString XYGraphXCaption(const ModelState& s, int kind)
     return PdCaption(s, label, s.PdGraphXChoice, PdXAxisIsConcentration(s));
 }
 
-QString XYGraphYCaption(const ModelState& s, int kind)
+QString XYGraphYCaption(const ModelState& s, int kind, const GraphCases& cases)
 {
     if (kind < 0 || kind >= kGraphKindCount)
         return QString();
@@ -428,9 +428,13 @@ QString XYGraphYCaption(const ModelState& s, int kind)
     case 3: {
         if (PdYAxisIsConcentration(s))
             return PdCaption(s, label, s.PdGraphYChoice, true);
-        // The effect in the measure the case gives it, as the preview names it.
+        // The effect in the measure the cases drawn give it, as the preview names it; measures
+        // that differ are named in the legend, case by case.
         const QString effect = PdCaption(s, label, s.PdGraphYChoice, false);
-        return effect.isEmpty() ? effect : effect + QLatin1Char(' ') + EffectUnitName(s);
+        const QStringList units = DrawnEffectUnits(cases);
+        if (effect.isEmpty() || units.size() > 1)
+            return effect;
+        return effect + QLatin1Char(' ') + (units.isEmpty() ? EffectUnitName(s) : units.front());
     }
     case 4:
         return WithUnit(label.Text[0], ConcUnitNameCm3[s.SkinConcUnit]);
@@ -439,7 +443,7 @@ QString XYGraphYCaption(const ModelState& s, int kind)
     }
 }
 
-PlotFrame DrawXYAxes(Canvas& canvas, const ModelState& s, int kind, bool logY)
+PlotFrame DrawXYAxes(Canvas& canvas, const ModelState& s, int kind, bool logY, const GraphCases& cases)
 {
     canvas.Clear();
     canvas.SetScaleUnit(ScaleUnit::Pixels);
@@ -453,7 +457,7 @@ PlotFrame DrawXYAxes(Canvas& canvas, const ModelState& s, int kind, bool logY)
     const GraphItem xAxis = s.GraphXAxis[k];
     const GraphItem yAxis = s.GraphYAxis[k];
     const QString xCaption = XYGraphXCaption(s, kind);
-    const QString yCaption = XYGraphYCaption(s, kind);
+    const QString yCaption = XYGraphYCaption(s, kind, cases);
 
     f.LogY = logY;
     f.XMin = xAxis.AxisMin;
@@ -599,7 +603,7 @@ void DrawXYCase(Canvas& canvas, const PlotFrame& f, const ModelState& s, int kin
 
 PlotFrame DrawXYGraph(Canvas& canvas, const ModelState& s, int kind, const GraphCases& cases, bool logY)
 {
-    const PlotFrame frame = DrawXYAxes(canvas, s, kind, logY);
+    const PlotFrame frame = DrawXYAxes(canvas, s, kind, logY, cases);
     for (const GraphCase& c : cases)
         DrawXYCase(canvas, frame, s, kind, c);
     return frame;

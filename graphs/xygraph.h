@@ -70,16 +70,19 @@ bool ClipToRange(double& ta, double& va, double& tb, double& vb, double xmin, do
 
 /// The X and Y captions of graph kind `kind` (0, 1, 3, 4): the label texts, the Y caption
 /// followed by the display unit of kinds 0, 1 and 4, a concentration of kind 3 on either axis
-/// by the blood-concentration unit and its effect by the effect's unit (EffectUnitName). A
-/// caption choice or unit index outside its table gives an empty caption.
+/// by the blood-concentration unit and its effect by the effect's unit (EffectUnitName) that
+/// every case of `cases` drawing an effect shares (DrawnEffectUnits), or by none when their
+/// units differ; with no case drawing one, by the unit of `state`. A caption choice or unit
+/// index outside its table gives an empty caption.
 QString XYGraphXCaption(const ModelState& state, int kind);
-QString XYGraphYCaption(const ModelState& state, int kind);
+QString XYGraphYCaption(const ModelState& state, int kind, const GraphCases& cases = {});
 
 /// Clears the canvas (pixels), lays out the frame of graph kind `kind` from its axis and
-/// caption items and draws the two axes with ticks and scale numbers and the two captions.
-/// With `logY` the Y axis is logarithmic. Ticks and numbers need divisions above 0; a
-/// logarithmic axis needs limits with different logarithms for its ticks.
-PlotFrame DrawXYAxes(Canvas& canvas, const ModelState& state, int kind, bool logY);
+/// caption items and draws the two axes with ticks and scale numbers and the two captions
+/// (XYGraphYCaption of `cases`, the cases drawn on the axes). With `logY` the Y axis is
+/// logarithmic. Ticks and numbers need divisions above 0; a logarithmic axis needs limits with
+/// different logarithms for its ticks.
+PlotFrame DrawXYAxes(Canvas& canvas, const ModelState& state, int kind, bool logY, const GraphCases& cases = {});
 
 /// Draws one case on `frame`: the lines of its series A, B and C cut at the frame, the error
 /// bars of its observed data and the markers, each only when its item's Visible is 1. `state`

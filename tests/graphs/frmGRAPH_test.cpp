@@ -281,6 +281,29 @@ protected:
         QApplication::processEvents();
         return window;
     }
+    // Case `serial`, a prepared run, made one whose drug A acts, kept in blood-concentration unit
+    // `unit` and giving its effect in `effectUnit`: an effect of 100 at most, half of it at half
+    // the run's peak. Its files are written and the case returned.
+    static ModelState RunWithEffect(int serial, qint16 unit, const QString& effectUnit)
+    {
+        ModelState run = PreparedCases()[std::size_t(serial - 1)];
+        run.CurrentCase = qint16(serial);
+        run.BloodConcUnit = unit;
+        run.EffectUnitText = effectUnit;
+        run.ModelChoice.Pharmacodynamics = 1;
+        run.PdParams.EffectiveDrug = 0;
+        const double half = run.ResultMaxima.BloodConcA / 2;
+        run.EffectValues.resize(run.BloodConcA.size());
+        for (std::size_t i = 0; i < run.BloodConcA.size(); ++i)
+            run.EffectValues[i] = 100 * run.BloodConcA[i] / (run.BloodConcA[i] + half);
+        run.ResultMaxima.Effect = *std::max_element(run.EffectValues.begin(), run.EffectValues.end());
+        for (int step = 0; step <= 2; ++step)
+            PrepareGraphSeries(run, GraphRun(), step);
+        const TabFilePaths paths = MakeTabFilePaths(run, CaseName(serial));
+        EXPECT_TRUE(WriteModelFile(run, paths.ModelPath, true).ok);
+        EXPECT_TRUE(WriteGraphSettingsFile(paths.GraphPath, run));
+        return run;
+    }
     // Scales the observed data of the case shown (pharmacokinetic data) by `factor` and shows
     // it on the data pages, as edits not yet saved.
     static void ShowScaledData(double factor)
@@ -597,27 +620,8 @@ TEST_F(GraphWindowTest, TheAmountAxisReachesAReleaseFitAboveTheData)
 // the effect's measure, as the preview does.
 TEST_F(GraphWindowTest, TheEffectAgainstTheBloodConcentrationIsScaledToTheRunsDrawnInTheUnitShown)
 {
-    const auto withEffect = [](int serial, qint16 unit) {
-        ModelState run = PreparedCases()[std::size_t(serial - 1)];
-        run.CurrentCase = qint16(serial);
-        run.BloodConcUnit = unit;
-        run.ModelChoice.Pharmacodynamics = 1;
-        run.PdParams.EffectiveDrug = 0;
-        // An effect of 100 % at most, half of it at half the run's peak.
-        const double half = run.ResultMaxima.BloodConcA / 2;
-        run.EffectValues.resize(run.BloodConcA.size());
-        for (std::size_t i = 0; i < run.BloodConcA.size(); ++i)
-            run.EffectValues[i] = 100 * run.BloodConcA[i] / (run.BloodConcA[i] + half);
-        run.ResultMaxima.Effect = *std::max_element(run.EffectValues.begin(), run.EffectValues.end());
-        for (int step = 0; step <= 2; ++step)
-            PrepareGraphSeries(run, GraphRun(), step);
-        const TabFilePaths paths = MakeTabFilePaths(run, CaseName(serial));
-        EXPECT_TRUE(WriteModelFile(run, paths.ModelPath, true).ok);
-        EXPECT_TRUE(WriteGraphSettingsFile(paths.GraphPath, run));
-        return run;
-    };
-    const ModelState second = withEffect(2, 1);
-    const ModelState first = withEffect(1, 2);
+    const ModelState second = RunWithEffect(2, 1, QStringLiteral("mmHg"));
+    const ModelState first = RunWithEffect(1, 2, QStringLiteral("mmHg"));
     const double peak = std::max(first.ResultMaxima.BloodConcA, second.ResultMaxima.BloodConcA);
     ASSERT_GT(PreparedCases()[3].ResultMaxima.BloodConcA, 1.5 * peak);
     ModelState& m = Model();
@@ -626,7 +630,6 @@ TEST_F(GraphWindowTest, TheEffectAgainstTheBloodConcentrationIsScaledToTheRunsDr
     m.CaseCount = kCaseCount;
     m.CaseNames = names;
     m.PdGraphXChoice = 1;
-    m.EffectUnitText = QStringLiteral("mmHg");
     CollectCaseMaxima(m, GraphRun());
     PrepareGraphSeries(m, GraphRun(), 1);
     EXPECT_EQ(m.GraphXAxis[3].AxisMax, peak);
@@ -649,6 +652,52 @@ TEST_F(GraphWindowTest, TheEffectAgainstTheBloodConcentrationIsScaledToTheRunsDr
     }
     EXPECT_NEAR(right, f.Right, 1e-6);
     Save(window, QStringLiteral("graph_effect_blood_window.png"));
+}
+
+// Cases 1 and 2 become runs whose effect is given in % and in bpm. Their effects share one Y
+// axis, which then names no unit, whichever of the two the window is opened from; each legend
+// entry names its case's unit instead. Runs whose effects share a unit have it on the axis and
+// none in the legend.
+TEST_F(GraphWindowTest, TheEffectAxisNamesAUnitOnlyWhenEveryCaseDrawnSharesIt)
+{
+    struct Row {
+        const char* what;
+        const char* units[2];
+        int shown;  // the case the window is opened from
+        const char* axis;
+        QStringList legend;
+    };
+    const Row rows[] = {
+        {"% and bpm, from case 1", {"%", "bpm"}, 1, "Pharmacologic Effect", {"PMSD001 [%]", "PMSD002 [bpm]"}},
+        {"% and bpm, from case 2", {"%", "bpm"}, 2, "Pharmacologic Effect", {"PMSD001 [%]", "PMSD002 [bpm]"}},
+        {"bpm and bpm, from case 1", {"bpm", "bpm"}, 1, "Pharmacologic Effect [bpm]", {"PMSD001", "PMSD002"}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        const ModelState runs[2] = {RunWithEffect(1, 1, QString::fromLatin1(r.units[0])),
+                                    RunWithEffect(2, 1, QString::fromLatin1(r.units[1]))};
+        ModelState& m = Model();
+        const std::vector<QString> names = m.CaseNames;
+        m = runs[r.shown - 1];
+        m.CaseCount = kCaseCount;
+        m.CaseNames = names;
+        CollectCaseMaxima(m, GraphRun());
+        PrepareGraphSeries(m, GraphRun(), 1);
+
+        frmGRAPH* window = Open(3);
+        QStringList captions;
+        for (const DrawnText& text : window->BoxDrawing(kPlotBox).Texts())
+            if (text.Font.Vertical)
+                captions.append(text.Text);
+        EXPECT_EQ(captions, QStringList{QString::fromLatin1(r.axis)});
+        QStringList legend;
+        for (const DrawnText& text : window->BoxDrawing(kLegendBox).Texts())
+            legend.append(text.Text);
+        EXPECT_EQ(legend, r.legend);
+        Save(window, QStringLiteral("graph_effect_units_%1.png").arg(&r - rows));
+        window->FileClose_Click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 TEST_F(GraphWindowTest, SheetsOfA4AndLetterInBothOrientationsLayTheBoxesOut)

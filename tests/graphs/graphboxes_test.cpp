@@ -151,6 +151,55 @@ TEST_F(GraphBoxesTest, TheLegendListsShownSeriesAndOnlySeriesAInThePharmacodynam
     EXPECT_EQ(Texts(), (std::vector<QString>{"PMSD001", "PMSD002"}));
 }
 
+// The pharmacodynamics graph of effects in measures that differ names each case's measure
+// after its name, and the box is as wide as the longest of them; effects in one measure, or
+// effect-site concentrations, are listed by name alone. Other kinds never name the effect.
+TEST_F(GraphBoxesTest, TheLegendNamesEachCasesEffectUnitWhenTheUnitsDiffer)
+{
+    const auto effectCase = [](const char* name, const char* unit) {
+        GraphCase c = CaseOf(Series(name, 0), GraphItem{}, GraphItem{});
+        ModelState data = *c.Data;
+        data.EffectUnitText = QString::fromLatin1(unit);
+        return MakeGraphCase(std::move(data));
+    };
+    struct Row {
+        const char* what;
+        int kind;
+        qint16 yChoice;
+        GraphCases cases;
+        std::vector<QString> names;
+    };
+    const Row rows[] = {
+        {"% and bpm",
+         3,
+         0,
+         {effectCase("PMSD001", "%"), effectCase("PMSD002", "bpm")},
+         {"PMSD001 [%]", "PMSD002 [bpm]"}},
+        {"bpm twice", 3, 0, {effectCase("PMSD001", "bpm"), effectCase("PMSD002", "bpm")}, {"PMSD001", "PMSD002"}},
+        {"effect-site concentration",
+         3,
+         1,
+         {effectCase("PMSD001", "%"), effectCase("PMSD002", "bpm")},
+         {"PMSD001", "PMSD002"}},
+        {"blood concentration",
+         1,
+         0,
+         {effectCase("PMSD001", "%"), effectCase("PMSD002", "bpm")},
+         {"PMSD001", "PMSD002"}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        s.PdGraphYChoice = r.yChoice;
+        const std::optional<QSizeF> size = DrawLegend(canvas, s, r.kind, r.cases, 1, 0);
+        ASSERT_TRUE(size.has_value());
+        EXPECT_EQ(Texts(), r.names);
+        double widest = 0;
+        for (const QString& name : r.names)
+            widest = std::max(widest, Width(s.GraphLegend[std::size_t(r.kind)], name));
+        EXPECT_NEAR(size->width(), Margin() + 700 + widest + Margin(), kTolerance);
+    }
+}
+
 TEST_F(GraphBoxesTest, HiddenLegendsAndEmptyOnes)
 {
     const GraphCases cases = {CaseOf(Series("PMSD001", 0), GraphItem{}, GraphItem{})};

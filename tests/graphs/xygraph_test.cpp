@@ -201,6 +201,51 @@ TEST_F(XYGraphTest, CaptionsCarryTheDisplayUnitAndTheYCaptionReadsUpwards)
     }
 }
 
+// The effect axis of the pharmacodynamics graph names the unit of the effects drawn only when
+// every case drawing one gives it in that unit, whichever case the window was opened from (the
+// state, in mmHg here); cases whose effect is not drawn do not count. With no case drawing an
+// effect, the axis names the unit of the case shown. A concentration axis is not an effect's.
+TEST_F(XYGraphTest, TheEffectAxisNamesAUnitOnlyWhenEveryCaseDrawnSharesIt)
+{
+    const auto effectCase = [](const char* unit, bool drawn) {
+        GraphCase c = CurveCase({0, 1}, {0, 1}, kRed);
+        ModelState data = *c.Data;
+        data.EffectUnitText = QString::fromLatin1(unit);
+        data.SeriesStyleA[3].Visible = drawn ? 1 : 0;
+        return MakeGraphCase(std::move(data));
+    };
+    struct Row {
+        const char* what;
+        GraphCases cases;
+        qint16 yChoice;
+        const char* yCaption;
+    };
+    const Row rows[] = {
+        {"% and bpm", {effectCase("%", true), effectCase("bpm", true)}, 0, "Pharmacologic Effect"},
+        {"bpm and %", {effectCase("bpm", true), effectCase("%", true)}, 0, "Pharmacologic Effect"},
+        {"bpm twice", {effectCase("bpm", true), effectCase("bpm", true)}, 0, "Pharmacologic Effect [bpm]"},
+        {"bpm, and % not drawn", {effectCase("bpm", true), effectCase("%", false)}, 0, "Pharmacologic Effect [bpm]"},
+        {"none drawn", {effectCase("bpm", false), effectCase("%", false)}, 0, "Pharmacologic Effect [mmHg]"},
+        {"no case", {}, 0, "Pharmacologic Effect [mmHg]"},
+        {"effect-site concentration",
+         {effectCase("%", true), effectCase("bpm", true)},
+         1,
+         "Effect Site Concentration [mcg/mL]"},
+    };
+    s.EffectUnitText = QStringLiteral("mmHg");
+    SetAxis(s.GraphXAxis[3], 0, 1, 5, 1, 1);
+    SetAxis(s.GraphYAxis[3], 0, 1, 4, 1, 1);
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        s.PdGraphYChoice = r.yChoice;
+        EXPECT_EQ(XYGraphYCaption(s, 3, r.cases), QString::fromLatin1(r.yCaption));
+        Draw(3, r.cases);
+        const DrawnText* caption = canvas.FindText(QString::fromLatin1(r.yCaption));
+        ASSERT_NE(caption, nullptr);
+        EXPECT_TRUE(caption->Font.Vertical);
+    }
+}
+
 TEST_F(XYGraphTest, DepthNumbersOfKindFourAreShownInMillimetres)
 {
     s.DepthUnit = 1;  // mm: 10 per cm
