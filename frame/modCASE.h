@@ -28,7 +28,7 @@ bool HasSeveralCases();
 
 // Suffixes of the names beside a working file under which WorkingFiles makes its new content,
 // and keeps the file it replaces until every file is in place (or, when that file cannot be put
-// back, for the user and the next save).
+// back, until the working file is next replaced).
 inline constexpr const char* kWorkingPartSuffix = ".part";
 inline constexpr const char* kWorkingKeptSuffix = ".kept";
 
@@ -59,8 +59,8 @@ public:
     // when one could not be. A file that could not be put back either keeps its new content, and
     // what it held stays beside it under kWorkingKeptSuffix: both are named there too, and the
     // file is no longer taken to hold what it held (casememo.h), so the next save writes it anew.
-    // No working file is ever missing, and nothing is allocated from the first file put in place
-    // to the last put back.
+    // No working file is ever missing, and nothing is allocated from the first file kept to the
+    // last put back.
     bool PutInPlace(QString& message);
 
 private:
