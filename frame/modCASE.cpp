@@ -95,18 +95,13 @@ int KeepFile(const QByteArray& name, const QByteArray& kept)
 }
 
 // Puts the file kept as `kept` back at `name` in place of the file there, or, for an empty `kept`
-// (nothing was replaced), removes the file there: 0, or the errno of the failure. A rename where
-// it works, else a new link after the file there is removed.
+// (nothing was replaced), removes the file there: 0, or the errno of the failure. A rename, so that
+// one file or the other lies at `name` at every moment: where it fails, the file kept stays.
 int PutBack(const QByteArray& kept, const QByteArray& name)
 {
     if (kept.isEmpty())
         return ::unlink(name.constData()) == 0 || errno == ENOENT ? 0 : errno;
-    if (std::rename(kept.constData(), name.constData()) == 0)
-        return 0;
-    if ((::unlink(name.constData()) != 0 && errno != ENOENT) || ::link(kept.constData(), name.constData()) != 0)
-        return std::rename(kept.constData(), name.constData()) == 0 ? 0 : errno;
-    ::unlink(kept.constData());
-    return 0;
+    return std::rename(kept.constData(), name.constData()) == 0 ? 0 : errno;
 }
 
 }  // namespace
@@ -175,62 +170,79 @@ bool WorkingFiles::WriteSettings(std::string_view bytes, const QString& to, QStr
 bool WorkingFiles::PutInPlace(QString& message)
 {
     // The file each one replaces is kept under a second name first. When one cannot be put in
-    // place, those put in place before it are put back from the files kept, without a rename where
-    // a rename fails.
-    struct Kept {
-        QByteArray Name;
-        bool Had = false;  // a file was replaced
+    // place, those put in place before it are put back by renaming the files kept over them; a
+    // file kept that cannot be put back stays, and is named, so that every working file has its
+    // new content or its old one at every moment. Memory running short cannot stop the files half
+    // put in place: every name is encoded before the first file is kept, and nothing is allocated
+    // until the last is put back.
+    struct Step {
+        QByteArray Part;
+        QByteArray Through;
+        QByteArray Kept;
+        bool Had = false;      // a file was replaced, and kept
+        int PutBackError = 0;  // the errno of a put-back that failed
     };
-    std::vector<Kept> kept;
-    kept.reserve(m_made.size());
-    const auto letGoOfKept = [&kept] {
-        for (const Kept& file : kept)
-            if (file.Had)
-                ::unlink(file.Name.constData());
-    };
-    for (const Made& made : m_made) {
-        Kept file{QFile::encodeName(made.Through + QLatin1String(kWorkingKeptSuffix))};
-        const QByteArray through = QFile::encodeName(made.Through);
-        ::unlink(file.Name.constData());
-        const int failed = KeepFile(through, file.Name);
-        file.Had = failed == 0;
-        kept.push_back(file);
-        if (failed != 0 && failed != ENOENT) {
-            letGoOfKept();
-            message = NotSaved(made.Target, WriteFailureReason(failed));
-            return false;
+    std::vector<Step> steps;
+    steps.reserve(m_made.size());
+    for (const Made& made : m_made)
+        steps.push_back({QFile::encodeName(made.Part), QFile::encodeName(made.Through),
+                         QFile::encodeName(made.Through + QLatin1String(kWorkingKeptSuffix))});
+    std::size_t failedAt = steps.size();
+    int failed = 0;
+    bool renaming = false;
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        Step& step = steps[i];
+        ::unlink(step.Kept.constData());
+        const int kept = KeepFile(step.Through, step.Kept);
+        step.Had = kept == 0;
+        if (kept != 0 && kept != ENOENT) {
+            failed = kept;
+            failedAt = i;
+            break;
         }
     }
-    for (std::size_t i = 0; i < m_made.size(); ++i) {
-        if (std::rename(QFile::encodeName(m_made[i].Part).constData(), QFile::encodeName(m_made[i].Through).constData())
-            == 0)
+    const QByteArray nothingKept;
+    for (std::size_t i = 0; failed == 0 && i < steps.size(); ++i) {
+        if (std::rename(steps[i].Part.constData(), steps[i].Through.constData()) == 0)
             continue;
-        message = NotSaved(m_made[i].Target, QString::fromLocal8Bit(std::strerror(errno)));
-        for (std::size_t j = i; j-- > 0;) {
-            const QByteArray through = QFile::encodeName(m_made[j].Through);
-            if (const int failed = PutBack(kept[j].Had ? kept[j].Name : QByteArray(), through); failed != 0) {
-                message +=
-                    QStringLiteral("\n\"%1\" could not be put back as it was: %2")
-                        .arg(QFileInfo(m_made[j].Target).fileName(), QString::fromLocal8Bit(std::strerror(failed)));
-                ForgetCaseFile(m_made[j].Target);
-            }
+        failed = errno;
+        failedAt = i;
+        renaming = true;
+        for (std::size_t j = i; j-- > 0;)
+            steps[j].PutBackError = PutBack(steps[j].Had ? steps[j].Kept : nothingKept, steps[j].Through);
+    }
+    for (const Step& step : steps)
+        if (step.Had && step.PutBackError == 0)
+            ::unlink(step.Kept.constData());
+    if (failed == 0) {
+        for (const Made& made : m_made) {
+            // What this program noted of the file copied holds for the copy only while that file
+            // is unchanged since.
+            if (made.Holds != nullptr)
+                NoteCaseFile(made.Target, *made.Holds, false);
+            else if (!made.CopyOf.isEmpty())
+                NoteCaseFileCopy(made.CopyOf, made.Target);
+            else
+                ForgetCaseFile(made.Target);
         }
-        letGoOfKept();
-        return false;
+        m_made.clear();
+        return true;
     }
-    letGoOfKept();
-    for (const Made& made : m_made) {
-        // What this program noted of the file copied holds for the copy only while that file is
-        // unchanged since.
-        if (made.Holds != nullptr)
-            NoteCaseFile(made.Target, *made.Holds, false);
-        else if (!made.CopyOf.isEmpty())
-            NoteCaseFileCopy(made.CopyOf, made.Target);
-        else
-            ForgetCaseFile(made.Target);
+    for (std::size_t j = 0; j < failedAt; ++j)
+        if (steps[j].PutBackError != 0)
+            ForgetCaseFile(m_made[j].Target);
+    message = NotSaved(m_made[failedAt].Target,
+                       renaming ? QString::fromLocal8Bit(std::strerror(failed)) : WriteFailureReason(failed));
+    for (std::size_t j = failedAt; j-- > 0;) {
+        if (steps[j].PutBackError == 0)
+            continue;
+        const QString name = QFileInfo(m_made[j].Target).fileName();
+        message += QStringLiteral("\n\"%1\" could not be put back as it was: %2")
+                       .arg(name, QString::fromLocal8Bit(std::strerror(steps[j].PutBackError)));
+        if (steps[j].Had)
+            message += QStringLiteral("; what it held is kept in \"%1\"").arg(name + QLatin1String(kWorkingKeptSuffix));
     }
-    m_made.clear();
-    return true;
+    return false;
 }
 
 bool CopyCaseFile(const QString& from, const QString& to, QString& message)

@@ -27,7 +27,8 @@ public:
 bool HasSeveralCases();
 
 // Suffixes of the names beside a working file under which WorkingFiles makes its new content,
-// and keeps the file it replaces until every file is in place.
+// and keeps the file it replaces until every file is in place (or, when that file cannot be put
+// back, until the working file is next replaced).
 inline constexpr const char* kWorkingPartSuffix = ".part";
 inline constexpr const char* kWorkingKeptSuffix = ".kept";
 
@@ -55,8 +56,11 @@ public:
     bool WriteSettings(std::string_view bytes, const QString& to, QString& message);
     // Puts the files made in place, in the order they were made, all or nothing: when one
     // cannot be, those put in place before it are put back. False, with the reason in `message`,
-    // when one could not be; a file that could not be put back either is named there too, and is
-    // no longer taken to hold what it held (casememo.h), so the next save writes it anew.
+    // when one could not be. A file that could not be put back either keeps its new content, and
+    // what it held stays beside it under kWorkingKeptSuffix: both are named there too, and the
+    // file is no longer taken to hold what it held (casememo.h), so the next save writes it anew.
+    // No working file is ever missing, and nothing is allocated from the first file kept to the
+    // last put back.
     bool PutInPlace(QString& message);
 
 private:

@@ -3,6 +3,7 @@
 #include "CaseFixture.h"
 #include "CaseRecords.h"
 #include "FileLists.h"
+#include "allocationcount.h"
 #include "failingcalls.h"
 #include "fillingdisk.h"
 #include "frmFOPEN.h"
@@ -22,12 +23,14 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
+#include <array>
 #include <cstdio>
-#include <cstring>
 #include <functional>
 #include <limits>
 #include <map>
 #include <memory>
+#include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -815,111 +818,315 @@ TEST_F(CasesTest, AnOpenOntoAFullWorkingFolderNamesTheFullDiskAndLeavesTheCaseSh
     }
 }
 
-// An Open whose working files cannot all be put in place: each rename that puts one in place fails
-// in turn, and every rename from each one on, so that the files put back cannot be renamed back.
-// The files already in place are put back: the case shown, its working files, the caption and
-// what counts as saved stay as they were, and nothing is left behind, also where the file system
-// makes no hard links. Where hard links are refused as well as renames, a file that cannot be put
-// back is named, and the next save writes it anew from the case shown.
-TEST_F(CasesTest, AnOpenWhoseWorkingFilesCannotAllBePutInPlaceLeavesTheCaseShown)
-{
-    QTemporaryDir files;
-    ASSERT_TRUE(files.isValid());
-    ModelState opened = SimulationState();
-    opened.CaseComment = QStringLiteral("opened");
-    AddResults(opened, 3);
-    ASSERT_TRUE(WriteModelFile(opened, files.filePath(QStringLiteral("opened.pmsd")), true).ok);
-    const auto openFile = [&] {
+// The working files an Open puts in place, in the order it puts them.
+const char* const kWorkingFiles[] = {"pmsdtemp.txt", "PMSD001.txt", "pmsdgtmp.txt", "PMSD001G.txt"};
+// The steps of an Open that puts them in place: a link keeps each file replaced, then a rename puts
+// each new one in place. When one of these renames fails, the files put in place before it are
+// put back, one rename each, the last one first.
+constexpr int kKeeps = 4;
+constexpr int kPuts = 4;
+
+// An Open of the saved case "opened.pmsd" over another case shown, with the working files an Open
+// that works leaves.
+class OpenInPlaceTest : public CasesTest {
+protected:
+    void SetUp() override
+    {
+        CasesTest::SetUp();
+        ASSERT_TRUE(m_files.isValid());
+        ModelState opened = SimulationState();
+        opened.CaseComment = QStringLiteral("opened");
+        AddResults(opened, 3);
+        ASSERT_TRUE(WriteModelFile(opened, m_files.filePath(QStringLiteral("opened.pmsd")), true).ok);
+        // Twice, so that what an Open settles for good (the folder last used) is settled.
+        for (int i = 0; i < 2; ++i)
+            OpenFile();
+        ASSERT_EQ(Model().CaseComment, "opened");
+        for (const char* name : {"pmsdtemp.txt", "PMSD001.txt"})
+            m_opened[name] = FileBytes(TempFile(QLatin1String(name)));
+        ShowAnotherCase();
+    }
+
+    // Opens "opened.pmsd" through the Open dialog; a dialog the Open leaves open is cancelled.
+    void OpenFile()
+    {
         // The dialog takes the folder last used into the case's settings as it opens.
         Model().OpenDialogPurpose = 0;
         frmFOPEN* open = FileOpenForm();
         open->show();
-        EXPECT_TRUE(open->findChild<FolderList*>("dirF")->SetPath(files.path()));
+        EXPECT_TRUE(open->findChild<FolderList*>("dirF")->SetPath(m_files.path()));
         EXPECT_TRUE(open->findChild<FileList*>("filF")->ClickFile("opened.pmsd"));
-        open->cmdOpen_Click();
+        try {
+            open->cmdOpen_Click();
+        } catch (...) {
+            if (open->isVisible())
+                open->cmdCancel_Click();
+            throw;
+        }
         if (open->isVisible())
             open->cmdCancel_Click();
-    };
-    // How many renames and links an Open that works makes in the working folder; the case it opens
-    // is then opened as the case shown is changed.
-    int renames = 0;
-    int links = 0;
-    {
-        const FailingCalls counted(Model().TempFolder, FailingCalls::Rename, 0, false, EIO);
-        openFile();
-        renames = counted.Seen();
     }
-    ASSERT_EQ(Model().CaseComment, "opened");
-    ASSERT_EQ(renames, 4);  // the working file, the case file and their graph settings files
+
+    // Makes the case shown another than the case opened, in its graph settings too.
+    void ShowAnotherCase()
+    {
+        Ctl<QLineEdit>("txtM")->setText("shown");
+        Model().GraphNote[0].Text[8] = QStringLiteral("shown");
+    }
+
+    // Saves the case shown, and makes the working graph settings file its own, as a run does: the
+    // working files then hold the case shown, not the case opened.
+    void SaveCaseShown()
+    {
+        QString unsaved;
+        ASSERT_TRUE(Form().SaveCurrentCase(unsaved)) << unsaved.toStdString();
+        ASSERT_TRUE(CopyCaseFile(Model().TabGraphFile, Model().TempGraphFile, unsaved)) << unsaved.toStdString();
+        for (const auto& [name, bytes] : m_opened)
+            ASSERT_NE(FileBytes(TempFile(QString::fromStdString(name))), bytes) << name;
+    }
+
+    std::map<std::string, QByteArray> WorkingBytes() const
+    {
+        std::map<std::string, QByteArray> bytes;
+        for (const char* name : kWorkingFiles)
+            bytes[name] = FileBytes(TempFile(QLatin1String(name)));
+        return bytes;
+    }
+
+    QStringList KeptFiles() const
+    {
+        return QDir(Model().TempFolder)
+            .entryList({QStringLiteral("*") + QLatin1String(kWorkingKeptSuffix)}, QDir::Files);
+    }
+    QStringList FilesNotKept() const
+    {
+        QStringList files = QDir(Model().TempFolder).entryList(QDir::Files);
+        for (const QString& kept : KeptFiles())
+            files.removeOne(kept);
+        return files;
+    }
+
+    // Checks the working files after an Open that failed against `held`, what they held before
+    // it: each is there, and holds what it held or, where it could not be put back, the case
+    // opened, with what it held kept beside it and named in `said` when that is given. The indexes
+    // of the files not put back.
+    std::vector<int> CheckWorkingFiles(const std::map<std::string, QByteArray>& held, const QString* said) const
+    {
+        std::vector<int> notPutBack;
+        QStringList kept;
+        for (int i = 0; i < kPuts; ++i) {
+            const std::string name = kWorkingFiles[i];
+            SCOPED_TRACE(name);
+            const QString path = TempFile(QString::fromStdString(name));
+            EXPECT_TRUE(QFileInfo(path).isFile());
+            const QByteArray bytes = FileBytes(path);
+            if (bytes == held.at(name)) {
+                if (said != nullptr) {
+                    EXPECT_FALSE(said->contains(QStringLiteral("\"%1\" could not be put back").arg(name.c_str())));
+                }
+                continue;
+            }
+            notPutBack.push_back(i);
+            kept.append(QString::fromStdString(name) + QLatin1String(kWorkingKeptSuffix));
+            if (m_opened.count(name) != 0) {
+                EXPECT_EQ(bytes, m_opened.at(name));
+            } else {
+                EXPECT_FALSE(bytes.isEmpty());
+            }
+            EXPECT_EQ(FileBytes(TempFile(kept.back())), held.at(name));
+            if (said != nullptr) {
+                EXPECT_TRUE(said->contains(QStringLiteral("\"%1\" could not be put back as it was: Input/output error; "
+                                                          "what it held is kept in \"%2\"")
+                                               .arg(name.c_str(), kept.back())))
+                    << said->toStdString();
+            }
+        }
+        // Nothing else is kept.
+        QStringList present = KeptFiles();
+        present.sort();
+        kept.sort();
+        EXPECT_EQ(present, kept);
+        return notPutBack;
+    }
+
+    // Saves the case shown, which writes anew what it writes of the files not put back: the working
+    // file and the case's files hold `held` again. The working graph settings file is not saved:
+    // a run makes it anew from the case's own before reading it.
+    void CheckNextSave(const std::map<std::string, QByteArray>& held)
+    {
+        QString unsaved;
+        ASSERT_TRUE(Form().SaveCurrentCase(unsaved)) << unsaved.toStdString();
+        for (const char* name : {"pmsdtemp.txt", "PMSD001.txt", "PMSD001G.txt"}) {
+            SCOPED_TRACE(name);
+            EXPECT_EQ(FileBytes(TempFile(QLatin1String(name))), held.at(name));
+            EXPECT_FALSE(QFile::exists(TempFile(QLatin1String(name) + QLatin1String(kWorkingKeptSuffix))));
+        }
+        EXPECT_TRUE(QFileInfo(TempFile(QStringLiteral("pmsdgtmp.txt"))).isFile());
+    }
+
+    QTemporaryDir m_files;
+    // What the working file and the case file hold after an Open that works; the graph settings
+    // files take some of the case shown.
+    std::map<std::string, QByteArray> m_opened;
+};
+
+// An Open whose working files cannot all be put in place: each step fails in turn, and every step
+// from each one on; and after a rename that fails, each put-back alone, and every one from each
+// on. No working file is ever missing: each holds what it held, or, where it could not be put
+// back, the case opened, with what it held kept beside it and named, until the next save writes it
+// anew from the case shown. The case shown, the caption and what counts as saved stay as they
+// were, and nothing else is left behind, also where the file system makes no hard links. Nothing
+// is allocated from the first step to the last, so memory running short cannot stop the files
+// half put in place.
+TEST_F(OpenInPlaceTest, AnOpenWhoseWorkingFilesCannotAllBePutInPlaceLeavesTheCaseShown)
+{
+    int links = 0;
+    int renames = 0;
     {
         const FailingCalls counted(Model().TempFolder, FailingCalls::Link, 0, false, EIO);
-        openFile();
+        OpenFile();
         links = counted.Seen();
     }
-    EXPECT_EQ(links, 4);
-    Ctl<QLineEdit>("txtM")->setText("shown");
+    {
+        const FailingCalls counted(Model().TempFolder, FailingCalls::Rename, 0, false, EIO);
+        OpenFile();
+        renames = counted.Seen();
+    }
+    ASSERT_EQ(links, kKeeps);
+    ASSERT_EQ(renames, kPuts);
+    ShowAnotherCase();
 
     struct Row {
         std::string name;
-        unsigned calls;
-        int first;
-        bool onward;
-        const char* failed;    // the file that could not be put in place
-        const char* putBack;   // the file that could not be put back either, or null
-        bool noLinks = false;  // the file system makes no hard links: the files replaced are copied
+        std::vector<int> failing;  // the steps that fail, numbered from 1 in the order they are made
+        int failed;                // the file that could not be put in place
+        std::size_t notPutBack;    // how many files could not be put back
+        bool noLinks = false;      // the file system makes no hard links: the files replaced are copied
     };
-    const char* const working[] = {"pmsdtemp.txt", "PMSD001.txt", "pmsdgtmp.txt", "PMSD001G.txt"};
+    // Steps `first` to `last`.
+    const auto steps = [](int first, int last) {
+        std::vector<int> numbers;
+        for (int step = first; step <= last; ++step)
+            numbers.push_back(step);
+        return numbers;
+    };
+    // The last step there can be: the last put fails, and every file before it is put back.
+    constexpr int kLastStep = kKeeps + 2 * kPuts - 1;
     std::vector<Row> rows;
-    for (int i = 1; i <= renames; ++i)
-        for (const bool onward : {false, true})
-            rows.push_back({"rename " + std::to_string(i) + (onward ? " on" : " alone"), FailingCalls::Rename, i,
-                            onward, working[i - 1], nullptr});
-    // Links made for the files kept come first; every rename and link from the second rename on
-    // fails: the first file cannot be put back.
-    rows.push_back({"renames and links from the second rename on", FailingCalls::Rename | FailingCalls::Link, links + 2,
-                    true, working[1], working[0]});
-    rows.push_back({"rename 3 alone, no hard links", FailingCalls::Rename, 3, false, working[2], nullptr, true});
+    for (int step = 1; step <= kKeeps + kPuts; ++step) {
+        const bool keep = step <= kKeeps;
+        const int file = keep ? step - 1 : step - kKeeps - 1;
+        const std::string name = (keep ? "keep " : "put ") + std::to_string(file + 1);
+        rows.push_back({name + " alone", {step}, file, 0});
+        rows.push_back({name + " and every step on", steps(step, kLastStep), file, keep ? 0 : std::size_t(file)});
+    }
+    for (int put = 2; put <= kPuts; ++put) {
+        const int step = kKeeps + put;
+        for (int back = 1; back < put; ++back) {
+            const std::string name = "put " + std::to_string(put) + ", put-back " + std::to_string(back);
+            rows.push_back({name + " alone", {step, step + back}, put - 1, 1});
+            if (back > 1) {
+                std::vector<int> failing = steps(step + back, step + put - 1);
+                failing.insert(failing.begin(), step);
+                rows.push_back({name + " and every one on", failing, put - 1, std::size_t(put - back)});
+            }
+        }
+    }
+    // Without hard links, the renames are the only steps.
+    rows.push_back({"no hard links, put 3 alone", {3}, 2, 0, true});
+    rows.push_back({"no hard links, put 3 and every step on", steps(3, 2 * kPuts - 1), 2, 2, true});
+
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
-        QString unsaved;
-        ASSERT_TRUE(Form().SaveCurrentCase(unsaved)) << unsaved.toStdString();
+        ASSERT_NO_FATAL_FAILURE(SaveCaseShown());
         const ModelState before = Model();
-        std::map<QString, QByteArray> held;
-        for (const char* name : working)
-            held[QLatin1String(name)] = FileBytes(TempFile(QLatin1String(name)));
+        const std::map<std::string, QByteArray> held = WorkingBytes();
         const QString title = Form().windowTitle();
         ASSERT_EQ(Form().ChangedCaseNames(), QStringList{"PMSD001"});
         const QStringList folder = QDir(Model().TempFolder).entryList(QDir::Files);
 
         MessageAnswerer ok(QMessageBox::Ok);
+        // What had been allocated as each step was made.
+        std::array<std::size_t, kLastStep> allocated{};
+        std::size_t made = 0;
         {
-            FailingCalls failing(Model().TempFolder, r.calls, r.first, r.onward, EIO);
+            FailingCalls failing(Model().TempFolder, FailingCalls::Rename | FailingCalls::Link, r.failing, EIO);
             if (r.noLinks)
                 failing.Refuse(FailingCalls::Link, EPERM);
-            openFile();
+            failing.OnEachCall([&](int) {
+                if (made < allocated.size())
+                    allocated[made++] = AllocatedBytes();
+            });
+            OpenFile();
             EXPECT_GT(failing.Failed(), 0);
         }
+        ASSERT_GT(made, 0u);
+        for (std::size_t i = 1; i < made; ++i)
+            EXPECT_EQ(allocated[i], allocated[0]) << "allocated before step " << i + 1;
         ASSERT_EQ(ok.Texts().size(), 1) << ok.Texts().join(u'|').toStdString();
-        EXPECT_TRUE(
-            ok.Texts()[0].startsWith(QStringLiteral("\"%1\" could not be saved: Input/output error").arg(r.failed)))
-            << ok.Texts()[0].toStdString();
-        EXPECT_EQ(ok.Texts()[0].contains(QLatin1String("could not be put back")), r.putBack != nullptr)
-            << ok.Texts()[0].toStdString();
+        const QString said = ok.Texts()[0];
+        EXPECT_EQ(said.section(u'\n', 0, 0),
+                  QStringLiteral("\"%1\" could not be saved: Input/output error").arg(kWorkingFiles[r.failed]));
         EXPECT_TRUE(Model() == before);
         EXPECT_EQ(Form().windowTitle(), title);
         EXPECT_EQ(Form().ChangedCaseNames(), QStringList{"PMSD001"});
-        for (const char* name : working) {
-            if (r.putBack == nullptr || std::strcmp(name, r.putBack) != 0) {
-                EXPECT_EQ(FileBytes(TempFile(QLatin1String(name))), held[QLatin1String(name)]) << name;
+        const std::vector<int> notPutBack = CheckWorkingFiles(held, &said);
+        EXPECT_EQ(notPutBack.size(), r.notPutBack);
+        for (const int file : notPutBack)
+            EXPECT_LT(file, r.failed);
+        EXPECT_EQ(FilesNotKept(), folder);
+        CheckNextSave(held);
+        EXPECT_EQ(FilesNotKept(), folder);
+    }
+}
+
+// Memory that runs out from each step of putting the working files in place on, while a rename
+// fails alone or with every step after it: the Open may end for want of memory, but every working
+// file is there and holds what it held, or, where it could not be put back, the case opened with
+// what it held kept beside it; the next save, with memory again, writes the case shown.
+TEST_F(OpenInPlaceTest, MemoryThatRunsOutWhileTheFilesArePutInPlaceLeavesEveryWorkingFile)
+{
+    for (int put = 1; put <= kPuts; ++put) {
+        for (const bool onward : {false, true}) {
+            // Every step the Open makes: the keeps, the puts and the put-backs.
+            for (int from = 1; from <= kKeeps + 2 * put - 1; ++from) {
+                SCOPED_TRACE(testing::Message() << "put " << put << (onward ? " and every step on" : " alone")
+                                                << ", memory out from step " << from);
+                ASSERT_NO_FATAL_FAILURE(SaveCaseShown());
+                const ModelState before = Model();
+                const std::map<std::string, QByteArray> held = WorkingBytes();
+                const QStringList folder = QDir(Model().TempFolder).entryList(QDir::Files);
+
+                MessageAnswerer ok(QMessageBox::Ok);
+                std::optional<MemoryRunsOut> runsOut;
+                std::size_t refused = 0;
+                {
+                    FailingCalls failing(Model().TempFolder, FailingCalls::Rename | FailingCalls::Link, kKeeps + put,
+                                         onward, EIO);
+                    failing.OnEachCall([&](int step) {
+                        if (step == from)
+                            runsOut.emplace(1);
+                    });
+                    try {
+                        OpenFile();
+                    } catch (const std::bad_alloc&) {
+                        // The Open ended for want of memory, as the program would end: the wait
+                        // pointer it set is taken down here.
+                        while (QApplication::overrideCursor() != nullptr)
+                            QApplication::restoreOverrideCursor();
+                    }
+                    ASSERT_TRUE(runsOut.has_value());
+                    refused = runsOut->Refused();
+                    runsOut.reset();
+                }
+                EXPECT_GT(refused, 0u);
+                EXPECT_TRUE(Model() == before);
+                const std::vector<int> notPutBack = CheckWorkingFiles(held, nullptr);
+                EXPECT_EQ(notPutBack.size(), onward ? std::size_t(put - 1) : 0u);
+                EXPECT_EQ(FilesNotKept(), folder);
+                CheckNextSave(held);
             }
         }
-        if (r.putBack != nullptr) {
-            EXPECT_TRUE(ok.Texts()[0].contains(QLatin1String(r.putBack))) << ok.Texts()[0].toStdString();
-            // Not taken to hold what it held: the next save writes it from the case shown.
-            ASSERT_TRUE(Form().SaveCurrentCase(unsaved)) << unsaved.toStdString();
-            EXPECT_EQ(FileBytes(TempFile(QLatin1String(r.putBack))), held[QLatin1String(r.putBack)]);
-        }
-        EXPECT_EQ(QDir(Model().TempFolder).entryList(QDir::Files), folder);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <climits>
@@ -12,6 +13,7 @@
 #include <cstring>
 #include <mutex>
 #include <string_view>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -30,6 +32,8 @@ int g_refusedError = 0;
 int g_first = 0;
 bool g_onward = false;
 int g_error = 0;
+std::vector<int> g_failing;  // numbers of further calls that fail
+const std::function<void(int)>* g_told = nullptr;
 int g_seen = 0;
 int g_failed = 0;
 
@@ -77,7 +81,7 @@ template <class InFolderTest> bool Fails(FailingCalls::Call kind, InFolderTest i
 {
     if (!g_armed)
         return false;
-    const std::lock_guard lock(g_lock);
+    std::unique_lock lock(g_lock);
     if (((g_calls | g_refused) & kind) == 0 || !inFolder())
         return false;
     if ((g_refused & kind) != 0) {
@@ -85,11 +89,17 @@ template <class InFolderTest> bool Fails(FailingCalls::Call kind, InFolderTest i
         return true;
     }
     const int number = ++g_seen;
-    if (g_first == 0 || number < g_first || (number > g_first && !g_onward))
-        return false;
-    ++g_failed;
-    errno = g_error;
-    return true;
+    const bool fails = (g_first != 0 && (number == g_first || (number > g_first && g_onward)))
+                       || std::find(g_failing.begin(), g_failing.end(), number) != g_failing.end();
+    if (fails)
+        ++g_failed;
+    const std::function<void(int)>* told = g_told;
+    lock.unlock();
+    if (told != nullptr)
+        (*told)(number);
+    if (fails)
+        errno = g_error;
+    return fails;
 }
 
 }  // namespace
@@ -104,12 +114,33 @@ FailingCalls::FailingCalls(const QString& folder, unsigned calls, int first, boo
     g_first = first;
     g_onward = onward;
     g_error = error;
+    g_failing.clear();
+    g_told = nullptr;
     g_seen = 0;
     g_failed = 0;
     g_armed = true;
 }
 
-FailingCalls::~FailingCalls() { g_armed = false; }
+FailingCalls::FailingCalls(const QString& folder, unsigned calls, std::vector<int> failing, int error)
+    : FailingCalls(folder, calls, 0, false, error)
+{
+    const std::lock_guard lock(g_lock);
+    g_failing = std::move(failing);
+}
+
+FailingCalls::~FailingCalls()
+{
+    g_armed = false;
+    const std::lock_guard lock(g_lock);
+    g_told = nullptr;
+}
+
+void FailingCalls::OnEachCall(std::function<void(int number)> seen)
+{
+    const std::lock_guard lock(g_lock);
+    m_seen = std::move(seen);
+    g_told = &m_seen;
+}
 
 void FailingCalls::Refuse(unsigned calls, int error)
 {

@@ -6,6 +6,9 @@
 
 #include <QString>
 
+#include <functional>
+#include <vector>
+
 /// @brief While it lives, the calls of the kinds in `calls` on files in `folder` (a path in it,
 /// or an open file of it) are numbered from 1 in the order they are made: the call numbered
 /// `first` fails with `error`, and with `onward` so does every one after it. A `first` of 0 fails
@@ -15,6 +18,11 @@ public:
     enum Call : unsigned { Open = 1, Fstat = 2, Flock = 4, Rename = 8, Link = 16 };
 
     FailingCalls(const QString& folder, unsigned calls, int first, bool onward, int error);
+    /// The same, with the calls numbered in `failing` failing, and no other.
+    FailingCalls(const QString& folder, unsigned calls, std::vector<int> failing, int error);
+    /// From now on, `seen` is told the number of each call numbered, on the thread of the call,
+    /// before the call is made or fails. It must not make such a call itself.
+    void OnEachCall(std::function<void(int number)> seen);
     /// From now on, every call of the kinds in `calls` (none of those numbered) on files in the
     /// folder fails with `error`, as where the file system lacks what they do.
     void Refuse(unsigned calls, int error);
@@ -25,4 +33,7 @@ public:
     int Seen() const;
     /// Calls failed so far.
     int Failed() const;
+
+private:
+    std::function<void(int)> m_seen;
 };
