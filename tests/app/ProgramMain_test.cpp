@@ -6,6 +6,7 @@
 #include "InstanceLock.h"
 #include "PeakMemory.h"
 #include "failingcalls.h"
+#include "fileatpath.h"
 #include "fillingdisk.h"
 #include "frmOPTN.h"
 #include "frmSPACE.h"
@@ -882,8 +883,14 @@ TEST(InstanceLockFiles, ALockThatIsNotThisUsersRunningProgramIsKeptAndNamed)
         EXPECT_EQ(result, Result::Unconfirmed);
         EXPECT_TRUE(reason.contains(QDir::toNativeSeparators(path))) << reason.toStdString();
         EXPECT_TRUE(reason.contains(QLatin1String(r.told))) << reason.toStdString();
-        // A lock that PERM-SIM holds is not one to delete.
+        // A lock that PERM-SIM holds is not one to delete; the program holding it is perhaps the
+        // PERM-SIM of the user whose lock it is.
         EXPECT_EQ(reason.contains(QLatin1String("delete"), Qt::CaseInsensitive), r.toDelete) << reason.toStdString();
+        EXPECT_EQ(
+            reason.contains(
+                QStringLiteral("perhaps PERM-SIM started from this folder by %1.").arg(FileOwnerName(kAnotherUser))),
+            r.held && r.firstLine == nullptr)
+            << reason.toStdString();
         struct stat after {};
         ASSERT_EQ(::stat(name.constData(), &after), 0);
         EXPECT_EQ(after.st_ino, before.st_ino);
@@ -891,6 +898,36 @@ TEST(InstanceLockFiles, ALockThatIsNotThisUsersRunningProgramIsKeptAndNamed)
     }
     unrelated.kill();
     unrelated.waitForFinished(kProcessStepMs);
+}
+
+// A lock that this user's PERM-SIM holds but could not write its owner into (a full disk, a
+// quota) holds a second start back, and the user learns that the program holding it is perhaps
+// their own PERM-SIM, not another user's.
+TEST(InstanceLockFiles, AnEmptyLockOfThisUsersProgramIsToldAsTheirs)
+{
+    using namespace std::chrono_literals;
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("PERM_SIM.lock"));
+    // The kernel's table lists every holder, as it does in the initial PID namespace.
+    const QString pidNamespace = folder.filePath(QStringLiteral("pid"));
+    MakeNamespaceLink(pidNamespace, InstanceLock::kInitialPidNamespace);
+    const QString table = QString::fromLatin1(InstanceLock::kLockTable);
+    InstanceLock running(1h, table, pidNamespace);
+    {
+        const FillingDisk full(folder.path(), 0);
+        ASSERT_EQ(running.Acquire(folder.path()), InstanceLock::Result::Acquired);
+    }
+    ASSERT_EQ(QFileInfo(path).size(), 0);
+
+    InstanceLock second(1h, table, pidNamespace);
+    EXPECT_EQ(second.Acquire(folder.path()), InstanceLock::Result::Unconfirmed);
+    const QString& reason = second.Reason();
+    EXPECT_TRUE(reason.contains(QDir::toNativeSeparators(path))) << reason.toStdString();
+    EXPECT_TRUE(reason.contains(QLatin1String("perhaps PERM-SIM started from this folder by you.")))
+        << reason.toStdString();
+    EXPECT_FALSE(reason.contains(QLatin1String("another user"))) << reason.toStdString();
+    EXPECT_FALSE(reason.contains(QLatin1String("delete"), Qt::CaseInsensitive)) << reason.toStdString();
 }
 
 // The start itself: a lock that proves nothing is either taken over or named to the user,
@@ -985,18 +1022,34 @@ TEST(InstanceLockFiles, AStartRunsOnlyWithALockThatALaterStartSees)
     }
 }
 
-// The start itself: without a lock it says why and does not run; nothing of it is left.
+// The start itself: without a lock it says why, with the advice that fits the error, and does not
+// run; nothing of it is left.
 TEST_F(ProgramRun, AStartThatCannotMakeItsLockSaysWhyAndDoesNotRun)
 {
+    // The advice for each kind of error; a message gives its own and no other.
+    const char* const kDisk = "Make room on the disk";
+    const char* const kQuota = "within your disk quota";
+    const char* const kAccess = "for write access to the folder";
+    const char* const kReadOnly = "on a disk that is read-only";
+    const char* const kNoLocks = "keeps no file locks";
+    const char* const kOther = "Mend what the error names";
+    const char* const kAdvice[] = {kDisk, kQuota, kAccess, kReadOnly, kNoLocks, kOther};
     struct Row {
         const char* name;
         FailingCalls::Call step;
         int error;
         const char* why;
+        const char* advice;
     };
     const Row rows[] = {
-        {"no room for the lock file", FailingCalls::Open, ENOSPC, "the disk is full"},
-        {"no lock to be had", FailingCalls::Flock, ENOLCK, "No locks available"},
+        {"no room for the lock file", FailingCalls::Open, ENOSPC, "the disk is full", kDisk},
+        {"over the disk quota", FailingCalls::Open, EDQUOT, "Disk quota exceeded", kQuota},
+        {"no write access", FailingCalls::Open, EACCES, "Permission denied", kAccess},
+        {"not permitted", FailingCalls::Open, EPERM, "Operation not permitted", kAccess},
+        {"a read-only disk", FailingCalls::Open, EROFS, "Read-only file system", kReadOnly},
+        {"no lock to be had", FailingCalls::Flock, ENOLCK, "No locks available", kNoLocks},
+        {"a file system without locks", FailingCalls::Flock, EOPNOTSUPP, "Operation not supported", kNoLocks},
+        {"a failing disk", FailingCalls::Open, EIO, "Input/output error", kOther},
     };
     const QString path = m_folder.filePath(QStringLiteral("PERM_SIM.lock"));
     for (const Row& r : rows) {
@@ -1011,9 +1064,14 @@ TEST_F(ProgramRun, AStartThatCannotMakeItsLockSaysWhyAndDoesNotRun)
         ASSERT_EQ(answerer.Texts().size(), 1) << answerer.Texts().join(u'|').toStdString();
         const QString& shown = answerer.Texts()[0];
         EXPECT_TRUE(shown.contains(QDir::toNativeSeparators(path))) << shown.toStdString();
-        EXPECT_TRUE(shown.contains(QLatin1String(r.why))) << shown.toStdString();
+        EXPECT_TRUE(shown.contains(QStringLiteral("cannot be made: %1.").arg(QLatin1String(r.why))))
+            << shown.toStdString();
+        for (const char* advice : kAdvice)
+            EXPECT_EQ(shown.contains(QLatin1String(advice)), advice == r.advice)
+                << advice << ": " << shown.toStdString();
+        EXPECT_TRUE(shown.contains(QLatin1String("then start PERM-SIM again"))) << shown.toStdString();
         if (const QString shot = qEnvironmentVariable("PERMSIM_SHOT_DIR");
-            !shot.isEmpty() && r.step == FailingCalls::Open)
+            !shot.isEmpty() && r.step == FailingCalls::Open && r.error == ENOSPC)
             answerer.Pictures()[0].save(QDir(shot).filePath(QStringLiteral("msgNoLock.png")));
         EXPECT_EQ(TitleWindow(), nullptr);
         EXPECT_FALSE(QFileInfo::exists(TempPath()));
