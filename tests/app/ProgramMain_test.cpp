@@ -2,6 +2,7 @@
 
 #include "CaseFixture.h"
 #include "EventWait.h"
+#include "FolderHolder.h"
 #include "FrameHooks.h"
 #include "InstanceLock.h"
 #include "PeakMemory.h"
@@ -206,6 +207,31 @@ TEST_F(ProgramRun, ATemporaryFolderReplacedByALinkIsNeitherWrittenNorRemovedThro
     EXPECT_TRUE(answerer.Texts()[1].contains(QLatin1String("leaves it as it is")));
 }
 
+// A file that the user puts into the temporary folder while the program runs is not the
+// program's: Exit removes only the working files, leaves the folder with the user's file and says
+// so, naming both.
+TEST_F(ProgramRun, AFileTheUserPutIntoTheTemporaryFolderStaysAtExitAndIsNamed)
+{
+    StartToMainWindow();
+    const QString notes = TempPath() + QStringLiteral("/notes.txt");
+    ASSERT_TRUE(WriteFile(notes, "the user's notes"));
+    MessageAnswerer answerer(QMessageBox::Ok);
+    qobject_cast<frmSPACE*>(MainWindow())->cmdExit_Click();
+    QTRY_VERIFY_WITH_TIMEOUT(MainWindow() == nullptr, kProcessStepMs);
+
+    ASSERT_EQ(answerer.Texts().size(), 1) << answerer.Texts().join(u'|').toStdString();
+    const QString& told = answerer.Texts()[0];
+    EXPECT_TRUE(told.contains(QDir::toNativeSeparators(TempPath()))) << told.toStdString();
+    EXPECT_TRUE(told.contains(QLatin1String("(\"notes.txt\")"))) << told.toStdString();
+    EXPECT_EQ(QDir(TempPath()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList{QStringLiteral("notes.txt")});
+    QFile kept(notes);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("the user's notes"));
+    if (const QString shot = qEnvironmentVariable("PERMSIM_SHOT_DIR"); !shot.isEmpty())
+        answerer.Pictures()[0].save(QDir(shot).filePath(QStringLiteral("msgTempFolderLeft.png")));
+}
+
 // A settings file that another user replaced by a link is not read: the program starts with its
 // default settings and, once its main window is up, tells the user why.
 TEST_F(ProgramRun, ASettingsFileReplacedByALinkIsNotReadAndTheUserIsTold)
@@ -327,9 +353,11 @@ qint64 EndedProcess()
 constexpr uid_t kAnotherUser = 65533;
 
 // A folder at the temporary folder's path that no start of this user left (one of another user,
-// or one holding a file the program never makes) keeps every file, and the start, which ends,
-// names the folder, whose it is and what to do. Another user's program killed in this folder
-// left its lock as well: the start takes the lock over, and ends on the folder all the same.
+// or one holding a file the program never makes), or one that a running PERM-SIM holds, keeps
+// every file, and the start, which ends, names the folder, whose it is and what to do. Another
+// user's program killed in this folder left its lock as well: the start takes the lock over, and
+// ends on the folder all the same. A running PERM-SIM whose lock file was removed still holds its
+// folder: the start takes a new lock, and ends on the folder.
 TEST_F(ProgramRun, ATemporaryFolderThatNoStartOfThisUserLeftKeepsItsFiles)
 {
     struct Row {
@@ -338,12 +366,17 @@ TEST_F(ProgramRun, ATemporaryFolderThatNoStartOfThisUserLeftKeepsItsFiles)
         const char* file;    // a file in the folder besides the working files
         bool killedProgram;  // the other user's program left its lock too
         const char* told;    // what the message names besides the folder
+        bool held = false;   // a PERM-SIM that runs holds the folder; its lock file was removed
     };
     const Row rows[] = {
         {"this user's folder holding a file of another name", false, "samples.csv", false, "\"samples.csv\""},
+        {"this user's folder of working files, that a running PERM-SIM holds", false, nullptr, false,
+         "Another PERM-SIM, started by you from this program folder, runs on this computer", true},
         {"another user's folder of working files", true, nullptr, false, "user number 65533"},
         {"another user's folder of cases", true, "case.pmsd", false, "user number 65533"},
         {"another user's folder and lock, left by a killed program", true, nullptr, true, "user number 65533"},
+        {"another user's folder of working files, that a PERM-SIM of that user's holds", true, nullptr, false,
+         "user number 65533 from this program folder", true},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
@@ -368,6 +401,12 @@ TEST_F(ProgramRun, ATemporaryFolderThatNoStartOfThisUserLeftKeepsItsFiles)
             ASSERT_EQ(::chown(QFile::encodeName(lockPath).constData(), kAnotherUser, kAnotherUser), 0);
         }
 
+        std::optional<testsupport::FolderHolder> holder;
+        if (r.held) {
+            holder.emplace(TempPath());
+            ASSERT_TRUE(holder->Hold());
+        }
+
         MessageAnswerer answerer(QMessageBox::Ok);
         EXPECT_EQ(Main({m_folder.path(), kNoTitleMs}), StartResult::CannotRun);
         ASSERT_EQ(answerer.Texts().size(), 1) << answerer.Texts().join(u'|').toStdString();
@@ -388,6 +427,8 @@ TEST_F(ProgramRun, ATemporaryFolderThatNoStartOfThisUserLeftKeepsItsFiles)
         }
         if (const QString shot = qEnvironmentVariable("PERMSIM_SHOT_DIR"); !shot.isEmpty() && r.killedProgram)
             answerer.Pictures()[0].save(QDir(shot).filePath(QStringLiteral("msgNoTempFolder.png")));
+        if (const QString shot = qEnvironmentVariable("PERMSIM_SHOT_DIR"); !shot.isEmpty() && r.held && !r.otherUser)
+            answerer.Pictures()[0].save(QDir(shot).filePath(QStringLiteral("msgTempFolderInUse.png")));
         // The lock taken over is given up as the start ends.
         EXPECT_FALSE(QFileInfo::exists(lockPath));
         EXPECT_EQ(TitleWindow(), nullptr);
@@ -1145,6 +1186,72 @@ TEST(ProgramProcess, SecondProcessEndsWithoutAWindowWhileTheFirstRuns)
     EXPECT_EQ(third.state(), QProcess::Running);
     third.kill();
     third.waitForFinished(kProcessStepMs);
+}
+
+// The files of the folder `folder`: name, inode and bytes, so that a file replaced by one of the
+// same bytes shows too.
+QStringList FilesWithInodes(const QString& folder)
+{
+    QStringList files;
+    for (const QFileInfo& file : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name)) {
+        struct stat info {};
+        QFile bytes(file.filePath());
+        const bool read = ::lstat(QFile::encodeName(file.filePath()).constData(), &info) == 0
+                          && bytes.open(QIODevice::ReadOnly);
+        files.append(QStringLiteral("%1 %2 %3")
+                         .arg(file.fileName())
+                         .arg(read ? qulonglong(info.st_ino) : 0)
+                         .arg(read ? QString::fromLatin1(bytes.readAll().toHex()) : QStringLiteral("unread")));
+    }
+    return files;
+}
+
+// The real program runs from a folder; its lock file is removed while it runs (by hand, thought
+// stale, or by another user of a shared program folder), and the program is started again from
+// the same folder. The second start takes a new lock but finds the working folder held by the
+// program that runs: it leaves every working file of that program as it is (the same files, the
+// same bytes) and does not run. The first program goes on, and its exit removes its folder.
+TEST(ProgramProcess, AStartLeavesTheFolderOfAProgramThatRunsAfterItsLockFileWasRemoved)
+{
+    const ProgramCopy copy;
+    const QString temp = copy.Path(QStringLiteral("ps6tmp"));
+    const QString lock = copy.Path(QStringLiteral("PERM_SIM.lock"));
+    QProcess first;
+    ASSERT_TRUE(copy.Start(first));
+    // The four working files of the first case, written as the main window loads.
+    const QStringList working{QStringLiteral("PMSD001.txt"), QStringLiteral("PMSD001G.txt"),
+                              QStringLiteral("pmsdgtmp.txt"), QStringLiteral("pmsdtemp.txt")};
+    QTRY_VERIFY_WITH_TIMEOUT(QDir(temp).entryList(QDir::Files, QDir::Name) == working, kProcessStepMs);
+    // The main window has written them all once its title window has gone.
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(temp + QStringLiteral("/pmsdgtmp.txt")).size() > 0, kProcessStepMs);
+    const QStringList files = FilesWithInodes(temp);
+    ASSERT_TRUE(QFile::remove(lock));
+
+    QProcess second;
+    ASSERT_TRUE(copy.Start(second));
+    // The second start has made its own lock: from then on it has its quit signal handler, and
+    // whatever it does with the working folder happens before it looks at any event.
+    qint64 owner = 0;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        second.state() == QProcess::NotRunning
+            || (QLockFile(lock).getLockInfo(&owner, nullptr, nullptr) && owner == second.processId()),
+        kProcessStepMs);
+    ASSERT_EQ(second.state(), QProcess::Running);
+    // Told that another PERM-SIM uses the folder, it waits for its message to be read; a quit
+    // signal ends it there.
+    ASSERT_EQ(::kill(pid_t(second.processId()), SIGTERM), 0);
+    ASSERT_TRUE(second.waitForFinished(kProcessStepMs));
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 1);  // it could not run
+    EXPECT_FALSE(QFileInfo::exists(lock));
+
+    EXPECT_EQ(first.state(), QProcess::Running);
+    EXPECT_EQ(FilesWithInodes(temp), files);
+    ASSERT_EQ(::kill(pid_t(first.processId()), SIGTERM), 0);
+    ASSERT_TRUE(first.waitForFinished(kProcessStepMs));
+    EXPECT_EQ(first.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(first.exitCode(), 0);
+    EXPECT_FALSE(QFileInfo::exists(temp));
 }
 
 // The real program ended by the session (SIGTERM, as at logout) or from a terminal (SIGINT):

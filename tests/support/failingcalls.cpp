@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <mutex>
 #include <string_view>
 
@@ -32,6 +33,10 @@ bool g_onward = false;
 int g_error = 0;
 int g_seen = 0;
 int g_failed = 0;
+int g_actionAt = 0;
+std::function<void()> g_action;
+// Set on the thread that runs the action, whose own calls go to the system unchanged.
+thread_local bool t_inAction = false;
 
 bool InFolder(std::string_view real) { return real.starts_with(g_folder); }
 
@@ -72,19 +77,34 @@ bool FileInFolder(int fd)
     return length > 0 && InFolder(std::string_view(target, std::size_t(length)));
 }
 
-// Numbers a call of `kind` that `inFolder` tells of; true when it is to fail, with errno set.
+// Numbers a call of `kind` that `inFolder` tells of, running the action first where it is due;
+// true when the call is to fail, with errno set.
 template <class InFolderTest> bool Fails(FailingCalls::Call kind, InFolderTest inFolder)
 {
-    if (!g_armed)
+    if (!g_armed || t_inAction)
         return false;
-    const std::lock_guard lock(g_lock);
-    if (((g_calls | g_refused) & kind) == 0 || !inFolder())
-        return false;
-    if ((g_refused & kind) != 0) {
-        errno = g_refusedError;
-        return true;
+    int number = 0;
+    std::function<void()> action;
+    {
+        const std::lock_guard lock(g_lock);
+        if (((g_calls | g_refused) & kind) == 0 || !inFolder())
+            return false;
+        if ((g_refused & kind) != 0) {
+            errno = g_refusedError;
+            return true;
+        }
+        number = ++g_seen;
+        if (number == g_actionAt)
+            action = std::move(g_action);
     }
-    const int number = ++g_seen;
+    if (action) {
+        const int saved = errno;
+        t_inAction = true;
+        action();
+        t_inAction = false;
+        errno = saved;
+    }
+    const std::lock_guard lock(g_lock);
     if (g_first == 0 || number < g_first || (number > g_first && !g_onward))
         return false;
     ++g_failed;
@@ -106,10 +126,24 @@ FailingCalls::FailingCalls(const QString& folder, unsigned calls, int first, boo
     g_error = error;
     g_seen = 0;
     g_failed = 0;
+    g_actionAt = 0;
+    g_action = nullptr;
     g_armed = true;
 }
 
-FailingCalls::~FailingCalls() { g_armed = false; }
+FailingCalls::~FailingCalls()
+{
+    g_armed = false;
+    const std::lock_guard lock(g_lock);
+    g_action = nullptr;
+}
+
+void FailingCalls::RunBefore(int number, std::function<void()> action)
+{
+    const std::lock_guard lock(g_lock);
+    g_actionAt = number;
+    g_action = std::move(action);
+}
 
 void FailingCalls::Refuse(unsigned calls, int error)
 {
