@@ -252,16 +252,18 @@ QString HeldBackReason(const QString& path, const LockView& view, LockUse use)
                               "line names no process. Delete that file, or ask its owner, %2, to delete it, then "
                               "start PERM-SIM again.")
             .arg(file, FileOwnerName(view.info.st_uid));
+    // The program that made the lock file is its owner's: the user's own PERM-SIM, whose lock could
+    // not name it (a full disk), is told as the user's, not as another user's.
+    const QString maker = view.info.st_uid == ::geteuid() ? QStringLiteral("you") : FileOwnerName(view.info.st_uid);
     if (use == LockUse::Held)
         return QStringLiteral("The lock file\n%1\nis held by a program that runs on this computer, perhaps PERM-SIM "
-                              "started from this folder by another user. Start PERM-SIM again when that program has "
-                              "ended.")
-            .arg(file);
+                              "started from this folder by %2. Start PERM-SIM again when that program has ended.")
+            .arg(file, maker);
     if (use == LockUse::MaybeHeld)
         return QStringLiteral("The lock file\n%1\nmay be held by a program that runs on this computer, perhaps "
-                              "PERM-SIM started from this folder by another user. If no PERM-SIM runs from this "
-                              "folder, delete that file and start PERM-SIM again.")
-            .arg(file);
+                              "PERM-SIM started from this folder by %2. If no PERM-SIM runs from this folder, delete "
+                              "that file and start PERM-SIM again.")
+            .arg(file, maker);
     // Processes of other PID namespaces (containers, sandboxes) are neither seen nor listed as
     // holders from inside one.
     if (use == LockUse::Hidden)
@@ -286,13 +288,13 @@ QString HeldBackReason(const QString& path, const LockView& view, LockUse use)
         .arg(file);
 }
 
-// Why no lock could be made at `path`, the error `error` of the step that failed, for the user.
+// Why no lock could be made at `path`, the error `error` of the step that failed, and what the user
+// can do about that error.
 QString NoLockReason(const QString& path, int error)
 {
     return QStringLiteral("The lock file\n%1\ncannot be made: %2.\n\nPERM-SIM runs only with its lock file, which "
-                          "keeps a second PERM-SIM from using the same folder. Make room on the disk or ask the "
-                          "computer's administrator for write access to the folder, then start PERM-SIM again.")
-        .arg(QDir::toNativeSeparators(path), WriteFailureReason(error));
+                          "keeps a second PERM-SIM from using the same folder. %3")
+        .arg(QDir::toNativeSeparators(path), WriteFailureReason(error), LockFailureAdvice(error));
 }
 
 // What the program writes into its lock, in the lines of QLockFile so that every build of the

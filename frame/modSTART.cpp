@@ -23,8 +23,8 @@
 #include <cerrno>
 #include <cstring>
 
-#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -32,6 +32,19 @@ namespace {
 
 // Only this user may enter the temporary folder, so nobody else can put a file or a link into it.
 constexpr mode_t kTempFolderMode = 0700;
+
+// What the user is told of the file names `names` found where they do not belong: the first few.
+QString SomeNames(QStringList names)
+{
+    constexpr qsizetype kNamesTold = 3;
+    names.sort();
+    QStringList told;
+    for (qsizetype i = 0; i < std::min(names.size(), kNamesTold); ++i)
+        told.append(QStringLiteral("\"%1\"").arg(names[i]));
+    if (names.size() > kNamesTold)
+        told.append(QStringLiteral("%1 more").arg(names.size() - kNamesTold));
+    return told.join(QStringLiteral(", "));
+}
 
 void SetProgramPrinterPaper(PrinterPage paper)
 {
@@ -85,10 +98,17 @@ bool InitializeApplication(ModelState& state, QString* settingsUnread, QString* 
 QString CleanUpOnExit(ModelState& state)
 {
     QString left;
-    if (!RemoveTempFolder(state.TempFolder))
+    const TempFolderEnd end = RemoveTempFolder(state.TempFolder, IsWorkingFileName);
+    const QString folder = QDir::toNativeSeparators(state.TempFolder);
+    if (end.Replaced)
         left = QStringLiteral("The temporary folder\n%1\nwas replaced while PERM-SIM ran: what lies there now is not "
                               "the folder PERM-SIM made, so PERM-SIM leaves it as it is.")
-                   .arg(QDir::toNativeSeparators(state.TempFolder));
+                   .arg(folder);
+    else if (!end.Kept.isEmpty())
+        left = QStringLiteral("The temporary folder\n%1\nholds files PERM-SIM did not make (%2), so PERM-SIM removed "
+                              "only its own files and leaves the folder with those files. Move them to another "
+                              "folder: PERM-SIM starts only with a temporary folder that holds nothing else.")
+                   .arg(folder, SomeNames(end.Kept));
 
     for (QPointer<QObject>& slot : Windows().GraphWindow) {
         if (auto* window = qobject_cast<QWidget*>(slot.data()))
@@ -200,19 +220,6 @@ bool IsWorkingFileName(const QString& name)
 
 namespace {
 
-// What the user is told of the file names `names` found where they do not belong: the first few.
-QString SomeNames(QStringList names)
-{
-    constexpr qsizetype kNamesTold = 3;
-    names.sort();
-    QStringList told;
-    for (qsizetype i = 0; i < std::min(names.size(), kNamesTold); ++i)
-        told.append(QStringLiteral("\"%1\"").arg(names[i]));
-    if (names.size() > kNamesTold)
-        told.append(QStringLiteral("%1 more").arg(names.size() - kNamesTold));
-    return told.join(QStringLiteral(", "));
-}
-
 // What the user is told of a folder of the user `owner` at the temporary folder's path.
 QString AnotherUsersFolder(uid_t owner)
 {
@@ -223,11 +230,35 @@ QString AnotherUsersFolder(uid_t owner)
         .arg(FileOwnerName(owner));
 }
 
-// Empties the open folder `folder` (`info` its status) when it is one that a start of this
-// program made and left: this user's, closed to other users, and holding nothing but regular
-// files of this user's with working-file names. Only the names looked at are removed, each in the
-// folder held, so a file put there meanwhile by another process of this user stays. False, with
-// the reason and what the user can do in `why`, for any other folder, which is left as it is.
+// Holds the open folder `folder` (`info` its status) for this run: an flock lock on the folder
+// itself, which its own descriptor keeps until the exit lets it go or the program ends, however it
+// ends. Neither a lock file removed or replaced nor a name changed undoes it, so a later start
+// meets it for as long as this program runs. False, with the reason in `why`, when another program
+// holds the folder, or when no lock can be had on it.
+bool HoldFolder(int folder, const struct stat& info, QString& why)
+{
+    if (::flock(folder, LOCK_EX | LOCK_NB) == 0)
+        return true;
+    const int error = errno;
+    if (error == EWOULDBLOCK) {
+        const QString owner = info.st_uid == ::geteuid() ? QStringLiteral("you") : FileOwnerName(info.st_uid);
+        why = QStringLiteral("Another PERM-SIM, started by %1 from this program folder, runs on this computer and "
+                             "works in this folder, so PERM-SIM leaves it as it is; perhaps the lock file of that "
+                             "PERM-SIM was removed while it ran. Go on in that PERM-SIM, or end it, then start "
+                             "PERM-SIM again.")
+                  .arg(owner);
+        return false;
+    }
+    why = QStringLiteral("PERM-SIM cannot hold it as its own: %1. %2")
+              .arg(QString::fromLocal8Bit(std::strerror(error)), LockFailureAdvice(error));
+    return false;
+}
+
+// Empties the open folder `folder` (`info` its status) when it is one that this start made, or
+// that an earlier start made and left: this user's, closed to other users, and holding nothing but
+// regular files of this user's with working-file names. Only the names looked at are removed, each
+// in the folder held, so a file put there meanwhile by another process of this user stays. False,
+// with the reason and what the user can do in `why`, for any other folder, left as it is.
 bool EmptyLeftFolder(int folder, const struct stat& info, QString& why)
 {
     if (info.st_uid != ::geteuid()) {
@@ -239,39 +270,20 @@ bool EmptyLeftFolder(int folder, const struct stat& info, QString& why)
                              "that folder elsewhere or rename it, then start PERM-SIM again.");
         return false;
     }
-    // A listing of its own, so that the handle held is not read from.
-    const int listed = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    DIR* listing = listed >= 0 ? ::fdopendir(listed) : nullptr;
-    if (listing == nullptr) {
+    FolderEntries entries;
+    if (const int error = ListFolderEntries(folder, IsWorkingFileName, entries); error != 0) {
         why = QStringLiteral("The folder that lies there cannot be read: %1.")
-                  .arg(QString::fromLocal8Bit(std::strerror(errno)));
-        if (listed >= 0)
-            ::close(listed);
+                  .arg(QString::fromLocal8Bit(std::strerror(error)));
         return false;
     }
-    QList<QByteArray> working;
-    QStringList others;
-    while (const dirent* entry = ::readdir(listing)) {
-        const QByteArray name(entry->d_name);
-        if (name == "." || name == "..")
-            continue;
-        struct stat file {};
-        const bool own = ::fstatat(folder, name.constData(), &file, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(file.st_mode)
-                         && file.st_uid == ::geteuid() && IsWorkingFileName(QFile::decodeName(name));
-        if (own)
-            working.append(name);
-        else
-            others.append(QFile::decodeName(name));
-    }
-    ::closedir(listing);
-    if (!others.isEmpty()) {
+    if (!entries.Others.isEmpty()) {
         why = QStringLiteral("A folder lies there that holds files PERM-SIM did not make (%1), so PERM-SIM leaves "
                              "it as it is. Move those files to another folder, or rename the folder, then start "
                              "PERM-SIM again.")
-                  .arg(SomeNames(others));
+                  .arg(SomeNames(entries.Others));
         return false;
     }
-    for (const QByteArray& name : working) {
+    for (const QByteArray& name : entries.Working) {
         if (::unlinkat(folder, name.constData(), 0) != 0 && errno != ENOENT) {
             why = QStringLiteral("The files that an earlier PERM-SIM left in it cannot be removed: %1.")
                       .arg(QString::fromLocal8Bit(std::strerror(errno)));
@@ -286,55 +298,57 @@ bool EmptyLeftFolder(int folder, const struct stat& info, QString& why)
     return true;
 }
 
+// Why the folder at `name` cannot be opened (`failed` the error), looked at where it lies.
+QString UnopenedFolderReason(const QByteArray& name, int failed)
+{
+    struct stat at {};
+    if (::lstat(name.constData(), &at) != 0)
+        return QString::fromLocal8Bit(std::strerror(errno)) + u'.';
+    if (S_ISLNK(at.st_mode))
+        return QStringLiteral("A link lies there, which PERM-SIM did not make and does not follow. Remove or rename "
+                              "the link, then start PERM-SIM again.");
+    if (S_ISDIR(at.st_mode) && at.st_uid != ::geteuid())
+        return AnotherUsersFolder(at.st_uid);
+    if (S_ISDIR(at.st_mode))
+        return QStringLiteral("The folder that lies there cannot be read: %1.")
+            .arg(QString::fromLocal8Bit(std::strerror(failed)));
+    QString what = S_ISREG(at.st_mode) ? QStringLiteral("a file") : FileKindName(at.st_mode);
+    what[0] = what[0].toUpper();
+    return QStringLiteral("%1 lies there, which PERM-SIM did not make. Move it elsewhere or rename it, then start "
+                          "PERM-SIM again.")
+        .arg(what);
+}
+
 }  // namespace
 
 bool CreateFreshFolder(const QString& path, QString& why)
 {
+    // What an earlier start of this process noted there is let go, as a run that ended without its
+    // clean-up lets it go: this start then takes it over as it would take over that run's.
+    LetGoTempFolder(path);
     const QByteArray name = QFile::encodeName(path);
-    if (::mkdir(name.constData(), kTempFolderMode) != 0) {
-        if (errno != EEXIST) {
-            why = QString::fromLocal8Bit(std::strerror(errno)) + u'.';
-            return false;
-        }
-        // What lies there is looked at where it lies, never through a link, and kept unless it is
-        // the folder an earlier start left.
-        struct stat info {};
-        const int folder = ::open(name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (folder < 0) {
-            const int failed = errno;
-            struct stat at {};
-            if (::lstat(name.constData(), &at) != 0) {
-                why = QString::fromLocal8Bit(std::strerror(errno)) + u'.';
-            } else if (S_ISLNK(at.st_mode)) {
-                why = QStringLiteral("A link lies there, which PERM-SIM did not make and does not follow. Remove or "
-                                     "rename the link, then start PERM-SIM again.");
-            } else if (S_ISDIR(at.st_mode) && at.st_uid != ::geteuid()) {
-                why = AnotherUsersFolder(at.st_uid);
-            } else if (S_ISDIR(at.st_mode)) {
-                why = QStringLiteral("The folder that lies there cannot be read: %1.")
-                          .arg(QString::fromLocal8Bit(std::strerror(failed)));
-            } else {
-                QString what = S_ISREG(at.st_mode) ? QStringLiteral("a file") : FileKindName(at.st_mode);
-                what[0] = what[0].toUpper();
-                why = QStringLiteral("%1 lies there, which PERM-SIM did not make. Move it elsewhere or rename it, "
-                                     "then start PERM-SIM again.")
-                          .arg(what);
-            }
-            return false;
-        }
-        if (::fstat(folder, &info) != 0) {
-            why = QString::fromLocal8Bit(std::strerror(errno)) + u'.';
-            ::close(folder);
-            return false;
-        }
-        const bool emptied = EmptyLeftFolder(folder, info, why);
-        ::close(folder);
-        if (!emptied)
-            return false;
-    }
-    if (!NoteTempFolder(path)) {
-        why = QStringLiteral("It was replaced while PERM-SIM made it.");
+    if (::mkdir(name.constData(), kTempFolderMode) != 0 && errno != EEXIST) {
+        why = QString::fromLocal8Bit(std::strerror(errno)) + u'.';
         return false;
     }
+    // One descriptor from the check to the exit: the folder checked, held and emptied here is the
+    // one noted, whatever lies at the path meanwhile. What lies there is looked at where it lies,
+    // never through a link, and kept unless it is a folder this start made or an earlier one left.
+    const int folder = ::open(name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (folder < 0) {
+        why = UnopenedFolderReason(name, errno);
+        return false;
+    }
+    struct stat info {};
+    if (::fstat(folder, &info) != 0) {
+        why = QString::fromLocal8Bit(std::strerror(errno)) + u'.';
+        ::close(folder);
+        return false;
+    }
+    if (!HoldFolder(folder, info, why) || !EmptyLeftFolder(folder, info, why)) {
+        ::close(folder);
+        return false;
+    }
+    NoteTempFolder(path, folder, info);
     return true;
 }

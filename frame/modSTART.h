@@ -23,11 +23,12 @@ inline constexpr qint16 kOrientationLandscape = 2;
 // `settingsUnread`, when given, receives what the user is to be told of it (else it is emptied).
 bool InitializeApplication(ModelState& state, QString* settingsUnread = nullptr, QString* noTempFolder = nullptr);
 
-// Deletes the temporary folder, closes the graph windows, returns `state` to its all-zero
-// start and puts the program's printer back to the paper noted at start-up. The temporary folder
-// is deleted only while its path still names the folder the start made, never through a link.
-// Returns what the user is to be told: empty, or that something else lay at the folder's path
-// and was left as it is.
+// Ends the temporary folder, closes the graph windows, returns `state` to its all-zero start and
+// puts the program's printer back to the paper noted at start-up. Only the working files are
+// removed from the folder the start made (IsWorkingFileName), and the folder itself only while its
+// path still names it and nothing else is in it; nothing is reached through a link. Returns what
+// the user is to be told: empty, or that something else lay at the folder's path, or what else the
+// folder holds, and that it was left as it is.
 QString CleanUpOnExit(ModelState& state);
 
 // Number of printers the system offers; 0 means there is no printer.
@@ -62,10 +63,13 @@ QPrinter& ProgramPrinter();
 // it has while it is written or replaced (WorkingFiles, or a save file's).
 bool IsWorkingFileName(const QString& name);
 
-// Creates `path` as an empty folder that only this user may enter, and notes it as the temporary
-// folder (tempfolder.h). A folder that a start of this program left there (a run that ended
-// without its clean-up) is emptied and taken: one of this user's, closed to other users, that
-// holds nothing but this user's files with working-file names. Anything else that lies there
-// (another user's folder, a folder holding another file, a file, a link) is left as it is: false,
-// with what lies there and what the user can do in `why`, as also when the folder cannot be made.
+// Creates `path` as an empty folder that only this user may enter, holds it for as long as this
+// program runs (an flock lock on the folder, which a later start meets whatever became of the lock
+// file) and notes it as the temporary folder (tempfolder.h) through the one descriptor through
+// which it was checked. A folder that a start of this program left there (a run that ended without
+// its clean-up) is emptied and taken: one of this user's that no running program holds, closed to
+// other users, that holds nothing but this user's files with working-file names. Anything else
+// that lies there (a folder another running PERM-SIM holds, another user's folder, a folder holding
+// another file, a file, a link) is left as it is: false, with what lies there and what the user can
+// do in `why`, as also when the folder cannot be made or held.
 bool CreateFreshFolder(const QString& path, QString& why);

@@ -135,3 +135,30 @@ QString FileOwnerName(uid_t owner)
         return QStringLiteral("\"%1\" (user number %2)").arg(QString::fromLocal8Bit(found->pw_name)).arg(owner);
     return QStringLiteral("user number %1").arg(owner);
 }
+
+QString LockFailureAdvice(int error)
+{
+    switch (error) {
+    case ENOSPC:
+        return QStringLiteral("Make room on the disk, then start PERM-SIM again.");
+    case EDQUOT:
+        return QStringLiteral("Make room within your disk quota, or ask the computer's administrator for a larger "
+                              "one, then start PERM-SIM again.");
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("Ask the computer's administrator for write access to the folder, then start PERM-SIM "
+                              "again.");
+    case EROFS:
+        return QStringLiteral("The folder lies on a disk that is read-only: copy PERM-SIM into a folder you may "
+                              "write to, then start PERM-SIM again from there.");
+    case ENOLCK:
+    case EOPNOTSUPP:
+    case ENOSYS:
+        return QStringLiteral("The folder lies on a file system that keeps no file locks, as some network and "
+                              "removable disks do not: copy PERM-SIM into a folder on a local disk, or ask the "
+                              "computer's administrator to turn file locks on, then start PERM-SIM again.");
+    default:
+        return QStringLiteral("Mend what the error names, or ask the computer's administrator to, then start "
+                              "PERM-SIM again.");
+    }
+}

@@ -1,23 +1,16 @@
 #include "tempfolder.h"
 
-#include <QByteArray>
 #include <QDir>
 #include <QFile>
-#include <QList>
 
 #include <cerrno>
 #include <mutex>
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
-
-// Deepest nesting of folders removed: the temporary folder holds files only, and folders put into
-// it are not followed without end.
-constexpr int kMaxFolderDepth = 64;
 
 // The folder noted, held open. Case files are copied on a thread of their own while the
 // user-interface thread writes others, so the note is read under a lock.
@@ -52,55 +45,39 @@ bool FolderAt(const QString& path, dev_t device, ino_t inode)
            && info.st_ino == inode;
 }
 
-// Removes everything in the open folder `folder`, no link followed; folders inside are emptied
-// down to `depth` levels. False when something could not be removed.
-bool EmptyFolder(int folder, int depth)
+}  // namespace
+
+int ListFolderEntries(int folder, WorkingFileTest isWorkingFile, FolderEntries& entries)
 {
-    // A listing of its own, so the handle's reading position stays as it was.
+    // A listing of its own, so that the handle's reading position stays as it was.
     const int listed = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     DIR* listing = listed >= 0 ? ::fdopendir(listed) : nullptr;
     if (listing == nullptr) {
+        const int error = errno;
         if (listed >= 0)
             ::close(listed);
-        return false;
+        return error;
     }
-    QList<QByteArray> names;
+    entries = {};
     while (const dirent* entry = ::readdir(listing)) {
         const QByteArray name(entry->d_name);
-        if (name != "." && name != "..")
-            names.append(name);
+        if (name == "." || name == "..")
+            continue;
+        struct stat file {};
+        const bool working = ::fstatat(folder, name.constData(), &file, AT_SYMLINK_NOFOLLOW) == 0
+                             && S_ISREG(file.st_mode) && file.st_uid == ::geteuid()
+                             && isWorkingFile(QFile::decodeName(name));
+        if (working)
+            entries.Working.append(name);
+        else
+            entries.Others.append(QFile::decodeName(name));
     }
     ::closedir(listing);
-
-    bool emptied = true;
-    for (const QByteArray& name : names) {
-        if (::unlinkat(folder, name.constData(), 0) == 0 || errno == ENOENT)
-            continue;
-        // Not a file or a link: a folder, opened only if it is one, never through a link.
-        const int inner =
-            depth > 0 ? ::openat(folder, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC) : -1;
-        if (inner < 0) {
-            emptied = false;
-            continue;
-        }
-        const bool innerEmptied = EmptyFolder(inner, depth - 1);
-        ::close(inner);
-        emptied = innerEmptied && ::unlinkat(folder, name.constData(), AT_REMOVEDIR) == 0 && emptied;
-    }
-    return emptied;
+    return 0;
 }
 
-}  // namespace
-
-bool NoteTempFolder(const QString& path)
+void NoteTempFolder(const QString& path, int handle, const struct stat& info)
 {
-    const int handle = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    struct stat info {};
-    if (handle < 0 || ::fstat(handle, &info) != 0 || info.st_uid != ::geteuid()) {
-        if (handle >= 0)
-            ::close(handle);
-        return false;
-    }
     NotedFolder& noted = Noted();
     const std::lock_guard<std::mutex> lock(noted.Mutex);
     Forget(noted);
@@ -108,7 +85,14 @@ bool NoteTempFolder(const QString& path)
     noted.Handle = handle;
     noted.Device = info.st_dev;
     noted.Inode = info.st_ino;
-    return true;
+}
+
+void LetGoTempFolder(const QString& path)
+{
+    NotedFolder& noted = Noted();
+    const std::lock_guard<std::mutex> lock(noted.Mutex);
+    if (noted.Handle >= 0 && QDir::cleanPath(path) == noted.Path)
+        Forget(noted);
 }
 
 QString TempFolderFilePath(const QString& path, QString* why)
@@ -128,23 +112,31 @@ QString TempFolderFilePath(const QString& path, QString* why)
     return QStringLiteral("/proc/self/fd/%1/%2").arg(noted.Handle).arg(clean.mid(noted.Path.size() + 1));
 }
 
-bool RemoveTempFolder(const QString& path)
+TempFolderEnd RemoveTempFolder(const QString& path, WorkingFileTest isWorkingFile)
 {
     NotedFolder& noted = Noted();
     const std::lock_guard<std::mutex> lock(noted.Mutex);
+    TempFolderEnd end;
     if (noted.Handle < 0 || QDir::cleanPath(path) != noted.Path)
-        return true;
-    // The case files go whatever lies at the path now; they are this user's, in a folder only this
-    // user may change.
-    EmptyFolder(noted.Handle, kMaxFolderDepth);
+        return end;
+    // The program's files go from the folder held, whatever lies at the path now; they are this
+    // user's, in a folder only this user may change. A file that cannot be removed keeps the folder,
+    // which the next start takes over.
+    FolderEntries entries;
+    if (ListFolderEntries(noted.Handle, isWorkingFile, entries) == 0) {
+        for (const QByteArray& name : entries.Working)
+            ::unlinkat(noted.Handle, name.constData(), 0);
+        end.Kept = entries.Others;
+    }
     const QByteArray name = QFile::encodeName(noted.Path);
-    bool left = false;
     if (FolderAt(noted.Path, noted.Device, noted.Inode)) {
-        ::rmdir(name.constData());
+        // Removed only while empty: a folder put at the path just now goes only if nothing is in it.
+        if (end.Kept.isEmpty())
+            ::rmdir(name.constData());
     } else {
         struct stat info {};
-        left = ::lstat(name.constData(), &info) == 0;
+        end.Replaced = ::lstat(name.constData(), &info) == 0;
     }
     Forget(noted);
-    return !left;
+    return end;
 }

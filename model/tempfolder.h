@@ -1,16 +1,40 @@
 // The temporary folder "ps6tmp" as the start made it. It lies in the program folder, which other
 // users may be allowed to change: one of them may put a link to any folder, or a folder of their
-// own, at its path while the program runs. So the folder is known by its device and inode and held
-// open, every file of it is written and read through the folder held, and it is removed only while
-// its path still names it; no link is ever followed.
+// own, at its path while the program runs. So the folder is known by the descriptor through which
+// the start checked or made it, held open until the exit: every file of it is written and read
+// through the folder held, only the program's own files are removed from it, and it is removed only
+// while its path still names it and it is empty; no link is ever followed.
 #pragma once
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
+#include <QStringList>
 
-/// Notes the folder at `path`, just made by this user's start, as the temporary folder and holds it
-/// open; a folder noted before is let go. False when what lies at `path` is no folder of this user's
-/// (a link, or a folder another user put there), which is then not noted.
-bool NoteTempFolder(const QString& path);
+#include <sys/stat.h>
+
+/// True when `name` is the name of a file that the program makes in its temporary folder.
+using WorkingFileTest = bool (*)(const QString& name);
+
+/// @brief The entries of a folder, sorted into the program's working files and everything else.
+struct FolderEntries {
+    QList<QByteArray> Working;  // this user's regular files with a working file's name
+    QStringList Others;         // every other entry: other names, folders, links, other users' files
+};
+
+/// Lists the open folder `folder` (entries looked at in it, no link followed) into `entries`, a
+/// name counting as a working file's by `isWorkingFile`. 0, or the error (an errno) for which the
+/// folder cannot be read.
+int ListFolderEntries(int folder, WorkingFileTest isWorkingFile, FolderEntries& entries);
+
+/// Notes the open folder `handle` (`info` its status) as the temporary folder at `path`, and holds
+/// it open until RemoveTempFolder: the caller checked or made the folder through this very handle,
+/// which this call takes over. A folder noted before is let go.
+void NoteTempFolder(const QString& path, int handle, const struct stat& info);
+
+/// Lets go of the folder noted at `path`, as a run that ends without its clean-up does: nothing in
+/// it is removed. A folder noted at another path stays noted.
+void LetGoTempFolder(const QString& path);
 
 /// The path through which to write, copy or read the file `path`. A file in the temporary folder is
 /// reached through the folder held, whatever is put at the folder's path meanwhile; a path outside
@@ -20,7 +44,14 @@ bool NoteTempFolder(const QString& path);
 /// written or read.
 QString TempFolderFilePath(const QString& path, QString* why = nullptr);
 
-/// Ends the temporary folder noted for `path` at exit: empties the folder the start made and removes
-/// it while its path still names it, then lets it go. False when something else lies at the path
-/// now (a link, another folder), which is left as it is. A path no folder was noted for is left too.
-bool RemoveTempFolder(const QString& path);
+/// @brief What the end of the temporary folder left, for the user.
+struct TempFolderEnd {
+    bool Replaced = false;  // something else lies at the folder's path now, which is left as it is
+    QStringList Kept;       // what the folder holds besides the program's files: it stays with them
+};
+
+/// Ends the temporary folder noted for `path` at exit: removes from the folder held the working
+/// files, as `isWorkingFile` names them, one by one (nothing else, never a folder's contents), then
+/// removes the folder while its path still names it and it is empty, and lets it go. A path no
+/// folder was noted for is left as it is.
+TempFolderEnd RemoveTempFolder(const QString& path, WorkingFileTest isWorkingFile);

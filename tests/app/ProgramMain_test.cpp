@@ -2,10 +2,12 @@
 
 #include "CaseFixture.h"
 #include "EventWait.h"
+#include "FolderHolder.h"
 #include "FrameHooks.h"
 #include "InstanceLock.h"
 #include "PeakMemory.h"
 #include "failingcalls.h"
+#include "fileatpath.h"
 #include "fillingdisk.h"
 #include "frmOPTN.h"
 #include "frmSPACE.h"
@@ -205,6 +207,31 @@ TEST_F(ProgramRun, ATemporaryFolderReplacedByALinkIsNeitherWrittenNorRemovedThro
     EXPECT_TRUE(answerer.Texts()[1].contains(QLatin1String("leaves it as it is")));
 }
 
+// A file that the user puts into the temporary folder while the program runs is not the
+// program's: Exit removes only the working files, leaves the folder with the user's file and says
+// so, naming both.
+TEST_F(ProgramRun, AFileTheUserPutIntoTheTemporaryFolderStaysAtExitAndIsNamed)
+{
+    StartToMainWindow();
+    const QString notes = TempPath() + QStringLiteral("/notes.txt");
+    ASSERT_TRUE(WriteFile(notes, "the user's notes"));
+    MessageAnswerer answerer(QMessageBox::Ok);
+    qobject_cast<frmSPACE*>(MainWindow())->cmdExit_Click();
+    QTRY_VERIFY_WITH_TIMEOUT(MainWindow() == nullptr, kProcessStepMs);
+
+    ASSERT_EQ(answerer.Texts().size(), 1) << answerer.Texts().join(u'|').toStdString();
+    const QString& told = answerer.Texts()[0];
+    EXPECT_TRUE(told.contains(QDir::toNativeSeparators(TempPath()))) << told.toStdString();
+    EXPECT_TRUE(told.contains(QLatin1String("(\"notes.txt\")"))) << told.toStdString();
+    EXPECT_EQ(QDir(TempPath()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList{QStringLiteral("notes.txt")});
+    QFile kept(notes);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("the user's notes"));
+    if (const QString shot = qEnvironmentVariable("PERMSIM_SHOT_DIR"); !shot.isEmpty())
+        answerer.Pictures()[0].save(QDir(shot).filePath(QStringLiteral("msgTempFolderLeft.png")));
+}
+
 // A settings file that another user replaced by a link is not read: the program starts with its
 // default settings and, once its main window is up, tells the user why.
 TEST_F(ProgramRun, ASettingsFileReplacedByALinkIsNotReadAndTheUserIsTold)
@@ -326,9 +353,11 @@ qint64 EndedProcess()
 constexpr uid_t kAnotherUser = 65533;
 
 // A folder at the temporary folder's path that no start of this user left (one of another user,
-// or one holding a file the program never makes) keeps every file, and the start, which ends,
-// names the folder, whose it is and what to do. Another user's program killed in this folder
-// left its lock as well: the start takes the lock over, and ends on the folder all the same.
+// or one holding a file the program never makes), or one that a running PERM-SIM holds, keeps
+// every file, and the start, which ends, names the folder, whose it is and what to do. Another
+// user's program killed in this folder left its lock as well: the start takes the lock over, and
+// ends on the folder all the same. A running PERM-SIM whose lock file was removed still holds its
+// folder: the start takes a new lock, and ends on the folder.
 TEST_F(ProgramRun, ATemporaryFolderThatNoStartOfThisUserLeftKeepsItsFiles)
 {
     struct Row {
@@ -337,12 +366,17 @@ TEST_F(ProgramRun, ATemporaryFolderThatNoStartOfThisUserLeftKeepsItsFiles)
         const char* file;    // a file in the folder besides the working files
         bool killedProgram;  // the other user's program left its lock too
         const char* told;    // what the message names besides the folder
+        bool held = false;   // a PERM-SIM that runs holds the folder; its lock file was removed
     };
     const Row rows[] = {
         {"this user's folder holding a file of another name", false, "samples.csv", false, "\"samples.csv\""},
+        {"this user's folder of working files, that a running PERM-SIM holds", false, nullptr, false,
+         "Another PERM-SIM, started by you from this program folder, runs on this computer", true},
         {"another user's folder of working files", true, nullptr, false, "user number 65533"},
         {"another user's folder of cases", true, "case.pmsd", false, "user number 65533"},
         {"another user's folder and lock, left by a killed program", true, nullptr, true, "user number 65533"},
+        {"another user's folder of working files, that a PERM-SIM of that user's holds", true, nullptr, false,
+         "user number 65533 from this program folder", true},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
@@ -367,6 +401,12 @@ TEST_F(ProgramRun, ATemporaryFolderThatNoStartOfThisUserLeftKeepsItsFiles)
             ASSERT_EQ(::chown(QFile::encodeName(lockPath).constData(), kAnotherUser, kAnotherUser), 0);
         }
 
+        std::optional<testsupport::FolderHolder> holder;
+        if (r.held) {
+            holder.emplace(TempPath());
+            ASSERT_TRUE(holder->Hold());
+        }
+
         MessageAnswerer answerer(QMessageBox::Ok);
         EXPECT_EQ(Main({m_folder.path(), kNoTitleMs}), StartResult::CannotRun);
         ASSERT_EQ(answerer.Texts().size(), 1) << answerer.Texts().join(u'|').toStdString();
@@ -387,6 +427,8 @@ TEST_F(ProgramRun, ATemporaryFolderThatNoStartOfThisUserLeftKeepsItsFiles)
         }
         if (const QString shot = qEnvironmentVariable("PERMSIM_SHOT_DIR"); !shot.isEmpty() && r.killedProgram)
             answerer.Pictures()[0].save(QDir(shot).filePath(QStringLiteral("msgNoTempFolder.png")));
+        if (const QString shot = qEnvironmentVariable("PERMSIM_SHOT_DIR"); !shot.isEmpty() && r.held && !r.otherUser)
+            answerer.Pictures()[0].save(QDir(shot).filePath(QStringLiteral("msgTempFolderInUse.png")));
         // The lock taken over is given up as the start ends.
         EXPECT_FALSE(QFileInfo::exists(lockPath));
         EXPECT_EQ(TitleWindow(), nullptr);
@@ -882,8 +924,14 @@ TEST(InstanceLockFiles, ALockThatIsNotThisUsersRunningProgramIsKeptAndNamed)
         EXPECT_EQ(result, Result::Unconfirmed);
         EXPECT_TRUE(reason.contains(QDir::toNativeSeparators(path))) << reason.toStdString();
         EXPECT_TRUE(reason.contains(QLatin1String(r.told))) << reason.toStdString();
-        // A lock that PERM-SIM holds is not one to delete.
+        // A lock that PERM-SIM holds is not one to delete; the program holding it is perhaps the
+        // PERM-SIM of the user whose lock it is.
         EXPECT_EQ(reason.contains(QLatin1String("delete"), Qt::CaseInsensitive), r.toDelete) << reason.toStdString();
+        EXPECT_EQ(
+            reason.contains(
+                QStringLiteral("perhaps PERM-SIM started from this folder by %1.").arg(FileOwnerName(kAnotherUser))),
+            r.held && r.firstLine == nullptr)
+            << reason.toStdString();
         struct stat after {};
         ASSERT_EQ(::stat(name.constData(), &after), 0);
         EXPECT_EQ(after.st_ino, before.st_ino);
@@ -891,6 +939,36 @@ TEST(InstanceLockFiles, ALockThatIsNotThisUsersRunningProgramIsKeptAndNamed)
     }
     unrelated.kill();
     unrelated.waitForFinished(kProcessStepMs);
+}
+
+// A lock that this user's PERM-SIM holds but could not write its owner into (a full disk, a
+// quota) holds a second start back, and the user learns that the program holding it is perhaps
+// their own PERM-SIM, not another user's.
+TEST(InstanceLockFiles, AnEmptyLockOfThisUsersProgramIsToldAsTheirs)
+{
+    using namespace std::chrono_literals;
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("PERM_SIM.lock"));
+    // The kernel's table lists every holder, as it does in the initial PID namespace.
+    const QString pidNamespace = folder.filePath(QStringLiteral("pid"));
+    MakeNamespaceLink(pidNamespace, InstanceLock::kInitialPidNamespace);
+    const QString table = QString::fromLatin1(InstanceLock::kLockTable);
+    InstanceLock running(1h, table, pidNamespace);
+    {
+        const FillingDisk full(folder.path(), 0);
+        ASSERT_EQ(running.Acquire(folder.path()), InstanceLock::Result::Acquired);
+    }
+    ASSERT_EQ(QFileInfo(path).size(), 0);
+
+    InstanceLock second(1h, table, pidNamespace);
+    EXPECT_EQ(second.Acquire(folder.path()), InstanceLock::Result::Unconfirmed);
+    const QString& reason = second.Reason();
+    EXPECT_TRUE(reason.contains(QDir::toNativeSeparators(path))) << reason.toStdString();
+    EXPECT_TRUE(reason.contains(QLatin1String("perhaps PERM-SIM started from this folder by you.")))
+        << reason.toStdString();
+    EXPECT_FALSE(reason.contains(QLatin1String("another user"))) << reason.toStdString();
+    EXPECT_FALSE(reason.contains(QLatin1String("delete"), Qt::CaseInsensitive)) << reason.toStdString();
 }
 
 // The start itself: a lock that proves nothing is either taken over or named to the user,
@@ -985,18 +1063,34 @@ TEST(InstanceLockFiles, AStartRunsOnlyWithALockThatALaterStartSees)
     }
 }
 
-// The start itself: without a lock it says why and does not run; nothing of it is left.
+// The start itself: without a lock it says why, with the advice that fits the error, and does not
+// run; nothing of it is left.
 TEST_F(ProgramRun, AStartThatCannotMakeItsLockSaysWhyAndDoesNotRun)
 {
+    // The advice for each kind of error; a message gives its own and no other.
+    const char* const kDisk = "Make room on the disk";
+    const char* const kQuota = "within your disk quota";
+    const char* const kAccess = "for write access to the folder";
+    const char* const kReadOnly = "on a disk that is read-only";
+    const char* const kNoLocks = "keeps no file locks";
+    const char* const kOther = "Mend what the error names";
+    const char* const kAdvice[] = {kDisk, kQuota, kAccess, kReadOnly, kNoLocks, kOther};
     struct Row {
         const char* name;
         FailingCalls::Call step;
         int error;
         const char* why;
+        const char* advice;
     };
     const Row rows[] = {
-        {"no room for the lock file", FailingCalls::Open, ENOSPC, "the disk is full"},
-        {"no lock to be had", FailingCalls::Flock, ENOLCK, "No locks available"},
+        {"no room for the lock file", FailingCalls::Open, ENOSPC, "the disk is full", kDisk},
+        {"over the disk quota", FailingCalls::Open, EDQUOT, "Disk quota exceeded", kQuota},
+        {"no write access", FailingCalls::Open, EACCES, "Permission denied", kAccess},
+        {"not permitted", FailingCalls::Open, EPERM, "Operation not permitted", kAccess},
+        {"a read-only disk", FailingCalls::Open, EROFS, "Read-only file system", kReadOnly},
+        {"no lock to be had", FailingCalls::Flock, ENOLCK, "No locks available", kNoLocks},
+        {"a file system without locks", FailingCalls::Flock, EOPNOTSUPP, "Operation not supported", kNoLocks},
+        {"a failing disk", FailingCalls::Open, EIO, "Input/output error", kOther},
     };
     const QString path = m_folder.filePath(QStringLiteral("PERM_SIM.lock"));
     for (const Row& r : rows) {
@@ -1011,9 +1105,14 @@ TEST_F(ProgramRun, AStartThatCannotMakeItsLockSaysWhyAndDoesNotRun)
         ASSERT_EQ(answerer.Texts().size(), 1) << answerer.Texts().join(u'|').toStdString();
         const QString& shown = answerer.Texts()[0];
         EXPECT_TRUE(shown.contains(QDir::toNativeSeparators(path))) << shown.toStdString();
-        EXPECT_TRUE(shown.contains(QLatin1String(r.why))) << shown.toStdString();
+        EXPECT_TRUE(shown.contains(QStringLiteral("cannot be made: %1.").arg(QLatin1String(r.why))))
+            << shown.toStdString();
+        for (const char* advice : kAdvice)
+            EXPECT_EQ(shown.contains(QLatin1String(advice)), advice == r.advice)
+                << advice << ": " << shown.toStdString();
+        EXPECT_TRUE(shown.contains(QLatin1String("then start PERM-SIM again"))) << shown.toStdString();
         if (const QString shot = qEnvironmentVariable("PERMSIM_SHOT_DIR");
-            !shot.isEmpty() && r.step == FailingCalls::Open)
+            !shot.isEmpty() && r.step == FailingCalls::Open && r.error == ENOSPC)
             answerer.Pictures()[0].save(QDir(shot).filePath(QStringLiteral("msgNoLock.png")));
         EXPECT_EQ(TitleWindow(), nullptr);
         EXPECT_FALSE(QFileInfo::exists(TempPath()));
@@ -1087,6 +1186,72 @@ TEST(ProgramProcess, SecondProcessEndsWithoutAWindowWhileTheFirstRuns)
     EXPECT_EQ(third.state(), QProcess::Running);
     third.kill();
     third.waitForFinished(kProcessStepMs);
+}
+
+// The files of the folder `folder`: name, inode and bytes, so that a file replaced by one of the
+// same bytes shows too.
+QStringList FilesWithInodes(const QString& folder)
+{
+    QStringList files;
+    for (const QFileInfo& file : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name)) {
+        struct stat info {};
+        QFile bytes(file.filePath());
+        const bool read = ::lstat(QFile::encodeName(file.filePath()).constData(), &info) == 0
+                          && bytes.open(QIODevice::ReadOnly);
+        files.append(QStringLiteral("%1 %2 %3")
+                         .arg(file.fileName())
+                         .arg(read ? qulonglong(info.st_ino) : 0)
+                         .arg(read ? QString::fromLatin1(bytes.readAll().toHex()) : QStringLiteral("unread")));
+    }
+    return files;
+}
+
+// The real program runs from a folder; its lock file is removed while it runs (by hand, thought
+// stale, or by another user of a shared program folder), and the program is started again from
+// the same folder. The second start takes a new lock but finds the working folder held by the
+// program that runs: it leaves every working file of that program as it is (the same files, the
+// same bytes) and does not run. The first program goes on, and its exit removes its folder.
+TEST(ProgramProcess, AStartLeavesTheFolderOfAProgramThatRunsAfterItsLockFileWasRemoved)
+{
+    const ProgramCopy copy;
+    const QString temp = copy.Path(QStringLiteral("ps6tmp"));
+    const QString lock = copy.Path(QStringLiteral("PERM_SIM.lock"));
+    QProcess first;
+    ASSERT_TRUE(copy.Start(first));
+    // The four working files of the first case, written as the main window loads.
+    const QStringList working{QStringLiteral("PMSD001.txt"), QStringLiteral("PMSD001G.txt"),
+                              QStringLiteral("pmsdgtmp.txt"), QStringLiteral("pmsdtemp.txt")};
+    QTRY_VERIFY_WITH_TIMEOUT(QDir(temp).entryList(QDir::Files, QDir::Name) == working, kProcessStepMs);
+    // The main window has written them all once its title window has gone.
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(temp + QStringLiteral("/pmsdgtmp.txt")).size() > 0, kProcessStepMs);
+    const QStringList files = FilesWithInodes(temp);
+    ASSERT_TRUE(QFile::remove(lock));
+
+    QProcess second;
+    ASSERT_TRUE(copy.Start(second));
+    // The second start has made its own lock: from then on it has its quit signal handler, and
+    // whatever it does with the working folder happens before it looks at any event.
+    qint64 owner = 0;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        second.state() == QProcess::NotRunning
+            || (QLockFile(lock).getLockInfo(&owner, nullptr, nullptr) && owner == second.processId()),
+        kProcessStepMs);
+    ASSERT_EQ(second.state(), QProcess::Running);
+    // Told that another PERM-SIM uses the folder, it waits for its message to be read; a quit
+    // signal ends it there.
+    ASSERT_EQ(::kill(pid_t(second.processId()), SIGTERM), 0);
+    ASSERT_TRUE(second.waitForFinished(kProcessStepMs));
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 1);  // it could not run
+    EXPECT_FALSE(QFileInfo::exists(lock));
+
+    EXPECT_EQ(first.state(), QProcess::Running);
+    EXPECT_EQ(FilesWithInodes(temp), files);
+    ASSERT_EQ(::kill(pid_t(first.processId()), SIGTERM), 0);
+    ASSERT_TRUE(first.waitForFinished(kProcessStepMs));
+    EXPECT_EQ(first.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(first.exitCode(), 0);
+    EXPECT_FALSE(QFileInfo::exists(temp));
 }
 
 // The real program ended by the session (SIGTERM, as at logout) or from a terminal (SIGINT):

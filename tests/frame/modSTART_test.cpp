@@ -6,9 +6,12 @@
 #include "modelfile.h"
 #include "modelstate.h"
 #include "regularfile.h"
+#include "tempfolder.h"
 #include "textfile.h"
 
+#include "FolderHolder.h"
 #include "PipeWatchdog.h"
+#include "failingcalls.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <functional>
 #include <optional>
 
@@ -205,8 +209,9 @@ public:
 }  // namespace
 
 // The folder an earlier start of this program left at the temporary folder's path is emptied and
-// taken, closed to other users. Whatever else lies there stays exactly as it was, and so does what
-// a link there names; the start says what lies there and what to do.
+// taken, closed to other users, and held. Whatever else lies there (the folder of a PERM-SIM that
+// runs among it, whatever became of that program's lock file) stays exactly as it was, and so does
+// what a link there names; the start says what lies there and what to do.
 TEST(CreateFreshFolder, EmptiesOnlyAFolderThatAStartLeft)
 {
     struct Row {
@@ -215,6 +220,7 @@ TEST(CreateFreshFolder, EmptiesOnlyAFolderThatAStartLeft)
         const char* told;       // what the reason names; null: the folder is taken
         bool asRoot;            // another user's files: only root can make them
         bool ordinary = false;  // the start runs as an ordinary user, whom the folder's mode stops
+        bool held = false;      // a running PERM-SIM holds what lies there
     };
     const Row rows[] = {
         {"nothing", [](const QString&, const QString&) { return true; }, nullptr, false},
@@ -242,6 +248,12 @@ TEST(CreateFreshFolder, EmptiesOnlyAFolderThatAStartLeft)
              return MakeLeftFolder(path) && ::chmod(QFile::encodeName(path).constData(), 0777) == 0;
          },
          "other users may change", false},
+        {"a folder a start left, that a running PERM-SIM holds",
+         [](const QString& path, const QString&) { return MakeLeftFolder(path); },
+         "Another PERM-SIM, started by you from this program folder, runs on this computer", false, false, true},
+        {"an empty folder that a running PERM-SIM holds",
+         [](const QString& path, const QString&) { return QDir().mkdir(path); }, "Another PERM-SIM, started by you",
+         false, false, true},
         {"a file", [](const QString& path, const QString&) { return WriteFile(path, "the user's"); },
          "A file lies there", false},
         {"a pipe",
@@ -271,6 +283,12 @@ TEST(CreateFreshFolder, EmptiesOnlyAFolderThatAStartLeft)
                     && ::chmod(name.constData(), 0700) == 0;
          },
          "user number 65534", true, true},
+        {"another user's folder of working files, that a PERM-SIM of that user's holds",
+         [](const QString& path, const QString&) {
+             return MakeLeftFolder(path)
+                    && ::chown(QFile::encodeName(path).constData(), kAnotherUser, kAnotherUser) == 0;
+         },
+         "(user number 65534) from this program folder", true, false, true},
     };
     {
         QTemporaryDir root;
@@ -296,6 +314,11 @@ TEST(CreateFreshFolder, EmptiesOnlyAFolderThatAStartLeft)
             ASSERT_EQ(::chmod(QFile::encodeName(root.path()).constData(), 0755), 0);
         const QStringList before = Snapshot(root.path());
         const QStringList named = Snapshot(elsewhere);
+        std::optional<testsupport::FolderHolder> holder;
+        if (r.held) {
+            holder.emplace(path);
+            ASSERT_TRUE(holder->Hold());
+        }
 
         QString why;
         std::optional<FileSystemUser> ordinary;
@@ -311,6 +334,8 @@ TEST(CreateFreshFolder, EmptiesOnlyAFolderThatAStartLeft)
             ASSERT_EQ(::lstat(QFile::encodeName(path).constData(), &info), 0);
             EXPECT_TRUE(S_ISDIR(info.st_mode));
             EXPECT_EQ(info.st_mode & 07777, 0700u);
+            // Held for as long as the program runs.
+            EXPECT_TRUE(testsupport::HeldByAProgram(path));
         } else {
             EXPECT_EQ(Snapshot(root.path()), before);
             EXPECT_TRUE(why.contains(QLatin1String(r.told))) << why.toStdString();
@@ -558,4 +583,190 @@ TEST(CleanUpOnExit, NothingIsWrittenOrRemovedThroughWhatReplacedTheTemporaryFold
         EXPECT_EQ(QFileInfo(temp).isSymLink(), replacement == Replacement::Link);
         EXPECT_TRUE(IsEmptyFolder(moved));
     }
+}
+
+namespace {
+
+// What may lie at the temporary folder's path when a start makes its folder.
+enum class Before { Nothing, LeftFolder, HeldFolder };
+
+struct StartRow {
+    const char* name;
+    Before before;
+};
+constexpr StartRow kStartRows[] = {
+    {"nothing", Before::Nothing},
+    {"a folder a start left", Before::LeftFolder},
+    {"a folder a start left, that a running PERM-SIM holds", Before::HeldFolder},
+};
+
+// The steps by which a start checks, holds and notes its folder: the calls it makes on the files
+// of the program folder `root` that FailingCalls numbers.
+constexpr unsigned kFolderSteps = FailingCalls::Open | FailingCalls::Fstat | FailingCalls::Flock;
+
+}  // namespace
+
+// A start runs only with a folder that it holds, and never takes a folder that a running PERM-SIM
+// holds. Each step of checking, holding and noting the folder fails in turn, and every step from
+// each one on: the start then either holds an empty folder, noted as the temporary folder, or
+// does not run, says why, notes nothing and leaves what lay there exactly as it was (where nothing
+// lay, at most the empty folder it made).
+TEST(CreateFreshFolder, RunsOnlyWithAFolderItHoldsUnderEveryFailingStep)
+{
+    for (const StartRow& r : kStartRows) {
+        SCOPED_TRACE(r.name);
+        int count = 0;
+        {
+            QTemporaryDir root;
+            ASSERT_TRUE(root.isValid());
+            const QString path = root.filePath(QStringLiteral("ps6tmp"));
+            ASSERT_TRUE(r.before == Before::Nothing || MakeLeftFolder(path));
+            std::optional<testsupport::FolderHolder> holder;
+            if (r.before == Before::HeldFolder) {
+                holder.emplace(path);
+                ASSERT_TRUE(holder->Hold());
+            }
+            QString why;
+            const FailingCalls counted(root.path(), kFolderSteps, 0, false, EIO);
+            EXPECT_EQ(CreateFreshFolder(path, why), r.before != Before::HeldFolder) << why.toStdString();
+            count = counted.Seen();
+        }
+        ASSERT_GE(count, 3);
+        for (int first = 1; first <= count; ++first) {
+            for (const bool onward : {false, true}) {
+                SCOPED_TRACE(testing::Message() << "step " << first << (onward ? " on" : " alone"));
+                QTemporaryDir root;
+                ASSERT_TRUE(root.isValid());
+                const QString path = root.filePath(QStringLiteral("ps6tmp"));
+                ASSERT_TRUE(r.before == Before::Nothing || MakeLeftFolder(path));
+                std::optional<testsupport::FolderHolder> holder;
+                if (r.before == Before::HeldFolder) {
+                    holder.emplace(path);
+                    ASSERT_TRUE(holder->Hold());
+                }
+                const QStringList before = Snapshot(root.path());
+                QString why;
+                bool made = false;
+                {
+                    const FailingCalls failing(root.path(), kFolderSteps, first, onward, EIO);
+                    made = CreateFreshFolder(path, why);
+                    EXPECT_GT(failing.Failed(), 0);
+                }
+                const QString file = path + QStringLiteral("/pmsdtemp.txt");
+                if (made) {
+                    EXPECT_NE(r.before, Before::HeldFolder);
+                    EXPECT_TRUE(IsEmptyFolder(path));
+                    EXPECT_TRUE(testsupport::HeldByAProgram(path));
+                    EXPECT_NE(TempFolderFilePath(file), file);
+                    LetGoTempFolder(path);
+                } else {
+                    EXPECT_FALSE(why.isEmpty());
+                    EXPECT_EQ(TempFolderFilePath(file), file);
+                    // The empty folder the start made may stay, for the next start to take.
+                    if (r.before == Before::Nothing && QFileInfo::exists(path)) {
+                        EXPECT_TRUE(IsEmptyFolder(path));
+                    } else {
+                        EXPECT_EQ(Snapshot(root.path()), before);
+                    }
+                }
+            }
+        }
+    }
+}
+
+// Another folder of this user's swapped into the temporary folder's place while the start checks
+// and notes its folder, before each of its steps in turn, as another process of this user, or
+// another user allowed to change the program folder, could. The folder noted is the one the start
+// checked or made, so the folder swapped in never loses a file: the start refuses it for the file
+// it holds that PERM-SIM never makes, or the exit finds it at the path in place of the folder
+// noted, leaves it as it is and says so.
+TEST(CreateFreshFolder, AFolderSwappedIntoPlaceMeanwhileKeepsItsFiles)
+{
+    for (const StartRow& r : kStartRows) {
+        if (r.before == Before::HeldFolder)
+            continue;
+        SCOPED_TRACE(r.name);
+        int count = 0;
+        {
+            QTemporaryDir root;
+            ASSERT_TRUE(root.isValid());
+            const QString path = root.filePath(QStringLiteral("ps6tmp"));
+            ASSERT_TRUE(r.before == Before::Nothing || MakeLeftFolder(path));
+            QString why;
+            const FailingCalls counted(root.path(), kFolderSteps, 0, false, EIO);
+            ASSERT_TRUE(CreateFreshFolder(path, why)) << why.toStdString();
+            count = counted.Seen();
+            LetGoTempFolder(path);
+        }
+        ASSERT_GE(count, 1);
+        for (int step = 1; step <= count; ++step) {
+            SCOPED_TRACE(testing::Message() << "swapped before step " << step);
+            QTemporaryDir root;
+            ASSERT_TRUE(root.isValid());
+            const QString path = root.filePath(QStringLiteral("ps6tmp"));
+            ASSERT_TRUE(r.before == Before::Nothing || MakeLeftFolder(path));
+            const QString swapped = root.filePath(QStringLiteral("mine"));
+            ASSERT_TRUE(QDir().mkdir(swapped));
+            ASSERT_TRUE(WriteFile(swapped + QStringLiteral("/PMSD001.txt"), "the user's case"));
+            ASSERT_TRUE(WriteFile(swapped + QStringLiteral("/notes.txt"), "the user's notes"));
+            const QStringList mine = Snapshot(swapped);
+            bool didSwap = false;
+            QString why;
+            bool made = false;
+            {
+                FailingCalls seen(root.path(), kFolderSteps, 0, false, EIO);
+                seen.RunBefore(step, [&] {
+                    QDir().rename(path, root.filePath(QStringLiteral("ps6tmp.moved")));
+                    didSwap = QDir().rename(swapped, path);
+                });
+                made = CreateFreshFolder(path, why);
+            }
+            ASSERT_TRUE(didSwap);
+            ModelState state;
+            state.TempFolder = path;
+            if (made) {
+                const QString file = path + QStringLiteral("/PMSD001.txt");
+                EXPECT_TRUE(TempFolderFilePath(file).isEmpty());
+                const QString told = CleanUpOnExit(state);
+                EXPECT_TRUE(told.contains(QLatin1String("was replaced while PERM-SIM ran"))) << told.toStdString();
+            } else {
+                EXPECT_TRUE(why.contains(QLatin1String("\"notes.txt\""))) << why.toStdString();
+                EXPECT_TRUE(CleanUpOnExit(state).isEmpty());
+            }
+            EXPECT_EQ(Snapshot(path), mine);
+        }
+    }
+}
+
+// A file or a folder that the user drops into the temporary folder while PERM-SIM runs is not the
+// program's: the exit removes only the working files, leaves the folder with what the user put
+// there, and names it.
+TEST(CleanUpOnExit, WhatTheUserPutIntoTheFolderStaysWithTheFolder)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    ModelState state;
+    state.AppFolder = root.path() + u'/';
+    ASSERT_TRUE(InitializeApplication(state));
+    const QString temp = state.TempFolder;
+    for (const char* working : {"pmsdtemp.txt", "pmsdgtmp.txt", "PMSD001.txt", "PMSD001G.txt", "curvefit.txt"})
+        ASSERT_TRUE(WriteFile(temp + u'/' + QLatin1String(working), "the program's"));
+    ASSERT_TRUE(WriteFile(temp + QStringLiteral("/notes.txt"), "the user's notes"));
+    ASSERT_TRUE(QDir(temp).mkpath(QStringLiteral("cases")));
+    ASSERT_TRUE(WriteFile(temp + QStringLiteral("/cases/PMSD001.txt"), "the user's case"));
+    const QStringList dropped =
+        Snapshot(temp + QStringLiteral("/cases")) + Snapshot(temp + QStringLiteral("/notes.txt"));
+
+    const QString told = CleanUpOnExit(state);
+    EXPECT_TRUE(told.contains(QDir::toNativeSeparators(temp))) << told.toStdString();
+    EXPECT_TRUE(told.contains(QLatin1String("\"cases\", \"notes.txt\""))) << told.toStdString();
+    EXPECT_TRUE(told.contains(QLatin1String("removed only its own files"))) << told.toStdString();
+    QStringList left = QDir(temp).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    left.sort();
+    EXPECT_EQ(left, QStringList({QStringLiteral("cases"), QStringLiteral("notes.txt")}));
+    EXPECT_EQ(Snapshot(temp + QStringLiteral("/cases")) + Snapshot(temp + QStringLiteral("/notes.txt")), dropped);
+    // The next start does not take such a folder either.
+    QString why;
+    EXPECT_FALSE(CreateFreshFolder(temp, why));
+    EXPECT_TRUE(why.contains(QLatin1String("\"cases\", \"notes.txt\""))) << why.toStdString();
 }

@@ -9,6 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -70,57 +74,142 @@ TEST_F(TempFolderTest, AFolderReplacedByALinkIsNotWrittenThrough)
     EXPECT_EQ(why, QStringLiteral("the temporary folder was removed or replaced while PERM-SIM ran"));
 }
 
-// At exit the folder the start made goes with its files; what lies at its path in its place (a
-// link, another folder) is left as it is, and so is what that names.
+// The working files of the tests: a case's file and the working model file.
+bool IsCaseFile(const QString& name) { return name.startsWith(QLatin1String("PMSD")) || name == "pmsdtemp.txt"; }
+
+// At exit the folder the start made loses its working files; what lies at its path in its place
+// (a link, another folder) is left as it is, and so is what that names.
 TEST_F(TempFolderTest, RemovedAtExitOnlyWhereItsPathStillNamesIt)
 {
     ASSERT_TRUE(WriteFile(Temp() + QStringLiteral("/PMSD001.txt"), "case"));
-    ASSERT_TRUE(QDir(Temp()).mkdir(QStringLiteral("sub")));
-    ASSERT_TRUE(QFile::link(Elsewhere(), Temp() + QStringLiteral("/sub/link")));
     ReplaceByALink();
-    EXPECT_FALSE(RemoveTempFolder(Temp()));
+    EXPECT_TRUE(RemoveTempFolder(Temp(), IsCaseFile).Replaced);
     EXPECT_TRUE(QFileInfo(Temp()).isSymLink());
     EXPECT_EQ(Entries(Elsewhere()), QStringList{QStringLiteral("keep.txt")});
     EXPECT_TRUE(Entries(Moved()).isEmpty());
 
     // Let go: the path is no longer the program's to remove.
-    EXPECT_TRUE(RemoveTempFolder(Temp()));
+    EXPECT_FALSE(RemoveTempFolder(Temp(), IsCaseFile).Replaced);
     EXPECT_TRUE(QFileInfo(Temp()).isSymLink());
 }
 
-TEST_F(TempFolderTest, RemovedAtExitWithEverythingInItButWhatLinksName)
+// At exit only the program's working files go, each by its name in the folder held: this user's
+// regular files of a working file's name. What else the user put into the folder (a file, a
+// folder, a link) stays with all it holds, and so does the folder, which is removed only empty.
+TEST_F(TempFolderTest, AtExitOnlyTheWorkingFilesGo)
 {
-    ASSERT_TRUE(WriteFile(Temp() + QStringLiteral("/PMSD001.txt"), "case"));
-    ASSERT_TRUE(QDir(Temp()).mkpath(QStringLiteral("a/b")));
-    ASSERT_TRUE(QFile::link(Elsewhere(), Temp() + QStringLiteral("/a/b/link")));
-    ASSERT_TRUE(QFile::setPermissions(Temp() + QStringLiteral("/PMSD001.txt"), QFile::ReadOwner));
-    EXPECT_TRUE(RemoveTempFolder(Temp()));
-    EXPECT_FALSE(QFileInfo::exists(Temp()));
-    EXPECT_EQ(Entries(Elsewhere()), QStringList{QStringLiteral("keep.txt")});
+    struct Row {
+        const char* name;
+        std::function<bool(const QString& temp, const QString& elsewhere)> drop;
+        QStringList kept;
+    };
+    const Row rows[] = {
+        {"nothing else", [](const QString&, const QString&) { return true; }, {}},
+        {"a file of the user's",
+         [](const QString& temp, const QString&) { return WriteFile(temp + QStringLiteral("/notes.txt"), "notes"); },
+         {QStringLiteral("notes.txt")}},
+        {"a folder holding a file of a working file's name",
+         [](const QString& temp, const QString&) {
+             return QDir(temp).mkpath(QStringLiteral("cases/a"))
+                    && WriteFile(temp + QStringLiteral("/cases/a/PMSD001.txt"), "the user's");
+         },
+         {QStringLiteral("cases")}},
+        {"a link of a working file's name",
+         [](const QString& temp, const QString& elsewhere) {
+             return QFile::link(elsewhere + QStringLiteral("/keep.txt"), temp + QStringLiteral("/PMSD009.txt"));
+         },
+         {QStringLiteral("PMSD009.txt")}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        MakeFolders();
+        ASSERT_TRUE(WriteFile(Temp() + QStringLiteral("/PMSD001.txt"), "case"));
+        ASSERT_TRUE(WriteFile(Temp() + QStringLiteral("/pmsdtemp.txt"), "working"));
+        // One the program made read-only goes too.
+        ASSERT_TRUE(QFile::setPermissions(Temp() + QStringLiteral("/PMSD001.txt"), QFile::ReadOwner));
+        ASSERT_TRUE(r.drop(Temp(), Elsewhere()));
+        QStringList before = Entries(Temp());
+        for (const char* working : {"PMSD001.txt", "pmsdtemp.txt"})
+            before.removeOne(QLatin1String(working));
+
+        const TempFolderEnd end = RemoveTempFolder(Temp(), IsCaseFile);
+        EXPECT_FALSE(end.Replaced);
+        EXPECT_EQ(end.Kept, r.kept);
+        EXPECT_EQ(QFileInfo::exists(Temp()), !r.kept.isEmpty());
+        if (!r.kept.isEmpty()) {
+            EXPECT_EQ(Entries(Temp()), before);
+        }
+        EXPECT_EQ(ReadFile(Temp() + QStringLiteral("/notes.txt")).isEmpty(), r.kept.value(0) != "notes.txt");
+        EXPECT_EQ(ReadFile(Temp() + QStringLiteral("/cases/a/PMSD001.txt")).isEmpty(), r.kept.value(0) != "cases");
+        EXPECT_EQ(Entries(Elsewhere()), QStringList{QStringLiteral("keep.txt")});
+        EXPECT_EQ(ReadFile(Elsewhere() + QStringLiteral("/keep.txt")), QByteArray("not the program's"));
+    }
 }
 
 TEST_F(TempFolderTest, AFolderRemovedMeanwhileLeavesNothingToTell)
 {
     ASSERT_TRUE(QDir(Temp()).removeRecursively());
-    EXPECT_TRUE(RemoveTempFolder(Temp()));
+    const TempFolderEnd end = RemoveTempFolder(Temp(), IsCaseFile);
+    EXPECT_FALSE(end.Replaced);
+    EXPECT_TRUE(end.Kept.isEmpty());
 }
 
-// Only a folder of this user's, reached without a link, is noted.
-TEST(NoteTempFolder, RefusesALinkAndAnotherUsersFolder)
+// The folder noted is the one whose descriptor the start checked, not what lies at its path when
+// it is noted: another folder of this user's swapped into place in between is neither written
+// through nor emptied, and at exit it stays with all its files.
+TEST_F(TempFolderTest, TheFolderNotedIsTheOneCheckedNotOneSwappedIntoItsPlace)
+{
+    LetGoTempFolder(Temp());
+    const QByteArray name = QFile::encodeName(Temp());
+    const int checked = ::open(name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    ASSERT_GE(checked, 0);
+    struct stat info {};
+    ASSERT_EQ(::fstat(checked, &info), 0);
+    ASSERT_TRUE(QDir().rename(Temp(), Moved()));
+    ASSERT_TRUE(QDir().mkdir(Temp()));
+    ASSERT_TRUE(WriteFile(Temp() + QStringLiteral("/PMSD001.txt"), "the user's"));
+    ASSERT_TRUE(WriteFile(Temp() + QStringLiteral("/notes.txt"), "the user's"));
+    NoteTempFolder(Temp(), checked, info);
+
+    QString why;
+    EXPECT_TRUE(TempFolderFilePath(Temp() + QStringLiteral("/PMSD001.txt"), &why).isEmpty());
+    EXPECT_FALSE(why.isEmpty());
+    EXPECT_TRUE(RemoveTempFolder(Temp(), IsCaseFile).Replaced);
+    EXPECT_EQ(Entries(Temp()), QStringList({QStringLiteral("PMSD001.txt"), QStringLiteral("notes.txt")}));
+    EXPECT_EQ(ReadFile(Temp() + QStringLiteral("/PMSD001.txt")), QByteArray("the user's"));
+}
+
+// A folder's entries sorted as the start and the exit see them: this user's regular files of a
+// working file's name are the program's; everything else is not, whatever its name.
+TEST(ListFolderEntries, OnlyThisUsersRegularFilesOfAWorkingNameAreWorkingFiles)
 {
     QTemporaryDir root;
     ASSERT_TRUE(root.isValid());
-    const QString target = root.filePath(QStringLiteral("target"));
-    ASSERT_TRUE(QDir().mkdir(target));
-    const QString link = root.filePath(QStringLiteral("ps6tmp"));
-    ASSERT_TRUE(QFile::link(target, link));
-    EXPECT_FALSE(NoteTempFolder(link));
-    EXPECT_EQ(TempFolderFilePath(link + QStringLiteral("/x.txt")), link + QStringLiteral("/x.txt"));
-    EXPECT_FALSE(NoteTempFolder(root.filePath(QStringLiteral("missing"))));
-
-    if (::geteuid() != 0)
-        GTEST_SKIP() << "only root can make a folder of another user";
-    // No account need exist for a folder to belong to a user.
-    ASSERT_EQ(::chown(QFile::encodeName(target).constData(), 65533, 65533), 0);
-    EXPECT_FALSE(NoteTempFolder(target));
+    const QString folder = root.filePath(QStringLiteral("ps6tmp"));
+    ASSERT_TRUE(QDir().mkdir(folder));
+    ASSERT_TRUE(WriteFile(folder + QStringLiteral("/PMSD001.txt"), "case"));
+    ASSERT_TRUE(WriteFile(folder + QStringLiteral("/pmsdtemp.txt"), "working"));
+    ASSERT_TRUE(WriteFile(folder + QStringLiteral("/notes.txt"), "notes"));
+    ASSERT_TRUE(QDir(folder).mkdir(QStringLiteral("PMSD002.txt")));
+    ASSERT_TRUE(QFile::link(folder + QStringLiteral("/notes.txt"), folder + QStringLiteral("/PMSD003.txt")));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(folder + QStringLiteral("/PMSD004.txt")).constData(), 0600), 0);
+    QStringList others{QStringLiteral("PMSD002.txt"), QStringLiteral("PMSD003.txt"), QStringLiteral("PMSD004.txt"),
+                       QStringLiteral("notes.txt")};
+    // No account need exist for a file to belong to a user.
+    if (::geteuid() == 0) {
+        ASSERT_TRUE(WriteFile(folder + QStringLiteral("/PMSD005.txt"), "another user's"));
+        ASSERT_EQ(::chown(QFile::encodeName(folder + QStringLiteral("/PMSD005.txt")).constData(), 65533, 65533), 0);
+        others.append(QStringLiteral("PMSD005.txt"));
+    }
+    const int handle = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(handle, 0);
+    FolderEntries entries;
+    EXPECT_EQ(ListFolderEntries(handle, IsCaseFile, entries), 0);
+    ::close(handle);
+    QList<QByteArray> working = entries.Working;
+    std::sort(working.begin(), working.end());
+    EXPECT_EQ(working, QList<QByteArray>({"PMSD001.txt", "pmsdtemp.txt"}));
+    entries.Others.sort();
+    others.sort();
+    EXPECT_EQ(entries.Others, others);
 }

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 namespace testsupport {
@@ -22,15 +23,29 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_root.isValid());
-        ASSERT_EQ(::mkdir(QFile::encodeName(Temp()).constData(), 0700), 0);
-        ASSERT_TRUE(NoteTempFolder(Temp()));
+        MakeFolders();
+    }
+    // Makes the temporary folder anew and notes it, and the folder elsewhere with its file; what
+    // was noted or made before is let go and removed.
+    void MakeFolders()
+    {
+        LetGoTempFolder(Temp());
+        ASSERT_TRUE(QDir(Temp()).removeRecursively());
+        ASSERT_TRUE(QDir(Elsewhere()).removeRecursively());
+        const QByteArray name = QFile::encodeName(Temp());
+        ASSERT_EQ(::mkdir(name.constData(), 0700), 0);
+        const int handle = ::open(name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        ASSERT_GE(handle, 0);
+        struct stat info {};
+        ASSERT_EQ(::fstat(handle, &info), 0);
+        NoteTempFolder(Temp(), handle, info);
         ASSERT_TRUE(QDir().mkdir(Elsewhere()));
         QFile keep(Elsewhere() + QStringLiteral("/keep.txt"));
         ASSERT_TRUE(keep.open(QIODevice::WriteOnly));
         ASSERT_EQ(keep.write("not the program's"), 17);
     }
     // Lets the noted folder go, whatever a test left at its path.
-    void TearDown() override { RemoveTempFolder(Temp()); }
+    void TearDown() override { LetGoTempFolder(Temp()); }
 
     QString Temp() const { return m_root.filePath(QStringLiteral("ps6tmp")); }
     QString Moved() const { return m_root.filePath(QStringLiteral("ps6tmp.moved")); }

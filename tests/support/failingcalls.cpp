@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <mutex>
 #include <string_view>
 #include <utility>
@@ -36,6 +37,10 @@ std::vector<int> g_failing;  // numbers of further calls that fail
 const std::function<void(int)>* g_told = nullptr;
 int g_seen = 0;
 int g_failed = 0;
+int g_actionAt = 0;
+std::function<void()> g_action;
+// Set on the thread that runs the action, whose own calls go to the system unchanged.
+thread_local bool t_inAction = false;
 
 bool InFolder(std::string_view real) { return real.starts_with(g_folder); }
 
@@ -76,25 +81,40 @@ bool FileInFolder(int fd)
     return length > 0 && InFolder(std::string_view(target, std::size_t(length)));
 }
 
-// Numbers a call of `kind` that `inFolder` tells of; true when it is to fail, with errno set.
+// Numbers a call of `kind` that `inFolder` tells of, running the action first where it is due;
+// true when the call is to fail, with errno set.
 template <class InFolderTest> bool Fails(FailingCalls::Call kind, InFolderTest inFolder)
 {
-    if (!g_armed)
+    if (!g_armed || t_inAction)
         return false;
-    std::unique_lock lock(g_lock);
-    if (((g_calls | g_refused) & kind) == 0 || !inFolder())
-        return false;
-    if ((g_refused & kind) != 0) {
-        errno = g_refusedError;
-        return true;
+    int number = 0;
+    bool fails = false;
+    std::function<void()> action;
+    const std::function<void(int)>* told = nullptr;
+    {
+        const std::lock_guard lock(g_lock);
+        if (((g_calls | g_refused) & kind) == 0 || !inFolder())
+            return false;
+        if ((g_refused & kind) != 0) {
+            errno = g_refusedError;
+            return true;
+        }
+        number = ++g_seen;
+        if (number == g_actionAt)
+            action = std::move(g_action);
+        fails = (g_first != 0 && (number == g_first || (number > g_first && g_onward)))
+                || std::find(g_failing.begin(), g_failing.end(), number) != g_failing.end();
+        if (fails)
+            ++g_failed;
+        told = g_told;
     }
-    const int number = ++g_seen;
-    const bool fails = (g_first != 0 && (number == g_first || (number > g_first && g_onward)))
-                       || std::find(g_failing.begin(), g_failing.end(), number) != g_failing.end();
-    if (fails)
-        ++g_failed;
-    const std::function<void(int)>* told = g_told;
-    lock.unlock();
+    if (action) {
+        const int saved = errno;
+        t_inAction = true;
+        action();
+        t_inAction = false;
+        errno = saved;
+    }
     if (told != nullptr)
         (*told)(number);
     if (fails)
@@ -118,6 +138,8 @@ FailingCalls::FailingCalls(const QString& folder, unsigned calls, int first, boo
     g_told = nullptr;
     g_seen = 0;
     g_failed = 0;
+    g_actionAt = 0;
+    g_action = nullptr;
     g_armed = true;
 }
 
@@ -133,6 +155,7 @@ FailingCalls::~FailingCalls()
     g_armed = false;
     const std::lock_guard lock(g_lock);
     g_told = nullptr;
+    g_action = nullptr;
 }
 
 void FailingCalls::OnEachCall(std::function<void(int number)> seen)
@@ -140,6 +163,13 @@ void FailingCalls::OnEachCall(std::function<void(int number)> seen)
     const std::lock_guard lock(g_lock);
     m_seen = std::move(seen);
     g_told = &m_seen;
+}
+
+void FailingCalls::RunBefore(int number, std::function<void()> action)
+{
+    const std::lock_guard lock(g_lock);
+    g_actionAt = number;
+    g_action = std::move(action);
 }
 
 void FailingCalls::Refuse(unsigned calls, int error)

@@ -1,7 +1,8 @@
 // System calls that fail on demand, for the files of one folder: this test program's own open(2),
 // fstat(2), flock(2), rename(2) and link(2) stand in for the system's (as its write does in
 // fillingdisk.h) and, while a FailingCalls lives, number the calls of the chosen kinds on files in
-// that folder and make the chosen ones fail. Every other call goes to the system unchanged.
+// that folder and make the chosen ones fail, or run something just before one of them. Every other
+// call goes to the system unchanged.
 #pragma once
 
 #include <QString>
@@ -29,6 +30,9 @@ public:
     ~FailingCalls();
     FailingCalls(const FailingCalls&) = delete;
     FailingCalls& operator=(const FailingCalls&) = delete;
+    /// Runs `action` just before the call numbered `number` is made (or fails), as another process
+    /// could act between two steps; the calls `action` makes itself are neither numbered nor failed.
+    void RunBefore(int number, std::function<void()> action);
     /// Calls numbered so far.
     int Seen() const;
     /// Calls failed so far.
