@@ -161,9 +161,9 @@ void FreeBlocks(Blocks& blocks)
     }
 }
 
-// Under a limit just above what the process holds: what a message takes from the C library, which the
-// reserve does not serve, it gets from the room lent to it; the room is taken back, first, once
-// the message has given its memory back.
+// Under a limit just above what the process holds: what a message takes from the C library,
+// which the reserve does not serve, it gets from the room lent to it; the room is taken back,
+// before the reserve, once the message has given its memory back.
 bool LendTheRoomUnderALimit()
 {
     const testsupport::AddressSpaceLimit limit(kHeadroom);
@@ -189,6 +189,9 @@ bool LendTheRoomUnderALimit()
 
 TEST_F(MemoryReserveTest, TheRoomLentToAMessageServesTheCLibraryUnderAnAddressSpaceLimit)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "The sanitizer's allocator ends the process when an allocation fails.";
+#endif
     // In a process of its own, which the limit ends with, started afresh: a forked one keeps
     // the C library's arenas of the threads of the tests before, whose reserved space serves
     // an allocation that finds no room in the process's own arena.
