@@ -44,6 +44,9 @@ void KeepMemoryReserve()
     QObject::disconnect(watch);
     watch = QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, [] {
         static bool told = false;
+        // A message's own event loop: the room and the reserve are taken once it has gone.
+        if (MessageHasTheRoom())
+            return;
         if (RenewMemoryReserve()) {
             told = false;
             return;
@@ -53,6 +56,7 @@ void KeepMemoryReserve()
         told = true;
         // Told once the event loop runs again, not from inside its wait.
         QTimer::singleShot(0, [] {
+            const MessageRoom room;
             QMessageBox shortOfMemory(QMessageBox::Warning, QStringLiteral("PERM-SIM"),
                                       QStringLiteral("PERM-SIM is short of memory. Save your cases, then close the "
                                                      "cases you do not need or other programs: a command that "

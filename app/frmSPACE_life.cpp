@@ -4,6 +4,7 @@
 #include "defaults.h"
 #include "frmSPACE.h"
 #include "frmSPACE_pages.h"
+#include "memoryreserve.h"
 #include "modSPACE.h"
 #include "modSTART.h"
 #include "modelstate.h"
@@ -113,6 +114,8 @@ frmSPACE::ChangedCasesAnswer frmSPACE::AskAboutChangedCases(const QString& actio
                               "%2 without saving them?"))
             .arg(changed.join(QStringLiteral(", ")), action)
         + QStringLiteral("\n\nTo keep your work, choose Cancel and save with File > Save As.");
+    // Memory may have run short while the cases were compared.
+    const MessageRoom room;
     QMessageBox question(QMessageBox::Information, QStringLiteral("PERM-SIM"), text,
                          QMessageBox::Yes | QMessageBox::Cancel, this);
     question.setObjectName(QStringLiteral("msgLeaveUnsaved"));

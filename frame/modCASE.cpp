@@ -1,6 +1,7 @@
 #include "modCASE.h"
 
 #include "casememo.h"
+#include "memoryreserve.h"
 #include "modelfile.h"
 #include "modelstate.h"
 #include "tempfolder.h"
@@ -295,8 +296,10 @@ MessageHold& Hold()
     return hold;
 }
 
+// A message may tell that memory ran short: it is built and shown in the room held back for it.
 void TellCaseMessage(QWidget* parent, const QString& text)
 {
+    const MessageRoom room;
     QApplication::setOverrideCursor(Qt::ArrowCursor);
     QMessageBox::warning(parent, kTitle, text);
     QApplication::restoreOverrideCursor();
@@ -312,6 +315,8 @@ void TellHeldMessages(std::vector<HeldMessage> messages)
         if (message.HadParent && message.Parent.isNull())
             continue;
         QWidget* window = message.Parent ? message.Parent->window() : nullptr;
+        // The painting too may need the room.
+        const MessageRoom room;
         if (window != nullptr && window->isVisible())
             window->repaint();
         TellCaseMessage(message.Parent, message.Text);

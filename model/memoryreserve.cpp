@@ -1,5 +1,7 @@
 #include "memoryreserve.h"
 
+#include <sys/mman.h>
+
 #include <atomic>
 #include <mutex>
 #include <new>
@@ -35,18 +37,28 @@ void LetReserveGo()
     throw std::bad_alloc();
 }
 
-}  // namespace
+// The room for messages: address space mapped for reading and writing and never touched, so
+// that it holds no pages but counts against the process's address-space limit (and against
+// the system's commit limit, where that is kept strictly) as the C library's own blocks do.
+// Guarded by g_roomLock, as reads on other threads may take the reserve again meanwhile.
+std::mutex g_roomLock;
+void* g_room = nullptr;
+std::size_t g_roomBytes = 0;
+int g_messagesWithRoom = 0;
 
-void InstallMemoryReserve(std::size_t bytes)
+// Takes the room when it is not held; true when it is held. Under g_roomLock, with a size.
+bool TakeRoom()
 {
-    g_reserveBytes = bytes;
-    std::set_new_handler(LetReserveGo);
-    RenewMemoryReserve();
+    if (g_room == nullptr) {
+        void* room = mmap(nullptr, g_roomBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (room != MAP_FAILED)
+            g_room = room;
+    }
+    return g_room != nullptr;
 }
 
-bool MemoryReserveHeld() { return g_reserve.load() != nullptr; }
-
-bool RenewMemoryReserve()
+// Takes the reserve when it is not held; true when it is held.
+bool TakeReserve()
 {
     if (MemoryReserveHeld())
         return true;
@@ -62,4 +74,65 @@ bool RenewMemoryReserve()
     if (!g_reserve.compare_exchange_strong(none, reserve))
         delete[] reserve;
     return true;
+}
+
+}  // namespace
+
+void InstallMemoryReserve(std::size_t bytes, std::size_t roomBytes)
+{
+    {
+        const std::lock_guard lock(g_roomLock);
+        if (g_room != nullptr && roomBytes != g_roomBytes) {
+            munmap(g_room, g_roomBytes);
+            g_room = nullptr;
+        }
+        g_roomBytes = roomBytes;
+    }
+    g_reserveBytes = bytes;
+    std::set_new_handler(LetReserveGo);
+    RenewMemoryReserve();
+}
+
+bool MemoryReserveHeld() { return g_reserve.load() != nullptr; }
+
+bool MessageRoomHeld()
+{
+    const std::lock_guard lock(g_roomLock);
+    return g_room != nullptr;
+}
+
+bool MessageHasTheRoom()
+{
+    const std::lock_guard lock(g_roomLock);
+    return g_messagesWithRoom > 0;
+}
+
+bool RenewMemoryReserve()
+{
+    {
+        const std::lock_guard lock(g_roomLock);
+        if (g_messagesWithRoom > 0)
+            return false;
+        // The room comes first: without it a message that tells of a shortage can end the
+        // program, without the reserve a command is only refused sooner.
+        if (g_roomBytes != 0 && !TakeRoom())
+            return false;
+    }
+    return TakeReserve();
+}
+
+MessageRoom::MessageRoom()
+{
+    const std::lock_guard lock(g_roomLock);
+    if (g_messagesWithRoom++ == 0 && g_room != nullptr) {
+        munmap(g_room, g_roomBytes);
+        g_room = nullptr;
+    }
+}
+
+MessageRoom::~MessageRoom()
+{
+    const std::lock_guard lock(g_roomLock);
+    if (--g_messagesWithRoom == 0 && g_roomBytes != 0)
+        TakeRoom();
 }

@@ -141,6 +141,9 @@ void ShowRunResults()
 
 void ShowCalculationError(const QString& detail)
 {
+    // The failure may be memory run short: the box is built and shown in the room held back
+    // for it.
+    const MessageRoom room;
     QMessageBox box(QMessageBox::Critical, QStringLiteral("PERM-SIM"), QStringLiteral("Calculation Error!"),
                     QMessageBox::Ok, MainWindow());
     box.setObjectName(QStringLiteral("msgCalculationError"));

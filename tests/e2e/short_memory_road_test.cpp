@@ -199,10 +199,16 @@ TEST_F(ShortMemoryRoadTest, EveryReadOfALongCaseRefusesAndLeavesTheCasesAsTheyWe
             const std::map<QString, QByteArray> files = CaseFiles();
             MessageAnswerer ok(QMessageBox::Ok);
             // Whether the reserve is held while each message is shown: the message needs memory that
-            // the reserve cannot give, so the read that let it go must take it back first.
+            // the reserve cannot give, so the read that let it go must take it back first. And
+            // whether the message has the room held back for it, which the C library can take.
             QList<bool> reserveHeld;
             reserveHeld.reserve(4);
-            ok.OnEachBox([&] { reserveHeld.append(MemoryReserveHeld()); });
+            QList<bool> roomLent;
+            roomLent.reserve(4);
+            ok.OnEachBox([&] {
+                reserveHeld.append(MemoryReserveHeld());
+                roomLent.append(MessageHasTheRoom() && !MessageRoomHeld());
+            });
             r.act();
             ASSERT_TRUE(refusing());
             EXPECT_GT(noMemory ? noMemory->Refused() : runsOut->Refused(), 0u);
@@ -210,7 +216,10 @@ TEST_F(ShortMemoryRoadTest, EveryReadOfALongCaseRefusesAndLeavesTheCasesAsTheyWe
             runsOut.reset();
             if (fromTheReadOn) {
                 EXPECT_EQ(reserveHeld, QList<bool>{true});
+                EXPECT_TRUE(MessageRoomHeld());
             }
+            EXPECT_EQ(roomLent, QList<bool>{true});
+            EXPECT_FALSE(MessageHasTheRoom());
             QStringList shown;
             for (int i = 0; i < ok.Texts().size(); ++i)
                 shown.append(ok.InformativeTexts()[i].isEmpty() ? ok.Texts()[i]
@@ -249,6 +258,9 @@ TEST_F(ShortMemoryRoadTest, AReserveThatCannotBeTakenAgainIsToldOnceAndTakenWhen
     const auto noHandler = qScopeGuard([] { std::set_new_handler(nullptr); });
     ASSERT_TRUE(MemoryReserveHeld());
     MessageAnswerer ok(QMessageBox::Ok);
+    // The message is built in the room held back for messages.
+    QList<bool> roomLent;
+    ok.OnEachBox([&] { roomLent.append(MessageHasTheRoom()); });
     {
         // Memory short for the reserve and for what lets it go.
         const RefuseAllocations noMemory(kMemoryReserveBytes);
@@ -263,8 +275,10 @@ TEST_F(ShortMemoryRoadTest, AReserveThatCannotBeTakenAgainIsToldOnceAndTakenWhen
     EXPECT_EQ(ok.Texts(), QStringList{"PERM-SIM is short of memory. Save your cases, then close the cases you do not "
                                       "need or other programs: a command that runs out of memory now may end "
                                       "PERM-SIM."});
+    EXPECT_EQ(roomLent, QList<bool>{true});
     EventLoopWaits();
     EXPECT_TRUE(MemoryReserveHeld());
+    EXPECT_TRUE(MessageRoomHeld());
     EXPECT_EQ(ok.Texts().size(), 1);
 }
 

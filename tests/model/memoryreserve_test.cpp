@@ -1,10 +1,17 @@
 // The memory reserve: an allocation that fails lets it go and is tried again; once it is gone,
-// a failure throws; it is taken again once memory allows.
+// a failure throws; it is taken again once memory allows. The room for messages: lent to a
+// message, it is memory the C library's allocator gets under an address-space limit.
+#include "AddressSpaceLimit.h"
 #include "allocationcount.h"
 #include "memoryreserve.h"
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <new>
 #include <thread>
@@ -23,9 +30,11 @@ std::unique_ptr<char[]> Block()
     return block;
 }
 
+constexpr std::size_t kRoom = 16 * 1024 * 1024;
+
 class MemoryReserveTest : public ::testing::Test {
 protected:
-    void SetUp() override { InstallMemoryReserve(kReserve); }
+    void SetUp() override { InstallMemoryReserve(kReserve, kRoom); }
     void TearDown() override { std::set_new_handler(nullptr); }
 };
 
@@ -90,6 +99,104 @@ TEST_F(MemoryReserveTest, AFailureThatFindsTheReserveLetGoForAnotherThreadIsTrie
         EXPECT_EQ(none.Refused(), 1u);
     }
     EXPECT_TRUE(RenewMemoryReserve());
+}
+
+TEST_F(MemoryReserveTest, WhileAMessageHasTheRoomNothingIsTakenBackAndAfterItTheRoomIs)
+{
+    ASSERT_TRUE(MessageRoomHeld());
+    // An allocation failed: the reserve is let go.
+    std::get_new_handler()();
+    ASSERT_FALSE(MemoryReserveHeld());
+    {
+        const MessageRoom room;
+        EXPECT_TRUE(MessageHasTheRoom());
+        EXPECT_FALSE(MessageRoomHeld());
+        {
+            // A message over the message.
+            const MessageRoom over;
+        }
+        EXPECT_FALSE(MessageRoomHeld());
+        // As the message's own event loop does when it waits.
+        EXPECT_FALSE(RenewMemoryReserve());
+        EXPECT_FALSE(MemoryReserveHeld());
+        EXPECT_FALSE(MessageRoomHeld());
+    }
+    EXPECT_FALSE(MessageHasTheRoom());
+    EXPECT_TRUE(MessageRoomHeld());
+    EXPECT_TRUE(RenewMemoryReserve());
+    EXPECT_TRUE(MemoryReserveHeld());
+}
+
+// What the process checks under its address-space limit: told on the standard error without
+// allocating, as allocations may fail there.
+bool Check(bool holds, const char* what)
+{
+    if (!holds)
+        std::fputs(what, stderr);
+    return holds;
+}
+
+// Blocks of the C library's allocator, together most of the room: each a mapping of its own, far
+// over its mmap threshold, which no free space of its heap serves.
+constexpr std::size_t kBlock = 4 * 1024 * 1024;
+// The headroom of the limit: less than a block.
+constexpr std::size_t kHeadroom = 1024 * 1024;
+using Blocks = std::array<void*, 3>;
+
+bool MallocBlocks(Blocks& blocks)
+{
+    bool all = true;
+    for (void*& block : blocks) {
+        block = std::malloc(kBlock);
+        all = all && block != nullptr;
+    }
+    return all;
+}
+
+void FreeBlocks(Blocks& blocks)
+{
+    for (void*& block : blocks) {
+        std::free(block);
+        block = nullptr;
+    }
+}
+
+// Under a limit just above what the process holds: what a message takes from the C library,
+// which the reserve does not serve, it gets from the room lent to it; the room is taken back,
+// before the reserve, once the message has given its memory back.
+bool LendTheRoomUnderALimit()
+{
+    const testsupport::AddressSpaceLimit limit(kHeadroom);
+    bool ok = Check(limit.Set(), "the limit could not be set\n");
+    Blocks blocks{};
+    ok = Check(!MallocBlocks(blocks), "the C library got its blocks without the room\n") && ok;
+    FreeBlocks(blocks);
+    {
+        const MessageRoom room;
+        ok = Check(MallocBlocks(blocks), "the C library did not get its blocks from the room\n") && ok;
+    }
+    // The message keeps its memory: the room cannot come back, and the reserve, which a
+    // failure let go, is not taken in its place.
+    ok = Check(!MessageRoomHeld(), "the room came back while its memory was taken\n") && ok;
+    std::get_new_handler()();
+    ok = Check(!RenewMemoryReserve() && !MemoryReserveHeld(), "the reserve was taken before the room\n") && ok;
+    FreeBlocks(blocks);
+    ok = Check(RenewMemoryReserve() && MessageRoomHeld() && MemoryReserveHeld(),
+               "the room and the reserve did not come back\n")
+         && ok;
+    return ok;
+}
+
+TEST_F(MemoryReserveTest, TheRoomLentToAMessageServesTheCLibraryUnderAnAddressSpaceLimit)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "The sanitizer's allocator ends the process when an allocation fails.";
+#endif
+    // In a process of its own, which the limit ends with, started afresh: a forked one keeps
+    // the C library's arenas of the threads of the tests before, whose reserved space serves
+    // an allocation that finds no room in the process's own arena.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(_exit(LendTheRoomUnderALimit() ? 0 : 1), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
