@@ -87,7 +87,7 @@ protected:
             return false;
         switch (event->type()) {
         case QEvent::FocusIn:
-            GotFocus();
+            GotFocus(static_cast<QFocusEvent*>(event));
             return false;
         case QEvent::FocusOut:
             LostFocus(static_cast<QFocusEvent*>(event));
@@ -111,13 +111,15 @@ protected:
 private:
     bool Typed() const { return m_editing == GridEditing::Typed && m_observed != nullptr; }
 
-    void GotFocus()
+    void GotFocus(const QFocusEvent* event)
     {
         Windows().ActiveGrid = m_view;
         // Leaving the grid ended the typing: the next key starts the cell afresh instead of
-        // appending to the number it now shows.
+        // appending to the number it now shows. A menu or a command hands the cell back with
+        // its typing going on.
         if (Typed()) {
-            CellKeyCount() = 0;
+            if (!IsMenuFocusReason(event->reason()))
+                CellKeyCount() = 0;
             SetMenuState(1, 1, 1, 1, ClipboardHasText() ? 1 : 0, 1, 0);
         } else {
             SetMenuState(1, 1, 0, 1, 0, 0, 0);
@@ -125,12 +127,17 @@ private:
         m_view->viewport()->update();
     }
 
-    void LostFocus(QFocusEvent* event)
+    void LostFocus(const QFocusEvent* event)
     {
-        if (Typed())
+        // Left only for a menu or a command, the cell keeps its typing: a text that reads as a
+        // number is the cell's value already. A text that cannot stand is refused as leaving
+        // the grid refuses it.
+        const bool menu = IsMenuFocusReason(event->reason());
+        if (Typed() && (!menu || !m_observed->EditRefusal().isEmpty()))
             ShowRefusal(m_view, m_observed->FinishEdit());
-        // A pop-up menu (the Edit menu opened on the grid) leaves the grid's commands on.
-        if (event->reason() != Qt::PopupFocusReason)
+        // A menu (the Edit menu opened on the grid or from the menu bar) leaves the grid's
+        // commands on.
+        if (!menu)
             SetMenuState(1, 1, 0, 0, 0, 0, Typed() && HasSeveralCases() ? 1 : 0);
         m_view->viewport()->update();
     }
@@ -197,9 +204,12 @@ private:
         if (!key.isPrint())
             return false;
         qint16& count = CellKeyCount();
-        // The first key typed after entering a cell replaces the cell's text. Every key is
-        // kept, either decimal mark as the user's separator: a text that is no allowed number
-        // is refused, naming the cell, when the cell is left.
+        // The first key typed after entering a cell replaces the cell's text, and so does the
+        // first after its typing was ended otherwise (a paste, a command that read the data).
+        // Every key is kept, either decimal mark as the user's separator: a text that is no
+        // allowed number is refused, naming the cell, when the cell is left.
+        if (!m_observed->IsEditing())
+            count = 0;
         const QString text = count == 0 ? QString() : m_observed->CellText(row, column);
         if (count < std::numeric_limits<qint16>::max())
             ++count;

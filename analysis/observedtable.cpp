@@ -185,6 +185,14 @@ QString ObservedTableModel::FinishEdit()
     return refusal;
 }
 
+QString ObservedTableModel::EditRefusal() const
+{
+    QString refusal;
+    if (m_editRow >= 0 && !m_editText.trimmed().isEmpty())
+        ParseCell(m_editRow, m_editColumn, m_editText, refusal);
+    return refusal;
+}
+
 void ObservedTableModel::CancelEdit()
 {
     if (m_editRow < 0)

@@ -67,6 +67,9 @@ public:
     /// Ends typing by giving the cell back the value it had before typing began.
     void CancelEdit();
     bool IsEditing() const { return m_editRow >= 0; }
+    /// What FinishEdit would refuse now, naming the cell and the reason; empty when nothing is
+    /// being typed or the text can stand (it is then the cell's value already). Typing goes on.
+    QString EditRefusal() const;
 
     /// Writes texts from (top, left) on: the block is checked whole and either taken or
     /// refused, with the reason (the cell and why) returned; an empty return means taken.

@@ -13,6 +13,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QCursor>
+#include <QFocusEvent>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
@@ -60,8 +61,8 @@ void PaintTextBoxBase(QWidget* box, bool enabled)
     box->setPalette(palette);
 }
 
-// Selects a box's whole text on focus-in. The selection is made after the event has been
-// handled, so a mouse click that gave the focus does not undo it.
+// Selects a box's whole text when the user enters it. The selection is made after the event has
+// been handled, so a mouse click that gave the focus does not undo it.
 class SelectAllOnFocus : public QObject {
 public:
     using QObject::QObject;
@@ -69,7 +70,7 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::FocusIn) {
+        if (event->type() == QEvent::FocusIn && !IsMenuFocusReason(static_cast<QFocusEvent*>(event)->reason())) {
             QPointer<QObject> target(watched);
             QTimer::singleShot(0, this, [target] {
                 if (auto* line = qobject_cast<QLineEdit*>(target.data()))
@@ -226,8 +227,8 @@ private:
         m_leaving = true;
         m_told = false;
         // The window itself holds the focus meanwhile, so that a message shown by the control
-        // does not leave it a second time. The reason is a menu's: the control keeps its
-        // selection, and a grid its Edit commands.
+        // does not leave it a second time. The reason is a menu's, so that the control is
+        // handed back as it was (IsMenuFocusReason).
         window->setFocus(Qt::PopupFocusReason);
         // Back into the control, unless leaving it put the focus elsewhere.
         if (control != nullptr && window->focusWidget() == window)
@@ -426,6 +427,11 @@ void KeepAltKeysOutOfBoxes(QObject* owner) { QCoreApplication::instance()->insta
 void LeaveBoxBeforeKeyCommands(QObject* owner)
 {
     QCoreApplication::instance()->installEventFilter(new LeaveBoxGuard(owner));
+}
+
+bool IsMenuFocusReason(Qt::FocusReason reason)
+{
+    return reason == Qt::PopupFocusReason || reason == Qt::MenuBarFocusReason;
 }
 
 void MakeOptionGroupOneTabStop(const QList<QAbstractButton*>& group)

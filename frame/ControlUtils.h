@@ -82,12 +82,20 @@ void KeepAltKeysOutOfBoxes(QObject* owner);
 
 // While `owner` lives, a command given by a shortcut or an access key, or by a click on a
 // button that takes no focus (a toolbar's), first has the control with the focus do what
-// leaving it does: it is left and entered again, as when a menu opens over it, so a box
-// compares what was typed into it and a grid ends the edit of its cell, and the focus stays in
-// it. When the control shows a message while it is left (a value refused), the command does not
-// run, as a click that leaves it is lost under the message. Menus opened from the menu bar
-// leave the control themselves.
+// leaving it does: it is left and entered again with a menu's focus reason, as when a menu
+// opens over it, so a box compares what was typed into it and a grid checks the text typed into
+// its cell, and the focus stays in it as it was (IsMenuFocusReason). When the control shows a
+// message while it is left (a value refused), the command does not run, as a click that leaves
+// it is lost under the message. Menus opened from the menu bar leave the control themselves.
 void LeaveBoxBeforeKeyCommands(QObject* owner);
+
+// True for the focus reasons of a menu, a pop-up one or the menu bar's, which the step before a
+// command given by a key or a toolbar button (LeaveBoxBeforeKeyCommands) gives too. A control
+// loses the focus for such a reason only while the menu or the command has it, and gets it back
+// as it was: it keeps its text, cursor and selection, the edit of a cell and a grid's count of
+// the keys typed into it, and stays the target of the Edit commands. Only a control the user
+// enters (Tab, the mouse, an access key, the program putting the user back into it) starts anew.
+bool IsMenuFocusReason(Qt::FocusReason reason);
 
 // Makes `group` one exclusive group of options and one Tab stop: Tab lands on the chosen
 // option (on the first while none is chosen), and the arrow keys move between the options.
@@ -103,7 +111,8 @@ void SetTabOrder(const QList<QWidget*>& controls);
 // calls nothing.
 void InstallEditDoneHandler(QLineEdit* box, const std::function<void()>& done);
 
-// Selects the whole text whenever `box` gets the focus (comment boxes).
+// Selects the whole text whenever the user enters `box` (comment boxes); a box that gets the
+// focus back from a menu or a command (IsMenuFocusReason) keeps its cursor and selection.
 void InstallSelectAllOnFocus(QLineEdit* box);
 void InstallSelectAllOnFocus(QPlainTextEdit* box);
 

@@ -424,7 +424,7 @@ void frmIPFLX::msgF_GotFocus()
 void frmIPFLX::msgF_LostFocus(Qt::FocusReason reason)
 {
     // Opening a menu leaves the Edit commands on the grid.
-    if (reason == Qt::PopupFocusReason || reason == Qt::MenuBarFocusReason)
+    if (IsMenuFocusReason(reason))
         return;
     PaintCurrentCell(kLeftCellColour);
     msgF->clearSelection();

@@ -67,13 +67,14 @@ protected:
         const int column = m_grid->currentColumn();
         switch (event->type()) {
         case QEvent::FocusIn: {
-            // Coming back to the grid starts the cell afresh. A warning or menu that took the
-            // focus for a moment leaves the edit to be undone, and only the count starts anew.
+            // Entering the grid starts the cell afresh. A warning that took the focus for a
+            // moment leaves the edit to be undone, and only the count starts anew. A menu or a
+            // command hands the cell back as it was: the keys go on where they stopped.
             const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
             if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::MouseFocusReason
                 || reason == Qt::ShortcutFocusReason)
                 StartCellAfresh(m_grid, form->CellKeyCount);
-            else
+            else if (!IsMenuFocusReason(reason))
                 form->CellKeyCount = 0;
             PaintCell(m_grid, row, column, kEditedCellColour);
             return false;

@@ -1,5 +1,6 @@
 #include "EditTargets.h"
 
+#include "ControlUtils.h"
 #include "FrameCommands.h"
 #include "MainForm.h"
 #include "modCASE.h"
@@ -22,12 +23,13 @@ void PopUpEditMenu(const QPoint& globalPos)
         form->mnuEdit()->popup(globalPos);
 }
 
-// A focus change that only opens a pop-up menu, or moves to another application, is no
-// change of the Edit target: the target stays while its menu is open.
+// A focus change that only opens a menu (a pop-up one or the menu bar's, by the mouse or by
+// its access key), or moves to another application, is no change of the Edit target: the
+// target stays while its menu is open.
 bool IsTargetChange(const QEvent* event)
 {
     const Qt::FocusReason reason = static_cast<const QFocusEvent*>(event)->reason();
-    return reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason;
+    return !IsMenuFocusReason(reason) && reason != Qt::ActiveWindowFocusReason;
 }
 
 class GridTargetFilter : public QObject {

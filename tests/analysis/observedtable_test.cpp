@@ -3,6 +3,7 @@
 #include <QSignalSpy>
 
 #include <cmath>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -101,12 +102,40 @@ TEST_F(Sheet, ATextThatIsNoAllowedNumberIsRefusedAndTheCellKeepsItsValue)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.typed);
         r.SetEditText(2, kFirst, QString::fromLatin1(row.typed));
+        // Asked for while the typing goes on, the refusal is the one ending the typing gives.
+        const QString asked = r.EditRefusal();
+        EXPECT_TRUE(r.IsEditing());
         const QString refusal = r.FinishEdit();
+        EXPECT_EQ(asked, refusal);
         EXPECT_TRUE(refusal.startsWith(QStringLiteral("Point 3, \"1 [mcg/cm2]\": "))) << refusal.toStdString();
         EXPECT_TRUE(refusal.contains(QString::fromLatin1(row.reason))) << refusal.toStdString();
         EXPECT_EQ(r.Value(2, kFirst), 4.0);
         EXPECT_EQ(MeanText(2), QStringLiteral("4.00000E+00"));
     }
+}
+
+// A text that can stand, or none typed, has no refusal, and asking for it ends no typing: the
+// cell shows the text typed and holds its value already.
+TEST_F(Sheet, ATextThatCanStandHasNoRefusalAndTheTypingGoesOn)
+{
+    ObservedTableModel& r = sheet.Replicates();
+    ASSERT_TRUE(Paste(2, kX, {{"1", "4"}}).isEmpty());
+    EXPECT_EQ(r.EditRefusal(), QString());
+    struct Row {
+        const char* typed;
+        std::optional<double> value;
+    };
+    const Row rows[] = {{"3", 3.0}, {"0.5", 0.5}, {"", std::nullopt}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.typed);
+        r.SetEditText(2, kFirst, QString::fromLatin1(row.typed));
+        EXPECT_EQ(r.EditRefusal(), QString());
+        EXPECT_TRUE(r.IsEditing());
+        EXPECT_EQ(r.CellText(2, kFirst), QString::fromLatin1(row.typed));
+        EXPECT_EQ(r.Value(2, kFirst), row.value);
+    }
+    r.CancelEdit();
+    EXPECT_EQ(r.Value(2, kFirst), 4.0);
 }
 
 TEST_F(Sheet, AnEmptiedRowLosesItsMeanAndPasteAndDeleteRecompute)

@@ -11,6 +11,9 @@
 #include "analysisruns.h"
 #include "curvefits.h"
 #include "observedtable.h"
+#include "schedulegrid.h"
+
+#include "FrameCommands.h"
 
 #include "modelfile.h"
 #include "paths.h"
@@ -20,6 +23,8 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScopeGuard>
+#include <QShortcut>
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QToolBar>
@@ -41,6 +46,7 @@ struct Road {
     const char* target;      // the button, menu or toolbar action, or tab control it ends on
     QKeySequence keys = {};  // Keys: the key; MenuByKeys: the menu's access key, then the item's
     int tab = -1;            // the tab of the tab control `target` that the mouse clicks
+    bool leaves = false;     // the mouse's click takes the focus to the button it presses
 };
 
 // Answers every message box while it lives (Yes where it asks, else its first button) and notes
@@ -340,12 +346,17 @@ protected:
             ASSERT_NE(bar, nullptr);
             QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
             ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }, kEventWaitMs));
+            // The open menu takes its window's events before the user picks an item, as it does
+            // for a user: the offscreen platform would else make the closed menu the active window.
+            QApplication::processEvents();
             QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
             break;
         }
         case Way::MenuByKeys: {
             Press(focused, road.keys[0]);
             ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, kEventWaitMs));
+            // As above, the open menu takes its window's events first.
+            QApplication::processEvents();
             Press(QApplication::activePopupWidget(), road.keys[1]);
             break;
         }
@@ -723,6 +734,255 @@ TEST_F(CommandRoadTest, EveryCommandByEveryRoadTakesTheBoxTypedIntoAsLeavingItDo
     };
     for (const Row& r : rows)
         RunRoads(r);
+}
+
+// What the user sees of a control typed into: its text, and a box's cursor and selection or a
+// grid's current cell.
+QString SeenIn(QWidget* control, const QString& shown)
+{
+    if (const auto* box = qobject_cast<QLineEdit*>(control))
+        return QStringLiteral("\"%1\", cursor %2, selected \"%3\"")
+            .arg(shown)
+            .arg(box->cursorPosition())
+            .arg(box->selectedText());
+    if (const auto* grid = qobject_cast<QAbstractItemView*>(control))
+        return QStringLiteral("\"%1\", cell (%2, %3)")
+            .arg(shown)
+            .arg(grid->currentIndex().row())
+            .arg(grid->currentIndex().column());
+    return shown;
+}
+
+// Counts the times the command of `road` is given: the access key of the tab already shown turns
+// no tab, so its own key is counted.
+std::unique_ptr<QSignalSpy> SpyOnGiven(QObject* target, const Road& road)
+{
+    if (qobject_cast<TabControl*>(target) != nullptr && road.way == Way::Keys) {
+        for (QShortcut* key : target->findChildren<QShortcut*>())
+            if (key->key() == road.keys)
+                return std::make_unique<QSignalSpy>(key, &QShortcut::activated);
+        return nullptr;
+    }
+    return SpyOn(target);
+}
+
+// Clicks `control` as the user enters it with the mouse: a box where it is, a grid on its
+// current cell.
+void ClickInto(QWidget* control)
+{
+    if (auto* grid = qobject_cast<QAbstractItemView*>(control)) {
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->currentIndex()).center());
+        return;
+    }
+    QTest::mouseClick(control, Qt::LeftButton);
+}
+
+// Keys typed on into a control the command gave back: a box, a cell of the schedule or a cell
+// of the data grid, each entered as Tab enters it.
+class TypingOnTest : public CommandRoadTest {
+protected:
+    // A new session with `prepare` done in it.
+    void Session(const std::function<void()>& prepare)
+    {
+        Fresh();
+        Teller yes;
+        prepare();
+    }
+
+    // A box entered by Tab selects its text once the focus is in, before the user's first key.
+    QWidget* EnterBox(const char* name)
+    {
+        Activate(m_form.get());
+        auto* box = Ctl<QLineEdit>(QString::fromLatin1(name));
+        EXPECT_NE(box, nullptr) << name;
+        if (box == nullptr)
+            return nullptr;
+        box->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        EXPECT_EQ(box->selectedText(), box->text());
+        return box;
+    }
+
+    QWidget* EnterCell(const char* grid, int row, int column)
+    {
+        Activate(m_form.get());
+        auto* view = Ctl<QAbstractItemView>(QString::fromLatin1(grid));
+        EXPECT_NE(view, nullptr) << grid;
+        if (view == nullptr)
+            return nullptr;
+        view->setFocus(Qt::TabFocusReason);
+        view->setCurrentIndex(view->model()->index(row, column));
+        return view;
+    }
+
+    QString CellText(const char* grid, int row, int column)
+    {
+        return Ctl<QAbstractItemView>(QString::fromLatin1(grid))->model()->index(row, column).data().toString();
+    }
+
+    // Three points of three replicates on the data sheet of in vitro permeation.
+    void DataOnSheet()
+    {
+        OpenDataCase(0, 0);
+        Paste(QStringLiteral("msgE(0)"), 0, ObservedTableModel::kXColumn,
+              QStringLiteral("0\t1\t2\t3\n1\t4\t5\t6\n2\t7\t8\t9\n"));
+    }
+
+    // Gives the command of `road` in the main window and waits until it is given; nothing may
+    // be told.
+    void GiveInMainWindow(const Road& road)
+    {
+        Teller told;
+        QObject* target = m_form->findChild<QObject*>(QString::fromLatin1(road.target));
+        ASSERT_NE(target, nullptr) << road.target;
+        const std::unique_ptr<QSignalSpy> given = SpyOnGiven(target, road);
+        ASSERT_NE(given, nullptr) << road.target;
+        Give(road, m_form.get(), told);
+        if (HasFatalFailure())
+            return;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return given->count() > 0; }, kEventWaitMs));
+        EXPECT_EQ(given->count(), 1);
+        QApplication::processEvents();
+        EXPECT_EQ(told.Texts(), QStringList());
+    }
+};
+
+// A command given by a key, a menu or a toolbar button while a box or grid cell is being typed
+// into hands the focus back to it exactly as it was: the typing goes on where it stopped (no
+// select-all of the box, no new start of the cell), and the user's undo (Ctrl+Z in a box, Escape
+// in a cell) gives back what it gives without the command between. The mouse's click on a
+// button that takes the focus leaves the control; the user who clicks back into it enters it,
+// and what is typed then replaces its text. Save As leaves the box as it was beneath its
+// window, for the keys given to the box. On the parameter step the only shortcuts (Save As,
+// Print) are off, so the schedule has no shortcut road.
+TEST_F(TypingOnTest, ACommandByKeyMenuOrToolbarHandsTheControlBackAsItWas)
+{
+    // Online Help opens its page in the user's browser, here nowhere: the focus stays in the window.
+    SetHelpPageOpener([](const QString&, const std::function<void()>&) {});
+    const auto browserAgain = qScopeGuard([] { SetHelpPageOpener(nullptr); });
+    const Road helpByMouse = {"menu by mouse", Way::MenuByMouse, "HelpHelp"};
+    const Road helpByKeys = {"menu by keys", Way::MenuByKeys, "HelpHelp", Menu(Qt::Key_H, Qt::Key_H)};
+    const Road helpOnToolbar = {"toolbar", Way::Mouse, "tlbMenu(10)"};
+    struct Row {
+        const char* control;
+        std::function<void()> prepare;    // the case and its page
+        std::function<QWidget*()> enter;  // enters the control; returns it
+        std::function<QString()> shown;   // the text the control shows
+        QString first;                    // typed before the command
+        QString more;                     // typed after it
+        QKeyCombination undo;             // the user's undo of the edit
+        std::vector<Road> roads;
+    };
+    const Row rows[] = {
+        {"a number box",
+         [this] { OneLayerWithEstimates(); },
+         [this] { return EnterBox("txt4E0(0)"); },
+         [this] { return Ctl<QLineEdit>(QStringLiteral("txt4E0(0)"))->text(); },
+         QStringLiteral("0.01"),
+         QStringLiteral("5"),
+         Qt::CTRL | Qt::Key_Z,
+         {{"access key", Way::Keys, "cmd4E0", Alt(Qt::Key_P)},
+          {"shortcut", Way::Keys, "FileSave", Ctrl(Qt::Key_S)},
+          helpByMouse,
+          helpByKeys,
+          helpOnToolbar,
+          {"mouse", Way::Mouse, "cmd4E0", {}, -1, true}}},
+        {"a Removal Time cell of the TTS Application page",
+         [this] { SimulationPage(0, 1); },
+         [this] { return EnterCell("msg0P", 1, kScheduleRemoveColumn); },
+         [this] { return CellText("msg0P", 1, kScheduleRemoveColumn); },
+         QStringLiteral("3"),
+         QStringLiteral("6"),
+         QKeyCombination(Qt::Key_Escape),
+         {{"access key of the tab shown", Way::Keys, "sstP", Alt(Qt::Key_A)}, helpByMouse, helpByKeys, helpOnToolbar}},
+        {"a data grid cell",
+         [this] { DataOnSheet(); },
+         [this] { return EnterCell("msgE(0)", 1, ObservedTableModel::kFirstValueColumn); },
+         [this] { return CellText("msgE(0)", 1, ObservedTableModel::kFirstValueColumn); },
+         QStringLiteral("3"),
+         QStringLiteral("6"),
+         QKeyCombination(Qt::Key_Escape),
+         {{"access key of the tab shown", Way::Keys, "sstD(1)", Alt(Qt::Key_D)},
+          {"shortcut", Way::Keys, "EditCopy", Ctrl(Qt::Key_C)},
+          {"menu by mouse", Way::MenuByMouse, "EditCopy"},
+          {"menu by keys", Way::MenuByKeys, "EditCopy", Menu(Qt::Key_E, Qt::Key_C)},
+          {"toolbar", Way::Mouse, "tlbMenu(7)"},
+          {"mouse", Way::Mouse, "cmd0E", {}, -1, true}}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.control);
+        // The same keys without a command between: what the undo gives back after them.
+        Session(r.prepare);
+        if (HasFatalFailure())
+            return;
+        QWidget* control = r.enter();
+        ASSERT_NE(control, nullptr);
+        const QString before = r.shown();
+        QTest::keyClicks(control, r.first + r.more);
+        ASSERT_EQ(r.shown(), r.first + r.more);
+        QTest::keyClick(control, r.undo.key(), r.undo.keyboardModifiers());
+        const QString undone = r.shown();
+        ASSERT_NE(undone, r.first + r.more);
+
+        for (const Road& road : r.roads) {
+            SCOPED_TRACE(road.name);
+            Session(r.prepare);
+            if (HasFatalFailure())
+                return;
+            control = r.enter();
+            ASSERT_NE(control, nullptr);
+            ASSERT_EQ(r.shown(), before);
+            QTest::keyClicks(control, r.first);
+            const QString seen = SeenIn(control, r.shown());
+            GiveInMainWindow(road);
+            if (HasFatalFailure())
+                return;
+            if (road.leaves) {
+                EXPECT_NE(m_form->focusWidget(), control);
+                ClickInto(control);
+                EXPECT_EQ(QApplication::focusWidget(), control);
+                QApplication::processEvents();
+                QTest::keyClicks(control, r.more);
+                EXPECT_EQ(r.shown(), r.more);
+            } else {
+                EXPECT_EQ(m_form->focusWidget(), control);
+                EXPECT_EQ(SeenIn(control, r.shown()), seen);
+                QTest::keyClicks(control, r.more);
+                EXPECT_EQ(r.shown(), r.first + r.more);
+                QTest::keyClick(control, r.undo.key(), r.undo.keyboardModifiers());
+                EXPECT_EQ(r.shown(), undone);
+            }
+            if (frmFSAVE* save = FileSaveForm(); save->isVisible())
+                save->cmdCancel_Click();
+        }
+    }
+}
+
+// A command that writes the data cell being typed into (a paste) or ends its typing to read the
+// data (Mean and Error) leaves no typing to go on, by whichever road it is given: the next key
+// starts the cell afresh instead of being put after the number the cell now shows.
+TEST_F(TypingOnTest, AfterACommandThatEndsTheTypingOfACellTheNextKeyStartsItAfresh)
+{
+    const Road roads[] = {{"Paste by its shortcut", Way::Keys, "EditPaste", Ctrl(Qt::Key_V)},
+                          {"Paste on the toolbar", Way::Mouse, "tlbMenu(8)"},
+                          {"Paste by the menu's keys", Way::MenuByKeys, "EditPaste", Menu(Qt::Key_E, Qt::Key_P)},
+                          {"Mean and Error by its access key", Way::Keys, "cmd0E", Alt(Qt::Key_M)}};
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        Session([this] { DataOnSheet(); });
+        if (HasFatalFailure())
+            return;
+        QApplication::clipboard()->setText(QStringLiteral("7"));
+        QWidget* grid = EnterCell("msgE(0)", 1, ObservedTableModel::kFirstValueColumn);
+        ASSERT_NE(grid, nullptr);
+        QTest::keyClicks(grid, QStringLiteral("3"));
+        GiveInMainWindow(road);
+        if (HasFatalFailure())
+            return;
+        EXPECT_EQ(QApplication::focusWidget(), grid);
+        QTest::keyClicks(grid, QStringLiteral("6"));
+        EXPECT_EQ(CellText("msgE(0)", 1, ObservedTableModel::kFirstValueColumn), QStringLiteral("6"));
+    }
 }
 
 }  // namespace

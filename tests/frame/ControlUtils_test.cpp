@@ -270,15 +270,17 @@ TEST_F(ControlUtilsTest, AnAccessKeyNeverTypesIntoABoxAndAThirdLevelCharacterDoe
 
 // A command given by its access key, its shortcut, the menu or a toolbar button leaves the focus
 // in the box typed into; it first has the box do what leaving it does, as the click on a
-// button that takes the focus does. A box that refuses what it holds when it is left shows a
-// message; then the command does not run, and the user is back in the box. Enter ends the edit
-// without a command.
+// button that takes the focus does, and hands it back as it was: a box that selects its text
+// when the user enters it keeps its cursor after the keys typed, so that the next key goes on
+// from there. A box that refuses what it holds when it is left shows a message; then the command
+// does not run, and the user is back in the box. Enter ends the edit without a command.
 TEST_F(ControlUtilsTest, ACommandByKeyOrToolbarFirstLeavesTheBoxTypedInto)
 {
     QMainWindow window;
     auto* central = new QWidget(&window);
     auto* layout = new QVBoxLayout(central);
     auto* box = new QLineEdit(central);
+    InstallSelectAllOnFocus(box);
     auto* go = new QPushButton(QStringLiteral("&Go"), central);
     layout->addWidget(box);
     layout->addWidget(go);
@@ -345,6 +347,8 @@ TEST_F(ControlUtilsTest, ACommandByKeyOrToolbarFirstLeavesTheBoxTypedInto)
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window, kEventWaitMs));
         box->setFocus();
         ASSERT_TRUE(box->hasFocus());
+        // The box entered has selected its text before the user's first key.
+        QApplication::processEvents();
         box->selectAll();
         happened.clear();
         told.clear();
@@ -384,6 +388,12 @@ TEST_F(ControlUtilsTest, ACommandByKeyOrToolbarFirstLeavesTheBoxTypedInto)
                   r.typed == QStringLiteral("bad") ? QStringList{QStringLiteral("bad is refused")} : QStringList());
         EXPECT_EQ(window.focusWidget() == box, r.focusStays);
         EXPECT_EQ(box->text(), QString::fromLatin1(r.typed));
+        if (r.focusStays && told.isEmpty()) {
+            EXPECT_EQ(box->selectedText(), QString());
+            EXPECT_EQ(box->cursorPosition(), box->text().size());
+            QTest::keyClicks(box, QStringLiteral("0"));
+            EXPECT_EQ(box->text(), QString::fromLatin1(r.typed) + QStringLiteral("0"));
+        }
     }
 }
 

@@ -2,12 +2,15 @@
 // its pop-up.
 #include "ResultWindowFixture.h"
 
+#include "EventWait.h"
+
 #include "EditTargets.h"
 #include "modRES.h"
 
 #include <QAction>
 #include <QClipboard>
 #include <QMenu>
+#include <QMenuBar>
 #include <QTest>
 
 namespace {
@@ -150,6 +153,39 @@ TEST_F(EditTargetTest, EveryResultGridAndPreviewIsATarget)
     for (int i = 0; i < 7; ++i) {
         QWidget* picture = Ctl(frmSPACE::ElementName(QStringLiteral("picG"), i));
         EXPECT_EQ(picture->focusPolicy(), Qt::ClickFocus);
+    }
+}
+
+// The Edit menu opened over the grid, from the menu bar by the mouse or by its access key,
+// leaves the grid the target of its commands: Copy takes the grid's current cell.
+TEST_F(EditTargetTest, TheEditMenuOpenedOverTheGridActsOnTheGrid)
+{
+    QApplication::setActiveWindow(m_form.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_form.get(), kEventWaitMs));
+    QMenu* menu = m_form->mnuEdit();
+    QAction* copy = m_form->MenuItem(QStringLiteral("EditCopy"));
+    auto* bar = m_form->menuBar();
+    for (const bool byKeys : {false, true}) {
+        SCOPED_TRACE(byKeys ? "by keys" : "by the mouse");
+        grid->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        grid->setCurrentIndex(grid->model()->index(2, 2));
+        QApplication::clipboard()->clear();
+        if (byKeys)
+            QTest::keyClick(grid, Qt::Key_E, Qt::AltModifier);
+        else
+            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
+        ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }, kEventWaitMs));
+        // The open menu takes its window's events before an item is picked, as for a user.
+        QApplication::processEvents();
+        EXPECT_TRUE(copy->isEnabled());
+        if (byKeys)
+            QTest::keyClick(menu, Qt::Key_C);
+        else
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(copy).center());
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("1.00000E+00"));
+        EXPECT_EQ(QApplication::focusWidget(), grid);
     }
 }
 
