@@ -72,9 +72,9 @@ void FilterNumericKey(QLineEdit* box, QChar& key, int mode, int maxDigits = 0);
 
 // Makes `box` a numeric box: typed characters pass FilterNumericKey in `mode` (shortcuts
 // with Ctrl pass unfiltered), the whole text is selected when the box gets the focus, and a
-// text that is no number it can hold ("1e" on the way to "1e4", "-", "12abc") is refused when
-// the box is left: the invalid-value warning names the box by `caption` (by default the label
-// whose buddy it is) and the focus goes back into it, so the box is never left holding it.
+// text that is no number (IsNumberText: "1e" on the way to "1e4", "-", "12abc") is refused
+// when the user leaves the box: the invalid-value warning names the box by `caption` (by
+// default by the label whose buddy it is) and the focus goes back into it.
 void InstallNumericBoxHandlers(QLineEdit* box, int mode, int maxDigits = 0, std::function<QString()> caption = {});
 
 // While `owner` lives, no key that could be an access key (Alt without Ctrl and a letter or
