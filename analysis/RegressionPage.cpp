@@ -57,9 +57,9 @@ bool SetBoxNumber(const QString& name, const QString& text)
     auto* box = MainControl<QLineEdit>(name);
     if (box == nullptr)
         return false;
-    const std::optional<double> before = ReadLocaleDouble(box->text(), Separator());
+    const std::optional<double> before = ParseLocaleDouble(box->text(), Separator());
     box->setText(text);
-    return before != ReadLocaleDouble(text, Separator());
+    return before != ParseLocaleDouble(text, Separator());
 }
 
 // @brief The Analysis boxes that a window of one data set fills (the flux, then the lag time),
@@ -244,8 +244,8 @@ void ForgetRegression(ModelState& s, qint16 set)
         auto* edit = MainControl<QLineEdit>(At(inputs.Boxes, box));
         if (edit == nullptr)
             return;
-        const std::optional<double> shown = ReadLocaleDouble(edit->text(), Separator());
-        if (!shown || shown != ReadLocaleDouble(FormatLocaleDouble(value, pattern, Separator()), Separator()))
+        const std::optional<double> shown = ParseLocaleDouble(edit->text(), Separator());
+        if (!shown || shown != ParseLocaleDouble(FormatLocaleDouble(value, pattern, Separator()), Separator()))
             return;
         edit->clear();
         stored = 0;

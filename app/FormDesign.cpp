@@ -146,8 +146,9 @@ void FormDesign::ValueRow(QWidget* parent, const Row& row, int top, const QStrin
                           const QString& boxName, const QString& listName)
 {
     const int captionEnd = listName.isEmpty() ? row.boxLeft - 60 : row.listLeft - 60;
-    Label(parent, labelName, caption, row.labelLeft, top, captionEnd - row.labelLeft);
+    QLabel* label = Label(parent, labelName, caption, row.labelLeft, top, captionEnd - row.labelLeft);
     if (!listName.isEmpty())
         List(parent, listName, row.listLeft, top, row.listWidth);
-    Box(parent, boxName, row.boxLeft, top, row.boxWidth);
+    // The caption names the box, in messages too.
+    label->setBuddy(Box(parent, boxName, row.boxLeft, top, row.boxWidth));
 }

@@ -163,7 +163,7 @@ void frmFSAVE::txtFile_Change() { cmdSave->setEnabled(!txtFile->text().isEmpty()
 
 void frmFSAVE::cmdSave_Click()
 {
-    const QString name = txtFile->text() + lblFile->text();
+    const QString name = WithExtension(txtFile->text(), lblFile->text());
     // A name holding "/" is a path from the folder shown, as in any file dialog.
     const SaveTarget target = SaveTargetOfName(Dir1->Path(), txtFile->text(), lblFile->text());
     if (!target.Refusal.isEmpty()) {

@@ -2,6 +2,7 @@
 
 #include "MainForm.h"
 #include "RunState.h"
+#include "captions.h"
 #include "modelstate.h"
 #include "numberformat.h"
 
@@ -36,6 +37,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -127,6 +129,113 @@ private:
     QLineEdit* m_box;
     int m_mode;
     int m_maxDigits;
+};
+
+// Refuses, when the user leaves the box, a text that is no number ("1e" on the way to "1e4",
+// "-", "12abc"): the invalid-value warning names the box and gives it the focus back, so no
+// command and no reader takes "1e" for 1. The user leaves the box by Tab, a click elsewhere, an
+// access key, the menu bar, or a command that leaves the box first (LeaveBoxGuard). The program
+// moving the focus, another window coming to the front (a message, a dialog) and the box's own
+// context menu leave nothing to refuse, nor does a box hidden or not typed into. A number too
+// large for a double is written as one: the readers of the box refuse it as they refuse 0.
+class NumberOnLeave : public QObject {
+public:
+    NumberOnLeave(QLineEdit* box, std::function<QString()> caption)
+        : QObject(box), m_box(box), m_caption(std::move(caption))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // The control the focus was on its way to while the warning is up: it never had the
+        // focus, so the warning taking it away ends no edit there (which would read the box).
+        if (watched == m_taking)
+            return event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut;
+        if (watched != m_box || event->type() != QEvent::FocusOut || s_refusing)
+            return false;
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        const QWidget* popup = QApplication::activePopupWidget();
+        if (!LeftByUser(reason) || (popup != nullptr && popup->parentWidget() == m_box) || Holds())
+            return false;
+        if (popup != nullptr || reason == Qt::MenuBarFocusReason) {
+            // A menu being opened cannot have a message open over it: the warning comes once
+            // the menu is open (once, though the menu bar and its menu both leave the box), and
+            // closes it before an item can be chosen.
+            if (std::exchange(m_menuLeft, true))
+                return true;
+            QTimer::singleShot(0, this, [this] {
+                m_menuLeft = false;
+                if (Holds())
+                    return;
+                while (QWidget* open = QApplication::activePopupWidget()) {
+                    if (!open->close())
+                        break;
+                }
+                Refuse();
+            });
+            return true;
+        }
+        m_taking = QApplication::focusWidget() != m_box ? QApplication::focusWidget() : nullptr;
+        if (m_taking != nullptr)
+            m_taking->installEventFilter(this);
+        Refuse();
+        if (m_taking != nullptr)
+            m_taking->removeEventFilter(this);
+        m_taking = nullptr;
+        // The box is not left: it ends no edit, and it is its window's focus again
+        // (WarnInvalidValue), which it takes as soon as the window is active again.
+        return true;
+    }
+
+private:
+    static bool LeftByUser(Qt::FocusReason reason)
+    {
+        switch (reason) {
+        case Qt::MouseFocusReason:
+        case Qt::TabFocusReason:
+        case Qt::BacktabFocusReason:
+        case Qt::ShortcutFocusReason:
+        case Qt::PopupFocusReason:
+        case Qt::MenuBarFocusReason:
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    // True when the box may be left: it holds a number, or it is hidden or not typed into.
+    bool Holds() const
+    {
+        return !m_box->isVisible() || m_box->isReadOnly() || IsNumberText(m_box->text(), DecimalSeparator());
+    }
+
+    void Refuse()
+    {
+        const QString name = m_caption ? m_caption() : BuddyCaption();
+        s_refusing = true;
+        WarnInvalidValue(
+            m_box->window(),
+            (name.isEmpty() ? QString() : name + QStringLiteral(": ")) + UnreadableBoxMessage(m_box->text()), m_box);
+        s_refusing = false;
+    }
+
+    // The caption of the label that names the box (its buddy), as a message names it.
+    QString BuddyCaption() const
+    {
+        for (const QLabel* label : m_box->window()->findChildren<QLabel*>()) {
+            if (label->buddy() == m_box)
+                return CaptionAsName(label->text());
+        }
+        return QString();
+    }
+
+    QLineEdit* m_box;
+    std::function<QString()> m_caption;
+    QPointer<QWidget> m_taking;
+    bool m_menuLeft = false;  // a warning waits for the menu that left the box to open
+    // One refusal at a time: the warning's own focus moves leave nothing to refuse.
+    static inline bool s_refusing = false;
 };
 
 // True when `keyEvent` could be an access key: Alt without Ctrl and a letter or digit that is
@@ -416,9 +525,10 @@ void FilterNumericKey(QLineEdit* box, QChar& key, int mode, int maxDigits)
         WarnInvalidValue(box->window(), verdict.Refusal, box);
 }
 
-void InstallNumericBoxHandlers(QLineEdit* box, int mode, int maxDigits)
+void InstallNumericBoxHandlers(QLineEdit* box, int mode, int maxDigits, std::function<QString()> caption)
 {
     box->installEventFilter(new NumericKeyFilter(box, mode, maxDigits));
+    box->installEventFilter(new NumberOnLeave(box, std::move(caption)));
     InstallSelectAllOnFocus(box);
 }
 
@@ -466,11 +576,16 @@ void SetTabOrder(const QList<QWidget*>& controls)
 
 void InstallEditDoneHandler(QLineEdit* box, const std::function<void()>& done)
 {
-    QObject::connect(box, &QLineEdit::textEdited, box, [box, done] {
-        if (!box->hasFocus())
+    // A text that is no number yet ("1e" on the way to "1e4") is no whole edit either.
+    const auto whole = [box, done] {
+        if (IsNumberText(box->text(), DecimalSeparator()))
             done();
+    };
+    QObject::connect(box, &QLineEdit::textEdited, box, [box, whole] {
+        if (!box->hasFocus())
+            whole();
     });
-    QObject::connect(box, &QLineEdit::editingFinished, box, done);
+    QObject::connect(box, &QLineEdit::editingFinished, box, whole);
 }
 
 void InstallSelectAllOnFocus(QLineEdit* box) { box->installEventFilter(new SelectAllOnFocus(box)); }
@@ -481,14 +596,14 @@ QChar DecimalSeparator() { return Model().DecimalComma == 1 ? QChar(',') : QChar
 
 double ReadTextBoxDouble(const QLineEdit* box)
 {
-    return ReadLocaleDouble(box->text(), DecimalSeparator()).value_or(0.0);
+    return ParseLocaleDouble(box->text(), DecimalSeparator()).value_or(0.0);
 }
 
 qint16 ReadTextBoxInteger(const QLineEdit* box) { return FloorToInt16(ReadTextBoxDouble(box)); }
 
 double ReadLabelDouble(const QLabel* label)
 {
-    return ReadLocaleDouble(label->text(), DecimalSeparator()).value_or(0.0);
+    return ParseLocaleDouble(label->text(), DecimalSeparator()).value_or(0.0);
 }
 
 qint16 ReadLabelInteger(const QLabel* label) { return FloorToInt16(ReadLabelDouble(label)); }

@@ -71,8 +71,11 @@ void SelectAllText(QPlainTextEdit* box);
 void FilterNumericKey(QLineEdit* box, QChar& key, int mode, int maxDigits = 0);
 
 // Makes `box` a numeric box: typed characters pass FilterNumericKey in `mode` (shortcuts
-// with Ctrl pass unfiltered) and the whole text is selected when the box gets the focus.
-void InstallNumericBoxHandlers(QLineEdit* box, int mode, int maxDigits = 0);
+// with Ctrl pass unfiltered), the whole text is selected when the box gets the focus, and a
+// text that is no number (IsNumberText: "1e" on the way to "1e4", "-", "12abc") is refused
+// when the user leaves the box: the invalid-value warning names the box by `caption` (by
+// default by the label whose buddy it is) and the focus goes back into it.
+void InstallNumericBoxHandlers(QLineEdit* box, int mode, int maxDigits = 0, std::function<QString()> caption = {});
 
 // While `owner` lives, no key that could be an access key (Alt without Ctrl and a letter or
 // digit, the key's own character) types into a text, number or list box of the program: one
@@ -107,8 +110,9 @@ void SetTabOrder(const QList<QWidget*>& controls);
 // Calls `done` once the user's edit of `box` is whole: when the box is left or Enter is
 // pressed after typing into it, and at once for an edit made while it has no focus (a paste
 // through a menu). The keys on the way to a number (8 and 80 of 800) call nothing, so that a
-// value typed again key by key is found equal to the one it replaced. Text the program sets
-// calls nothing.
+// value typed again key by key is found equal to the one it replaced; nor does a text that is
+// no number (IsNumberText), such as "1e" on the way to "1e4". Text the program sets calls
+// nothing.
 void InstallEditDoneHandler(QLineEdit* box, const std::function<void()>& done);
 
 // Selects the whole text whenever the user enters `box` (comment boxes); a box that gets the
@@ -121,9 +125,8 @@ void InstallSelectAllOnFocus(QPlainTextEdit* box);
 // FormatLocaleDouble (numberformat.h) take it for every other screen text.
 QChar DecimalSeparator();
 
-// The number the box's text begins with, read with DecimalSeparator() (ReadLocaleDouble);
-// 0 for an empty text, a text without a leading number, or a text the reader refuses
-// (a value that is not finite, "1.5" under a comma separator).
+// The number the box's text is, read with DecimalSeparator() (ParseLocaleDouble); 0 for an
+// empty text and for a text that is no number (numeric boxes refuse one when they are left).
 double ReadTextBoxDouble(const QLineEdit* box);
 // The largest integer not above ReadTextBoxDouble; 0 when that does not fit 16 bits.
 qint16 ReadTextBoxInteger(const QLineEdit* box);

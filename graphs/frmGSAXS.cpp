@@ -230,7 +230,8 @@ void frmGSAXS::StoreLimit(int axis, int which)
     if (!m_limitTyped[a][std::size_t(which)])
         return;
     // A number too large for a double is kept out of the copy and refused at OK.
-    const std::optional<double> typed = ReadLocaleDouble((which == 0 ? txtA[a] : txtA2[a])->text(), DecimalSeparator());
+    const std::optional<double> typed =
+        ParseLocaleDouble((which == 0 ? txtA[a] : txtA2[a])->text(), DecimalSeparator());
     m_limitUnreadable[a][std::size_t(which)] = !typed || !std::isfinite(*typed * m_inverse[a]);
     if (!m_limitUnreadable[a][std::size_t(which)])
         (which == 0 ? AxisCopy[a].AxisMin : AxisCopy[a].AxisMax) = *typed * m_inverse[a];

@@ -33,6 +33,8 @@ constexpr int kHeightTwips = 6180;
 constexpr int kSkinProfile = 2;
 constexpr qint32 kBlack = 0;
 constexpr qint32 kWhite = 0xFFFFFF;
+// The size boxes txtP(0) and txtP(1) as messages name them.
+const char* const kSizeCaptions[2] = {"Plot Area Width [mm]:", "Plot Area Height [mm]:"};
 
 QComboBox* StyleList(const char* name, StylePictures pictures)
 {
@@ -232,7 +234,8 @@ frmGSPLT::frmGSPLT(QWidget* parent) : FormatDialog(QStringLiteral("frmGSPLT"), Q
     auto* sizeRow = new QHBoxLayout(size);
     for (int i = 0; i < 2; ++i) {
         txtP[std::size_t(i)] = NamedControl(new QLineEdit, IndexedName("txtP", i));
-        InstallNumericBoxHandlers(txtP[std::size_t(i)], kRealNumber);
+        InstallNumericBoxHandlers(txtP[std::size_t(i)], kRealNumber, 0,
+                                  [i] { return CaptionAsName(QString::fromLatin1(kSizeCaptions[i])); });
         txtP[std::size_t(i)]->setFixedWidth(TwipsToPixels(900));
     }
     sizeRow->addWidget(Caption(QStringLiteral("Width [mm] x Height [mm]:"), txtP[0]));
@@ -467,7 +470,7 @@ bool frmGSPLT::WriteCaseStyles(QString& failures)
 
 void frmGSPLT::cmdOK_Click()
 {
-    const QString captions[2] = {QStringLiteral("Plot Area Width [mm]:"), QStringLiteral("Plot Area Height [mm]:")};
+    const QString captions[2] = {QString::fromLatin1(kSizeCaptions[0]), QString::fromLatin1(kSizeCaptions[1])};
     ModelState& m = Model();
     const int k = Kind();
     GraphPageLayout& page = m.GraphLayout[std::size_t(k)];

@@ -167,6 +167,14 @@ constinit const CaptionTable ErrorTypeName(kErrorTypeName);
 constinit const CaptionTable PaperSizeName(kPaperSizeName);
 constinit const CaptionTable OrientationName(kOrientationName);
 
+QString CaptionAsName(QString caption)
+{
+    caption = caption.remove(QLatin1Char('&')).trimmed();
+    if (caption.endsWith(QLatin1Char(':')))
+        caption.chop(1);
+    return caption.trimmed();
+}
+
 QString ProgramCaption(int major, int minor)
 {
     return QStringLiteral("PERM-SIM(R) Version %1.%2").arg(major).arg(minor);

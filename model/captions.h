@@ -53,6 +53,10 @@ extern const CaptionTable ErrorTypeName;           // CaseErrorType; ends in a b
 extern const CaptionTable PaperSizeName;           // printer paper code 0..15 (9 A4)
 extern const CaptionTable OrientationName;         // printer orientation 1 portrait, 2 landscape
 
+/// A caption as a message names its control: without the access key marks, the blanks around
+/// it and a closing colon ("&Dose [mg]:" names "Dose [mg]").
+QString CaptionAsName(QString caption);
+
 /// "PERM-SIM(R) Version 6.1": what the program's window titles and printed pages begin with,
 /// from the major and minor number of `major`.`minor`.
 QString ProgramCaption(int major, int minor);

@@ -81,7 +81,7 @@ std::string FormatFileDouble(double value)
 
 std::optional<double> ParseFileDouble(std::string_view item)
 {
-    const numberscan::Scan scan = numberscan::ScanNumber(item, '.', false);
+    const numberscan::Scan scan = numberscan::ScanNumber(item, '.');
     if (!scan.found)
         return std::nullopt;
     for (std::size_t k = scan.end; k < item.size(); ++k) {
@@ -93,7 +93,7 @@ std::optional<double> ParseFileDouble(std::string_view item)
 
 std::optional<double> ReadLeadingFileDouble(std::string_view text)
 {
-    const numberscan::Scan scan = numberscan::ScanNumber(text, '.', false);
+    const numberscan::Scan scan = numberscan::ScanNumber(text, '.');
     if (!scan.found)
         return 0.0;
     return numberscan::ToDouble(scan);

@@ -248,42 +248,32 @@ std::u16string_view View(QStringView text) { return {text.utf16(), std::size_t(t
 
 bool IsBlank(char16_t c) { return c == u' ' || c == u'\t'; }
 
+// The number that the whole of `text` is written as: not found for a blank text; empty when
+// anything but blanks stands around the number, or `text` holds no number but is not blank.
+std::optional<numberscan::Scan> ScanWholeText(QStringView text, QChar decimalSeparator)
+{
+    const std::u16string_view view = View(text);
+    const numberscan::Scan scan = numberscan::ScanNumber(view, decimalSeparator.unicode());
+    for (std::size_t k = scan.found ? scan.end : 0; k < view.size(); ++k) {
+        if (!IsBlank(view[k]))
+            return std::nullopt;
+    }
+    return scan;
+}
+
 }  // namespace
 
 std::optional<double> ParseLocaleDouble(QStringView text, QChar decimalSeparator)
 {
-    const std::u16string_view view = View(text);
-    const numberscan::Scan scan = numberscan::ScanNumber(view, decimalSeparator.unicode(), false);
-    if (!scan.found) {
-        for (char16_t c : view) {
-            if (!IsBlank(c))
-                return std::nullopt;
-        }
-        return 0.0;
-    }
-    for (std::size_t k = scan.end; k < view.size(); ++k) {
-        if (!IsBlank(view[k]))
-            return std::nullopt;
-    }
-    return numberscan::ToDouble(scan);
-}
-
-std::optional<double> ReadLocaleDouble(QStringView text, QChar decimalSeparator)
-{
-    const std::u16string_view view = View(text);
-    const numberscan::Scan scan = numberscan::ScanNumber(view, decimalSeparator.unicode(), true);
-    if (!scan.found)
-        return 0.0;
-    const char16_t otherMark = decimalSeparator == u',' ? u'.' : u',';
-    if (scan.end + 1 < view.size() && view[scan.end] == otherMark && view[scan.end + 1] >= u'0'
-        && view[scan.end + 1] <= u'9')
+    const std::optional<numberscan::Scan> scan = ScanWholeText(text, decimalSeparator);
+    if (!scan)
         return std::nullopt;
-    return numberscan::ToDouble(scan);
+    return scan->found ? numberscan::ToDouble(*scan) : 0.0;
 }
 
-bool BeginsWithNumber(QStringView text, QChar decimalSeparator)
+bool IsNumberText(QStringView text, QChar decimalSeparator)
 {
-    return numberscan::ScanNumber(View(text), decimalSeparator.unicode(), true).found;
+    return ScanWholeText(text, decimalSeparator).has_value();
 }
 
 QString QuotedExcerpt(QStringView text)
@@ -293,6 +283,11 @@ QString QuotedExcerpt(QStringView text)
     if (text.size() > kShown)
         quoted += QStringLiteral("...");
     return quoted + QStringLiteral("\"");
+}
+
+QString UnreadableBoxMessage(QStringView text)
+{
+    return QuotedExcerpt(text) + QStringLiteral(" is not a number this box can hold.");
 }
 
 namespace {

@@ -40,26 +40,25 @@ QString FormatGeneralDouble(double value, QChar decimalSeparator);
 /// 418.705, 12.5 gives 12.5000, 1.5E-07 gives 1.50000E-07 and 1E+300 gives 1.00000E+300.
 QString FormatSignificantDouble(double value, int digits, QChar decimalSeparator);
 
-/// A whole text as a number typed by the user: blanks around it allowed, the
-/// user's `decimalSeparator` as point (no digit grouping), an optional sign and
-/// exponent. "1,5" with separator ',' is 1.5. An empty or blank text is 0.
-/// Empty result: not a number, trailing text, or not a finite double.
+/// A whole text as a number typed by the user, as every box, grid cell and label is read:
+/// blanks around it allowed, the user's `decimalSeparator` as point (no digit grouping), an
+/// optional sign and exponent. "1,5" with separator ',' is 1.5. An empty or blank text is 0.
+/// Empty result: not a whole number ("abc", "12abc", "1 2", a lone "-" or ".", the other
+/// decimal mark as in "1.5" with separator ','), a number not yet finished ("1e", "1e-",
+/// "1.5E+"), which would otherwise read as its mantissa, or not a finite double.
 std::optional<double> ParseLocaleDouble(QStringView text, QChar decimalSeparator);
 
-/// The number a box or grid cell begins with: leading blanks skipped, blanks
-/// inside the number skipped, reading stops at the first character that cannot
-/// continue it; a text without a number (or empty) is 0. Empty result: not a
-/// finite double, or the number runs on into the other decimal mark and a digit
-/// ("1.5" with separator ','), which would otherwise silently read as 1.
-std::optional<double> ReadLocaleDouble(QStringView text, QChar decimalSeparator);
-
-/// True when ReadLocaleDouble finds a number at the start of `text` (after leading blanks),
-/// whether or not it can hold it; false for a text it reads as 0 for want of one ("abc").
-bool BeginsWithNumber(QStringView text, QChar decimalSeparator);
+/// True when `text` is blank or written as a whole number that ParseLocaleDouble reads, whether
+/// or not a double can hold it: "1e999" is written as a number, "1e", "-" and "12abc" are not.
+bool IsNumberText(QStringView text, QChar decimalSeparator);
 
 /// A refused text as a message quotes it: in double quotes, cut after its first 40
 /// characters with "..." marking the cut, so that a text of any length keeps the message short.
 QString QuotedExcerpt(QStringView text);
+
+/// The message for a box whose text `text` is not a number it can hold (ParseLocaleDouble):
+/// the text quoted (QuotedExcerpt), then " is not a number this box can hold.".
+QString UnreadableBoxMessage(QStringView text);
 
 /// What a number box or grid cell holds as it is typed into.
 enum class NumberEntry {

@@ -20,8 +20,7 @@ struct Scan {
 /// Scans the number at the start of `text` (leading blanks skipped): an optional
 /// sign, digits with `point` as decimal point (at least one digit), and an
 /// optional exponent "e"/"E" with an optional sign and at least one digit.
-/// `skipInnerBlanks` lets blanks separate the characters of the number.
-template <typename CharT> Scan ScanNumber(std::basic_string_view<CharT> text, CharT point, bool skipInnerBlanks)
+template <typename CharT> Scan ScanNumber(std::basic_string_view<CharT> text, CharT point)
 {
     const auto isBlank = [](CharT c) { return c == CharT(' ') || c == CharT('\t'); };
     const auto isDigit = [](CharT c) { return c >= CharT('0') && c <= CharT('9'); };
@@ -30,10 +29,6 @@ template <typename CharT> Scan ScanNumber(std::basic_string_view<CharT> text, Ch
         while (at < text.size() && isBlank(text[at]))
             ++at;
     };
-    const auto innerBlanks = [&](std::size_t& at) {
-        if (skipInnerBlanks)
-            skipBlanks(at);
-    };
 
     Scan scan;
     skipBlanks(i);
@@ -41,7 +36,6 @@ template <typename CharT> Scan ScanNumber(std::basic_string_view<CharT> text, Ch
         if (text[i] == CharT('-'))
             scan.normal += '-';
         ++i;
-        innerBlanks(i);
     }
     std::size_t digits = 0;
     std::size_t end = 0;
@@ -49,19 +43,16 @@ template <typename CharT> Scan ScanNumber(std::basic_string_view<CharT> text, Ch
         scan.normal += char(text[i]);
         ++digits;
         end = ++i;
-        innerBlanks(i);
     }
     if (i < text.size() && text[i] == point) {
         scan.normal += '.';
         if (digits > 0)
             end = i + 1;
         ++i;
-        innerBlanks(i);
         while (i < text.size() && isDigit(text[i])) {
             scan.normal += char(text[i]);
             ++digits;
             end = ++i;
-            innerBlanks(i);
         }
     }
     if (digits == 0)
@@ -71,12 +62,10 @@ template <typename CharT> Scan ScanNumber(std::basic_string_view<CharT> text, Ch
     if (i < text.size() && (text[i] == CharT('e') || text[i] == CharT('E'))) {
         std::string exponent = "e";
         std::size_t j = i + 1;
-        innerBlanks(j);
         if (j < text.size() && (text[j] == CharT('+') || text[j] == CharT('-'))) {
             if (text[j] == CharT('-'))
                 exponent += '-';
             ++j;
-            innerBlanks(j);
         }
         std::size_t expDigits = 0;
         std::size_t expEnd = 0;
@@ -84,7 +73,6 @@ template <typename CharT> Scan ScanNumber(std::basic_string_view<CharT> text, Ch
             exponent += char(text[j]);
             ++expDigits;
             expEnd = ++j;
-            innerBlanks(j);
         }
         if (expDigits > 0) {
             scan.normal += exponent;

@@ -41,13 +41,18 @@ bool IsInTempFolder(const ModelState& state, const QString& path)
     return resolved == folder || resolved.startsWith(AddTrailingBackslash(folder));
 }
 
+QString WithExtension(const QString& name, const QString& extension)
+{
+    return name.endsWith(extension, Qt::CaseInsensitive) ? name : name + extension;
+}
+
 SaveTarget SaveTargetOfName(const QString& folder, const QString& typed, const QString& extension)
 {
     SaveTarget target;
     const qsizetype slash = typed.lastIndexOf(u'/');
     const QString name = typed.mid(slash + 1);
     target.Folder = slash < 0 ? folder : QDir::cleanPath(QDir(folder).filePath(typed.left(slash + 1)));
-    target.Path = AddTrailingBackslash(target.Folder) + name + extension;
+    target.Path = AddTrailingBackslash(target.Folder) + WithExtension(name, extension);
     const QString refused = QStringLiteral("The case cannot be saved as \"%1\".\n").arg(typed);
     if (name.isEmpty())
         target.Refusal = refused + QStringLiteral("A file name must follow the last \"/\".");

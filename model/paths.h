@@ -30,10 +30,14 @@ struct SaveTarget {
     QString Refusal;  // why nothing can be saved under the name, quoting it; empty when it can
 };
 
-/// The file that `typed` followed by `extension` names when typed in `folder`. A name holding
-/// "/" is a path, from `folder` on unless it starts with "/" ("." and ".." resolved by name).
-/// Refused when no file name follows the last "/", the name after it is "." or "..", or the
-/// folder it names does not exist.
+/// `name` followed by `extension`, unless it already ends in it: "one.pmsd" stays "one.pmsd".
+/// Letter case aside, as the Open and Save dialogs list a case's files: "one.PMSD" stays too.
+QString WithExtension(const QString& name, const QString& extension);
+
+/// The file that `typed` with `extension` (WithExtension) names when typed in `folder`. A name
+/// holding "/" is a path, from `folder` on unless it starts with "/" ("." and ".." resolved by
+/// name). Refused when no file name follows the last "/", the name after it is "." or "..", or
+/// the folder it names does not exist.
 SaveTarget SaveTargetOfName(const QString& folder, const QString& typed, const QString& extension);
 
 /// @brief The two files of one case in the temporary folder.

@@ -15,13 +15,13 @@ constexpr QRgb kResultTextColor = 0x000080;
 constexpr QRgb kWantedTextColor = 0xb00000;
 }  // namespace
 
-QLineEdit* NewInputBox(const QString& name, int widthTwips)
+QLineEdit* NewInputBox(const QString& name, int widthTwips, std::function<QString()> caption)
 {
     auto* box = new QLineEdit;
     box->setObjectName(name);
     box->setAlignment(Qt::AlignRight);
     box->setMinimumWidth(TwipsToPixels(widthTwips));
-    InstallNumericBoxHandlers(box, kRealNumber);
+    InstallNumericBoxHandlers(box, kRealNumber, 0, std::move(caption));
     return box;
 }
 

@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QString>
 
+#include <functional>
+
 class QGridLayout;
 class QGroupBox;
 class QLineEdit;
@@ -12,8 +14,9 @@ class QPushButton;
 class QWidget;
 
 // A numeric input box: right-aligned, keys filtered for a real number, whole text selected on
-// focus, at least `widthTwips` wide.
-QLineEdit* NewInputBox(const QString& name, int widthTwips);
+// focus, at least `widthTwips` wide. A text that is no number is refused when the box is left,
+// naming the box by `caption`, by default by the caption of the row it is added to (AddRow).
+QLineEdit* NewInputBox(const QString& name, int widthTwips, std::function<QString()> caption = {});
 // A result label: sunken border, right-aligned, dark blue text, at least `widthTwips` wide.
 QLabel* NewResultLabel(const QString& name, int widthTwips);
 QLabel* NewCaption(const QString& name, const QString& text);
@@ -32,7 +35,8 @@ struct CloseButtons {
 CloseButtons NewCloseButtons(const QString& okCaption = QStringLiteral("&OK"),
                              const QString& cancelCaption = QStringLiteral("&Cancel"));
 
-// Adds a caption in column 0 and `field` in column 1 of the next row of `grid`.
+// Adds a caption in column 0 and `field` in column 1 of the next row of `grid`; the caption
+// names the field (its buddy).
 void AddRow(QGridLayout* grid, QLabel* caption, QWidget* field);
 
 // @brief "lblWanted", the line under an aid's boxes that says in dark red what its greyed

@@ -1,22 +1,8 @@
 #include "aidwants.h"
 
 #include "numberformat.h"
-#include "pagestore.h"
 
-QString CaptionAsName(QString caption)
-{
-    caption = caption.remove(QLatin1Char('&')).trimmed();
-    if (caption.endsWith(QLatin1Char(':')))
-        caption.chop(1);
-    return caption.trimmed();
-}
-
-bool HoldsNoNumber(QStringView text, QChar decimalSeparator)
-{
-    if (text.trimmed().isEmpty())
-        return false;
-    return !BeginsWithNumber(text, decimalSeparator) || !ReadLocaleDouble(text, decimalSeparator);
-}
+bool HoldsNoNumber(QStringView text, QChar decimalSeparator) { return !ParseLocaleDouble(text, decimalSeparator); }
 
 QString CalculatedNeed(const QString& calculate) { return calculate + QStringLiteral(" on the values shown"); }
 

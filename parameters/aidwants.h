@@ -21,14 +21,9 @@ struct AidButton {
     QStringList Needs;
 };
 
-// A caption as a message names its control: without the access key marks, the blanks around it
-// and a closing colon.
-QString CaptionAsName(QString caption);
-
-// True when `text` is not blank and holds no number a box can take: it does not begin with a
-// number ("abc", "e5"), the number is beyond a double ("1e999"), or it runs into the other
-// decimal mark ("1.5" under ','). The boxes read such a text as 0 or refuse it, which the text
-// does not show; a text that begins with a number ("12abc") reads as that number.
+// True when `text` is no number a box can take (ParseLocaleDouble): not a whole number ("abc",
+// "12abc", "1e", the other decimal mark as in "1.5" under ','), or one beyond a double ("1e999").
+// A blank text is not told: the boxes read it as 0.
 bool HoldsNoNumber(QStringView text, QChar decimalSeparator);
 
 // What OK waits for while the results shown belong to other values than those shown, or to

@@ -4,6 +4,7 @@
 #include "MainForm.h"
 #include "aidlayout.h"
 #include "aidwants.h"
+#include "captions.h"
 #include "modelstate.h"
 #include "numberformat.h"
 
@@ -67,7 +68,8 @@ frmCALPK::frmCALPK(QWidget* parent) : AidWindow(QStringLiteral("frmCALPK"), pare
             txtP_Change();
         });
     for (int i = 0; i < 9; ++i) {
-        txtP[i] = NewInputBox(MainForm::ElementName(QStringLiteral("txtP"), i), 1500);
+        txtP[i] =
+            NewInputBox(MainForm::ElementName(QStringLiteral("txtP"), i), 1500, [this, i] { return BoxCaption(i); });
         connect(txtP[i], &QLineEdit::textChanged, this, [this] { txtP_Change(); });
     }
     optP[0] = new QRadioButton(QStringLiteral("Exponential Model"));

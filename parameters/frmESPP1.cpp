@@ -4,6 +4,7 @@
 #include "MainForm.h"
 #include "aidlayout.h"
 #include "aidwants.h"
+#include "captions.h"
 #include "frmFOPEN.h"
 #include "frmSPACE_pages.h"
 #include "invitrocalc.h"

@@ -4,6 +4,7 @@
 #include "MainForm.h"
 #include "aidlayout.h"
 #include "aidwants.h"
+#include "captions.h"
 #include "invitrocalc.h"
 #include "modCASE.h"
 #include "modelstate.h"
@@ -99,7 +100,8 @@ frmESPP2::frmESPP2(QWidget* parent) : AidWindow(QStringLiteral("frmESPP2"), pare
         fraP[r] = NewFrame(MainForm::ElementName(QStringLiteral("fraP"), r), QLatin1String(kRowCaptions[r]));
         cmdCalcP[r] =
             NewButton(MainForm::ElementName(QStringLiteral("cmdCalcP"), r), QLatin1String(kButtonCaptions[r]));
-        txtP[r] = NewInputBox(MainForm::ElementName(QStringLiteral("txtP"), r), 1500);
+        txtP[r] = NewInputBox(MainForm::ElementName(QStringLiteral("txtP"), r), 1500,
+                              [this, r] { return CaptionAsName(lblP[r]->text()); });
         lblP[r] = NewCaption(MainForm::ElementName(QStringLiteral("lblP"), r), QLatin1String(kResultCaptions[r]));
         chkP[r] = new QCheckBox(QStringLiteral("Apply"));
         chkP[r]->setObjectName(MainForm::ElementName(QStringLiteral("chkP"), r));

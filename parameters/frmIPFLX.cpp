@@ -181,9 +181,9 @@ bool frmIPFLX::Form_Load()
         for (int k = 1; k <= doses && schedule != nullptr; ++k) {
             // A cell that is not a number counts as 0.
             const double apply =
-                ReadCellEntry(CellEntryOf(schedule->item(k, kScheduleApplyColumn)), separator).value_or(0);
+                ReadBoxEntry(CellEntryOf(schedule->item(k, kScheduleApplyColumn)), separator).value_or(0);
             const double remove =
-                ReadCellEntry(CellEntryOf(schedule->item(k, kScheduleRemoveColumn)), separator).value_or(0);
+                ReadBoxEntry(CellEntryOf(schedule->item(k, kScheduleRemoveColumn)), separator).value_or(0);
             LongestApplication = std::max(LongestApplication, remove - apply);
         }
         if (const auto* unit = form->Control<QComboBox>(QStringLiteral("cbo0P")))
@@ -265,7 +265,7 @@ std::optional<std::vector<double>> frmIPFLX::ReadRatios()
     for (int k = 1; k < msgF->rowCount(); ++k) {
         const BoxEntry cell = CellEntryOf(msgF->item(k, 1));
         const std::optional<double> ratio = cell.Text.trimmed().isEmpty() ? std::nullopt
-                                                                          : ReadCellEntry(cell, separator);
+                                                                          : ReadBoxEntry(cell, separator);
         if (!ratio || *ratio < 0) {
             msgF->setCurrentCell(k, 1);
             WarnInvalidValue(this,
@@ -395,7 +395,7 @@ void frmIPFLX::msgF_CurrentCellChanged(int row, int column, int previousRow, int
     if (previousRow >= 1 && previousColumn == 1) {
         if (QTableWidgetItem* cell = msgF->item(previousRow, 1)) {
             const BoxEntry entry = CellEntryOf(cell);
-            const std::optional<double> ratio = ReadCellEntry(entry, DecimalSeparator());
+            const std::optional<double> ratio = ReadBoxEntry(entry, DecimalSeparator());
             if (!entry.Text.trimmed().isEmpty() && ratio && RatioText(*ratio) != entry.Text) {
                 const QString text = RatioText(*ratio);
                 SetCellEntry(cell, BoxEntry{text, *ratio, text});

@@ -493,12 +493,13 @@ void ConnectParameterPages(MainForm* form)
             if (auto* box = form->Control<QLineEdit>(field.Name)) {
                 const int page = field.Page;
                 QObject::connect(box, &QLineEdit::textChanged, form, [page] { ValidateParameterPage(page); });
+                const auto caption = [form, name = field.Name] { return PageBoxCaption(*form, name); };
                 // The calculation length is typed with at most four digits; a length shown from
                 // a case is never cut.
                 if (field.Rule == BoxRule::PositiveWhole)
-                    InstallNumericBoxHandlers(box, kWholeNumber, kCalcLengthDigits);
+                    InstallNumericBoxHandlers(box, kWholeNumber, kCalcLengthDigits, caption);
                 else
-                    InstallNumericBoxHandlers(box, kRealNumber);
+                    InstallNumericBoxHandlers(box, kRealNumber, 0, caption);
             }
             break;
         case FieldControl::OptionGroup: {

@@ -266,7 +266,7 @@ void ApplyDoseCount(bool reachLastRemoval)
         duration = derived.Duration;
     }
     const double lastRemoval =
-        ReadCellEntry(CellEntryOf(grid->item(doses, kScheduleRemoveColumn)), separator).value_or(0);
+        ReadBoxEntry(CellEntryOf(grid->item(doses, kScheduleRemoveColumn)), separator).value_or(0);
     grid->show();
     auto* length = MainControl<QLineEdit>(QStringLiteral("txt0P"));
     if (length == nullptr || !reachLastRemoval)

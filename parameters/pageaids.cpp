@@ -14,8 +14,8 @@
 #include "frmSTHDT.h"
 #include "modFILE.h"
 #include "modelstate.h"
+#include "numberformat.h"
 #include "pagecontrols.h"
-#include "pagestore.h"
 #include "partition.h"
 
 #include <QComboBox>

@@ -605,13 +605,6 @@ std::optional<double> ReadBoxEntry(const BoxEntry& entry, QChar decimalSeparator
 {
     if (entry.ShownValue && entry.Text == entry.ShownText)
         return entry.ShownValue;
-    return ReadLocaleDouble(entry.Text, decimalSeparator);
-}
-
-std::optional<double> ReadCellEntry(const BoxEntry& entry, QChar decimalSeparator)
-{
-    if (entry.ShownValue && entry.Text == entry.ShownText)
-        return entry.ShownValue;
     return ParseLocaleDouble(entry.Text, decimalSeparator);
 }
 

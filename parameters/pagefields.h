@@ -49,13 +49,9 @@ struct BoxEntry {
     bool ShownUnused = false;
 };
 
-/// Value of `entry`: the shown value while the text is unchanged, else the number the text
-/// begins with (0 for none). Empty: a number beyond the range of a double, or one written
-/// with the other decimal mark.
+/// Value of a box or grid cell: the shown value while the text is unchanged, else the whole
+/// text as a number (ParseLocaleDouble; 0 when empty). Empty: the text is not a number.
 std::optional<double> ReadBoxEntry(const BoxEntry& entry, QChar decimalSeparator);
-/// Value of a grid cell: the shown value while the text is unchanged, else the whole text as
-/// a number (0 when empty). Empty: the text is not a number.
-std::optional<double> ReadCellEntry(const BoxEntry& entry, QChar decimalSeparator);
 
 /// @brief What the ten pages hold, control by control, as the show routine writes it and the
 /// store and validation read it.

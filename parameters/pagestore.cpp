@@ -81,7 +81,7 @@ StoreResult StoreSchedule(const PageValues& values, ScheduleRecord& schedule)
             BoxEntry cell;
             if (i < values.ScheduleRows.size() && values.ScheduleRows[i].size() > std::size_t(column))
                 cell = values.ScheduleRows[i][std::size_t(column)];
-            const std::optional<double> value = ReadCellEntry(cell, values.DecimalSeparator);
+            const std::optional<double> value = ReadBoxEntry(cell, values.DecimalSeparator);
             if (!value) {
                 StoreResult failed;
                 failed.Ok = false;
@@ -100,11 +100,6 @@ StoreResult StoreSchedule(const PageValues& values, ScheduleRecord& schedule)
 }
 
 }  // namespace
-
-QString UnreadableBoxMessage(const QString& text)
-{
-    return QuotedExcerpt(text) + QStringLiteral(" is not a number this box can hold.");
-}
 
 QString UnreadableScheduleCellMessage(int dose, int column, const QString& text)
 {

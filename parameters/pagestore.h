@@ -11,8 +11,6 @@
 /// times in `unitText` ("[h]" or "[min]") and size, as a column format string.
 QString BuildScheduleHeader(const QString& unitText);
 
-/// The message for a box whose text `text` is not a number it can hold.
-QString UnreadableBoxMessage(const QString& text);
 /// The message for schedule cell `column` (2 applying, 3 removal time, 4 size) of dose `dose`
 /// (1-based) whose text `text` is not a number.
 QString UnreadableScheduleCellMessage(int dose, int column, const QString& text);

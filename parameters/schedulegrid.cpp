@@ -16,8 +16,8 @@ BoxEntry Shown(double value, QChar separator)
     return BoxEntry{text, value, text};
 }
 
-// The leading number of a cell, 0 when it has none or cannot be read.
-double LeadingNumber(const BoxEntry& cell, QChar separator) { return ReadBoxEntry(cell, separator).value_or(0); }
+// The number a cell holds, 0 when it is empty or holds no number (one still being typed).
+double CellNumber(const BoxEntry& cell, QChar separator) { return ReadBoxEntry(cell, separator).value_or(0); }
 
 BoxEntry CellOf(const std::vector<std::vector<BoxEntry>>& rows, std::size_t row, int column)
 {
@@ -54,7 +54,7 @@ CellKeyEffect TypeIntoCell(QString& text, qint16& keyCount, QChar key, QChar dec
 
 QString ScheduleDurationText(const BoxEntry& apply, const BoxEntry& remove, QChar decimalSeparator)
 {
-    return FormatGeneralDouble(LeadingNumber(remove, decimalSeparator) - LeadingNumber(apply, decimalSeparator),
+    return FormatGeneralDouble(CellNumber(remove, decimalSeparator) - CellNumber(apply, decimalSeparator),
                                decimalSeparator);
 }
 
@@ -63,8 +63,8 @@ DerivedDose DeriveNextDose(const std::vector<BoxEntry>& previous, int dose, QCha
     const auto cell = [&previous](int column) {
         return std::size_t(column) < previous.size() ? previous[std::size_t(column)] : BoxEntry{};
     };
-    const double apply = LeadingNumber(cell(kScheduleApplyColumn), decimalSeparator);
-    const double remove = LeadingNumber(cell(kScheduleRemoveColumn), decimalSeparator);
+    const double apply = CellNumber(cell(kScheduleApplyColumn), decimalSeparator);
+    const double remove = CellNumber(cell(kScheduleRemoveColumn), decimalSeparator);
     DerivedDose derived;
     derived.Duration = remove - apply;
     derived.Cells = {BoxEntry{QString::number(dose), {}, {}}, Shown(derived.Duration, decimalSeparator),
@@ -91,7 +91,7 @@ ScheduleInUnit ReexpressSchedule(const std::vector<std::vector<BoxEntry>>& rows,
         double times[2] = {};
         for (const int column : {kScheduleApplyColumn, kScheduleRemoveColumn}) {
             const BoxEntry cell = CellOf(rows, r, column);
-            const std::optional<double> value = ReadCellEntry(cell, decimalSeparator);
+            const std::optional<double> value = ReadBoxEntry(cell, decimalSeparator);
             const double converted = value ? ConvertUnit(UnitKind::Time, from, to, *value) : 0;
             if (!value || !std::isfinite(converted)) {
                 ScheduleInUnit failed;

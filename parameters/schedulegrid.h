@@ -29,8 +29,8 @@ enum class CellKeyEffect {
 CellKeyEffect TypeIntoCell(QString& text, qint16& keyCount, QChar key, QChar decimalSeparator,
                            QString* refusal = nullptr);
 
-/// The duration text of a dose applied at `apply` and removed at `remove` (cells read by
-/// their leading number, 0 when there is none), in the general text form.
+/// The duration text of a dose applied at `apply` and removed at `remove` (a cell that holds
+/// no number counts as 0), in the general text form.
 QString ScheduleDurationText(const BoxEntry& apply, const BoxEntry& remove, QChar decimalSeparator);
 
 /// @brief The row that a new last dose takes.

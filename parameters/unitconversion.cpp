@@ -2,7 +2,6 @@
 
 #include "captions.h"
 #include "numberformat.h"
-#include "pagestore.h"
 
 #include <algorithm>
 #include <cmath>

@@ -14,9 +14,8 @@
 DisplayForm ConvertedForm(UnitKind kind);
 
 /// Box `entry` re-expressed from unit `from` to unit `to` of `kind`: the exact converted value
-/// with its text in the kind's form and `decimalSeparator`. An empty box, or one without a
-/// leading number, converts as 0. Empty: the text cannot be read, or the value does not fit a
-/// double in the new unit.
+/// with its text in the kind's form and `decimalSeparator`. An empty box converts as 0. Empty:
+/// the text is not a number (ReadBoxEntry), or the value does not fit a double in the new unit.
 std::optional<BoxEntry> ConvertBoxEntry(const BoxEntry& entry, UnitKind kind, int from, int to, QChar decimalSeparator);
 
 /// @brief A unit list of the pages and the boxes it re-expresses, in the order they convert.

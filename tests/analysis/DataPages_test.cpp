@@ -1514,9 +1514,9 @@ TEST_F(DataPageTest, WindowsSavedAcrossAPointOutOfOrderGoNamingThePoint)
             EXPECT_NE(Model().EstimationData.FluxIntact, 0);
         }
         ClickTab(4);
-        for (const char* name : r.gone) {
-            const auto* box = qobject_cast<QLineEdit*>(Ctl(name));
-            EXPECT_TRUE(box != nullptr ? box->text().isEmpty() : Ctl<QLabel>(name)->text().isEmpty()) << name;
+        for (const char* control : r.gone) {
+            const auto* box = qobject_cast<QLineEdit*>(Ctl(control));
+            EXPECT_TRUE(box != nullptr ? box->text().isEmpty() : Ctl<QLabel>(control)->text().isEmpty()) << control;
         }
         ClickTab(r.page);
         EXPECT_EQ(Ctl<QListWidget>(r.list)->count(), 0);

@@ -763,6 +763,55 @@ TEST_F(FileDialogTest, ANameTypedAsAPathSavesThereOrIsRefusedWithTheReason)
     }
 }
 
+// A name typed with the extension the dialog shows beside the box is saved under that name,
+// never with the extension twice; letter case aside, as the dialogs list a case's files. The
+// other kind's extension is a part of the name. The overwrite question names the file once.
+TEST_F(FileDialogTest, ANameEndingInTheExtensionShownIsNotGivenItTwice)
+{
+    struct Row {
+        const char* typed;
+        bool data;          // a data case (.pmdt), else a simulation case (.pmsd)
+        const char* saved;  // the file written, in the files folder
+    };
+    const Row rows[] = {
+        {"one.pmsd", false, "one.pmsd"},          {"two.PMSD", false, "two.PMSD"},
+        {"three.pmdt", false, "three.pmdt.pmsd"}, {"four.pmsd", true, "four.pmsd.pmdt"},
+        {"five.pmdt", true, "five.pmdt"},         {"six.Pmdt", true, "six.Pmdt"},
+    };
+    const QDir::Filters files = QDir::Files | QDir::Hidden;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(::testing::Message() << r.typed << (r.data ? " data" : " simulation"));
+        if (r.data && Model().DataCategory == 0) {
+            Ctl<QRadioButton>("optMode(1)")->click();
+            Ctl<QRadioButton>("optM1(3)")->click();
+            Form().cmdNext_Click();
+            ASSERT_NE(Model().DataCategory, 0);
+        }
+        QStringList expected = QDir(m_files.path()).entryList(files);
+        expected.append(QString::fromLatin1(r.saved));
+        expected.sort();
+        for (const bool again : {false, true}) {
+            const QPointer<frmFSAVE> dialog = OpenSaveDialog();
+            EXPECT_EQ(dialog->findChild<QLabel*>("lblFile")->text(), r.data ? ".pmdt" : ".pmsd");
+            auto* name = dialog->findChild<QLineEdit*>("txtFile");
+            name->clear();
+            name->setFocus();
+            QTest::keyClicks(name, QString::fromLatin1(r.typed));
+            ASSERT_EQ(name->text(), QString::fromLatin1(r.typed));
+            MessageAnswerer yes(QMessageBox::Yes);
+            QTest::mouseClick(dialog->findChild<QPushButton*>("cmdSave"), Qt::LeftButton);
+            EXPECT_EQ(yes.Texts(), again ? QStringList{QString::fromLatin1(r.saved)
+                                                       + QStringLiteral("\nFile already exists. Overwrite?")}
+                                         : QStringList());
+            EXPECT_TRUE(dialog.isNull() || !dialog->isVisible());
+            EXPECT_EQ(FileBytes(FilePath(r.saved)), FileBytes(Model().TempModelFile));
+            QStringList now = QDir(m_files.path()).entryList(files);
+            now.sort();
+            EXPECT_EQ(now, expected);
+        }
+    }
+}
+
 // Print into a PDF file offers the file under the case's name: its own name until it is
 // saved, then the name it was saved as, without the case's extension.
 TEST_F(FileDialogTest, PrintOffersThePdfFileUnderTheCasesName)

@@ -14,6 +14,7 @@
 #include "schedulegrid.h"
 
 #include "FrameCommands.h"
+#include "pagestore.h"
 
 #include "modelfile.h"
 #include "paths.h"
@@ -32,6 +33,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -152,7 +154,7 @@ protected:
     {
         OpenDataCase(0, 0);
         Turn(QStringLiteral("sstD(1)"), 4);
-        Type(QStringLiteral("txt4E0(0)"), QStringLiteral("0.002"));
+        Type(QStringLiteral("txt4E0(0)"), QStringLiteral("0.002").replace(u'.', DecimalSeparator()));
         Type(QStringLiteral("txt4E0(1)"), QStringLiteral("5"));
         Type(QStringLiteral("txt4E0(2)"), QStringLiteral("2"));
         Click(QStringLiteral("cmd4E0"));
@@ -307,8 +309,9 @@ protected:
     }
 
     // Gives the command by `road` in `window`, the focus in the control typed into. The mouse's
-    // click is a user's: its release comes while a message shown on the press is up.
-    void Give(const Road& road, QWidget* window, Teller& teller)
+    // click is a user's: its release comes while a message shown on the press is up. A menu
+    // that a message refusing the control closes as it opens (`runs` false) takes no item.
+    void Give(const Road& road, QWidget* window, Teller& teller, bool runs)
     {
         QObject* target = window->findChild<QObject*>(QString::fromLatin1(road.target));
         ASSERT_NE(target, nullptr) << road.target;
@@ -345,19 +348,30 @@ protected:
             ASSERT_NE(menu, nullptr);
             ASSERT_NE(bar, nullptr);
             QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
-            ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }, kEventWaitMs));
-            // The open menu takes its window's events before the user picks an item, as it does
-            // for a user: the offscreen platform would else make the closed menu the active window.
+            // The user's next click comes once what the menu's opening set off has run.
             QApplication::processEvents();
-            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+            const bool shown = QTest::qWaitFor([menu] { return menu->isVisible(); }, runs ? kEventWaitMs : 0);
+            ASSERT_TRUE(shown || !runs);
+            if (shown) {
+                // The open menu takes its window's events before the user picks an item, as it
+                // does for a user: the offscreen platform would else make the closed menu the
+                // active window.
+                QApplication::processEvents();
+                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+            }
             break;
         }
         case Way::MenuByKeys: {
             Press(focused, road.keys[0]);
-            ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, kEventWaitMs));
-            // As above, the open menu takes its window's events first.
             QApplication::processEvents();
-            Press(QApplication::activePopupWidget(), road.keys[1]);
+            const bool shown =
+                QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, runs ? kEventWaitMs : 0);
+            ASSERT_TRUE(shown || !runs);
+            if (shown) {
+                // As above, the open menu takes its window's events first.
+                QApplication::processEvents();
+                Press(QApplication::activePopupWidget(), road.keys[1]);
+            }
             break;
         }
         }
@@ -391,7 +405,7 @@ protected:
                 ASSERT_NE(target, nullptr) << road.target;
                 const std::unique_ptr<QSignalSpy> given = SpyOn(target);
                 ASSERT_NE(given, nullptr) << road.target;
-                Give(road, window, told);
+                Give(road, window, told, r.runs);
                 if (HasFatalFailure())
                     return;
                 if (r.runs) {
@@ -500,6 +514,18 @@ TEST_F(CommandRoadTest, EveryCommandByEveryRoadTakesTheBoxTypedIntoAsLeavingItDo
         EXPECT_EQ(o.told.size(), 1) << o.told.join(" | ").toStdString();
         EXPECT_FALSE(HasCurveFit(Model()));
         EXPECT_FALSE(HasCurveFit(o.saved()));
+    };
+    // The box typed "1e" into is named in the one warning, keeps what was typed, and the thickness
+    // and the estimates made of it stay those before.
+    const auto unfinishedRefused = [this](const Outcome& o) {
+        EXPECT_EQ(o.told, QStringList{QStringLiteral("Thickness of Skin [cm]: \"1e\" is not a number this box "
+                                                     "can hold. Enter the valid value (> 0).")});
+        EXPECT_EQ(Ctl<QLineEdit>(QStringLiteral("txt4E0(0)"))->text(), QStringLiteral("1e"));
+        const EstimationDataRecord& e = Model().EstimationData;
+        EXPECT_EQ(e.ThicknessSC, 0.002);
+        EXPECT_NEAR(e.Dsc, 9.259259259259259e-11, 1e-4 * 9.259259259259259e-11);
+        EXPECT_NEAR(e.Cs, 30000, 1e-4 * 30000);
+        EXPECT_NE(Ctl<QLabel>(QStringLiteral("lbl4E0(0)"))->text(), QString());
     };
     const Row rows[] = {
         {"Calculate Parameters",
@@ -611,6 +637,41 @@ TEST_F(CommandRoadTest, EveryCommandByEveryRoadTakesTheBoxTypedIntoAsLeavingItDo
              ASSERT_NE(cells, nullptr);
              EXPECT_FALSE(cells->IsEditing());
              EXPECT_EQ(cells->Value(1, ObservedTableModel::kFirstValueColumn), 4.0);
+         },
+         false},
+        // A number not yet finished ("1e" on the way to "1e4") is no number: leaving its box is
+        // refused with the warning that names the box, so the command does not run and the
+        // estimates of the thickness before stand.
+        {"Calculate Parameters with a number not yet finished",
+         oneLayer,
+         [this] { return TypeInBox(QStringLiteral("txt4E0(0)"), QStringLiteral("1e")); },
+         {{"mouse", Way::Mouse, "cmd4E0"}, {"access key", Way::Keys, "cmd4E0", Alt(Qt::Key_P)}},
+         unfinishedRefused,
+         false},
+        {"Save As with a number not yet finished",
+         oneLayer,
+         [this] { return TypeInBox(QStringLiteral("txt4E0(0)"), QStringLiteral("1e")); },
+         {{"shortcut", Way::Keys, "FileSave", Ctrl(Qt::Key_S)},
+          {"menu by mouse", Way::MenuByMouse, "FileSave"},
+          {"menu by keys", Way::MenuByKeys, "FileSave", Menu(Qt::Key_F, Qt::Key_S)},
+          {"toolbar", Way::Mouse, "tlbMenu(2)"}},
+         unfinishedRefused,
+         false},
+        // A page box holding a number not yet finished fails its page: Next waits, naming the
+        // box, and the case keeps the Cs it had.
+        {"Next with a number not yet finished",
+         [this] { SimulationPage(3, 1); },
+         [this] { return TypeInBox(QStringLiteral("txt3P(4)"), QStringLiteral("1e")); },
+         {{"mouse", Way::Mouse, "cmdNext"}, {"access key", Way::Keys, "cmdNext", Alt(Qt::Key_N)}},
+         [this](const Outcome& o) {
+             EXPECT_EQ(o.told, QStringList());
+             EXPECT_EQ(Step(), 1);
+             EXPECT_EQ(Ctl<QLineEdit>(QStringLiteral("txt3P(4)"))->text(), QStringLiteral("1e"));
+             EXPECT_EQ(Model().SkinParams.SurfaceConc, DefaultPageRecords().SkinParams.SurfaceConc);
+             EXPECT_TRUE(Ctl<QLabel>(QStringLiteral("lblWanted"))
+                             ->toolTip()
+                             .contains(QStringLiteral("Skin Surface Concentration, Cs")))
+                 << Ctl<QLabel>(QStringLiteral("lblWanted"))->toolTip().toStdString();
          },
          false},
         {"Next",
@@ -837,7 +898,7 @@ protected:
         ASSERT_NE(target, nullptr) << road.target;
         const std::unique_ptr<QSignalSpy> given = SpyOnGiven(target, road);
         ASSERT_NE(given, nullptr) << road.target;
-        Give(road, m_form.get(), told);
+        Give(road, m_form.get(), told, true);
         if (HasFatalFailure())
             return;
         EXPECT_TRUE(QTest::qWaitFor([&] { return given->count() > 0; }, kEventWaitMs));
@@ -863,7 +924,7 @@ TEST_F(TypingOnTest, ACommandByKeyMenuOrToolbarHandsTheControlBackAsItWas)
     const Road helpByMouse = {"menu by mouse", Way::MenuByMouse, "HelpHelp"};
     const Road helpByKeys = {"menu by keys", Way::MenuByKeys, "HelpHelp", Menu(Qt::Key_H, Qt::Key_H)};
     const Road helpOnToolbar = {"toolbar", Way::Mouse, "tlbMenu(10)"};
-    struct Row {
+    struct TypingRow {
         const char* control;
         std::function<void()> prepare;    // the case and its page
         std::function<QWidget*()> enter;  // enters the control; returns it
@@ -873,7 +934,7 @@ TEST_F(TypingOnTest, ACommandByKeyMenuOrToolbarHandsTheControlBackAsItWas)
         QKeyCombination undo;             // the user's undo of the edit
         std::vector<Road> roads;
     };
-    const Row rows[] = {
+    const TypingRow rows[] = {
         {"a number box",
          [this] { OneLayerWithEstimates(); },
          [this] { return EnterBox("txt4E0(0)"); },
@@ -909,7 +970,7 @@ TEST_F(TypingOnTest, ACommandByKeyMenuOrToolbarHandsTheControlBackAsItWas)
           {"toolbar", Way::Mouse, "tlbMenu(7)"},
           {"mouse", Way::Mouse, "cmd0E", {}, -1, true}}},
     };
-    for (const Row& r : rows) {
+    for (const TypingRow& r : rows) {
         SCOPED_TRACE(r.control);
         // The same keys without a command between: what the undo gives back after them.
         Session(r.prepare);
@@ -983,6 +1044,101 @@ TEST_F(TypingOnTest, AfterACommandThatEndsTheTypingOfACellTheNextKeyStartsItAfre
         QTest::keyClicks(grid, QStringLiteral("6"));
         EXPECT_EQ(CellText("msgE(0)", 1, ObservedTableModel::kFirstValueColumn), QStringLiteral("6"));
     }
+}
+
+// Leaving a box by Tab while it holds a number not yet finished ("1e" on the way to "1e4"), or
+// only a point, is refused with the warning that names the box, with the point and the comma as
+// the user's separator alike: the box keeps the focus and what was typed, and the case keeps
+// what the box held before. Once the number is finished, Tab leaves the box, and a box whose
+// value the case takes when it is left gives it the whole number.
+TEST_F(CommandRoadTest, TabOutOfANumberNotYetFinishedIsRefusedNamingTheBox)
+{
+    struct UnfinishedRow {
+        const char* what;
+        qint16 comma;
+        std::function<void()> prepare;
+        std::function<QLineEdit*(const QString&)> type;  // types the text into the box
+        const char* typed;
+        const char* named;             // the box as the warning names it
+        const char* finished;          // typed on to finish the number
+        std::function<double()> held;  // what the case holds of the box
+        std::optional<double> taken;   // what it holds once the box is left finished; empty: as before
+    };
+    const auto dataBox = [this](const QString& text) {
+        return qobject_cast<QLineEdit*>(TypeInBox(QStringLiteral("txt4E0(0)"), text));
+    };
+    const auto thickness = [] { return Model().EstimationData.ThicknessSC; };
+    const auto pageBox = [this](const QString& text) {
+        return qobject_cast<QLineEdit*>(TypeInBox(QStringLiteral("txt3P(4)"), text));
+    };
+    const auto cs = [] { return Model().SkinParams.SurfaceConc; };
+    const auto calculator = [this] {
+        SimulationPage(3, 1);
+        Click(QStringLiteral("cmd3P(0)"));
+        ASSERT_NE(LastAid(), nullptr);
+    };
+    const auto aidBox = [this](const QString& text) {
+        return qobject_cast<QLineEdit*>(TypeInAid(LastAid(), QStringLiteral("txtV(6)"), text));
+    };
+    const UnfinishedRow rows[] = {
+        {"data page, exponent", 0, [this] { OneLayerWithEstimates(); }, dataBox, "1e", "Thickness of Skin [cm]", "-3",
+         thickness, 0.001},
+        {"data page, exponent sign, comma", 1, [this] { OneLayerWithEstimates(); }, dataBox, "2,5e-",
+         "Thickness of Skin [cm]", "3", thickness, 0.0025},
+        {"data page, a lone point", 0, [this] { OneLayerWithEstimates(); }, dataBox, ".", "Thickness of Skin [cm]", "5",
+         thickness, 0.5},
+        {"parameter page", 0, [this] { SimulationPage(3, 1); }, pageBox, "1.5E+", "Skin Surface Concentration, Cs", "3",
+         cs, std::nullopt},
+        {"parameter page, comma", 1, [this] { SimulationPage(3, 1); }, pageBox, "2e", "Skin Surface Concentration, Cs",
+         "4", cs, std::nullopt},
+        {"in vitro calculator, comma", 1, calculator, aidBox, ",", "Thickness of Skin [cm]", "002", [] { return 0.0; },
+         std::nullopt},
+    };
+    for (const UnfinishedRow& r : rows) {
+        SCOPED_TRACE(r.what);
+        Fresh();
+        Model().DecimalComma = r.comma;
+        {
+            Teller yes;
+            r.prepare();
+        }
+        if (HasFatalFailure())
+            return;
+        const double before = r.held();
+        const QString typed = QString::fromLatin1(r.typed);
+        QLineEdit* box = r.type(typed);
+        ASSERT_NE(box, nullptr);
+        ASSERT_TRUE(box->hasFocus());
+        {
+            Teller told;
+            QTest::keyClick(box, Qt::Key_Tab);
+            QApplication::processEvents();
+            EXPECT_EQ(told.Texts(), QStringList{QStringLiteral("%1: \"%2\" is not a number this box can hold. Enter "
+                                                               "the valid value (> 0).")
+                                                    .arg(QString::fromLatin1(r.named), typed)});
+        }
+        // The box is its window's focus again, which it takes as the window comes to the front.
+        EXPECT_EQ(box->window()->focusWidget(), box);
+        Activate(box->window());
+        EXPECT_TRUE(box->hasFocus());
+        EXPECT_EQ(box->text(), typed);
+        EXPECT_EQ(r.held(), before);
+        if (&r == rows)
+            box->window()->grab().save(ShotPath(QStringLiteral("command_roads_unfinished_number")));
+        box->deselect();
+        box->end(false);
+        QTest::keyClicks(box, QString::fromLatin1(r.finished));
+        ASSERT_EQ(box->text(), typed + QString::fromLatin1(r.finished));
+        {
+            Teller told;
+            QTest::keyClick(box, Qt::Key_Tab);
+            QApplication::processEvents();
+            EXPECT_EQ(told.Texts(), QStringList());
+        }
+        EXPECT_FALSE(box->hasFocus());
+        EXPECT_EQ(r.held(), r.taken.value_or(before));
+    }
+    Model().DecimalComma = 0;
 }
 
 }  // namespace

@@ -299,10 +299,10 @@ TEST_F(ControlUtilsTest, ACommandByKeyOrToolbarFirstLeavesTheBoxTypedInto)
     QStringList happened;
     InstallEditDoneHandler(box, [&] {
         happened.append(QStringLiteral("compared ") + box->text());
-        // A text the box cannot take is refused with a message, once for each text.
-        if (box->text() == QStringLiteral("bad") && !happened.contains(QStringLiteral("refused bad"))) {
-            happened.append(QStringLiteral("refused bad"));
-            QMessageBox::warning(&window, QStringLiteral("PERM-SIM"), QStringLiteral("bad is refused"));
+        // A number the box cannot take is refused with a message, once for each text.
+        if (box->text() == QStringLiteral("13") && !happened.contains(QStringLiteral("refused 13"))) {
+            happened.append(QStringLiteral("refused 13"));
+            QMessageBox::warning(&window, QStringLiteral("PERM-SIM"), QStringLiteral("13 is refused"));
         }
     });
     QObject::connect(go, &QPushButton::clicked, [&] { happened.append(QStringLiteral("go ") + box->text()); });
@@ -337,9 +337,9 @@ TEST_F(ControlUtilsTest, ACommandByKeyOrToolbarFirstLeavesTheBoxTypedInto)
         {"toolbar", Road::ToolbarClick, "8", {"compared 8", "print 8"}, true},
         {"button click", Road::ButtonClick, "9", {"compared 9", "go 9"}, false},
         {"Enter", Road::Enter, "4", {"compared 4"}, true},
-        {"access key, refused", Road::AccessKey, "bad", {"compared bad", "refused bad"}, true},
-        {"shortcut, refused", Road::Shortcut, "bad", {"compared bad", "refused bad"}, true},
-        {"toolbar, refused", Road::ToolbarClick, "bad", {"compared bad", "refused bad"}, true},
+        {"access key, refused", Road::AccessKey, "13", {"compared 13", "refused 13"}, true},
+        {"shortcut, refused", Road::Shortcut, "13", {"compared 13", "refused 13"}, true},
+        {"toolbar, refused", Road::ToolbarClick, "13", {"compared 13", "refused 13"}, true},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.road);
@@ -384,8 +384,7 @@ TEST_F(ControlUtilsTest, ACommandByKeyOrToolbarFirstLeavesTheBoxTypedInto)
         QApplication::processEvents();
         EXPECT_EQ(happened.join(" | ").toStdString(), r.happened.join(" | ").toStdString());
         EXPECT_FALSE(go->isDown());
-        EXPECT_EQ(told,
-                  r.typed == QStringLiteral("bad") ? QStringList{QStringLiteral("bad is refused")} : QStringList());
+        EXPECT_EQ(told, r.typed == QStringLiteral("13") ? QStringList{QStringLiteral("13 is refused")} : QStringList());
         EXPECT_EQ(window.focusWidget() == box, r.focusStays);
         EXPECT_EQ(box->text(), QString::fromLatin1(r.typed));
         if (r.focusStays && told.isEmpty()) {
@@ -650,7 +649,9 @@ TEST(GridClipboard, CopySourceChoosesTextOrPicture)
     EXPECT_TRUE(QGuiApplication::clipboard()->image().isNull());
 }
 
-TEST_F(ControlUtilsTest, ReadersTakeTheLeadingNumberWithTheProgramSeparator)
+// The readers take the whole text as a number: a text that is not one, or one not yet finished,
+// reads as 0, never as the number it begins with.
+TEST_F(ControlUtilsTest, ReadersTakeTheWholeNumberWithTheProgramSeparator)
 {
     struct Row {
         qint16 comma;
@@ -663,9 +664,13 @@ TEST_F(ControlUtilsTest, ReadersTakeTheLeadingNumberWithTheProgramSeparator)
         {0, "  12.5", 12.5, 12},
         {0, "1.5e3", 1500, 1500},
         {0, "1.5E-2", 0.015, 0},
-        {0, "1 2.5", 12.5, 12},  // blanks inside the number are skipped
-        {0, "2.5 mg", 2.5, 2},
-        {0, "1e", 1, 1},  // an exponent letter without digits ends the number
+        {0, "1 2.5", 0, 0},
+        {0, "2.5 mg", 0, 0},
+        {0, "1e", 0, 0},  // on the way to "1e4": never 1
+        {0, "1.5E+", 0, 0},
+        {1, "2,5e-", 0, 0},
+        {0, "-", 0, 0},
+        {1, ",", 0, 0},
         {0, "abc", 0, 0},
         {0, "2.9", 2.9, 2},
         {0, "-2.5", -2.5, -3},   // rounded down, not towards zero
@@ -709,6 +714,112 @@ TEST_F(ControlUtilsTest, WhatTheKeyFilterLetsThroughTheReaderReadsWhole)
         QTest::keyClicks(&box, QString::fromLatin1(row.typed));
         EXPECT_DOUBLE_EQ(ReadTextBoxDouble(&box), row.value);
         EXPECT_EQ(DecimalSeparator(), row.comma ? QChar(',') : QChar('.'));
+    }
+}
+
+// A numeric box the user leaves holding no number ("1e" on the way to "1e4", a lone "-" or ",")
+// refuses it: by Tab, a click on another box, or a command by its access key, the warning names
+// the box by the label that is its buddy (or by the caption it was given), the focus goes back
+// into the box, which keeps what was typed and ends no edit, and the command does not run.
+// Another window coming to the front refuses nothing but ends no edit either. A whole number,
+// one too large for a double included, leaves.
+TEST_F(ControlUtilsTest, ANumericBoxLeftHoldingNoNumberRefusesItNamingTheBox)
+{
+    QMainWindow window;
+    auto* central = new QWidget(&window);
+    auto* layout = new QVBoxLayout(central);
+    auto* caption = new QLabel(QStringLiteral("&Dose [mg]:"), central);
+    auto* dose = new QLineEdit(central);
+    caption->setBuddy(dose);
+    auto* time = new QLineEdit(central);
+    auto* go = new QPushButton(QStringLiteral("&Go"), central);
+    for (QWidget* control : {static_cast<QWidget*>(caption), static_cast<QWidget*>(dose), static_cast<QWidget*>(time),
+                             static_cast<QWidget*>(go)})
+        layout->addWidget(control);
+    window.setCentralWidget(central);
+    InstallNumericBoxHandlers(dose, kRealNumber);
+    InstallNumericBoxHandlers(time, kRealNumber, 0, [] { return QStringLiteral("Infusion Time [h]"); });
+    QStringList happened;
+    InstallEditDoneHandler(dose, [&] { happened.append(QStringLiteral("dose done ") + dose->text()); });
+    QObject::connect(go, &QPushButton::clicked, [&] { happened.append(QStringLiteral("go")); });
+    LeaveBoxBeforeKeyCommands(&window);
+    window.show();
+    QStringList told;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&told] {
+        if (auto* message = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            told.append(message->objectName() + QStringLiteral(": ") + message->text());
+            message->button(QMessageBox::Ok)->click();
+        }
+    });
+    answer.start(5);
+
+    enum class Road { Tab, ClickOnTime, AccessKey, OtherWindow };
+    struct Row {
+        const char* road;
+        qint16 comma;
+        QLineEdit* box;
+        Road way;
+        const char* typed;
+        const char* named;  // null: the box is left
+    };
+    const Row rows[] = {
+        {"Tab", 0, dose, Road::Tab, "1e", "Dose [mg]"},
+        {"Tab, exponent sign", 0, dose, Road::Tab, "1.5E+", "Dose [mg]"},
+        {"Tab, a lone point, comma", 1, dose, Road::Tab, ",", "Dose [mg]"},
+        {"Tab, the caption given", 0, time, Road::Tab, "2e-", "Infusion Time [h]"},
+        {"click on another box", 0, dose, Road::ClickOnTime, "1e", "Dose [mg]"},
+        {"access key", 1, dose, Road::AccessKey, "2,5e", "Dose [mg]"},
+        {"another window", 0, dose, Road::OtherWindow, "1e", nullptr},
+        {"Tab, a whole number", 0, dose, Road::Tab, "1e4", nullptr},
+        {"Tab, a number too large", 0, dose, Road::Tab, "1e999", nullptr},
+    };
+    QWidget other;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.road);
+        Model().DecimalComma = r.comma;
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window, kEventWaitMs));
+        r.box->clear();
+        r.box->setFocus();
+        QTest::keyClicks(r.box, QString::fromLatin1(r.typed));
+        ASSERT_EQ(r.box->text(), QString::fromLatin1(r.typed));
+        happened.clear();
+        told.clear();
+        switch (r.way) {
+        case Road::Tab:
+            QTest::keyClick(r.box, Qt::Key_Tab);
+            break;
+        case Road::ClickOnTime:
+            QTest::mouseClick(time, Qt::LeftButton);
+            break;
+        case Road::AccessKey:
+            QTest::keyClick(r.box, Qt::Key_G, Qt::AltModifier);
+            break;
+        case Road::OtherWindow:
+            other.show();
+            QApplication::setActiveWindow(&other);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&other, kEventWaitMs));
+            break;
+        }
+        QApplication::processEvents();
+        other.hide();
+        if (r.named == nullptr) {
+            EXPECT_EQ(told, QStringList());
+            if (r.way == Road::Tab) {
+                EXPECT_NE(window.focusWidget(), r.box);
+                EXPECT_EQ(happened, QStringList{QStringLiteral("dose done ") + QString::fromLatin1(r.typed)});
+            } else {
+                EXPECT_EQ(happened, QStringList());
+            }
+            continue;
+        }
+        EXPECT_EQ(told, QStringList{QStringLiteral("msgInvalidValue: %1: \"%2\" is not a number this box can hold. "
+                                                   "Enter the valid value (> 0).")
+                                        .arg(QString::fromLatin1(r.named), QString::fromLatin1(r.typed))});
+        EXPECT_EQ(window.focusWidget(), r.box);
+        EXPECT_EQ(r.box->text(), QString::fromLatin1(r.typed));
+        EXPECT_EQ(happened, QStringList());
     }
 }
 

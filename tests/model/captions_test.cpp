@@ -245,6 +245,23 @@ TEST(LoadDisplayResources, FormatsAndPreviewFonts)
 
 }  // namespace
 
+// A caption names its control in messages without its access key marks and closing colon.
+TEST(CaptionAsName, WithoutAccessKeysAndTheClosingColon)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"Dsc [cm2/s]:", "Dsc [cm2/s]"},
+        {"Calculate &Parameters", "Calculate Parameters"},
+        {" &OK ", "OK"},
+        {"Dose [mg]:", "Dose [mg]"},
+        {"Thickness of Skin [cm] :", "Thickness of Skin [cm]"},
+        {"Ratio 1:2", "Ratio 1:2"},
+    };
+    for (const auto& [caption, name] : rows) {
+        SCOPED_TRACE(caption);
+        EXPECT_EQ(CaptionAsName(QString::fromUtf8(caption)), QString::fromUtf8(name));
+    }
+}
+
 TEST(ProgramCaption, BuiltFromTheVersion)
 {
     struct Row {

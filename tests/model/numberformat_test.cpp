@@ -192,47 +192,54 @@ TEST(ParseLocaleDouble, WholeTextWithTheUsersSeparator)
     }
 }
 
-const ParseRow kReadRows[] = {
-    {u"1,5", u',', 1.5},
-    {u"2.9", u'.', 2.9},
-    {u"1,5", u'.', std::nullopt},  // would otherwise read as 1
-    {u"1.5", u',', std::nullopt},
-    {u"1,5,3", u',', 1.5},
-    {u"1.5.3", u'.', 1.5},
-    {u"2abc", u'.', 2.0},
-    {u"abc", u'.', 0.0},
-    {u"", u',', 0.0},
-    {u" 1 2", u'.', 12.0},  // blanks inside the number are skipped
-    {u"- 1 , 5", u',', -1.5},
-    {u"1e", u'.', 1.0},
-    {u"1e+", u'.', 1.0},
-    {u"-.5", u'.', -0.5},
-    {u"3.", u'.', 3.0},
-    {u"4e2kg", u'.', 400.0},
-    {u"1e999", u'.', std::nullopt},
-    {u"1,", u'.', 1.0},  // no digit after the other mark: it ends the number
-};
-
-TEST(ReadLocaleDouble, LeadingNumberWithTheUsersSeparator)
+// Every box, grid cell and label is read by the whole of its text: a number still being typed
+// ("1e" on the way to "1e4") or only its sign or point is no number, never its mantissa or 0,
+// with the point and with the comma as the user's separator alike. A box refuses such a text
+// when it is left (IsNumberText); a number too large for a double is written as one.
+TEST(ParseLocaleDouble, AnUnfinishedNumberIsNoNumber)
 {
-    for (const ParseRow& r : kReadRows) {
-        SCOPED_TRACE(QString::fromUtf16(r.text).toStdString());
-        EXPECT_EQ(ReadLocaleDouble(QStringView(r.text), QChar(r.separator)), r.value);
-    }
-}
-
-// A number is found where the reader takes one, even one it cannot hold; a text read as 0 for
-// want of a number has none.
-TEST(ReadLocaleDouble, BeginsWithNumberWhereTheReaderFindsOne)
-{
-    const std::pair<const char16_t*, bool> rows[] = {
-        {u"2abc", true}, {u" -.5", true}, {u"1e999", true}, {u"1,5", true}, {u"0", true},
-        {u"abc", false}, {u"", false},    {u"e5", false},   {u"-", false},  {u".", false},
+    const ParseRow rows[] = {
+        {u"1e", u'.', std::nullopt},
+        {u"2E", u'.', std::nullopt},
+        {u"1e-", u'.', std::nullopt},
+        {u"1e+", u'.', std::nullopt},
+        {u"1.5E+", u'.', std::nullopt},
+        {u"-", u'.', std::nullopt},
+        {u"+", u'.', std::nullopt},
+        {u".", u'.', std::nullopt},
+        {u"-.", u'.', std::nullopt},
+        {u"e4", u'.', std::nullopt},
+        {u"1e 4", u'.', std::nullopt},
+        {u" 1 2", u'.', std::nullopt},
+        {u"2abc", u'.', std::nullopt},
+        {u"4e2kg", u'.', std::nullopt},
+        {u"1.5.3", u'.', std::nullopt},
+        {u"1e4", u'.', 1e4},
+        {u" 1e4 ", u'.', 1e4},
+        {u"1E-4", u'.', 1e-4},
+        {u"1.5E+3", u'.', 1500.0},
+        {u"-.5", u'.', -0.5},
+        {u"3.", u'.', 3.0},
+        {u"1e", u',', std::nullopt},
+        {u"1,5E+", u',', std::nullopt},
+        {u"1,5e-", u',', std::nullopt},
+        {u"-", u',', std::nullopt},
+        {u"-,", u',', std::nullopt},
+        {u"1,5,3", u',', std::nullopt},
+        {u"1.5e3", u',', std::nullopt},
+        {u"1,5e3", u',', 1500.0},
+        {u"1,5E-2", u',', 0.015},
+        {u"3,", u',', 3.0},
+        {u",5", u',', 0.5},
     };
-    for (const auto& [text, begins] : rows) {
-        SCOPED_TRACE(QString::fromUtf16(text).toStdString());
-        EXPECT_EQ(BeginsWithNumber(QStringView(text), QLatin1Char('.')), begins);
+    for (const ParseRow& r : rows) {
+        SCOPED_TRACE(QString::fromUtf16(r.text).toStdString() + " with " + char(r.separator));
+        EXPECT_EQ(ParseLocaleDouble(QStringView(r.text), QChar(r.separator)), r.value);
+        EXPECT_EQ(IsNumberText(QStringView(r.text), QChar(r.separator)), r.value.has_value());
     }
+    EXPECT_EQ(ParseLocaleDouble(u"1e999", u'.'), std::nullopt);
+    EXPECT_TRUE(IsNumberText(u"1e999", u'.'));
+    EXPECT_TRUE(IsNumberText(u"  ", u','));
 }
 
 // Typing a key never leaves a value other than the one meant: either decimal mark is the

@@ -6,24 +6,8 @@
 
 namespace {
 
-TEST(AidWants, CaptionsNameTheirControls)
-{
-    const std::pair<const char*, const char*> rows[] = {
-        {"Dsc [cm2/s]:", "Dsc [cm2/s]"},
-        {"Calculate &Parameters", "Calculate Parameters"},
-        {" &OK ", "OK"},
-        {"Dose [mg]:", "Dose [mg]"},
-        {"Thickness of Skin [cm] :", "Thickness of Skin [cm]"},
-        {"Ratio 1:2", "Ratio 1:2"},
-    };
-    for (const auto& [caption, name] : rows) {
-        SCOPED_TRACE(caption);
-        EXPECT_EQ(CaptionAsName(QString::fromUtf8(caption)), QString::fromUtf8(name));
-    }
-}
-
-// The boxes read a text by the number it begins with; what holds no number at all, or one they
-// cannot take, is told, what reads as a number (even one the gates refuse) is not.
+// The boxes read a text whole: what is no number, a number not yet finished, or one they cannot
+// take is told; what reads as a number (even one the gates refuse) is not.
 TEST(AidWants, TextsThatHoldNoNumber)
 {
     struct Row {
@@ -32,10 +16,11 @@ TEST(AidWants, TextsThatHoldNoNumber)
         bool noNumber;
     };
     const Row rows[] = {
-        {"1e999", '.', true},   {"-1e999", '.', true}, {"abc", '.', true},    {".", '.', true},
-        {"-", '.', true},       {"e5", '.', true},     {"1.5", ',', true},    {"1,5", '.', true},
-        {"", '.', false},       {"   ", '.', false},   {"0", '.', false},     {"-3", '.', false},
-        {"1e-320", '.', false}, {"1,5", ',', false},   {"12abc", '.', false}, {" 2.5E+01 ", '.', false},
+        {"1e999", '.', true}, {"-1e999", '.', true},     {"abc", '.', true},   {".", '.', true},
+        {"-", '.', true},     {"e5", '.', true},         {"1.5", ',', true},   {"1,5", '.', true},
+        {"12abc", '.', true}, {"1e", '.', true},         {"1,5E+", ',', true}, {"", '.', false},
+        {"   ", '.', false},  {"0", '.', false},         {"-3", '.', false},   {"1e-320", '.', false},
+        {"1,5", ',', false},  {" 2.5E+01 ", '.', false},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.text);

@@ -165,8 +165,10 @@ TEST_F(ReferenceBrowsers, InputWritesThePagesInTheirUnits)
         Ctl<QComboBox>(QStringLiteral("cbo3P(0)"))->setCurrentIndex(0);
         Ctl<QComboBox>(QStringLiteral("cbo4P(0)"))->setCurrentIndex(1);
         Ctl<QComboBox>(QStringLiteral("cbo4P(1)"))->setCurrentIndex(2);
+        // A number no entry gives marks what Input leaves untouched.
+        const QString before = QStringLiteral("777");
         for (const auto& [box, text] : row.written)
-            Ctl<QLineEdit>(QLatin1String(box))->setText(QStringLiteral("before"));
+            Ctl<QLineEdit>(QLatin1String(box))->setText(before);
         RefBrowser* browser = Open(row.button);
         ASSERT_NE(browser, nullptr);
         browser->List()->setCurrentRow(row.entry);
@@ -174,7 +176,7 @@ TEST_F(ReferenceBrowsers, InputWritesThePagesInTheirUnits)
         EXPECT_TRUE(OpenAidWindows().isEmpty());
         for (const auto& [box, text] : row.written) {
             const QString expected = QLatin1String(text);
-            EXPECT_EQ(Text(QLatin1String(box)), expected.isEmpty() ? QStringLiteral("before") : expected) << box;
+            EXPECT_EQ(Text(QLatin1String(box)), expected.isEmpty() ? before : expected) << box;
         }
         for (const auto& [list, index] : row.units) {
             const int initial = QLatin1String(list) == QLatin1String("cbo3P(0)")   ? 0

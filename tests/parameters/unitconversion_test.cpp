@@ -46,7 +46,6 @@ TEST(ConvertBoxEntry, WritesTheConvertedValueInTheKindsForm)
         {UnitKind::Time, 1, 0, "90", point, "1.5"},                      // min -> h
         {UnitKind::Mass, 3, 1, "2500", point, "0.0025"},                 // pg -> mcg
         {UnitKind::Length, 0, 1, "", point, "0"},                        // empty reads as 0
-        {UnitKind::Concentration, 0, 1, "-", point, "0.00000E+00"},      // no leading number
         {UnitKind::Length, 0, 1, "1,5", comma, "15"},
         {UnitKind::Time, 1, 0, "90", comma, "1,5"},
         {UnitKind::Concentration, 2, 1, "1,5E+04", comma, "1,50000E+01"},
@@ -79,11 +78,13 @@ TEST(ConvertBoxEntry, ConvertsTheExactValueTheBoxWasShownWith)
     EXPECT_EQ(*typed->ShownValue, 0.002);
 }
 
-// A text the box cannot hold and a value beyond a double in the new unit are refused, never
-// turned into 0 or infinity.
+// A text the box cannot hold, a number not yet finished and a value beyond a double in the new
+// unit are refused, never turned into 0, the mantissa or infinity.
 TEST(ConvertBoxEntry, RefusesWhatCannotBeReadOrDoesNotFit)
 {
     EXPECT_FALSE(ConvertBoxEntry(Typed("1.5"), UnitKind::Length, 0, 1, ',').has_value());
+    EXPECT_FALSE(ConvertBoxEntry(Typed("-"), UnitKind::Concentration, 0, 1, '.').has_value());
+    EXPECT_FALSE(ConvertBoxEntry(Typed("2e"), UnitKind::Length, 0, 1, '.').has_value());
     EXPECT_FALSE(ConvertBoxEntry(Typed("1E+306"), UnitKind::Length, 0, 2, '.').has_value());
     EXPECT_FALSE(ConvertBoxEntry(Typed("1E+400"), UnitKind::Length, 0, 0, '.').has_value());
 }
