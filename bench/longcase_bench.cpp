@@ -163,9 +163,9 @@ struct Window {
     bool EngineAlone()
     {
         ModelState& m = Model();
-        qint64 bytes = 0;
+        RunInput input;
         benchwindow::g_pump = false;
-        const bool written = WriteRunInput(m, *settings, bytes).ok;
+        const bool written = WriteRunInput(m, *settings, input).ok;
         int32_t result = -1;
         QString message;
         const bool done = written && EngineLibrary::Calc(NoProgress, NoTimeStep, result, message) && result == 0;

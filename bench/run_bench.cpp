@@ -61,8 +61,8 @@ void BM_EngineAlone(benchmark::State& state)
     benchwindow::g_pump = false;
     for (auto _ : state) {
         state.PauseTiming();
-        qint64 bytes = 0;
-        const bool written = WriteRunInput(m, *w.settings, bytes).ok;
+        RunInput input;
+        const bool written = WriteRunInput(m, *w.settings, input).ok;
         state.ResumeTiming();
         int32_t result = -1;
         QString message;

@@ -66,7 +66,7 @@ bool readSimulationInput(const std::filesystem::path& path, SimulationInput& in)
                initialConcUnit, in.solubility, solubilityUnit, in.loadingRatio);
     r.readLine(in.dissolutionControlled, in.dissolutionRate, in.vehicleVolume);
     int thickness1Unit = 0, dermalUnit = 0, subcutUnit = 0;
-    r.readLine(scratchInt, in.thickness1, thickness1Unit, in.dermalDepth, dermalUnit);
+    r.readLine(in.condition, in.thickness1, thickness1Unit, in.dermalDepth, dermalUnit);
     r.readLine(in.clearance, in.subcutDepth, subcutUnit, in.absorptionRate);
 
     // S9 to S13: the estimation data, not used here.

@@ -34,6 +34,7 @@ struct SimulationInput {
     int formulation = 0;  // 0 constant delivery, 1 dissolved matrix, 2 dispersed matrix, 3 vehicle
     int skinLayers = 0;   // 1 one-layer model
     int binding = 0, metabolism = 0, iontophoresis = 0, pharmacodynamics = 0;
+    int condition = 0;  // 0 in vivo, 1 in vitro (a diffusion cell)
 
     double calcLength = 0;  // h
     int timeUnit = 0;

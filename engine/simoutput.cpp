@@ -31,7 +31,8 @@ void startOutput(const SimulationState& st, int count, SimulationOutput& out)
         out.cumAuc[d].assign(size, 0.0);
     }
     out.effectSiteConc.assign(size, 0.0);
-    out.effectValues.assign(size, st.in.e0);
+    // E0 is the baseline of an effect; without one the effect column holds 0.
+    out.effectValues.assign(size, st.pharmacodynamics ? st.in.e0 : 0.0);
     out.effectDeviation.assign(size, 0.0);
     out.profiles.reset(new double[size * static_cast<std::size_t>(out.nodes) * ProfileCount]);
     std::fill_n(out.profiles.get(), static_cast<std::size_t>(out.nodes) * ProfileCount, 0.0);

@@ -101,7 +101,7 @@ void placeUptake(SimulationState& st)
 
 template <typename... Values> std::string cannotCalculate(const char* format, Values... values)
 {
-    char text[320];
+    char text[512];
     std::snprintf(text, sizeof text, format, values...);
     return std::string("The case cannot be calculated: ") + text;
 }
@@ -110,25 +110,34 @@ template <typename... Values> std::string cannotCalculate(const char* format, Va
 // the surface (or the stratum corneum) and the bottom of the skin, for the user; an empty text
 // when each of these distances lies below the one above it. A one-layer skin ends at L whatever
 // the subcutaneous distance, and a Dd at or beyond L puts its uptake on the last node above it.
+// In vitro the skin of two layers ends at the whole skin's thickness, and nothing takes it up.
 std::string domainFault(const SimulationState& st)
 {
     if (st.oneLayer) {
         if (!st.clearance || st.dd > 0.0)
             return {};
+        // No page shows this depth to a one-layer case: the message says where it is entered.
         return cannotCalculate("the depth of blood uptake (%.6g cm), which a one-layer case keeps as the two-layer "
                                "model's distance to the dermal microcirculation, is not greater than 0; the skin is "
-                               "%.6g cm thick.",
+                               "%.6g cm thick. Switch to the 2-layer skin model and enter a Distance to Dermal "
+                               "Microcirculation above 0 on the Skin Structure page, or choose \"100%% Blood "
+                               "Absorption (Sink Condition)\".",
                                st.dd, st.l);
     }
-    const char* const aboveTheStratumCorneum =
-        "the distance to %s (%.6g cm) is not greater than the thickness of the stratum corneum (%.6g cm).";
-    if (!(st.h > st.l))
-        return cannotCalculate(aboveTheStratumCorneum,
-                               st.clearance ? "the subcutaneous tissue" : "the dermal microcirculation", st.h, st.l);
+    const char* const aboveTheStratumCorneum = "%s (%.6g cm) is not greater than the thickness of the stratum corneum "
+                                               "(%.6g cm).";
+    if (!(st.h > st.l)) {
+        const char* bottom = "the distance to the dermal microcirculation";
+        if (st.inVitro)
+            bottom = "the thickness of the whole skin";
+        else if (st.clearance)
+            bottom = "the distance to the subcutaneous tissue";
+        return cannotCalculate(aboveTheStratumCorneum, bottom, st.h, st.l);
+    }
     if (!st.clearance)
         return {};
     if (!(st.dd > st.l))
-        return cannotCalculate(aboveTheStratumCorneum, "the dermal microcirculation", st.dd, st.l);
+        return cannotCalculate(aboveTheStratumCorneum, "the distance to the dermal microcirculation", st.dd, st.l);
     if (!(st.h > st.dd))
         return cannotCalculate("the distance to the subcutaneous tissue (%.6g cm) is not greater than the distance "
                                "to the dermal microcirculation (%.6g cm).",
@@ -162,12 +171,19 @@ bool setUpSimulation(SimulationState& st, std::string* failure)
     st.binding = in.binding == 1;
     st.metabolism = in.metabolism == 1;
     st.iontophoresis = in.iontophoresis == 1;
-    st.pharmacodynamics = in.pharmacodynamics == 1;
-    st.drugCActive = st.metabolism && (in.vmaxBC > 0.0 || in.rateBC > 0.0);
+    // A diffusion cell: the skin lies over a receptor that takes up whatever leaves it (a sink),
+    // and there is no body, so neither blood uptake in the skin, the blood nor an effect.
+    st.inVitro = in.condition == 1;
+    if (st.inVitro)
+        in.compartments = {};
+    st.pharmacodynamics = !st.inVitro && in.pharmacodynamics == 1;
+    // Drug C is formed by the step B -> C of the kinetics chosen; the other kinetics' constant
+    // is none of the case's.
+    st.drugCActive = st.metabolism && (in.kinetics != 0 ? in.rateBC > 0.0 : in.vmaxBC > 0.0);
     st.speciesCount = 1 + (st.metabolism ? 1 : 0) + (st.drugCActive ? 1 : 0);
     st.dissolutionControl = st.formulation == 2 && in.dissolutionControlled == 1;
     st.movingFront = st.formulation == 2 && !st.dissolutionControl;
-    st.clearance = in.clearance == 1;
+    st.clearance = !st.inVitro && in.clearance == 1;
 
     st.l = in.thickness1;
     st.dd = in.dermalDepth;

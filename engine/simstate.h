@@ -84,6 +84,7 @@ struct SimulationState {
     bool dissolutionControl = false;  // dispersed matrix whose dissolution sets the supply
     bool movingFront = false;         // dispersed matrix without dissolution control
     bool clearance = false;           // blood uptake at the dermal depth
+    bool inVitro = false;             // a diffusion cell: the skin over a sink, no body
 
     // Geometry and scales.
     double l = 0, h = 0, dd = 0, lm = 0, dsc = 0, cs = 0;

@@ -414,7 +414,7 @@ void Run::record(int application, const GridPlace& place, int recordIndex)
             out.effectValues[u] = effectFromConcentration(in, c);
         }
     }
-    // Without pharmacodynamics these are 0 and E0, and their maxima follow them all the same.
+    // Without pharmacodynamics both stay 0, and their maxima follow them all the same.
     raiseMaximum(out.maxEffectSite, out.effectSiteConc[u]);
     raiseMaximum(out.maxEffect, out.effectValues[u]);
 }

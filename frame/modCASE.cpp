@@ -148,6 +148,25 @@ bool WorkingFiles::Copy(const QString& from, const QString& to, QString& message
                     [&](int fd) { return CopyRestOfFile(source.handle(), fd); });
 }
 
+bool WorkingFiles::CopyWithHead(std::string_view head, const QString& from, qint64 skip, const QString& to,
+                                QString& message)
+{
+    QFile source;
+    if (FileResult opened = OpenRegularFile(source, from, kMaxModelFileBytes); !opened.ok) {
+        message = opened.message;
+        return false;
+    }
+    if (::lseek(source.handle(), off_t(skip), SEEK_SET) != off_t(skip)) {
+        message = NotSaved(to, QString::fromLocal8Bit(std::strerror(errno)));
+        return false;
+    }
+    CountCaseFileCopy();
+    return MakeFile({QString(), to, QString(), QString()}, message, [&](int fd) {
+        const int failed = WriteAllBytes(fd, head.data(), head.size());
+        return failed != 0 ? failed : CopyRestOfFile(source.handle(), fd);
+    });
+}
+
 bool WorkingFiles::Write(std::string_view bytes, const QString& from, const QString& to, QString& message)
 {
     CountCaseFileCopy();

@@ -46,6 +46,10 @@ public:
     // Makes the new `to` as a copy of the case file `from`. False, with the reason in
     // `message`, when either file fails.
     bool Copy(const QString& from, const QString& to, QString& message);
+    // Makes the new `to` from `head` followed by what the file `from` holds beyond its first
+    // `skip` bytes: a file of its own, which this program has not read. False, with the reason
+    // in `message`, when either file fails.
+    bool CopyWithHead(std::string_view head, const QString& from, qint64 skip, const QString& to, QString& message);
     // Makes the new `to` from `bytes`, which hold the case file `from` as it was read: the copy
     // holds what was read and checked even when `from` changed since.
     bool Write(std::string_view bytes, const QString& from, const QString& to, QString& message);

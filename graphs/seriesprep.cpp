@@ -436,13 +436,15 @@ void Widen(OverallMaximaRecord& o, const ModelState& c)
     o.DistributionDepth = MaxOfThree(o.DistributionDepth, r.DistributionDepth, c.EstimationData.ThicknessSC);
     o.PdTime = MaxOfTwo(o.PdTime, r.PdTime);
     o.Amount = MaxOfThree(o.Amount, MaxOfThree(r.AmountA, r.AmountB, r.AmountC), ReleaseFitMaximum(c));
-    o.BloodConc = MaxOfTwo(o.BloodConc, MaxOfThree(r.BloodConcA, r.BloodConcB, r.BloodConcC));
     o.EffectSiteConc = MaxOfTwo(o.EffectSiteConc, r.EffectSiteConc);
     o.Effect = MaxOfTwo(o.Effect, r.Effect);
     o.DistributionConc = MaxOfThree(o.DistributionConc, r.DistributionConc, r.DistributionFit);
     // The logarithmic floors go down to the smallest value of any case, so none lies below.
     o.PkMinPositive = SmallestPositive(o.PkMinPositive, r.PkMinPositive);
     o.DistributionMinPositive = SmallestPositive(o.DistributionMinPositive, r.DistributionMinPositive);
+    // An in vitro run has no blood: what a file of one holds of it scales no axis.
+    if (c.CaseMode != 0 || InVivo(c))
+        o.BloodConc = MaxOfTwo(o.BloodConc, MaxOfThree(r.BloodConcA, r.BloodConcB, r.BloodConcC));
     if (InVivo(c))
         o.BloodTime = MaxOfTwo(o.BloodTime, r.Time);
     // The pharmacodynamics graph draws the blood concentration of the drug that acts, and only

@@ -22,6 +22,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include <string_view>
+
 namespace {
 
 // The progress window of the run in progress, for the engine's callbacks.
@@ -68,8 +70,8 @@ RunEnd RunEngine(frmCPGRS& progress, QString& failure, bool& caseFileReplaced)
         failure = QStringLiteral("A value on the parameter pages cannot be read.");
         return RunEnd::Failed;
     }
-    qint64 inputBytes = 0;
-    const FileResult written = WriteRunInput(m, *settings, inputBytes);
+    RunInput input;
+    const FileResult written = WriteRunInput(m, *settings, input);
     if (!written.ok) {
         failure = written.message;
         return RunEnd::Failed;
@@ -91,10 +93,18 @@ RunEnd RunEngine(frmCPGRS& progress, QString& failure, bool& caseFileReplaced)
     }
     if (m.StopFlag == 1)
         return RunEnd::Stopped;
-    if (result != 0 || !EngineAppended(m.TempModelFile, inputBytes)) {
+    if (result != 0 || !EngineAppended(m.TempModelFile, input.Bytes)) {
         // The engine names the cause of a failure it found.
         failure = engineSaid.isEmpty() ? QStringLiteral("The calculation gave no results.") : engineSaid;
         return RunEnd::Failed;
+    }
+    // The values the run did not read go back in front of its results: the case keeps them.
+    if (!input.CaseHead.isEmpty()) {
+        const std::string_view head(input.CaseHead.constData(), std::size_t(input.CaseHead.size()));
+        WorkingFiles files;
+        if (!files.CopyWithHead(head, m.TempModelFile, input.Bytes, m.TempModelFile, failure)
+            || !files.PutInPlace(failure))
+            return RunEnd::Failed;
     }
     if (!CopyCaseFile(m.TempModelFile, m.TabCaseFile, failure))
         return RunEnd::Failed;

@@ -119,6 +119,16 @@ public:
         f.CaptionSuffix = std::move(suffix);
         return *this;
     }
+    Row& In(QString frame)
+    {
+        f.Frame = std::move(frame);
+        return *this;
+    }
+    Row& OnSubPage(int sub)
+    {
+        f.SubPage = sub;
+        return *this;
+    }
     operator PageField() const { return f; }
 
 private:
@@ -258,13 +268,15 @@ void AddSkinStructurePage(std::vector<PageField>& rows)
                        .Stored(Layers(1))
                        .Check(BoxRule::Positive, Layers(1))
                        .Enable(Switch::Layers, Layers(1)));
-    rows.push_back(Options("opt2P", 2, INDEX(SkinParams.Clearance)).Stored(Always, true));
+    // The clearance lies in a frame that only an in vivo case shows.
+    rows.push_back(Options("opt2P", 2, INDEX(SkinParams.Clearance)).Stored(Always, true).In("fra2P2"));
     const RecordTest clearanceOn = [](const PageRecords& r) { return r.SkinParams.Clearance != 0; };
     rows.push_back(Box("txt2P2(0)", 2)
                        .Number(NUMBER(SkinParams.AbsorptionRate), DisplayForm::Exponent)
                        .Stored(subcut, true)
                        .Check(BoxRule::NonNegative, checkedSubcut)
-                       .Enable(Switch::Clearance, clearanceOn));
+                       .Enable(Switch::Clearance, clearanceOn)
+                       .In("fra2P2"));
     rows.push_back(Box("txt2P2(1)", 2)
                        .Number(NUMBER(SkinParams.SubcutDepth), G)
                        .Unit(UnitKind::Length, "cbo2P2", INDEX(SkinParams.SubcutDepthUnit))
@@ -274,7 +286,8 @@ void AddSkinStructurePage(std::vector<PageField>& rows)
                                     [](const PageRecords& r) {
                                         return QString(r.ModelChoice.SkinLayers == 1 ? "txt2P(2)" : "txt2P(1)");
                                     }))
-                       .Enable(Switch::Clearance, clearanceOn));
+                       .Enable(Switch::Clearance, clearanceOn)
+                       .In("fra2P2"));
 }
 
 void AddSkinPermeationPage(std::vector<PageField>& rows)
@@ -421,7 +434,8 @@ void AddMetabolitesPage(std::vector<PageField>& rows)
                                .Number(Metabolite(diffusion[r], drug), DisplayForm::Exponent)
                                .Stored(when, true)
                                .Check(BoxRule::Positive, when)
-                               .Enable(Switch::Layers, Layers(r < 3 ? 0 : 1)));
+                               .Enable(Switch::Layers, Layers(r < 3 ? 0 : 1))
+                               .OnSubPage(0));
         }
     }
     for (int drug = 0; drug < 2; ++drug) {
@@ -432,7 +446,8 @@ void AddMetabolitesPage(std::vector<PageField>& rows)
             row.Caption(At("lbl7P2", r), DrugSuffix(drug))
                 .Number(Metabolite(pk[r], drug), DisplayForm::Exponent)
                 .Stored(stored, true)
-                .Check(r == 0 ? BoxRule::Positive : BoxRule::NonNegative, And(stored, inVivo));
+                .Check(r == 0 ? BoxRule::Positive : BoxRule::NonNegative, And(stored, inVivo))
+                .OnSubPage(1);
             if (r < 3)
                 row.Unit(UnitKind::Volume, "cbo7P(0)", INDEX(MetaboliteParams.VolumeUnit));
             else
@@ -449,7 +464,7 @@ void AddMetabolitesPage(std::vector<PageField>& rows)
         const IndexRef scheme = [drug](PageRecords& r) -> qint16& {
             return r.MetaboliteParams.BindingScheme[std::size_t(drug)];
         };
-        rows.push_back(List(At("cbo7P2", drug), 7, scheme).Stored(And(bound, DrugExists(drug))));
+        rows.push_back(List(At("cbo7P2", drug), 7, scheme).Stored(And(bound, DrugExists(drug))).OnSubPage(2));
         for (const BindingSet& set : kBindingSets) {
             const RecordTest inUse = And(bound, BindingSetInUse(set.scheme, set.layers, [drug](const PageRecords& r) {
                                              return r.MetaboliteParams.BindingScheme[std::size_t(drug)];
@@ -461,7 +476,8 @@ void AddMetabolitesPage(std::vector<PageField>& rows)
                                    .Caption(At("lbl7P3", box), DrugSuffix(drug))
                                    .Number(number, DisplayForm::Exponent)
                                    .Stored(And(inUse, DrugExists(drug)), true)
-                                   .Check(BoxRule::NonNegative, inUse));
+                                   .Check(BoxRule::NonNegative, inUse)
+                                   .OnSubPage(2));
                 box += 2;
             }
         }

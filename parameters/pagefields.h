@@ -155,6 +155,10 @@ struct PageField {
     // (" (Drug B)"); empty: the label of the box's own index ("lbl1P(3)" for "txt1P(3)").
     QString CaptionLabel;
     QString CaptionSuffix;
+    // Where the control lies when that is shown for some models only: a variant frame of
+    // PageFrames() (empty for none) and a sub-page of the metabolite page (-1 for none).
+    QString Frame;
+    int SubPage = -1;
 };
 
 /// The field map, page by page in store order.

@@ -1,5 +1,7 @@
 #include "pagesetup.h"
 
+#include <algorithm>
+
 namespace {
 
 QString At(const char* base, int index) { return QString::fromLatin1(base) + '(' + QString::number(index) + ')'; }
@@ -103,6 +105,24 @@ bool MetaboliteSubPageInUse(int sub, const PageRecords& records)
     default:
         return false;
     }
+}
+
+bool FieldInUse(const PageField& field, const PageRecords& records)
+{
+    if (!PageInUse(field.Page, records))
+        return false;
+    if (field.SubPage >= 0 && !MetaboliteSubPageInUse(field.SubPage, records))
+        return false;
+    if (!field.Frame.isEmpty()) {
+        const std::vector<PageFrame>& frames = PageFrames();
+        const auto frame =
+            std::find_if(frames.begin(), frames.end(), [&](const PageFrame& f) { return f.Name == field.Frame; });
+        if (frame == frames.end() || !frame->ShownWhen(records))
+            return false;
+    }
+    if (field.StoredWhen && !field.StoredWhen(records))
+        return false;
+    return !field.EnabledWhen || field.EnabledWhen(records);
 }
 
 bool SurfaceConcMarked(const PageRecords& records)

@@ -23,6 +23,11 @@ bool PageInUse(int page, const PageRecords& records);
 /// pharmacokinetics in vivo, the binding with skin binding.
 bool MetaboliteSubPageInUse(int sub, const PageRecords& records);
 
+/// Field `field` shows a value of the case for the model of `records`: its page and sub-page are
+/// in use, its frame is shown, the store reads it and its control is enabled. A unit list is in
+/// use with the boxes it governs.
+bool FieldInUse(const PageField& field, const PageRecords& records);
+
 /// The Cs box is marked: constant delivery whose surface concentration follows a profile.
 bool SurfaceConcMarked(const PageRecords& records);
 /// The profile of the surface concentration can be edited: constant delivery only.

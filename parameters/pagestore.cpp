@@ -60,16 +60,6 @@ StoreResult BoxFailure(const QString& name, const QString& text)
     return failed;
 }
 
-void ZeroField(const PageField& field, PageRecords& records)
-{
-    if (field.Number)
-        field.Number(records) = 0;
-    else if (field.Index)
-        field.Index(records) = 0;
-    else if (field.Text)
-        field.Text(records).clear();
-}
-
 // Reads the schedule grid: one row per dose, the old arrays discarded.
 StoreResult StoreSchedule(const PageValues& values, ScheduleRecord& schedule)
 {
@@ -100,6 +90,16 @@ StoreResult StoreSchedule(const PageValues& values, ScheduleRecord& schedule)
 }
 
 }  // namespace
+
+void ZeroField(const PageField& field, PageRecords& records)
+{
+    if (field.Number)
+        field.Number(records) = 0;
+    else if (field.Index)
+        field.Index(records) = 0;
+    else if (field.Text)
+        field.Text(records).clear();
+}
 
 QString UnreadableScheduleCellMessage(int dose, int column, const QString& text)
 {

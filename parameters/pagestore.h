@@ -35,6 +35,10 @@ struct StoreResult {
 /// value cannot be read nothing is changed and the result names the control.
 StoreResult StorePageValues(const PageValues& values, PageRecords& records);
 
+/// Empties `field` of `records` as the store does while its part of the model is not in use: a
+/// number or an index becomes 0, a text empty.
+void ZeroField(const PageField& field, PageRecords& records);
+
 /// The page records of a new case: every parameter at its default.
 const PageRecords& DefaultPageRecords();
 

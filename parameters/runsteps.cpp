@@ -1,5 +1,8 @@
 #include "runsteps.h"
 
+#include "pagesetup.h"
+#include "pagestore.h"
+
 #include "casememo.h"
 #include "defaults.h"
 #include "modelfile.h"
@@ -56,18 +59,110 @@ std::optional<RunSettings> RunSettingsOf(const ModelState& state, QString& messa
     return RunSettings{derived.OutputInterval, derived.MeshCount, *last};
 }
 
-FileResult WriteRunInput(ModelState& state, const RunSettings& settings, qint64& bytesWritten)
+namespace {
+
+// The one value a run reads that no page shows: a one-layer case with subcutaneous migration in
+// vivo takes the drug up into the blood at the two-layer model's distance to the dermal
+// microcirculation.
+bool OneLayerUptakeDepth(const PageField& field, const PageRecords& records)
+{
+    return field.Name == QLatin1String("txt2P(1)") && records.ModelChoice.SkinLayers == 1
+           && records.SkinParams.Condition == 0 && records.SkinParams.Clearance == 1;
+}
+
+bool RunReads(const PageField& field, const PageRecords& records)
+{
+    return FieldInUse(field, records) || OneLayerUptakeDepth(field, records);
+}
+
+// Field `field` (with its unit) of `to` takes its value in `from`.
+void CopyField(const PageField& field, PageRecords& from, PageRecords& to)
+{
+    if (field.Number)
+        field.Number(to) = field.Number(from);
+    else if (field.Index)
+        field.Index(to) = field.Index(from);
+    else if (field.Text)
+        field.Text(to) = field.Text(from);
+    if (field.UnitIndex)
+        field.UnitIndex(to) = field.UnitIndex(from);
+}
+
+// Puts the records the run reads in place of the case's for the life of this object.
+class RunRecordsInPlace {
+public:
+    RunRecordsInPlace(PageRecords& run, ModelState& state) : m_run(run), m_state(state)
+    {
+        SwapPageRecords(m_run, m_state);
+    }
+    ~RunRecordsInPlace() { SwapPageRecords(m_run, m_state); }
+    RunRecordsInPlace(const RunRecordsInPlace&) = delete;
+    RunRecordsInPlace& operator=(const RunRecordsInPlace&) = delete;
+
+private:
+    PageRecords& m_run;
+    ModelState& m_state;
+};
+
+}  // namespace
+
+PageRecords RunInputRecords(const PageRecords& records)
+{
+    PageRecords held = records;
+    PageRecords fresh = DefaultPageRecords();
+    PageRecords run = records;
+    // Each field not in use takes what the store leaves in one, 0 where it clears the field and
+    // else the default; then each field in use takes the case's value again, so that a field or
+    // unit list that a control in use shares with one not in use keeps it (the thickness of either
+    // skin model, the volume unit of drugs B and C).
+    for (const PageField& field : PageFields()) {
+        if (RunReads(field, records))
+            continue;
+        CopyField(field, fresh, run);
+        if (field.ZeroFirst)
+            ZeroField(field, run);
+    }
+    for (const PageField& field : PageFields()) {
+        if (RunReads(field, records))
+            CopyField(field, held, run);
+    }
+    if (!SurfaceConcProfileAvailable(records)) {
+        const SkinParamsRecord& d = fresh.SkinParams;
+        SkinParamsRecord& s = run.SkinParams;
+        s.SurfaceConcVaries = d.SurfaceConcVaries;
+        s.SurfaceConcStepIndex = d.SurfaceConcStepIndex;
+        s.SurfaceConcStep = d.SurfaceConcStep;
+        s.SurfaceConcCount = d.SurfaceConcCount;
+        s.SurfaceConcRatio = d.SurfaceConcRatio;
+    }
+    return run;
+}
+
+FileResult WriteRunInput(ModelState& state, const RunSettings& settings, RunInput& input)
 {
     const RunSettings kept{state.OutputInterval, state.MeshCount, state.LastTimeIndex};
     ApplyCalcOptions(state);
     state.OutputInterval = settings.OutputInterval;
     state.MeshCount = settings.MeshCount;
     state.LastTimeIndex = settings.LastTimeIndex;
-    const FileResult written = StoreModelFile(state, state.TempModelFile, false);
+    NormaliseCaseForFile(state, false);
+    input = RunInput{};
+    PageRecords run = RunInputRecords(PageRecordsOf(state));
+    QByteArray caseHead;
+    FileResult written = BuildModelFile(state, false, caseHead);
+    if (written.ok) {
+        const RunRecordsInPlace inPlace(run, state);
+        QByteArray runHead;
+        written = BuildModelFile(state, false, runHead);
+        if (written.ok && runHead != caseHead)
+            input.CaseHead = std::move(caseHead);
+        if (written.ok)
+            written = WriteModelFile(state, state.TempModelFile, false);
+    }
     state.OutputInterval = kept.OutputInterval;
     state.MeshCount = kept.MeshCount;
     state.LastTimeIndex = kept.LastTimeIndex;
-    bytesWritten = written.ok ? QFileInfo(TempFolderFilePath(state.TempModelFile)).size() : 0;
+    input.Bytes = written.ok ? QFileInfo(TempFolderFilePath(state.TempModelFile)).size() : 0;
     return written;
 }
 

@@ -4,9 +4,11 @@
 // the time step on the progress window.
 
 #include "fileresult.h"
+#include "pagefields.h"
 
 #include "modelstate.h"
 
+#include <QByteArray>
 #include <QChar>
 #include <QString>
 
@@ -37,10 +39,27 @@ struct RunSettings {
 /// derived values. Empty, with the reason in `message`, when the output times do not fit.
 std::optional<RunSettings> RunSettingsOf(const ModelState& state, QString& message);
 
-/// Writes the case into `state.TempModelFile` without results, with `settings` in place of the
-/// state's output interval, mesh and last output time index, which keep describing the results
-/// the state holds. `bytesWritten` receives the file's size.
-FileResult WriteRunInput(ModelState& state, const RunSettings& settings, qint64& bytesWritten);
+/// The parameter records a run of the case `records` reads: every field the pages do not use for
+/// its model (FieldInUse) as the store leaves a part of the model not in use, 0 where it clears
+/// the field and the default where it keeps it, with every unit list that governs no field in
+/// use and, for a formulation other than constant delivery, the surface-concentration profile;
+/// the fields in use as `records` holds them. One field that no page shows is read as held: the
+/// distance to the dermal microcirculation of a one-layer case with subcutaneous migration in
+/// vivo, its depth of blood uptake.
+PageRecords RunInputRecords(const PageRecords& records);
+
+/// @brief What WriteRunInput wrote: the size of the run input and, when the run reads other
+/// values than the case holds, the case's own file up to its results, which the working file
+/// takes back in front of the results once the engine has appended them.
+struct RunInput {
+    qint64 Bytes = 0;
+    QByteArray CaseHead;  // empty: the run input holds the case as it stands
+};
+
+/// Writes the case into `state.TempModelFile` without results, its parameters as
+/// RunInputRecords gives them, with `settings` in place of the state's output interval, mesh and
+/// last output time index, which keep describing the results the state holds.
+FileResult WriteRunInput(ModelState& state, const RunSettings& settings, RunInput& input);
 
 /// True when the engine appended to the working model file `path` after WriteRunInput wrote
 /// its `bytesWritten`; the file is looked at in the temporary folder the start made, so false

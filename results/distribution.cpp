@@ -80,7 +80,9 @@ LayerDepths LayerDepthsOf(const ModelState& s)
     LayerDepths d;
     d.Matrix = LengthInCm(s.FormulationParams.Thickness, s.FormulationParams.ThicknessUnit);
     d.StratumCorneum = LengthInCm(s.SkinParams.Thickness1, s.SkinParams.Thickness1Unit);
-    if (s.SkinParams.Clearance == 1)
+    // In vitro the skin ends at its own thickness over the receptor, whatever clearance the case
+    // keeps for in vivo.
+    if (s.SkinParams.Clearance == 1 && s.SkinParams.Condition == 0)
         d.Skin = LengthInCm(s.SkinParams.SubcutDepth, s.SkinParams.SubcutDepthUnit);
     else if (s.ModelChoice.SkinLayers == 0)
         d.Skin = LengthInCm(s.SkinParams.DermalDepth, s.SkinParams.DermalDepthUnit);

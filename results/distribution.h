@@ -35,8 +35,9 @@ struct LayerDepths {
 };
 
 // The thicknesses of `state` converted from their own units. H is the distance to the
-// subcutaneous tissue with subcutaneous clearance, else the distance to the dermal
-// microcirculation (2 layers) or the skin thickness (1 layer).
+// subcutaneous tissue with subcutaneous clearance in vivo, else the distance to the dermal
+// microcirculation or, in vitro, the thickness of the whole skin (2 layers), or the skin
+// thickness (1 layer).
 LayerDepths LayerDepthsOf(const ModelState& state);
 
 // Depth of a line's node in cm from the surface of its layer (the matrix's or the skin's), the

@@ -576,8 +576,9 @@ TEST(InstanceLockFiles, WhatIsNoLockFileHoldsTheStartBackAtOnce)
         EXPECT_TRUE(lock.Reason().contains(QLatin1String("not a file that PERM-SIM writes. Delete that file")))
             << lock.Reason().toStdString();
         // Nothing of the file was read into memory.
-        if (memory.Valid())
+        if (memory.Valid()) {
             EXPECT_LT(memory.Bytes(), 64LL << 20);
+        }
         struct stat after {};
         ASSERT_EQ(::lstat(name.constData(), &after), 0);
         EXPECT_EQ(after.st_mode & S_IFMT, r.type);
@@ -749,17 +750,21 @@ TEST(InstanceLockFiles, AnOldLockThisUserMayNotOpenIsTakenOverWhereNothingHoldsI
         const auto line = [](int index, const QByteArray& file) {
             return QByteArray::number(index) + ": FLOCK  ADVISORY  WRITE 4242 " + file + " 0 EOF\n";
         };
-        if (r.table == Table::OtherFiles)
+        if (r.table == Table::OtherFiles) {
             ASSERT_TRUE(WriteFile(table, line(1, device(info.st_dev) + QByteArray::number(info.st_ino + 1))
                                              + "2: POSIX  ADVISORY  WRITE 4243 " + device(info.st_dev)
                                              + QByteArray::number(info.st_ino * 10) + " 0 EOF\n"));
-        if (r.table == Table::ThisFile)
+        }
+        if (r.table == Table::ThisFile) {
             ASSERT_TRUE(WriteFile(table, line(1, device(info.st_dev) + QByteArray::number(info.st_ino))));
-        if (r.table == Table::ThisInodeElsewhere)
+        }
+        if (r.table == Table::ThisInodeElsewhere) {
             ASSERT_TRUE(WriteFile(table, line(1, device(makedev(major(info.st_dev) + 1, minor(info.st_dev) + 7))
                                                      + QByteArray::number(info.st_ino))));
-        if (r.table == Table::EmptyHeldHere)
+        }
+        if (r.table == Table::EmptyHeldHere) {
             ASSERT_TRUE(WriteFile(table, ""));
+        }
         ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), r.lockMode), 0);
         ASSERT_EQ(::chmod(QFile::encodeName(folder.path()).constData(), r.folderMode), 0);
         InstanceLock lock(1h, table, pidNamespace);

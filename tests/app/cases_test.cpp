@@ -1222,9 +1222,9 @@ TEST_F(CasesTest, OpenMakesTheWorkingFilesFromTheBytesItRead)
     for (const Row& r : rows) {
         SCOPED_TRACE(r.change);
         ASSERT_TRUE(write(path, read));
-        Hooks().ShowOpenedCase = [&](const QString& opened, ModelState& read, ::FileBytes bytes, QString& message) {
+        Hooks().ShowOpenedCase = [&](const QString& opened, ModelState& shown, ::FileBytes bytes, QString& message) {
             EXPECT_TRUE(r.make());
-            return show(opened, read, std::move(bytes), message);
+            return show(opened, shown, std::move(bytes), message);
         };
         Model().OpenDialogPurpose = 0;
         frmFOPEN* open = FileOpenForm();

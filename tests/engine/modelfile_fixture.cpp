@@ -64,7 +64,7 @@ std::string modelFileText(const ModelCase& c)
     f.line(c.matrixThickness, c.lengthUnits[0], c.matrixDiffusivity, c.matrixPartition, c.initialConc, c.concUnits[0],
            c.solubility, c.concUnits[1], c.loadingRatio);
     f.line(c.dissolutionControlled, c.dissolutionRate, c.vehicleVolume);
-    f.line(0, c.thickness1, c.lengthUnits[1], c.dermalDepth, c.lengthUnits[2]);
+    f.line(c.condition, c.thickness1, c.lengthUnits[1], c.dermalDepth, c.lengthUnits[2]);
     f.line(c.clearance, c.subcutDepth, c.lengthUnits[3], c.absorptionRate);
     f.line(0);
     f.line(0.001, 0.04);

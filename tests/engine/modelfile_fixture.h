@@ -30,6 +30,7 @@ struct ModelCase {
     double initialConc = 10000, solubility = 10000, loadingRatio = 2;
     int dissolutionControlled = 0;
     double dissolutionRate = 0, vehicleVolume = 0.01;
+    int condition = 0;  // 0 in vivo, 1 in vitro
     double thickness1 = 0.002, dermalDepth = 0.02;
     int clearance = 0;
     double subcutDepth = 0.05, absorptionRate = 0.01;

@@ -381,6 +381,28 @@ TEST_F(MatrixTest, DissolutionControlledMatrixShowsWhatItHolds)
     }
 }
 
+// In vitro the viable skin ends at the whole skin's thickness over a sink: a drug-dissolved
+// matrix on two layers keeps its load (what it holds, what the skin down to that thickness holds
+// and what has permeated) and gives all of it, whatever subcutaneous migration the case still
+// holds from in vivo, even a subcutaneous distance above the whole skin's thickness.
+TEST_F(MatrixTest, InVitroTwoLayersKeepTheLoadWhateverClearanceTheCaseHolds)
+{
+    for (double subcutDepth : {0.05, 0.01}) {
+        SCOPED_TRACE(subcutDepth);
+        ModelCase c = emptiedCase(1, 0, 20);
+        c.condition = 1;
+        c.clearance = 1;
+        c.subcutDepth = subcutDepth;
+        c.absorptionRate = 0.01;
+        const Results r = simulate(c);
+        ASSERT_TRUE(r.ok);
+        const double full = load(c);
+        for (int j = 0; j < static_cast<int>(r.timeCourse.size()); ++j)
+            EXPECT_NEAR(formulationContent(r, c, j) + released(r, c, j), full, 0.01 * full) << "output " << j;
+        EXPECT_NEAR(r.timeCourse.back()[1], full, 0.01 * full);
+    }
+}
+
 // Fast dissolution turns the dissolution-controlled matrix into the moving-boundary problem
 // solved exactly by Crank.
 TEST_F(MatrixTest, FastDissolutionReleasesAsTheExactMovingBoundary)

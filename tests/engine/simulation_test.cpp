@@ -865,10 +865,14 @@ TEST_F(SimulationTest, BloodUptakeWithoutADepthInTheSkinIsRefusedAtOnceNamingThe
         {"two layers, subcutaneous tissue just below", 0, 0.02, 0.021, 0, nullptr},
         {"one layer, no uptake depth", 1, 0.0, 0.05, 0,
          "the depth of blood uptake (0 cm), which a one-layer case keeps as the two-layer model's distance to the "
-         "dermal microcirculation, is not greater than 0; the skin is 0.002 cm thick."},
+         "dermal microcirculation, is not greater than 0; the skin is 0.002 cm thick. Switch to the 2-layer skin "
+         "model and enter a Distance to Dermal Microcirculation above 0 on the Skin Structure page, or choose "
+         "\"100% Blood Absorption (Sink Condition)\"."},
         {"one layer, a negative uptake depth", 1, -0.01, 0.05, 0,
          "the depth of blood uptake (-0.01 cm), which a one-layer case keeps as the two-layer model's distance to "
-         "the dermal microcirculation, is not greater than 0; the skin is 0.002 cm thick."},
+         "the dermal microcirculation, is not greater than 0; the skin is 0.002 cm thick. Switch to the 2-layer "
+         "skin model and enter a Distance to Dermal Microcirculation above 0 on the Skin Structure page, or choose "
+         "\"100% Blood Absorption (Sink Condition)\"."},
         {"one layer, subcutaneous tissue above the dermal depth", 1, 0.02, 0.01, 0, nullptr},
         {"one layer, subcutaneous tissue within the skin", 1, 0.02, 0.001, 0, nullptr},
         {"one layer, uptake depth above a tenth of the skin", 1, 0.0001, 0.05, 0, nullptr},
@@ -894,6 +898,86 @@ TEST_F(SimulationTest, BloodUptakeWithoutADepthInTheSkinIsRefusedAtOnceNamingThe
             EXPECT_GT(res.bloodA(4), 0.0);
         }
     }
+}
+
+// In vitro the skin lies over a receptor that takes up all that leaves it, and there is no
+// body: a clearance, subcutaneous distance and absorption rate the case still holds from in vivo
+// change nothing, the blood, its AUC and the effect stay 0, and such a case is never refused for
+// them. One layer of 20 um (Dsc 5e-10, Cs 1000) follows the series solution of a membrane over a
+// sink; two layers permeate what the same skin gives with the sink clearance in vivo.
+TEST_F(SimulationTest, InVitroIsASkinOverASinkWhateverClearanceTheCaseHolds)
+{
+    struct Row {
+        const char* why;
+        int layers;
+        double dermalDepth, subcutDepth;  // cm: the uptake depth, and the bottom the clearance would give
+    };
+    const Row rows[] = {
+        {"one layer, uptake inside the skin", 1, 0.001, 0.05},
+        {"one layer, subcutaneous distance within the skin", 1, 0.001, 0.001},
+        {"two layers, subcutaneous tissue below the whole skin", 0, 0.02, 0.05},
+        {"two layers, subcutaneous tissue above the whole skin", 0, 0.02, 0.01},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.why);
+        ModelCase sink = r.layers == 1 ? membrane(20, 48) : ModelCase{};
+        sink.meshCount = 20;
+        sink.dermalDepth = r.dermalDepth;
+        if (r.layers == 1) {
+            sink.dsc = 5e-10;
+            sink.surfaceConc = 1000;
+        }
+        ModelCase inVitro = sink;
+        inVitro.condition = 1;
+        inVitro.clearance = 1;
+        inVitro.subcutDepth = r.subcutDepth;
+        inVitro.absorptionRate = 0.01;
+        inVitro.pharmacodynamics = 1;
+        inVitro.pkPdModel = 2;
+        inVitro.e0 = 3;
+        inVitro.kin = inVitro.kout = 1e-4;
+        pmsd::RunStatistics stats;
+        const Results cell = simulate(inVitro, &stats);
+        ASSERT_TRUE(cell.ok) << stats.failure;
+        const int last = static_cast<int>(cell.timeCourse.size()) - 1;
+        if (r.layers == 1) {
+            // In units of Cs·L; Q(48 h) = L·Cs·(D·t/L² − 1/6) = 42.87 mcg/cm².
+            EXPECT_LT(largestMembraneError(cell, inVitro), 0.002);
+            EXPECT_NEAR(cell.amountA(last), 42.87, 0.01);
+        } else {
+            const Results body = simulate(sink);
+            ASSERT_TRUE(body.ok);
+            for (int j = 0; j <= last; ++j)
+                EXPECT_NEAR(cell.amountA(j), body.amountA(j), 1e-9 * body.amountA(last)) << "output " << j;
+            EXPECT_GT(cell.amountA(last), 1.0);
+        }
+        for (const auto& line : cell.timeCourse)
+            for (std::size_t item : {2, 4, 6, 7, 8})
+                EXPECT_EQ(line[item], 0.0) << "item " << item << " at " << line[0] << " h";
+        for (const auto& drug : cell.peaks)
+            EXPECT_EQ(drug, (std::array<double, 3>{0, 0, 0}));
+        for (const auto& line : cell.cumAuc)
+            EXPECT_EQ(line, (std::array<double, 3>{0, 0, 0}));
+    }
+}
+
+// In vitro the whole skin's thickness is the bottom of the viable skin: one not below the
+// stratum corneum is refused by that name, never by a subcutaneous distance.
+TEST_F(SimulationTest, AnInVitroSkinIsRefusedOnlyForItsOwnThicknesses)
+{
+    ModelCase c;
+    c.calcLength = 1;
+    c.condition = 1;
+    c.clearance = 1;
+    c.dermalDepth = 0.002;
+    c.subcutDepth = 0.001;
+    pmsd::RunStatistics stats;
+    EXPECT_EQ(run(c, &stats), pmsd::RunOutcome::Failed);
+    EXPECT_EQ(stats.failure, "The case cannot be calculated: the thickness of the whole skin (0.002 cm) is not greater "
+                             "than the thickness of the stratum corneum (0.002 cm).");
+    c.dermalDepth = 0.06;
+    c.subcutDepth = 0.05;
+    EXPECT_TRUE(simulate(c).ok);
 }
 
 TEST_F(SimulationTest, MissingOrShortFileFails)

@@ -310,8 +310,9 @@ TEST(CreateFreshFolder, EmptiesOnlyAFolderThatAStartLeft)
         const QString path = root.filePath(QStringLiteral("ps6tmp"));
         ASSERT_TRUE(r.make(path, elsewhere));
         // The program folder lets every user in.
-        if (r.ordinary)
+        if (r.ordinary) {
             ASSERT_EQ(::chmod(QFile::encodeName(root.path()).constData(), 0755), 0);
+        }
         const QStringList before = Snapshot(root.path());
         const QStringList named = Snapshot(elsewhere);
         std::optional<testsupport::FolderHolder> holder;

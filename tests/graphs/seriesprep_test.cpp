@@ -670,7 +670,7 @@ TEST_F(CaseMaxima, TheLargestValuesOverAllCasesLeaveTheCurrentCaseAlone)
     EXPECT_TRUE(g.CaseModelPaths[0].isEmpty());
 }
 
-TEST_F(CaseMaxima, FloorsAreTheSmallestValueOfAnyCaseAndOnlyInVivoRunsSetTheBloodTimeAxis)
+TEST_F(CaseMaxima, FloorsAreTheSmallestValueOfAnyCaseAndOnlyInVivoRunsSetTheBloodAxes)
 {
     WriteCase("PMSD001", 4, [](ModelState& c) { c.ResultMaxima.DistributionMinPositive = 0.3; });
     WriteCase("PMSD002", 4, [](ModelState& c) { c.ResultMaxima.DistributionMinPositive = 0.05; });
@@ -678,17 +678,20 @@ TEST_F(CaseMaxima, FloorsAreTheSmallestValueOfAnyCaseAndOnlyInVivoRunsSetTheBloo
         c.ResultMaxima.PkTime = 12;
         c.ResultMaxima.PkMinPositive = 2;
     });
-    // Runs of 96 h in vitro (no blood) and of 24 h in vivo.
+    // Runs of 96 h in vitro (no blood, though a file may hold blood from the pharmacokinetics
+    // the case keeps for in vivo) and of 24 h in vivo.
     WriteCase("PMSD004", 0, [](ModelState& c) {
         c.SkinParams.Condition = 1;
         c.LastTimeIndex = 1;
         c.TimePoints = {0, 96};
         c.ResultMaxima.Time = 96;
+        c.ResultMaxima.BloodConcB = 1000;
     });
     WriteCase("PMSD005", 0, [](ModelState& c) {
         c.LastTimeIndex = 1;
         c.TimePoints = {0, 24};
         c.ResultMaxima.Time = 24;
+        c.ResultMaxima.BloodConcA = 5;
     });
     current.CaseCount = 6;
     current.CaseNames = {QString(), "PMSD001", "PMSD002", "PMSD003", "PMSD004", "PMSD005", "PMSD006"};
@@ -701,6 +704,7 @@ TEST_F(CaseMaxima, FloorsAreTheSmallestValueOfAnyCaseAndOnlyInVivoRunsSetTheBloo
     EXPECT_EQ(o.PkMinPositive, 0.5);
     EXPECT_EQ(o.Time, 96);
     EXPECT_EQ(o.BloodTime, 24);
+    EXPECT_EQ(o.BloodConc, 5);
     PrepareGraphSeries(current, g, 1);
     EXPECT_EQ(current.GraphXAxis[0].AxisMax, 96);
     EXPECT_EQ(current.GraphXAxis[1].AxisMax, 24);  // the in vitro run does not stretch it

@@ -292,6 +292,68 @@ TEST_F(RunWindowTest, SubcutaneousMigrationWithItsDefaultsRuns)
     EXPECT_GT(m.AmountA[48], 0);
 }
 
+// In vitro the skin lies over a sink: the default case given subcutaneous migration and then the
+// in vitro condition permeates what the skin gives with the sink clearance, has no blood, and
+// keeps its clearance, distance and rate in its files, so that in vivo shows them again. A whole
+// skin thicker than the distance to the subcutaneous tissue it keeps is no reason to refuse it.
+TEST_F(RunWindowTest, AnInVitroCaseIsItsSkinOverASinkAndKeepsItsInVivoClearance)
+{
+    NextToResults();
+    Start();
+    ExpectIdle();
+    const std::vector<double> sink = Model().AmountA;
+    ASSERT_EQ(sink.size(), 49u);
+
+    const auto inVitroRun = [&](const QString& wholeSkin) {
+        Click("cmdBack");
+        Ctl<QAbstractButton>(QStringLiteral("opt2P2(0)"))->click();
+        Ctl<QAbstractButton>(QStringLiteral("opt2P(1)"))->click();
+        EXPECT_EQ(Ctl<QLineEdit>(QStringLiteral("txt2P2(1)"))->text(), QStringLiteral("0.05"));
+        Ctl<QAbstractButton>(QStringLiteral("opt2P2(1)"))->click();
+        EXPECT_TRUE(Ctl<QWidget>(QStringLiteral("fra2P2"))->isHidden());
+        Ctl<QLineEdit>(QStringLiteral("txt2P(1)"))->setText(wholeSkin);
+        Click("cmdNext");
+        ASSERT_EQ(Model().CaseStep[std::size_t(Model().CurrentCase)], 2);
+        MessageAnswerer boxes(QMessageBox::Ok);
+        Start();
+        EXPECT_EQ(boxes.Texts(), QStringList()) << boxes.InformativeTexts().join(QLatin1Char(' ')).toStdString();
+        ExpectIdle();
+    };
+    inVitroRun(QStringLiteral("0.02"));
+    const ModelState& m = Model();
+    ASSERT_EQ(m.LastTimeIndex, 48);
+    for (std::size_t j = 0; j < sink.size(); ++j) {
+        EXPECT_NEAR(m.AmountA[j], sink[j], 1e-5 * sink.back()) << j << " h";
+        EXPECT_EQ(m.BloodConcA[j], 0.0) << j << " h";
+    }
+    EXPECT_NEAR(m.AmountA[48], 26.03, 0.01);
+    for (const QString& path : {m.TempModelFile, m.TabCaseFile}) {
+        SCOPED_TRACE(path.toStdString());
+        ModelState back;
+        qint16 dataType = -1;
+        ASSERT_TRUE(ReadModelFile(back, path, dataType, false).ok);
+        EXPECT_EQ(back.SkinParams.Condition, 1);
+        EXPECT_EQ(back.SkinParams.Clearance, 1);
+        EXPECT_EQ(back.SkinParams.SubcutDepth, 0.05);
+        EXPECT_EQ(back.SkinParams.AbsorptionRate, 0.01);
+        EXPECT_EQ(back.AmountA, m.AmountA);
+    }
+    EXPECT_EQ(FileBytes(m.TempModelFile), FileBytes(m.TabCaseFile));
+
+    inVitroRun(QStringLiteral("0.06"));
+    EXPECT_EQ(Model().LastTimeIndex, 48);
+    EXPECT_GT(Model().AmountA[48], 0);
+
+    Click("cmdBack");
+    Ctl<QAbstractButton>(QStringLiteral("opt2P2(0)"))->click();
+    EXPECT_FALSE(Ctl<QWidget>(QStringLiteral("fra2P2"))->isHidden());
+    EXPECT_TRUE(Ctl<QAbstractButton>(QStringLiteral("opt2P(1)"))->isChecked());
+    EXPECT_EQ(Ctl<QLineEdit>(QStringLiteral("txt2P2(1)"))->text(), QStringLiteral("0.05"));
+    EXPECT_EQ(Ctl<QLineEdit>(QStringLiteral("txt2P2(0)"))->text(), QStringLiteral("1.00000E-02"));
+    Ctl<TabControl>(QStringLiteral("sstP"))->setCurrentIndex(2);
+    m_form->grab().save(ShotPath(QStringLiteral("invitro_back_in_vivo")));
+}
+
 TEST_F(RunWindowTest, TheAucOfEveryIntervalIsTheTrapezoidSumOfTheBloodCurve)
 {
     NextToResults();

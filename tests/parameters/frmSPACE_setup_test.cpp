@@ -5,6 +5,7 @@
 #include "PagesFixture.h"
 #include "frmSPACE_pages.h"
 #include "pagecases.h"
+#include "pagesetup.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -101,6 +102,58 @@ TEST_F(SetupTest, AModelWithEveryOptionShowsOneVariantPerPage)
         pages->setCurrentIndex(8);
         EXPECT_EQ(VisibleMembers("fra8P2"), QList<int>{layers});
         ExpectFocusOnEveryPage();
+        Form().cmdBack_Click();
+    }
+}
+
+// A box the window does not show for the model (its page or sub-page disabled, its frame hidden,
+// the box disabled) is one the field map takes for out of use, so that a run does not read it.
+// (The drug C boxes of the metabolite page are shown while drug C is not formed, and not read.)
+TEST_F(SetupTest, EveryBoxInUseIsABoxThePagesShow)
+{
+    struct Row {
+        ModelChoiceRecord choice;
+        int clearance, condition;
+    };
+    const Row rows[] = {
+        {pagecases::Choice(2, 0, 1, 1, 1, 1), 1, 1}, {pagecases::Choice(2, 0, 1, 1, 1, 1), 1, 0},
+        {pagecases::Choice(1, 1, 1, 1, 0, 1), 1, 1}, {pagecases::Choice(3, 1, 0, 1, 1, 1), 1, 0},
+        {pagecases::Choice(0, 0, 0, 0, 0, 0), 0, 1}, {pagecases::Choice(0, 1, 1, 0, 1, 0), 0, 0},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(::testing::Message() << "model type " << r.choice.ModelType << ", clearance " << r.clearance
+                                          << ", condition " << r.condition);
+        ChooseModel(r.choice);
+        Form().cmdNext_Click();
+        auto* pages = Ctl<TabControl>("sstP");
+        pages->setCurrentIndex(2);
+        Ctl<QRadioButton>(frmSPACE::ElementName("opt2P", r.clearance))->click();
+        Ctl<QRadioButton>(frmSPACE::ElementName("opt2P2", r.condition))->click();
+        QStringList shown;
+        for (int p = 0; p < 10; ++p) {
+            if (!pages->isTabEnabled(p))
+                continue;
+            pages->setCurrentIndex(p);
+            auto* sub = p == 6 ? Ctl<TabControl>("sst6P") : p == 7 ? Ctl<TabControl>("sst7P") : nullptr;
+            for (int s = 0; s < (sub != nullptr ? sub->count() : 1); ++s) {
+                if (sub != nullptr) {
+                    if (!sub->isTabEnabled(s))
+                        continue;
+                    sub->setCurrentIndex(s);
+                }
+                QWidget* page = Form().Control(frmSPACE::ElementName("picP1", p));
+                for (QLineEdit* box : page->findChildren<QLineEdit*>()) {
+                    if (box->isVisible() && Editable(box->objectName()))
+                        shown.append(box->objectName());
+                }
+            }
+        }
+        const PageRecords records = PageRecordsOf(Model());
+        for (const PageField& field : PageFields()) {
+            if (field.Control == FieldControl::Box && FieldInUse(field, records)) {
+                EXPECT_TRUE(shown.contains(field.Name)) << field.Name.toStdString();
+            }
+        }
         Form().cmdBack_Click();
     }
 }

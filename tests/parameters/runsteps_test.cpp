@@ -1,17 +1,27 @@
-// The file and number steps of a simulation run, without a window or the engine: the count of
-// output times, the working model file of a run and the read-back of an appended block.
+// The file and number steps of a simulation run, without a window: the count of output times,
+// the working model file of a run and the read-back of an appended block, and what the engine
+// makes of the run input.
 #include "runsteps.h"
+
+#include "pagesetup.h"
+#include "pagestore.h"
 
 #include "defaults.h"
 #include "modelfile.h"
+
+#include "simulation.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -130,18 +140,18 @@ TEST_F(RunFilesTest, TheRunInputCarriesTheOptionsWhileTheCaseKeepsItsResults)
     EXPECT_EQ(settings.LastTimeIndex, 48);
 
     const std::vector<double> amounts = m_state.AmountA;
-    qint64 bytes = 0;
-    ASSERT_TRUE(WriteRunInput(m_state, settings, bytes).ok);
-    EXPECT_EQ(bytes, QFile(m_state.TempModelFile).size());
+    RunInput input;
+    ASSERT_TRUE(WriteRunInput(m_state, settings, input).ok);
+    EXPECT_EQ(input.Bytes, QFile(m_state.TempModelFile).size());
     EXPECT_EQ(m_state.OutputInterval, 1800);
     EXPECT_EQ(m_state.MeshCount, 20);
     EXPECT_EQ(m_state.LastTimeIndex, 3);
     EXPECT_EQ(m_state.AmountA, amounts);
 
     // The file ends with S44 (mesh, output interval, N) and S45: no results block.
-    QFile input(m_state.TempModelFile);
-    ASSERT_TRUE(input.open(QIODevice::ReadOnly));
-    const QList<QByteArray> lines = input.readAll().split('\n');
+    QFile file(m_state.TempModelFile);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = file.readAll().split('\n');
     ASSERT_GE(lines.size(), 3);
     EXPECT_EQ(lines[lines.size() - 3], QByteArray("10,3600,48\r"));
     EXPECT_TRUE(lines.back().isEmpty());
@@ -161,13 +171,51 @@ TEST_F(RunFilesTest, TooManyOutputTimesGiveNoSettings)
     EXPECT_EQ(settings->OutputInterval, 60);
 }
 
+// The run input of a case as its pages store it is the case's own file. An in vitro case that
+// keeps the clearance it had in vivo is run with the sink clearance, and the case's own file up
+// to its results is handed back, holding that clearance, for the working file to take back.
+TEST_F(RunFilesTest, TheRunReadsOnlyWhatThePagesShowAndTheCaseKeepsTheRest)
+{
+    PageRecords stored = PageRecordsOf(m_state);
+    ASSERT_TRUE(StorePageValues(ShowPageValues(stored, QLatin1Char('.')), stored).Ok);
+    CommitPageRecords(stored, m_state);
+    RunInput input;
+    ASSERT_TRUE(WriteRunInput(m_state, Settings(), input).ok);
+    EXPECT_TRUE(input.CaseHead.isEmpty());
+
+    m_state.SkinParams.Condition = 1;
+    m_state.SkinParams.Clearance = 1;
+    m_state.SkinParams.SubcutDepth = 0.05;
+    m_state.SkinParams.AbsorptionRate = 0.01;
+    const SkinParamsRecord skin = m_state.SkinParams;
+    ASSERT_TRUE(WriteRunInput(m_state, Settings(), input).ok);
+    EXPECT_TRUE(m_state.SkinParams == skin);
+    ModelState run;
+    qint16 dataType = -1;
+    ASSERT_TRUE(ReadModelFile(run, m_state.TempModelFile, dataType, true).ok);
+    EXPECT_EQ(run.SkinParams.Condition, 1);
+    EXPECT_EQ(run.SkinParams.Clearance, 0);
+    EXPECT_EQ(run.SkinParams.SubcutDepth, 0);
+    EXPECT_EQ(run.SkinParams.AbsorptionRate, 0);
+    ModelState kept;
+    ASSERT_TRUE(ReadModelBytes(kept, std::string_view(input.CaseHead.constData(), std::size_t(input.CaseHead.size())),
+                               dataType, true)
+                    .ok);
+    EXPECT_TRUE(kept.SkinParams == skin);
+    // The head ends as the run input does, with the run's grid line (S44) and S45.
+    const QList<QByteArray> lines = input.CaseHead.split('\n');
+    ASSERT_GE(lines.size(), 3);
+    EXPECT_EQ(lines[lines.size() - 3], QByteArray("10,3600,48\r"));
+}
+
 TEST_F(RunFilesTest, OnlyAWholeAppendedBlockIsRead)
 {
     const RunSettings settings = Settings();
     m_state.SkinProfileA.Resize(23, 4);
     m_state.SkinProfileA(22, 3) = 7.5;
-    qint64 inputBytes = 0;
-    ASSERT_TRUE(WriteRunInput(m_state, settings, inputBytes).ok);
+    RunInput input;
+    ASSERT_TRUE(WriteRunInput(m_state, settings, input).ok);
+    const qint64 inputBytes = input.Bytes;
     EXPECT_FALSE(EngineAppended(m_state.TempModelFile, inputBytes));
     EXPECT_FALSE(EngineAppended(m_folder.filePath(QStringLiteral("none.txt")), -1));
 
@@ -196,6 +244,295 @@ TEST_F(RunFilesTest, OnlyAWholeAppendedBlockIsRead)
     EXPECT_EQ(m_state.TimePoints[48], 48.0);
     EXPECT_EQ(m_state.SkinProfileA.Extent0(), 13u);
     EXPECT_EQ(m_state.SkinProfileA.Extent1(), 49u);
+}
+
+// --- Values the pages do not show for the model chosen ---
+
+// A model choice: formulation, skin model, condition, and the options with their sub-choices.
+struct Choice {
+    qint16 formulation, layers, condition;
+    int variant;  // 0: every option off; 1 to 5: options on, each variant with its own sub-choices
+};
+
+std::string ChoiceName(const Choice& c)
+{
+    return "formulation " + std::to_string(c.formulation) + (c.layers == 0 ? ", 2 layers" : ", 1 layer")
+           + (c.condition == 0 ? ", in vivo" : ", in vitro") + ", variant " + std::to_string(c.variant);
+}
+
+// The case of `choice` with every value it uses valid and at work (metabolism forms its drugs,
+// binding binds, the effect follows), stored from its pages as the program stores them.
+PageRecords CaseOf(const Choice& choice)
+{
+    struct Options {
+        int binding, metabolism, iontophoresis, pharmacodynamics;
+        qint16 clearance, dissolution, scheme, kinetics;
+        bool drugC;
+        qint16 distribution, inhibition, metaboliteScheme, model, equation, effectiveDrug;
+    };
+    const Options variants[] = {
+        {0, 0, 0, 0, 0, 0, 0, 0, false, 0, 0, 0, 1, 2, 0},  // no option, sink
+        {1, 1, 1, 1, 1, 1, 0, 0, true, 0, 0, 0, 0, 0, 0},   // Langmuir, Michaelis-Menten to C, linear effect
+        {1, 1, 1, 1, 0, 0, 1, 1, true, 1, 3, 1, 1, 2, 2},   // Freundlich, first order to C, convex, both inhibitions
+        {1, 1, 0, 1, 1, 1, 0, 1, false, 0, 1, 0, 2, 1, 1},  // first order to B only, competitive, indirect II
+        {0, 1, 1, 1, 0, 0, 0, 0, false, 1, 2, 0, 2, 3, 0},  // Michaelis-Menten to B only, uncompetitive, IV
+        {1, 1, 0, 1, 1, 0, 1, 0, true, 0, 0, 1, 1, 1, 1},   // Freundlich metabolites, effect compartment, log
+    };
+    const Options& o = variants[choice.variant];
+    PageRecords r = DefaultPageRecords();
+    ModelChoiceRecord& mc = r.ModelChoice;
+    mc.Formulation = choice.formulation;
+    mc.SkinLayers = choice.layers;
+    mc.ModelType = qint16(2 * choice.formulation + choice.layers);
+    mc.Binding = qint16(o.binding);
+    mc.Metabolism = qint16(o.metabolism);
+    mc.Iontophoresis = qint16(o.iontophoresis);
+    mc.Pharmacodynamics = qint16(o.pharmacodynamics);
+    r.Schedule.CalcLength = 3;
+    r.Schedule.RemoveTime = {2};
+    r.FormulationParams.DissolutionControlled = o.dissolution;
+    r.FormulationParams.DissolutionRate = 1e-4;
+    r.SkinParams.Condition = choice.condition;
+    r.SkinParams.Clearance = o.clearance;
+    BindingParamsRecord& b = r.BindingParams;
+    b = {o.scheme, 2, 1e-3, 1, 1e-3, 1, 0.8, 0.5, 0.9};
+    MetabolismParamsRecord& me = r.MetabolismParams;
+    me.Kinetics = o.kinetics;
+    me.VmaxAB = 1e-3;
+    me.KmAB = 100;
+    me.RateAB = 1e-5;
+    me.KmBC = o.drugC ? 100 : 0;
+    me.VmaxBC = o.drugC ? 1e-3 : 0;
+    me.RateBC = o.drugC ? 1e-5 : 0;
+    me.EnzymeDecay = 1e-6;
+    me.EnzymeDistribution = o.distribution;
+    me.Inhibition = o.inhibition;
+    me.InhibitorConc = 10;
+    me.InhibitionConst = 20;
+    MetaboliteParamsRecord& mp = r.MetaboliteParams;
+    mp.BindingScheme = {o.metaboliteScheme, o.metaboliteScheme};
+    mp.LangmuirPsc = mp.LangmuirPvs = {1, 1};
+    mp.LangmuirQsc = mp.LangmuirQvs = {1e-3, 1e-3};
+    mp.FreundlichKsc = mp.FreundlichKvs = {0.5, 0.5};
+    mp.FreundlichExpSc = mp.FreundlichExpVs = {0.9, 0.9};
+    r.IontoParams.PecletSc = r.IontoParams.PecletVs = 0.5;
+    PdParamsRecord& pd = r.PdParams;
+    pd = {o.effectiveDrug, o.model, o.equation, 10, 2, 1e-3, 50, 1.5, 1e-4, 1e-4, 1e-3, 1e-4, 1e-3};
+    r.EffectUnitText = QStringLiteral("%");
+    PageValues shown = ShowPageValues(r, QLatin1Char('.'));
+    EXPECT_TRUE(StorePageValues(shown, r).Ok);
+    return r;
+}
+
+// The one value a run reads that no page shows: the depth of blood uptake of a one-layer case
+// with subcutaneous migration in vivo, which it keeps as the two-layer model's distance to the
+// dermal microcirculation.
+bool OneLayerUptakeDepth(const PageField& field, const PageRecords& r)
+{
+    return field.Name == QLatin1String("txt2P(1)") && r.ModelChoice.SkinLayers == 1 && r.SkinParams.Condition == 0
+           && r.SkinParams.Clearance == 1;
+}
+
+// `base` with an odd value in every field that the pages do not show for its model (and in its
+// unit), and in the surface-concentration profile, which only constant delivery edits; the
+// names of those fields in `hidden`.
+PageRecords OddHiddenValues(const PageRecords& base, std::vector<QString>& hidden)
+{
+    PageRecords odd = base;
+    PageRecords held = base;
+    const auto shown = [&](const PageField& field) {
+        return FieldInUse(field, base) || OneLayerUptakeDepth(field, base);
+    };
+    int k = 0;
+    for (const PageField& field : PageFields()) {
+        ++k;
+        if (shown(field) || (!field.Number && !field.Index && !field.Text))
+            continue;
+        if (field.Number)
+            field.Number(odd) = 3.7e-3 * k;
+        else if (field.Index)
+            field.Index(odd) = field.Index(held) == 0 ? 1 : 0;
+        else
+            field.Text(odd) = QStringLiteral("odd");
+        if (field.UnitIndex)
+            field.UnitIndex(odd) = field.UnitIndex(held) == 0 ? 1 : 0;
+        hidden.push_back(field.Name);
+    }
+    // A field that a control in view shares with one out of view keeps its value.
+    for (const PageField& field : PageFields()) {
+        if (!shown(field))
+            continue;
+        if (field.Number)
+            field.Number(odd) = field.Number(held);
+        else if (field.Index)
+            field.Index(odd) = field.Index(held);
+        else if (field.Text)
+            field.Text(odd) = field.Text(held);
+        if (field.UnitIndex)
+            field.UnitIndex(odd) = field.UnitIndex(held);
+    }
+    if (base.ModelChoice.Formulation != 0) {
+        SkinParamsRecord& s = odd.SkinParams;
+        s.SurfaceConcVaries = 1;
+        s.SurfaceConcStepIndex = 1;
+        s.SurfaceConcStep = 10;
+        s.SurfaceConcCount = 3;
+        s.SurfaceConcRatio = {0.5, 2, 0.25, 1};
+        hidden.push_back(QStringLiteral("the surface-concentration profile"));
+    }
+    return odd;
+}
+
+// A case run by the engine from a folder of its own: the run input the program writes, or the
+// case as it stands written by hand, and the block the engine appends.
+class HiddenValuesTest : public ::testing::Test {
+protected:
+    struct Run {
+        QByteArray input;
+        QByteArray block;
+        pmsd::RunOutcome outcome = pmsd::RunOutcome::Failed;
+        std::string failure;
+    };
+
+    Run RunOf(const PageRecords& records, bool byHand)
+    {
+        ModelState state;
+        SetModelDefaults(state, PrinterPage{});
+        state.TempModelFile = m_folder.filePath(QStringLiteral("pmsdtemp.txt"));
+        state.ModelChoice = records.ModelChoice;
+        CommitPageRecords(records, state);
+        QString message;
+        const std::optional<RunSettings> settings = RunSettingsOf(state, message);
+        EXPECT_TRUE(settings.has_value()) << message.toStdString();
+        Run run;
+        if (!settings)
+            return run;
+        qint64 bytes = 0;
+        if (byHand) {
+            ApplyCalcOptions(state);
+            state.OutputInterval = settings->OutputInterval;
+            state.MeshCount = settings->MeshCount;
+            state.LastTimeIndex = settings->LastTimeIndex;
+            EXPECT_TRUE(StoreModelFile(state, state.TempModelFile, false).ok);
+            bytes = QFile(state.TempModelFile).size();
+        } else {
+            RunInput input;
+            EXPECT_TRUE(WriteRunInput(state, *settings, input).ok);
+            bytes = input.Bytes;
+        }
+        pmsd::RunStatistics stats;
+        run.outcome = pmsd::runSimulation(m_folder.path().toStdString(), nullptr, nullptr, &stats);
+        run.failure = stats.failure;
+        QFile file(state.TempModelFile);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray all = file.readAll();
+        run.input = all.left(bytes);
+        run.block = all.mid(bytes);
+        return run;
+    }
+
+    QTemporaryDir m_folder;
+};
+
+// Where `a` and `b` part: the first line that differs in each, numbered from 1; empty when they
+// are the same.
+std::string FirstDifference(const QByteArray& a, const QByteArray& b)
+{
+    if (a == b)
+        return {};
+    const QList<QByteArray> x = a.split('\n');
+    const QList<QByteArray> y = b.split('\n');
+    qsizetype line = 0;
+    while (line < x.size() && line < y.size() && x[line] == y[line])
+        ++line;
+    return "line " + std::to_string(line + 1) + ": \"" + x.value(line).trimmed().toStdString() + "\" against \""
+           + y.value(line).trimmed().toStdString() + "\"";
+}
+
+std::vector<Choice> EveryChoice()
+{
+    std::vector<Choice> choices;
+    for (qint16 formulation = 0; formulation < 4; ++formulation)
+        for (qint16 layers = 0; layers < 2; ++layers)
+            for (qint16 condition = 0; condition < 2; ++condition)
+                for (int variant = 0; variant < 6; ++variant)
+                    choices.push_back({formulation, layers, condition, variant});
+    return choices;
+}
+
+// For each model choice, every value that the pages do not show for it (as the field map
+// tells) is set to an odd value: the run input the program writes is that of the case without
+// them, and the engine gives the same results from it and from the case written as it stands.
+// In vitro the pages show no clearance, no pharmacokinetics of drug A or of the metabolites and
+// no pharmacodynamics.
+TEST_F(HiddenValuesTest, NoValueThePagesHideEntersARun)
+{
+    for (const Choice& choice : EveryChoice()) {
+        SCOPED_TRACE(ChoiceName(choice));
+        const PageRecords base = CaseOf(choice);
+        std::vector<QString> hidden;
+        const PageRecords odd = OddHiddenValues(base, hidden);
+        if (choice.condition == 1) {
+            for (const char* name : {"opt2P", "txt2P2(0)", "txt2P2(1)", "txt4P(0)", "txt9P(1)"})
+                EXPECT_NE(std::find(hidden.begin(), hidden.end(), QString::fromLatin1(name)), hidden.end()) << name;
+        }
+        const Run expected = RunOf(base, false);
+        ASSERT_EQ(expected.outcome, pmsd::RunOutcome::Finished) << expected.failure;
+        ASSERT_FALSE(expected.block.isEmpty());
+        const Run written = RunOf(odd, false);
+        EXPECT_EQ(FirstDifference(written.input, expected.input), "") << "the run input";
+        EXPECT_EQ(FirstDifference(written.block, expected.block), "") << "the results of the run input";
+        const Run byHand = RunOf(odd, true);
+        EXPECT_EQ(byHand.outcome, pmsd::RunOutcome::Finished) << byHand.failure;
+        EXPECT_EQ(FirstDifference(byHand.block, expected.block), "") << "the results of the case as it stands";
+    }
+}
+
+// The other way round: every value the pages show for the model reaches the run input.
+TEST_F(HiddenValuesTest, EveryValueThePagesShowEntersTheRunInput)
+{
+    for (const Choice& choice : EveryChoice()) {
+        SCOPED_TRACE(ChoiceName(choice));
+        const PageRecords base = CaseOf(choice);
+        PageRecords held = base;
+        const PageRecords run = RunInputRecords(base);
+        for (const PageField& field : PageFields()) {
+            if (!FieldInUse(field, base) || (!field.Number && !field.Index && !field.Text))
+                continue;
+            SCOPED_TRACE(field.Name.toStdString());
+            PageRecords changed = base;
+            if (field.Number)
+                field.Number(changed) = field.Number(held) + 1;
+            else if (field.Index)
+                field.Index(changed) = field.Index(held) == 0 ? 1 : 0;
+            else
+                field.Text(changed) = QStringLiteral("changed");
+            EXPECT_FALSE(RunInputRecords(changed) == run);
+        }
+    }
+}
+
+// The one field a run reads that no page shows: a one-layer case with subcutaneous migration in
+// vivo takes up blood at the two-layer model's distance to the dermal microcirculation, and a
+// depth of 0 is refused naming the box and the choice that change it.
+TEST_F(HiddenValuesTest, AOneLayerCaseTakesUpBloodAtTheTwoLayerDermalDistance)
+{
+    PageRecords base = CaseOf({0, 1, 0, 1});
+    ASSERT_EQ(base.SkinParams.Clearance, 1);
+    const Run expected = RunOf(base, false);
+    ASSERT_EQ(expected.outcome, pmsd::RunOutcome::Finished) << expected.failure;
+    PageRecords deeper = base;
+    deeper.SkinParams.DermalDepth = 0.0015;
+    const Run uptake = RunOf(deeper, false);
+    ASSERT_EQ(uptake.outcome, pmsd::RunOutcome::Finished) << uptake.failure;
+    EXPECT_NE(uptake.block, expected.block);
+    deeper.SkinParams.DermalDepth = 0;
+    const Run refused = RunOf(deeper, false);
+    EXPECT_EQ(refused.outcome, pmsd::RunOutcome::Failed);
+    EXPECT_NE(refused.failure.find("Switch to the 2-layer skin model and enter a Distance to Dermal Microcirculation"),
+              std::string::npos)
+        << refused.failure;
+    EXPECT_NE(refused.failure.find("\"100% Blood Absorption (Sink Condition)\""), std::string::npos) << refused.failure;
 }
 
 }  // namespace

@@ -227,6 +227,27 @@ TEST_F(DistributionTest, SkinDepthAndMatrixDepthByModel)
     EXPECT_EQ(matrix.TextMatrix(16, 3), QStringLiteral("2.04010E+02"));  // skin node 4 at time 1
 }
 
+// In vitro the skin ends at the whole skin's thickness (2 layers) or the skin's (1 layer): a
+// subcutaneous migration the case keeps for in vivo places no node.
+TEST_F(DistributionTest, InVitroTheSkinEndsAtItsOwnThicknessWhateverClearanceTheCaseKeeps)
+{
+    ModelState& m = Model();
+    m.SkinParams.Thickness1 = 0.002;
+    m.SkinParams.DermalDepth = 0.02;
+    m.SkinParams.SubcutDepth = 0.3;
+    m.SkinParams.Clearance = 1;
+    m.SkinParams.Condition = 1;
+    m.DepthUnit = 0;
+    UseModel(0);
+    EXPECT_EQ(Table(0).TextMatrix(12, 0), QStringLiteral("V.S."));
+    EXPECT_EQ(Table(0).TextMatrix(22, 1), QStringLiteral("0.02000"));
+    UseModel(1);
+    EXPECT_EQ(Table(0).TextMatrix(11, 0), QStringLiteral("Skin"));
+    EXPECT_EQ(Table(0).TextMatrix(11, 1), QStringLiteral("0.00200"));
+    m.SkinParams.Condition = 0;
+    EXPECT_EQ(Table(0).TextMatrix(11, 1), QStringLiteral("0.30000"));
+}
+
 TEST_F(DistributionTest, TheDonorLineIsTheFormulationsLastNodeForDrugAOnly)
 {
     UseModel(6);
