@@ -16,7 +16,6 @@
 #include "paths.h"
 
 #include <QAbstractEventDispatcher>
-#include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QIcon>
 #include <QMessageBox>
@@ -164,11 +163,9 @@ public:
                 open->cmdOpen_Click();
             } else {
                 Tabs()->setCurrentIndex(1);
-                // The refusal is told once the event loop runs again.
-                for (QDeadlineTimer deadline(120000); closer.Told().size() == toldBefore && Model().CurrentCase != 2;) {
-                    ASSERT_FALSE(deadline.hasExpired());
-                    QTest::qWait(10);
-                }
+                // The refusal is told, or the case shown, once the event loop runs again.
+                ASSERT_TRUE(QTest::qWaitFor(
+                    [&] { return closer.Told().size() != toldBefore || Model().CurrentCase == 2; }, 120000));
             }
             // The event loop waits, as after any command: the room and the reserve are taken
             // again when they can be, and when they cannot, that is told.
@@ -210,12 +207,12 @@ private:
 
 // In the child, its one test.
 const bool g_childRegistered = [] {
-    const QStringList spec = QString::fromLocal8Bit(qgetenv(kChildVariable)).split(QLatin1Char(' '));
-    if (spec.size() != 3)
+    const QStringList words = QString::fromLocal8Bit(qgetenv(kChildVariable)).split(QLatin1Char(' '));
+    if (words.size() != 3)
         return false;
-    const Road road = spec[0] == QLatin1String("open") ? Road::Open : Road::TabSwitch;
-    const std::size_t headroom = spec[1].toULongLong();
-    const QString longCase = spec[2];
+    const Road road = words[0] == QLatin1String("open") ? Road::Open : Road::TabSwitch;
+    const std::size_t headroom = words[1].toULongLong();
+    const QString longCase = words[2];
     ::testing::RegisterTest("LimitedRoad", "Child", nullptr, nullptr, __FILE__, __LINE__,
                             [=]() -> ::testing::Test* { return new LimitedRoad(road, headroom, longCase); });
     return true;

@@ -20,7 +20,6 @@
 #include "paths.h"
 
 #include <QAbstractEventDispatcher>
-#include <QDeadlineTimer>
 #include <QScopeGuard>
 #include <QSignalBlocker>
 #include <QTest>
@@ -246,11 +245,7 @@ void EventLoopWaits(int times = 1)
 }
 
 // Processes events until `done` holds, for half a minute at most.
-void ProcessEventsUntil(const std::function<bool()>& done)
-{
-    for (QDeadlineTimer deadline(30000); !done() && !deadline.hasExpired();)
-        QTest::qWait(10);
-}
+void ProcessEventsUntil(const std::function<bool()>& done) { EXPECT_TRUE(QTest::qWaitFor(done, 30000)); }
 
 TEST_F(ShortMemoryRoadTest, AReserveThatCannotBeTakenAgainIsToldOnceAndTakenWhenMemoryAllows)
 {
