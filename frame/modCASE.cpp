@@ -135,15 +135,32 @@ bool WorkingFiles::MakeFile(Made made, QString& message, const std::function<int
     return false;
 }
 
-bool WorkingFiles::Copy(const QString& from, const QString& to, QString& message)
+namespace {
+
+// Opens the case file `from` for a copy into `to`, read on from its byte `skip`. False, with the
+// reason in `message`, when it cannot be.
+bool OpenCopySource(QFile& source, const QString& from, qint64 skip, const QString& to, QString& message)
 {
     // Read through the folder held, as every working file is.
-    QFile source;
     if (FileResult opened = OpenRegularFile(source, from, kMaxModelFileBytes); !opened.ok) {
         message = opened.message;
         return false;
     }
+    if (skip != 0 && ::lseek(source.handle(), off_t(skip), SEEK_SET) != off_t(skip)) {
+        message = NotSaved(to, QString::fromLocal8Bit(std::strerror(errno)));
+        return false;
+    }
     CountCaseFileCopy();
+    return true;
+}
+
+}  // namespace
+
+bool WorkingFiles::Copy(const QString& from, const QString& to, QString& message)
+{
+    QFile source;
+    if (!OpenCopySource(source, from, 0, to, message))
+        return false;
     return MakeFile({QString(), to, QString(), from}, message,
                     [&](int fd) { return CopyRestOfFile(source.handle(), fd); });
 }
@@ -152,15 +169,8 @@ bool WorkingFiles::CopyWithHead(std::string_view head, const QString& from, qint
                                 QString& message)
 {
     QFile source;
-    if (FileResult opened = OpenRegularFile(source, from, kMaxModelFileBytes); !opened.ok) {
-        message = opened.message;
+    if (!OpenCopySource(source, from, skip, to, message))
         return false;
-    }
-    if (::lseek(source.handle(), off_t(skip), SEEK_SET) != off_t(skip)) {
-        message = NotSaved(to, QString::fromLocal8Bit(std::strerror(errno)));
-        return false;
-    }
-    CountCaseFileCopy();
     return MakeFile({QString(), to, QString(), QString()}, message, [&](int fd) {
         const int failed = WriteAllBytes(fd, head.data(), head.size());
         return failed != 0 ? failed : CopyRestOfFile(source.handle(), fd);

@@ -48,6 +48,16 @@ protected:
         EXPECT_TRUE(dialog->findChild<FolderList*>("Dir1")->SetPath(m_files.path()));
         return dialog;
     }
+    // Turns the current case into a skin distribution data case, once.
+    void MakeDataCase()
+    {
+        if (Model().DataCategory != 0)
+            return;
+        Ctl<QRadioButton>("optMode(1)")->click();
+        Ctl<QRadioButton>("optM1(3)")->click();
+        Form().cmdNext_Click();
+        ASSERT_NE(Model().DataCategory, 0);
+    }
     void SaveAs(const QString& name)
     {
         frmFSAVE* dialog = OpenSaveDialog();
@@ -726,12 +736,10 @@ TEST_F(FileDialogTest, ANameTypedAsAPathSavesThereOrIsRefusedWithTheReason)
     const QDir::Filters everything = QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot;
     for (const Row& r : rows) {
         SCOPED_TRACE(::testing::Message() << r.typed << (r.data ? " data" : " simulation"));
-        if (r.data && Model().DataCategory == 0) {
-            // The case becomes a skin distribution data case.
-            Ctl<QRadioButton>("optMode(1)")->click();
-            Ctl<QRadioButton>("optM1(3)")->click();
-            Form().cmdNext_Click();
-            ASSERT_NE(Model().DataCategory, 0);
+        if (r.data) {
+            MakeDataCase();
+            if (HasFatalFailure())
+                return;
         }
         const QStringList before = QDir(m_files.path()).entryList(everything);
         frmFSAVE* dialog = OpenSaveDialog();
@@ -781,11 +789,10 @@ TEST_F(FileDialogTest, ANameEndingInTheExtensionShownIsNotGivenItTwice)
     const QDir::Filters files = QDir::Files | QDir::Hidden;
     for (const Row& r : rows) {
         SCOPED_TRACE(::testing::Message() << r.typed << (r.data ? " data" : " simulation"));
-        if (r.data && Model().DataCategory == 0) {
-            Ctl<QRadioButton>("optMode(1)")->click();
-            Ctl<QRadioButton>("optM1(3)")->click();
-            Form().cmdNext_Click();
-            ASSERT_NE(Model().DataCategory, 0);
+        if (r.data) {
+            MakeDataCase();
+            if (HasFatalFailure())
+                return;
         }
         QStringList expected = QDir(m_files.path()).entryList(files);
         expected.append(QString::fromLatin1(r.saved));
@@ -834,11 +841,10 @@ TEST_F(FileDialogTest, PrintOffersThePdfFileUnderTheCasesName)
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.offered);
-        if (r.data && Model().DataCategory == 0) {
-            Ctl<QRadioButton>("optMode(1)")->click();
-            Ctl<QRadioButton>("optM1(3)")->click();
-            Form().cmdNext_Click();
-            ASSERT_NE(Model().DataCategory, 0);
+        if (r.data) {
+            MakeDataCase();
+            if (HasFatalFailure())
+                return;
         }
         if (r.savedAs != nullptr)
             SaveAs(QString::fromLatin1(r.savedAs));
