@@ -10,6 +10,7 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 namespace datapages {
@@ -27,11 +28,14 @@ QChar Separator();
 void Warn(const QString& message);
 // Writes the current case to the working model file; a failure is told.
 void WriteWorkingModelFile();
-// The number box `name` holds, as a save reads it into the case; 0 without the box.
-double ReadBox(const QString& name);
+// The number box `name` holds, as a save reads it into the case; 0 without the box, empty when
+// its text is no number it can hold (ReadTextBoxDouble).
+std::optional<double> ReadBox(const QString& name);
 
 // The number in box `name`: `stored` while the box still shows it as `shown`, so a value the
-// box shows rounded keeps every digit through a save, else the number typed (0 for none).
+// box shows rounded keeps every digit through a save, else the number typed (0 for none). A
+// text that is no number leaves `stored` as it is: the roads that gather a case refuse such a
+// box before they read it (RefuseUnreadableAnalysisBox).
 double ReadKeptBox(const QString& name, double stored, const QString& shown);
 
 // Reads into `s` the inputs beside the data of the analysis of its data type (the thicknesses,

@@ -56,7 +56,7 @@ void WriteWorkingModelFile()
         Warn(written.message);
 }
 
-double ReadBox(const QString& name)
+std::optional<double> ReadBox(const QString& name)
 {
     const QLineEdit* box = MainControl<QLineEdit>(name);
     return box != nullptr ? ReadTextBoxDouble(box) : 0.0;
@@ -420,7 +420,7 @@ double ReadKeptBox(const QString& name, double stored, const QString& shown)
     const auto* box = MainControl<QLineEdit>(name);
     if (box != nullptr && box->text() == shown)
         return stored;
-    return ReadBox(name);
+    return ReadBox(name).value_or(stored);
 }
 
 bool ReadAnalysisInputs(ModelState& s)
@@ -684,25 +684,75 @@ void SetupDataPages()
     }
 }
 
-bool CollectAnalysisInputs(QString& message)
+namespace {
+
+// The boxes beside the data that the analysis of the data type of `s` is read from
+// (ReadAnalysisInputs).
+QList<QLineEdit*> AnalysisInputBoxesOf(ModelState& s)
 {
-    if (!PagesShowCurrentCase())
-        return true;
-    ModelState s = Model();
-    bool newData = false;
+    QString boxes;
+    switch (s.DataType) {
+    case 1:
+        boxes = InVitroFieldsOf(s).Boxes;
+        break;
+    case 2:
+        boxes = QStringLiteral("txt1E1");
+        break;
+    case 3:
+        boxes = s.PkRoute == 0 ? QStringLiteral("txt4E2") : QStringLiteral("txt1E3");
+        break;
+    case 4:
+        boxes = QStringLiteral("txt1E4");
+        break;
+    default:
+        return {};
+    }
+    return Form().ControlArray<QLineEdit>(boxes);
+}
+
+// Turns the data pages to the page that holds `control`, unless it is shown.
+void TurnToDataPageOf(const QWidget* control)
+{
+    auto* tabs = MainControl<TabControl>(QStringLiteral("sstD(1)"));
+    const QList<QWidget*> pages = Form().ControlArray<QWidget>(QStringLiteral("picD1"));
+    for (int k = 0; k < pages.size() && tabs != nullptr; ++k) {
+        if (pages[k]->isAncestorOf(control)) {
+            tabs->setCurrentIndex(k);
+            return;
+        }
+    }
+}
+
+// What reading the pages into a case brought.
+struct PagesRead {
+    bool NewData = false;  // new observations in a data set
+    bool Changed = false;  // new inputs beside the data
+    bool Dropped = false;  // an analysis of other inputs went with them
+};
+
+// Reads the data sheets and the boxes beside them into `s`, the pages left as they are (but
+// for the edit of a cell, which ends). False, with the reason in `message`, when a sheet cannot
+// be read; false with no message once a box that holds no number has been refused, on its page
+// and naming it: no box is taken for a value it does not hold.
+bool ReadPagesInto(ModelState& s, QString& message, PagesRead& read)
+{
+    if (QLineEdit* box = UnreadableNumberBox(AnalysisInputBoxesOf(s))) {
+        message.clear();
+        TurnToDataPageOf(box);
+        RefuseUnreadableNumberBox(box);
+        return false;
+    }
     bool newData2 = false;
     // A box still typed into when the case is collected counts as left: an analysis made from
     // the value it held goes from the case and from the page.
-    bool changed = false;
-    bool dropped = false;
     const auto readInputs = [&] {
         const bool held = HasAnalysisOfInputs(s);
-        changed = ReadAnalysisInputs(s);
-        dropped = changed && held;
+        read.Changed = ReadAnalysisInputs(s);
+        read.Dropped = read.Changed && held;
     };
     switch (s.DataType) {
     case 1: {
-        if (!ReadSet(s, 0, message, &newData))
+        if (!ReadSet(s, 0, message, &read.NewData))
             return false;
         if (s.AnalysisLayers == 1 && !ReadSet(s, 1, message, &newData2))
             return false;
@@ -716,25 +766,47 @@ bool CollectAnalysisInputs(QString& message)
     case 3:
     case 4:
         readInputs();
-        if (!ReadSet(s, 0, message, &newData))
+        if (!ReadSet(s, 0, message, &read.NewData))
             return false;
         break;
     case 5:
-        if (!ReadSet(s, 0, message, &newData))
+        if (!ReadSet(s, 0, message, &read.NewData))
             return false;
         break;
     default:
         break;
     }
+    read.NewData = read.NewData || newData2;
+    return true;
+}
+
+}  // namespace
+
+bool CollectAnalysisInputs(QString& message)
+{
+    if (!PagesShowCurrentCase())
+        return true;
+    ModelState s = Model();
+    PagesRead read;
+    if (!ReadPagesInto(s, message, read))
+        return false;
     Model() = std::move(s);
-    if (dropped)
+    if (read.Dropped)
         ShowAnalysisOfInputs();
-    if (newData || newData2 || changed)
+    if (read.NewData || read.Changed)
         PrepareGraphNotes();
     // The thickness used is the one the user sees.
     if (Model().DataType == 4)
         RaiseSkinThicknessToData();
     return true;
+}
+
+bool ReadAnalysisCaseShown(ModelState& s, QString& message)
+{
+    if (!PagesShowCurrentCase())
+        return true;
+    PagesRead read;
+    return ReadPagesInto(s, message, read);
 }
 
 namespace {
@@ -772,6 +844,32 @@ void FillAucLists()
 }
 
 }  // namespace
+
+int ReadSheetsShownOnTab(int tab)
+{
+    const ModelState& m = Model();
+    // The Data Sheet tab of each set: the stripped skin's follows the Graph tab of the intact.
+    constexpr int kSheetTab[2] = {0, 2};
+    const bool twoSets = GridDataSetCount(m) > 1;
+    if (tab == kSheetTab[0] || (twoSets && tab == kSheetTab[1]))
+        return -1;
+    std::vector<int> sets{0};
+    if (twoSets && tab == 3)
+        sets = {1};
+    else if (twoSets && tab == 4)
+        sets = {0, 1};
+    bool any = false;
+    for (const int set : sets) {
+        bool changed = false;
+        if (!ReadDataSheet(set, &changed))
+            return kSheetTab[set];
+        any = any || changed;
+    }
+    // The working file holds the data the page shows, as after ReadDataSheets.
+    if (any)
+        WriteWorkingModelFile();
+    return -1;
+}
 
 void RefreshSkinPermeationTab(qint16& previousTab, qint16& tab)
 {

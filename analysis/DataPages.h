@@ -7,6 +7,7 @@
 #include <QtGlobal>
 
 class DataSheet;
+struct ModelState;
 class TextTableModel;
 
 /// Once at the window's load: the grids get their models and every data-page control its
@@ -34,14 +35,24 @@ void ChoosePkRoute(qint16 route);
 
 /// Reads every input of the data pages into the model state before the case is saved; when
 /// the pages were last set up for another case, nothing is read and the state keeps its own.
-/// False, with the reason in `message`, when a grid holds a row that cannot be read; the
-/// state is then unchanged.
+/// False, with the reason in `message`, when a grid holds a row that cannot be read; false with
+/// an empty `message` when a box beside the data holds no number, which the user has been told
+/// of, naming the box, on its page. The state is then unchanged.
 bool CollectAnalysisInputs(QString& message);
+
+/// CollectAnalysisInputs into `state` (a copy of the model state) without changing the pages:
+/// what a save of the case shown would store, as the question about changed cases compares it.
+bool ReadAnalysisCaseShown(ModelState& state, QString& message);
 
 /// Gathers the inputs of the data pages (CollectAnalysisInputs) and writes the print copies of
 /// the data sets from their grids, so a print shows what the pages show now, typed edits
 /// included. False, with the reason in `message`, when a grid cannot be read.
 bool WriteObservedPrintCopies(QString& message);
+
+/// Before data tab `tab` is shown: reads the data sheets whose data it shows (a Data Sheet tab
+/// shows none). -1 when they were read; else the tab of the first sheet that could not be read,
+/// whose message, naming the point, has been told.
+int ReadSheetsShownOnTab(int tab);
 
 /// Refresh of data tab `tab` of the state's data type after `previousTab` was left: a Graph
 /// tab reads its grids back, rewrites the working model file and shows its analysis; the

@@ -98,11 +98,13 @@ void ReadRegressionSettings(ModelState& s, qint16 set)
         s.RegPoints2 = points;
         s.RegSelected2 = 0;
     }
+    // A thickness box that holds no number leaves the case's thickness as it is.
+    EstimationDataRecord& e = s.EstimationData;
     if (s.AnalysisLayers == 0) {
-        s.EstimationData.ThicknessSC = ReadBox(QStringLiteral("txt4E0(0)"));
+        e.ThicknessSC = ReadBox(QStringLiteral("txt4E0(0)")).value_or(e.ThicknessSC);
     } else if (s.AnalysisLayers == 1) {
-        s.EstimationData.ThicknessSC = ReadBox(QStringLiteral("txt4E1(0)"));
-        s.EstimationData.ThicknessWhole = ReadBox(QStringLiteral("txt4E1(1)"));
+        e.ThicknessSC = ReadBox(QStringLiteral("txt4E1(0)")).value_or(e.ThicknessSC);
+        e.ThicknessWhole = ReadBox(QStringLiteral("txt4E1(1)")).value_or(e.ThicknessWhole);
     }
 }
 
@@ -161,8 +163,8 @@ void SelectRange(qint16 set, int row)
         EmptyResultLabels(inputs.Results);
     // The case takes the flux and lag time as the boxes show them, as a save reads them, and
     // the graphs' notes tell these, not those of the window picked before.
-    inputs.Flux = ReadBox(At(inputs.Boxes, inputs.FluxBox));
-    inputs.LagTime = ReadBox(At(inputs.Boxes, inputs.FluxBox + 1));
+    inputs.Flux = ReadBox(At(inputs.Boxes, inputs.FluxBox)).value_or(inputs.Flux);
+    inputs.LagTime = ReadBox(At(inputs.Boxes, inputs.FluxBox + 1)).value_or(inputs.LagTime);
     PrepareGraphNotes();
 }
 

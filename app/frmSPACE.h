@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 struct TabFilePaths;
 
 class FileBytes;
@@ -66,7 +68,8 @@ public:
     // A new case from the current model state, without its results, shown at step 0.
     void AddNewCase(qint16& caseShown);
     // Stores the current case into its two files. False, with the reason in `message`,
-    // when a file could not be written; the case files are then as they were.
+    // when a file could not be written or the pages cannot be read (CollectCurrentCase: an
+    // empty `message` when the user has been told); the case files are then as they were.
     bool SaveCurrentCase(QString& message);
     // The tab switch: saves the case left (a failed save keeps it selected), loads the chosen one.
     void tbsD_Click();
@@ -140,11 +143,17 @@ private:
     void RemoveAllCaseTabs();
     qint16& CurrentCaseStep();
     // Brings what the current step's controls hold into the model state, as saving the case
-    // does. False, with the reason in `message`, when a page value or a data grid's row cannot
-    // be read (a parameter page has told the user which value).
-    bool CollectCurrentCase(QString& message);
-    // DigestCase of the case shown as its pages now give it, the case left as it was.
-    CaseDigest DigestShownCase();
+    // does; with `pagesStay` the pages are left as they are (the model state alone takes what
+    // they hold). False, with the reason in `message`, when a data grid's row cannot be read;
+    // false with an empty `message` when a value on the pages cannot be read, which the user has
+    // been told of, naming it.
+    bool CollectCurrentCase(QString& message, bool pagesStay = false);
+    // DigestCase of the case shown as its pages now give it, the case and its pages left as they
+    // were. Empty when a value on the pages cannot be read, which the user has been told of.
+    std::optional<CaseDigest> DigestShownCase();
+    // ChangedCaseNames into `changed`; false, with `changed` not complete, when a value on the
+    // pages of the case shown cannot be read, which the user has been told of.
+    bool ChangedCases(QStringList& changed);
     // The three steps as ShowWizardStep builds them; the caller shows the step's pane.
     void ShowModeStep();
     void ShowParameterStep();

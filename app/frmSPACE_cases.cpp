@@ -201,9 +201,17 @@ void frmSPACE::NoteCaseSavedAs(const QString& path)
 QStringList frmSPACE::ChangedCaseNames()
 {
     QStringList changed;
+    if (!ChangedCases(changed) && !changed.contains(CaseName(Model().CurrentCase)))
+        changed.append(CaseName(Model().CurrentCase));
+    return changed;
+}
+
+bool frmSPACE::ChangedCases(QStringList& changed)
+{
+    changed.clear();
     auto* tabs = Control<QTabBar>(QStringLiteral("tbsD"));
     if (tabs == nullptr)
-        return changed;
+        return true;
     ModelState& m = Model();
     const ModelState scratch = CaseReadScratch(m);
     for (int i = 0; i < tabs->count(); ++i) {
@@ -212,7 +220,11 @@ QStringList frmSPACE::ChangedCaseNames()
         // A case that memory runs short for while it is compared counts as changed.
         try {
             if (i == tabs->currentIndex()) {
-                now = DigestShownCase();
+                std::optional<CaseDigest> shown = DigestShownCase();
+                // A box of the case shown that holds no number has been refused: nothing is asked.
+                if (!shown)
+                    return false;
+                now = std::move(*shown);
             } else {
                 // Every other case was written into its case file when it was left.
                 now = DigestCaseFile(TabFilePathsIn(m.TempFolder, caption).ModelPath, scratch);
@@ -225,14 +237,14 @@ QStringList frmSPACE::ChangedCaseNames()
         if (saved == m_savedCases.cend() || CaseChangedSince(now, *saved))
             changed.append(caption);
     }
-    return changed;
+    return true;
 }
 
-CaseDigest frmSPACE::DigestShownCase()
+std::optional<CaseDigest> frmSPACE::DigestShownCase()
 {
-    // The pages are gathered for the digest only: asking changes no case. Gathering them
-    // changes no results, so the case is kept without its time courses: a long run's are
-    // megabytes.
+    // The pages are gathered for the digest only: asking changes neither the case nor the
+    // pages. Gathering them changes no results, so the case is kept without its time courses:
+    // a long run's are megabytes.
     ModelState& m = Model();
     ModelState shown;
     {
@@ -244,23 +256,28 @@ CaseDigest frmSPACE::DigestShownCase()
         m = std::move(shown);
     });
     QString unread;
-    return CollectCurrentCase(unread) ? DigestCase(m) : CaseDigest();
+    if (CollectCurrentCase(unread, true))
+        return DigestCase(m);
+    // Pages that cannot be read match no file: the case counts as changed, unless the user has
+    // just been told of a value that cannot be read.
+    if (unread.isEmpty())
+        return std::nullopt;
+    return CaseDigest();
 }
 
-bool frmSPACE::CollectCurrentCase(QString& message)
+bool frmSPACE::CollectCurrentCase(QString& message, bool pagesStay)
 {
     const qint16 step = CurrentCaseStep();
+    message.clear();
     if (step == 0) {
         // Choices made on the step-0 pane are kept even when the case is left before Next;
         // the data pages then still show another case, so they are not collected.
         ReadModeChoices();
     } else if (Model().CaseMode != 0) {
-        return CollectAnalysisInputs(message);
+        return pagesStay ? ReadAnalysisCaseShown(Model(), message) : CollectAnalysisInputs(message);
     } else if (step == 1) {
-        if (StoreParametersFromPages())
-            return true;
-        message = QStringLiteral("A value on the parameter pages cannot be read.");
-        return false;
+        // A page value that cannot be read is told by the store, naming it.
+        return StoreParametersFromPages();
     }
     return true;
 }
@@ -317,16 +334,22 @@ void frmSPACE::tbsD_Click()
         tabs->setCurrentIndex(previous);
         return;
     }
-    if (CaseShown == 1 && previous != tabs->currentIndex()) {
+    const int chosen = tabs->currentIndex();
+    if (CaseShown == 1 && previous != chosen && previous >= 0 && previous < tabs->count()) {
+        // The case left is gathered while its tab is the one selected: a value refused on its
+        // pages is told over the case it belongs to, which stays selected.
+        {
+            const QSignalBlocker blocker(tabs);
+            tabs->setCurrentIndex(previous);
+        }
         QString message;
         if (!SaveCurrentCase(message)) {
-            if (previous >= 0 && previous < tabs->count()) {
-                const QSignalBlocker blocker(tabs);
-                tabs->setCurrentIndex(previous);
-            }
-            ShowCaseMessage(this, QStringLiteral("The case could not be saved, so it stays selected.\n") + message);
+            if (!message.isEmpty())
+                ShowCaseMessage(this, QStringLiteral("The case could not be saved, so it stays selected.\n") + message);
             return;
         }
+        const QSignalBlocker blocker(tabs);
+        tabs->setCurrentIndex(chosen);
     }
     LoadSelectedCase(previous);
 }

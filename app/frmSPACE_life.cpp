@@ -104,7 +104,10 @@ bool frmSPACE::ConfirmLeaving()
 
 frmSPACE::ChangedCasesAnswer frmSPACE::AskAboutChangedCases(const QString& action)
 {
-    const QStringList changed = ChangedCaseNames();
+    QStringList changed;
+    // A value on the pages that cannot be read has been refused, naming it: the case stays.
+    if (!ChangedCases(changed))
+        return m_exitWithoutQuestion ? ChangedCasesAnswer::NoneChanged : ChangedCasesAnswer::Keep;
     if (changed.isEmpty() || m_exitWithoutQuestion)
         return ChangedCasesAnswer::NoneChanged;
     const QString text =

@@ -165,9 +165,14 @@ void frmSPACE::cmdBack_Click()
         return;
     CloseParameterAids();
     const HourglassPointer busy;
-    qint16& step = CurrentCaseStep();
-    if (step == 1 && !StoreParametersFromPages())
+    // The step left is read into the case as Next, a tab switch and a save read it: a value or
+    // a sheet that cannot be read keeps the case on its step, with the message that names it.
+    QString message;
+    if (!CollectCurrentCase(message)) {
+        ShowCaseMessage(this, message);
         return;
+    }
+    qint16& step = CurrentCaseStep();
     step = qint16(qMax(0, step - (Model().DataCategory > 0 ? 2 : 1)));
     qint16 shown = step;
     ShowWizardStep(shown, CaseShown);
@@ -495,6 +500,17 @@ void frmSPACE::sstD_Click(int control, int previousTab)
         const QList<QWidget*> pages = ControlArray<QWidget>(QStringLiteral("picD1"));
         for (QWidget* page : pages)
             page->hide();
+        // A sheet that cannot be read is shown again, with the message that names the point, in
+        // place of a page of other data.
+        if (const int sheet = ReadSheetsShownOnTab(tab); sheet >= 0) {
+            {
+                const QSignalBlocker blocker(tabs);
+                tabs->setCurrentIndex(sheet);
+            }
+            if (sheet < pages.size())
+                pages[sheet]->show();
+            return;
+        }
         switch (m.DataType) {
         case 1:
             RefreshSkinPermeationTab(left, tab);

@@ -1,5 +1,6 @@
 #include "ControlUtils.h"
 
+#include "FrameWidgets.h"
 #include "MainForm.h"
 #include "RunState.h"
 #include "captions.h"
@@ -30,6 +31,7 @@
 #include <QScreen>
 #include <QShortcutEvent>
 #include <QSignalBlocker>
+#include <QTabBar>
 #include <QTextEdit>
 #include <QTimer>
 
@@ -64,7 +66,9 @@ void PaintTextBoxBase(QWidget* box, bool enabled)
 }
 
 // Selects a box's whole text when the user enters it. The selection is made after the event has
-// been handled, so a mouse click that gave the focus does not undo it.
+// been handled, so a mouse click that gave the focus does not undo it. A box that gets the focus
+// back with its window (a command's dialog closed, another window left) is not entered: it
+// stays as it was, as after a menu.
 class SelectAllOnFocus : public QObject {
 public:
     using QObject::QObject;
@@ -72,7 +76,9 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::FocusIn && !IsMenuFocusReason(static_cast<QFocusEvent*>(event)->reason())) {
+        const Qt::FocusReason reason = event->type() == QEvent::FocusIn ? static_cast<QFocusEvent*>(event)->reason()
+                                                                        : Qt::OtherFocusReason;
+        if (event->type() == QEvent::FocusIn && !IsMenuFocusReason(reason) && reason != Qt::ActiveWindowFocusReason) {
             QPointer<QObject> target(watched);
             QTimer::singleShot(0, this, [target] {
                 if (auto* line = qobject_cast<QLineEdit*>(target.data()))
@@ -204,12 +210,7 @@ private:
         }
     }
 
-    // True when the box may be left: it holds a number, or it is hidden or not typed into.
-    bool Holds() const
-    {
-        return !m_box->isVisible() || m_box->isReadOnly() || IsNumberText(m_box->text(), DecimalSeparator());
-    }
-
+public:
     void Refuse()
     {
         const QString name = m_caption ? m_caption() : BuddyCaption();
@@ -218,6 +219,13 @@ private:
             m_box->window(),
             (name.isEmpty() ? QString() : name + QStringLiteral(": ")) + UnreadableBoxMessage(m_box->text()), m_box);
         s_refusing = false;
+    }
+
+private:
+    // True when the box may be left: it holds a number, or it is hidden or not typed into.
+    bool Holds() const
+    {
+        return !m_box->isVisible() || m_box->isReadOnly() || IsNumberText(m_box->text(), DecimalSeparator());
     }
 
     // The caption of the label that names the box (its buddy), as a message names it.
@@ -271,11 +279,20 @@ protected:
     }
 };
 
-// True when a left click on `button` leaves the focus where it is: neither the button nor a
-// control around it takes the focus on a click (a toolbar's buttons), as Qt gives it.
-bool ClickKeepsFocus(const QAbstractButton* button)
+// True for a control whose click gives a command: a button, or the tab of a tab bar or tab
+// control, which turns to another case or page.
+bool GivesCommandOnClick(const QObject* control)
 {
-    for (const QWidget* w = button; w != nullptr; w = w->parentWidget()) {
+    return qobject_cast<const QAbstractButton*>(control) != nullptr || qobject_cast<const QTabBar*>(control) != nullptr
+           || qobject_cast<const TabControl*>(control) != nullptr;
+}
+
+// True when a left click on `control` leaves the focus where it is: neither the control nor
+// one around it takes the focus on a click (a toolbar's buttons, the tabs of cases and
+// pages), as Qt gives it.
+bool ClickKeepsFocus(const QWidget* control)
+{
+    for (const QWidget* w = control; w != nullptr; w = w->parentWidget()) {
         if (w->hasFocus() || (w->isEnabled() && (w->focusPolicy() & Qt::ClickFocus) == Qt::ClickFocus))
             return false;
         if (w->isWindow())
@@ -304,9 +321,10 @@ protected:
                 return false;
             return !LeaveFocusedControl(watched);
         case QEvent::MouseButtonPress: {
-            auto* button = qobject_cast<QAbstractButton*>(watched);
-            if (button == nullptr || static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton
-                || !button->isEnabled() || !ClickKeepsFocus(button))
+            auto* control = qobject_cast<QWidget*>(watched);
+            if (control == nullptr || !GivesCommandOnClick(control)
+                || static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton || !control->isEnabled()
+                || !ClickKeepsFocus(control))
                 return false;
             return !LeaveFocusedControl(watched);
         }
@@ -532,6 +550,39 @@ void InstallNumericBoxHandlers(QLineEdit* box, int mode, int maxDigits, std::fun
     InstallSelectAllOnFocus(box);
 }
 
+namespace {
+
+// The refusal a number box got from InstallNumericBoxHandlers, or null for any other box.
+NumberOnLeave* RefusalOf(const QLineEdit* box)
+{
+    for (QObject* child : box->children())
+        if (auto* refusal = dynamic_cast<NumberOnLeave*>(child))
+            return refusal;
+    return nullptr;
+}
+
+}  // namespace
+
+QLineEdit* UnreadableNumberBox(const QList<QLineEdit*>& boxes)
+{
+    for (QLineEdit* box : boxes) {
+        if (box != nullptr && box->isEnabled() && !box->isReadOnly() && RefusalOf(box) != nullptr
+            && !ReadTextBoxDouble(box))
+            return box;
+    }
+    return nullptr;
+}
+
+void RefuseUnreadableNumberBox(QLineEdit* box)
+{
+    if (box == nullptr)
+        return;
+    if (NumberOnLeave* refusal = RefusalOf(box))
+        refusal->Refuse();
+    else
+        WarnInvalidValue(box->window(), UnreadableBoxMessage(box->text()), box);
+}
+
 void KeepAltKeysOutOfBoxes(QObject* owner) { QCoreApplication::instance()->installEventFilter(new AltKeyGuard(owner)); }
 
 void LeaveBoxBeforeKeyCommands(QObject* owner)
@@ -574,6 +625,33 @@ void SetTabOrder(const QList<QWidget*>& controls)
         QWidget::setTabOrder(controls[i - 1], controls[i]);
 }
 
+namespace {
+
+// Notes that a box is losing the focus with its window only (another window came to the front:
+// a message, a command's dialog, another program). The box ends no edit then: it gets the focus
+// back as it was, and the edit goes on.
+class WindowLeftNote : public QObject {
+public:
+    using QObject::QObject;
+    // True, once, when the box has just lost the focus with its window.
+    bool TakeWindowLeft() { return std::exchange(m_windowLeft, false); }
+
+protected:
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override
+    {
+        if (event->type() == QEvent::FocusOut)
+            m_windowLeft = static_cast<QFocusEvent*>(event)->reason() == Qt::ActiveWindowFocusReason;
+        else if (event->type() == QEvent::FocusIn)
+            m_windowLeft = false;
+        return false;
+    }
+
+private:
+    bool m_windowLeft = false;
+};
+
+}  // namespace
+
 void InstallEditDoneHandler(QLineEdit* box, const std::function<void()>& done)
 {
     // A text that is no number yet ("1e" on the way to "1e4") is no whole edit either.
@@ -581,11 +659,16 @@ void InstallEditDoneHandler(QLineEdit* box, const std::function<void()>& done)
         if (IsNumberText(box->text(), DecimalSeparator()))
             done();
     };
+    auto* note = new WindowLeftNote(box);
+    box->installEventFilter(note);
     QObject::connect(box, &QLineEdit::textEdited, box, [box, whole] {
         if (!box->hasFocus())
             whole();
     });
-    QObject::connect(box, &QLineEdit::editingFinished, box, whole);
+    QObject::connect(box, &QLineEdit::editingFinished, box, [note, whole] {
+        if (!note->TakeWindowLeft())
+            whole();
+    });
 }
 
 void InstallSelectAllOnFocus(QLineEdit* box) { box->installEventFilter(new SelectAllOnFocus(box)); }
@@ -594,12 +677,12 @@ void InstallSelectAllOnFocus(QPlainTextEdit* box) { box->installEventFilter(new 
 
 QChar DecimalSeparator() { return Model().DecimalComma == 1 ? QChar(',') : QChar('.'); }
 
-double ReadTextBoxDouble(const QLineEdit* box)
+std::optional<double> ReadTextBoxDouble(const QLineEdit* box)
 {
-    return ParseLocaleDouble(box->text(), DecimalSeparator()).value_or(0.0);
+    return ParseLocaleDouble(box->text(), DecimalSeparator());
 }
 
-qint16 ReadTextBoxInteger(const QLineEdit* box) { return FloorToInt16(ReadTextBoxDouble(box)); }
+qint16 ReadTextBoxInteger(const QLineEdit* box) { return FloorToInt16(ReadTextBoxDouble(box).value_or(0.0)); }
 
 double ReadLabelDouble(const QLabel* label)
 {

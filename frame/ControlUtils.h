@@ -11,6 +11,7 @@
 #include <Qt>
 #include <functional>
 #include <limits>
+#include <optional>
 
 class QAbstractButton;
 class QComboBox;
@@ -84,7 +85,8 @@ void InstallNumericBoxHandlers(QLineEdit* box, int mode, int maxDigits = 0, std:
 void KeepAltKeysOutOfBoxes(QObject* owner);
 
 // While `owner` lives, a command given by a shortcut or an access key, or by a click on a
-// button that takes no focus (a toolbar's), first has the control with the focus do what
+// button or tab that takes no focus (a toolbar's, a case tab, a page tab), first has the control
+// with the focus do what
 // leaving it does: it is left and entered again with a menu's focus reason, as when a menu
 // opens over it, so a box compares what was typed into it and a grid checks the text typed into
 // its cell, and the focus stays in it as it was (IsMenuFocusReason). When the control shows a
@@ -107,8 +109,16 @@ void MakeOptionGroupOneTabStop(const QList<QAbstractButton*>& group);
 // control is passed over when Tab is pressed.
 void SetTabOrder(const QList<QWidget*>& controls);
 
+// The first number box (InstallNumericBoxHandlers) among `boxes` that the user can type into
+// (enabled and editable) and whose text is no number it can hold (ReadTextBoxDouble empty); null
+// when every one holds one. Boxes on pages not shown count too: a case is read from all of them.
+QLineEdit* UnreadableNumberBox(const QList<QLineEdit*>& boxes);
+// Refuses `box` as leaving it refuses a text that is no number: the invalid-value warning that
+// names the box, then the focus back in it.
+void RefuseUnreadableNumberBox(QLineEdit* box);
+
 // Calls `done` once the user's edit of `box` is whole: when the box is left or Enter is
-// pressed after typing into it, and at once for an edit made while it has no focus (a paste
+// pressed after typing into it (not when only its window is left for another), and at once for an edit made while it has no focus (a paste
 // through a menu). The keys on the way to a number (8 and 80 of 800) call nothing, so that a
 // value typed again key by key is found equal to the one it replaced; nor does a text that is
 // no number (IsNumberText), such as "1e" on the way to "1e4". Text the program sets calls
@@ -116,7 +126,8 @@ void SetTabOrder(const QList<QWidget*>& controls);
 void InstallEditDoneHandler(QLineEdit* box, const std::function<void()>& done);
 
 // Selects the whole text whenever the user enters `box` (comment boxes); a box that gets the
-// focus back from a menu or a command (IsMenuFocusReason) keeps its cursor and selection.
+// focus back from a menu or a command (IsMenuFocusReason), or with its window (a command's
+// dialog closed), keeps its cursor and selection.
 void InstallSelectAllOnFocus(QLineEdit* box);
 void InstallSelectAllOnFocus(QPlainTextEdit* box);
 
@@ -126,8 +137,9 @@ void InstallSelectAllOnFocus(QPlainTextEdit* box);
 QChar DecimalSeparator();
 
 // The number the box's text is, read with DecimalSeparator() (ParseLocaleDouble); 0 for an
-// empty text and for a text that is no number (numeric boxes refuse one when they are left).
-double ReadTextBoxDouble(const QLineEdit* box);
+// empty text. Empty for a text that is no number the box can hold ("1e" on the way to "1e4",
+// "1e999"): no reader takes such a text for a value.
+std::optional<double> ReadTextBoxDouble(const QLineEdit* box);
 // The largest integer not above ReadTextBoxDouble; 0 when that does not fit 16 bits.
 qint16 ReadTextBoxInteger(const QLineEdit* box);
 // The same two readers for a label's caption.

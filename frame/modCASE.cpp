@@ -356,6 +356,8 @@ void TellHeldMessages(std::vector<HeldMessage> messages)
 
 void ShowCaseMessage(QWidget* parent, const QString& text)
 {
+    if (text.isEmpty())
+        return;
     if (Hold().Holders > 0) {
         Hold().Messages.push_back({parent, parent != nullptr, text});
         return;

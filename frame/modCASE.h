@@ -93,7 +93,8 @@ std::pair<bool, bool> CopyCaseFileWhile(WorkingFiles& files, const QString& from
 bool AskCaseQuestion(QWidget* parent, const QString& text);
 
 // Tells `text` in a "PERM-SIM" box with the warning icon and OK; while a HeldCaseMessages
-// lives, once the last one has gone.
+// lives, once the last one has gone. An empty text tells nothing: a routine that has told the
+// user itself leaves its message empty.
 void ShowCaseMessage(QWidget* parent, const QString& text);
 
 // @brief Holds the messages ShowCaseMessage is given while a window is being changed, such as

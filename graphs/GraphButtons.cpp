@@ -67,7 +67,9 @@ void cmdG_Click(int index)
     // shows what its pages show.
     QString message;
     if (!RunHook(Hooks().SaveCurrentCase, message, QStringLiteral("There is no main window to save it."))) {
-        ShowCaseMessage(form, QStringLiteral("The case could not be saved, so no graph is drawn.\n") + message);
+        // An empty message: the pages told the user which value they could not read.
+        if (!message.isEmpty())
+            ShowCaseMessage(form, QStringLiteral("The case could not be saved, so no graph is drawn.\n") + message);
         return;
     }
     const int kind = GraphKindOfButton(index, m.DataType, m.CurrentGraph);

@@ -480,12 +480,12 @@ void frmGSPLT::cmdOK_Click()
     const double largest[2] = {sheet.width(), sheet.height()};
     double twips[2] = {0, 0};
     for (int i = 0; i < 2; ++i) {
-        const double millimetres = ReadTextBoxDouble(txtP[std::size_t(i)]);
+        const std::optional<double> millimetres = ReadTextBoxDouble(txtP[std::size_t(i)]);
         if (!(millimetres > 0)) {
             WarnInvalidValue(this, captions[i], txtP[std::size_t(i)]);
             return;
         }
-        twips[i] = std::round(millimetres * kPageTwipsPerMm);
+        twips[i] = std::round(*millimetres * kPageTwipsPerMm);
         // The size is kept in whole twips: the paper's own size rounded may lie half a twip over.
         if (twips[i] > largest[i] + 0.5) {
             const int paper = IsGraphPaper(page.PaperSize) ? page.PaperSize : kGraphPaperA4;

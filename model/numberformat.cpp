@@ -250,9 +250,11 @@ bool IsBlank(char16_t c) { return c == u' ' || c == u'\t'; }
 
 // The number that the whole of `text` is written as: not found for a blank text; empty when
 // anything but blanks stands around the number, or `text` holds no number but is not blank.
+// White space at either end, line ends included, is no part of the number: a cell copied from a
+// spreadsheet comes with its line end.
 std::optional<numberscan::Scan> ScanWholeText(QStringView text, QChar decimalSeparator)
 {
-    const std::u16string_view view = View(text);
+    const std::u16string_view view = View(text.trimmed());
     const numberscan::Scan scan = numberscan::ScanNumber(view, decimalSeparator.unicode());
     for (std::size_t k = scan.found ? scan.end : 0; k < view.size(); ++k) {
         if (!IsBlank(view[k]))

@@ -245,8 +245,9 @@ PkCalcInputs frmCALPK::ReadInputs() const
     in.timeUnit = cboP[1]->currentIndex();
     in.doseUnit = cboP[2]->currentIndex();
     double* values[9] = {&in.dose, &in.a, &in.b, &in.c, &in.alpha, &in.beta, &in.gamma, &in.auc, &in.mrt};
+    // A box that holds no number is an input not given, as an empty one is: Calculate waits for it.
     for (int i = 0; i < 9; ++i)
-        *values[i] = ReadTextBoxDouble(txtP[i]);
+        *values[i] = ReadTextBoxDouble(txtP[i]).value_or(0.0);
     return in;
 }
 

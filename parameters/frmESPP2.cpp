@@ -264,9 +264,9 @@ std::vector<std::pair<const QLineEdit*, const QLabel*>> frmESPP2::RowInputs(int 
     return boxes;
 }
 
-std::vector<double> frmESPP2::RowInputValues(int row) const
+std::vector<std::optional<double>> frmESPP2::RowInputValues(int row) const
 {
-    std::vector<double> values;
+    std::vector<std::optional<double>> values;
     for (const auto& input : RowInputs(row))
         values.push_back(ReadTextBoxDouble(input.first));
     return values;
@@ -347,8 +347,9 @@ void frmESPP2::cmdCalcP_Click(int index)
     Box_Validate();
     if (index < 0 || index > 3 || !cmdCalcP[index]->isEnabled())
         return;
-    const auto box = [this](int i) { return ReadTextBoxDouble(txtE[std::size_t(i)]); };
-    const auto result = [this](int r) { return ReadTextBoxDouble(txtP[std::size_t(r)]); };
+    // The button is on only while every box its equation reads holds a number above 0.
+    const auto box = [this](int i) { return ReadTextBoxDouble(txtE[std::size_t(i)]).value_or(0.0); };
+    const auto result = [this](int r) { return ReadTextBoxDouble(txtP[std::size_t(r)]).value_or(0.0); };
     double estimate = 0;
     switch (index) {
     case 0:
@@ -422,7 +423,7 @@ void frmESPP2::cmdOK_Click()
     // Each ticked row applies the value its result box shows, which the OK gate has found
     // above 0; the case takes it with the page (Cs in mcg/mL), and the estimate kept with the
     // case becomes that value too.
-    const auto shown = [this](int r) { return ReadTextBoxDouble(txtP[std::size_t(r)]); };
+    const auto shown = [this](int r) { return ReadTextBoxDouble(txtP[std::size_t(r)]).value_or(0.0); };
     const bool applies[4] = {chkP[0]->isChecked(), chkP[1]->isChecked() && chkP[1]->isEnabled(),
                              chkP[2]->isChecked() && chkP[2]->isEnabled(), chkP[3]->isChecked()};
     const std::vector<QString> boxes[4] = {{QStringLiteral("txt3P(0)"), QStringLiteral("txt3P(3)")},

@@ -67,7 +67,7 @@ private:
     // boxes of its equation read then.
     struct Calculated {
         QString Text;
-        std::vector<double> Inputs;
+        std::vector<std::optional<double>> Inputs;
     };
 
     void Form_Load();
@@ -75,7 +75,7 @@ private:
     // The boxes the equation of row `row` reads, with their captions, in the order the line
     // under the rows names them.
     std::vector<std::pair<const QLineEdit*, const QLabel*>> RowInputs(int row) const;
-    std::vector<double> RowInputValues(int row) const;
+    std::vector<std::optional<double>> RowInputValues(int row) const;
     // The longest line of wants while no box holds a text that is no number: every Calculate
     // of the skin model waiting for each of its inputs and OK for every row it can apply.
     QString LongestWants() const;

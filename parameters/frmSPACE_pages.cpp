@@ -625,9 +625,13 @@ bool StoreParametersFromPages()
             TurnToControl(*form, control);
         if (auto* grid = qobject_cast<FlexGrid*>(control); grid != nullptr && stored.Row >= 0)
             grid->setCurrentCell(stored.Row, stored.Column);
+        // A box is named as its caption names it; a schedule cell's message names the cell.
+        const QString message = qobject_cast<QLineEdit*>(control) != nullptr
+                                    ? PageBoxCaption(*form, stored.Control) + QStringLiteral(": ") + stored.Message
+                                    : stored.Message;
         // The warning is read with the normal pointer, also under a command's hourglass.
         QApplication::setOverrideCursor(Qt::ArrowCursor);
-        WarnInvalidValue(form, stored.Message, control);
+        WarnInvalidValue(form, message, control);
         QApplication::restoreOverrideCursor();
         return false;
     }

@@ -74,11 +74,18 @@ void ForgetEstimates(const InVitroSource& source, EstimationDataRecord& e)
 bool EstimateFrom(const InVitroSource& source, qint16 skinModel)
 {
     ModelState& m = Model();
-    // Every box is read before any is tested, so the fields hold what the boxes show.
+    // Every box is read before any is tested, so the fields hold what the boxes show. A box that
+    // holds no number is refused first, naming it: nothing of the boxes reaches the case.
     const int count = InVitroInputCount(skinModel);
     InVitroInputs inputs{};
-    for (int i = 0; i < count; ++i)
-        inputs[std::size_t(i)] = ReadTextBoxDouble(source.boxes[i]);
+    for (int i = 0; i < count; ++i) {
+        const std::optional<double> read = ReadTextBoxDouble(source.boxes[i]);
+        if (!read) {
+            RefuseUnreadableNumberBox(source.boxes[i]);
+            return false;
+        }
+        inputs[std::size_t(i)] = *read;
+    }
     SetInVitroInputs(m.EstimationData, skinModel, inputs);
 
     const InVitroCheck check = CheckInVitroInputs(skinModel, inputs);

@@ -229,8 +229,11 @@ TEST_F(DataPageTest, TypedCellsTakeEitherMarkAndRefuseWhatTheyCannotHoldWhenLeft
     for (const Row& row : rows) {
         SCOPED_TRACE(row.locale->name().toStdString() + " " + row.typed);
         if (row.locale != shown) {
-            if (shown != nullptr)
+            // < Back reads the sheet: its point gets a time, which it needs to be read.
+            if (shown != nullptr) {
+                Observed("msgE(0)")->SetValue(0, kX, 1.0);
                 Form().cmdBack_Click();
+            }
             user.Use(*row.locale);
             OpenDataCase({0, 0});
             shown = row.locale;
@@ -407,8 +410,8 @@ TEST_F(DataPageTest, CrankDataGiveFluxAndLagTimeInTheAnalysisBoxes)
     ASSERT_EQ(list->count(), 1);
     EXPECT_EQ(list->currentRow(), 0);                                              // the one line is picked at once
     EXPECT_EQ(Ctl<QLabel>("lbl1E0")->text(), QString::number(Model().RegPoints));  // the width used
-    EXPECT_NEAR(ReadTextBoxDouble(Ctl<QLineEdit>("txt4E0(1)")), 3.6, 0.036);
-    EXPECT_NEAR(ReadTextBoxDouble(Ctl<QLineEdit>("txt4E0(2)")), 1.0, 0.01);
+    EXPECT_NEAR(ReadTextBoxDouble(Ctl<QLineEdit>("txt4E0(1)")).value(), 3.6, 0.036);
+    EXPECT_NEAR(ReadTextBoxDouble(Ctl<QLineEdit>("txt4E0(2)")).value(), 1.0, 0.01);
     EXPECT_TRUE(Ctl<QLabel>("lbl4E0(0)")->text().isEmpty());
     // The one-layer calculation from the boxes gives back D and Cs.
     Ctl<QPushButton>("cmd4E0")->click();
@@ -1017,7 +1020,7 @@ TEST_F(DataPageTest, AUnitChangedOnAnyRouteShowsEveryValueInItsUnit)
     stepZero(0, 2);
     ClickTab(4);
     EXPECT_EQ(Ctl<QLabel>("lbl4E2")->text(), QStringLiteral("[ng/mL]"));
-    EXPECT_NEAR(ReadTextBoxDouble(box(0)) + ReadTextBoxDouble(box(2)), 15000, 10);
+    EXPECT_NEAR(ReadTextBoxDouble(box(0)).value() + ReadTextBoxDouble(box(2)).value(), 15000, 10);
     ShootDataPage(shots, QStringLiteral("bolus_fit_as_response_in_ng_mL"));
     EXPECT_EQ(answers.Texts(), QStringList());
 }
@@ -1072,7 +1075,7 @@ TEST_F(DataPageTest, TheImportWritesEveryValueWithItsSignificantDigits)
             const auto* box = Ctl<QLineEdit>(frmSPACE::ElementName(QStringLiteral("txt4E2"), i));
             EXPECT_EQ(box->text(), r.texts[i]);
             EXPECT_EQ(box->cursorPosition(), 0);
-            EXPECT_EQ(ReadTextBoxDouble(box), r.values[std::size_t(i)]);
+            EXPECT_EQ(ReadTextBoxDouble(box).value(), r.values[std::size_t(i)]);
             EXPECT_EQ(Model().FitCoef[std::size_t(i)], r.values[std::size_t(i)]);
         }
         EXPECT_EQ(Ctl<QLineEdit>("txt4E2(7)")->text(), QStringLiteral("2"));
@@ -1675,7 +1678,7 @@ TEST_F(DataPageTest, EveryAnalysisCommandWorksOnTheDataOnTheSheet)
     const auto type = [this](const char* box, const QString& text) { Ctl<QLineEdit>(box)->setText(text); };
     const auto number = [this](const char* name) {
         if (const auto* box = qobject_cast<QLineEdit*>(Ctl(name)))
-            return ReadTextBoxDouble(box);
+            return ReadTextBoxDouble(box).value();
         return ReadLabelDouble(Ctl<QLabel>(name));
     };
     const auto reported = [this](const QString& start) {

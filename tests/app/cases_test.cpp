@@ -362,8 +362,9 @@ TEST_F(CasesTest, LeavingStepOneStoresThePagesAndDropsResultsOfOtherInputsOnly)
     EXPECT_TRUE(Ctl("picM(1)")->isVisible());
 }
 
-// A page value that cannot be read keeps the case where it is: the user is told, and neither
-// Back nor a tab switch leaves the pages.
+// A page value that cannot be read keeps the case where it is: the user is told once, in the
+// warning that names the box, while the tab of the case stays selected, and neither Back nor a
+// tab switch leaves the pages.
 TEST_F(CasesTest, AnUnreadablePageValueKeepsTheCaseOnItsPages)
 {
     Form().cmdNext_Click();
@@ -373,10 +374,14 @@ TEST_F(CasesTest, AnUnreadablePageValueKeepsTheCaseOnItsPages)
     Ctl<QLineEdit>("txt4P(0)")->setText("1e999");
     {
         MessageAnswerer ok(QMessageBox::Ok);
+        QList<int> tabShown;
+        ok.OnEachBox([&] { tabShown.append(Tabs()->currentIndex()); });
         Tabs()->setCurrentIndex(1);
-        ASSERT_EQ(ok.Texts().size(), 2);
-        EXPECT_TRUE(ok.Texts().at(0).contains("1e999"));
-        EXPECT_TRUE(ok.Texts().at(1).startsWith("The case could not be saved"));
+        ASSERT_EQ(ok.Texts().size(), 1);
+        EXPECT_TRUE(ok.Texts().at(0).contains(": \"1e999\" is not a number this box can hold."))
+            << ok.Texts().at(0).toStdString();
+        EXPECT_FALSE(ok.Texts().at(0).startsWith(u'"')) << ok.Texts().at(0).toStdString();
+        EXPECT_EQ(tabShown, QList<int>{0});
     }
     EXPECT_EQ(Tabs()->currentIndex(), 0);
     EXPECT_EQ(Model().CurrentCase, 1);

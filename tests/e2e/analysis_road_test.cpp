@@ -2,6 +2,7 @@
 // the replicate grid, the automatic steady-state regression, the in vitro parameters, the data
 // file imported into the in vitro calculator of a new simulation case, the run, and the
 // simulated steady flux against the flux of the data.
+#include "EventWait.h"
 #include "RoadFixture.h"
 #include "UserLocale.h"
 
@@ -9,6 +10,7 @@
 #include "aidwindows.h"
 #include "curvefits.h"
 #include "frmESPP1.h"
+#include "observeddata.h"
 #include "observedtable.h"
 
 #include "../graphs/graphwindows.h"
@@ -77,8 +79,8 @@ TEST_F(RoadTest, InVitroDataGiveTheParametersOfASimulationWithTheSameFlux)
     Click(QStringLiteral("cmd1E0"));
     ASSERT_EQ(Ctl<QListWidget>(QStringLiteral("lst1E0"))->count(), 1);
     m_form->grab().save(ShotPath(QStringLiteral("road_data_regression")));
-    const double regressedFlux = ReadTextBoxDouble(Ctl<QLineEdit>(QStringLiteral("txt4E0(1)")));
-    const double regressedLag = ReadTextBoxDouble(Ctl<QLineEdit>(QStringLiteral("txt4E0(2)")));
+    const double regressedFlux = ReadTextBoxDouble(Ctl<QLineEdit>(QStringLiteral("txt4E0(1)"))).value();
+    const double regressedLag = ReadTextBoxDouble(Ctl<QLineEdit>(QStringLiteral("txt4E0(2)"))).value();
     EXPECT_NEAR(regressedFlux, kFlux, 0.02 * kFlux);
     EXPECT_NEAR(regressedLag, kLag, 0.05 * kLag);
 
@@ -115,13 +117,13 @@ TEST_F(RoadTest, InVitroDataGiveTheParametersOfASimulationWithTheSameFlux)
     calculator->cmdImport->click();
     OpenInDialog(QStringLiteral("permeation.pmdt"));
     ASSERT_EQ(Model().DataType, 0);
-    EXPECT_EQ(ReadTextBoxDouble(calculator->txtV[6]), 0.002);
-    EXPECT_NEAR(ReadTextBoxDouble(calculator->txtV[7]), regressedFlux, 1e-5 * regressedFlux);
+    EXPECT_EQ(ReadTextBoxDouble(calculator->txtV[6]).value(), 0.002);
+    EXPECT_NEAR(ReadTextBoxDouble(calculator->txtV[7]).value(), regressedFlux, 1e-5 * regressedFlux);
     calculator->cmdCalc->click();
     calculator->cmdOK->click();
     QApplication::processEvents();
-    EXPECT_NEAR(ReadTextBoxDouble(Ctl<QLineEdit>(QStringLiteral("txt3P(3)"))), d, 1e-5 * d);
-    EXPECT_NEAR(ReadTextBoxDouble(Ctl<QLineEdit>(QStringLiteral("txt3P(4)"))), cs, 1e-5 * cs);
+    EXPECT_NEAR(ReadTextBoxDouble(Ctl<QLineEdit>(QStringLiteral("txt3P(3)"))).value(), d, 1e-5 * d);
+    EXPECT_NEAR(ReadTextBoxDouble(Ctl<QLineEdit>(QStringLiteral("txt3P(4)"))).value(), cs, 1e-5 * cs);
     m_form->grab().save(ShotPath(QStringLiteral("road_data_page3")));
 
     Click(QStringLiteral("cmdNext"));
@@ -280,7 +282,7 @@ TEST_F(DataCaseRoadTest, TypedFluxAndLagSurviveTheGraphPagesAReopeningAndASave)
         const auto analysisPage = [&] {
             QStringList texts;
             for (const Box& box : r.typed)
-                texts.append(QString::number(ReadTextBoxDouble(Ctl<QLineEdit>(QString::fromLatin1(box.name)))));
+                texts.append(QString::number(ReadTextBoxDouble(Ctl<QLineEdit>(QString::fromLatin1(box.name))).value()));
             for (const Result& result : r.results)
                 texts.append(Ctl<QLabel>(QString::fromLatin1(result.label))->text());
             return texts;
@@ -585,6 +587,187 @@ TEST_F(RoadTest, BolusDataTurnedTransdermalHaveTheirAucBeforeTheirGraphPage)
     Turn(QStringLiteral("sstD(1)"), 1);
     EXPECT_EQ(Ctl<QLabel>(QStringLiteral("lbl1E2"))->text(), QString::asprintf("%.5E", whole));
     EXPECT_EQ(boxes.Texts(), QStringList());
+}
+
+// The area under a curve of concentrations `c` at times `t`, linear up and log down, from 0 (a
+// triangle up to the first point) to each point.
+std::vector<double> AucLinearUpLogDown(const std::vector<double>& t, const std::vector<double>& c)
+{
+    std::vector<double> cumulative = {t[0] * c[0] / 2};
+    for (std::size_t i = 1; i < t.size(); ++i) {
+        const double dt = t[i] - t[i - 1];
+        const bool down = c[i] < c[i - 1] && c[i] > 0;
+        cumulative.push_back(
+            cumulative.back()
+            + (down ? dt * (c[i - 1] - c[i]) / std::log(c[i - 1] / c[i]) : dt * (c[i - 1] + c[i]) / 2));
+    }
+    return cumulative;
+}
+
+// < Back reads the data sheet it leaves into the case, as Next, a tab switch and a save do: of
+// every kind of observed data, with the point and the comma as the user's separator, points
+// pasted into the empty sheet and a cell typed over after them come back after < Back and
+// Next >, and a Save As files them. Transdermal data turned to a bolus and back on step 0 in
+// between have the AUC of the data typed (linear up, log down by hand).
+TEST_F(DataCaseRoadTest, BackKeepsWhatWasTypedOnTheSheetOfEveryKindOfData)
+{
+    MessageAnswerer boxes(QMessageBox::Yes);
+    // A cell typed over: its row and column on the sheet, and the number typed.
+    struct Typed {
+        int row;
+        int column;
+        double value;
+    };
+    struct Row {
+        const char* name;
+        int type;       // optM1 index: data type - 1
+        int subChoice;  // optM10 (layers) for permeation, optM12 (route) for pharmacokinetics; -1 none
+        std::vector<double> x;
+        std::vector<double> y;
+        std::vector<Typed> typed;
+        double kept;  // the case keeps the values shown times this: blood concentrations in mcg/mL
+    };
+    constexpr int kX = ObservedTableModel::kXColumn;
+    constexpr int kY = ObservedTableModel::kFirstValueColumn;
+    const Row rows[] = {
+        {"permeation", 0, 0, {0, 1, 2, 3, 4}, {0, 1.5, 3.5, 5.5, 7.5}, {{4, kY, 6}}, 1},
+        {"release", 1, -1, {0.5, 1, 2, 4}, {100, 140, 200, 280}, {{3, kY, 290}}, 1},
+        // Shown in ng/mL.
+        {"transdermal", 2, 0, {0.05, 1, 2, 4, 8}, {0, 10, 8, 4, 2}, {{0, kX, 0.25}, {4, kY, 3}}, 1e-3},
+        {"distribution", 3, -1, {0.0002, 0.0004, 0.0008, 0.0016}, {900, 700, 400, 100}, {{1, kY, 650}}, 1},
+        {"effect", 4, -1, {1, 2, 4, 8}, {10, 18, 27, 33}, {{2, kX, 5}}, 1},
+    };
+    for (const qint16 comma : {0, 1}) {
+        for (const Row& r : rows) {
+            SCOPED_TRACE(::testing::Message() << r.name << (comma ? " with the comma" : " with the point"));
+            Model().DecimalComma = comma;
+            const auto text = [](double v) { return QString::number(v, 'g', 17).replace(u'.', DecimalSeparator()); };
+            Click(QStringLiteral("optMode(1)"));
+            Click(frmSPACE::ElementName(QStringLiteral("optM1"), r.type));
+            if (r.subChoice >= 0)
+                Click(frmSPACE::ElementName(r.type == 0 ? QStringLiteral("optM10") : QStringLiteral("optM12"),
+                                            r.subChoice));
+            if (r.type == 2)
+                Choose(QStringLiteral("cboM12"), 2);  // [ng/mL]
+            Click(QStringLiteral("cmdNext"));
+            ASSERT_EQ(Step(), 2);
+            QString pasted;
+            for (std::size_t i = 0; i < r.x.size(); ++i)
+                pasted += text(r.x[i]) + u'\t' + text(r.y[i]) + u'\n';
+            Paste(QStringLiteral("msgE(0)"), 0, kX, pasted);
+            std::vector<double> x = r.x;
+            std::vector<double> y = r.y;
+            auto* grid = Ctl<QTableView>(QStringLiteral("msgE(0)"));
+            for (const Typed& typed : r.typed) {
+                grid->setFocus();
+                grid->setCurrentIndex(grid->model()->index(typed.row, typed.column));
+                QTest::keyClicks(grid, text(typed.value));
+                QTest::keyClick(grid, Qt::Key_Return);
+                (typed.column == kX ? x : y)[std::size_t(typed.row)] = typed.value;
+            }
+            ASSERT_EQ(Model().DataType, r.type + 1);
+            std::vector<double> kept = y;
+            for (double& v : kept)
+                v *= r.kept;
+
+            Click(QStringLiteral("cmdBack"));
+            ASSERT_EQ(Step(), 0);
+            // The data typed are the case's, whatever is made of them on step 0.
+            const MeanErrorTable back = MeanTableOf(Model(), 0);
+            EXPECT_EQ(back.X, x);
+            EXPECT_EQ(back.Mean, kept);
+            if (r.type == 2 && r.subChoice == 0) {
+                Click(QStringLiteral("optM12(1)"));
+                Click(QStringLiteral("optM12(0)"));
+                const std::vector<double> byHand = AucLinearUpLogDown(x, y);
+                ASSERT_EQ(Model().CumAucA.size(), byHand.size());
+                for (std::size_t i = 0; i < byHand.size(); ++i)
+                    EXPECT_NEAR(1000 * Model().CumAucA[i], byHand[i], 5e-6 * std::max(1.0, byHand[i])) << i;
+            }
+
+            Click(QStringLiteral("cmdNext"));
+            ASSERT_EQ(Step(), 2);
+            const auto* sheet = qobject_cast<ObservedTableModel*>(grid->model());
+            ASSERT_NE(sheet, nullptr);
+            for (std::size_t i = 0; i < x.size(); ++i) {
+                EXPECT_EQ(sheet->Value(int(i), kX), x[i]) << i;
+                EXPECT_EQ(sheet->Value(int(i), kY), kept[i]) << i;
+            }
+            const QString name = QStringLiteral("%1 back %2").arg(QString::fromLatin1(r.name)).arg(comma);
+            SaveAs(name);
+            ModelState saved;
+            qint16 dataType = -1;
+            ASSERT_TRUE(ReadModelFile(saved, FilePath(name + QStringLiteral(".pmdt")), dataType, false).ok);
+            saved.DataType = dataType;
+            const MeanErrorTable filed = MeanTableOf(saved, 0);
+            EXPECT_EQ(filed.X, x);
+            EXPECT_EQ(filed.Mean, kept);
+            Click(QStringLiteral("cmdAdd"));
+        }
+    }
+    Model().DecimalComma = 0;
+    EXPECT_EQ(boxes.Texts(), QStringList());
+}
+
+// A sheet that cannot be read on the way to another data page is shown again with the message
+// that names the point, in place of the page of the data before: the Graph page of release data,
+// and the Analysis page of two-layer permeation data whose stripped-skin sheet holds a time with
+// no amount.
+TEST_F(DataCaseRoadTest, ASheetRefusedOnTheWayToAPageIsShownAgainNamingThePoint)
+{
+    struct Row {
+        const char* name;
+        int type;       // optM1 index
+        int subChoice;  // optM10 (layers), -1 none
+        const char* sheet;
+        int sheetTab;  // the tab of the sheet
+        int page;      // the page turned to
+    };
+    const Row rows[] = {
+        {"release, Graph page", 1, -1, "msgE(0)", 0, 1},
+        {"two layers, Analysis page", 0, 1, "msgE(1)", 2, 4},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        Click(QStringLiteral("optMode(1)"));
+        Click(frmSPACE::ElementName(QStringLiteral("optM1"), r.type));
+        if (r.subChoice >= 0)
+            Click(frmSPACE::ElementName(QStringLiteral("optM10"), r.subChoice));
+        Click(QStringLiteral("cmdNext"));
+        ASSERT_EQ(Step(), 2);
+        const QString rows3 = QStringLiteral("1\t10\n2\t20\n3\t30\n");
+        Paste(QStringLiteral("msgE(0)"), 0, ObservedTableModel::kXColumn, rows3);
+        if (r.sheetTab != 0) {
+            Turn(QStringLiteral("sstD(1)"), r.sheetTab);
+            Paste(QString::fromLatin1(r.sheet), 0, ObservedTableModel::kXColumn, rows3);
+        }
+        // Point 4: a time typed without an amount.
+        auto* grid = Ctl<QTableView>(QString::fromLatin1(r.sheet));
+        grid->setFocus();
+        grid->setCurrentIndex(grid->model()->index(3, ObservedTableModel::kXColumn));
+        QTest::keyClicks(grid, QStringLiteral("4"));
+        QTest::keyClick(grid, Qt::Key_Return);
+        MessageAnswerer told(QMessageBox::Ok);
+        Turn(QStringLiteral("sstD(1)"), r.page);
+        QTest::qWaitFor([&] { return !told.Texts().isEmpty(); }, kEventWaitMs);
+        ASSERT_EQ(told.Texts().size(), 1);
+        EXPECT_TRUE(told.Texts()[0].contains(QStringLiteral("Point 4"))) << told.Texts()[0].toStdString();
+        EXPECT_EQ(Ctl<TabControl>(QStringLiteral("sstD(1)"))->currentIndex(), r.sheetTab);
+        const QList<QWidget*> pages = m_form->ControlArray<QWidget>(QStringLiteral("picD1"));
+        for (int k = 0; k < pages.size(); ++k)
+            EXPECT_EQ(pages[k]->isVisible(), k == r.sheetTab) << k;
+        EXPECT_TRUE(grid->isVisible());
+        // The sheet keeps the point as typed.
+        const auto* sheet = qobject_cast<ObservedTableModel*>(grid->model());
+        ASSERT_NE(sheet, nullptr);
+        EXPECT_EQ(sheet->Value(3, ObservedTableModel::kXColumn), 4.0);
+        m_form->grab().save(ShotPath(QStringLiteral("road_sheet_refused_") + QString::number(r.page)));
+        // The point gets its amount, and the case can be left.
+        grid->setCurrentIndex(grid->model()->index(3, ObservedTableModel::kFirstValueColumn));
+        QTest::keyClicks(grid, QStringLiteral("40"));
+        QTest::keyClick(grid, Qt::Key_Return);
+        Click(QStringLiteral("cmdAdd"));
+    }
 }
 
 }  // namespace

@@ -20,10 +20,12 @@
 #include "paths.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QScopeGuard>
 #include <QShortcut>
 #include <QSignalSpy>
@@ -89,6 +91,8 @@ std::unique_ptr<QSignalSpy> SpyOn(QObject* target)
         return std::make_unique<QSignalSpy>(action, &QAction::triggered);
     if (auto* tabs = qobject_cast<TabControl*>(target))
         return std::make_unique<QSignalSpy>(tabs, &TabControl::tabClicked);
+    if (auto* cases = qobject_cast<QTabBar*>(target))
+        return std::make_unique<QSignalSpy>(cases, &QTabBar::currentChanged);
     return nullptr;
 }
 
@@ -133,6 +137,11 @@ protected:
         for (QWidget* top : QApplication::topLevelWidgets())
             if (top != m_form.get() && top->isVisible() && qobject_cast<QMessageBox*>(top) == nullptr)
                 top->close();
+        // A box a row left holding no number would refuse the Reset, as it refuses every road
+        // that reads the case.
+        for (QLineEdit* box : m_form->findChildren<QLineEdit*>())
+            if (!ReadTextBoxDouble(box))
+                box->clear();
         Teller yes;
         m_form->ResetCommand();
         QApplication::processEvents();
@@ -161,6 +170,16 @@ protected:
         ASSERT_NEAR(Model().EstimationData.Dsc, 9.259259259259259e-11, 1e-4 * 9.259259259259259e-11);
         ASSERT_NEAR(Model().EstimationData.Cs, 30000, 1e-4 * 30000);
         ASSERT_FALSE(Ctl<QLabel>(QStringLiteral("lbl4E0(0)"))->text().isEmpty());
+    }
+
+    // A second case, made and left, so that the case of the row is the first of two tabs.
+    void SecondCaseBehind()
+    {
+        m_form->cmdAdd_Click();
+        Tabs()->setCurrentIndex(0);
+        QApplication::processEvents();
+        ASSERT_EQ(Tabs()->count(), 2);
+        ASSERT_EQ(Step(), 0);
     }
 
     // Two layers: stratum corneum 0.001 cm of Dsc 1E-09 on 0.01 cm of viable skin of Dvs 1E-06
@@ -305,7 +324,7 @@ protected:
             return ReadLabelDouble(label);
         const auto* box = window->findChild<QLineEdit*>(QString::fromLatin1(name));
         EXPECT_NE(box, nullptr) << name;
-        return box != nullptr ? ReadTextBoxDouble(box) : 0;
+        return box != nullptr ? ReadTextBoxDouble(box).value() : 0;
     }
 
     // Gives the command by `road` in `window`, the focus in the control typed into. The mouse's
@@ -325,6 +344,8 @@ protected:
                 clicked = HolderOf<QToolBar>(action)->widgetForAction(action);
             if (auto* tabs = qobject_cast<TabControl*>(target))
                 at = tabs->TabRect(road.tab).center();
+            if (auto* cases = qobject_cast<QTabBar*>(target))
+                at = cases->tabRect(road.tab).center();
             ASSERT_NE(clicked, nullptr) << road.target;
             bool released = false;
             const auto release = [&] {
@@ -657,6 +678,100 @@ TEST_F(CommandRoadTest, EveryCommandByEveryRoadTakesTheBoxTypedIntoAsLeavingItDo
           {"toolbar", Way::Mouse, "tlbMenu(2)"}},
          unfinishedRefused,
          false},
+        {"Print with a number not yet finished",
+         oneLayer,
+         [this] { return TypeInBox(QStringLiteral("txt4E0(0)"), QStringLiteral("1e")); },
+         {{"shortcut", Way::Keys, "FilePrint", Ctrl(Qt::Key_P)},
+          {"menu by mouse", Way::MenuByMouse, "FilePrint"},
+          {"menu by keys", Way::MenuByKeys, "FilePrint", Menu(Qt::Key_F, Qt::Key_P)},
+          {"toolbar", Way::Mouse, "tlbMenu(4)"}},
+         unfinishedRefused,
+         false},
+        {"Back with a number not yet finished",
+         oneLayer,
+         [this] { return TypeInBox(QStringLiteral("txt4E0(0)"), QStringLiteral("1e")); },
+         {{"mouse", Way::Mouse, "cmdBack"}, {"access key", Way::Keys, "cmdBack", Alt(Qt::Key_B)}},
+         [&](const Outcome& o) {
+             unfinishedRefused(o);
+             EXPECT_EQ(Step(), 2);
+         },
+         false},
+        {"Add Data with a number not yet finished",
+         oneLayer,
+         [this] { return TypeInBox(QStringLiteral("txt4E0(0)"), QStringLiteral("1e")); },
+         {{"mouse", Way::Mouse, "cmdAdd"}, {"access key", Way::Keys, "cmdAdd", Alt(Qt::Key_A)}},
+         [&](const Outcome& o) {
+             unfinishedRefused(o);
+             EXPECT_EQ(Tabs()->count(), 1);
+         },
+         false},
+        {"Graph page with a number not yet finished",
+         oneLayer,
+         [this] { return TypeInBox(QStringLiteral("txt4E0(0)"), QStringLiteral("1e")); },
+         {{"mouse", Way::Mouse, "sstD(1)", {}, 1}, {"access key", Way::Keys, "sstD(1)", Alt(Qt::Key_G)}},
+         [&](const Outcome& o) {
+             unfinishedRefused(o);
+             EXPECT_EQ(Ctl<TabControl>(QStringLiteral("sstD(1)"))->currentIndex(), 4);
+         },
+         false},
+        // The case tab is no button: its click leaves the box as a button's does, so the case
+        // shown, its analyses and the tab selected stay as they were.
+        {"Case tab with a number not yet finished",
+         [&] {
+             SecondCaseBehind();
+             oneLayer();
+         },
+         [this] { return TypeInBox(QStringLiteral("txt4E0(0)"), QStringLiteral("1e")); },
+         {{"mouse", Way::Mouse, "tbsD", {}, 1}},
+         [&](const Outcome& o) {
+             unfinishedRefused(o);
+             EXPECT_EQ(Tabs()->currentIndex(), 0);
+             EXPECT_EQ(Model().DataType, 1);
+         },
+         false},
+        {"Graph for All Data with a number not yet finished",
+         [this] { FittedRelease(); },
+         [this] { return TypeInBox(QStringLiteral("txt1E1(0)"), QStringLiteral("1e")); },
+         {{"mouse", Way::Mouse, "cmdG(4)"}, {"access key", Way::Keys, "cmdG(4)", Alt(Qt::Key_V)}},
+         [this](const Outcome& o) {
+             EXPECT_EQ(o.told,
+                       QStringList{QStringLiteral("Thickness of Matrix, L [cm]: \"1e\" is not a number this box "
+                                                  "can hold. Enter the valid value (> 0).")});
+             EXPECT_EQ(Ctl<QLineEdit>(QStringLiteral("txt1E1(0)"))->text(), QStringLiteral("1e"));
+             EXPECT_TRUE(HasCurveFit(Model()));
+             EXPECT_EQ(Model().MatrixThickness, 0.05);
+             EXPECT_NE(Ctl<QLabel>(QStringLiteral("lbl1E1"))->text(), QString());
+         },
+         false},
+        // A parameter page refuses the box once, naming it, by the tab of another case and by
+        // Back alike; the case keeps its Cs.
+        {"Case tab with a number not yet finished on a parameter page",
+         [this] {
+             SecondCaseBehind();
+             SimulationPage(3, 1);
+         },
+         [this] { return TypeInBox(QStringLiteral("txt3P(4)"), QStringLiteral("1e")); },
+         {{"mouse", Way::Mouse, "tbsD", {}, 1}},
+         [this](const Outcome& o) {
+             EXPECT_EQ(o.told, QStringList{QStringLiteral("Skin Surface Concentration, Cs: \"1e\" is not a number "
+                                                          "this box can hold. Enter the valid value (> 0).")});
+             EXPECT_EQ(Tabs()->currentIndex(), 0);
+             EXPECT_EQ(Step(), 1);
+             EXPECT_EQ(Ctl<QLineEdit>(QStringLiteral("txt3P(4)"))->text(), QStringLiteral("1e"));
+             EXPECT_EQ(Model().SkinParams.SurfaceConc, DefaultPageRecords().SkinParams.SurfaceConc);
+         },
+         false},
+        {"Back with a number not yet finished on a parameter page",
+         [this] { SimulationPage(3, 1); },
+         [this] { return TypeInBox(QStringLiteral("txt3P(4)"), QStringLiteral("1e")); },
+         {{"mouse", Way::Mouse, "cmdBack"}, {"access key", Way::Keys, "cmdBack", Alt(Qt::Key_B)}},
+         [this](const Outcome& o) {
+             EXPECT_EQ(o.told, QStringList{QStringLiteral("Skin Surface Concentration, Cs: \"1e\" is not a number "
+                                                          "this box can hold. Enter the valid value (> 0).")});
+             EXPECT_EQ(Step(), 1);
+             EXPECT_EQ(Ctl<QLineEdit>(QStringLiteral("txt3P(4)"))->text(), QStringLiteral("1e"));
+         },
+         false},
         // A page box holding a number not yet finished fails its page: Next waits, naming the
         // box, and the case keeps the Cs it had.
         {"Next with a number not yet finished",
@@ -795,6 +910,59 @@ TEST_F(CommandRoadTest, EveryCommandByEveryRoadTakesTheBoxTypedIntoAsLeavingItDo
     };
     for (const Row& r : rows)
         RunRoads(r);
+}
+
+// A close request while a box holds a number not yet finished refuses the box, once, naming it:
+// no question about the changed case follows, and the case, the D and Cs calculated and the
+// page stay as they were. With a finished number still being typed into, the question comes,
+// and after Cancel the page still shows the D and Cs beside the thickness it holds: asking
+// changed nothing.
+TEST_F(CommandRoadTest, ACloseRequestTakesTheBoxAsLeavingItDoesAndItsCancelChangesNothing)
+{
+    Fresh();
+    {
+        Teller yes;
+        OneLayerWithEstimates();
+    }
+    ASSERT_FALSE(HasFatalFailure());
+    const EstimationDataRecord before = Model().EstimationData;
+    const QStringList labels = {Ctl<QLabel>(QStringLiteral("lbl4E0(0)"))->text(),
+                                Ctl<QLabel>(QStringLiteral("lbl4E0(1)"))->text()};
+    const auto shownAsBefore = [&] {
+        EXPECT_TRUE(m_form->isVisible());
+        EXPECT_EQ(Model().EstimationData.ThicknessSC, before.ThicknessSC);
+        EXPECT_EQ(Model().EstimationData.Dsc, before.Dsc);
+        EXPECT_EQ(Model().EstimationData.Cs, before.Cs);
+        EXPECT_EQ(QStringList({Ctl<QLabel>(QStringLiteral("lbl4E0(0)"))->text(),
+                               Ctl<QLabel>(QStringLiteral("lbl4E0(1)"))->text()}),
+                  labels);
+    };
+    QLineEdit* box = qobject_cast<QLineEdit*>(TypeInBox(QStringLiteral("txt4E0(0)"), QStringLiteral("1e")));
+    ASSERT_NE(box, nullptr);
+    {
+        MessageAnswerer cancel(QMessageBox::Cancel);
+        m_form->close();
+        QApplication::processEvents();
+        EXPECT_EQ(cancel.Texts(), QStringList{QStringLiteral("Thickness of Skin [cm]: \"1e\" is not a number this box "
+                                                             "can hold. Enter the valid value (> 0).")});
+    }
+    shownAsBefore();
+    EXPECT_EQ(box->text(), QStringLiteral("1e"));
+    EXPECT_EQ(m_form->focusWidget(), box);
+
+    Activate(m_form.get());
+    Type(QStringLiteral("txt4E0(0)"), QStringLiteral("0.004"));
+    ASSERT_TRUE(box->hasFocus());
+    {
+        MessageAnswerer cancel(QMessageBox::Cancel);
+        m_form->close();
+        QApplication::processEvents();
+        ASSERT_EQ(cancel.Texts().size(), 1);
+        EXPECT_TRUE(cancel.Texts()[0].startsWith(QStringLiteral("The case PMSD001 has changed")))
+            << cancel.Texts()[0].toStdString();
+    }
+    shownAsBefore();
+    EXPECT_EQ(box->text(), QStringLiteral("0.004"));
 }
 
 // What the user sees of a control typed into: its text, and a box's cursor and selection or a
@@ -1016,6 +1184,54 @@ TEST_F(TypingOnTest, ACommandByKeyMenuOrToolbarHandsTheControlBackAsItWas)
             if (frmFSAVE* save = FileSaveForm(); save->isVisible())
                 save->cmdCancel_Click();
         }
+    }
+}
+
+// A box the Save As command hands back once its dialog has closed is as it was, whether the
+// save went through (Enter on the file name) or was given up (Escape): the keys typed on go on
+// where the typing stopped.
+TEST_F(TypingOnTest, ABoxIsHandedBackAsItWasOnceTheDialogOfItsCommandHasClosed)
+{
+    struct DialogEnd {
+        const char* name;
+        Qt::Key key;  // pressed in the dialog's file name box
+        bool saved;   // the file was written
+    };
+    const DialogEnd ends[] = {{"Enter saves", Qt::Key_Return, true}, {"Escape gives up", Qt::Key_Escape, false}};
+    for (const DialogEnd& end : ends) {
+        SCOPED_TRACE(end.name);
+        Session([this] { OneLayerWithEstimates(); });
+        if (HasFatalFailure())
+            return;
+        QWidget* box = EnterBox("txt4E0(0)");
+        ASSERT_NE(box, nullptr);
+        QTest::keyClicks(box, QStringLiteral("15"));
+        const QString seen = SeenIn(box, QStringLiteral("15"));
+        GiveInMainWindow({"shortcut", Way::Keys, "FileSave", Ctrl(Qt::Key_S)});
+        if (HasFatalFailure())
+            return;
+        frmFSAVE* dialog = FileSaveForm();
+        ASSERT_TRUE(dialog->isVisible());
+        ASSERT_TRUE(dialog->findChild<FolderList*>(QStringLiteral("Dir1"))->SetPath(m_files.path()));
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("txtFile"));
+        Activate(dialog);
+        name->setFocus();
+        name->selectAll();
+        QTest::keyClicks(name, QString::fromLatin1(end.name).section(u' ', 0, 0));
+        {
+            Teller told;
+            QTest::keyClick(name, end.key);
+            QTest::qWaitFor([dialog = QPointer<frmFSAVE>(dialog)] { return dialog.isNull() || !dialog->isVisible(); },
+                            kEventWaitMs);
+            QApplication::processEvents();
+            EXPECT_EQ(told.Texts(), QStringList());
+        }
+        EXPECT_EQ(QFileInfo::exists(FilePath(QString::fromLatin1(end.name).section(u' ', 0, 0) + ".pmdt")), end.saved);
+        Activate(m_form.get());
+        ASSERT_EQ(QApplication::focusWidget(), box);
+        EXPECT_EQ(SeenIn(box, qobject_cast<QLineEdit*>(box)->text()), seen);
+        QTest::keyClicks(box, QStringLiteral("2"));
+        EXPECT_EQ(qobject_cast<QLineEdit*>(box)->text(), QStringLiteral("152"));
     }
 }
 

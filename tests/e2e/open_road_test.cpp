@@ -272,7 +272,7 @@ TEST_F(OpenRoadTest, ASimulationMadeFromADataCaseReadFromItsFileStartsFromTheDef
         ASSERT_EQ(Step(), 1);
         for (const Edited& e : edited) {
             Turn(QStringLiteral("sstP"), e.page);
-            EXPECT_EQ(ReadTextBoxDouble(Ctl<QLineEdit>(QString::fromLatin1(e.box))), e.byDefault) << e.box;
+            EXPECT_EQ(ReadTextBoxDouble(Ctl<QLineEdit>(QString::fromLatin1(e.box))).value(), e.byDefault) << e.box;
         }
         Turn(QStringLiteral("sstP"), 2);
         m_form->grab().save(ShotPath(QStringLiteral("simulation_from_data_case_%1").arg(&r - reached)));

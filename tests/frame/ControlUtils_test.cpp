@@ -649,48 +649,53 @@ TEST(GridClipboard, CopySourceChoosesTextOrPicture)
     EXPECT_TRUE(QGuiApplication::clipboard()->image().isNull());
 }
 
-// The readers take the whole text as a number: a text that is not one, or one not yet finished,
-// reads as 0, never as the number it begins with.
+// The readers take the whole text as a number: a box whose text is not one, or one not yet
+// finished, gives no value at all, never 0 or the number it begins with; a label (which only the
+// program writes) reads as 0 then. White space at either end, line ends included, is no part of
+// the number.
 TEST_F(ControlUtilsTest, ReadersTakeTheWholeNumberWithTheProgramSeparator)
 {
     struct Row {
         qint16 comma;
         const char* text;
-        double value;
+        std::optional<double> value;
         qint16 whole;
     };
+    const std::nullopt_t none = std::nullopt;
     const Row rows[] = {
-        {0, "", 0, 0},
+        {0, "", 0.0, 0},
         {0, "  12.5", 12.5, 12},
-        {0, "1.5e3", 1500, 1500},
+        {0, "1.5e3", 1500.0, 1500},
         {0, "1.5E-2", 0.015, 0},
-        {0, "1 2.5", 0, 0},
-        {0, "2.5 mg", 0, 0},
-        {0, "1e", 0, 0},  // on the way to "1e4": never 1
-        {0, "1.5E+", 0, 0},
-        {1, "2,5e-", 0, 0},
-        {0, "-", 0, 0},
-        {1, ",", 0, 0},
-        {0, "abc", 0, 0},
+        {0, "1.5\n", 1.5, 1},  // a cell copied from a spreadsheet
+        {1, "2,5\r\n", 2.5, 2},
+        {0, "1 2.5", none, 0},
+        {0, "2.5 mg", none, 0},
+        {0, "1e", none, 0},  // on the way to "1e4": never 1
+        {0, "1.5E+", none, 0},
+        {1, "2,5e-", none, 0},
+        {0, "-", none, 0},
+        {1, ",", none, 0},
+        {0, "abc", none, 0},
         {0, "2.9", 2.9, 2},
-        {0, "-2.5", -2.5, -3},   // rounded down, not towards zero
-        {0, "40000", 40000, 0},  // does not fit 16 bits
+        {0, "-2.5", -2.5, -3},     // rounded down, not towards zero
+        {0, "40000", 40000.0, 0},  // does not fit 16 bits
         {0, "-32768.5", -32768.5, 0},
         {0, "32767.9", 32767.9, 32767},
-        {0, "1e999", 0, 0},  // not finite
+        {0, "1e999", none, 0},  // not finite
         {1, "1,5", 1.5, 1},
-        {1, "2,5E+2", 250, 250},
-        {1, "1.5", 0, 0},  // the other mark is refused, never read as 1
-        {0, "1,5", 0, 0},
+        {1, "2,5E+2", 250.0, 250},
+        {1, "1.5", none, 0},  // the other mark is refused, never read as 1
+        {0, "1,5", none, 0},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(QStringLiteral("\"%1\" comma %2").arg(row.text).arg(row.comma).toStdString());
         Model().DecimalComma = row.comma;
         const QLineEdit box(QString::fromLatin1(row.text));
         const QLabel label(QString::fromLatin1(row.text));
-        EXPECT_DOUBLE_EQ(ReadTextBoxDouble(&box), row.value);
+        EXPECT_EQ(ReadTextBoxDouble(&box), row.value);
         EXPECT_EQ(ReadTextBoxInteger(&box), row.whole);
-        EXPECT_DOUBLE_EQ(ReadLabelDouble(&label), row.value);
+        EXPECT_DOUBLE_EQ(ReadLabelDouble(&label), row.value.value_or(0.0));
         EXPECT_EQ(ReadLabelInteger(&label), row.whole);
     }
 }
@@ -712,7 +717,7 @@ TEST_F(ControlUtilsTest, WhatTheKeyFilterLetsThroughTheReaderReadsWhole)
         QLineEdit box;
         InstallNumericBoxHandlers(&box, kRealNumber);
         QTest::keyClicks(&box, QString::fromLatin1(row.typed));
-        EXPECT_DOUBLE_EQ(ReadTextBoxDouble(&box), row.value);
+        EXPECT_EQ(ReadTextBoxDouble(&box), row.value);
         EXPECT_EQ(DecimalSeparator(), row.comma ? QChar(',') : QChar('.'));
     }
 }

@@ -182,6 +182,13 @@ const ParseRow kParseRows[] = {
     {u"1 5", u'.', std::nullopt},
     {u"-", u'.', std::nullopt},
     {u",", u',', std::nullopt},
+    // A cell copied from a spreadsheet ends with its line end.
+    {u"1.5\n", u'.', 1.5},
+    {u"1,5\r\n", u',', 1.5},
+    {u"\r\n 2e3\t\r\n", u'.', 2e3},
+    {u"\n", u'.', 0.0},
+    {u"1\n5", u'.', std::nullopt},
+    {u"1e\r\n", u'.', std::nullopt},
 };
 
 TEST(ParseLocaleDouble, WholeTextWithTheUsersSeparator)

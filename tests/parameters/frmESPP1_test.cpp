@@ -151,7 +151,7 @@ TEST_F(InVitroCalculator, OkSaysWhenTheSimulationUsesOtherThicknesses)
         }
         EXPECT_EQ(OpenAid<frmESPP1>(), nullptr);
         for (const auto& [box, truth] : r.truth)
-            EXPECT_NEAR(ReadTextBoxDouble(Ctl<QLineEdit>(QLatin1String(box))), truth, 1e-5 * truth) << box;
+            EXPECT_NEAR(ReadTextBoxDouble(Ctl<QLineEdit>(QLatin1String(box))).value(), truth, 1e-5 * truth) << box;
         EXPECT_EQ(Unit(QStringLiteral("cbo3P(0)")), 2);  // mcg/mL
         EXPECT_EQ(Model().ParameterSource, 1);
     }

@@ -157,7 +157,8 @@ TEST_F(PredictiveEstimation, ARetypedInputDropsWhatWasCalculatedFromIt)
             EXPECT_EQ(d->txtP[std::size_t(row)]->text().isEmpty(), dropped);
             EXPECT_EQ(d->chkP[std::size_t(row)]->isChecked(), !dropped);
             EXPECT_EQ(fields[row] == 0, dropped);
-            applied.append(FormatLocaleDouble(ReadTextBoxDouble(d->txtP[std::size_t(row)]), kFmtExponent, u'.'));
+            applied.append(
+                FormatLocaleDouble(ReadTextBoxDouble(d->txtP[std::size_t(row)]).value(), kFmtExponent, u'.'));
         }
         ASSERT_TRUE(d->cmdOK->isEnabled());
         d->cmdOK->click();
@@ -492,7 +493,7 @@ TEST_F(PredictiveEstimation, TheParameterListNamesWhereThePageValuesCameFrom)
     browser->List()->setCurrentRow(0);
     browser->cmdOK->click();
     EXPECT_EQ(OpenAid<frmSPMDT>(), nullptr);
-    EXPECT_EQ(Model().SkinParams.Dsc, ReadTextBoxDouble(Ctl<QLineEdit>(QStringLiteral("txt3P(0)"))));
+    EXPECT_EQ(Model().SkinParams.Dsc, ReadTextBoxDouble(Ctl<QLineEdit>(QStringLiteral("txt3P(0)"))).value());
     EXPECT_EQ(ListValue(head), QStringLiteral("(not listed)"));
     EXPECT_EQ(ListValue(QStringLiteral("Molecular Weight")), QStringLiteral("(not listed)"));
 }
@@ -547,7 +548,7 @@ TEST_F(PredictiveEstimation, TheListShowsInputsOnlyBesideTheValuesTheyGave)
     d->cmdCalcP[3]->click();
     // Cs = ((H - h) Ksc/vs / Dvs + h / Dsc) J / 3600 = (0.01 x 2 / 1E-06 + 0.001 / 1E-09) x 10 / 3600.
     // The in vitro coefficients come with six digits (9.99999E-10): Cs agrees to some 1E-05.
-    EXPECT_NEAR(ReadTextBoxDouble(d->txtP[3]), 2833.33, 2833.33 * 1e-5);
+    EXPECT_NEAR(ReadTextBoxDouble(d->txtP[3]).value(), 2833.33, 2833.33 * 1e-5);
     EXPECT_TRUE(d->grab().save(shots.filePath(QStringLiteral("predictive_cs_beside_in_vitro.png"))));
     d->cmdOK->click();
     EXPECT_EQ(Model().ParameterSource, 2);
@@ -629,13 +630,13 @@ TEST_F(PredictiveEstimation, ClosingWithoutOkLeavesTheCaseAsItWas)
         ASSERT_NE(d, nullptr);
         const double shownInputs[6] = {300, 1000, 100, 0.002, 0.04, 10};
         for (int i = 0; i < 6; ++i)
-            EXPECT_EQ(ReadTextBoxDouble(d->txtE[std::size_t(i)]), shownInputs[i]) << i;
+            EXPECT_EQ(ReadTextBoxDouble(d->txtE[std::size_t(i)]).value(), shownInputs[i]) << i;
         EXPECT_EQ(d->txtP[3]->text(), QStringLiteral("1.93015E+05"));
         d->cmdCancel->click();
         auto* calculator = OpenWith<frmESPP1>(QStringLiteral("cmd3P(0)"));
         ASSERT_NE(calculator, nullptr);
-        EXPECT_EQ(ReadTextBoxDouble(calculator->txtV[0]), 0.002);  // h
-        EXPECT_EQ(ReadTextBoxDouble(calculator->txtV[1]), 0.04);   // H
+        EXPECT_EQ(ReadTextBoxDouble(calculator->txtV[0]).value(), 0.002);  // h
+        EXPECT_EQ(ReadTextBoxDouble(calculator->txtV[1]).value(), 0.04);   // H
         calculator->cmdCancel->click();
         EXPECT_EQ(Model().EstimationData, opened);
     }
