@@ -286,11 +286,15 @@ void frmSPACE::DesignParameterPages()
     QGroupBox* thick1 =
         d.Frame(page[2], "fra2P(1)", "Skin Thickness for 1-Layer Model - In Vivo Condition", 120, 960, 6600, 1290);
     d.ValueRow(thick1, skinRow, 390, "lbl2P(2)", "Distance to Dermal Microcirculation", "txt2P(2)", "cbo2P(2)");
-    QGroupBox* clearance = d.Frame(page[2], "fra2P2", "Clearance from Skin (In Vivo)", 120, 2370, 6600, 2010);
+    QGroupBox* clearance = d.Frame(page[2], "fra2P2", "Clearance from Skin (In Vivo)", 120, 2370, 6600, 2400);
     d.Option(clearance, "opt2P(0)", "100% Blood Absorption (Sink Condition)", 240, 330, 6240);
     d.Option(clearance, "opt2P(1)", "Blood Absorption and Subcutaneous Migration ", 240, 720, 6240);
     d.ValueRow(clearance, skinRow, 1170, "lbl2P2(0)", "Blood Absorption Rate Constant [1/s]:", "txt2P2(0)");
     d.ValueRow(clearance, skinRow, 1560, "lbl2P2(1)", "Distance to Subcutaneous Tissue", "txt2P2(1)", "cbo2P2");
+    // The one-layer skin takes the blood up at a depth of its own, which its row shows only
+    // with subcutaneous migration; the two-layer skin at its dermal distance above.
+    QWidget* uptake = d.Picture(clearance, "pic2P2", 0, 1950, 6600, kRowHeight);
+    d.ValueRow(uptake, skinRow, 0, "lbl2P(3)", "Depth of Blood Uptake below Skin Surface", "txt2P(3)", "cbo2P(3)");
     const PictureKind skinPictures[] = {PictureKind::ClearanceSink, PictureKind::ClearanceSubcutaneous,
                                         PictureKind::InVitroCell};
     for (int i = 0; i < 3; ++i)

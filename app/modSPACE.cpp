@@ -255,6 +255,7 @@ void InitSkinStructurePageControls()
         MoveTwips(picture, 6840, 960);
         MakeBorderless(picture);
     }
+    PrepareContainer(MainControl("pic2P2"));
     ResetBoxes("txt2P");
     ResetBoxes("txt2P2");
     for (QComboBox* list : Array<QComboBox>("cbo2P"))

@@ -116,12 +116,9 @@ std::string domainFault(const SimulationState& st)
     if (st.oneLayer) {
         if (!st.clearance || st.dd > 0.0)
             return {};
-        // No page shows this depth to a one-layer case: the message says where it is entered.
-        return cannotCalculate("the depth of blood uptake (%.6g cm), which a one-layer case keeps as the two-layer "
-                               "model's distance to the dermal microcirculation, is not greater than 0; the skin is "
-                               "%.6g cm thick. Switch to the 2-layer skin model and enter a Distance to Dermal "
-                               "Microcirculation above 0 on the Skin Structure page, or choose \"100%% Blood "
-                               "Absorption (Sink Condition)\".",
+        return cannotCalculate("the depth of blood uptake below the skin surface (%.6g cm) is not greater than 0; the "
+                               "skin is %.6g cm thick. Enter a Depth of Blood Uptake below Skin Surface above 0 on "
+                               "the Skin Structure page, or choose \"100%% Blood Absorption (Sink Condition)\".",
                                st.dd, st.l);
     }
     const char* const aboveTheStratumCorneum = "%s (%.6g cm) is not greater than the thickness of the stratum corneum "

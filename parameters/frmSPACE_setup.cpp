@@ -148,6 +148,8 @@ void opt2P2_Click(int index)
     const PageRecords records = CurrentPageRecords(*form);
     ApplySwitch(*form, 2, Switch::SkinPicture, records);
     ApplySwitch(*form, 2, Switch::Condition, records);
+    // What the clearance frame holds follows the condition too (the one-layer uptake depth).
+    ApplySwitch(*form, 2, Switch::Clearance, records);
     // The pharmacokinetics of drug A and of the metabolites, and the effect, belong to the
     // living body.
     EnablePagesInUse(*form, records);
@@ -285,7 +287,10 @@ void SetupSkinStructurePage()
     MainForm* form = PageInView(2);
     if (form == nullptr)
         return;
-    ApplySwitch(*form, 2, Switch::Layers, CurrentPageRecords(*form));
+    const PageRecords records = CurrentPageRecords(*form);
+    ApplySwitch(*form, 2, Switch::Layers, records);
+    // The clearance frame shows the one-layer skin's uptake depth.
+    ApplySwitch(*form, 2, Switch::Clearance, records);
 }
 
 void SetupSkinPermeationPage()

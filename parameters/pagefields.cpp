@@ -288,6 +288,17 @@ void AddSkinStructurePage(std::vector<PageField>& rows)
                                     }))
                        .Enable(Switch::Clearance, clearanceOn)
                        .In("fra2P2"));
+    // The one-layer skin takes the blood up at the depth the two-layer skin keeps as its distance
+    // to the dermal microcirculation: both boxes hold that one field, each for its own skin. Out
+    // of view in vitro, the box is not read there.
+    const RecordTest oneLayerUptake = And(Layers(1), checkedSubcut);
+    rows.push_back(Box("txt2P(3)", 2)
+                       .Number(NUMBER(SkinParams.DermalDepth), G)
+                       .Unit(UnitKind::Length, "cbo2P(3)", INDEX(SkinParams.DermalDepthUnit))
+                       .Stored(oneLayerUptake)
+                       .Check(BoxRule::Positive, oneLayerUptake)
+                       .Enable(Switch::Clearance, oneLayerUptake)
+                       .In("pic2P2"));
 }
 
 void AddSkinPermeationPage(std::vector<PageField>& rows)

@@ -23,6 +23,12 @@ std::vector<PageFrame> BuildPageFrames()
     AddLayerFrames(frames, "fra2P", 2);
     frames.push_back(
         {"fra2P2", 2, Switch::Condition, [](const PageRecords& r) { return r.SkinParams.Condition == 0; }});
+    // The one-layer skin's depth of blood uptake, in the clearance frame: in vivo with
+    // subcutaneous migration only.
+    frames.push_back({"pic2P2", 2, Switch::Clearance, [](const PageRecords& r) {
+                          return r.SkinParams.Condition == 0 && r.ModelChoice.SkinLayers == 1
+                                 && r.SkinParams.Clearance == 1;
+                      }});
     // In vivo the picture of the clearance, in vitro the diffusion cell.
     for (int k = 0; k < 3; ++k)
         frames.push_back({At("pic2P", k), 2, Switch::SkinPicture, [k](const PageRecords& r) {

@@ -61,20 +61,6 @@ std::optional<RunSettings> RunSettingsOf(const ModelState& state, QString& messa
 
 namespace {
 
-// The one value a run reads that no page shows: a one-layer case with subcutaneous migration in
-// vivo takes the drug up into the blood at the two-layer model's distance to the dermal
-// microcirculation.
-bool OneLayerUptakeDepth(const PageField& field, const PageRecords& records)
-{
-    return field.Name == QLatin1String("txt2P(1)") && records.ModelChoice.SkinLayers == 1
-           && records.SkinParams.Condition == 0 && records.SkinParams.Clearance == 1;
-}
-
-bool RunReads(const PageField& field, const PageRecords& records)
-{
-    return FieldInUse(field, records) || OneLayerUptakeDepth(field, records);
-}
-
 // Field `field` (with its unit) of `to` takes its value in `from`.
 void CopyField(const PageField& field, PageRecords& from, PageRecords& to)
 {
@@ -116,14 +102,14 @@ PageRecords RunInputRecords(const PageRecords& records)
     // unit list that a control in use shares with one not in use keeps it (the thickness of either
     // skin model, the volume unit of drugs B and C).
     for (const PageField& field : PageFields()) {
-        if (RunReads(field, records))
+        if (FieldInUse(field, records))
             continue;
         CopyField(field, fresh, run);
         if (field.ZeroFirst)
             ZeroField(field, run);
     }
     for (const PageField& field : PageFields()) {
-        if (RunReads(field, records))
+        if (FieldInUse(field, records))
             CopyField(field, held, run);
     }
     if (!SurfaceConcProfileAvailable(records)) {

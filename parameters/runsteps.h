@@ -43,9 +43,7 @@ std::optional<RunSettings> RunSettingsOf(const ModelState& state, QString& messa
 /// its model (FieldInUse) as the store leaves a part of the model not in use, 0 where it clears
 /// the field and the default where it keeps it, with every unit list that governs no field in
 /// use and, for a formulation other than constant delivery, the surface-concentration profile;
-/// the fields in use as `records` holds them. One field that no page shows is read as held: the
-/// distance to the dermal microcirculation of a one-layer case with subcutaneous migration in
-/// vivo, its depth of blood uptake.
+/// the fields in use as `records` holds them.
 PageRecords RunInputRecords(const PageRecords& records);
 
 /// @brief What WriteRunInput wrote: the size of the run input and, when the run reads other

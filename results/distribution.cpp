@@ -80,14 +80,16 @@ LayerDepths LayerDepthsOf(const ModelState& s)
     LayerDepths d;
     d.Matrix = LengthInCm(s.FormulationParams.Thickness, s.FormulationParams.ThicknessUnit);
     d.StratumCorneum = LengthInCm(s.SkinParams.Thickness1, s.SkinParams.Thickness1Unit);
-    // In vitro the skin ends at its own thickness over the receptor, whatever clearance the case
-    // keeps for in vivo.
-    if (s.SkinParams.Clearance == 1 && s.SkinParams.Condition == 0)
-        d.Skin = LengthInCm(s.SkinParams.SubcutDepth, s.SkinParams.SubcutDepthUnit);
-    else if (s.ModelChoice.SkinLayers == 0)
-        d.Skin = LengthInCm(s.SkinParams.DermalDepth, s.SkinParams.DermalDepthUnit);
-    else
+    // The one-layer skin ends at its own thickness in every condition and clearance: its blood
+    // uptake and the subcutaneous tissue lie within or below it and place no node. In vitro the
+    // two-layer skin ends at the whole skin's thickness over the receptor, whatever clearance
+    // the case keeps for in vivo.
+    if (s.ModelChoice.SkinLayers == 1)
         d.Skin = d.StratumCorneum;
+    else if (s.SkinParams.Clearance == 1 && s.SkinParams.Condition == 0)
+        d.Skin = LengthInCm(s.SkinParams.SubcutDepth, s.SkinParams.SubcutDepthUnit);
+    else
+        d.Skin = LengthInCm(s.SkinParams.DermalDepth, s.SkinParams.DermalDepthUnit);
     d.Mesh = s.MeshCount;
     return d;
 }

@@ -29,15 +29,16 @@ std::vector<DistributionLine> DistributionLines(qint16 modelType, int drug, int 
 /// @brief The thicknesses that place the nodes, in cm, and the divisions per layer.
 struct LayerDepths {
     double Matrix = 0;          // L, the matrix thickness
-    double StratumCorneum = 0;  // h, the stratum corneum thickness (2-layer skin)
+    double StratumCorneum = 0;  // h, the stratum corneum thickness (2-layer), the skin's (1-layer)
     double Skin = 0;            // H, the skin depth
     int Mesh = 0;               // M
 };
 
-// The thicknesses of `state` converted from their own units. H is the distance to the
-// subcutaneous tissue with subcutaneous clearance in vivo, else the distance to the dermal
-// microcirculation or, in vitro, the thickness of the whole skin (2 layers), or the skin
-// thickness (1 layer).
+// The thicknesses of `state` converted from their own units, as the engine places its nodes.
+// H is, for the 2-layer skin, the distance to the subcutaneous tissue with subcutaneous
+// clearance in vivo, else the distance to the dermal microcirculation or, in vitro, the
+// thickness of the whole skin; for the 1-layer skin it is the skin thickness L in every
+// condition and clearance.
 LayerDepths LayerDepthsOf(const ModelState& state);
 
 // Depth of a line's node in cm from the surface of its layer (the matrix's or the skin's), the

@@ -47,6 +47,7 @@ const std::vector<ListRow>& FilledLists()
         {"cbo2P(0)", kLength},
         {"cbo2P(1)", kLength},
         {"cbo2P(2)", kLength},
+        {"cbo2P(3)", kLength},
         {"cbo2P2", kLength},
         {"cbo3P(0)", kConc},
         {"cbo3P(1)", kConc},
@@ -82,7 +83,7 @@ const ArrayRow kArrays[] = {
     {"picM", 3},   {"picP1", 10}, {"picD0", 8},   {"picD1", 6},   {"optMode", 2}, {"fraM", 2},   {"optM0", 4},
     {"optM02", 2}, {"picM02", 2}, {"picM01A", 4}, {"picM01B", 2}, {"chkP", 4},    {"optM1", 5},  {"fraM12", 5},
     {"optM10", 2}, {"optM12", 4}, {"picM12", 2},  {"cmdOpen", 2}, {"txt1P", 13},  {"cbo1P", 5},  {"fra1P", 3},
-    {"txt2P", 3},  {"txt2P2", 2}, {"cbo2P", 3},   {"fra2P", 2},   {"pic2P", 3},   {"opt2P", 2},  {"opt2P2", 2},
+    {"txt2P", 4},  {"txt2P2", 2}, {"cbo2P", 4},   {"fra2P", 2},   {"pic2P", 3},   {"opt2P", 2},  {"opt2P2", 2},
     {"txt3P", 6},  {"cbo3P", 2},  {"fra3P", 2},   {"txt4P", 8},   {"cbo4P", 2},   {"cmd4P", 3},  {"txt5P", 12},
     {"fra5P", 4},  {"opt5P", 2},  {"txt6P", 10},  {"pic6P", 3},   {"pic6P2", 2},  {"opt6P", 2},  {"opt6P2", 2},
     {"opt6P3", 4}, {"txt7P", 8},  {"txt7P2", 16}, {"txt7P3", 24}, {"pic7P", 3},   {"fra7P", 2},  {"fra7P3", 8},
@@ -94,13 +95,13 @@ const ArrayRow kArrays[] = {
 };
 
 const char* const kSingles[] = {
-    "tbsD",    "sstP",   "sstD(0)", "sstD(1)", "sst6P",  "sst7P",     "cmdExit",   "cmdReset", "cmdBack", "cmdNext",
-    "cmdAdd",  "txtM",   "cboM10",  "cboM11",  "cboM12", "cboM13(0)", "cboM13(1)", "txtM14",   "lbl0P",   "txt0P",
-    "upd0P",   "cbo0P",  "msg0P",   "fra0P",   "chk1P",  "cmd2P",     "fra2P2",    "cbo2P2",   "cbo8P2",  "txt9P2",
-    "cmdCalc", "msg0S",  "pic0S",   "txt0S",   "msg1S",  "pic1S",     "pic2S",     "pic3S",    "msg3S",   "msg4S",
-    "cmd4S",   "pic4S",  "pic5S",   "msg6S",   "pic7S",  "pic0E",     "pic1E",     "pic2E",    "pic3E",   "chk1E",
-    "lbl1E0",  "upd1E0", "lst1E0",  "lbl3E",   "upd3E",  "lst3E",     "fra3E",     "lbl1E1",   "lbl1E2",  "lbl1E3",
-    "txt1E32", "cmd4E2", "cmd4E22", "msgE3",   "lbl0E",  "lbl2E",     "cmd0E",     "cmd2E",    "cmd1E0",
+    "tbsD",   "sstP",    "sstD(0)", "sstD(1)", "sst6P",  "sst7P",     "cmdExit",   "cmdReset", "cmdBack", "cmdNext",
+    "cmdAdd", "txtM",    "cboM10",  "cboM11",  "cboM12", "cboM13(0)", "cboM13(1)", "txtM14",   "lbl0P",   "txt0P",
+    "upd0P",  "cbo0P",   "msg0P",   "fra0P",   "chk1P",  "cmd2P",     "fra2P2",    "pic2P2",   "cbo2P2",  "cbo8P2",
+    "txt9P2", "cmdCalc", "msg0S",   "pic0S",   "txt0S",  "msg1S",     "pic1S",     "pic2S",    "pic3S",   "msg3S",
+    "msg4S",  "cmd4S",   "pic4S",   "pic5S",   "msg6S",  "pic7S",     "pic0E",     "pic1E",    "pic2E",   "pic3E",
+    "chk1E",  "lbl1E0",  "upd1E0",  "lst1E0",  "lbl3E",  "upd3E",     "lst3E",     "fra3E",    "lbl1E1",  "lbl1E2",
+    "lbl1E3", "txt1E32", "cmd4E2",  "cmd4E22", "msgE3",  "lbl0E",     "lbl2E",     "cmd0E",    "cmd2E",   "cmd1E0",
 };
 
 class FrameSetUp : public ::testing::Test {

@@ -864,14 +864,12 @@ TEST_F(SimulationTest, BloodUptakeWithoutADepthInTheSkinIsRefusedAtOnceNamingThe
         {"two layers, subcutaneous tissue just above", 0, 0.02, 0.019, 0, nearlyEqual.c_str()},
         {"two layers, subcutaneous tissue just below", 0, 0.02, 0.021, 0, nullptr},
         {"one layer, no uptake depth", 1, 0.0, 0.05, 0,
-         "the depth of blood uptake (0 cm), which a one-layer case keeps as the two-layer model's distance to the "
-         "dermal microcirculation, is not greater than 0; the skin is 0.002 cm thick. Switch to the 2-layer skin "
-         "model and enter a Distance to Dermal Microcirculation above 0 on the Skin Structure page, or choose "
+         "the depth of blood uptake below the skin surface (0 cm) is not greater than 0; the skin is 0.002 cm "
+         "thick. Enter a Depth of Blood Uptake below Skin Surface above 0 on the Skin Structure page, or choose "
          "\"100% Blood Absorption (Sink Condition)\"."},
         {"one layer, a negative uptake depth", 1, -0.01, 0.05, 0,
-         "the depth of blood uptake (-0.01 cm), which a one-layer case keeps as the two-layer model's distance to "
-         "the dermal microcirculation, is not greater than 0; the skin is 0.002 cm thick. Switch to the 2-layer "
-         "skin model and enter a Distance to Dermal Microcirculation above 0 on the Skin Structure page, or choose "
+         "the depth of blood uptake below the skin surface (-0.01 cm) is not greater than 0; the skin is 0.002 cm "
+         "thick. Enter a Depth of Blood Uptake below Skin Surface above 0 on the Skin Structure page, or choose "
          "\"100% Blood Absorption (Sink Condition)\"."},
         {"one layer, subcutaneous tissue above the dermal depth", 1, 0.02, 0.01, 0, nullptr},
         {"one layer, subcutaneous tissue within the skin", 1, 0.02, 0.001, 0, nullptr},

@@ -293,7 +293,7 @@ TEST_F(PagesTest, EveryNumericBoxFiltersItsKeys)
         EXPECT_EQ(answers.Texts().size(), free ? 0 : whole ? 7 : 4);
         ++boxes;
     }
-    EXPECT_EQ(boxes, 1 + 13 + 5 + 6 + 8 + 12 + 10 + 48 + 8 + 10 + 1);
+    EXPECT_EQ(boxes, 1 + 13 + 6 + 6 + 8 + 12 + 10 + 48 + 8 + 10 + 1);
 }
 
 // Typing under a point and under a comma locale stores the value meant: the other decimal

@@ -242,6 +242,70 @@ TEST_F(SetupTest, TheClearanceEnablesItsBoxesAndValidatesItsPage)
     EXPECT_TRUE(next->isEnabled());
 }
 
+// A one-layer case in vivo with subcutaneous migration takes the blood up at a depth its own
+// page shows: a row of the clearance frame, in the case's unit, checked like every box. Any other
+// case has the row out of view, and the two-layer skin's dermal distance holds the same value,
+// so switching the skin model keeps it. The pictures show the page in each condition.
+TEST_F(SetupTest, TheOneLayerUptakeDepthIsShownInVivoWithSubcutaneousMigrationOnly)
+{
+    QTemporaryDir fallback;
+    const QDir shots(layoutcheck::ShotFolder(fallback));
+    ModelState& m = Model();
+    m.SkinParams.DermalDepth = 0.35;
+    m.SkinParams.DermalDepthUnit = 1;
+    ChooseModel(pagecases::Choice(0, 1, 0, 0, 0, 0));
+    Form().cmdNext_Click();
+    Ctl<TabControl>("sstP")->setCurrentIndex(2);
+    QWidget* page = Ctl("picP1(2)");
+    QWidget* row = Ctl("pic2P2");
+    auto* box = Ctl<QLineEdit>("txt2P(3)");
+    auto* next = Ctl<QPushButton>("cmdNext");
+    const auto look = [&](const char* file) {
+        EXPECT_EQ(layoutcheck::LayoutProblems(page), QStringList()) << file;
+        EXPECT_TRUE(Form().grab().save(shots.filePath(QString::fromLatin1(file))));
+    };
+    EXPECT_FALSE(row->isVisible());
+    look("one_layer_sink.png");
+
+    Ctl<QRadioButton>("opt2P(1)")->click();
+    EXPECT_TRUE(row->isVisible());
+    EXPECT_TRUE(Editable("txt2P(3)"));
+    EXPECT_EQ(Ctl<QLabel>("lbl2P(3)")->text(), "Depth of Blood Uptake below Skin Surface");
+    EXPECT_EQ(box->text(), "0.35");
+    EXPECT_EQ(Ctl<QComboBox>("cbo2P(3)")->currentText(), "[mm]:");
+    EXPECT_TRUE(Ctl<QComboBox>("cbo2P(3)")->isEnabled());
+    look("one_layer_subcutaneous.png");
+    box->setText("0");
+    EXPECT_FALSE(next->isEnabled());
+    EXPECT_EQ(Form().Control<QLabel>("lblWanted")->toolTip(),
+              "Next needs: Depth of Blood Uptake below Skin Surface > 0");
+    box->setText("0.4");
+    EXPECT_TRUE(next->isEnabled());
+
+    Ctl<QRadioButton>("opt2P2(1)")->click();
+    EXPECT_FALSE(row->isVisible());
+    look("one_layer_in_vitro.png");
+    Ctl<QRadioButton>("opt2P2(0)")->click();
+    EXPECT_TRUE(row->isVisible());
+
+    Form().cmdBack_Click();
+    EXPECT_EQ(m.SkinParams.DermalDepth, 0.4);
+    ChooseModel(pagecases::Choice(0, 0, 0, 0, 0, 0));
+    Form().cmdNext_Click();
+    Ctl<TabControl>("sstP")->setCurrentIndex(2);
+    EXPECT_FALSE(row->isVisible());
+    EXPECT_EQ(Ctl<QLineEdit>("txt2P(1)")->text(), "0.4");
+    EXPECT_EQ(Ctl<QComboBox>("cbo2P(1)")->currentText(), "[mm]:");
+    look("two_layers_subcutaneous.png");
+    Ctl<QLineEdit>("txt2P(1)")->setText("0.45");
+    Form().cmdBack_Click();
+    ChooseModel(pagecases::Choice(0, 1, 0, 0, 0, 0));
+    Form().cmdNext_Click();
+    Ctl<TabControl>("sstP")->setCurrentIndex(2);
+    EXPECT_TRUE(row->isVisible());
+    EXPECT_EQ(box->text(), "0.45");
+}
+
 TEST_F(SetupTest, PharmacodynamicChoicesSetTheEquationListBoxesAndPicture)
 {
     ChooseModel(pagecases::Choice(0, 0, 0, 0, 0, 1));

@@ -128,6 +128,7 @@ TEST_F(UnitsTest, AnotherUnitKeepsTheResultsAndAnotherValueDropsThem)
         {"cbo2P(1)", 2, "txt2P(1)", nullptr, 0, 0, 0, 0, false},
         {"cbo2P(2)", 1, "txt2P(2)", nullptr, 0, 1, 0, 0, false},
         {"cbo2P2", 1, "txt2P2(1)", "0.05", 0, 0, 0, 0, true},
+        {"cbo2P(3)", 2, "txt2P(3)", nullptr, 0, 1, 0, 0, true},
         {"cbo3P(0)", 0, "txt3P(4)", nullptr, 0, 0, 0, 0, false},
         {"cbo3P(0)", 1, "txt3P(4)", "1.23456789012E+03", 0, 0, 0, 0, false},
         {"cbo3P(1)", 1, "txt3P(5)", "3.00000E+02", 0, 0, 0, 0, false},
@@ -147,7 +148,7 @@ TEST_F(UnitsTest, AnotherUnitKeepsTheResultsAndAnotherValueDropsThem)
     std::set<QString> lists{QStringLiteral("cbo0P")};
     for (const UnitListGroup& group : UnitListGroups())
         lists.insert(group.List);
-    ASSERT_EQ(lists.size(), 19u);
+    ASSERT_EQ(lists.size(), 20u);
     for (const Row& r : rows)
         lists.erase(QString::fromLatin1(r.list));
     EXPECT_EQ(lists, std::set<QString>());

@@ -98,7 +98,40 @@ TEST(PageSetup, ChoicesEnableTheBoxesTheyUse)
     r.SkinParams.Clearance = 0;
     EXPECT_EQ(Enabled(2, Switch::Clearance, r), Names{});
     r.SkinParams.Clearance = 1;
-    EXPECT_EQ(Enabled(2, Switch::Clearance, r), (Names{"txt2P2(0)", "txt2P2(1)"}));
+    EXPECT_EQ(Enabled(2, Switch::Clearance, r), (Names{"txt2P2(0)", "txt2P2(1)", "txt2P(3)"}));
+}
+
+// The depth of blood uptake is in use on the page of the skin model that takes the blood up
+// there: the two-layer skin's distance to the dermal microcirculation (in vitro, its whole
+// thickness) and, in vivo with subcutaneous migration only, the one-layer skin's own row in
+// the clearance frame. Both boxes hold the one field.
+TEST(PageSetup, TheUptakeDepthIsInUseOnThePageOfEachSkinModelThatTakesTheBloodUpThere)
+{
+    struct Row {
+        qint16 layers, condition, clearance;
+        bool twoLayerBox, oneLayerRow;
+    };
+    const Row rows[] = {
+        {0, 0, 0, true, false},  {0, 0, 1, true, false}, {0, 1, 0, true, false},  {0, 1, 1, true, false},
+        {1, 0, 0, false, false}, {1, 0, 1, false, true}, {1, 1, 0, false, false}, {1, 1, 1, false, false},
+    };
+    const PageField* twoLayerBox = FindPageField("txt2P(1)");
+    const PageField* oneLayerBox = FindPageField("txt2P(3)");
+    ASSERT_NE(twoLayerBox, nullptr);
+    ASSERT_NE(oneLayerBox, nullptr);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << "layers code " << row.layers << ", condition " << row.condition
+                                        << ", clearance " << row.clearance);
+        PageRecords r = Records(0, row.layers);
+        r.SkinParams.Condition = row.condition;
+        r.SkinParams.Clearance = row.clearance;
+        EXPECT_EQ(FieldInUse(*twoLayerBox, r), row.twoLayerBox);
+        EXPECT_EQ(FieldInUse(*oneLayerBox, r), row.oneLayerRow);
+        EXPECT_EQ(Shown(2, Switch::Clearance, r).count("pic2P2"), row.oneLayerRow ? 1u : 0u);
+    }
+    PageRecords r = Records(0, 1);
+    EXPECT_EQ(&oneLayerBox->Number(r), &twoLayerBox->Number(r));
+    EXPECT_EQ(&oneLayerBox->UnitIndex(r), &twoLayerBox->UnitIndex(r));
 }
 
 // The picture of page 2 follows the condition and, in vivo, the clearance.

@@ -78,6 +78,15 @@ const std::vector<Row>& Rows()
     };
     const auto pd = [](PageRecords& r) { Choose(r, 0, 0, 0, 0, 0, 1); };
     const auto oneLayer = [](PageRecords& r) { Choose(r, 0, 1, 0, 0, 0, 0); };
+    const auto oneLayerSubcut = [](PageRecords& r) {
+        Choose(r, 0, 1, 0, 0, 0, 0);
+        r.SkinParams.Clearance = 1;
+    };
+    const auto oneLayerInVitroSubcut = [](PageRecords& r) {
+        Choose(r, 0, 1, 0, 0, 0, 0);
+        r.SkinParams.Clearance = 1;
+        r.SkinParams.Condition = 1;
+    };
     const auto ionto = [](PageRecords& r) { Choose(r, 0, 1, 0, 0, 1, 0); };
     const auto freundlich = [](PageRecords& r) {
         Choose(r, 0, 1, 1, 0, 0, 0);
@@ -128,6 +137,18 @@ const std::vector<Row>& Rows()
          {{"txt2P(2)", "0.03"}, {"txt2P2(1)", "0.02"}},
          false},
         {"one layer: dermal box not read", oneLayer, 2, {{"txt2P(1)", "0"}}, true},
+        // The one-layer skin's depth of blood uptake counts with subcutaneous migration in vivo.
+        {"one layer, subcutaneous: uptake depth 0", oneLayerSubcut, 2, {{"txt2P(3)", "0"}}, false},
+        {"one layer, subcutaneous: uptake depth empty", oneLayerSubcut, 2, {{"txt2P(3)", ""}}, false},
+        {"one layer, subcutaneous: uptake depth 1 mcm",
+         oneLayerSubcut,
+         2,
+         {{"txt2P(3)", "1"}, {"cbo2P(3)", "2"}},
+         true},
+        {"one layer, subcutaneous: dermal box not read", oneLayerSubcut, 2, {{"txt2P(1)", "0"}}, true},
+        {"one layer, sink: uptake depth not read", oneLayer, 2, {{"txt2P(3)", "0"}}, true},
+        {"one layer in vitro: uptake depth not read", oneLayerInVitroSubcut, 2, {{"txt2P(3)", "0"}}, true},
+        {"two layers, subcutaneous: one-layer uptake box not read", subcut, 2, {{"txt2P(3)", "0"}}, true},
         {"Cs 0 with a matrix", dispersed, 3, {{"txt3P(4)", "0"}}, false},
         {"initial skin concentration empty", nullptr, 3, {{"txt3P(5)", ""}}, true},
         {"one layer: Dvs not read", oneLayer, 3, {{"txt3P(1)", "0"}}, true},

@@ -324,15 +324,6 @@ PageRecords CaseOf(const Choice& choice)
     return r;
 }
 
-// The one value a run reads that no page shows: the depth of blood uptake of a one-layer case
-// with subcutaneous migration in vivo, which it keeps as the two-layer model's distance to the
-// dermal microcirculation.
-bool OneLayerUptakeDepth(const PageField& field, const PageRecords& r)
-{
-    return field.Name == QLatin1String("txt2P(1)") && r.ModelChoice.SkinLayers == 1 && r.SkinParams.Condition == 0
-           && r.SkinParams.Clearance == 1;
-}
-
 // `base` with an odd value in every field that the pages do not show for its model (and in its
 // unit), and in the surface-concentration profile, which only constant delivery edits; the
 // names of those fields in `hidden`.
@@ -340,9 +331,7 @@ PageRecords OddHiddenValues(const PageRecords& base, std::vector<QString>& hidde
 {
     PageRecords odd = base;
     PageRecords held = base;
-    const auto shown = [&](const PageField& field) {
-        return FieldInUse(field, base) || OneLayerUptakeDepth(field, base);
-    };
+    const auto shown = [&](const PageField& field) { return FieldInUse(field, base); };
     int k = 0;
     for (const PageField& field : PageFields()) {
         ++k;
@@ -510,29 +499,6 @@ TEST_F(HiddenValuesTest, EveryValueThePagesShowEntersTheRunInput)
             EXPECT_FALSE(RunInputRecords(changed) == run);
         }
     }
-}
-
-// The one field a run reads that no page shows: a one-layer case with subcutaneous migration in
-// vivo takes up blood at the two-layer model's distance to the dermal microcirculation, and a
-// depth of 0 is refused naming the box and the choice that change it.
-TEST_F(HiddenValuesTest, AOneLayerCaseTakesUpBloodAtTheTwoLayerDermalDistance)
-{
-    PageRecords base = CaseOf({0, 1, 0, 1});
-    ASSERT_EQ(base.SkinParams.Clearance, 1);
-    const Run expected = RunOf(base, false);
-    ASSERT_EQ(expected.outcome, pmsd::RunOutcome::Finished) << expected.failure;
-    PageRecords deeper = base;
-    deeper.SkinParams.DermalDepth = 0.0015;
-    const Run uptake = RunOf(deeper, false);
-    ASSERT_EQ(uptake.outcome, pmsd::RunOutcome::Finished) << uptake.failure;
-    EXPECT_NE(uptake.block, expected.block);
-    deeper.SkinParams.DermalDepth = 0;
-    const Run refused = RunOf(deeper, false);
-    EXPECT_EQ(refused.outcome, pmsd::RunOutcome::Failed);
-    EXPECT_NE(refused.failure.find("Switch to the 2-layer skin model and enter a Distance to Dermal Microcirculation"),
-              std::string::npos)
-        << refused.failure;
-    EXPECT_NE(refused.failure.find("\"100% Blood Absorption (Sink Condition)\""), std::string::npos) << refused.failure;
 }
 
 }  // namespace

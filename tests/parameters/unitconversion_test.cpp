@@ -109,6 +109,7 @@ TEST(UnitListGroups, MatchTheHandlerTable)
         {"cbo2P(1)", L, {"txt2P(1)"}},
         {"cbo2P(2)", L, {"txt2P(2)"}},
         {"cbo2P2", L, {"txt2P2(1)"}},
+        {"cbo2P(3)", L, {"txt2P(3)"}},
         {"cbo3P(0)", C, {"txt3P(4)"}},
         {"cbo3P(1)", C, {"txt3P(5)"}},
         {"cbo4P(0)", UnitKind::Volume, {"txt4P(0)", "txt4P(1)", "txt4P(2)"}},

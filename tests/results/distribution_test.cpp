@@ -1,11 +1,21 @@
 // The drug distribution table: its lines by model type and drug, the node depths by the layer
-// rules, both orientations, the units and the print copy.
+// rules and as the engine places its nodes, both orientations, the units and the print copy.
 #include "distribution.h"
 
 #include "defaults.h"
+#include "modelfile.h"
 #include "resulttables.h"
+#include "units.h"
+
+#include "siminput.h"
+#include "simsetup.h"
+#include "simulation.h"
+
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 
@@ -213,7 +223,7 @@ TEST_F(DistributionTest, SkinDepthAndMatrixDepthByModel)
     m.SkinParams.Clearance = 1;
     const DistributionModel& clearance = Table(0);
     EXPECT_EQ(clearance.TextMatrix(1, 1), QStringLiteral("0.00000"));
-    EXPECT_EQ(clearance.TextMatrix(11, 1), QStringLiteral("0.30000"));
+    EXPECT_EQ(clearance.TextMatrix(11, 1), QStringLiteral("0.05000"));
 
     UseModel(3);
     m.SkinParams.Clearance = 0;
@@ -244,8 +254,6 @@ TEST_F(DistributionTest, InVitroTheSkinEndsAtItsOwnThicknessWhateverClearanceThe
     UseModel(1);
     EXPECT_EQ(Table(0).TextMatrix(11, 0), QStringLiteral("Skin"));
     EXPECT_EQ(Table(0).TextMatrix(11, 1), QStringLiteral("0.00200"));
-    m.SkinParams.Condition = 0;
-    EXPECT_EQ(Table(0).TextMatrix(11, 1), QStringLiteral("0.30000"));
 }
 
 TEST_F(DistributionTest, TheDonorLineIsTheFormulationsLastNodeForDrugAOnly)
@@ -296,6 +304,151 @@ TEST_F(DistributionTest, NodesAndTimesTheProfilesDoNotHoldShowZero)
     EXPECT_EQ(table.TextMatrix(8, 20), QStringLiteral("0.00000E+00"));
     m.TimePoints.resize(3);
     EXPECT_EQ(table.TextMatrix(0, 10), QString());
+}
+
+// A case of the default model with the skin model, condition and clearance of a row, its depths
+// each in a unit of its own: the skin 20 mcm (0.002 cm), the dermal depth 0.2 mm (0.02 cm), the
+// subcutaneous tissue 0.05 cm.
+struct DepthRow {
+    qint16 layers;
+    qint16 condition;
+    qint16 clearance;
+    const char* last;  // the last depth shown, in cm
+};
+
+constexpr DepthRow kDepthRows[] = {
+    {0, 0, 0, "0.02000"},  // 2 layers in vivo, sink: the dermal microcirculation
+    {0, 0, 1, "0.05000"},  // 2 layers in vivo, subcutaneous migration: the subcutaneous tissue
+    {0, 1, 0, "0.02000"},  // 2 layers in vitro: the whole skin
+    {0, 1, 1, "0.02000"},  // in vitro the clearance kept for in vivo counts for nothing
+    {1, 0, 0, "0.00200"},  // the one-layer skin ends at its thickness in every condition and
+    {1, 0, 1, "0.00200"},  // clearance: its blood uptake and the subcutaneous tissue place no node
+    {1, 1, 0, "0.00200"},  // in vitro
+    {1, 1, 1, "0.00200"},  // in vitro, the clearance kept for in vivo
+};
+
+std::string RowName(const DepthRow& r)
+{
+    return std::string(r.layers == 0 ? "2 layers" : "1 layer") + (r.condition == 0 ? ", in vivo" : ", in vitro")
+           + (r.clearance == 0 ? ", sink" : ", subcutaneous migration");
+}
+
+// A case through the engine: written as the program writes the working file, then set up, or
+// run and read back, as the engine and the program do.
+class DistributionDepthTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Model() = ModelState{};
+        SetModelDefaults(m_case, PrinterPage{});
+        m_case.TempModelFile = m_folder.filePath(QStringLiteral("pmsdtemp.txt"));
+        m_case.DepthUnit = 0;
+    }
+    void TearDown() override { Model() = ModelState{}; }
+
+    void Choose(const DepthRow& r)
+    {
+        ModelChoiceRecord& mc = m_case.ModelChoice;
+        mc.SkinLayers = r.layers;
+        mc.ModelType = qint16(2 * mc.Formulation + mc.SkinLayers);
+        SkinParamsRecord& k = m_case.SkinParams;
+        k.Condition = r.condition;
+        k.Clearance = r.clearance;
+        k.Thickness1 = 20;
+        k.Thickness1Unit = 2;
+        k.DermalDepth = 0.2;
+        k.DermalDepthUnit = 1;
+        k.SubcutDepth = 0.05;
+        k.SubcutDepthUnit = 0;
+        ApplyCalcOptions(m_case);
+        m_case.LastTimeIndex = qint16(std::trunc(m_case.Schedule.CalcLength * 3600 / m_case.OutputInterval));
+    }
+
+    // The engine's set-up of the case as the program writes it; false when it refuses it.
+    bool EngineSetUp(pmsd::SimulationState& st)
+    {
+        EXPECT_TRUE(WriteModelFile(m_case, m_case.TempModelFile, false).ok);
+        if (!pmsd::readSimulationInput(m_case.TempModelFile.toStdString(), st.in))
+            return false;
+        std::string failure;
+        const bool ok = pmsd::setUpSimulation(st, &failure);
+        EXPECT_TRUE(ok) << failure;
+        return ok;
+    }
+
+    // Runs the engine on the case and reads the results back into `m_case`.
+    bool Run()
+    {
+        EXPECT_TRUE(WriteModelFile(m_case, m_case.TempModelFile, false).ok);
+        pmsd::RunStatistics stats;
+        const pmsd::RunOutcome outcome = pmsd::runSimulation(m_folder.path().toStdString(), nullptr, nullptr, &stats);
+        EXPECT_EQ(outcome, pmsd::RunOutcome::Finished) << stats.failure;
+        qint16 dataType = -1;
+        const FileResult read = ReadModelFile(m_case, m_case.TempModelFile, dataType, false);
+        EXPECT_TRUE(read.ok) << read.message.toStdString();
+        return outcome == pmsd::RunOutcome::Finished && read.ok;
+    }
+
+    QTemporaryDir m_folder;
+    ModelState m_case;
+};
+
+// The depth of every node the table shows is where the engine computes it: node i of the
+// first skin layer at ξ = i·h1, of the viable skin at 1 + i·h2 (ξ = x/L); the last depth is
+// the bottom of the engine's skin. The print copy carries the same depths.
+TEST_F(DistributionDepthTest, EveryDepthShownIsTheEnginesNodeInEveryModelConditionAndClearance)
+{
+    for (const DepthRow& r : kDepthRows) {
+        SCOPED_TRACE(RowName(r));
+        Choose(r);
+        pmsd::SimulationState st;
+        ASSERT_TRUE(EngineSetUp(st));
+        DistributionModel table(m_case);
+        table.Rebuild(0, 0);
+        const int mesh = m_case.MeshCount;
+        ASSERT_EQ(table.LastLine(), (r.layers == 0 ? 2 : 1) * (mesh + 1));
+        for (int line = 1; line <= table.LastLine(); ++line) {
+            const int node = (line - 1) % (mesh + 1);
+            const bool viable = line > mesh + 1;
+            const double xi = viable ? 1 + node * st.h2 : node * st.h1;
+            EXPECT_NEAR(table.TextMatrix(line, 1).toDouble(), xi * st.l, 5e-6) << "line " << line;
+        }
+        const QString last = table.TextMatrix(table.LastLine(), 1);
+        EXPECT_EQ(last, QString::fromLatin1(r.last));
+        EXPECT_NEAR(last.toDouble(), st.oneLayer ? st.l : st.h, 5e-6);
+        WriteSimulationPrintCopies(m_case, 0);
+        EXPECT_EQ(m_case.DistributionTextTable(std::size_t(table.LastLine()), 1), last);
+    }
+}
+
+// A one-layer skin under a constant surface concentration Cs holds Cs·erfc(x/(2·sqrt(D·t)))
+// while the drug has not yet reached its bottom (a semi-infinite skin): after 1 h with D of
+// 5E-11 cm2/s it has reached 0.00085 cm of the 0.002 cm. Every row of the table shows that
+// value at the depth it names, in every condition and clearance.
+TEST_F(DistributionDepthTest, AOneLayerProfileIsTheErfcOfTheDepthsShownBeforeTheDrugReachesTheBottom)
+{
+    for (const DepthRow& r : kDepthRows) {
+        if (r.layers != 1)
+            continue;
+        SCOPED_TRACE(RowName(r));
+        Choose(r);
+        m_case.Schedule.CalcLength = 1;
+        m_case.SkinParams.Dsc = 5e-11;
+        m_case.LastTimeIndex = qint16(std::trunc(3600 / m_case.OutputInterval));
+        ASSERT_TRUE(Run());
+        const double cs = UnitFactor(UnitKind::Concentration, m_case.SkinParams.SurfaceConcUnit)
+                          * m_case.SkinParams.SurfaceConc * SkinConcFactor(m_case.SkinConcUnit);
+        DistributionModel table(m_case);
+        table.Rebuild(0, 0);
+        const int time = m_case.LastTimeIndex;
+        ASSERT_EQ(m_case.TimePoints[std::size_t(time)], 1.0);
+        const double spread = 2 * std::sqrt(m_case.SkinParams.Dsc * 3600);
+        for (int line = 1; line <= table.LastLine(); ++line) {
+            const double x = table.TextMatrix(line, 1).toDouble();
+            const double c = table.TextMatrix(line, 2 + time).toDouble();
+            EXPECT_NEAR(c / cs, std::erfc(x / spread), 0.01) << "at " << x << " cm";
+        }
+    }
 }
 
 }  // namespace

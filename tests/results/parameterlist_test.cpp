@@ -285,6 +285,58 @@ TEST_F(ParameterListTest, InVitroCasesShowThicknessesAndNoPharmacokinetics)
     EXPECT_EQ(CountLabel(lines, "Diffusion Coefficient in Skin [cm2/s]"), 2);  // drug A and drug B
 }
 
+// The lines of block `head` ("+++ Skin Structure +++") up to the next block.
+std::vector<Line> BlockOf(const std::vector<Line>& lines, const QString& head)
+{
+    std::vector<Line> block;
+    auto line = std::find_if(lines.begin(), lines.end(), [&](const Line& l) { return l.first == head; });
+    for (line = line == lines.end() ? line : line + 1; line != lines.end() && !line->first.startsWith("+++"); ++line)
+        block.push_back(*line);
+    return block;
+}
+
+// The skin structure block names every depth the run reads, each in its own unit: the one-layer
+// skin in vivo with subcutaneous migration takes the blood up at its own depth, which it keeps
+// where the two-layer skin keeps its distance to the dermal microcirculation.
+TEST_F(ParameterListTest, TheSkinStructureBlockNamesEveryDepthOfTheSkinModelConditionAndClearance)
+{
+    struct Row {
+        qint16 layers, condition, clearance;
+        std::vector<Line> block;
+    };
+    const Line sc{"Thickness of Stratum Corneum [mcm]", "20"};
+    const Line dermal{"Distance to Dermal Microcirculation [mm]", "0.3"};
+    const Line whole{"Thickness of Whole Skin [mm]", "0.3"};
+    const Line skin{"Distance to Dermal Microcirculation [mcm]", "20"};
+    const Line skinInVitro{"Thickness of Skin [mcm]", "20"};
+    const Line subcut{"Distance to Subcutaneous Tissue [cm]", "0.05"};
+    const Line uptake{"Depth of Blood Uptake below Skin Surface [mm]", "0.3"};
+    const Line rate{"Blood Absorption Rate Constant [1/s]", "1.00000E-02"};
+    const Row rows[] = {
+        {0, 0, 0, {sc, dermal}},  {0, 0, 1, {sc, dermal, subcut, rate}},
+        {0, 1, 0, {sc, whole}},   {0, 1, 1, {sc, whole}},
+        {1, 0, 0, {skin}},        {1, 0, 1, {skin, subcut, uptake, rate}},
+        {1, 1, 0, {skinInVitro}}, {1, 1, 1, {skinInVitro}},
+    };
+    SkinParamsRecord& k = state.SkinParams;
+    k.Thickness1 = 20;
+    k.Thickness1Unit = 2;
+    k.DermalDepth = 0.3;
+    k.DermalDepthUnit = 1;
+    k.SubcutDepth = 0.05;
+    k.SubcutDepthUnit = 0;
+    k.AbsorptionRate = 0.01;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(testing::Message() << "layers code " << r.layers << ", condition " << r.condition << ", clearance "
+                                        << r.clearance);
+        state.ModelChoice.SkinLayers = r.layers;
+        state.ModelChoice.ModelType = r.layers;
+        k.Condition = r.condition;
+        k.Clearance = r.clearance;
+        EXPECT_EQ(BlockOf(ListOf(state), "+++ Skin Structure +++"), r.block);
+    }
+}
+
 TEST_F(ParameterListTest, OnlyConstantDeliveryShowsTheSurfaceConcentration)
 {
     struct Row {
