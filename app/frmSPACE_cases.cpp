@@ -517,8 +517,12 @@ bool frmSPACE::ShowOpenedCase(const QString& path, ModelState& opened, FileBytes
     const std::string_view settings(graphSettings.constData(), std::size_t(graphSettings.size()));
     made = made && files.WriteSettings(settings, opened.TempGraphFile, message)
            && files.WriteSettings(settings, paths.GraphPath, message) && files.PutInPlace(message);
-    if (!made)
+    if (!made) {
+        // The reasons name working files, which the user never chose: first what became of the Open.
+        message = QStringLiteral("\"%1\" was not opened: the case shown is still the one shown before.\n%2")
+                      .arg(QFileInfo(path).fileName(), message);
         return false;
+    }
     Model() = std::move(opened);
     // The depth profiles kept for the case left would otherwise stay until the next save.
     LetGoOfKeptProfiles();
