@@ -33,10 +33,10 @@
 #include <new>
 #include <string_view>
 
-void frmSPACE::StartCases()
+bool frmSPACE::StartCases(QString* unsaved)
 {
     ConnectCaseControls();
-    AddNewCase(CaseShown);
+    return AddNewCase(CaseShown, unsaved);
 }
 
 void frmSPACE::ConnectCaseControls()
@@ -85,7 +85,7 @@ void frmSPACE::RemoveAllCaseTabs()
         tabs->removeTab(0);
 }
 
-void frmSPACE::AddNewCase(qint16& caseShown)
+bool frmSPACE::AddNewCase(qint16& caseShown, QString* unsaved)
 {
     // The aids act on the case that was current when they opened.
     CloseParameterAids();
@@ -142,7 +142,11 @@ void frmSPACE::AddNewCase(qint16& caseShown)
             StoreModelFile(current, current.TempModelFile, true);
         }
         ShowCaseMessage(this, QStringLiteral("No new case was made.\n") + message);
-        return;
+        return false;
+    }
+    if (!saved && unsaved != nullptr) {
+        *unsaved = message;
+        return false;
     }
     current = std::move(m);
     if (!saved)
@@ -157,9 +161,11 @@ void frmSPACE::AddNewCase(qint16& caseShown)
             tabs->setTabData(index, current.TabCaseFileName);
             tabs->setCurrentIndex(index);
         }
-        if (!LoadSelectedCase(SelectedTabIndex - 1)) {
-            // The new case could not be read back, and its tab was left. Its files hold it as
-            // made here, and so does the model state: it is shown as made, under its own tab.
+        // A case whose files could not be saved has nothing to read back.
+        if (!saved || !LoadSelectedCase(SelectedTabIndex - 1)) {
+            // The new case was not saved or could not be read back, and its tab was left. The
+            // model state holds it as made here, and so do its files where they were saved: it is
+            // shown as made, under its own tab.
             {
                 const QSignalBlocker blocker(tabs);
                 tabs->setCurrentIndex(index);
@@ -175,6 +181,7 @@ void frmSPACE::AddNewCase(qint16& caseShown)
     qint16 step = CurrentCaseStep();
     ShowWizardStep(step, caseShown);
     NoteCaseSaved();
+    return saved;
 }
 
 void frmSPACE::NoteCaseSaved()

@@ -8,6 +8,7 @@
 #include "modelstate.h"
 #include "settingsfile.h"
 #include "tempfolder.h"
+#include "textfile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -346,7 +347,9 @@ bool CreateFreshFolder(const QString& path, QString& why)
     LetGoTempFolder(path);
     const QByteArray name = QFile::encodeName(path);
     if (::mkdir(name.constData(), kTempFolderMode) != 0 && errno != EEXIST) {
-        why = QString::fromLocal8Bit(std::strerror(errno)) + u'.';
+        const int error = errno;
+        why = QStringLiteral("PERM-SIM cannot make it: %1. %2")
+                  .arg(WriteFailureReason(error), ProgramFolderAdvice(error));
         return false;
     }
     // One descriptor from the check to the exit: the folder checked, held and emptied here is the

@@ -320,6 +320,65 @@ TEST_F(ProgramRun, ProgramThatCannotMakeItsTemporaryFolderSaysSoAndEnds)
     EXPECT_EQ(kept.readAll(), QByteArray("the user's"));
 }
 
+// A disk without room for the temporary folder, or with room for the folder but for none of the
+// files of the first case (as a full tmpfs has): the start says so once, with what the user can do
+// where the folder cannot be made, and ends without a main window; nothing of it is left.
+TEST_F(ProgramRun, AStartWithoutRoomForItsFilesSaysSoOnceAndEnds)
+{
+    struct Row {
+        const char* name;
+        int mkdirError;       // the error of the temporary folder's mkdir; 0: it is made
+        const char* told[3];  // what the one message says
+    };
+    const Row rows[] = {
+        {"no room for the folder",
+         ENOSPC,
+         {"The temporary folder cannot be created", "PERM-SIM cannot make it: the disk is full.",
+          "Make room on the disk, then start PERM-SIM again."}},
+        {"over the disk quota",
+         EDQUOT,
+         {"The temporary folder cannot be created", "PERM-SIM cannot make it: Disk quota exceeded.",
+          "Make room within your disk quota"}},
+        {"a failing disk",
+         EIO,
+         {"The temporary folder cannot be created", "PERM-SIM cannot make it: Input/output error.",
+          "Mend what the error names"}},
+        {"room for the folder, none for a file",
+         0,
+         {"The first case cannot be saved in the temporary folder",
+          "\"pmsdtemp.txt\" could not be saved: the disk is full.", "ends now"}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        MessageAnswerer answerer(QMessageBox::Ok);
+        {
+            // The disk is full for the lock's owner too: the lock is held, empty.
+            const FillingDisk full(m_folder.path(), 0);
+            const FailingCalls failing(m_folder.path(), FailingCalls::Mkdir, r.mkdirError != 0 ? 1 : 0, true,
+                                       r.mkdirError);
+            const StartResult result = Main({m_folder.path(), kNoTitleMs});
+            EXPECT_EQ(result, r.mkdirError != 0 ? StartResult::CannotRun : StartResult::Started);
+            EXPECT_EQ(failing.Failed(), r.mkdirError != 0 ? 1 : 0);
+            // The main window's start, once the title window's time is up, ends the program.
+            EXPECT_TRUE(
+                QTest::qWaitFor([] { return TitleWindow() == nullptr && MainWindow() == nullptr; }, kProcessStepMs));
+        }
+        ASSERT_EQ(answerer.Texts().size(), 1) << answerer.Texts().join(u'|').toStdString();
+        const QString& shown = answerer.Texts()[0];
+        EXPECT_TRUE(shown.contains(QDir::toNativeSeparators(TempPath()))) << shown.toStdString();
+        for (const char* told : r.told)
+            EXPECT_TRUE(shown.contains(QLatin1String(told))) << told << ": " << shown.toStdString();
+        if (const QString shot = qEnvironmentVariable("PERMSIM_SHOT_DIR");
+            !shot.isEmpty() && (r.mkdirError == ENOSPC || r.mkdirError == 0))
+            answerer.Pictures()[0].save(QDir(shot).filePath(
+                r.mkdirError != 0 ? QStringLiteral("msgNoTempFolderRoom.png") : QStringLiteral("msgNoFirstCase.png")));
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        EXPECT_FALSE(QFileInfo::exists(TempPath()));
+        InstanceLock lock;
+        EXPECT_EQ(lock.Acquire(m_folder.path()), InstanceLock::Result::Acquired);
+    }
+}
+
 // Writes a lock file of `content` into `folder`, last written `age` ago.
 void WriteLockFile(const QString& folder, const QByteArray& content, std::chrono::seconds age)
 {

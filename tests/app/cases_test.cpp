@@ -227,6 +227,32 @@ TEST_F(CasesTest, ResetLeavesOneDefaultCaseAtStepZero)
     EXPECT_EQ(TabCaptions(), QStringList({"PMSD001", "PMSD002"}));
 }
 
+// A Reset on a full disk makes the new case without its files: the one message names the file that
+// could not be saved, and the case shown is the new one as made, not what an earlier case left in
+// the files of its name.
+TEST_F(CasesTest, AResetOnAFullDiskSaysSoOnceAndShowsTheNewCase)
+{
+    Ctl<QRadioButton>("optM0(3)")->click();
+    Form().cmdNext_Click();
+    QString unsaved;
+    ASSERT_TRUE(Form().SaveCurrentCase(unsaved)) << unsaved.toStdString();
+
+    MessageAnswerer yes(QMessageBox::Yes);
+    {
+        const FillingDisk disk(Model().TempFolder, 0);
+        Form().ResetCommand();
+        EXPECT_GT(disk.Refused(), 0u);
+    }
+    // The question, then the one message.
+    ASSERT_EQ(yes.Texts().size(), 2) << yes.Texts().join(u'|').toStdString();
+    EXPECT_EQ(yes.Texts()[1], "\"pmsdtemp.txt\" could not be saved: the disk is full");
+    EXPECT_EQ(TabCaptions(), QStringList({"PMSD001"}));
+    EXPECT_EQ(Model().CaseStep.at(1), 0);
+    EXPECT_EQ(Model().ModelChoice.Formulation, 0);
+    EXPECT_TRUE(Ctl<QRadioButton>("optM0(0)")->isChecked());
+    EXPECT_TRUE(Ctl("picM(0)")->isVisible());
+}
+
 TEST_F(CasesTest, NewCaseFromADataCaseKeepsItsModeAndDataType)
 {
     Ctl<QRadioButton>("optMode(1)")->click();
