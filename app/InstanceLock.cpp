@@ -294,7 +294,7 @@ QString NoLockReason(const QString& path, int error)
 {
     return QStringLiteral("The lock file\n%1\ncannot be made: %2.\n\nPERM-SIM runs only with its lock file, which "
                           "keeps a second PERM-SIM from using the same folder. %3")
-        .arg(QDir::toNativeSeparators(path), WriteFailureReason(error), LockFailureAdvice(error));
+        .arg(QDir::toNativeSeparators(path), WriteFailureReason(error), ProgramFolderAdvice(error));
 }
 
 // What the program writes into its lock, in the lines of QLockFile so that every build of the

@@ -25,7 +25,9 @@ public:
     // Form-level state of the frame's own (the rest is MainForm's).
     qint16 SelectedTabIndex = 0;  // 1-based index of the selected case tab
 
-    void Form_Load();
+    // Sets the window up and makes the first case. False when the first case could not be saved
+    // in the temporary folder, with why in `unsaved` (not told): the program cannot run.
+    bool Form_Load(QString* unsaved = nullptr);
     void cmdExit_Click();
     void FileExit_Click();
     // Ends the program as Exit does, without the question about changed cases: the session
@@ -63,10 +65,13 @@ public:
 
     // --- Cases and wizard steps (frmSPACE_cases.cpp, frmSPACE_wizard.cpp) ---
     // The load's last step, after the tabs are removed: the case commands are hooked up and
-    // the first case is created.
-    void StartCases();
-    // A new case from the current model state, without its results, shown at step 0.
-    void AddNewCase(qint16& caseShown);
+    // the first case is created (AddNewCase with `unsaved`).
+    bool StartCases(QString* unsaved);
+    // A new case from the current model state, without its results, shown at step 0. False when
+    // its files could not be saved: with cases open, no case is made and the reason is told;
+    // without one, the case is made without its files and the reason is told, or, where `unsaved`
+    // is given, the case is not made and the reason goes to `unsaved`, untold.
+    bool AddNewCase(qint16& caseShown, QString* unsaved = nullptr);
     // Stores the current case into its two files. False, with the reason in `message`,
     // when a file could not be written or the pages cannot be read (CollectCurrentCase: an
     // empty `message` when the user has been told); the case files are then as they were.

@@ -33,10 +33,10 @@
 #include <new>
 #include <string_view>
 
-void frmSPACE::StartCases()
+bool frmSPACE::StartCases(QString* unsaved)
 {
     ConnectCaseControls();
-    AddNewCase(CaseShown);
+    return AddNewCase(CaseShown, unsaved);
 }
 
 void frmSPACE::ConnectCaseControls()
@@ -85,7 +85,7 @@ void frmSPACE::RemoveAllCaseTabs()
         tabs->removeTab(0);
 }
 
-void frmSPACE::AddNewCase(qint16& caseShown)
+bool frmSPACE::AddNewCase(qint16& caseShown, QString* unsaved)
 {
     // The aids act on the case that was current when they opened.
     CloseParameterAids();
@@ -142,7 +142,11 @@ void frmSPACE::AddNewCase(qint16& caseShown)
             StoreModelFile(current, current.TempModelFile, true);
         }
         ShowCaseMessage(this, QStringLiteral("No new case was made.\n") + message);
-        return;
+        return false;
+    }
+    if (!saved && unsaved != nullptr) {
+        *unsaved = message;
+        return false;
     }
     current = std::move(m);
     if (!saved)
@@ -157,9 +161,11 @@ void frmSPACE::AddNewCase(qint16& caseShown)
             tabs->setTabData(index, current.TabCaseFileName);
             tabs->setCurrentIndex(index);
         }
-        if (!LoadSelectedCase(SelectedTabIndex - 1)) {
-            // The new case could not be read back, and its tab was left. Its files hold it as
-            // made here, and so does the model state: it is shown as made, under its own tab.
+        // A case whose files could not be saved has nothing to read back.
+        if (!saved || !LoadSelectedCase(SelectedTabIndex - 1)) {
+            // The new case was not saved or could not be read back, and its tab was left. The
+            // model state holds it as made here, and so do its files where they were saved: it is
+            // shown as made, under its own tab.
             {
                 const QSignalBlocker blocker(tabs);
                 tabs->setCurrentIndex(index);
@@ -175,6 +181,7 @@ void frmSPACE::AddNewCase(qint16& caseShown)
     qint16 step = CurrentCaseStep();
     ShowWizardStep(step, caseShown);
     NoteCaseSaved();
+    return saved;
 }
 
 void frmSPACE::NoteCaseSaved()
@@ -540,8 +547,12 @@ bool frmSPACE::ShowOpenedCase(const QString& path, ModelState& opened, FileBytes
     const std::string_view settings(graphSettings.constData(), std::size_t(graphSettings.size()));
     made = made && files.WriteSettings(settings, opened.TempGraphFile, message)
            && files.WriteSettings(settings, paths.GraphPath, message) && files.PutInPlace(message);
-    if (!made)
+    if (!made) {
+        // The reasons name working files, which the user never chose: first what became of the Open.
+        message = QStringLiteral("\"%1\" was not opened: the case shown is still the one shown before.\n%2")
+                      .arg(QFileInfo(path).fileName(), message);
         return false;
+    }
     Model() = std::move(opened);
     // The depth profiles kept for the case left would otherwise stay until the next save.
     LetGoOfKeptProfiles();

@@ -20,7 +20,7 @@ constexpr int kMinWidthTwips = 12000;
 constexpr int kMinHeightTwips = 8400;
 }  // namespace
 
-void frmSPACE::Form_Load()
+bool frmSPACE::Form_Load(QString* unsaved)
 {
     ThicknessFrameCaption[0] = QStringLiteral("Skin Thickness for 2-Layer Model - ");
     ThicknessFrameCaption[1] = QStringLiteral("Skin Thickness for 1-Layer Model - ");
@@ -45,7 +45,7 @@ void frmSPACE::Form_Load()
         while (tabs->count() > 0)
             tabs->removeTab(0);
     }
-    StartCases();
+    return StartCases(unsaved);
 }
 
 void frmSPACE::Form_Resize()

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QScreen>
 #include <QTimer>
 
@@ -82,7 +83,26 @@ void frmTITLE::tmrShow_Timer()
     hide();
     auto* mainWindow = new frmSPACE;
     mainWindow->setAttribute(Qt::WA_DeleteOnClose);
-    mainWindow->Form_Load();
+    const QPointer<frmSPACE> window = mainWindow;
+    QString unsaved;
+    if (!mainWindow->Form_Load(&unsaved)) {
+        // Without the working files of its first case nothing can be done: the one message, and
+        // the end, as without the temporary folder itself.
+        QApplication::restoreOverrideCursor();
+        QMessageBox failure(QMessageBox::Critical, QStringLiteral("PERM-SIM"),
+                            QStringLiteral("The first case cannot be saved in the temporary folder:\n%1\n\n%2.\n\n"
+                                           "PERM-SIM cannot run without the files of its cases and ends now.")
+                                .arg(QDir::toNativeSeparators(Model().TempFolder), unsaved),
+                            QMessageBox::Ok);
+        failure.setObjectName(QStringLiteral("msgNoFirstCase"));
+        failure.exec();
+        // A quit signal may have ended the program while the message was up.
+        if (window)
+            window->ExitWithoutQuestion();
+        close();
+        deleteLater();
+        return;
+    }
     mainWindow->show();
     QApplication::restoreOverrideCursor();
     if (!m_settingsUnread.isEmpty()) {

@@ -270,7 +270,9 @@ bool WorkingFiles::PutInPlace(QString& message)
         message += QStringLiteral("\n\"%1\" could not be put back as it was: %2")
                        .arg(name, QString::fromLocal8Bit(std::strerror(steps[j].PutBackError)));
         if (steps[j].Had)
-            message += QStringLiteral("; what it held is kept in \"%1\"").arg(name + QLatin1String(kWorkingKeptSuffix));
+            message += QStringLiteral("; what it held is kept in \"%1\", which needs nothing done: PERM-SIM removes it "
+                                      "at Exit")
+                           .arg(name + QLatin1String(kWorkingKeptSuffix));
     }
     return false;
 }

@@ -8,6 +8,7 @@
 #include "modelstate.h"
 #include "settingsfile.h"
 #include "tempfolder.h"
+#include "textfile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -220,7 +221,11 @@ bool IsWorkingFileName(const QString& name)
 
 namespace {
 
-// What the user is told of a folder of the user `owner` at the temporary folder's path.
+// Whose the folder of `owner` (its st_uid) is, as the user is told it: "yours", or the user named.
+QString FolderOwner(uid_t owner) { return owner == ::geteuid() ? QStringLiteral("yours") : FileOwnerName(owner); }
+
+// What the user is told of a folder of the user `owner` at the temporary folder's path that this
+// start holds: no program that runs holds it, as a running PERM-SIM holds its own.
 QString AnotherUsersFolder(uid_t owner)
 {
     return QStringLiteral("A folder of %1 lies there, perhaps left by a PERM-SIM that user started from this "
@@ -228,6 +233,19 @@ QString AnotherUsersFolder(uid_t owner)
                           "user or the computer's administrator to remove the folder or move it elsewhere, then start "
                           "PERM-SIM again.")
         .arg(FileOwnerName(owner));
+}
+
+// What the user is told of a folder of the user `owner` at the temporary folder's path that this
+// start cannot open (`failed` the error), so it cannot tell whether a program holds it: the
+// working folder of that user's PERM-SIM that runs, whose lock file was removed, looks just so.
+QString AnotherUsersUnopenedFolder(uid_t owner, int failed)
+{
+    return QStringLiteral("A folder of %1 lies there, which PERM-SIM cannot look into (%2), so it cannot tell "
+                          "whether the folder is in use: it may belong to a PERM-SIM of that user that still runs "
+                          "from this program folder, whose working files it holds. Once no PERM-SIM of that user "
+                          "runs from this program folder, that user or the computer's administrator may remove the "
+                          "folder or move it elsewhere, and not before; then start PERM-SIM again.")
+        .arg(FileOwnerName(owner), QString::fromLocal8Bit(std::strerror(failed)));
 }
 
 // Holds the open folder `folder` (`info` its status) for this run: an flock lock on the folder
@@ -241,16 +259,17 @@ bool HoldFolder(int folder, const struct stat& info, QString& why)
         return true;
     const int error = errno;
     if (error == EWOULDBLOCK) {
-        const QString owner = info.st_uid == ::geteuid() ? QStringLiteral("you") : FileOwnerName(info.st_uid);
-        why = QStringLiteral("Another PERM-SIM, started by %1 from this program folder, runs on this computer and "
-                             "works in this folder, so PERM-SIM leaves it as it is; perhaps the lock file of that "
-                             "PERM-SIM was removed while it ran. Go on in that PERM-SIM, or end it, then start "
-                             "PERM-SIM again.")
-                  .arg(owner);
+        // Any program may hold the folder so; what is known is whose the folder is, and that it is
+        // in use.
+        why = QStringLiteral("A folder of %1 lies there, which a program that runs on this computer holds: the folder "
+                             "is in use, so PERM-SIM leaves it as it is. A PERM-SIM started from this program folder "
+                             "holds its temporary folder so for as long as it runs. Wait until that program has ended, "
+                             "then start PERM-SIM again.")
+                  .arg(FolderOwner(info.st_uid));
         return false;
     }
     why = QStringLiteral("PERM-SIM cannot hold it as its own: %1. %2")
-              .arg(QString::fromLocal8Bit(std::strerror(error)), LockFailureAdvice(error));
+              .arg(QString::fromLocal8Bit(std::strerror(error)), ProgramFolderAdvice(error));
     return false;
 }
 
@@ -308,7 +327,7 @@ QString UnopenedFolderReason(const QByteArray& name, int failed)
         return QStringLiteral("A link lies there, which PERM-SIM did not make and does not follow. Remove or rename "
                               "the link, then start PERM-SIM again.");
     if (S_ISDIR(at.st_mode) && at.st_uid != ::geteuid())
-        return AnotherUsersFolder(at.st_uid);
+        return AnotherUsersUnopenedFolder(at.st_uid, failed);
     if (S_ISDIR(at.st_mode))
         return QStringLiteral("The folder that lies there cannot be read: %1.")
             .arg(QString::fromLocal8Bit(std::strerror(failed)));
@@ -328,7 +347,9 @@ bool CreateFreshFolder(const QString& path, QString& why)
     LetGoTempFolder(path);
     const QByteArray name = QFile::encodeName(path);
     if (::mkdir(name.constData(), kTempFolderMode) != 0 && errno != EEXIST) {
-        why = QString::fromLocal8Bit(std::strerror(errno)) + u'.';
+        const int error = errno;
+        why = QStringLiteral("PERM-SIM cannot make it: %1. %2")
+                  .arg(WriteFailureReason(error), ProgramFolderAdvice(error));
         return false;
     }
     // One descriptor from the check to the exit: the folder checked, held and emptied here is the

@@ -69,7 +69,7 @@ bool IsWorkingFileName(const QString& name);
 // which it was checked. A folder that a start of this program left there (a run that ended without
 // its clean-up) is emptied and taken: one of this user's that no running program holds, closed to
 // other users, that holds nothing but this user's files with working-file names. Anything else
-// that lies there (a folder another running PERM-SIM holds, another user's folder, a folder holding
-// another file, a file, a link) is left as it is: false, with what lies there and what the user can
+// that lies there (a folder a running program holds, another user's folder, a folder holding another
+// file, a file, a link) is left as it is: false, with what lies there and what the user can
 // do in `why`, as also when the folder cannot be made or held.
 bool CreateFreshFolder(const QString& path, QString& why);

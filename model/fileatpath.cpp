@@ -136,7 +136,7 @@ QString FileOwnerName(uid_t owner)
     return QStringLiteral("user number %1").arg(owner);
 }
 
-QString LockFailureAdvice(int error)
+QString ProgramFolderAdvice(int error)
 {
     switch (error) {
     case ENOSPC:

@@ -48,7 +48,8 @@ QString FileKindName(mode_t mode);
 // or "user number 65533" where no account has that number.
 QString FileOwnerName(uid_t owner);
 
-// What the user can do about a lock that cannot be made or held in a folder for the error `error`
-// (an errno) of the step that failed: room on the disk, write access, a file system that keeps no
-// locks; for any other error, to mend what it names; each ends in "then start PERM-SIM again".
-QString LockFailureAdvice(int error);
+// What the user can do when the program cannot make or hold what it keeps in its program folder (its
+// lock file, its temporary folder), for the error `error` (an errno) of the step that failed: room
+// on the disk, write access, a file system that keeps no locks; for any other error, to mend what
+// it names; each ends in "then start PERM-SIM again".
+QString ProgramFolderAdvice(int error);

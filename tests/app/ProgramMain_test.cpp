@@ -320,6 +320,65 @@ TEST_F(ProgramRun, ProgramThatCannotMakeItsTemporaryFolderSaysSoAndEnds)
     EXPECT_EQ(kept.readAll(), QByteArray("the user's"));
 }
 
+// A disk without room for the temporary folder, or with room for the folder but for none of the
+// files of the first case (as a full tmpfs has): the start says so once, with what the user can do
+// where the folder cannot be made, and ends without a main window; nothing of it is left.
+TEST_F(ProgramRun, AStartWithoutRoomForItsFilesSaysSoOnceAndEnds)
+{
+    struct Row {
+        const char* name;
+        int mkdirError;       // the error of the temporary folder's mkdir; 0: it is made
+        const char* told[3];  // what the one message says
+    };
+    const Row rows[] = {
+        {"no room for the folder",
+         ENOSPC,
+         {"The temporary folder cannot be created", "PERM-SIM cannot make it: the disk is full.",
+          "Make room on the disk, then start PERM-SIM again."}},
+        {"over the disk quota",
+         EDQUOT,
+         {"The temporary folder cannot be created", "PERM-SIM cannot make it: Disk quota exceeded.",
+          "Make room within your disk quota"}},
+        {"a failing disk",
+         EIO,
+         {"The temporary folder cannot be created", "PERM-SIM cannot make it: Input/output error.",
+          "Mend what the error names"}},
+        {"room for the folder, none for a file",
+         0,
+         {"The first case cannot be saved in the temporary folder",
+          "\"pmsdtemp.txt\" could not be saved: the disk is full.", "ends now"}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        MessageAnswerer answerer(QMessageBox::Ok);
+        {
+            // The disk is full for the lock's owner too: the lock is held, empty.
+            const FillingDisk full(m_folder.path(), 0);
+            const FailingCalls failing(m_folder.path(), FailingCalls::Mkdir, r.mkdirError != 0 ? 1 : 0, true,
+                                       r.mkdirError);
+            const StartResult result = Main({m_folder.path(), kNoTitleMs});
+            EXPECT_EQ(result, r.mkdirError != 0 ? StartResult::CannotRun : StartResult::Started);
+            EXPECT_EQ(failing.Failed(), r.mkdirError != 0 ? 1 : 0);
+            // The main window's start, once the title window's time is up, ends the program.
+            EXPECT_TRUE(
+                QTest::qWaitFor([] { return TitleWindow() == nullptr && MainWindow() == nullptr; }, kProcessStepMs));
+        }
+        ASSERT_EQ(answerer.Texts().size(), 1) << answerer.Texts().join(u'|').toStdString();
+        const QString& shown = answerer.Texts()[0];
+        EXPECT_TRUE(shown.contains(QDir::toNativeSeparators(TempPath()))) << shown.toStdString();
+        for (const char* told : r.told)
+            EXPECT_TRUE(shown.contains(QLatin1String(told))) << told << ": " << shown.toStdString();
+        if (const QString shot = qEnvironmentVariable("PERMSIM_SHOT_DIR");
+            !shot.isEmpty() && (r.mkdirError == ENOSPC || r.mkdirError == 0))
+            answerer.Pictures()[0].save(QDir(shot).filePath(
+                r.mkdirError != 0 ? QStringLiteral("msgNoTempFolderRoom.png") : QStringLiteral("msgNoFirstCase.png")));
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        EXPECT_FALSE(QFileInfo::exists(TempPath()));
+        InstanceLock lock;
+        EXPECT_EQ(lock.Acquire(m_folder.path()), InstanceLock::Result::Acquired);
+    }
+}
+
 // Writes a lock file of `content` into `folder`, last written `age` ago.
 void WriteLockFile(const QString& folder, const QByteArray& content, std::chrono::seconds age)
 {
@@ -353,11 +412,12 @@ qint64 EndedProcess()
 constexpr uid_t kAnotherUser = 65533;
 
 // A folder at the temporary folder's path that no start of this user left (one of another user,
-// or one holding a file the program never makes), or one that a running PERM-SIM holds, keeps
+// or one holding a file the program never makes), or one that a running program holds, keeps
 // every file, and the start, which ends, names the folder, whose it is and what to do. Another
 // user's program killed in this folder left its lock as well: the start takes the lock over, and
 // ends on the folder all the same. A running PERM-SIM whose lock file was removed still holds its
-// folder: the start takes a new lock, and ends on the folder.
+// folder: the start takes a new lock, and ends on the folder. Here another program holds it, so the
+// start tells whose the folder is and that it is in use, not which program holds it.
 TEST_F(ProgramRun, ATemporaryFolderThatNoStartOfThisUserLeftKeepsItsFiles)
 {
     struct Row {
@@ -370,13 +430,13 @@ TEST_F(ProgramRun, ATemporaryFolderThatNoStartOfThisUserLeftKeepsItsFiles)
     };
     const Row rows[] = {
         {"this user's folder holding a file of another name", false, "samples.csv", false, "\"samples.csv\""},
-        {"this user's folder of working files, that a running PERM-SIM holds", false, nullptr, false,
-         "Another PERM-SIM, started by you from this program folder, runs on this computer", true},
+        {"this user's folder of working files, that a running program holds", false, nullptr, false,
+         "A folder of yours lies there, which a program that runs on this computer holds: the folder is in use", true},
         {"another user's folder of working files", true, nullptr, false, "user number 65533"},
         {"another user's folder of cases", true, "case.pmsd", false, "user number 65533"},
         {"another user's folder and lock, left by a killed program", true, nullptr, true, "user number 65533"},
-        {"another user's folder of working files, that a PERM-SIM of that user's holds", true, nullptr, false,
-         "user number 65533 from this program folder", true},
+        {"another user's folder of working files, that a program of that user's holds", true, nullptr, false,
+         "A folder of user number 65533 lies there, which a program that runs on this computer holds", true},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
@@ -416,6 +476,8 @@ TEST_F(ProgramRun, ATemporaryFolderThatNoStartOfThisUserLeftKeepsItsFiles)
             << shown.toStdString();
         EXPECT_TRUE(shown.contains(QLatin1String(r.told))) << shown.toStdString();
         EXPECT_TRUE(shown.contains(QLatin1String("then start PERM-SIM again"))) << shown.toStdString();
+        // No PERM-SIM holds a folder here: none is named.
+        EXPECT_FALSE(shown.contains(QLatin1String("Another PERM-SIM"))) << shown.toStdString();
         QStringList kept = QDir(TempPath()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
         kept.sort();
         names.sort();
@@ -655,6 +717,56 @@ std::optional<OrdinaryStart> AcquireAsOrdinaryUser(InstanceLock& lock, const QSt
         return std::nullopt;
     const InstanceLock::Result result = lock.Acquire(folder);
     return OrdinaryStart{result, lock.Reason()};
+}
+
+// A program folder shared by two users, in which one user's PERM-SIM runs and its lock file was
+// removed: the other user's start cannot look into that user's closed temporary folder, so it
+// cannot tell whether the folder is in use. It says that the folder may belong to a PERM-SIM of
+// that user that still runs, and may be removed only once that has ended; every file stays.
+TEST_F(ProgramRun, AnotherUsersFolderTheStartCannotLookIntoIsToldAsPerhapsInUse)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can make another user's files";
+    // Every user may make and remove files in the program folder.
+    ASSERT_EQ(::chmod(QFile::encodeName(m_folder.path()).constData(), 0777), 0);
+    ASSERT_TRUE(QDir(m_folder.path()).mkpath(QStringLiteral("ps6tmp")));
+    const QStringList names{QStringLiteral("pmsdtemp.txt"), QStringLiteral("PMSD001.txt")};
+    for (const QString& name : names) {
+        const QString path = TempPath() + u'/' + name;
+        ASSERT_TRUE(WriteFile(path, name.toUtf8()));
+        ASSERT_EQ(::chown(QFile::encodeName(path).constData(), kAnotherUser, kAnotherUser), 0);
+    }
+    const QByteArray temp = QFile::encodeName(TempPath());
+    ASSERT_EQ(::chown(temp.constData(), kAnotherUser, kAnotherUser), 0);
+    ASSERT_EQ(::chmod(temp.constData(), 0700), 0);
+    // That user's PERM-SIM holds its folder as it runs.
+    testsupport::FolderHolder running(TempPath());
+    ASSERT_TRUE(running.Hold());
+
+    MessageAnswerer answerer(QMessageBox::Ok);
+    {
+        const OrdinaryFileUser ordinary;
+        ASSERT_TRUE(ordinary.Ordinary());
+        EXPECT_EQ(Main({m_folder.path(), kNoTitleMs}), StartResult::CannotRun);
+    }
+    ASSERT_EQ(answerer.Texts().size(), 1) << answerer.Texts().join(u'|').toStdString();
+    const QString& shown = answerer.Texts()[0];
+    for (const QString& told :
+         {QStringLiteral("The temporary folder cannot be created:\n%1\n").arg(QDir::toNativeSeparators(TempPath())),
+          QStringLiteral("A folder of %1 lies there").arg(FileOwnerName(kAnotherUser)),
+          QStringLiteral("cannot look into (Permission denied), so it cannot tell whether the folder is in use"),
+          QStringLiteral("it may belong to a PERM-SIM of that user that still runs from this program folder"),
+          QStringLiteral("Once no PERM-SIM of that user runs from this program folder, that user or the computer's "
+                         "administrator may remove the folder or move it elsewhere, and not before")})
+        EXPECT_TRUE(shown.contains(told)) << told.toStdString() << ": " << shown.toStdString();
+    if (const QString shot = qEnvironmentVariable("PERMSIM_SHOT_DIR"); !shot.isEmpty())
+        answerer.Pictures()[0].save(QDir(shot).filePath(QStringLiteral("msgTempFolderPerhapsInUse.png")));
+    QStringList kept = QDir(TempPath()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    kept.sort();
+    EXPECT_EQ(kept, QStringList({QStringLiteral("PMSD001.txt"), QStringLiteral("pmsdtemp.txt")}));
+    EXPECT_TRUE(testsupport::HeldByAProgram(TempPath()));
+    EXPECT_FALSE(QFileInfo::exists(m_folder.filePath(QStringLiteral("PERM_SIM.lock"))));
+    EXPECT_EQ(TitleWindow(), nullptr);
 }
 
 // A lock nobody may read proves no owner either, nor does one naming a program that has ended:

@@ -9,6 +9,7 @@
 #include "frmFOPEN.h"
 #include "frmFSAVE.h"
 #include "modCASE.h"
+#include "modSTART.h"
 
 #include "casememo.h"
 #include "defaults.h"
@@ -224,6 +225,32 @@ TEST_F(CasesTest, ResetLeavesOneDefaultCaseAtStepZero)
     EXPECT_EQ(FileBytes(TempFile("PMSD001.txt")), FileBytes(Model().TempModelFile));
     Form().cmdAdd_Click();
     EXPECT_EQ(TabCaptions(), QStringList({"PMSD001", "PMSD002"}));
+}
+
+// A Reset on a full disk makes the new case without its files: the one message names the file that
+// could not be saved, and the case shown is the new one as made, not what an earlier case left in
+// the files of its name.
+TEST_F(CasesTest, AResetOnAFullDiskSaysSoOnceAndShowsTheNewCase)
+{
+    Ctl<QRadioButton>("optM0(3)")->click();
+    Form().cmdNext_Click();
+    QString unsaved;
+    ASSERT_TRUE(Form().SaveCurrentCase(unsaved)) << unsaved.toStdString();
+
+    MessageAnswerer yes(QMessageBox::Yes);
+    {
+        const FillingDisk disk(Model().TempFolder, 0);
+        Form().ResetCommand();
+        EXPECT_GT(disk.Refused(), 0u);
+    }
+    // The question, then the one message.
+    ASSERT_EQ(yes.Texts().size(), 2) << yes.Texts().join(u'|').toStdString();
+    EXPECT_EQ(yes.Texts()[1], "\"pmsdtemp.txt\" could not be saved: the disk is full");
+    EXPECT_EQ(TabCaptions(), QStringList({"PMSD001"}));
+    EXPECT_EQ(Model().CaseStep.at(1), 0);
+    EXPECT_EQ(Model().ModelChoice.Formulation, 0);
+    EXPECT_TRUE(Ctl<QRadioButton>("optM0(0)")->isChecked());
+    EXPECT_TRUE(Ctl("picM(0)")->isVisible());
 }
 
 TEST_F(CasesTest, NewCaseFromADataCaseKeepsItsModeAndDataType)
@@ -763,8 +790,9 @@ TEST_F(CasesTest, ACaseSavedAfterAnOptionsChangeIsUnchangedOnceReadBack)
 }
 
 // An Open onto a working folder whose disk fills up before the case's working files are all made:
-// the message names the full disk, and the case shown, its working files, the caption and what
-// counts as saved stay as they were; no part of a file is left behind.
+// the message says that the file was not opened and names the full disk, and the case shown, its
+// working files, the caption and what counts as saved stay as they were; no part of a file is left
+// behind.
 TEST_F(CasesTest, AnOpenOntoAFullWorkingFolderNamesTheFullDiskAndLeavesTheCaseShown)
 {
     QTemporaryDir files;
@@ -812,7 +840,10 @@ TEST_F(CasesTest, AnOpenOntoAFullWorkingFolderNamesTheFullDiskAndLeavesTheCaseSh
             open->cmdOpen_Click();
             EXPECT_GT(disk.Refused(), 0u);
         }
-        EXPECT_EQ(ok.Texts(), QStringList{QStringLiteral("\"%1\" could not be saved: the disk is full").arg(r.full)});
+        EXPECT_EQ(ok.Texts(),
+                  QStringList{QStringLiteral("\"opened.pmsd\" was not opened: the case shown is still the "
+                                             "one shown before.\n\"%1\" could not be saved: the disk is full")
+                                  .arg(r.full)});
         EXPECT_TRUE(Model() == before);
         for (const QString& name : working)
             EXPECT_EQ(FileBytes(TempFile(name)), held[name]) << name.toStdString();
@@ -939,9 +970,12 @@ protected:
                 EXPECT_FALSE(bytes.isEmpty());
             }
             EXPECT_EQ(FileBytes(TempFile(kept.back())), held.at(name));
+            // The message tells that nothing needs doing: Exit removes it as a working file.
+            EXPECT_TRUE(IsWorkingFileName(kept.back()));
             if (said != nullptr) {
                 EXPECT_TRUE(said->contains(QStringLiteral("\"%1\" could not be put back as it was: Input/output error; "
-                                                          "what it held is kept in \"%2\"")
+                                                          "what it held is kept in \"%2\", which needs nothing done: "
+                                                          "PERM-SIM removes it at Exit")
                                                .arg(name.c_str(), kept.back())))
                     << said->toStdString();
             }
@@ -1071,6 +1105,8 @@ TEST_F(OpenInPlaceTest, AnOpenWhoseWorkingFilesCannotAllBePutInPlaceLeavesTheCas
         ASSERT_EQ(ok.Texts().size(), 1) << ok.Texts().join(u'|').toStdString();
         const QString said = ok.Texts()[0];
         EXPECT_EQ(said.section(u'\n', 0, 0),
+                  QStringLiteral("\"opened.pmsd\" was not opened: the case shown is still the one shown before."));
+        EXPECT_EQ(said.section(u'\n', 1, 1),
                   QStringLiteral("\"%1\" could not be saved: Input/output error").arg(kWorkingFiles[r.failed]));
         EXPECT_TRUE(Model() == before);
         EXPECT_EQ(Form().windowTitle(), title);

@@ -211,7 +211,9 @@ public:
 // The folder an earlier start of this program left at the temporary folder's path is emptied and
 // taken, closed to other users, and held. Whatever else lies there (the folder of a PERM-SIM that
 // runs among it, whatever became of that program's lock file) stays exactly as it was, and so does
-// what a link there names; the start says what lies there and what to do.
+// what a link there names; the start says what lies there and what to do, and of a folder that a
+// program holds or that it cannot look into, what it knows of it: whose it is, and that it is in
+// use or may be.
 TEST(CreateFreshFolder, EmptiesOnlyAFolderThatAStartLeft)
 {
     struct Row {
@@ -248,12 +250,13 @@ TEST(CreateFreshFolder, EmptiesOnlyAFolderThatAStartLeft)
              return MakeLeftFolder(path) && ::chmod(QFile::encodeName(path).constData(), 0777) == 0;
          },
          "other users may change", false},
-        {"a folder a start left, that a running PERM-SIM holds",
+        {"a folder a start left, that a running program holds",
          [](const QString& path, const QString&) { return MakeLeftFolder(path); },
-         "Another PERM-SIM, started by you from this program folder, runs on this computer", false, false, true},
-        {"an empty folder that a running PERM-SIM holds",
-         [](const QString& path, const QString&) { return QDir().mkdir(path); }, "Another PERM-SIM, started by you",
-         false, false, true},
+         "A folder of yours lies there, which a program that runs on this computer holds: the folder is in use", false,
+         false, true},
+        {"an empty folder that a running program holds",
+         [](const QString& path, const QString&) { return QDir().mkdir(path); },
+         "A folder of yours lies there, which a program that runs on this computer holds", false, false, true},
         {"a file", [](const QString& path, const QString&) { return WriteFile(path, "the user's"); },
          "A file lies there", false},
         {"a pipe",
@@ -282,13 +285,15 @@ TEST(CreateFreshFolder, EmptiesOnlyAFolderThatAStartLeft)
              return MakeLeftFolder(path) && ::chown(name.constData(), kAnotherUser, kAnotherUser) == 0
                     && ::chmod(name.constData(), 0700) == 0;
          },
-         "user number 65534", true, true},
-        {"another user's folder of working files, that a PERM-SIM of that user's holds",
+         "user number 65534) lies there, which PERM-SIM cannot look into (Permission denied), so it cannot tell "
+         "whether the folder is in use: it may belong to a PERM-SIM of that user that still runs",
+         true, true},
+        {"another user's folder of working files, that a program of that user's holds",
          [](const QString& path, const QString&) {
              return MakeLeftFolder(path)
                     && ::chown(QFile::encodeName(path).constData(), kAnotherUser, kAnotherUser) == 0;
          },
-         "(user number 65534) from this program folder", true, false, true},
+         "user number 65534) lies there, which a program that runs on this computer holds", true, false, true},
     };
     {
         QTemporaryDir root;
@@ -341,6 +346,8 @@ TEST(CreateFreshFolder, EmptiesOnlyAFolderThatAStartLeft)
             EXPECT_EQ(Snapshot(root.path()), before);
             EXPECT_TRUE(why.contains(QLatin1String(r.told))) << why.toStdString();
             EXPECT_TRUE(why.contains(QLatin1String("then start PERM-SIM again"))) << why.toStdString();
+            // No PERM-SIM holds a folder here: none is named.
+            EXPECT_FALSE(why.contains(QLatin1String("Another PERM-SIM"))) << why.toStdString();
         }
         EXPECT_EQ(Snapshot(elsewhere), named);
     }

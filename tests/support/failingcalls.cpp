@@ -259,3 +259,10 @@ extern "C" int link(const char* from, const char* to) noexcept
         return -1;
     return ::linkat(AT_FDCWD, from, AT_FDCWD, to, 0);
 }
+
+extern "C" int mkdir(const char* path, mode_t mode) noexcept
+{
+    if (Fails(FailingCalls::Mkdir, [path] { return PathInFolder(path); }))
+        return -1;
+    return ::mkdirat(AT_FDCWD, path, mode);
+}

@@ -1,5 +1,5 @@
 // System calls that fail on demand, for the files of one folder: this test program's own open(2),
-// fstat(2), flock(2), rename(2) and link(2) stand in for the system's (as its write does in
+// fstat(2), flock(2), rename(2), link(2) and mkdir(2) stand in for the system's (as its write does in
 // fillingdisk.h) and, while a FailingCalls lives, number the calls of the chosen kinds on files in
 // that folder and make the chosen ones fail, or run something just before one of them. Every other
 // call goes to the system unchanged.
@@ -16,7 +16,7 @@
 /// none: the calls are only counted.
 class FailingCalls {
 public:
-    enum Call : unsigned { Open = 1, Fstat = 2, Flock = 4, Rename = 8, Link = 16 };
+    enum Call : unsigned { Open = 1, Fstat = 2, Flock = 4, Rename = 8, Link = 16, Mkdir = 32 };
 
     FailingCalls(const QString& folder, unsigned calls, int first, bool onward, int error);
     /// The same, with the calls numbered in `failing` failing, and no other.
