@@ -726,8 +726,9 @@ TEST_F(ControlUtilsTest, WhatTheKeyFilterLetsThroughTheReaderReadsWhole)
 // refuses it: by Tab, a click on another box, or a command by its access key, the warning names
 // the box by the label that is its buddy (or by the caption it was given), the focus goes back
 // into the box, which keeps what was typed and ends no edit, and the command does not run.
-// Another window coming to the front refuses nothing but ends no edit either. A whole number,
-// one too large for a double included, leaves.
+// Another window coming to the front refuses nothing but ends no edit either, of a whole number
+// too. A whole number, one too large for a double included, leaves, and so does one pasted with
+// the line end a spreadsheet copies with a cell.
 TEST_F(ControlUtilsTest, ANumericBoxLeftHoldingNoNumberRefusesItNamingTheBox)
 {
     QMainWindow window;
@@ -776,7 +777,10 @@ TEST_F(ControlUtilsTest, ANumericBoxLeftHoldingNoNumberRefusesItNamingTheBox)
         {"click on another box", 0, dose, Road::ClickOnTime, "1e", "Dose [mg]"},
         {"access key", 1, dose, Road::AccessKey, "2,5e", "Dose [mg]"},
         {"another window", 0, dose, Road::OtherWindow, "1e", nullptr},
+        {"another window, a whole number", 0, dose, Road::OtherWindow, "15", nullptr},
         {"Tab, a whole number", 0, dose, Road::Tab, "1e4", nullptr},
+        {"Tab, pasted with a line end", 0, dose, Road::Tab, "1.5\n", nullptr},
+        {"Tab, pasted with CR LF, comma", 1, dose, Road::Tab, "2,5\r\n", nullptr},
         {"Tab, a number too large", 0, dose, Road::Tab, "1e999", nullptr},
     };
     QWidget other;
@@ -787,8 +791,15 @@ TEST_F(ControlUtilsTest, ANumericBoxLeftHoldingNoNumberRefusesItNamingTheBox)
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window, kEventWaitMs));
         r.box->clear();
         r.box->setFocus();
-        QTest::keyClicks(r.box, QString::fromLatin1(r.typed));
-        ASSERT_EQ(r.box->text(), QString::fromLatin1(r.typed));
+        const QString typed = QString::fromLatin1(r.typed);
+        if (typed.endsWith(u'\n')) {
+            // Pasted, as a cell copied from a spreadsheet.
+            QGuiApplication::clipboard()->setText(typed);
+            QTest::keyClick(r.box, Qt::Key_V, Qt::ControlModifier);
+        } else {
+            QTest::keyClicks(r.box, typed);
+        }
+        ASSERT_EQ(r.box->text(), typed);
         happened.clear();
         told.clear();
         switch (r.way) {
@@ -811,6 +822,9 @@ TEST_F(ControlUtilsTest, ANumericBoxLeftHoldingNoNumberRefusesItNamingTheBox)
         other.hide();
         if (r.named == nullptr) {
             EXPECT_EQ(told, QStringList());
+            if (typed.endsWith(u'\n')) {
+                EXPECT_EQ(ReadTextBoxDouble(r.box), QString(typed).replace(u',', u'.').toDouble());
+            }
             if (r.way == Road::Tab) {
                 EXPECT_NE(window.focusWidget(), r.box);
                 EXPECT_EQ(happened, QStringList{QStringLiteral("dose done ") + QString::fromLatin1(r.typed)});
