@@ -579,6 +579,8 @@ void SetupMatrixReleaseDataPages()
 
 void ChoosePkRoute(qint16 route) { SetPkRoute(Model(), route, AucCall()); }
 
+bool FormReadCaseAuc(ModelState& state) { return FormReadPkAuc(state, AucCall()); }
+
 void SetupPharmacokineticDataPages()
 {
     ModelState& m = Model();

@@ -9,6 +9,7 @@
 class DataSheet;
 struct ModelState;
 class TextTableModel;
+struct ModelState;
 
 /// Once at the window's load: the grids get their models and every data-page control its
 /// handler.
@@ -32,6 +33,11 @@ void SetupDataPages();
 /// 3 oral) taken into the model state (SetPkRoute), with the engine forming the cumulative AUC
 /// of the transdermal route.
 void ChoosePkRoute(qint16 route);
+
+/// A case read from a file, before it is shown: transdermal pharmacokinetic data get the
+/// cumulative AUC the engine forms for them (FormReadPkAuc); any other case is left as read.
+/// True when the areas the case holds changed.
+bool FormReadCaseAuc(ModelState& state);
 
 /// Reads every input of the data pages into the model state before the case is saved; when
 /// the pages were last set up for another case, nothing is read and the state keeps its own.

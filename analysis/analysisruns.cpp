@@ -171,6 +171,18 @@ FileResult RunCumulativeAuc(ModelState& s, const EngineCall& auc)
     return run;
 }
 
+bool FormReadPkAuc(ModelState& s, const EngineCall& auc)
+{
+    // Only a transdermal data case has areas formed from its data alone; any other case, a long
+    // simulation's included, is left as read.
+    if (s.CaseMode == 0 || s.DataType != 3 || s.PkRoute != 0)
+        return false;
+    const std::vector<double> read = s.CumAucA;
+    RunCumulativeAuc(s, auc);
+    s.AucRange = {0, s.LastTimeIndex};
+    return s.CumAucA != read;
+}
+
 namespace {
 
 // Re-expresses the A, B and C of FitCoef (0, 2, 4) from blood-concentration unit `from` in unit

@@ -76,6 +76,14 @@ QList<QStringList> SurfaceProfileRows(const ModelState& state, QChar separator);
 /// as not formed (MarkPkAucNotFormed).
 FileResult RunCumulativeAuc(ModelState& state, const EngineCall& auc);
 
+/// The cumulative AUC of a transdermal pharmacokinetic data case read from a file, formed anew
+/// for its data with `auc` (RunCumulativeAuc: a failure leaves it marked as not formed) over
+/// their whole time span, as a file keeps no interval: the areas a file holds never stand in
+/// for those of its data (an earlier version filed areas of 0 for data turned to this route).
+/// Any other case, a simulation's included, is left as read, with no engine call. True when
+/// the areas the case holds changed.
+bool FormReadPkAuc(ModelState& state, const EngineCall& auc);
+
 /// @brief Why an analysis cannot run: "Lack of Data Points.", or the caption of the input at
 /// fault (to be followed by the invalid-value warning) and the index of its box in the
 /// analysis' box array; Box -1 for the data.

@@ -520,13 +520,16 @@ bool frmSPACE::ShowOpenedCase(const QString& path, ModelState& opened, FileBytes
     // Case files carry no graph settings: the opened case starts them as a new case does, with
     // no note line of the content it replaced.
     SetNewCaseGraphSeries(opened);
+    // Transdermal data show, note and file the AUC of their own data, whatever areas the file
+    // kept for them.
+    const bool aucFormed = FormReadCaseAuc(opened);
     WorkingFiles files;
     // A file of the format this program writes is the working file as it was read, byte for byte
     // (the file itself may have changed since): formatting a long run again would take most of
-    // the Open and hundreds of megabytes. A file of an earlier version is written in the current
-    // format.
+    // the Open and hundreds of megabytes. A file of an earlier version, or one whose AUC was
+    // formed anew, is written in the current format.
     bool made = false;
-    if (opened.FileVersionCode == kModelFileFormat) {
+    if (opened.FileVersionCode == kModelFileFormat && !aucFormed) {
         NormaliseCaseForFile(opened, true);
         made = files.Write(bytes.View(), path, opened.TempModelFile, message)
                && files.Write(bytes.View(), path, paths.ModelPath, message);

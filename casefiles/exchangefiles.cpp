@@ -10,6 +10,7 @@
 #include <QDir>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -280,12 +281,35 @@ bool HasNegative(const std::vector<double>& values, std::size_t count)
     return std::any_of(values.begin(), values.begin() + std::ptrdiff_t(count), [](double v) { return v < 0; });
 }
 
+// True when blood concentrations of the data enclose an area: a value above 0 over a time span
+// above 0, from the origin to the first point or between two points.
+bool DataEncloseArea(const ModelState& s, std::size_t points)
+{
+    const auto t = [&](std::size_t i) { return i < s.TimePoints.size() ? s.TimePoints[i] : 0.0; };
+    const auto c = [&](std::size_t i) { return i < s.BloodConcA.size() ? s.BloodConcA[i] : 0.0; };
+    if (t(0) > 0 && c(0) > 0)
+        return true;
+    for (std::size_t i = 1; i < points; ++i)
+        if (t(i) > t(i - 1) && std::max(c(i - 1), c(i)) > 0)
+            return true;
+    return false;
+}
+
 }  // namespace
 
 bool PkAucAnalysed(const ModelState& s)
 {
     const std::size_t points = Extent(s.LastTimeIndex);
-    return s.CumAucA.size() >= points && !HasNegative(s.CumAucA, points);
+    if (s.CumAucA.size() < points || HasNegative(s.CumAucA, points))
+        return false;
+    // Areas summed over the data never fall, and end above 0 once the data enclose an area: areas
+    // that do not (the zeros an earlier version filed for data turned to the transdermal route)
+    // belong to other data.
+    const auto first = s.CumAucA.begin();
+    const auto last = first + std::ptrdiff_t(points);
+    if (!std::all_of(first, last, [](double a) { return std::isfinite(a); }) || !std::is_sorted(first, last))
+        return false;
+    return s.CumAucA[points - 1] > 0 || !DataEncloseArea(s, points);
 }
 
 void MarkPkAucNotFormed(ModelState& s) { s.CumAucA.assign(Extent(s.LastTimeIndex), -1.0); }

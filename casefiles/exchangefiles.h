@@ -39,8 +39,11 @@ FileResult ReadDeconvolutionExchange(ModelState& state);
 FileResult WritePkAucExchange(ModelState& state);
 FileResult ReadPkAucExchange(ModelState& state);
 /// False when the cumulative AUC is not formed for the data: it lacks the area of a data point
-/// (a case or file that never held one), or it holds the mark of an AUC not formed, -1 for
-/// every point, which the engine writes for data it could not analyse (no area is negative).
+/// (a case or file that never held one), it holds the mark of an AUC not formed, -1 for
+/// every point, which the engine writes for data it could not analyse (no area is negative),
+/// or it cannot be an area of the data: one area below the one before, or a last area of 0
+/// while the data hold a value above 0 over a time span above 0 (the areas of 0 that an earlier
+/// version filed for data turned to the transdermal route).
 bool PkAucAnalysed(const ModelState& state);
 /// Marks the cumulative AUC as not formed: -1 for every data point, as the engine marks it. The
 /// data file keeps the mark, so no area is shown or saved for the data until one is formed.

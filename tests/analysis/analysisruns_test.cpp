@@ -332,22 +332,32 @@ TEST_F(Analysis, AucOfAnExponentialAndTheWorkedExample)
 }
 
 // Blood concentrations after an i.v. bolus, 80 e^-1.5t + 20 e^-0.2t ng/mL (kept in mcg/mL),
-// observed from 0.1 to 24 h. Turned to the transdermal route, the data get their own AUC over
-// their whole span in place of what the case held (zeros, as a file of the bolus leaves the
-// areas it keeps none of), worked by hand: the triangle from the origin to the first point,
-// then the logarithmic trapezoid of each falling step, 143.876 (ng/mL)*h from 0.1 to 24 h.
-// Data whose AUC cannot be formed, out of order or with no engine to call, hold the mark of an
-// AUC not formed instead, never the areas of before.
+// observed from 0.1 to 24 h, and their cumulative AUC worked by hand in (mcg/mL)*h: the
+// triangle from the origin to the first point, then the logarithmic trapezoid of each falling
+// step, 143.876 (ng/mL)*h from 0.1 to 24 h.
+const std::vector<double> kBolusTimes = {0.1, 0.25, 0.5, 1, 1.5, 2, 3, 4, 6, 8, 12, 24};
+double BolusConc(double t) { return 0.08 * std::exp(-1.5 * t) + 0.02 * std::exp(-0.2 * t); }
+std::vector<double> BolusAucByHand()
+{
+    std::vector<double> byHand = {kBolusTimes[0] * BolusConc(kBolusTimes[0]) / 2};
+    for (std::size_t i = 1; i < kBolusTimes.size(); ++i) {
+        const double before = BolusConc(kBolusTimes[i - 1]);
+        const double after = BolusConc(kBolusTimes[i]);
+        byHand.push_back(byHand.back()
+                         + (kBolusTimes[i] - kBolusTimes[i - 1]) * (after - before) / std::log(after / before));
+    }
+    return byHand;
+}
+
+// The bolus data turned to the transdermal route get their own AUC over their whole span in
+// place of what the case held (zeros, as a file of the bolus leaves the areas it keeps none
+// of). Data whose AUC cannot be formed, out of order or with no engine to call, hold the mark
+// of an AUC not formed instead, never the areas of before.
 TEST_F(Analysis, TheTransdermalRouteFormsTheAucOfItsData)
 {
-    const auto c = [](double t) { return 0.08 * std::exp(-1.5 * t) + 0.02 * std::exp(-0.2 * t); };
-    const std::vector<double> times = {0.1, 0.25, 0.5, 1, 1.5, 2, 3, 4, 6, 8, 12, 24};
-    std::vector<double> byHand = {times[0] * c(times[0]) / 2};
-    for (std::size_t i = 1; i < times.size(); ++i) {
-        const double before = c(times[i - 1]);
-        const double after = c(times[i]);
-        byHand.push_back(byHand.back() + (times[i] - times[i - 1]) * (after - before) / std::log(after / before));
-    }
+    const auto c = BolusConc;
+    const std::vector<double>& times = kBolusTimes;
+    const std::vector<double> byHand = BolusAucByHand();
     ASSERT_NEAR(1000 * (byHand.back() - byHand.front()), 143.876, 5e-4);
     const EngineCall noEngine = [](QString& message) {
         message = QStringLiteral("no engine");
@@ -385,6 +395,65 @@ TEST_F(Analysis, TheTransdermalRouteFormsTheAucOfItsData)
         // The engine gives six digits.
         for (std::size_t i = 0; i < byHand.size(); ++i)
             EXPECT_NEAR(s.CumAucA[i], byHand[i], 5e-6 * byHand[i]) << times[i];
+    }
+    EXPECT_EQ(engineCalls, 0);
+}
+
+// A case read from a file: transdermal data hold the AUC the engine forms for them, whatever
+// areas the file kept (the zeros an earlier version filed for data turned to this route, or an
+// AUC already formed, which stays as it was), over their whole span; data out of order hold the
+// mark of an AUC not formed. Any other case keeps what was read, with no engine call.
+TEST_F(Analysis, AReadTransdermalCaseHoldsTheAucOfItsData)
+{
+    const std::vector<double> byHand = BolusAucByHand();
+    std::vector<double> conc;
+    for (double t : kBolusTimes)
+        conc.push_back(BolusConc(t));
+    const std::vector<double> zeros(kBolusTimes.size(), 0.0);
+    SetData(3, kBolusTimes, conc);
+    s.PkRoute = 0;
+    ASSERT_TRUE(RunCumulativeAuc(s, PkAuc()).ok);
+    const std::vector<double> formed = s.CumAucA;
+    struct Row {
+        const char* what;
+        qint16 caseMode;
+        qint16 dataType;
+        qint16 route;
+        std::vector<double> times;
+        std::vector<double> filed;
+        bool engine;
+        std::vector<double> held;  // empty: the mark of an AUC not formed
+    };
+    const Row rows[] = {
+        {"areas of 0 of an earlier version", 1, 3, 0, kBolusTimes, zeros, true, byHand},
+        {"the areas the engine formed", 1, 3, 0, kBolusTimes, formed, true, formed},
+        {"a time out of order", 1, 3, 0, {0.1, 2, 1, 24}, {0, 0, 0, 0}, false, {}},
+        {"bolus data", 1, 3, 1, kBolusTimes, zeros, false, zeros},
+        {"a simulation", 0, 0, 0, kBolusTimes, zeros, false, zeros},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        SetData(3, r.times, std::vector<double>(conc.begin(), conc.begin() + std::ptrdiff_t(r.times.size())));
+        s.CaseMode = r.caseMode;
+        s.DataType = r.dataType;
+        s.PkRoute = r.route;
+        s.CumAucA = r.filed;
+        s.AucRange = {1, 2};
+        const bool changed = FormReadPkAuc(s, r.engine ? PkAuc() : EngineCall(NoEngine{&engineCalls}));
+        const bool transdermal = r.caseMode == 1 && r.route == 0;
+        EXPECT_EQ(s.AucRange,
+                  transdermal ? (std::array<qint16, 2>{0, qint16(r.times.size() - 1)}) : (std::array<qint16, 2>{1, 2}));
+        if (r.held.empty()) {
+            EXPECT_TRUE(changed);
+            EXPECT_EQ(s.CumAucA, std::vector<double>(r.times.size(), -1.0));
+            continue;
+        }
+        EXPECT_EQ(changed, s.CumAucA != r.filed);
+        EXPECT_EQ(changed, r.held != r.filed);
+        ASSERT_EQ(s.CumAucA.size(), r.held.size());
+        // The engine gives six digits.
+        for (std::size_t i = 0; i < r.held.size(); ++i)
+            EXPECT_NEAR(s.CumAucA[i], r.held[i], 5e-6 * r.held[i]) << i;
     }
     EXPECT_EQ(engineCalls, 0);
 }

@@ -111,9 +111,10 @@ TEST(DataSections, PharmacokineticsWithoutDeconvolutionRowsKeepsOne)
 }
 
 // A transdermal case holds a cumulative AUC only once one is formed for its data. One not
-// formed (never formed for the data on the sheet, kept by no file of an earlier version, or
-// marked by the engine as not formed) is filed as the engine marks it, -1 a point, never as
-// areas of 0, and is read back as not formed; an AUC formed is filed as it stands.
+// formed (never formed for the data on the sheet, kept by no file of an earlier version, marked
+// by the engine as not formed, or areas that cannot be those of the data) is filed as the
+// engine marks it, -1 a point, never as areas of 0, and is read back as not formed; an AUC
+// formed is filed as it stands.
 TEST(DataSections, AnAucNotFormedIsFiledAsNotFormed)
 {
     struct Row {
@@ -121,20 +122,49 @@ TEST(DataSections, AnAucNotFormedIsFiledAsNotFormed)
         std::function<ModelState()> make;
         std::vector<double> filed;
     };
-    const auto transdermal = [](std::vector<double> cumulative) {
-        return [cumulative] {
+    // The case's blood concentrations are 0, 1e-3, 2e-3 and 1/7 mcg/mL at 0, 0.5, 1/3 and 24 h.
+    const auto transdermal = [](std::vector<double> cumulative, std::vector<double> conc = {}) {
+        return [cumulative, conc] {
             ModelState s = DataCase(3, 0);
             s.CumAucA = cumulative;
+            if (!conc.empty())
+                s.BloodConcA = conc;
             return s;
         };
     };
     const auto notFormed = std::vector<double>(4, -1.0);
     const Row rows[] = {
         {"an AUC of every point", transdermal({0, 0.1, 0.2, 1.0 / 3}), {0, 0.1, 0.2, 1.0 / 3}},
-        {"no drug in the blood: areas of 0", transdermal({0, 0, 0, 0}), {0, 0, 0, 0}},
+        {"no drug in the blood: areas of 0", transdermal({0, 0, 0, 0}, {0, 0, 0, 0}), {0, 0, 0, 0}},
+        {"drug in the blood: areas of 0 of an earlier version", transdermal({0, 0, 0, 0}), notFormed},
+        {"drug in the blood: a last area of 0", transdermal({0, 0.1, 0.2, 0}), notFormed},
+        {"drug from the origin to the first point only: areas of 0",
+         [] {
+             ModelState s = DataCase(3, 0);
+             s.LastTimeIndex = 0;
+             s.TimePoints = {0.5};
+             s.BloodConcA = {2};
+             s.DataError = {0};
+             s.CumAucA = {0};
+             return s;
+         },
+         {-1}},
+        {"an area below the one before", transdermal({0, 0.2, 0.1, 1.0 / 3}), notFormed},
         {"an AUC never formed for the data", transdermal({0}), notFormed},
         {"an AUC of the first two points only", transdermal({0, 0.1}), notFormed},
         {"an AUC the engine could not form", transdermal(notFormed), notFormed},
+        // Saved by the version before the AUC was formed on a change of route: bolus data turned
+        // to the transdermal route, 80 e^-1.5t + 20 e^-0.2t ng/mL from 0.1 to 24 h, areas of 0.
+        {"transdermal data filed with areas of 0",
+         [] {
+             ModelState s = DefaultState();
+             qint16 dataType = 0;
+             EXPECT_TRUE(ReadModelFile(s, DataFile("transdermal_auc_zeros.pmdt"), dataType, false).ok);
+             s.DataType = dataType;
+             EXPECT_EQ(s.CumAucA, std::vector<double>(12, 0.0));
+             return s;
+         },
+         std::vector<double>(12, -1.0)},
         // Version 4.10 kept no AUC of its two points, 0 and 2 mcg/mL at 0 and 4 h.
         {"transdermal data of version 4.10",
          [] {

@@ -518,18 +518,57 @@ std::vector<double> BolusAucByHand()
     return cumulative;
 }
 
-// A fitted i.v. bolus data file opened, turned on step 0 to transdermal delivery and never
-// graphed has the AUC of its data, as its Graph page shows it once opened: in the note of the
-// graph of all data, pressed on another transdermal case, and in the cumulative AUC of a Save
-// As, 143.876 (ng/mL)*h from 0.1 to 24 h; never an area of 0.
-TEST_F(RoadTest, BolusDataTurnedTransdermalHaveTheirAucBeforeTheirGraphPage)
+class BolusAucRoadTest : public RoadTest {
+protected:
+    // The transdermal case of the bolus data in tab `tab`, never graphed, has the AUC of its
+    // data, 143.876 (ng/mL)*h from 0.1 to 24 h: in the note of the graph of all data, pressed on
+    // another transdermal case, in the cumulative AUC of a Save As as `saveAs`, and on its Graph
+    // page; never an area of 0. The graph is shot as `shot`.
+    void ExpectTheAucOfTheBolusData(int tab, const QString& saveAs, const QString& shot)
+    {
+        const std::vector<double> byHand = BolusAucByHand();
+        const double whole = byHand.back() - byHand.front();
+        ASSERT_NEAR(whole, 143.876, 5e-4);
+        const QString aucLine =
+            QStringLiteral("AUC (0.10 - 24.00 h) [(ng/mL)*h] = ") + QString::asprintf("%.5E", whole);
+
+        // Another transdermal case, and the graph of all data from its Graph page.
+        Click(QStringLiteral("cmdAdd"));
+        OpenDataCase(2, 0);
+        Paste(QStringLiteral("msgE(0)"), 0, ObservedTableModel::kXColumn, QStringLiteral("0\t0\n1\t10\n2\t5\n"));
+        Turn(QStringLiteral("sstD(1)"), 1);
+        Click(QStringLiteral("cmdG(4)"));
+        ASSERT_NE(GraphWindowOf(1), nullptr);
+        const QStringList notes = DrawnNoteLines(1);
+        EXPECT_TRUE(notes.contains(aucLine)) << notes.join(" | ").toStdString();
+        EXPECT_FALSE(notes.join(u'|').contains(QStringLiteral("0.00000E+00"))) << notes.join(" | ").toStdString();
+        GraphWindowOf(1)->resize(900, 1000);
+        GraphWindowOf(1)->grab().save(ShotPath(shot));
+        CloseGraphWindows();
+
+        // Saved As before its Graph page is seen, the case files the AUC of each data time.
+        Tabs()->setCurrentIndex(tab);
+        QApplication::processEvents();
+        ASSERT_EQ(Model().PkRoute, 0);
+        SaveAs(saveAs);
+        ModelState saved;
+        qint16 dataType = -1;
+        ASSERT_TRUE(ReadModelFile(saved, FilePath(saveAs + QStringLiteral(".pmdt")), dataType, false).ok);
+        ASSERT_EQ(saved.CumAucA.size(), byHand.size());
+        // The engine gives six digits of each area, kept in (mcg/mL)*h.
+        for (std::size_t i = 0; i < byHand.size(); ++i)
+            EXPECT_NEAR(1000 * saved.CumAucA[i], byHand[i], 5e-6 * byHand[i]) << kBolusTimes[i];
+
+        // Its Graph page shows the same area.
+        Turn(QStringLiteral("sstD(1)"), 1);
+        EXPECT_EQ(Ctl<QLabel>(QStringLiteral("lbl1E2"))->text(), QString::asprintf("%.5E", whole));
+    }
+};
+
+// A fitted i.v. bolus data file opened and turned on step 0 to transdermal delivery.
+TEST_F(BolusAucRoadTest, BolusDataTurnedTransdermalHaveTheirAucBeforeTheirGraphPage)
 {
     MessageAnswerer boxes(QMessageBox::Yes);
-    const std::vector<double> byHand = BolusAucByHand();
-    const double whole = byHand.back() - byHand.front();
-    ASSERT_NEAR(whole, 143.876, 5e-4);
-    const QString aucLine = QStringLiteral("AUC (0.10 - 24.00 h) [(ng/mL)*h] = ") + QString::asprintf("%.5E", whole);
-
     // The bolus data in ng/mL, fitted to two compartments with a dose of 1 mg, saved.
     Click(QStringLiteral("optMode(1)"));
     Click(QStringLiteral("optM1(2)"));
@@ -556,36 +595,32 @@ TEST_F(RoadTest, BolusDataTurnedTransdermalHaveTheirAucBeforeTheirGraphPage)
     Click(QStringLiteral("optM12(0)"));
     Click(QStringLiteral("cmdNext"));
     ASSERT_EQ(Step(), 2);
-    const int turned = Tabs()->currentIndex();
+    ExpectTheAucOfTheBolusData(Tabs()->currentIndex(), QStringLiteral("bolus as transdermal"),
+                               QStringLiteral("road_bolus_turned_transdermal_all_data"));
+    EXPECT_EQ(boxes.Texts(), QStringList());
+}
 
-    // Another transdermal case, and the graph of all data from its Graph page.
-    Click(QStringLiteral("cmdAdd"));
-    OpenDataCase(2, 0);
-    Paste(QStringLiteral("msgE(0)"), 0, ObservedTableModel::kXColumn, QStringLiteral("0\t0\n1\t10\n2\t5\n"));
-    Turn(QStringLiteral("sstD(1)"), 1);
-    Click(QStringLiteral("cmdG(4)"));
-    ASSERT_NE(GraphWindowOf(1), nullptr);
-    EXPECT_TRUE(DrawnNoteLines(1).contains(aucLine)) << DrawnNoteLines(1).join(" | ").toStdString();
-    GraphWindowOf(1)->resize(900, 1000);
-    GraphWindowOf(1)->grab().save(ShotPath(QStringLiteral("road_bolus_turned_transdermal_all_data")));
-    CloseGraphWindows();
-
-    // Saved As before its Graph page is seen, the turned case files the AUC of each data time.
-    Tabs()->setCurrentIndex(turned);
-    QApplication::processEvents();
-    ASSERT_EQ(Model().PkRoute, 0);
-    SaveAs(QStringLiteral("bolus as transdermal"));
-    ModelState saved;
+// The same data saved by the version before the AUC was formed on a change of route: the file
+// holds areas of 0 for them. Opened, it holds the AUC of its data before its Graph page is seen.
+TEST_F(BolusAucRoadTest, AnAucOfZerosFiledByAnEarlierVersionOpensAsTheAucOfItsData)
+{
+    MessageAnswerer boxes(QMessageBox::Yes);
+    const QString name = QStringLiteral("transdermal_auc_zeros.pmdt");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(PERMSIM_CASEFILES_TEST_DATA "/") + name, FilePath(name)));
+    ModelState filed;
     qint16 dataType = -1;
-    ASSERT_TRUE(ReadModelFile(saved, FilePath(QStringLiteral("bolus as transdermal.pmdt")), dataType, false).ok);
-    ASSERT_EQ(saved.CumAucA.size(), byHand.size());
-    // The engine gives six digits of each area, kept in (mcg/mL)*h.
-    for (std::size_t i = 0; i < byHand.size(); ++i)
-        EXPECT_NEAR(1000 * saved.CumAucA[i], byHand[i], 5e-6 * byHand[i]) << kBolusTimes[i];
+    ASSERT_TRUE(ReadModelFile(filed, FilePath(name), dataType, false).ok);
+    ASSERT_EQ(filed.TimePoints, kBolusTimes);
+    ASSERT_EQ(filed.CumAucA, std::vector<double>(kBolusTimes.size(), 0.0));
 
-    // Its Graph page shows the same area.
-    Turn(QStringLiteral("sstD(1)"), 1);
-    EXPECT_EQ(Ctl<QLabel>(QStringLiteral("lbl1E2"))->text(), QString::asprintf("%.5E", whole));
+    Click(QStringLiteral("optMode(1)"));
+    Click(QStringLiteral("cmdOpen(1)"));
+    OpenInDialog(name);
+    ASSERT_EQ(Model().PkRoute, 0);
+    Click(QStringLiteral("cmdNext"));
+    ASSERT_EQ(Step(), 2);
+    ExpectTheAucOfTheBolusData(Tabs()->currentIndex(), QStringLiteral("zeros saved again"),
+                               QStringLiteral("road_auc_zeros_opened_all_data"));
     EXPECT_EQ(boxes.Texts(), QStringList());
 }
 
