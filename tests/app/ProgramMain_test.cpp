@@ -1264,6 +1264,56 @@ private:
     QProcessEnvironment m_environment;
 };
 
+// The working files of the first case, as the main window's load writes them into the working
+// folder: each is put in place whole under its own name, and the first of them only once the
+// start holds that folder and has emptied it.
+const QStringList kFirstCaseFiles{QStringLiteral("PMSD001.txt"), QStringLiteral("PMSD001G.txt"),
+                                  QStringLiteral("pmsdgtmp.txt"), QStringLiteral("pmsdtemp.txt")};
+
+// True when every thread of the process `pid` is stopped by a signal: the kernel shows the state
+// "T" in each thread's status ("pid (name) state ...", the name holding any character).
+bool ProcessStopped(qint64 pid)
+{
+    const QDir threads(QStringLiteral("/proc/%1/task").arg(pid));
+    const QStringList ids = threads.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    if (ids.isEmpty())
+        return false;
+    for (const QString& id : ids) {
+        QFile status(threads.filePath(id + QStringLiteral("/stat")));
+        if (!status.open(QIODevice::ReadOnly))
+            return false;
+        const QByteArray line = status.readAll();
+        const qsizetype name = line.lastIndexOf(')');
+        if (name < 0 || line.mid(name + 2, 1) != "T")
+            return false;
+    }
+    return true;
+}
+
+// Holds a running program still for as long as it lives (SIGSTOP, and the kernel's word that
+// every thread has stopped), then lets it go on (SIGCONT): whatever changes meanwhile in the
+// folders it works in was done by another process, wherever the program was in its own work.
+class HeldStill {
+public:
+    explicit HeldStill(const QProcess& process) : m_pid(pid_t(process.processId()))
+    {
+        m_held = m_pid > 0 && ::kill(m_pid, SIGSTOP) == 0
+                 && QTest::qWaitFor([this] { return ProcessStopped(m_pid); }, kProcessStepMs);
+    }
+    ~HeldStill()
+    {
+        if (m_pid > 0)
+            ::kill(m_pid, SIGCONT);
+    }
+    HeldStill(const HeldStill&) = delete;
+    HeldStill& operator=(const HeldStill&) = delete;
+    bool Held() const { return m_held; }
+
+private:
+    pid_t m_pid;
+    bool m_held = false;
+};
+
 // The real program, started twice from the same folder.
 TEST(ProgramProcess, SecondProcessEndsWithoutAWindowWhileTheFirstRuns)
 {
@@ -1274,20 +1324,27 @@ TEST(ProgramProcess, SecondProcessEndsWithoutAWindowWhileTheFirstRuns)
 
     QProcess first;
     ASSERT_TRUE(copy.Start(first));
-    QTRY_VERIFY_WITH_TIMEOUT(QDir(temp).exists(), kProcessStepMs);
+    // Once its working files are there, the folder is the first program's: a file put there
+    // earlier would have kept the first start out of it.
+    QTRY_VERIFY_WITH_TIMEOUT(QDir(temp).entryList(QDir::Files, QDir::Name) == kFirstCaseFiles, kProcessStepMs);
     ASSERT_TRUE(WriteFile(marker, "case of the first"));
 
     QProcess second;
-    ASSERT_TRUE(copy.Start(second));
-    ASSERT_TRUE(second.waitForFinished(kProcessStepMs));
-    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(second.exitCode(), 0);
-    // It ended by itself, so it never reached a window or a message box, both of which wait
-    // for the user; and it said nothing.
-    EXPECT_TRUE(second.readAllStandardOutput().isEmpty());
-    EXPECT_TRUE(second.readAllStandardError().isEmpty());
+    {
+        // Only the second start can touch the folder meanwhile.
+        const HeldStill still(first);
+        ASSERT_TRUE(still.Held());
+        ASSERT_TRUE(copy.Start(second));
+        ASSERT_TRUE(second.waitForFinished(kProcessStepMs));
+        EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(second.exitCode(), 0);
+        // It ended by itself, so it never reached a window or a message box, both of which wait
+        // for the user; and it said nothing.
+        EXPECT_TRUE(second.readAllStandardOutput().isEmpty());
+        EXPECT_TRUE(second.readAllStandardError().isEmpty());
+        EXPECT_TRUE(QFile::exists(marker));
+    }
     EXPECT_EQ(first.state(), QProcess::Running);
-    EXPECT_TRUE(QFile::exists(marker));
 
     // A first program that dies leaves its lock and folder; the next start takes both over and
     // empties the folder of what the program made (a file it never makes would keep the folder).
@@ -1335,12 +1392,12 @@ TEST(ProgramProcess, AStartLeavesTheFolderOfAProgramThatRunsAfterItsLockFileWasR
     const QString lock = copy.Path(QStringLiteral("PERM_SIM.lock"));
     QProcess first;
     ASSERT_TRUE(copy.Start(first));
-    // The four working files of the first case, written as the main window loads.
-    const QStringList working{QStringLiteral("PMSD001.txt"), QStringLiteral("PMSD001G.txt"),
-                              QStringLiteral("pmsdgtmp.txt"), QStringLiteral("pmsdtemp.txt")};
-    QTRY_VERIFY_WITH_TIMEOUT(QDir(temp).entryList(QDir::Files, QDir::Name) == working, kProcessStepMs);
-    // The main window has written them all once its title window has gone.
-    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(temp + QStringLiteral("/pmsdgtmp.txt")).size() > 0, kProcessStepMs);
+    // The first program holds its working folder and works in it.
+    QTRY_VERIFY_WITH_TIMEOUT(QDir(temp).entryList(QDir::Files, QDir::Name) == kFirstCaseFiles, kProcessStepMs);
+    // Held still, it may be anywhere in its start-up or after it; the folder as it holds it then
+    // can be changed only by the second start.
+    std::optional<HeldStill> still(std::in_place, first);
+    ASSERT_TRUE(still->Held());
     const QStringList files = FilesWithInodes(temp);
     ASSERT_TRUE(QFile::remove(lock));
 
@@ -1361,9 +1418,10 @@ TEST(ProgramProcess, AStartLeavesTheFolderOfAProgramThatRunsAfterItsLockFileWasR
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.exitCode(), 1);  // it could not run
     EXPECT_FALSE(QFileInfo::exists(lock));
-
-    EXPECT_EQ(first.state(), QProcess::Running);
     EXPECT_EQ(FilesWithInodes(temp), files);
+
+    still.reset();
+    EXPECT_EQ(first.state(), QProcess::Running);
     ASSERT_EQ(::kill(pid_t(first.processId()), SIGTERM), 0);
     ASSERT_TRUE(first.waitForFinished(kProcessStepMs));
     EXPECT_EQ(first.exitStatus(), QProcess::NormalExit);
@@ -1387,7 +1445,8 @@ TEST(ProgramProcess, QuitSignalsCleanUpAsExitDoes)
         const QString lock = copy.Path(QStringLiteral("PERM_SIM.lock"));
         QProcess process;
         ASSERT_TRUE(copy.Start(process));
-        // The first case's file is written by the main window's load.
+        // The first case's file is written by the main window's load; the signal is handled by
+        // the event loop, which runs again only once that load has ended and the window is shown.
         const QString waitFor = row.afterFirstCase ? temp + QStringLiteral("/PMSD001.txt") : temp;
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(waitFor), kProcessStepMs);
         ASSERT_TRUE(QFile::exists(lock));
