@@ -3,6 +3,7 @@
 #include "analysisruns.h"
 
 #include "AnalysisStateFixture.h"
+#include "FitTruths.h"
 
 #include "curvefits.h"
 #include "observeddata.h"
@@ -339,14 +340,10 @@ const std::vector<double> kBolusTimes = {0.1, 0.25, 0.5, 1, 1.5, 2, 3, 4, 6, 8, 
 double BolusConc(double t) { return 0.08 * std::exp(-1.5 * t) + 0.02 * std::exp(-0.2 * t); }
 std::vector<double> BolusAucByHand()
 {
-    std::vector<double> byHand = {kBolusTimes[0] * BolusConc(kBolusTimes[0]) / 2};
-    for (std::size_t i = 1; i < kBolusTimes.size(); ++i) {
-        const double before = BolusConc(kBolusTimes[i - 1]);
-        const double after = BolusConc(kBolusTimes[i]);
-        byHand.push_back(byHand.back()
-                         + (kBolusTimes[i] - kBolusTimes[i - 1]) * (after - before) / std::log(after / before));
-    }
-    return byHand;
+    std::vector<double> c;
+    for (double t : kBolusTimes)
+        c.push_back(BolusConc(t));
+    return fittruth::AucLinearUpLogDown(kBolusTimes, c);
 }
 
 // The bolus data turned to the transdermal route get their own AUC over their whole span in

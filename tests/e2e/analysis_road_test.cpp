@@ -508,14 +508,10 @@ const std::vector<double> kBolusTimes = {0.1, 0.25, 0.5, 1, 1.5, 2, 3, 4, 6, 8, 
 double BolusNgPerMl(double t) { return 80 * std::exp(-1.5 * t) + 20 * std::exp(-0.2 * t); }
 std::vector<double> BolusAucByHand()
 {
-    std::vector<double> cumulative = {kBolusTimes[0] * BolusNgPerMl(kBolusTimes[0]) / 2};
-    for (std::size_t i = 1; i < kBolusTimes.size(); ++i) {
-        const double before = BolusNgPerMl(kBolusTimes[i - 1]);
-        const double after = BolusNgPerMl(kBolusTimes[i]);
-        cumulative.push_back(cumulative.back()
-                             + (kBolusTimes[i] - kBolusTimes[i - 1]) * (after - before) / std::log(after / before));
-    }
-    return cumulative;
+    std::vector<double> c;
+    for (double t : kBolusTimes)
+        c.push_back(BolusNgPerMl(t));
+    return fittruth::AucLinearUpLogDown(kBolusTimes, c);
 }
 
 class BolusAucRoadTest : public RoadTest {
@@ -624,21 +620,6 @@ TEST_F(BolusAucRoadTest, AnAucOfZerosFiledByAnEarlierVersionOpensAsTheAucOfItsDa
     EXPECT_EQ(boxes.Texts(), QStringList());
 }
 
-// The area under a curve of concentrations `c` at times `t`, linear up and log down, from 0 (a
-// triangle up to the first point) to each point.
-std::vector<double> AucLinearUpLogDown(const std::vector<double>& t, const std::vector<double>& c)
-{
-    std::vector<double> cumulative = {t[0] * c[0] / 2};
-    for (std::size_t i = 1; i < t.size(); ++i) {
-        const double dt = t[i] - t[i - 1];
-        const bool down = c[i] < c[i - 1] && c[i] > 0;
-        cumulative.push_back(
-            cumulative.back()
-            + (down ? dt * (c[i - 1] - c[i]) / std::log(c[i - 1] / c[i]) : dt * (c[i - 1] + c[i]) / 2));
-    }
-    return cumulative;
-}
-
 // < Back reads the data sheet it leaves into the case, as Next, a tab switch and a save do: of
 // every kind of observed data, with the point and the comma as the user's separator, points
 // pasted into the empty sheet and a cell typed over after them come back after < Back and
@@ -714,7 +695,7 @@ TEST_F(DataCaseRoadTest, BackKeepsWhatWasTypedOnTheSheetOfEveryKindOfData)
             if (r.type == 2 && r.subChoice == 0) {
                 Click(QStringLiteral("optM12(1)"));
                 Click(QStringLiteral("optM12(0)"));
-                const std::vector<double> byHand = AucLinearUpLogDown(x, y);
+                const std::vector<double> byHand = fittruth::AucLinearUpLogDown(x, y);
                 ASSERT_EQ(Model().CumAucA.size(), byHand.size());
                 for (std::size_t i = 0; i < byHand.size(); ++i)
                     EXPECT_NEAR(1000 * Model().CumAucA[i], byHand[i], 5e-6 * std::max(1.0, byHand[i])) << i;

@@ -160,4 +160,21 @@ struct SkinCase {
     }
 };
 
+// The area under concentrations `c` observed at times `t`, worked by hand linear up and log down,
+// from time 0 to each point: the triangle from the origin to the first point, then for each step
+// the logarithmic trapezoid where the concentration falls (to a value above 0), else the linear
+// one.
+inline std::vector<double> AucLinearUpLogDown(const std::vector<double>& t, const std::vector<double>& c)
+{
+    std::vector<double> cumulative = {t[0] * c[0] / 2};
+    for (std::size_t i = 1; i < t.size(); ++i) {
+        const double dt = t[i] - t[i - 1];
+        const bool down = c[i] < c[i - 1] && c[i] > 0;
+        cumulative.push_back(
+            cumulative.back()
+            + (down ? dt * (c[i - 1] - c[i]) / std::log(c[i - 1] / c[i]) : dt * (c[i - 1] + c[i]) / 2));
+    }
+    return cumulative;
+}
+
 }  // namespace fittruth
