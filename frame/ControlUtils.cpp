@@ -65,10 +65,24 @@ void PaintTextBoxBase(QWidget* box, bool enabled)
     box->setPalette(palette);
 }
 
-// Selects a box's whole text when the user enters it. The selection is made after the event has
-// been handled, so a mouse click that gave the focus does not undo it. A box that gets the focus
-// back with its window (a command's dialog closed, another window left) is not entered: it
-// stays as it was, as after a menu.
+// The box in which the user last gave a command: one a menu was opened over (by the mouse, the
+// menu bar's keys or an access key), or one a command by key or by a button that takes no focus
+// left as a menu does (LeaveBoxGuard). A dialog or window the command opens takes the box's
+// window; once it has closed, the box is handed back as it was. The user's next key or click in
+// the box, entering it by another road, or a refusal of what it holds ends that.
+QPointer<QWidget>& CommandBox()
+{
+    static QPointer<QWidget> box;
+    return box;
+}
+
+// Selects a box's whole text when it gets the focus, so that what is typed next replaces it. The
+// selection is made after the event has been handled, so a mouse click that gave the focus does
+// not undo it. A box handed back from a menu, or with its window once the dialog of a command
+// given in it has closed (CommandBox), is not entered: it stays as it was, and the typing goes on
+// where it stopped. Every other focus that comes with the window (the box's window shown or come
+// back from another program, a refusal answered, a question answered Cancel) selects a box of one
+// line.
 class SelectAllOnFocus : public QObject {
 public:
     using QObject::QObject;
@@ -76,9 +90,27 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        const Qt::FocusReason reason = event->type() == QEvent::FocusIn ? static_cast<QFocusEvent*>(event)->reason()
-                                                                        : Qt::OtherFocusReason;
-        if (event->type() == QEvent::FocusIn && !IsMenuFocusReason(reason) && reason != Qt::ActiveWindowFocusReason) {
+        switch (event->type()) {
+        case QEvent::FocusOut: {
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            const QWidget* popup = QApplication::activePopupWidget();
+            // The box's own context menu gives no command that opens a dialog.
+            if (IsMenuFocusReason(reason) && (popup == nullptr || popup->parentWidget() != watched))
+                CommandBox() = qobject_cast<QWidget*>(watched);
+            m_handBack = reason == Qt::ActiveWindowFocusReason && CommandBox() == watched;
+            break;
+        }
+        case QEvent::FocusIn: {
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            if (IsMenuFocusReason(reason))
+                break;
+            const bool handedBack = std::exchange(m_handBack, false) && reason == Qt::ActiveWindowFocusReason;
+            if (CommandBox() == watched)
+                CommandBox() = nullptr;
+            // A text of several lines (a graph's title) is not typed over on a window's return.
+            if (handedBack
+                || (reason == Qt::ActiveWindowFocusReason && qobject_cast<QPlainTextEdit*>(watched) != nullptr))
+                break;
             QPointer<QObject> target(watched);
             QTimer::singleShot(0, this, [target] {
                 if (auto* line = qobject_cast<QLineEdit*>(target.data()))
@@ -86,9 +118,21 @@ protected:
                 else if (auto* plain = qobject_cast<QPlainTextEdit*>(target.data()))
                     SelectAllText(plain);
             });
+            break;
+        }
+        case QEvent::KeyPress:
+        case QEvent::MouseButtonPress:
+            if (CommandBox() == watched)
+                CommandBox() = nullptr;
+            break;
+        default:
+            break;
         }
         return false;
     }
+
+private:
+    bool m_handBack = false;  // the box lost the focus to a dialog of a command given in it
 };
 
 // Runs every typed character of a numeric box through FilterNumericKey.
@@ -627,48 +671,73 @@ void SetTabOrder(const QList<QWidget*>& controls)
 
 namespace {
 
-// Notes that a box is losing the focus with its window only (another window came to the front:
-// a message, a command's dialog, another program). The box ends no edit then: it gets the focus
-// back as it was, and the edit goes on.
-class WindowLeftNote : public QObject {
+// Ends the user's edit of a box as leaving it does, with one exception: a box losing the focus
+// with its window only (another window came to the front: a message, a command's dialog, another
+// program) ends no edit then, and the edit goes on once the window is back. That edit is ended
+// when the box is next left by any other road, whether or not more was typed meanwhile: `done`
+// runs once, with the text as it stands.
+class EditDoneNote : public QObject {
 public:
-    using QObject::QObject;
-    // True, once, when the box has just lost the focus with its window.
-    bool TakeWindowLeft() { return std::exchange(m_windowLeft, false); }
+    EditDoneNote(QLineEdit* box, std::function<void()> done) : QObject(box), m_box(box), m_done(std::move(done))
+    {
+        QObject::connect(box, &QLineEdit::textEdited, this, [this] {
+            if (!m_box->hasFocus())
+                Whole();
+        });
+        QObject::connect(box, &QLineEdit::editingFinished, this, [this] {
+            if (std::exchange(m_windowLeft, false)) {
+                m_pending = true;
+                return;
+            }
+            // Leaving the box has already ended the edit that was waiting (see eventFilter).
+            if (std::exchange(m_endedOnLeave, false))
+                return;
+            m_pending = false;
+            Whole();
+        });
+    }
 
 protected:
     bool eventFilter(QObject* /*watched*/, QEvent* event) override
     {
-        if (event->type() == QEvent::FocusOut)
-            m_windowLeft = static_cast<QFocusEvent*>(event)->reason() == Qt::ActiveWindowFocusReason;
-        else if (event->type() == QEvent::FocusIn)
+        if (event->type() == QEvent::FocusIn) {
             m_windowLeft = false;
+            m_endedOnLeave = false;
+        } else if (event->type() == QEvent::FocusOut) {
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            m_windowLeft = reason == Qt::ActiveWindowFocusReason;
+            const QWidget* popup = QApplication::activePopupWidget();
+            const bool ownMenu = reason == Qt::PopupFocusReason && popup != nullptr && popup->parentWidget() == m_box;
+            // Qt ends an edit once, so the edit that waited is ended here, before the box
+            // handles the event; should Qt end it again there, that is the same edit.
+            if (!m_windowLeft && !ownMenu && std::exchange(m_pending, false)) {
+                m_endedOnLeave = true;
+                Whole();
+            }
+        }
         return false;
     }
 
 private:
-    bool m_windowLeft = false;
+    // A text that is no number yet ("1e" on the way to "1e4") is no whole edit either.
+    void Whole()
+    {
+        if (IsNumberText(m_box->text(), DecimalSeparator()))
+            m_done();
+    }
+
+    QLineEdit* m_box;
+    std::function<void()> m_done;
+    bool m_windowLeft = false;    // the box has just lost the focus with its window
+    bool m_pending = false;       // an edit waits to be ended since the window was left
+    bool m_endedOnLeave = false;  // the waiting edit was ended as the box was left
 };
 
 }  // namespace
 
 void InstallEditDoneHandler(QLineEdit* box, const std::function<void()>& done)
 {
-    // A text that is no number yet ("1e" on the way to "1e4") is no whole edit either.
-    const auto whole = [box, done] {
-        if (IsNumberText(box->text(), DecimalSeparator()))
-            done();
-    };
-    auto* note = new WindowLeftNote(box);
-    box->installEventFilter(note);
-    QObject::connect(box, &QLineEdit::textEdited, box, [box, whole] {
-        if (!box->hasFocus())
-            whole();
-    });
-    QObject::connect(box, &QLineEdit::editingFinished, box, [note, whole] {
-        if (!note->TakeWindowLeft())
-            whole();
-    });
+    box->installEventFilter(new EditDoneNote(box, done));
 }
 
 void InstallSelectAllOnFocus(QLineEdit* box) { box->installEventFilter(new SelectAllOnFocus(box)); }
@@ -717,6 +786,9 @@ void WarnInvalidValue(QWidget* form, const QString& message, QWidget* box)
     QMessageBox warning(QMessageBox::Warning, QStringLiteral("PERM-SIM"),
                         message + QStringLiteral(" Enter the valid value (> 0)."), QMessageBox::Ok);
     warning.setObjectName(QStringLiteral("msgInvalidValue"));
+    // The box is given back selected, whatever command led to the refusal: the value typed next
+    // replaces what was refused.
+    CommandBox() = nullptr;
     if (window)
         window->setEnabled(false);
     warning.exec();

@@ -118,16 +118,19 @@ QLineEdit* UnreadableNumberBox(const QList<QLineEdit*>& boxes);
 void RefuseUnreadableNumberBox(QLineEdit* box);
 
 // Calls `done` once the user's edit of `box` is whole: when the box is left or Enter is
-// pressed after typing into it (not when only its window is left for another), and at once for an edit made while it has no focus (a paste
-// through a menu). The keys on the way to a number (8 and 80 of 800) call nothing, so that a
-// value typed again key by key is found equal to the one it replaced; nor does a text that is
-// no number (IsNumberText), such as "1e" on the way to "1e4". Text the program sets calls
-// nothing.
+// pressed after typing into it, and at once for an edit made while it has no focus (a paste
+// through a menu). Its window left for another (a message, a dialog, another program) ends no
+// edit: the edit is ended, with the text as it then stands, when the box is next left by any
+// other road. The keys on the way to a number (8 and 80 of 800) call nothing, so that a value
+// typed again key by key is found equal to the one it replaced; nor does a text that is no
+// number (IsNumberText), such as "1e" on the way to "1e4". Text the program sets calls nothing.
 void InstallEditDoneHandler(QLineEdit* box, const std::function<void()>& done);
 
-// Selects the whole text whenever the user enters `box` (comment boxes); a box that gets the
-// focus back from a menu or a command (IsMenuFocusReason), or with its window (a command's
-// dialog closed), keeps its cursor and selection.
+// Selects the whole text whenever `box` gets the focus (comment boxes), a box of one line with
+// its window too (the window shown or come back, a refusal or a question answered). A box that
+// gets the focus back from a menu (IsMenuFocusReason), or with its window once the dialog of a
+// command given in it has closed (Save As, Print, Open given up, a calculator closed), keeps its
+// cursor and selection.
 void InstallSelectAllOnFocus(QLineEdit* box);
 void InstallSelectAllOnFocus(QPlainTextEdit* box);
 

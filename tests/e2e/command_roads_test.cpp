@@ -17,9 +17,11 @@
 #include "pagestore.h"
 
 #include "modelfile.h"
+#include "numberformat.h"
 #include "paths.h"
 
 #include <QAction>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
@@ -34,6 +36,7 @@
 
 #include <cmath>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -1233,6 +1236,222 @@ TEST_F(TypingOnTest, ABoxIsHandedBackAsItWasOnceTheDialogOfItsCommandHasClosed)
         QTest::keyClicks(box, QStringLiteral("2"));
         EXPECT_EQ(qobject_cast<QLineEdit*>(box)->text(), QStringLiteral("152"));
     }
+}
+
+// A box the focus comes back to with its window selects its whole text, so that what is typed
+// next replaces it, as a box entered does: after a refusal answered OK, from another window, after
+// the exit question answered Cancel, and in a dialog as it opens. Only where a command was given
+// while typing in the box (by its shortcut, the menu's keys, the toolbar or an access key) does
+// the dialog of that command hand the box back as it was, the typing going on where it stopped.
+// An edit that the window's leaving interrupted is ended, once and with the text as it stands,
+// when the box is then left by Tab, Enter or a click; the in vitro Analysis page then drops the D
+// and Cs it had worked out for the thickness typed over.
+TEST_F(TypingOnTest, AFocusBackWithItsWindowSelectsTheBoxUnlessTheDialogOfACommandGivenInItHandsItBack)
+{
+    QWidget otherWindow;
+    otherWindow.setWindowTitle(QStringLiteral("another program"));
+    const auto dataPage = [this] { OneLayerWithEstimates(); };
+    const auto csPage = [this] { SimulationPage(3, 1); };
+    const auto back = [this] { Activate(m_form.get()); };
+    // The command of `road` given in the box; `close` then ends the dialog it opened.
+    const auto command = [this, back](const Road& road, const std::function<void()>& close) {
+        return [this, back, road, close](QLineEdit*) {
+            GiveInMainWindow(road);
+            if (HasFatalFailure())
+                return;
+            close();
+            back();
+        };
+    };
+    const auto saveAs = [this](Qt::Key key) {
+        return [this, key] {
+            frmFSAVE* dialog = FileSaveForm();
+            ASSERT_TRUE(dialog->isVisible());
+            ASSERT_TRUE(dialog->findChild<FolderList*>(QStringLiteral("Dir1"))->SetPath(m_files.path()));
+            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("txtFile"));
+            QFile::remove(FilePath(QStringLiteral("handed.pmdt")));
+            Activate(dialog);
+            name->setFocus();
+            name->selectAll();
+            QTest::keyClicks(name, QStringLiteral("handed"));
+            QTest::keyClick(name, key);
+            ASSERT_TRUE(QTest::qWaitFor(
+                [dialog = QPointer<frmFSAVE>(dialog)] { return dialog.isNull() || !dialog->isVisible(); },
+                kEventWaitMs))
+                << "the Save As dialog closing";
+            EXPECT_EQ(QFileInfo::exists(FilePath(QStringLiteral("handed.pmdt"))), key == Qt::Key_Return);
+        };
+    };
+    const auto printGivenUp = [this] {
+        QWidget* print = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->inherits("frmPRINT") && top->isVisible())
+                print = top;
+        ASSERT_NE(print, nullptr) << "the Print dialog";
+        auto* cancel = print->findChild<QPushButton*>(QStringLiteral("cmdCancel"));
+        ASSERT_NE(cancel, nullptr);
+        cancel->click();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [print = QPointer<QWidget>(print)] { return print.isNull() || !print->isVisible(); }, kEventWaitMs))
+            << "the Print dialog closing";
+    };
+    const auto openGivenUp = [] {
+        frmFOPEN* open = FileOpenForm();
+        ASSERT_TRUE(open->isVisible()) << "the Open dialog";
+        open->cmdCancel_Click();
+        ASSERT_FALSE(open->isVisible());
+    };
+    const auto calculatorClosed = [] {
+        QWidget* aid = LastAid();
+        ASSERT_NE(aid, nullptr) << "the in vitro calculator";
+        ASSERT_TRUE(aid->isVisible());
+        aid->close();
+    };
+
+    struct Away {
+        const char* name;
+        std::function<void()> prepare;                // the case and its page
+        const char* box;                              // the box typed into
+        const char* typed;                            // typed over its text
+        std::function<void(QLineEdit*)> awayAndBack;  // the focus goes with the window, and back
+        bool handedBack;                              // the box is as it was: the typing goes on
+        const char* clickTo;                          // another box of the page, clicked to leave
+    };
+    const Away aways[] = {
+        {"a refusal answered OK", dataPage, "txt4E0(0)", "1e",
+         [this, back](QLineEdit* box) {
+             Teller ok;
+             QTest::keyClick(box, Qt::Key_Tab);
+             QApplication::processEvents();
+             EXPECT_EQ(ok.Texts().size(), 1);
+             back();
+         },
+         false, "txt4E0(1)"},
+        {"another window and back", dataPage, "txt4E0(0)", "0.004",
+         [back, &otherWindow](QLineEdit*) {
+             otherWindow.show();
+             QApplication::setActiveWindow(&otherWindow);
+             ASSERT_TRUE(QTest::qWaitForWindowActive(&otherWindow, kEventWaitMs));
+             otherWindow.hide();
+             back();
+         },
+         false, "txt4E0(1)"},
+        {"the exit question answered Cancel", dataPage, "txt4E0(0)", "0.004",
+         [this, back](QLineEdit*) {
+             MessageAnswerer cancel(QMessageBox::Cancel);
+             m_form->close();
+             QApplication::processEvents();
+             EXPECT_EQ(cancel.Texts().size(), 1);
+             EXPECT_TRUE(m_form->isVisible());
+             back();
+         },
+         false, "txt4E0(1)"},
+        {"Save As by its shortcut, given up", dataPage, "txt4E0(0)", "0.004",
+         command({"shortcut", Way::Keys, "FileSave", Ctrl(Qt::Key_S)}, saveAs(Qt::Key_Escape)), true, "txt4E0(1)"},
+        {"Save As by the menu's keys, saved", dataPage, "txt4E0(0)", "0.004",
+         command({"menu by keys", Way::MenuByKeys, "FileSave", Menu(Qt::Key_F, Qt::Key_S)}, saveAs(Qt::Key_Return)),
+         true, "txt4E0(1)"},
+        {"Print on the toolbar, given up", dataPage, "txt4E0(0)", "0.004",
+         command({"toolbar", Way::Mouse, "tlbMenu(4)"}, printGivenUp), true, "txt4E0(1)"},
+        {"Open by its access key, given up", [] {}, "txtM", "15",
+         command({"access key", Way::Keys, "cmdOpen(0)", Alt(Qt::Key_O)}, openGivenUp), true, "optMode(0)"},
+        {"the in vitro calculator by its access key, closed", csPage, "txt3P(4)", "15",
+         command({"access key", Way::Keys, "cmd3P(0)", Alt(Qt::Key_V)}, calculatorClosed), true, "txt3P(3)"},
+    };
+    enum class Then { Type100, Tab, Enter, Click };
+    const std::pair<const char*, Then> thens[] = {{"type 100, then Tab", Then::Type100},
+                                                  {"Tab", Then::Tab},
+                                                  {"Enter", Then::Enter},
+                                                  {"a click elsewhere", Then::Click}};
+
+    // The texts the box's edits were ended with, box by box.
+    std::map<QLineEdit*, QStringList> ended;
+    for (const Away& a : aways) {
+        for (const auto& [thenName, then] : thens) {
+            SCOPED_TRACE(::testing::Message() << a.name << ", then " << thenName);
+            // Enter leaves a number box only; in the case's comment it is a key like any other.
+            if (then == Then::Enter && QString::fromLatin1(a.box) == QStringLiteral("txtM"))
+                continue;
+            Session(a.prepare);
+            if (HasFatalFailure())
+                return;
+            auto* box = qobject_cast<QLineEdit*>(EnterBox(a.box));
+            ASSERT_NE(box, nullptr);
+            if (!ended.count(box))
+                InstallEditDoneHandler(box, [box, &ended] { ended[box].append(box->text()); });
+            QTest::keyClicks(box, QString::fromLatin1(a.typed));
+            ASSERT_EQ(box->text(), QString::fromLatin1(a.typed));
+            ended[box].clear();
+            const QString dOfBefore = Ctl<QLabel>(QStringLiteral("lbl4E0(0)"))->text();
+
+            a.awayAndBack(box);
+            if (HasFatalFailure())
+                return;
+            ASSERT_EQ(QApplication::focusWidget(), box);
+            QApplication::processEvents();
+            EXPECT_EQ(box->selectedText(), a.handedBack ? QString() : box->text());
+            // A command leaves the box as it is given, which ends the edit then.
+            const QStringList endedByCommand = a.handedBack ? QStringList{QString::fromLatin1(a.typed)} : QStringList();
+            EXPECT_EQ(ended[box], endedByCommand);
+
+            const bool refused = !IsNumberText(box->text(), DecimalSeparator());
+            QString left = box->text();
+            Teller told;
+            switch (then) {
+            case Then::Type100:
+                QTest::keyClicks(box, QStringLiteral("100"));
+                left = a.handedBack ? QString::fromLatin1(a.typed) + QStringLiteral("100") : QStringLiteral("100");
+                EXPECT_EQ(box->text(), left);
+                QTest::keyClick(box, Qt::Key_Tab);
+                break;
+            case Then::Tab:
+                QTest::keyClick(box, Qt::Key_Tab);
+                break;
+            case Then::Enter:
+                QTest::keyClick(box, Qt::Key_Return);
+                break;
+            case Then::Click:
+                QTest::mouseClick(Ctl<QWidget>(QString::fromLatin1(a.clickTo)), Qt::LeftButton);
+                break;
+            }
+            QApplication::processEvents();
+            if (refused && then != Then::Type100) {
+                // Still no number: the box is refused again and ends no edit.
+                EXPECT_EQ(told.Texts().size(), 1);
+                EXPECT_EQ(m_form->focusWidget(), box);
+                EXPECT_EQ(ended[box], QStringList());
+                continue;
+            }
+            EXPECT_EQ(told.Texts(), QStringList());
+            EXPECT_NE(QApplication::focusWidget(), box);
+            EXPECT_EQ(box->text(), left);
+            EXPECT_EQ(ended[box], left == QString::fromLatin1(a.typed) && a.handedBack
+                                      ? endedByCommand
+                                      : endedByCommand + QStringList{left});
+            if (QString::fromLatin1(a.box) == QStringLiteral("txt4E0(0)")) {
+                EXPECT_FALSE(dOfBefore.isEmpty());
+                EXPECT_EQ(Ctl<QLabel>(QStringLiteral("lbl4E0(0)"))->text(), QString());
+            }
+        }
+    }
+
+    // A dialog opened with the focus in one of its boxes: the box is entered, what is typed
+    // replaces its text.
+    Session(csPage);
+    ASSERT_FALSE(HasFatalFailure());
+    Activate(m_form.get());
+    Click(QStringLiteral("cmd3P(0)"));
+    QWidget* aid = LastAid();
+    ASSERT_NE(aid, nullptr);
+    Activate(aid);
+    auto* first = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(first, nullptr) << "a box of the calculator has the focus as it opens";
+    QApplication::processEvents();
+    ASSERT_FALSE(first->text().isEmpty());
+    EXPECT_EQ(first->selectedText(), first->text());
+    QTest::keyClicks(first, QStringLiteral("2"));
+    EXPECT_EQ(first->text(), QStringLiteral("2"));
+    aid->close();
 }
 
 // A command that writes the data cell being typed into (a paste) or ends its typing to read the
