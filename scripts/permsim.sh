@@ -6,7 +6,8 @@
 #   scripts/permsim.sh asan   build every test with AddressSanitizer and UBSan in build-asan
 #                             and run them (by hand, not part of `test`)
 #   scripts/permsim.sh format-check
-#                             list the source files clang-format would change; exit 1 if any
+#                             list the source files clang-format would change and the tests
+#                             that wait with Qt Test's QTRY_ macros; exit 1 if any
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -85,10 +86,13 @@ run_asan() {
 }
 
 # The C++ files of the repository that clang-format (with the .clang-format beside this
-# folder) would change.
+# folder) would change, and the lines of tests/ that wait with a QTRY_ macro: those end in
+# QVERIFY, which under GoogleTest returns from the test without failing it, so a wait that
+# runs out would pass. Tests wait with ASSERT_EVENTUALLY (tests/support/EventWait.h).
 format_check() {
   install_packages clang-format
   cd "$root"
+  local failed=0
   local changed=()
   while IFS= read -r -d '' file; do
     clang-format --dry-run --Werror "$file" >/dev/null 2>&1 || changed+=("$file")
@@ -96,8 +100,16 @@ format_check() {
   if [ ${#changed[@]} -gt 0 ]; then
     printf '%s\n' "${changed[@]}"
     echo "clang-format would change ${#changed[@]} files" >&2
-    return 1
+    failed=1
   fi
+  local waits
+  if waits=$(grep -rn 'QTRY_' tests); then
+    printf '%s\n' "$waits"
+    echo "these tests wait with QTRY_ macros, whose failures GoogleTest never sees;" \
+      "wait with ASSERT_EVENTUALLY from tests/support/EventWait.h instead" >&2
+    failed=1
+  fi
+  return "$failed"
 }
 
 case "${1:-}" in

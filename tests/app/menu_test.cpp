@@ -346,7 +346,7 @@ TEST_F(Commands, DesktopOpenerThatFindsNoBrowserIsReported)
     SetHelpPageOpener(nullptr);
     MessageAnswerer ok(QMessageBox::Ok);
     form->HelpHelp_Click();
-    QTRY_VERIFY_WITH_TIMEOUT(ok.Texts().size() == 1, kEventWaitMs);
+    ASSERT_EVENTUALLY(ok.Texts().size() == 1);
     qputenv("PATH", path);
     EXPECT_TRUE(ok.Texts()[0].contains("No web browser")) << ok.Texts()[0].toStdString();
     QFile asked(bin.filePath("asked"));
