@@ -44,6 +44,7 @@ frmTITLE::frmTITLE(int showMs) : QWidget(nullptr, Qt::SplashScreen | Qt::Framele
 
 frmTITLE::~frmTITLE()
 {
+    RestoreCursor();
     if (g_titleWindow == this)
         g_titleWindow = nullptr;
 }
@@ -54,11 +55,12 @@ bool frmTITLE::Form_Load()
         move(screen->availableGeometry().center() - rect().center());
     tmrShow->start();
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    m_cursorSet = true;
     QString why;
     if (InitializeApplication(Model(), &m_settingsUnread, &why))
         return true;
     tmrShow->stop();
-    QApplication::restoreOverrideCursor();
+    RestoreCursor();
     QMessageBox failure(QMessageBox::Critical, QStringLiteral("PERM-SIM"),
                         QStringLiteral("The temporary folder cannot be created:\n%1\n\n%2\n\n"
                                        "PERM-SIM needs it for every calculation and ends now.")
@@ -71,10 +73,20 @@ bool frmTITLE::Form_Load()
 
 void frmTITLE::closeEvent(QCloseEvent* event)
 {
-    if (tmrShow->isActive())
+    if (tmrShow->isActive()) {
         event->ignore();
-    else
-        QWidget::closeEvent(event);
+        return;
+    }
+    RestoreCursor();
+    QWidget::closeEvent(event);
+}
+
+void frmTITLE::RestoreCursor()
+{
+    if (!m_cursorSet)
+        return;
+    m_cursorSet = false;
+    QApplication::restoreOverrideCursor();
 }
 
 void frmTITLE::tmrShow_Timer()
@@ -88,7 +100,7 @@ void frmTITLE::tmrShow_Timer()
     if (!mainWindow->Form_Load(&unsaved)) {
         // Without the working files of its first case nothing can be done: the one message, and
         // the end, as without the temporary folder itself.
-        QApplication::restoreOverrideCursor();
+        RestoreCursor();
         QMessageBox failure(QMessageBox::Critical, QStringLiteral("PERM-SIM"),
                             QStringLiteral("The first case cannot be saved in the temporary folder:\n%1\n\n%2.\n\n"
                                            "PERM-SIM cannot run without the files of its cases and ends now.")
@@ -104,7 +116,7 @@ void frmTITLE::tmrShow_Timer()
         return;
     }
     mainWindow->show();
-    QApplication::restoreOverrideCursor();
+    RestoreCursor();
     if (!m_settingsUnread.isEmpty()) {
         QMessageBox told(QMessageBox::Warning, QStringLiteral("PERM-SIM"), m_settingsUnread, QMessageBox::Ok);
         told.setObjectName(QStringLiteral("msgSettingsUnread"));

@@ -26,11 +26,17 @@ public:
     QTimer* tmrShow;
 
 protected:
-    // The window has no close box; a close request while the program starts is refused.
+    // The window has no close box; a close request while the program starts is refused. A
+    // close that is accepted gives the cursor back.
     void closeEvent(QCloseEvent* event) override;
 
 private:
     void tmrShow_Timer();
+    // Undoes the hourglass of the load once, whichever way the window goes.
+    void RestoreCursor();
+
+    // True while the load's hourglass is set and not yet undone.
+    bool m_cursorSet = false;
 
     // Why the settings file was not read, told once the main window is up; empty when it was.
     QString m_settingsUnread;

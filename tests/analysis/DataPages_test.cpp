@@ -1,6 +1,7 @@
 // The data pages of every data type on the main window: set-up, typing and pasting, gathering
 // the inputs, the tab refreshes and the analysis commands with the engine.
 #include "DataPageFixture.h"
+#include "EventWait.h"
 #include "PeakMemory.h"
 #include "analysisruns.h"
 
@@ -249,7 +250,7 @@ TEST_F(DataPageTest, TypedCellsTakeEitherMarkAndRefuseWhatTheyCannotHoldWhenLeft
         if (row.refusal == nullptr) {
             EXPECT_EQ(answers.Texts(), QStringList());
         } else {
-            QTRY_VERIFY_WITH_TIMEOUT(answers.Texts().size() == 1, 10000);
+            ASSERT_EVENTUALLY(answers.Texts().size() == 1);
             EXPECT_EQ(answers.Texts()[0], QString::fromUtf8(row.refusal));
         }
         EXPECT_EQ(model->Value(0, kFirst), row.value);
@@ -291,7 +292,7 @@ TEST_F(DataPageTest, TextThatIsNoAllowedNumberIsRefusedNamingItsCell)
     grid->setCurrentIndex(grid->model()->index(1, kFirst));
     QTest::keyClicks(grid, QStringLiteral("3e"));
     QTest::keyClick(grid, Qt::Key_Up);  // leaving the cell refuses "3e"
-    QTRY_VERIFY_WITH_TIMEOUT(answers.Texts().size() == 2, 10000);
+    ASSERT_EVENTUALLY(answers.Texts().size() == 2);
     EXPECT_EQ(answers.Texts()[1], QStringLiteral("Point 2, \"1 [mcg/cm2]\": \"3e\" is not a number."));
     EXPECT_EQ(Observed("msgE(0)")->Value(1, kFirst), 2.0);
 }
@@ -358,7 +359,7 @@ TEST_F(DataPageTest, TheEditMenuCutsCopiesAndClearsTheGridWithItsMeans)
     QTest::mouseClick(grid->viewport(), Qt::RightButton, {},
                       grid->visualRect(grid->model()->index(1, kFirst)).center());
     EXPECT_EQ(Model().CopySource, 0);
-    QTRY_VERIFY_WITH_TIMEOUT(Form().mnuEdit()->isVisible(), 10000);
+    ASSERT_EVENTUALLY(Form().mnuEdit()->isVisible());
     Form().mnuEdit()->close();
 
     grid->setCurrentIndex(grid->model()->index(1, kFirst));

@@ -78,8 +78,8 @@ protected:
     {
         if (MainForm* window = MainWindow())
             window->close();
-        QTRY_VERIFY_WITH_TIMEOUT(MainWindow() == nullptr, kProcessStepMs);
-        QTRY_VERIFY_WITH_TIMEOUT(TitleWindow() == nullptr, kProcessStepMs);
+        ASSERT_EVENTUALLY(MainWindow() == nullptr);
+        ASSERT_EVENTUALLY(TitleWindow() == nullptr);
     }
 
     QString TempPath() const { return m_folder.filePath(QStringLiteral("ps6tmp")); }
@@ -88,8 +88,8 @@ protected:
     void StartToMainWindow()
     {
         ASSERT_EQ(Main({m_folder.path(), kNoTitleMs}), StartResult::Started);
-        QTRY_VERIFY_WITH_TIMEOUT(MainWindow() != nullptr && MainWindow()->isVisible(), kProcessStepMs);
-        QTRY_VERIFY_WITH_TIMEOUT(TitleWindow() == nullptr, kProcessStepMs);
+        ASSERT_EVENTUALLY(MainWindow() != nullptr && MainWindow()->isVisible());
+        ASSERT_EVENTUALLY(TitleWindow() == nullptr);
     }
 
     QTemporaryDir m_folder;
@@ -115,8 +115,8 @@ TEST_F(ProgramRun, TitleWindowComesFirstThenTheMainWindow)
 
     // The time runs out: the title window makes way for the main window.
     TitleWindow()->tmrShow->start(0);
-    QTRY_VERIFY_WITH_TIMEOUT(MainWindow() != nullptr && MainWindow()->isVisible(), kProcessStepMs);
-    QTRY_VERIFY_WITH_TIMEOUT(TitleWindow() == nullptr, kProcessStepMs);
+    ASSERT_EVENTUALLY(MainWindow() != nullptr && MainWindow()->isVisible());
+    ASSERT_EVENTUALLY(TitleWindow() == nullptr);
     // The load ends with the first case.
     EXPECT_EQ(MainWindow()->windowTitle(), QStringLiteral("PERM-SIM(R) Version 6.1 - PMSD001"));
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
@@ -128,16 +128,20 @@ TEST_F(ProgramRun, TitleWindowComesFirstThenTheMainWindow)
 // event loop is never entered.
 TEST_F(ProgramRun, QuitBeforeTheMainWindowCleansUpAndEnds)
 {
+    ASSERT_EQ(QApplication::overrideCursor(), nullptr);
     ASSERT_EQ(Main({m_folder.path(), kHeldTitleMs}), StartResult::Started);
     ASSERT_TRUE(QDir(TempPath()).exists());
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);  // the title's hourglass
     EXPECT_FALSE(ProgramHasEnded());
     QuitFromSignal();
     EXPECT_TRUE(ProgramHasEnded());
     EXPECT_FALSE(QDir(TempPath()).exists());
     InstanceLock lock;
     EXPECT_EQ(lock.Acquire(m_folder.path()), InstanceLock::Result::Acquired);
-    QTRY_VERIFY_WITH_TIMEOUT(TitleWindow() == nullptr, kProcessStepMs);
+    ASSERT_EVENTUALLY(TitleWindow() == nullptr);
     EXPECT_EQ(MainWindow(), nullptr);
+    // The title took its hourglass with it: the windows of a later start show the arrow.
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 TEST_F(ProgramRun, StaleTemporaryFolderIsReplacedByAnEmptyOne)
@@ -145,7 +149,7 @@ TEST_F(ProgramRun, StaleTemporaryFolderIsReplacedByAnEmptyOne)
     ASSERT_TRUE(QDir(m_folder.path()).mkpath(QStringLiteral("ps6tmp")));
     for (const char* name : {"PMSD001.txt", "PMSD007G.txt", "curvefit.txt", "pmsdtemp.txt.part"})
         ASSERT_TRUE(WriteFile(TempPath() + u'/' + QLatin1String(name), "left over"));
-    StartToMainWindow();
+    ASSERT_NO_FATAL_FAILURE(StartToMainWindow());
     const QDir temp(TempPath());
     ASSERT_TRUE(temp.exists());
     // Nothing of the stale folder is left: only the first case's files and the working files.
@@ -166,12 +170,12 @@ TEST_F(ProgramRun, EveryWayOfClosingRemovesTheTemporaryFolder)
     };
     for (const auto& [name, closeWindow] : ways) {
         SCOPED_TRACE(name);
-        StartToMainWindow();
+        ASSERT_NO_FATAL_FAILURE(StartToMainWindow());
         ASSERT_TRUE(QDir(TempPath()).exists());
         ASSERT_TRUE(WriteFile(TempPath() + QStringLiteral("/PMSD001.txt"), "case"));
         closeWindow(qobject_cast<frmSPACE*>(MainWindow()));
         EXPECT_FALSE(QDir(TempPath()).exists());
-        QTRY_VERIFY_WITH_TIMEOUT(MainWindow() == nullptr, kProcessStepMs);
+        ASSERT_EVENTUALLY(MainWindow() == nullptr);
         // The folder is free again: the next start is not taken for a second instance.
         InstanceLock lock;
         EXPECT_EQ(lock.Acquire(m_folder.path()), InstanceLock::Result::Acquired);
@@ -183,7 +187,7 @@ TEST_F(ProgramRun, EveryWayOfClosingRemovesTheTemporaryFolder)
 // leaves the link and the folder it names as they are and says so.
 TEST_F(ProgramRun, ATemporaryFolderReplacedByALinkIsNeitherWrittenNorRemovedThrough)
 {
-    StartToMainWindow();
+    ASSERT_NO_FATAL_FAILURE(StartToMainWindow());
     const QString elsewhere = m_folder.filePath(QStringLiteral("elsewhere"));
     ASSERT_TRUE(QDir().mkdir(elsewhere));
     ASSERT_TRUE(WriteFile(elsewhere + QStringLiteral("/keep.txt"), "not the program's"));
@@ -194,7 +198,7 @@ TEST_F(ProgramRun, ATemporaryFolderReplacedByALinkIsNeitherWrittenNorRemovedThro
     // A new case saves the current one and writes its own files first.
     qobject_cast<frmSPACE*>(MainWindow())->cmdAdd_Click();
     MainWindow()->close();
-    QTRY_VERIFY_WITH_TIMEOUT(MainWindow() == nullptr, kProcessStepMs);
+    ASSERT_EVENTUALLY(MainWindow() == nullptr);
 
     const QStringList names = QDir(elsewhere).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
     EXPECT_EQ(names, QStringList{QStringLiteral("keep.txt")});
@@ -212,12 +216,12 @@ TEST_F(ProgramRun, ATemporaryFolderReplacedByALinkIsNeitherWrittenNorRemovedThro
 // so, naming both.
 TEST_F(ProgramRun, AFileTheUserPutIntoTheTemporaryFolderStaysAtExitAndIsNamed)
 {
-    StartToMainWindow();
+    ASSERT_NO_FATAL_FAILURE(StartToMainWindow());
     const QString notes = TempPath() + QStringLiteral("/notes.txt");
     ASSERT_TRUE(WriteFile(notes, "the user's notes"));
     MessageAnswerer answerer(QMessageBox::Ok);
     qobject_cast<frmSPACE*>(MainWindow())->cmdExit_Click();
-    QTRY_VERIFY_WITH_TIMEOUT(MainWindow() == nullptr, kProcessStepMs);
+    ASSERT_EVENTUALLY(MainWindow() == nullptr);
 
     ASSERT_EQ(answerer.Texts().size(), 1) << answerer.Texts().join(u'|').toStdString();
     const QString& told = answerer.Texts()[0];
@@ -241,7 +245,7 @@ TEST_F(ProgramRun, ASettingsFileReplacedByALinkIsNotReadAndTheUserIsTold)
     const QString settings = m_folder.filePath(QStringLiteral("permsim.ini"));
     ASSERT_TRUE(QFile::link(planted, settings));
     MessageAnswerer answerer(QMessageBox::Ok);
-    StartToMainWindow();
+    ASSERT_NO_FATAL_FAILURE(StartToMainWindow());
     EXPECT_EQ(Model().CalcOptions.MeshIndex, 0);
     EXPECT_EQ(Model().MeshCount, 10);
     ASSERT_EQ(answerer.Texts().size(), 1) << answerer.Texts().join(u'|').toStdString();
@@ -255,7 +259,7 @@ TEST_F(ProgramRun, ASettingsFileReplacedByALinkIsNotReadAndTheUserIsTold)
 
 TEST_F(ProgramRun, MainWindowKeepsItsMinimumSize)
 {
-    StartToMainWindow();
+    ASSERT_NO_FATAL_FAILURE(StartToMainWindow());
     MainForm* window = MainWindow();
     const QSize minimum(800, 560);  // 12000 x 8400 twips
     EXPECT_EQ(window->size(), minimum);
@@ -273,7 +277,7 @@ TEST_F(ProgramRun, MainWindowKeepsItsMinimumSize)
 
 TEST_F(ProgramRun, SecondStartFromTheSameFolderEndsAtOnce)
 {
-    StartToMainWindow();
+    ASSERT_NO_FATAL_FAILURE(StartToMainWindow());
     EXPECT_EQ(Main({m_folder.path(), kNoTitleMs}), StartResult::AlreadyRunning);
     EXPECT_EQ(TitleWindow(), nullptr);
     EXPECT_TRUE(QDir(TempPath()).exists());
@@ -360,8 +364,7 @@ TEST_F(ProgramRun, AStartWithoutRoomForItsFilesSaysSoOnceAndEnds)
             EXPECT_EQ(result, r.mkdirError != 0 ? StartResult::CannotRun : StartResult::Started);
             EXPECT_EQ(failing.Failed(), r.mkdirError != 0 ? 1 : 0);
             // The main window's start, once the title window's time is up, ends the program.
-            EXPECT_TRUE(
-                QTest::qWaitFor([] { return TitleWindow() == nullptr && MainWindow() == nullptr; }, kProcessStepMs));
+            ASSERT_EVENTUALLY(TitleWindow() == nullptr && MainWindow() == nullptr);
         }
         ASSERT_EQ(answerer.Texts().size(), 1) << answerer.Texts().join(u'|').toStdString();
         const QString& shown = answerer.Texts()[0];
@@ -1109,7 +1112,7 @@ TEST_F(ProgramRun, ALockWithoutAProvedOwnerNeverEndsTheStartSilently)
 
     // An old empty lock, as a start cut off before it wrote its owner leaves: taken over.
     WriteLockFile(m_folder.path(), "", 48h);
-    StartToMainWindow();
+    ASSERT_NO_FATAL_FAILURE(StartToMainWindow());
 }
 
 // A start runs only with a lock that a later start sees. Each step of making the lock (making its
@@ -1326,7 +1329,7 @@ TEST(ProgramProcess, SecondProcessEndsWithoutAWindowWhileTheFirstRuns)
     ASSERT_TRUE(copy.Start(first));
     // Once its working files are there, the folder is the first program's: a file put there
     // earlier would have kept the first start out of it.
-    QTRY_VERIFY_WITH_TIMEOUT(QDir(temp).entryList(QDir::Files, QDir::Name) == kFirstCaseFiles, kProcessStepMs);
+    ASSERT_EVENTUALLY(QDir(temp).entryList(QDir::Files, QDir::Name) == kFirstCaseFiles);
     ASSERT_TRUE(WriteFile(marker, "case of the first"));
 
     QProcess second;
@@ -1356,7 +1359,7 @@ TEST(ProgramProcess, SecondProcessEndsWithoutAWindowWhileTheFirstRuns)
     ASSERT_TRUE(WriteFile(leftOver, "a fit of the first"));
     QProcess third;
     ASSERT_TRUE(copy.Start(third));
-    QTRY_VERIFY_WITH_TIMEOUT(QDir(temp).exists() && !QFile::exists(leftOver), kProcessStepMs);
+    ASSERT_EVENTUALLY(QDir(temp).exists() && !QFile::exists(leftOver));
     EXPECT_EQ(third.state(), QProcess::Running);
     third.kill();
     third.waitForFinished(kProcessStepMs);
@@ -1393,7 +1396,7 @@ TEST(ProgramProcess, AStartLeavesTheFolderOfAProgramThatRunsAfterItsLockFileWasR
     QProcess first;
     ASSERT_TRUE(copy.Start(first));
     // The first program holds its working folder and works in it.
-    QTRY_VERIFY_WITH_TIMEOUT(QDir(temp).entryList(QDir::Files, QDir::Name) == kFirstCaseFiles, kProcessStepMs);
+    ASSERT_EVENTUALLY(QDir(temp).entryList(QDir::Files, QDir::Name) == kFirstCaseFiles);
     // Held still, it may be anywhere in its start-up or after it; the folder as it holds it then
     // can be changed only by the second start.
     std::optional<HeldStill> still(std::in_place, first);
@@ -1406,10 +1409,8 @@ TEST(ProgramProcess, AStartLeavesTheFolderOfAProgramThatRunsAfterItsLockFileWasR
     // The second start has made its own lock: from then on it has its quit signal handler, and
     // whatever it does with the working folder happens before it looks at any event.
     qint64 owner = 0;
-    QTRY_VERIFY_WITH_TIMEOUT(
-        second.state() == QProcess::NotRunning
-            || (QLockFile(lock).getLockInfo(&owner, nullptr, nullptr) && owner == second.processId()),
-        kProcessStepMs);
+    ASSERT_EVENTUALLY(second.state() == QProcess::NotRunning
+                      || (QLockFile(lock).getLockInfo(&owner, nullptr, nullptr) && owner == second.processId()));
     ASSERT_EQ(second.state(), QProcess::Running);
     // Told that another PERM-SIM uses the folder, it waits for its message to be read; a quit
     // signal ends it there.
@@ -1448,7 +1449,7 @@ TEST(ProgramProcess, QuitSignalsCleanUpAsExitDoes)
         // The first case's file is written by the main window's load; the signal is handled by
         // the event loop, which runs again only once that load has ended and the window is shown.
         const QString waitFor = row.afterFirstCase ? temp + QStringLiteral("/PMSD001.txt") : temp;
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(waitFor), kProcessStepMs);
+        ASSERT_EVENTUALLY(QFileInfo::exists(waitFor));
         ASSERT_TRUE(QFile::exists(lock));
         ASSERT_EQ(::kill(pid_t(process.processId()), row.signal), 0);
         ASSERT_TRUE(process.waitForFinished(kProcessStepMs));
@@ -1461,7 +1462,7 @@ TEST(ProgramProcess, QuitSignalsCleanUpAsExitDoes)
 
 TEST_F(ProgramRun, MenusOpenOneOptionsDialogAndOneAboutWindow)
 {
-    StartToMainWindow();
+    ASSERT_NO_FATAL_FAILURE(StartToMainWindow());
     auto* window = qobject_cast<frmSPACE*>(MainWindow());
     ASSERT_NE(window, nullptr);
     window->ToolsOptions_Click();
@@ -1482,7 +1483,7 @@ TEST_F(ProgramRun, MenusOpenOneOptionsDialogAndOneAboutWindow)
 
 TEST_F(ProgramRun, LoadEndsWithTheFirstCase)
 {
-    StartToMainWindow();
+    ASSERT_NO_FATAL_FAILURE(StartToMainWindow());
     auto* tabs = MainWindow()->Control<QTabBar>(QStringLiteral("tbsD"));
     ASSERT_NE(tabs, nullptr);
     ASSERT_EQ(tabs->count(), 1);
@@ -1496,7 +1497,7 @@ TEST_F(ProgramRun, LoadEndsWithTheFirstCase)
 // its value and the unit list beside it the stored unit.
 TEST_F(ProgramRun, LoadFillsTheParameterPagesFromTheFirstCase)
 {
-    StartToMainWindow();
+    ASSERT_NO_FATAL_FAILURE(StartToMainWindow());
     const MainForm* window = MainWindow();
     const auto* v1 = window->Control<QLineEdit>(QStringLiteral("txt4P(0)"));
     const auto* volumeUnit = window->Control<QComboBox>(QStringLiteral("cbo4P(0)"));

@@ -107,7 +107,7 @@ TEST(AboutWindow, ShowsTheVersionAndClosesWithOk)
     ExpectNothingClipped(about);
     SaveShot(about, QStringLiteral("frmVINFO"));
     ok->click();
-    QTRY_VERIFY_WITH_TIMEOUT(watch.isNull(), kEventWaitMs);
+    ASSERT_EVENTUALLY(watch.isNull());
 }
 
 TEST(OptionsWindow, EveryPageShowsItsCaptionsWhole)

@@ -46,7 +46,7 @@ protected:
     {
         if (m_dialog)
             m_dialog->close();
-        QTRY_VERIFY_WITH_TIMEOUT(m_dialog.isNull(), kEventWaitMs);
+        ASSERT_EVENTUALLY(m_dialog.isNull());
     }
 
     IniFile Settings()
@@ -141,7 +141,7 @@ TEST_F(OptionsDialog, IndicesOutsideTheListsAreReplacedAndStoredBack)
         EXPECT_EQ(dialog->cboOpt[row.list]->currentIndex(), row.shown);
         EXPECT_TRUE(m_state.CalcOptions == row.after);
         dialog->close();
-        QTRY_VERIFY_WITH_TIMEOUT(m_dialog.isNull(), kEventWaitMs);
+        ASSERT_EVENTUALLY(m_dialog.isNull());
     }
 }
 
@@ -191,7 +191,7 @@ TEST_F(OptionsDialog, OkStoresWritesTheSevenKeysAndDerivesTheRunSettings)
         EXPECT_EQ(settings.Value(u"Calculation", QString::fromLatin1(kKeys[i])), QString::fromLatin1(values[i]))
             << kKeys[i];
     EXPECT_EQ(settings.Value(u"File", u"Path"), QStringLiteral("/home/user/cases"));
-    QTRY_VERIFY_WITH_TIMEOUT(m_dialog.isNull(), kEventWaitMs);
+    ASSERT_EVENTUALLY(m_dialog.isNull());
 }
 
 TEST_F(OptionsDialog, OkWithNothingChangedStillWritesEveryKey)
@@ -222,7 +222,7 @@ TEST_F(OptionsDialog, CancelAndTheCloseBoxWriteNothing)
         dialog->optOpt[1]->setChecked(true);
         dialog->optOpt2[1]->setChecked(true);
         closeDialog(dialog);
-        QTRY_VERIFY_WITH_TIMEOUT(m_dialog.isNull(), kEventWaitMs);
+        ASSERT_EVENTUALLY(m_dialog.isNull());
         EXPECT_TRUE(m_state.CalcOptions == afterLoad);
         EXPECT_EQ(m_state.OutputInterval, 1800.0);
         EXPECT_FALSE(QFile::exists(m_state.SettingsFilePath));
@@ -254,7 +254,7 @@ TEST(OptionsDialogInstance, OneDialogAtATime)
     QPointer<frmOPTN> watch(first);
     first->show();
     first->cmdCancel->click();
-    QTRY_VERIFY_WITH_TIMEOUT(watch.isNull(), kEventWaitMs);
+    ASSERT_EVENTUALLY(watch.isNull());
     frmOPTN* second = frmOPTN::Instance();
     ASSERT_NE(second, nullptr);
     delete second;

@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
@@ -310,6 +311,8 @@ TEST_F(Commands, OnlineHelpThatCannotShowItsPageSaysWhy)
 {
     QTemporaryDir program;
     ASSERT_TRUE(program.isValid());
+    // The program folder of the tests that follow in this process is the one with the help pages.
+    const auto keepFolder = qScopeGuard([folder = Model().AppFolder] { Model().AppFolder = folder; });
     Model().AppFolder = program.path() + '/';
     {
         MessageAnswerer ok(QMessageBox::Ok);
@@ -346,7 +349,7 @@ TEST_F(Commands, DesktopOpenerThatFindsNoBrowserIsReported)
     SetHelpPageOpener(nullptr);
     MessageAnswerer ok(QMessageBox::Ok);
     form->HelpHelp_Click();
-    QTRY_VERIFY_WITH_TIMEOUT(ok.Texts().size() == 1, kEventWaitMs);
+    ASSERT_EVENTUALLY(ok.Texts().size() == 1);
     qputenv("PATH", path);
     EXPECT_TRUE(ok.Texts()[0].contains("No web browser")) << ok.Texts()[0].toStdString();
     QFile asked(bin.filePath("asked"));

@@ -460,7 +460,7 @@ TEST_F(WizardTest, AKeyWithAltNeverTypesIntoTheFocusedBox)
     // An invalid page 3 keeps Next disabled on the parameter pages.
     Model().SkinParams.SurfaceConc = 0;
     QTest::keyClick(comment, Qt::Key_N, Qt::AltModifier);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return step() == 1; }, kEventWaitMs));
+    ASSERT_EVENTUALLY(step() == 1);
     EXPECT_EQ(comment->text(), typed);
     ASSERT_FALSE(Ctl("cmdNext")->isEnabled());
 
@@ -490,7 +490,7 @@ TEST_F(WizardTest, AKeyWithAltNeverTypesIntoTheFocusedBox)
     ASSERT_TRUE(Ctl("cmdNext")->isEnabled());
     length->setFocus();
     QTest::keyClick(length, Qt::Key_N, Qt::AltModifier);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return step() == 2; }, kEventWaitMs));
+    ASSERT_EVENTUALLY(step() == 2);
     EXPECT_EQ(Model().Schedule.CalcLength, 5);
     EXPECT_EQ(Model().CaseComment, typed);
 }

@@ -765,7 +765,7 @@ TEST_F(DataCaseRoadTest, ASheetRefusedOnTheWayToAPageIsShownAgainNamingThePoint)
         QTest::keyClick(grid, Qt::Key_Return);
         MessageAnswerer told(QMessageBox::Ok);
         Turn(QStringLiteral("sstD(1)"), r.page);
-        QTest::qWaitFor([&] { return !told.Texts().isEmpty(); }, kEventWaitMs);
+        ASSERT_EVENTUALLY(!told.Texts().isEmpty());
         ASSERT_EQ(told.Texts().size(), 1);
         EXPECT_TRUE(told.Texts()[0].contains(QStringLiteral("Point 4"))) << told.Texts()[0].toStdString();
         EXPECT_EQ(Ctl<TabControl>(QStringLiteral("sstD(1)"))->currentIndex(), r.sheetTab);

@@ -1224,8 +1224,8 @@ TEST_F(TypingOnTest, ABoxIsHandedBackAsItWasOnceTheDialogOfItsCommandHasClosed)
         {
             Teller told;
             QTest::keyClick(name, end.key);
-            QTest::qWaitFor([dialog = QPointer<frmFSAVE>(dialog)] { return dialog.isNull() || !dialog->isVisible(); },
-                            kEventWaitMs);
+            const QPointer<frmFSAVE> open(dialog);
+            ASSERT_EVENTUALLY(open.isNull() || !open->isVisible());
             QApplication::processEvents();
             EXPECT_EQ(told.Texts(), QStringList());
         }

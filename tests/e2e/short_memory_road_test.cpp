@@ -3,6 +3,7 @@
 // and in its files, as it was; the program goes on. A read that let the memory reserve go takes
 // it back before it tells why.
 #include "DuringRun.h"
+#include "EventWait.h"
 #include "RoadFixture.h"
 
 #include "ControlUtils.h"
@@ -244,9 +245,6 @@ void EventLoopWaits(int times = 1)
     }
 }
 
-// Processes events until `done` holds, for half a minute at most.
-void ProcessEventsUntil(const std::function<bool()>& done) { EXPECT_TRUE(QTest::qWaitFor(done, 30000)); }
-
 TEST_F(ShortMemoryRoadTest, AReserveThatCannotBeTakenAgainIsToldOnceAndTakenWhenMemoryAllows)
 {
     KeepMemoryReserve();
@@ -262,7 +260,7 @@ TEST_F(ShortMemoryRoadTest, AReserveThatCannotBeTakenAgainIsToldOnceAndTakenWhen
         EXPECT_THROW(std::make_unique<char[]>(kMemoryReserveBytes), std::bad_alloc);
         EXPECT_FALSE(MemoryReserveHeld());
         EventLoopWaits();
-        ProcessEventsUntil([&] { return !ok.Texts().isEmpty(); });
+        ASSERT_EVENTUALLY(!ok.Texts().isEmpty());
         // Told once, however often the event loop waits.
         EventLoopWaits(10);
         EXPECT_FALSE(MemoryReserveHeld());

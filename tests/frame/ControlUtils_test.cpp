@@ -164,7 +164,7 @@ TEST_F(ControlUtilsTest, EnterMovesToTheNextControlAndFocusSelectsAll)
     QTest::keyClick(first, Qt::Key_Return);
     EXPECT_EQ(first->text(), QStringLiteral("3"));
     EXPECT_EQ(QApplication::focusWidget(), second);
-    QTRY_COMPARE_WITH_TIMEOUT(second->selectedText(), QStringLiteral("12.5"), kEventWaitMs);
+    ASSERT_EVENTUALLY(second->selectedText() == QStringLiteral("12.5"));
 }
 
 // Alt and a letter or digit is an access key: with its control disabled (or none having it)
@@ -363,7 +363,7 @@ TEST_F(ControlUtilsTest, ACommandByKeyOrToolbarFirstLeavesTheBoxTypedInto)
             break;
         case Road::MenuKeys:
             QTest::keyClick(box, Qt::Key_F, Qt::AltModifier);
-            ASSERT_TRUE(QTest::qWaitFor([file] { return file->isVisible(); }, kEventWaitMs));
+            ASSERT_EVENTUALLY(file->isVisible());
             QTest::keyClick(file, Qt::Key_S);
             break;
         case Road::ToolbarClick:
@@ -379,8 +379,7 @@ TEST_F(ControlUtilsTest, ACommandByKeyOrToolbarFirstLeavesTheBoxTypedInto)
         // The click of an access key comes a moment after the key; every row ends with its
         // last event, which the list is waited for.
         const QString last = r.happened.last();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return happened.contains(last); }, kEventWaitMs))
-            << happened.join(" | ").toStdString();
+        ASSERT_EVENTUALLY(happened.contains(last)) << happened.join(" | ").toStdString();
         QApplication::processEvents();
         EXPECT_EQ(happened.join(" | ").toStdString(), r.happened.join(" | ").toStdString());
         EXPECT_FALSE(go->isDown());

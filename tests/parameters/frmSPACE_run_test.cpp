@@ -7,6 +7,7 @@
 #include "../app/CaseFixture.h"
 #include "../results/ResultWindowFixture.h"
 #include "DuringRun.h"
+#include "EventWait.h"
 
 #include "EngineLibrary.h"
 #include "FrameWidgets.h"
@@ -815,7 +816,7 @@ TEST_F(RunWindowTest, ClosingTheMainWindowStopsTheRunAndThenCloses)
     EXPECT_TRUE(closing);
     EXPECT_LT(watch.Highest(), 100);
     EXPECT_FALSE(SimulationRunning());
-    QTRY_VERIFY_WITH_TIMEOUT(!m_form->isVisible(), 20000);
+    ASSERT_EVENTUALLY(!m_form->isVisible());
     EXPECT_FALSE(QDir(work).exists());
 }
 

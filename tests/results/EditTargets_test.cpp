@@ -175,7 +175,7 @@ TEST_F(EditTargetTest, TheEditMenuOpenedOverTheGridActsOnTheGrid)
             QTest::keyClick(grid, Qt::Key_E, Qt::AltModifier);
         else
             QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
-        ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }, kEventWaitMs));
+        ASSERT_EVENTUALLY(menu->isVisible());
         // The open menu takes its window's events before an item is picked, as for a user.
         QApplication::processEvents();
         EXPECT_TRUE(copy->isEnabled());
