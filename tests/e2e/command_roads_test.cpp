@@ -1275,10 +1275,8 @@ TEST_F(TypingOnTest, AFocusBackWithItsWindowSelectsTheBoxUnlessTheDialogOfAComma
             name->selectAll();
             QTest::keyClicks(name, QStringLiteral("handed"));
             QTest::keyClick(name, key);
-            ASSERT_TRUE(QTest::qWaitFor(
-                [dialog = QPointer<frmFSAVE>(dialog)] { return dialog.isNull() || !dialog->isVisible(); },
-                kEventWaitMs))
-                << "the Save As dialog closing";
+            const QPointer<frmFSAVE> saveDialog(dialog);
+            ASSERT_EVENTUALLY(saveDialog.isNull() || !saveDialog->isVisible());
             EXPECT_EQ(QFileInfo::exists(FilePath(QStringLiteral("handed.pmdt"))), key == Qt::Key_Return);
         };
     };
@@ -1291,9 +1289,8 @@ TEST_F(TypingOnTest, AFocusBackWithItsWindowSelectsTheBoxUnlessTheDialogOfAComma
         auto* cancel = print->findChild<QPushButton*>(QStringLiteral("cmdCancel"));
         ASSERT_NE(cancel, nullptr);
         cancel->click();
-        ASSERT_TRUE(QTest::qWaitFor(
-            [print = QPointer<QWidget>(print)] { return print.isNull() || !print->isVisible(); }, kEventWaitMs))
-            << "the Print dialog closing";
+        const QPointer<QWidget> printDialog(print);
+        ASSERT_EVENTUALLY(printDialog.isNull() || !printDialog->isVisible());
     };
     const auto openGivenUp = [] {
         frmFOPEN* open = FileOpenForm();
