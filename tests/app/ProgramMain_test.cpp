@@ -4,9 +4,11 @@
 #include "EventWait.h"
 #include "FolderHolder.h"
 #include "FrameHooks.h"
+#include "HangBound.h"
 #include "InstanceLock.h"
 #include "PeakMemory.h"
 #include "failingcalls.h"
+#include "failingthreads.h"
 #include "fileatpath.h"
 #include "fillingdisk.h"
 #include "frmOPTN.h"
@@ -21,18 +23,23 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLockFile>
 #include <QMessageBox>
 #include <QProcess>
 #include <QScreen>
+#include <QSemaphore>
 #include <QStandardPaths>
 #include <QSysInfo>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
 #include <QTimer>
+
+#include "shotfolder.h"
 
 #include <gtest/gtest.h>
 
@@ -138,6 +145,74 @@ TEST_F(ProgramRun, QuitBeforeTheMainWindowCleansUpAndEnds)
     EXPECT_EQ(lock.Acquire(m_folder.path()), InstanceLock::Result::Acquired);
     QTRY_VERIFY_WITH_TIMEOUT(TitleWindow() == nullptr, kProcessStepMs);
     EXPECT_EQ(MainWindow(), nullptr);
+}
+
+// Once the program has started, the system refuses every thread, as it does when memory has run
+// short: the group boxes of the main window, whose frames Qt draws in parts handed to pool
+// threads, still paint. A painting that waited for a thread would never end, so a bound ends the
+// test program instead.
+TEST_F(ProgramRun, GroupBoxesPaintWhenNoThreadCanBeMadeAfterTheStart)
+{
+    // Boxes of this height and more are drawn in parts by the pool; smaller ones on this thread.
+    constexpr int kTallBoxPixels = 200;
+    // Threads a pool made for the work it had end as soon as they wait, as they do after half a
+    // minute without work, unless the start keeps them.
+    QThreadPool::globalInstance()->setExpiryTimeout(0);
+    ASSERT_EQ(Main({m_folder.path(), kNoTitleMs}), StartResult::Started);
+    EXPECT_LT(QThreadPool::globalInstance()->expiryTimeout(), 0) << "the pool's threads end after a while";
+    const FailingThreads refused;
+    const testsupport::HangBound bound("a painting waits for a thread that could not be made");
+    ASSERT_TRUE(QTest::qWaitFor([] { return MainWindow() != nullptr && MainWindow()->isVisible(); }, kEventWaitMs))
+        << "the main window did not open";
+    ASSERT_TRUE(QTest::qWaitFor([] { return TitleWindow() == nullptr; }, kEventWaitMs))
+        << "the title window did not close";
+    QGroupBox* tallest = nullptr;
+    for (QGroupBox* box : MainWindow()->findChildren<QGroupBox*>())
+        if (box->isVisible() && (tallest == nullptr || box->height() > tallest->height()))
+            tallest = box;
+    ASSERT_NE(tallest, nullptr);
+    ASSERT_GE(tallest->height(), kTallBoxPixels) << tallest->objectName().toStdString();
+    tallest->repaint();
+    const QImage picture = tallest->grab().toImage();
+    EXPECT_FALSE(picture.isNull());
+    EXPECT_TRUE(picture.save(QDir(ShotFolder()).filePath(QStringLiteral("groupbox_without_threads.png"))));
+    EXPECT_EQ(refused.Asked(), 0) << "a thread was asked for after the start";
+}
+
+// The threads of a pool are made at once and kept; where the system refuses some of them, the
+// pool runs its work on those it made and never asks for another. Where it refused all of them,
+// the pool asks again once work comes. Each pool here is left alive: one that holds a refused
+// thread waits for it for ever when it is destroyed.
+TEST(PoolThreads, AreMadeOnceAndWorkNeverAsksForAnother)
+{
+    constexpr int kThreads = 3;
+    constexpr int kTasks = 4 * kThreads;  // more than the threads, so some tasks wait for one
+    struct Row {
+        int refusedFrom;  // the first thread the system refuses, from 1; 0: none
+        int made;
+    };
+    const Row rows[] = {{0, kThreads}, {1, 0}, {2, 1}, {kThreads, kThreads - 1}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.refusedFrom);
+        auto* pool = new QThreadPool;
+        const testsupport::HangBound bound("a pool waits for a thread that could not be made");
+        std::optional<FailingThreads> refused(std::in_place, r.refusedFrom);
+        EXPECT_EQ(KeepPoolThreads(*pool, kThreads), r.made);
+        const int asked = refused->Asked();
+        EXPECT_EQ(asked, kThreads);
+        EXPECT_EQ(pool->expiryTimeout(), -1);
+        EXPECT_EQ(pool->stackSize(), kPoolStackBytes);
+        // Without a thread made the work can only run once the system gives threads again.
+        if (r.made == 0)
+            refused.reset();
+        QSemaphore done;
+        for (int i = 0; i < kTasks; ++i)
+            pool->start([&done] { done.release(); });
+        EXPECT_TRUE(done.tryAcquire(kTasks, kEventWaitMs)) << done.available() << " of the tasks ran";
+        if (refused) {
+            EXPECT_EQ(refused->Asked(), asked) << "the work asked for a thread";
+        }
+    }
 }
 
 TEST_F(ProgramRun, StaleTemporaryFolderIsReplacedByAnEmptyOne)
