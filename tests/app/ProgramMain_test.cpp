@@ -1,5 +1,6 @@
 #include "ProgramMain.h"
 
+#include "AddressSpaceLimit.h"
 #include "CaseFixture.h"
 #include "EventWait.h"
 #include "FolderHolder.h"
@@ -147,21 +148,27 @@ TEST_F(ProgramRun, QuitBeforeTheMainWindowCleansUpAndEnds)
     EXPECT_EQ(MainWindow(), nullptr);
 }
 
-// Once the program has started, the system refuses every thread, as it does when memory has run
-// short: the group boxes of the main window, whose frames Qt draws in parts handed to pool
-// threads, still paint. A painting that waited for a thread would never end, so a bound ends the
+// Once the program has started and its pool has had no work for a while, the system refuses
+// every thread (as it does when memory has run short) or the address space leaves no room for
+// one: the tallest group box of the main window, whose frame Qt draws in parts handed to pool
+// threads, still paints. A painting that waited for a thread would never end, so a bound ends the
 // test program instead.
 TEST_F(ProgramRun, GroupBoxesPaintWhenNoThreadCanBeMadeAfterTheStart)
 {
     // Boxes of this height and more are drawn in parts by the pool; smaller ones on this thread.
     constexpr int kTallBoxPixels = 200;
+    // Room for the painting's own memory, none for the stack of a thread made as Qt makes them.
+    constexpr std::size_t kHeadroomBytes = 1024 * 1024;
+    struct Row {
+        const char* name;
+        bool limitAddressSpace;  // else the system refuses threads
+    };
+    const Row rows[] = {{"threads refused", false}, {"an address space without room for a thread", true}};
     // Threads a pool made for the work it had end as soon as they wait, as they do after half a
     // minute without work, unless the start keeps them.
     QThreadPool::globalInstance()->setExpiryTimeout(0);
     ASSERT_EQ(Main({m_folder.path(), kNoTitleMs}), StartResult::Started);
     EXPECT_LT(QThreadPool::globalInstance()->expiryTimeout(), 0) << "the pool's threads end after a while";
-    const FailingThreads refused;
-    const testsupport::HangBound bound("a painting waits for a thread that could not be made");
     ASSERT_TRUE(QTest::qWaitFor([] { return MainWindow() != nullptr && MainWindow()->isVisible(); }, kEventWaitMs))
         << "the main window did not open";
     ASSERT_TRUE(QTest::qWaitFor([] { return TitleWindow() == nullptr; }, kEventWaitMs))
@@ -172,11 +179,27 @@ TEST_F(ProgramRun, GroupBoxesPaintWhenNoThreadCanBeMadeAfterTheStart)
             tallest = box;
     ASSERT_NE(tallest, nullptr);
     ASSERT_GE(tallest->height(), kTallBoxPixels) << tallest->objectName().toStdString();
-    tallest->repaint();
-    const QImage picture = tallest->grab().toImage();
-    EXPECT_FALSE(picture.isNull());
-    EXPECT_TRUE(picture.save(QDir(ShotFolder()).filePath(QStringLiteral("groupbox_without_threads.png"))));
-    EXPECT_EQ(refused.Asked(), 0) << "a thread was asked for after the start";
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        const testsupport::HangBound bound("a painting waits for a thread that could not be made");
+        std::optional<FailingThreads> refused;
+        std::optional<testsupport::AddressSpaceLimit> limit;
+        if (r.limitAddressSpace) {
+            limit.emplace(kHeadroomBytes);
+            ASSERT_TRUE(limit->Set());
+        } else {
+            refused.emplace();
+        }
+        tallest->repaint();
+        if (refused) {
+            EXPECT_EQ(refused->Asked(), 0) << "the painting asked for a thread";
+        }
+        limit.reset();
+        const QImage picture = tallest->grab().toImage();
+        EXPECT_FALSE(picture.isNull());
+        EXPECT_TRUE(picture.save(
+            QDir(ShotFolder()).filePath(QStringLiteral("groupbox_%1.png").arg(r.limitAddressSpace ? 1 : 0))));
+    }
 }
 
 // The threads of a pool are made at once and kept; where the system refuses some of them, the
