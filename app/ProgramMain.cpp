@@ -33,6 +33,9 @@ InstanceLock& ProgramLock()
 // Set by EndProgram, cleared by the start.
 bool g_programEnded = false;
 
+// Set by the start when the system refused a thread of the global pool.
+bool g_poolThreadRefused = false;
+
 }  // namespace
 
 void KeepLargeBuffersApart()
@@ -122,7 +125,8 @@ StartResult Main(const StartOptions& options)
 
     // Made before any window paints, while the system can still give threads. A thread it refused
     // even now leaves fewer to share the work, never a wait for one made later.
-    KeepPoolThreads(*QThreadPool::globalInstance(), std::clamp(QThread::idealThreadCount(), 1, kImageThreads));
+    const int threads = std::clamp(QThread::idealThreadCount(), 1, kImageThreads);
+    g_poolThreadRefused = KeepPoolThreads(*QThreadPool::globalInstance(), threads) < threads;
     KeepMemoryReserve();
     ModelState& state = Model();
     state.UiCountry = GetSystemCountryName();
@@ -156,6 +160,8 @@ void QuitFromSignal()
 }
 
 bool ProgramHasEnded() { return g_programEnded; }
+
+bool PoolThreadRefused() { return g_poolThreadRefused; }
 
 void EndProgram()
 {

@@ -61,6 +61,11 @@ void QuitFromSignal();
 // began (a quit signal handled while the title window first showed), which must not begin then.
 bool ProgramHasEnded();
 
+// True when the system refused a thread of Qt's global pool at the start: the pool, which Qt
+// ends with the application, then waits for ever for that thread, so the program must end
+// without ending the application.
+bool PoolThreadRefused();
+
 // Ends the program after the main window has unloaded: every other window closes, the
 // program folder is free for the next start and the event loop ends.
 void EndProgram();

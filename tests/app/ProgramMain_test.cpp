@@ -37,6 +37,7 @@
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QThreadPool>
 #include <QTimer>
 
@@ -44,6 +45,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -1355,6 +1357,8 @@ public:
         return process.waitForStarted(kProcessStepMs);
     }
     QString Path(const QString& name) const { return m_folder.filePath(name); }
+    // Sets a variable of the program's environment.
+    void Set(const QString& name, const QString& value) { m_environment.insert(name, value); }
 
 private:
     QTemporaryDir m_folder;
@@ -1554,6 +1558,36 @@ TEST(ProgramProcess, QuitSignalsCleanUpAsExitDoes)
         EXPECT_EQ(process.exitCode(), 0);
         EXPECT_FALSE(QFileInfo::exists(temp));
         EXPECT_FALSE(QFileInfo::exists(lock));
+    }
+}
+
+// The system refuses one of the threads that the start makes for the pictures, each in turn:
+// the program paints its windows with the others and, told to quit, ends as usual, although
+// the refused thread is never there for Qt's end to wait for.
+TEST(ProgramProcess, AThreadRefusedAtTheStartLeavesAProgramThatRunsAndEnds)
+{
+    const int threads = std::clamp(QThread::idealThreadCount(), 1, kImageThreads);
+    for (int refused = 1; refused <= threads; ++refused) {
+        SCOPED_TRACE(testing::Message() << "thread " << refused << " refused");
+        ProgramCopy copy;
+        copy.Set(QStringLiteral("LD_PRELOAD"), QStringLiteral(PERMSIM_REFUSED_THREAD));
+        copy.Set(QStringLiteral("PERMSIM_REFUSED_THREAD"), QString::number(refused));
+        const QString temp = copy.Path(QStringLiteral("ps6tmp"));
+        QProcess process;
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        ASSERT_TRUE(copy.Start(process));
+        // Written once the main window's load has ended, after the title window was painted.
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return QFileInfo::exists(temp + QStringLiteral("/PMSD001.txt")); }, kProcessStepMs))
+            << "the first case was not loaded";
+        ASSERT_EQ(::kill(pid_t(process.processId()), SIGTERM), 0);
+        ASSERT_TRUE(process.waitForFinished(kProcessStepMs)) << "the program did not end";
+        const QByteArray output = process.readAll();
+        EXPECT_TRUE(output.contains("Thread creation error")) << "no thread was refused: " << output.toStdString();
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(process.exitCode(), 0);
+        EXPECT_FALSE(QFileInfo::exists(temp));
+        EXPECT_FALSE(QFileInfo::exists(copy.Path(QStringLiteral("PERM_SIM.lock"))));
     }
 }
 

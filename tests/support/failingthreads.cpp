@@ -10,6 +10,7 @@ namespace {
 
 std::atomic<bool> g_armed{false};
 std::atomic<int> g_first{0};
+std::atomic<bool> g_onward{true};
 std::atomic<int> g_asked{0};
 std::atomic<int> g_refused{0};
 
@@ -25,7 +26,7 @@ extern "C" int pthread_create(pthread_t* thread, const pthread_attr_t* attribute
     if (g_armed.load()) {
         const int number = ++g_asked;
         const int first = g_first.load();
-        if (first != 0 && number >= first) {
+        if (first != 0 && (number == first || (g_onward.load() && number > first))) {
             ++g_refused;
             return EAGAIN;
         }
@@ -33,9 +34,10 @@ extern "C" int pthread_create(pthread_t* thread, const pthread_attr_t* attribute
     return create(thread, attributes, start, argument);
 }
 
-FailingThreads::FailingThreads(int first)
+FailingThreads::FailingThreads(int first, bool onward)
 {
     g_first = first;
+    g_onward = onward;
     g_asked = 0;
     g_refused = 0;
     g_armed = true;

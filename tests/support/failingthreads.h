@@ -5,11 +5,11 @@
 #pragma once
 
 /// @brief While it lives, the threads asked for are numbered from 1 in the order asked: the one
-/// numbered `first` and every one after it are refused. A `first` of 0 refuses none: the threads
-/// are only counted. One at a time.
+/// numbered `first` is refused, and with `onward` so is every one after it. A `first` of 0
+/// refuses none: the threads are only counted. One at a time.
 class FailingThreads {
 public:
-    explicit FailingThreads(int first = 1);
+    explicit FailingThreads(int first = 1, bool onward = true);
     ~FailingThreads();
     FailingThreads(const FailingThreads&) = delete;
     FailingThreads& operator=(const FailingThreads&) = delete;
