@@ -124,7 +124,8 @@ StartResult Main(const StartOptions& options)
     }
 
     // Made before any window paints, while the system can still give threads. A thread it refused
-    // even now leaves fewer to share the work, never a wait for one made later.
+    // even now leaves fewer to share the work; only when it refused them all are they asked for
+    // again later.
     const int threads = std::clamp(QThread::idealThreadCount(), 1, kImageThreads);
     g_poolThreadRefused = KeepPoolThreads(*QThreadPool::globalInstance(), threads) < threads;
     KeepMemoryReserve();

@@ -12,7 +12,6 @@ std::atomic<bool> g_armed{false};
 std::atomic<int> g_first{0};
 std::atomic<bool> g_onward{true};
 std::atomic<int> g_asked{0};
-std::atomic<int> g_refused{0};
 
 using CreateThread = int (*)(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*);
 
@@ -26,10 +25,8 @@ extern "C" int pthread_create(pthread_t* thread, const pthread_attr_t* attribute
     if (g_armed.load()) {
         const int number = ++g_asked;
         const int first = g_first.load();
-        if (first != 0 && (number == first || (g_onward.load() && number > first))) {
-            ++g_refused;
+        if (first != 0 && (number == first || (g_onward.load() && number > first)))
             return EAGAIN;
-        }
     }
     return create(thread, attributes, start, argument);
 }
@@ -39,12 +36,9 @@ FailingThreads::FailingThreads(int first, bool onward)
     g_first = first;
     g_onward = onward;
     g_asked = 0;
-    g_refused = 0;
     g_armed = true;
 }
 
 FailingThreads::~FailingThreads() { g_armed = false; }
 
 int FailingThreads::Asked() const { return g_asked.load(); }
-
-int FailingThreads::Refused() const { return g_refused.load(); }

@@ -15,6 +15,4 @@ public:
     FailingThreads& operator=(const FailingThreads&) = delete;
     /// Threads asked for so far.
     int Asked() const;
-    /// Threads refused so far.
-    int Refused() const;
 };
