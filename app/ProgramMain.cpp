@@ -11,7 +11,13 @@
 #include <QApplication>
 #include <QDir>
 #include <QMessageBox>
+#include <QSemaphore>
+#include <QThread>
+#include <QThreadPool>
 #include <QTimer>
+
+#include <algorithm>
+#include <memory>
 
 #include <malloc.h>
 
@@ -27,6 +33,9 @@ InstanceLock& ProgramLock()
 // Set by EndProgram, cleared by the start.
 bool g_programEnded = false;
 
+// Set by the start when the system refused a thread of the global pool.
+bool g_poolThreadRefused = false;
+
 }  // namespace
 
 void KeepLargeBuffersApart()
@@ -35,6 +44,30 @@ void KeepLargeBuffersApart()
     // after the chunks of a long case were formatted or read, buffers of megabytes would come
     // from the heap and stay with the process once freed. A fixed threshold keeps the default.
     mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+}
+
+int KeepPoolThreads(QThreadPool& pool, int count, int waitMs)
+{
+    pool.setStackSize(kPoolStackBytes);
+    pool.setExpiryTimeout(-1);
+    pool.setMaxThreadCount(count);
+    // Each task holds its thread until every task has run, so each is given a thread of its own.
+    // A thread the system refused never runs its task: only its count is waited for, and it still
+    // fills a place in the pool, so the pool never tries to make it again.
+    const auto arrived = std::make_shared<QSemaphore>();
+    const auto leave = std::make_shared<QSemaphore>();
+    for (int i = 0; i < count; ++i)
+        pool.start([arrived, leave] {
+            arrived->release();
+            leave->acquire();
+        });
+    const int made = arrived->tryAcquire(count, waitMs) ? count : arrived->available();
+    leave->release(count);
+    // With none made, the places are all taken by refused threads and the pool would run nothing:
+    // it asks for threads again when work comes, as it does by default.
+    if (made == 0)
+        pool.setMaxThreadCount(2 * count);
+    return made;
 }
 
 void KeepMemoryReserve()
@@ -90,6 +123,11 @@ StartResult Main(const StartOptions& options)
         break;
     }
 
+    // Made before any window paints, while the system can still give threads. A thread it refused
+    // even now leaves fewer to share the work; only when it refused them all are they asked for
+    // again later.
+    const int threads = std::clamp(QThread::idealThreadCount(), 1, kImageThreads);
+    g_poolThreadRefused = KeepPoolThreads(*QThreadPool::globalInstance(), threads) < threads;
     KeepMemoryReserve();
     ModelState& state = Model();
     state.UiCountry = GetSystemCountryName();
@@ -123,6 +161,8 @@ void QuitFromSignal()
 }
 
 bool ProgramHasEnded() { return g_programEnded; }
+
+bool PoolThreadRefused() { return g_poolThreadRefused; }
 
 void EndProgram()
 {

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+class QThreadPool;
+
 // What the start procedure needs from outside; the defaults are those of the real program.
 struct StartOptions {
     QString AppFolder;               // empty: the folder of the running program
@@ -21,6 +23,25 @@ enum class StartResult {
 // Buffers of a quarter megabyte and more are mapped apart and given back to the system as soon
 // as they are freed, whatever was freed before. Called first thing, before any window exists.
 void KeepLargeBuffersApart();
+
+// Threads Qt's image work is given at most: it splits a large picture (a format conversion, a
+// smooth scaling, a fill or scaled drawing of many lines) into parts that threads of the global
+// pool work on while the painting waits for them.
+inline constexpr int kImageThreads = 4;
+// Stack of each pool thread, in bytes: the image work needs a few pages of it, and each stack
+// is address space taken for the program's whole life.
+inline constexpr unsigned kPoolStackBytes = 256 * 1024;
+// How long the start waits for the pool's threads to run, in milliseconds: a thread runs within
+// moments of being made, so only one the system refused is waited for this long.
+inline constexpr int kPoolThreadsWaitMs = 10000;
+
+// Makes `count` threads in `pool`, each with a small stack, and keeps them for the pool's
+// life: they never expire, and the pool makes no more (its most is `count`). Work handed to the
+// pool later, painting's among it, then never waits for a thread that memory may be too short
+// to make. Returns the number of threads made. A thread the system refused keeps its place and
+// the pool waits for it when it is destroyed; when it refused all of them, the pool asks for
+// threads again when work comes, as Qt's pools do.
+int KeepPoolThreads(QThreadPool& pool, int count, int waitMs = kPoolThreadsWaitMs);
 
 // Takes the memory reserve and, each time the event loop waits, takes it again once an
 // allocation let it go; while it cannot, the user is told once that memory is short.
@@ -39,6 +60,11 @@ void QuitFromSignal();
 // True once EndProgram has run since the start: the program has ended before its event loop
 // began (a quit signal handled while the title window first showed), which must not begin then.
 bool ProgramHasEnded();
+
+// True when the system refused a thread of Qt's global pool at the start: the pool, which Qt
+// ends with the application, then waits for ever for that thread, so the program must end
+// without ending the application.
+bool PoolThreadRefused();
 
 // Ends the program after the main window has unloaded: every other window closes, the
 // program folder is free for the next start and the event loop ends.

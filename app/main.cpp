@@ -3,19 +3,31 @@
 
 #include <QApplication>
 
+#include <cstdio>
+#include <cstdlib>
+
 int main(int argc, char* argv[])
 {
     KeepLargeBuffersApart();
     QApplication app(argc, argv);
     // Logout and Ctrl+C end the program as its Exit command does, leaving no working folder.
     InstallQuitSignalHandler(&app, QuitFromSignal);
+    int code = 1;
     switch (Main()) {
     case StartResult::Started:
-        return ProgramHasEnded() ? 0 : app.exec();
+        code = ProgramHasEnded() ? 0 : app.exec();
+        break;
     case StartResult::AlreadyRunning:
-        return 0;
+        code = 0;
+        break;
     case StartResult::CannotRun:
         break;
     }
-    return 1;
+    // Everything the program keeps is written and its folder given up by now; only the end of
+    // the application is left, which would wait for the refused thread.
+    if (PoolThreadRefused()) {
+        std::fflush(nullptr);
+        std::_Exit(code);
+    }
+    return code;
 }

@@ -1,12 +1,15 @@
 #include "ProgramMain.h"
 
+#include "AddressSpaceLimit.h"
 #include "CaseFixture.h"
 #include "EventWait.h"
 #include "FolderHolder.h"
 #include "FrameHooks.h"
+#include "HangBound.h"
 #include "InstanceLock.h"
 #include "PeakMemory.h"
 #include "failingcalls.h"
+#include "failingthreads.h"
 #include "fileatpath.h"
 #include "fillingdisk.h"
 #include "frmOPTN.h"
@@ -21,21 +24,28 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLockFile>
 #include <QMessageBox>
 #include <QProcess>
 #include <QScreen>
+#include <QSemaphore>
 #include <QStandardPaths>
 #include <QSysInfo>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+#include <QThreadPool>
 #include <QTimer>
+
+#include "shotfolder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -142,6 +152,96 @@ TEST_F(ProgramRun, QuitBeforeTheMainWindowCleansUpAndEnds)
     EXPECT_EQ(MainWindow(), nullptr);
     // The title took its hourglass with it: the windows of a later start show the arrow.
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// Once the program has started and its pool has had no work for a while, the system refuses
+// every thread (as it does when memory has run short) or the address space leaves no room for
+// one: the tallest group box of the main window, whose frame Qt draws in parts handed to pool
+// threads, still paints. A painting that waited for a thread would never end, so a bound ends the
+// test program instead.
+TEST_F(ProgramRun, GroupBoxesPaintWhenNoThreadCanBeMadeAfterTheStart)
+{
+    // Boxes of this height and more are drawn in parts by the pool; smaller ones on this thread.
+    constexpr int kTallBoxPixels = 200;
+    // Room for the painting's own memory, none for the stack of a thread made as Qt makes them.
+    constexpr std::size_t kHeadroomBytes = 1024 * 1024;
+    struct Row {
+        const char* name;
+        bool limitAddressSpace;  // else the system refuses threads
+    };
+    const Row rows[] = {{"threads refused", false}, {"an address space without room for a thread", true}};
+    // Threads a pool made for the work it had end as soon as they wait, as they do after half a
+    // minute without work, unless the start keeps them.
+    QThreadPool::globalInstance()->setExpiryTimeout(0);
+    ASSERT_EQ(Main({m_folder.path(), kNoTitleMs}), StartResult::Started);
+    EXPECT_LT(QThreadPool::globalInstance()->expiryTimeout(), 0) << "the pool's threads end after a while";
+    ASSERT_TRUE(QTest::qWaitFor([] { return MainWindow() != nullptr && MainWindow()->isVisible(); }, kEventWaitMs))
+        << "the main window did not open";
+    ASSERT_TRUE(QTest::qWaitFor([] { return TitleWindow() == nullptr; }, kEventWaitMs))
+        << "the title window did not close";
+    QGroupBox* tallest = nullptr;
+    for (QGroupBox* box : MainWindow()->findChildren<QGroupBox*>())
+        if (box->isVisible() && (tallest == nullptr || box->height() > tallest->height()))
+            tallest = box;
+    ASSERT_NE(tallest, nullptr);
+    ASSERT_GE(tallest->height(), kTallBoxPixels) << tallest->objectName().toStdString();
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        const testsupport::HangBound bound("a painting waits for a thread that could not be made");
+        std::optional<FailingThreads> refused;
+        std::optional<testsupport::AddressSpaceLimit> limit;
+        if (r.limitAddressSpace) {
+            limit.emplace(kHeadroomBytes);
+            ASSERT_TRUE(limit->Set());
+        } else {
+            refused.emplace();
+        }
+        tallest->repaint();
+        if (refused) {
+            EXPECT_EQ(refused->Asked(), 0) << "the painting asked for a thread";
+        }
+        limit.reset();
+        const QImage picture = tallest->grab().toImage();
+        EXPECT_FALSE(picture.isNull());
+        EXPECT_TRUE(picture.save(
+            QDir(ShotFolder()).filePath(QStringLiteral("groupbox_%1.png").arg(r.limitAddressSpace ? 1 : 0))));
+    }
+}
+
+// The threads of a pool are made at once and kept; where the system refuses some of them, the
+// pool runs its work on those it made and never asks for another. Where it refused all of them,
+// the pool asks again once work comes. Each pool here is left alive: one that holds a refused
+// thread waits for it for ever when it is destroyed.
+TEST(PoolThreads, AreMadeOnceAndWorkNeverAsksForAnother)
+{
+    constexpr int kThreads = 3;
+    constexpr int kTasks = 4 * kThreads;  // more than the threads, so some tasks wait for one
+    struct Row {
+        int refusedFrom;  // the first thread the system refuses, from 1; 0: none
+        int made;
+    };
+    const Row rows[] = {{0, kThreads}, {1, 0}, {2, 1}, {kThreads, kThreads - 1}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.refusedFrom);
+        auto* pool = new QThreadPool;
+        const testsupport::HangBound bound("a pool waits for a thread that could not be made");
+        std::optional<FailingThreads> refused(std::in_place, r.refusedFrom);
+        EXPECT_EQ(KeepPoolThreads(*pool, kThreads), r.made);
+        const int asked = refused->Asked();
+        EXPECT_EQ(asked, kThreads);
+        EXPECT_EQ(pool->expiryTimeout(), -1);
+        EXPECT_EQ(pool->stackSize(), kPoolStackBytes);
+        // Without a thread made the work can only run once the system gives threads again.
+        if (r.made == 0)
+            refused.reset();
+        QSemaphore done;
+        for (int i = 0; i < kTasks; ++i)
+            pool->start([&done] { done.release(); });
+        EXPECT_TRUE(done.tryAcquire(kTasks, kEventWaitMs)) << done.available() << " of the tasks ran";
+        if (refused) {
+            EXPECT_EQ(refused->Asked(), asked) << "the work asked for a thread";
+        }
+    }
 }
 
 TEST_F(ProgramRun, StaleTemporaryFolderIsReplacedByAnEmptyOne)
@@ -1260,6 +1360,8 @@ public:
         return process.waitForStarted(kProcessStepMs);
     }
     QString Path(const QString& name) const { return m_folder.filePath(name); }
+    // Sets a variable of the program's environment.
+    void Set(const QString& name, const QString& value) { m_environment.insert(name, value); }
 
 private:
     QTemporaryDir m_folder;
@@ -1457,6 +1559,36 @@ TEST(ProgramProcess, QuitSignalsCleanUpAsExitDoes)
         EXPECT_EQ(process.exitCode(), 0);
         EXPECT_FALSE(QFileInfo::exists(temp));
         EXPECT_FALSE(QFileInfo::exists(lock));
+    }
+}
+
+// The system refuses one of the threads that the start makes for the pictures, each in turn:
+// the program paints its windows with the others and, told to quit, ends as usual, although
+// the refused thread is never there for Qt's end to wait for.
+TEST(ProgramProcess, AThreadRefusedAtTheStartLeavesAProgramThatRunsAndEnds)
+{
+    const int threads = std::clamp(QThread::idealThreadCount(), 1, kImageThreads);
+    for (int refused = 1; refused <= threads; ++refused) {
+        SCOPED_TRACE(testing::Message() << "thread " << refused << " refused");
+        ProgramCopy copy;
+        copy.Set(QStringLiteral("LD_PRELOAD"), QStringLiteral(PERMSIM_REFUSED_THREAD));
+        copy.Set(QStringLiteral("PERMSIM_REFUSED_THREAD"), QString::number(refused));
+        const QString temp = copy.Path(QStringLiteral("ps6tmp"));
+        QProcess process;
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        ASSERT_TRUE(copy.Start(process));
+        // Written once the main window's load has ended, after the title window was painted.
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return QFileInfo::exists(temp + QStringLiteral("/PMSD001.txt")); }, kProcessStepMs))
+            << "the first case was not loaded";
+        ASSERT_EQ(::kill(pid_t(process.processId()), SIGTERM), 0);
+        ASSERT_TRUE(process.waitForFinished(kProcessStepMs)) << "the program did not end";
+        const QByteArray output = process.readAll();
+        EXPECT_TRUE(output.contains("Thread creation error")) << "no thread was refused: " << output.toStdString();
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(process.exitCode(), 0);
+        EXPECT_FALSE(QFileInfo::exists(temp));
+        EXPECT_FALSE(QFileInfo::exists(copy.Path(QStringLiteral("PERM_SIM.lock"))));
     }
 }
 
