@@ -26,6 +26,8 @@ InstanceLock& ProgramLock()
 
 // Set by EndProgram, cleared by the start.
 bool g_programEnded = false;
+// Set by NoteStartCannotRun, cleared by the start.
+bool g_startCannotRun = false;
 
 }  // namespace
 
@@ -71,6 +73,7 @@ void KeepMemoryReserve()
 StartResult Main(const StartOptions& options)
 {
     g_programEnded = false;
+    g_startCannotRun = false;
     const QString folder = options.AppFolder.isEmpty() ? QCoreApplication::applicationDirPath() : options.AppFolder;
     const InstanceLock::Result result = ProgramLock().Acquire(folder);
     switch (result) {
@@ -105,6 +108,24 @@ StartResult Main(const StartOptions& options)
     title->show();
     return StartResult::Started;
 }
+
+int RunProgram(const StartOptions& options)
+{
+    switch (Main(options)) {
+    case StartResult::Started: {
+        const int status = ProgramHasEnded() ? kExitStatusRan : QCoreApplication::exec();
+        // The event loop ends as the program's Exit ends it, the start that cannot run included.
+        return g_startCannotRun ? kExitStatusCannotRun : status;
+    }
+    case StartResult::AlreadyRunning:
+        return kExitStatusRan;
+    case StartResult::CannotRun:
+        break;
+    }
+    return kExitStatusCannotRun;
+}
+
+void NoteStartCannotRun() { g_startCannotRun = true; }
 
 void QuitFromSignal()
 {

@@ -9,13 +9,5 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     // Logout and Ctrl+C end the program as its Exit command does, leaving no working folder.
     InstallQuitSignalHandler(&app, QuitFromSignal);
-    switch (Main()) {
-    case StartResult::Started:
-        return ProgramHasEnded() ? 0 : app.exec();
-    case StartResult::AlreadyRunning:
-        return 0;
-    case StartResult::CannotRun:
-        break;
-    }
-    return 1;
+    return RunProgram();
 }
