@@ -15,8 +15,10 @@
 
 #include "../graphs/graphwindows.h"
 
+#include "exchangefiles.h"
 #include "modelfile.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
@@ -618,6 +620,78 @@ TEST_F(BolusAucRoadTest, AnAucOfZerosFiledByAnEarlierVersionOpensAsTheAucOfItsDa
     ExpectTheAucOfTheBolusData(Tabs()->currentIndex(), QStringLiteral("zeros saved again"),
                                QStringLiteral("road_auc_zeros_opened_all_data"));
     EXPECT_EQ(boxes.Texts(), QStringList());
+}
+
+// Transdermal data opened while the engine's exchange file cannot be written: the case opens,
+// and once the Open dialog has gone, one message says that its AUC could not be formed and why,
+// by the Open button and by Enter alike. Its Graph page, turned to once the file can be written,
+// forms the AUC of the data and tells nothing more.
+TEST_F(BolusAucRoadTest, AnOpenWhoseAucCannotBeFormedSaysSoOnceTheDialogHasGone)
+{
+    const QString name = QStringLiteral("transdermal_auc_zeros.pmdt");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(PERMSIM_CASEFILES_TEST_DATA "/") + name, FilePath(name)));
+    const std::vector<double> byHand = BolusAucByHand();
+    const auto openDialogShown = [] {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (qobject_cast<frmFOPEN*>(top) != nullptr && top->isVisible())
+                return true;
+        return false;
+    };
+    struct Row {
+        const char* road;
+        std::function<void(frmFOPEN*)> open;
+    };
+    const Row rows[] = {
+        {"the Open button", [](frmFOPEN* dialog) { dialog->findChild<QPushButton*>("cmdOpen")->click(); }},
+        {"Enter",
+         [](frmFOPEN* dialog) {
+             QApplication::setActiveWindow(dialog);
+             ASSERT_TRUE(QTest::qWaitForWindowActive(dialog, kEventWaitMs));
+             QTest::keyClick(dialog->findChild<FileList*>("filF"), Qt::Key_Return);
+         }},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.road);
+        if (&r != rows)
+            Click(QStringLiteral("cmdAdd"));
+        Click(QStringLiteral("optMode(1)"));
+        Click(QStringLiteral("cmdOpen(1)"));
+        frmFOPEN* dialog = FileOpenForm();
+        ASSERT_TRUE(dialog->isVisible());
+        ASSERT_TRUE(dialog->findChild<FolderList*>(QStringLiteral("dirF"))->SetPath(m_files.path()));
+        ASSERT_TRUE(dialog->findChild<FileList*>(QStringLiteral("filF"))->ClickFile(name));
+        MessageAnswerer boxes(QMessageBox::Ok);
+        bool toldOverTheDialog = false;
+        boxes.OnEachBox([&] { toldOverTheDialog = toldOverTheDialog || openDialogShown(); });
+        // A folder where the exchange file should be: it cannot be written, and nothing else fails.
+        const QString exchange = ExchangeFilePath(Model(), kPkAucExchangeFile);
+        QFile::remove(exchange);  // the one an AUC formed before left
+        ASSERT_TRUE(QDir().mkdir(exchange));
+        r.open(dialog);
+        const bool told = QTest::qWaitFor([&] { return !boxes.Texts().isEmpty(); }, kEventWaitMs);
+        ASSERT_TRUE(QDir().rmdir(exchange));
+        ASSERT_TRUE(told) << "the message";
+        ASSERT_EQ(boxes.Texts().size(), 1) << boxes.Texts().join(u'|').toStdString();
+        const QString& text = boxes.Texts()[0];
+        EXPECT_TRUE(text.startsWith(QStringLiteral("\"%1\" was opened, but the cumulative AUC of its data could not be "
+                                                   "formed, so no AUC is shown; the file is as it was.")
+                                        .arg(name)))
+            << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("\n\"pkauc.txt\" could not be saved: "))) << text.toStdString();
+        EXPECT_FALSE(toldOverTheDialog);
+        boxes.Pictures()[0].save(ShotPath(QStringLiteral("road_open_auc_unformed")));
+        // The case is the file's, without an AUC.
+        EXPECT_EQ(Model().TimePoints, kBolusTimes);
+        EXPECT_EQ(Model().PkRoute, 0);
+        EXPECT_FALSE(PkAucAnalysed(Model()));
+
+        Click(QStringLiteral("cmdNext"));
+        ASSERT_EQ(Step(), 2);
+        Turn(QStringLiteral("sstD(1)"), 1);
+        EXPECT_EQ(Ctl<QLabel>(QStringLiteral("lbl1E2"))->text(),
+                  QString::asprintf("%.5E", byHand.back() - byHand.front()));
+        EXPECT_EQ(boxes.Texts().size(), 1) << boxes.Texts().join(u'|').toStdString();
+    }
 }
 
 // < Back reads the data sheet it leaves into the case, as Next, a tab switch and a save do: of
