@@ -694,6 +694,40 @@ TEST_F(BolusAucRoadTest, AnOpenWhoseAucCannotBeFormedSaysSoOnceTheDialogHasGone)
     }
 }
 
+// The same data file with one area too many: the Open refuses it naming the block of areas, not
+// the deconvolution table its last value runs into, and the case shown stays.
+TEST_F(BolusAucRoadTest, AnOpenOfAFileWithAnAreaTooManyNamesTheAucBlock)
+{
+    QFile source(QStringLiteral(PERMSIM_CASEFILES_TEST_DATA "/transdermal_auc_zeros.pmdt"));
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    QByteArray bytes = source.readAll();
+    const QByteArray countAndRow = "\r\n1\r\n0,0,0,0\r\n";
+    ASSERT_TRUE(bytes.endsWith(countAndRow));
+    bytes.insert(bytes.size() - countAndRow.size(), "\r\n7");
+    const QString name = QStringLiteral("area too many.pmdt");
+    QFile file(FilePath(name));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+    file.close();
+
+    MessageAnswerer boxes(QMessageBox::Ok);
+    Click(QStringLiteral("optMode(1)"));
+    const qint16 shownType = Model().DataType;
+    const std::vector<double> shownTimes = Model().TimePoints;
+    Click(QStringLiteral("cmdOpen(1)"));
+    OpenInDialog(name);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.Texts().isEmpty(); }, kEventWaitMs)) << "the message";
+    ASSERT_EQ(boxes.Texts().size(), 1) << boxes.Texts().join(u'|').toStdString();
+    const QString& text = boxes.Texts()[0];
+    EXPECT_TRUE(text.contains(QStringLiteral("the cumulative AUC holds 13 values instead of 12")))
+        << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("deconvolution"))) << text.toStdString();
+    boxes.Pictures()[0].save(ShotPath(QStringLiteral("road_open_auc_block_too_long")));
+    EXPECT_EQ(Model().DataType, shownType);
+    EXPECT_EQ(Model().TimePoints, shownTimes);
+    FileOpenForm()->cmdCancel_Click();
+}
+
 // < Back reads the data sheet it leaves into the case, as Next, a tab switch and a save do: of
 // every kind of observed data, with the point and the comma as the user's separator, points
 // pasted into the empty sheet and a cell typed over after them come back after < Back and
