@@ -114,7 +114,8 @@ int RunProgram(const StartOptions& options)
     switch (Main(options)) {
     case StartResult::Started: {
         const int status = ProgramHasEnded() ? kExitStatusRan : QCoreApplication::exec();
-        // The event loop ends as the program's Exit ends it, the start that cannot run included.
+        // A start that cannot run ends through the program's Exit, as any run does: the note it
+        // left, not the event loop, tells it apart.
         return g_startCannotRun ? kExitStatusCannotRun : status;
     }
     case StartResult::AlreadyRunning:
