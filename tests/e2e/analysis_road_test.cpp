@@ -680,7 +680,11 @@ TEST_F(BolusAucRoadTest, AnOpenWhoseAucCannotBeFormedSaysSoOnceTheDialogHasGone)
         EXPECT_TRUE(text.contains(QStringLiteral("\n\"pkauc.txt\" could not be saved: "))) << text.toStdString();
         EXPECT_FALSE(toldOverTheDialog);
         boxes.Pictures()[0].save(ShotPath(QStringLiteral("road_open_auc_unformed")));
-        // The case is the file's, without an AUC.
+        // The case is the file's, without an AUC, and the file is as it was.
+        QFile opened(FilePath(name));
+        QFile copied(QStringLiteral(PERMSIM_CASEFILES_TEST_DATA "/") + name);
+        ASSERT_TRUE(opened.open(QIODevice::ReadOnly) && copied.open(QIODevice::ReadOnly));
+        EXPECT_EQ(opened.readAll(), copied.readAll());
         EXPECT_EQ(Model().TimePoints, kBolusTimes);
         EXPECT_EQ(Model().PkRoute, 0);
         EXPECT_FALSE(PkAucAnalysed(Model()));
