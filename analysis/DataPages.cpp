@@ -579,7 +579,7 @@ void SetupMatrixReleaseDataPages()
 
 void ChoosePkRoute(qint16 route) { SetPkRoute(Model(), route, AucCall()); }
 
-bool FormReadCaseAuc(ModelState& state) { return FormReadPkAuc(state, AucCall()); }
+bool FormReadCaseAuc(ModelState& state, QString* unformed) { return FormReadPkAuc(state, AucCall(), unformed); }
 
 void SetupPharmacokineticDataPages()
 {

@@ -36,8 +36,8 @@ void ChoosePkRoute(qint16 route);
 
 /// A case read from a file, before it is shown: transdermal pharmacokinetic data get the
 /// cumulative AUC the engine forms for them (FormReadPkAuc); any other case is left as read.
-/// True when the areas the case holds changed.
-bool FormReadCaseAuc(ModelState& state);
+/// True when the areas the case holds changed; why they could not be formed goes to `unformed`.
+bool FormReadCaseAuc(ModelState& state, QString* unformed = nullptr);
 
 /// Reads every input of the data pages into the model state before the case is saved; when
 /// the pages were last set up for another case, nothing is read and the state keeps its own.

@@ -171,14 +171,15 @@ FileResult RunCumulativeAuc(ModelState& s, const EngineCall& auc)
     return run;
 }
 
-bool FormReadPkAuc(ModelState& s, const EngineCall& auc)
+bool FormReadPkAuc(ModelState& s, const EngineCall& auc, QString* unformed)
 {
     // Only a transdermal data case has areas formed from its data alone; any other case, a long
     // simulation's included, is left as read.
     if (s.CaseMode == 0 || s.DataType != 3 || s.PkRoute != 0)
         return false;
     const std::vector<double> read = s.CumAucA;
-    RunCumulativeAuc(s, auc);
+    if (const FileResult formed = RunCumulativeAuc(s, auc); !formed.ok && unformed != nullptr)
+        *unformed = formed.message;
     s.AucRange = {0, s.LastTimeIndex};
     return s.CumAucA != read;
 }

@@ -81,8 +81,9 @@ FileResult RunCumulativeAuc(ModelState& state, const EngineCall& auc);
 /// their whole time span, as a file keeps no interval: the areas a file holds never stand in
 /// for those of its data (an earlier version filed areas of 0 for data turned to this route).
 /// Any other case, a simulation's included, is left as read, with no engine call. True when
-/// the areas the case holds changed.
-bool FormReadPkAuc(ModelState& state, const EngineCall& auc);
+/// the areas the case holds changed. Areas that could not be formed leave why in `unformed`
+/// (when given), which is left empty otherwise.
+bool FormReadPkAuc(ModelState& state, const EngineCall& auc, QString* unformed = nullptr);
 
 /// @brief Why an analysis cannot run: "Lack of Data Points.", or the caption of the input at
 /// fault (to be followed by the invalid-value warning) and the index of its box in the

@@ -32,6 +32,8 @@ InstanceLock& ProgramLock()
 
 // Set by EndProgram, cleared by the start.
 bool g_programEnded = false;
+// Set by NoteStartCannotRun, cleared by the start.
+bool g_startCannotRun = false;
 
 // Set by the start when the system refused a thread of the global pool.
 bool g_poolThreadRefused = false;
@@ -104,6 +106,7 @@ void KeepMemoryReserve()
 StartResult Main(const StartOptions& options)
 {
     g_programEnded = false;
+    g_startCannotRun = false;
     const QString folder = options.AppFolder.isEmpty() ? QCoreApplication::applicationDirPath() : options.AppFolder;
     const InstanceLock::Result result = ProgramLock().Acquire(folder);
     switch (result) {
@@ -143,6 +146,25 @@ StartResult Main(const StartOptions& options)
     title->show();
     return StartResult::Started;
 }
+
+int RunProgram(const StartOptions& options)
+{
+    switch (Main(options)) {
+    case StartResult::Started: {
+        const int status = ProgramHasEnded() ? kExitStatusRan : QCoreApplication::exec();
+        // A start that cannot run ends through the program's Exit, as any run does: the note it
+        // left, not the event loop, tells it apart.
+        return g_startCannotRun ? kExitStatusCannotRun : status;
+    }
+    case StartResult::AlreadyRunning:
+        return kExitStatusRan;
+    case StartResult::CannotRun:
+        break;
+    }
+    return kExitStatusCannotRun;
+}
+
+void NoteStartCannotRun() { g_startCannotRun = true; }
 
 void QuitFromSignal()
 {

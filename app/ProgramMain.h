@@ -52,6 +52,19 @@ void KeepMemoryReserve();
 // shows the title window (which initialises the program and later opens the main window).
 StartResult Main(const StartOptions& options = {});
 
+// Exit statuses of the program.
+inline constexpr int kExitStatusRan = 0;        // it ran, or another instance runs from its folder
+inline constexpr int kExitStatusCannotRun = 1;  // it could not run and has told the user why
+
+// The program from its start to its end, for main(): Main, then the event loop while the program
+// runs. Returns the exit status: kExitStatusCannotRun for a start that cannot run, whether it ends
+// before its event loop or in it (NoteStartCannotRun), else kExitStatusRan.
+int RunProgram(const StartOptions& options = {});
+
+// Notes that the start, past Main, cannot run after all (the first case has no files): the program
+// ends with kExitStatusCannotRun however its end comes, a quit signal's included.
+void NoteStartCannotRun();
+
 // Ends the program as its Exit command does, without asking about changed cases: the session
 // or the user sent a quit signal. Before the main window exists the start is cut short and
 // cleaned up the same way.

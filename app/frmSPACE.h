@@ -16,6 +16,13 @@ class FileBytes;
 class QTimer;
 class QWidget;
 
+// Why a case's files could not be saved: the reason for the user, and the error (an errno) of the
+// file that failed, 0 where the reason is no system error.
+struct CaseUnsaved {
+    QString Reason;
+    int Error = 0;
+};
+
 class frmSPACE : public MainForm {
     Q_OBJECT
 public:
@@ -27,7 +34,7 @@ public:
 
     // Sets the window up and makes the first case. False when the first case could not be saved
     // in the temporary folder, with why in `unsaved` (not told): the program cannot run.
-    bool Form_Load(QString* unsaved = nullptr);
+    bool Form_Load(CaseUnsaved* unsaved = nullptr);
     void cmdExit_Click();
     void FileExit_Click();
     // Ends the program as Exit does, without the question about changed cases: the session
@@ -66,12 +73,12 @@ public:
     // --- Cases and wizard steps (frmSPACE_cases.cpp, frmSPACE_wizard.cpp) ---
     // The load's last step, after the tabs are removed: the case commands are hooked up and
     // the first case is created (AddNewCase with `unsaved`).
-    bool StartCases(QString* unsaved);
+    bool StartCases(CaseUnsaved* unsaved);
     // A new case from the current model state, without its results, shown at step 0. False when
     // its files could not be saved: with cases open, no case is made and the reason is told;
     // without one, the case is made without its files and the reason is told, or, where `unsaved`
     // is given, the case is not made and the reason goes to `unsaved`, untold.
-    bool AddNewCase(qint16& caseShown, QString* unsaved = nullptr);
+    bool AddNewCase(qint16& caseShown, CaseUnsaved* unsaved = nullptr);
     // Stores the current case into its two files. False, with the reason in `message`,
     // when a file could not be written or the pages cannot be read (CollectCurrentCase: an
     // empty `message` when the user has been told); the case files are then as they were.

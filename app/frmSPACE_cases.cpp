@@ -33,7 +33,7 @@
 #include <new>
 #include <string_view>
 
-bool frmSPACE::StartCases(QString* unsaved)
+bool frmSPACE::StartCases(CaseUnsaved* unsaved)
 {
     ConnectCaseControls();
     return AddNewCase(CaseShown, unsaved);
@@ -85,7 +85,7 @@ void frmSPACE::RemoveAllCaseTabs()
         tabs->removeTab(0);
 }
 
-bool frmSPACE::AddNewCase(qint16& caseShown, QString* unsaved)
+bool frmSPACE::AddNewCase(qint16& caseShown, CaseUnsaved* unsaved)
 {
     // The aids act on the case that was current when they opened.
     CloseParameterAids();
@@ -145,7 +145,7 @@ bool frmSPACE::AddNewCase(qint16& caseShown, QString* unsaved)
         return false;
     }
     if (!saved && unsaved != nullptr) {
-        *unsaved = message;
+        *unsaved = {message, files.Error()};
         return false;
     }
     current = std::move(m);
@@ -427,7 +427,12 @@ void frmSPACE::cmdAdd_Click()
         return;
     QString message;
     if (!SaveCurrentCase(message)) {
-        ShowCaseMessage(this, message);
+        // An empty message: the pages told the user which value they could not read.
+        if (!message.isEmpty())
+            ShowCaseMessage(this, QStringLiteral("No case was added: the case shown could not be saved first. The "
+                                                 "cases and their files are as they were. Choose Add Data again "
+                                                 "once what is named below is mended.\n")
+                                      + message);
         return;
     }
     AddNewCase(CaseShown);
@@ -439,8 +444,16 @@ void frmSPACE::SaveAsCommand()
     if (SimulationRunning())
         return;
     QString message;
+    // The case is kept in the temporary folder before a file is chosen for it: when it cannot be,
+    // no file is chosen or written.
     if (!SaveCurrentCase(message)) {
-        ShowCaseMessage(this, message);
+        // An empty message: the pages told the user which value they could not read.
+        if (!message.isEmpty())
+            ShowCaseMessage(this, QStringLiteral("The case was not saved as a file: it could not first be kept in the "
+                                                 "temporary folder, so no file was chosen. Your files and the cases "
+                                                 "shown are as they were. Choose Save As again once what is named "
+                                                 "below is mended.\n")
+                                      + message);
         return;
     }
     ShowForm(this, FileSaveForm());
@@ -522,7 +535,8 @@ bool frmSPACE::ShowOpenedCase(const QString& path, ModelState& opened, FileBytes
     SetNewCaseGraphSeries(opened);
     // Transdermal data show, note and file the AUC of their own data, whatever areas the file
     // kept for them.
-    const bool aucFormed = FormReadCaseAuc(opened);
+    QString aucUnformed;
+    const bool aucFormed = FormReadCaseAuc(opened, &aucUnformed);
     WorkingFiles files;
     // A file of the format this program writes is the working file as it was read, byte for byte
     // (the file itself may have changed since): formatting a long run again would take most of
@@ -565,5 +579,14 @@ bool frmSPACE::ShowOpenedCase(const QString& path, ModelState& opened, FileBytes
     ShowModeChoices(qint16(mode));
     // The case now is the file just opened.
     NoteCaseSaved();
+    if (!aucUnformed.isEmpty()) {
+        // Told once the Open has ended and its dialog has gone.
+        const HeldCaseMessages afterTheOpen;
+        ShowCaseMessage(this, QStringLiteral("\"%1\" was opened, but the cumulative AUC of its data could not be "
+                                             "formed, so no AUC is shown; the file is as it was. The Graph page "
+                                             "forms the AUC again each time it is shown: turn to it once what is "
+                                             "named below is mended.\n%2")
+                                  .arg(QFileInfo(path).fileName(), aucUnformed));
+    }
     return true;
 }

@@ -20,7 +20,7 @@ constexpr int kMinWidthTwips = 12000;
 constexpr int kMinHeightTwips = 8400;
 }  // namespace
 
-bool frmSPACE::Form_Load(QString* unsaved)
+bool frmSPACE::Form_Load(CaseUnsaved* unsaved)
 {
     ThicknessFrameCaption[0] = QStringLiteral("Skin Thickness for 2-Layer Model - ");
     ThicknessFrameCaption[1] = QStringLiteral("Skin Thickness for 1-Layer Model - ");

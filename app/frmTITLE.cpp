@@ -2,7 +2,9 @@
 
 #include "ControlUtils.h"
 #include "ProgramInfo.h"
+#include "ProgramMain.h"
 #include "StartPictures.h"
+#include "fileatpath.h"
 #include "frmSPACE.h"
 #include "modSTART.h"
 #include "modelstate.h"
@@ -96,16 +98,18 @@ void frmTITLE::tmrShow_Timer()
     auto* mainWindow = new frmSPACE;
     mainWindow->setAttribute(Qt::WA_DeleteOnClose);
     const QPointer<frmSPACE> window = mainWindow;
-    QString unsaved;
+    CaseUnsaved unsaved;
     if (!mainWindow->Form_Load(&unsaved)) {
         // Without the working files of its first case nothing can be done: the one message, and
         // the end, as without the temporary folder itself.
+        NoteStartCannotRun();
         RestoreCursor();
-        QMessageBox failure(QMessageBox::Critical, QStringLiteral("PERM-SIM"),
-                            QStringLiteral("The first case cannot be saved in the temporary folder:\n%1\n\n%2.\n\n"
-                                           "PERM-SIM cannot run without the files of its cases and ends now.")
-                                .arg(QDir::toNativeSeparators(Model().TempFolder), unsaved),
-                            QMessageBox::Ok);
+        QMessageBox failure(
+            QMessageBox::Critical, QStringLiteral("PERM-SIM"),
+            QStringLiteral("The first case cannot be saved in the temporary folder:\n%1\n\n%2. %3\n\n"
+                           "PERM-SIM cannot run without the files of its cases and ends now.")
+                .arg(QDir::toNativeSeparators(Model().TempFolder), unsaved.Reason, ProgramFolderAdvice(unsaved.Error)),
+            QMessageBox::Ok);
         failure.setObjectName(QStringLiteral("msgNoFirstCase"));
         failure.exec();
         // A quit signal may have ended the program while the message was up.

@@ -12,17 +12,7 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     // Logout and Ctrl+C end the program as its Exit command does, leaving no working folder.
     InstallQuitSignalHandler(&app, QuitFromSignal);
-    int code = 1;
-    switch (Main()) {
-    case StartResult::Started:
-        code = ProgramHasEnded() ? 0 : app.exec();
-        break;
-    case StartResult::AlreadyRunning:
-        code = 0;
-        break;
-    case StartResult::CannotRun:
-        break;
-    }
+    const int code = RunProgram();
     // Everything the program keeps is written and its folder given up by now; only the end of
     // the application is left, which would wait for the refused thread.
     if (PoolThreadRefused()) {

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -284,6 +285,25 @@ bool ReadMatrixReleaseSection(ItemReader& in, ModelState& s)
     return ReadFitResults(in, s, n, s.AmountC, s.AmountB, s.ResultMaxima.ReleaseFit);
 }
 
+namespace {
+
+// The lines of one value each from where `in` stands, when a line of `rowValues` values follows
+// them, as this program writes a block of one value a line followed by a count and its rows; -1
+// when the lines do not show that layout.
+long long OneValueLinesBeforeRows(ItemReader in, std::size_t rowValues)
+{
+    long long lines = 0;
+    double value[1];
+    for (ItemReader next = in; next.ReadNumberLine(value, "a value"); next = in) {
+        in = next;
+        ++lines;
+    }
+    std::vector<double> row(rowValues);
+    return in.ReadNumberLine(row, "a row") ? lines : -1;
+}
+
+}  // namespace
+
 void WritePharmacokineticsSection(ItemWriter& out, const ModelState& s)
 {
     out.Line(s.PkRoute, s.BloodConcUnit);
@@ -327,16 +347,29 @@ bool ReadPharmacokineticsSection(ItemReader& in, ModelState& s)
             in.ReadDouble(p);
         return ReadFitResults(in, s, n, s.BloodConcC, s.BloodConcB, r.PkFit);
     }
+    const ItemReader areas = in;
     if (!ReadRows(in, {&s.CumAucA}, n, n, "the cumulative AUC"))
         return false;
     qint16 rows = 0;
     in.ReadInt16In(rows, 0, 32767, "the deconvolution row count");
-    if (!in.Ok())
-        return false;
-    s.DataCount2 = std::max<qint16>(rows, 1);
-    const std::size_t r2 = std::size_t(s.DataCount2);
-    return ReadRows(in, {&s.DataTime2, &s.BloodConcB, &s.BloodConcC, &s.AmountA}, r2, r2 + 1,
-                    "the deconvolution table");
+    if (in.Ok()) {
+        s.DataCount2 = std::max<qint16>(rows, 1);
+        const std::size_t r2 = std::size_t(s.DataCount2);
+        if (ReadRows(in, {&s.DataTime2, &s.BloodConcB, &s.BloodConcC, &s.AmountA}, r2, r2 + 1,
+                     "the deconvolution table"))
+            return true;
+    }
+    // A block of areas of another length than the mean table's is read into what follows it; it
+    // is named, not the row count or the table that it ran into.
+    if (const long long held = OneValueLinesBeforeRows(areas, 4) - 1; held >= 0 && held != static_cast<long long>(n)) {
+        in = areas;
+        double first = 0;
+        in.ReadDouble(first);
+        in.Fail(QStringLiteral("the cumulative AUC holds %1 values instead of %2, one for each row of the mean table")
+                    .arg(held)
+                    .arg(n));
+    }
+    return false;
 }
 
 void WriteSkinDistributionSection(ItemWriter& out, const ModelState& s)

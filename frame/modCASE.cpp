@@ -131,6 +131,7 @@ bool WorkingFiles::MakeFile(Made made, QString& message, const std::function<int
         return true;
     ::unlink(part.constData());
     m_made.pop_back();
+    m_error = failed;
     message = NotSaved(to, WriteFailureReason(failed));
     return false;
 }
@@ -261,6 +262,7 @@ bool WorkingFiles::PutInPlace(QString& message)
     for (std::size_t j = 0; j < failedAt; ++j)
         if (steps[j].PutBackError != 0)
             ForgetCaseFile(m_made[j].Target);
+    m_error = failed;
     message = NotSaved(m_made[failedAt].Target,
                        renaming ? QString::fromLocal8Bit(std::strerror(failed)) : WriteFailureReason(failed));
     for (std::size_t j = failedAt; j-- > 0;) {

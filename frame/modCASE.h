@@ -66,6 +66,10 @@ public:
     // No working file is ever missing, and nothing is allocated from the first file kept to the
     // last put back.
     bool PutInPlace(QString& message);
+    // The error (an errno) with which the last file failed to be written or put in place; 0 while
+    // none failed so, as where a file could not be begun (the temporary folder replaced, the case
+    // file to copy unreadable).
+    int Error() const { return m_error; }
 
 private:
     struct Made {
@@ -77,6 +81,7 @@ private:
     };
     bool MakeFile(Made made, QString& message, const std::function<int(int fd)>& write);
     std::vector<Made> m_made;
+    int m_error = 0;
 };
 
 // Copies `from` onto `to` under a temporary name that is then renamed over `to`, so `to` is

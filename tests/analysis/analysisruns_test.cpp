@@ -399,7 +399,8 @@ TEST_F(Analysis, TheTransdermalRouteFormsTheAucOfItsData)
 // A case read from a file: transdermal data hold the AUC the engine forms for them, whatever
 // areas the file kept (the zeros an earlier version filed for data turned to this route, or an
 // AUC already formed, which stays as it was), over their whole span; data out of order hold the
-// mark of an AUC not formed. Any other case keeps what was read, with no engine call.
+// mark of an AUC not formed, and why it was not is given. Any other case keeps what was read, with
+// no engine call.
 TEST_F(Analysis, AReadTransdermalCaseHoldsTheAucOfItsData)
 {
     const std::vector<double> byHand = BolusAucByHand();
@@ -436,7 +437,10 @@ TEST_F(Analysis, AReadTransdermalCaseHoldsTheAucOfItsData)
         s.PkRoute = r.route;
         s.CumAucA = r.filed;
         s.AucRange = {1, 2};
-        const bool changed = FormReadPkAuc(s, r.engine ? PkAuc() : EngineCall(NoEngine{&engineCalls}));
+        QString unformed;
+        const bool changed = FormReadPkAuc(s, r.engine ? PkAuc() : EngineCall(NoEngine{&engineCalls}), &unformed);
+        // Areas that could not be formed say why; any other read says nothing.
+        EXPECT_EQ(unformed.isEmpty(), !r.held.empty()) << unformed.toStdString();
         const bool transdermal = r.caseMode == 1 && r.route == 0;
         EXPECT_EQ(s.AucRange,
                   transdermal ? (std::array<qint16, 2>{0, qint16(r.times.size() - 1)}) : (std::array<qint16, 2>{1, 2}));

@@ -425,56 +425,98 @@ TEST_F(ProgramRun, ProgramThatCannotMakeItsTemporaryFolderSaysSoAndEnds)
 }
 
 // A disk without room for the temporary folder, or with room for the folder but for none of the
-// files of the first case (as a full tmpfs has): the start says so once, with what the user can do
-// where the folder cannot be made, and ends without a main window; nothing of it is left.
+// files of the first case (as a full tmpfs has), or one whose quota is used up as the files are put
+// in place: the start says so once, with what the user can do, and ends without a main window and
+// with the exit status of a start that cannot run, also where a quit signal comes while it tells
+// why; nothing of it is left.
 TEST_F(ProgramRun, AStartWithoutRoomForItsFilesSaysSoOnceAndEnds)
 {
     struct Row {
         const char* name;
-        int mkdirError;       // the error of the temporary folder's mkdir; 0: it is made
-        const char* told[3];  // what the one message says
+        unsigned failing;     // the calls that fail (FailingCalls), each with `error`; 0: none
+        int error;            // an errno
+        bool full;            // no room on the disk for any file
+        bool quitWhileTold;   // a quit signal comes while the message is up
+        const char* told[4];  // what the one message says
     };
     const Row rows[] = {
         {"no room for the folder",
+         FailingCalls::Mkdir,
          ENOSPC,
+         true,
+         false,
          {"The temporary folder cannot be created", "PERM-SIM cannot make it: the disk is full.",
-          "Make room on the disk, then start PERM-SIM again."}},
+          "Make room on the disk, then start PERM-SIM again.", "ends now"}},
         {"over the disk quota",
+         FailingCalls::Mkdir,
          EDQUOT,
+         true,
+         false,
          {"The temporary folder cannot be created", "PERM-SIM cannot make it: Disk quota exceeded.",
-          "Make room within your disk quota"}},
+          "Make room within your disk quota", "ends now"}},
         {"a failing disk",
+         FailingCalls::Mkdir,
          EIO,
+         true,
+         false,
          {"The temporary folder cannot be created", "PERM-SIM cannot make it: Input/output error.",
-          "Mend what the error names"}},
+          "Mend what the error names", "ends now"}},
         {"room for the folder, none for a file",
          0,
+         0,
+         true,
+         false,
          {"The first case cannot be saved in the temporary folder",
-          "\"pmsdtemp.txt\" could not be saved: the disk is full.", "ends now"}},
+          "\"pmsdtemp.txt\" could not be saved: the disk is full. Make room on the disk, then start PERM-SIM again.",
+          "cannot run without the files of its cases", "ends now"}},
+        {"room for the files, over the disk quota as they are put in place",
+         FailingCalls::Rename,
+         EDQUOT,
+         false,
+         false,
+         {"The first case cannot be saved in the temporary folder",
+          "\"pmsdtemp.txt\" could not be saved: Disk quota exceeded. Make room within your disk quota",
+          "cannot run without the files of its cases", "ends now"}},
+        {"no room for a file, and a quit signal while that is told",
+         0,
+         0,
+         true,
+         true,
+         {"The first case cannot be saved in the temporary folder", "the disk is full. Make room on the disk",
+          "cannot run without the files of its cases", "ends now"}},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
         MessageAnswerer answerer(QMessageBox::Ok);
+        if (r.quitWhileTold)
+            answerer.OnEachBox([] { QuitFromSignal(); });
+        int status = -1;
         {
             // The disk is full for the lock's owner too: the lock is held, empty.
-            const FillingDisk full(m_folder.path(), 0);
-            const FailingCalls failing(m_folder.path(), FailingCalls::Mkdir, r.mkdirError != 0 ? 1 : 0, true,
-                                       r.mkdirError);
-            const StartResult result = Main({m_folder.path(), kNoTitleMs});
-            EXPECT_EQ(result, r.mkdirError != 0 ? StartResult::CannotRun : StartResult::Started);
-            EXPECT_EQ(failing.Failed(), r.mkdirError != 0 ? 1 : 0);
-            // The main window's start, once the title window's time is up, ends the program.
+            std::optional<FillingDisk> full;
+            if (r.full)
+                full.emplace(m_folder.path(), 0);
+            const FailingCalls failing(m_folder.path(), r.failing, r.failing != 0 ? 1 : 0, true, r.error);
+            // A start whose event loop never ends would fail here, not hold the tests up.
+            QTimer hung;
+            hung.setSingleShot(true);
+            QObject::connect(&hung, &QTimer::timeout, [] { QCoreApplication::exit(-2); });
+            hung.start(kProcessStepMs);
+            status = RunProgram({m_folder.path(), kNoTitleMs});
+            EXPECT_EQ(failing.Failed() > 0, r.failing != 0);
             ASSERT_EVENTUALLY(TitleWindow() == nullptr && MainWindow() == nullptr);
         }
+        EXPECT_EQ(status, kExitStatusCannotRun);
         ASSERT_EQ(answerer.Texts().size(), 1) << answerer.Texts().join(u'|').toStdString();
         const QString& shown = answerer.Texts()[0];
         EXPECT_TRUE(shown.contains(QDir::toNativeSeparators(TempPath()))) << shown.toStdString();
         for (const char* told : r.told)
             EXPECT_TRUE(shown.contains(QLatin1String(told))) << told << ": " << shown.toStdString();
         if (const QString shot = qEnvironmentVariable("PERMSIM_SHOT_DIR");
-            !shot.isEmpty() && (r.mkdirError == ENOSPC || r.mkdirError == 0))
-            answerer.Pictures()[0].save(QDir(shot).filePath(
-                r.mkdirError != 0 ? QStringLiteral("msgNoTempFolderRoom.png") : QStringLiteral("msgNoFirstCase.png")));
+            !shot.isEmpty() && !r.quitWhileTold && (r.error == ENOSPC || r.error == 0))
+            answerer.Pictures()[0].save(QDir(shot).filePath(r.failing == FailingCalls::Mkdir
+                                                                ? QStringLiteral("msgNoTempFolderRoom.png")
+                                                                : QStringLiteral("msgNoFirstCase.png")));
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
         EXPECT_FALSE(QFileInfo::exists(TempPath()));
         InstanceLock lock;

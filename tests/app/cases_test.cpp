@@ -2,6 +2,7 @@
 // temporary folder, and the case names.
 #include "CaseFixture.h"
 #include "CaseRecords.h"
+#include "EventWait.h"
 #include "FileLists.h"
 #include "allocationcount.h"
 #include "failingcalls.h"
@@ -22,7 +23,10 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
+#include <QToolBar>
 
 #include <array>
 #include <cstdio>
@@ -455,6 +459,99 @@ TEST_F(CasesTest, AddDataThatCannotWriteTheNewCaseChangesNothing)
     ASSERT_TRUE(QDir().rmdir(TempFile("PMSD002.txt")));
     Form().cmdAdd_Click();
     EXPECT_EQ(TabCaptions(), QStringList({"PMSD001", "PMSD003"}));
+}
+
+// Save As and Add Data keep the case shown in the temporary folder first. On a full disk, by every
+// road to either command, the one message says that no file was chosen or no case added, that the
+// files and cases are as they were, and why; once there is room, the command works.
+TEST_F(CasesTest, ASaveAsOrAnAddOnAFullDiskSaysWhatWasNotDoneAndWhatStays)
+{
+    Ctl<QRadioButton>("optMode(1)")->click();
+    Ctl<QRadioButton>("optM1(2)")->click();
+    Form().cmdNext_Click();
+    ASSERT_EQ(Model().CaseStep.at(1), 2);
+    const QString saveAs =
+        QStringLiteral("The case was not saved as a file: it could not first be kept in the temporary folder, so no "
+                       "file was chosen. Your files and the cases shown are as they were. Choose Save As again once "
+                       "what is named below is mended.\n");
+    const QString add = QStringLiteral("No case was added: the case shown could not be saved first. The cases and "
+                                       "their files are as they were. Choose Add Data again once what is named below "
+                                       "is mended.\n");
+    QAction* toolbarSave = Form().tlbMenu()->actions().value(1);
+    ASSERT_NE(toolbarSave, nullptr);
+    ASSERT_EQ(toolbarSave->data().toString(), "save");
+    struct Row {
+        const char* road;
+        bool saving;  // Save As, else Add Data
+        std::function<void()> take;
+    };
+    const Row rows[] = {
+        {"File > Save As", true, [&] { Form().MenuItem("FileSave")->trigger(); }},
+        {"Ctrl+S", true, [&] { QTest::keyClick(&Form(), Qt::Key_S, Qt::ControlModifier); }},
+        {"the toolbar's save button", true, [&] { toolbarSave->trigger(); }},
+        {"the Add Data button", false, [&] { Ctl<QPushButton>("cmdAdd")->click(); }},
+        {"Alt+A", false, [&] { QTest::keyClick(&Form(), Qt::Key_A, Qt::AltModifier); }},
+    };
+    const auto saveDialogShown = [] {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (qobject_cast<frmFSAVE*>(top) != nullptr && top->isVisible())
+                return true;
+        return false;
+    };
+    // The keys reach the window the user works in, once a message or dialog has gone.
+    const auto activate = [&] {
+        QApplication::setActiveWindow(&Form());
+        return QTest::qWaitForWindowActive(&Form(), kEventWaitMs);
+    };
+    const QDir temp(Model().TempFolder);
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.road);
+        // The case files hold the case shown: only its graph settings are written anew.
+        QString unsaved;
+        ASSERT_TRUE(Form().SaveCurrentCase(unsaved)) << unsaved.toStdString();
+        ASSERT_TRUE(activate());
+        const QStringList files = temp.entryList(QDir::Files, QDir::Name);
+        std::map<QString, QByteArray> held;
+        for (const QString& name : files)
+            held[name] = FileBytes(temp.filePath(name));
+        const int shownCase = Model().CurrentCase;
+        MessageAnswerer ok(QMessageBox::Ok);
+        {
+            const FillingDisk disk(Model().TempFolder, 0);
+            r.take();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !ok.Texts().isEmpty(); }, kEventWaitMs)) << "the message";
+            EXPECT_GT(disk.Refused(), 0u);
+        }
+        EXPECT_EQ(ok.Texts(), QStringList{(r.saving ? saveAs : add)
+                                          + QStringLiteral("\"PMSD%1G.txt\" could not be saved: the disk is full")
+                                                .arg(shownCase, 3, 10, QLatin1Char('0'))});
+        if (const QString shot = qEnvironmentVariable("PERMSIM_SHOT_DIR"); !shot.isEmpty())
+            ok.Pictures()[0].save(QDir(shot).filePath(r.saving ? QStringLiteral("msgSaveAsFullDisk.png")
+                                                               : QStringLiteral("msgAddFullDisk.png")));
+        EXPECT_FALSE(saveDialogShown());
+        EXPECT_EQ(Model().CurrentCase, shownCase);
+        EXPECT_EQ(Tabs()->count(), shownCase);
+        EXPECT_EQ(temp.entryList(QDir::Files, QDir::Name), files);
+        for (const QString& name : files)
+            EXPECT_EQ(FileBytes(temp.filePath(name)), held[name]) << name.toStdString();
+
+        // With room on the disk again, the command does what it was chosen for.
+        ASSERT_TRUE(activate());
+        r.take();
+        if (r.saving) {
+            ASSERT_TRUE(QTest::qWaitFor(saveDialogShown, kEventWaitMs)) << "the Save dialog";
+            FileSaveForm()->cmdCancel_Click();
+        } else {
+            // An access key clicks its button as the mouse does, after showing it pressed.
+            ASSERT_TRUE(QTest::qWaitFor([&] { return Tabs()->count() == shownCase + 1; }, kEventWaitMs))
+                << "the new case";
+            EXPECT_EQ(Model().CurrentCase, shownCase + 1);
+            // The new case is taken to its data pages, where both commands are offered.
+            Form().cmdNext_Click();
+            ASSERT_EQ(Model().CaseStep.at(std::size_t(Model().CurrentCase)), 2);
+        }
+        EXPECT_EQ(ok.Texts().size(), 1) << ok.Texts().join(u'|').toStdString();
+    }
 }
 
 // Add writes the new case's files, then reads the case back as a tab switch does. Whichever

@@ -110,6 +110,59 @@ TEST(DataSections, PharmacokineticsWithoutDeconvolutionRowsKeepsOne)
     EXPECT_EQ(read.AmountA, (std::vector<double>{10, 0}));
 }
 
+// A transdermal data file whose block of areas is not one value for each row of the mean table
+// is refused naming that block and the line it begins on, not the row count or the deconvolution
+// table its values run into; a file whose areas fit is read as before, whatever its lines.
+TEST(DataSections, AnAucBlockOfAnotherLengthIsNamed)
+{
+    ModelState s = DataCase(3, 0);
+    s.DataCount2 = 0;
+    s.CumAucA = {0, 0.1, 0.2, 1.0 / 3};
+    const QByteArray areas = "0\r\n0.1\r\n0.2\r\n0.3333333333333333\r\n";
+    const QByteArray countAndRow = "1\r\n0,0.5,0.1,10\r\n";
+    const QByteArray bytes = Bytes(s);
+    ASSERT_TRUE(bytes.endsWith(areas + countAndRow));
+    const qsizetype start = bytes.size() - areas.size() - countAndRow.size();
+    const QByteArray head = bytes.left(start);
+    // The line the areas begin on.
+    const qsizetype areasLine = head.count('\n') + 1;
+    const QByteArray aucBlock = ": the cumulative AUC holds %1 values instead of 4, one for each row of the mean table";
+    struct Row {
+        const char* what;
+        QByteArray tail;   // from the first area to the end of the file
+        const char* told;  // the end of the message; empty: the file is read
+        bool atAreas;      // the line told is the first area's
+    };
+    const Row rows[] = {
+        {"an area too few", "0\r\n0.1\r\n0.2\r\n" + countAndRow, "3", true},
+        {"an area too many, a whole number", areas + "7\r\n" + countAndRow, "5", true},
+        {"an area too many", areas + "0.5\r\n" + countAndRow, "5", true},
+        {"two areas too many", areas + "0.5\r\n0.6\r\n" + countAndRow, "6", true},
+        {"the areas, then a row count the file cannot hold", areas + "9\r\n0,0.5,0.1,10\r\n",
+         ": the deconvolution table: the rest of the file cannot hold that many values", false},
+        {"the areas on one line", "0,0.1,0.2,0.3333333333333333\r\n" + countAndRow, "", false},
+        {"the areas as written", areas + countAndRow, "", false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        const QByteArray file = head + r.tail;
+        ModelState read = DefaultState();
+        read.DataType = 0;
+        const FileResult result = ReadModelBytes(read, View(file), read.DataType, false);
+        if (*r.told == '\0') {
+            ASSERT_TRUE(result.ok) << result.message.toStdString();
+            EXPECT_EQ(read.CumAucA, s.CumAucA);
+            EXPECT_EQ(read.AmountA, (std::vector<double>{10, 0}));
+            continue;
+        }
+        ASSERT_FALSE(result.ok);
+        const QString told = r.atAreas ? QStringLiteral("line %1").arg(areasLine)
+                                             + QString::fromLatin1(aucBlock).arg(QLatin1String(r.told))
+                                       : QString::fromLatin1(r.told);
+        EXPECT_TRUE(result.message.endsWith(told)) << result.message.toStdString();
+    }
+}
+
 // A transdermal case holds a cumulative AUC only once one is formed for its data. One not
 // formed (never formed for the data on the sheet, kept by no file of an earlier version, marked
 // by the engine as not formed, or areas that cannot be those of the data) is filed as the

@@ -15,8 +15,10 @@
 
 #include "../graphs/graphwindows.h"
 
+#include "exchangefiles.h"
 #include "modelfile.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
@@ -618,6 +620,116 @@ TEST_F(BolusAucRoadTest, AnAucOfZerosFiledByAnEarlierVersionOpensAsTheAucOfItsDa
     ExpectTheAucOfTheBolusData(Tabs()->currentIndex(), QStringLiteral("zeros saved again"),
                                QStringLiteral("road_auc_zeros_opened_all_data"));
     EXPECT_EQ(boxes.Texts(), QStringList());
+}
+
+// Transdermal data opened while the engine's exchange file cannot be written: the case opens,
+// and once the Open dialog has gone, one message says that its AUC could not be formed and why,
+// by the Open button and by Enter alike. Its Graph page, turned to once the file can be written,
+// forms the AUC of the data and tells nothing more.
+TEST_F(BolusAucRoadTest, AnOpenWhoseAucCannotBeFormedSaysSoOnceTheDialogHasGone)
+{
+    const QString name = QStringLiteral("transdermal_auc_zeros.pmdt");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(PERMSIM_CASEFILES_TEST_DATA "/") + name, FilePath(name)));
+    const std::vector<double> byHand = BolusAucByHand();
+    const auto openDialogShown = [] {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (qobject_cast<frmFOPEN*>(top) != nullptr && top->isVisible())
+                return true;
+        return false;
+    };
+    struct Row {
+        const char* road;
+        std::function<void(frmFOPEN*)> open;
+    };
+    const Row rows[] = {
+        {"the Open button", [](frmFOPEN* dialog) { dialog->findChild<QPushButton*>("cmdOpen")->click(); }},
+        {"Enter",
+         [](frmFOPEN* dialog) {
+             QApplication::setActiveWindow(dialog);
+             ASSERT_TRUE(QTest::qWaitForWindowActive(dialog, kEventWaitMs));
+             QTest::keyClick(dialog->findChild<FileList*>("filF"), Qt::Key_Return);
+         }},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.road);
+        if (&r != rows)
+            Click(QStringLiteral("cmdAdd"));
+        Click(QStringLiteral("optMode(1)"));
+        Click(QStringLiteral("cmdOpen(1)"));
+        frmFOPEN* dialog = FileOpenForm();
+        ASSERT_TRUE(dialog->isVisible());
+        ASSERT_TRUE(dialog->findChild<FolderList*>(QStringLiteral("dirF"))->SetPath(m_files.path()));
+        ASSERT_TRUE(dialog->findChild<FileList*>(QStringLiteral("filF"))->ClickFile(name));
+        MessageAnswerer boxes(QMessageBox::Ok);
+        bool toldOverTheDialog = false;
+        boxes.OnEachBox([&] { toldOverTheDialog = toldOverTheDialog || openDialogShown(); });
+        // A folder where the exchange file should be: it cannot be written, and nothing else fails.
+        const QString exchange = ExchangeFilePath(Model(), kPkAucExchangeFile);
+        QFile::remove(exchange);  // the one an AUC formed before left
+        ASSERT_TRUE(QDir().mkdir(exchange));
+        r.open(dialog);
+        const bool told = QTest::qWaitFor([&] { return !boxes.Texts().isEmpty(); }, kEventWaitMs);
+        ASSERT_TRUE(QDir().rmdir(exchange));
+        ASSERT_TRUE(told) << "the message";
+        ASSERT_EQ(boxes.Texts().size(), 1) << boxes.Texts().join(u'|').toStdString();
+        const QString& text = boxes.Texts()[0];
+        EXPECT_TRUE(text.startsWith(QStringLiteral("\"%1\" was opened, but the cumulative AUC of its data could not be "
+                                                   "formed, so no AUC is shown; the file is as it was.")
+                                        .arg(name)))
+            << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("\n\"pkauc.txt\" could not be saved: "))) << text.toStdString();
+        EXPECT_FALSE(toldOverTheDialog);
+        boxes.Pictures()[0].save(ShotPath(QStringLiteral("road_open_auc_unformed")));
+        // The case is the file's, without an AUC, and the file is as it was.
+        QFile opened(FilePath(name));
+        QFile copied(QStringLiteral(PERMSIM_CASEFILES_TEST_DATA "/") + name);
+        ASSERT_TRUE(opened.open(QIODevice::ReadOnly) && copied.open(QIODevice::ReadOnly));
+        EXPECT_EQ(opened.readAll(), copied.readAll());
+        EXPECT_EQ(Model().TimePoints, kBolusTimes);
+        EXPECT_EQ(Model().PkRoute, 0);
+        EXPECT_FALSE(PkAucAnalysed(Model()));
+
+        Click(QStringLiteral("cmdNext"));
+        ASSERT_EQ(Step(), 2);
+        Turn(QStringLiteral("sstD(1)"), 1);
+        EXPECT_EQ(Ctl<QLabel>(QStringLiteral("lbl1E2"))->text(),
+                  QString::asprintf("%.5E", byHand.back() - byHand.front()));
+        EXPECT_EQ(boxes.Texts().size(), 1) << boxes.Texts().join(u'|').toStdString();
+    }
+}
+
+// The same data file with one area too many: the Open refuses it naming the block of areas, not
+// the deconvolution table its last value runs into, and the case shown stays.
+TEST_F(BolusAucRoadTest, AnOpenOfAFileWithAnAreaTooManyNamesTheAucBlock)
+{
+    QFile source(QStringLiteral(PERMSIM_CASEFILES_TEST_DATA "/transdermal_auc_zeros.pmdt"));
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    QByteArray bytes = source.readAll();
+    const QByteArray countAndRow = "\r\n1\r\n0,0,0,0\r\n";
+    ASSERT_TRUE(bytes.endsWith(countAndRow));
+    bytes.insert(bytes.size() - countAndRow.size(), "\r\n7");
+    const QString name = QStringLiteral("area too many.pmdt");
+    QFile file(FilePath(name));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+    file.close();
+
+    MessageAnswerer boxes(QMessageBox::Ok);
+    Click(QStringLiteral("optMode(1)"));
+    const qint16 shownType = Model().DataType;
+    const std::vector<double> shownTimes = Model().TimePoints;
+    Click(QStringLiteral("cmdOpen(1)"));
+    OpenInDialog(name);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.Texts().isEmpty(); }, kEventWaitMs)) << "the message";
+    ASSERT_EQ(boxes.Texts().size(), 1) << boxes.Texts().join(u'|').toStdString();
+    const QString& text = boxes.Texts()[0];
+    EXPECT_TRUE(text.contains(QStringLiteral("the cumulative AUC holds 13 values instead of 12")))
+        << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("deconvolution"))) << text.toStdString();
+    boxes.Pictures()[0].save(ShotPath(QStringLiteral("road_open_auc_block_too_long")));
+    EXPECT_EQ(Model().DataType, shownType);
+    EXPECT_EQ(Model().TimePoints, shownTimes);
+    FileOpenForm()->cmdCancel_Click();
 }
 
 // < Back reads the data sheet it leaves into the case, as Next, a tab switch and a save do: of
