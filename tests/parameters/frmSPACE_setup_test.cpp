@@ -303,6 +303,7 @@ TEST_F(SetupTest, TheOneLayerUptakeDepthIsShownInVivoWithSubcutaneousMigrationOn
         EXPECT_EQ(Form().Control<QLabel>("lblWanted")->toolTip(),
                   "Next needs: Depth of Blood Uptake below Skin Surface < Distance to Dermal Microcirculation");
     }
+    look("one_layer_uptake_below_the_skin.png");
     box->setText("0.25");  // half the skin
     EXPECT_TRUE(next->isEnabled());
     look("one_layer_subcutaneous_half.png");
@@ -325,6 +326,9 @@ TEST_F(SetupTest, TheOneLayerUptakeDepthIsShownInVivoWithSubcutaneousMigrationOn
     EXPECT_TRUE(subcutShown());
     EXPECT_EQ(Ctl<QLineEdit>("txt2P(1)")->text(), "0.4");
     EXPECT_EQ(Ctl<QComboBox>("cbo2P(1)")->currentText(), "[mm]:");
+    // The one-layer skin's thickness is the stratum corneum's: a thinner one puts it above.
+    Ctl<QLineEdit>("txt2P(0)")->setText("0.002");
+    EXPECT_TRUE(next->isEnabled());
     look("two_layers_subcutaneous.png");
     Ctl<QLineEdit>("txt2P(1)")->setText("0.45");
     Form().cmdBack_Click();
