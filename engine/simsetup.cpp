@@ -134,7 +134,7 @@ std::string domainFault(const SimulationState& st)
                                    st.dd, st.l);
         if (st.metabolism && st.in.enzymeDistribution == 1 && !std::isfinite(st.in.maxActivityDepth))
             return cannotCalculate("the distance from the skin surface to the maximum activity layer (%.6g cm) is not "
-                                   "a number.",
+                                   "a finite number.",
                                    st.in.maxActivityDepth);
         return {};
     }

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <string>
 
 namespace {
 
@@ -123,6 +125,46 @@ TEST(SimulationSetUp, OneLayerEnzymeActivityPeaksAtTheDepthEntered)
         EXPECT_NEAR(static_cast<double>(peakNode - 1) / r.mesh, r.peak, 1e-12);
         EXPECT_NEAR(largest, 2 * v, 1e-12 * v);
         EXPECT_EQ(st.enzymeRateAB[static_cast<std::size_t>(r.mesh)], 0.0);
+    }
+}
+
+// A one-layer depth of maximum activity that is not finite has no node: the set-up refuses it
+// by name. One below the skin takes the last node above the sink, node N.
+TEST(SimulationSetUp, OneLayerEnzymePeakWithoutAFiniteDepthIsRefusedByName)
+{
+    struct Row {
+        double depth;  // cm
+        const char* shown;
+        int node;  // 0: refused
+    };
+    const double inf = std::numeric_limits<double>::infinity();
+    const Row rows[] = {{inf, "inf", 0},
+                        {-inf, "-inf", 0},
+                        {std::numeric_limits<double>::quiet_NaN(), "nan", 0},
+                        {1e308, nullptr, 10},
+                        {0.01, nullptr, 10}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.depth);
+        pmsd::SimulationState st;
+        st.in = twoLayerInput();
+        st.in.skinLayers = 1;
+        st.in.modelType = 1;
+        st.in.metabolism = 1;
+        st.in.kinetics = 1;
+        st.in.rateAB = 1e-4;
+        st.in.enzymeDistribution = 1;
+        st.in.maxActivityDepth = r.depth;
+        std::string failure;
+        const bool ok = pmsd::setUpSimulation(st, &failure);
+        EXPECT_EQ(ok, r.node != 0);
+        if (!ok) {
+            EXPECT_EQ(failure, std::string("The case cannot be calculated: the distance from the skin surface to the "
+                                           "maximum activity layer (")
+                                   + r.shown + " cm) is not a finite number.");
+            continue;
+        }
+        const double v = 1e-4 * 0.002 * 0.002 / 5e-11;
+        EXPECT_NEAR(st.enzymeRateAB[static_cast<std::size_t>(r.node)], 2 * v, 1e-12 * v);
     }
 }
 
