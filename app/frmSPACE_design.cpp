@@ -292,8 +292,9 @@ void frmSPACE::DesignParameterPages()
     d.ValueRow(clearance, skinRow, 1170, "lbl2P2(0)", "Blood Absorption Rate Constant [1/s]:", "txt2P2(0)");
     d.ValueRow(clearance, skinRow, 1560, "lbl2P2(1)", "Distance to Subcutaneous Tissue", "txt2P2(1)", "cbo2P2");
     // The one-layer skin takes the blood up at a depth of its own, which its row shows only
-    // with subcutaneous migration; the two-layer skin at its dermal distance above.
-    QWidget* uptake = d.Picture(clearance, "pic2P2", 0, 1950, 6600, kRowHeight);
+    // with subcutaneous migration, in the place of the subcutaneous distance that bounds the
+    // two-layer skin only; the two-layer skin at its dermal distance above.
+    QWidget* uptake = d.Picture(clearance, "pic2P2", 0, 1560, 6600, kRowHeight);
     d.ValueRow(uptake, skinRow, 0, "lbl2P(3)", "Depth of Blood Uptake below Skin Surface", "txt2P(3)", "cbo2P(3)");
     const PictureKind skinPictures[] = {PictureKind::ClearanceSink, PictureKind::ClearanceSubcutaneous,
                                         PictureKind::InVitroCell};

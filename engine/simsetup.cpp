@@ -68,10 +68,23 @@ void setUpEnzymes(SimulationState& st)
     st.inhibitionOnConc = (in.inhibition == 2 || in.inhibition == 3) ? c : 0.0;
 }
 
-// nodeAtDepth on a mesh of n intervals per layer.
+// nodeAtDepth on a mesh of n intervals per layer. One layer: node i lies (i − 1)·L/n below the
+// surface, so a depth on a node takes that node and one between two nodes the shallower of them;
+// n·depth/L within a few ulps of a whole number is that number, so that a depth entered as a
+// multiple of L/n is not moved a node up by the rounding of the division. Node 1, the surface
+// that the formulation holds, gives way to node 2 and node n + 1, the sink, to node n.
 int nodeAtDepthOnMesh(const SimulationState& st, double depth, int n)
 {
-    double k = st.oneLayer ? std::trunc(n * depth / st.l) : n + 1 - std::trunc(n * (depth - st.l) / (st.h - st.l));
+    if (st.oneLayer) {
+        double spacings = n * depth / st.l;
+        if (std::isnan(spacings))
+            spacings = 0.0;
+        const double whole = std::round(spacings);
+        if (std::fabs(spacings - whole) <= 1e-9 * std::max(1.0, whole))
+            spacings = whole;
+        return static_cast<int>(std::clamp(std::trunc(spacings) + 1.0, 2.0, static_cast<double>(n)));
+    }
+    double k = n + 1 - std::trunc(n * (depth - st.l) / (st.h - st.l));
     if (!std::isfinite(k))
         k = 1.0;
     if (k <= 1.0)
@@ -84,9 +97,8 @@ int nodeAtDepthOnMesh(const SimulationState& st, double depth, int n)
 // Places the blood uptake at the depth of Dd's node on a mesh of kUptakeMesh: every mesh that
 // is a multiple of it has a node there too, any other takes its nearest node. So the sink
 // neither moves nor weakens with the mesh, and on the default mesh it is that node's own.
-// A one-layer Dd shallower than L/10 lands on node 1, the surface, which the formulation holds
-// and which so takes up nothing: it takes node 2 instead, the node of Dd = L/10, so that the
-// uptake follows Dd and L without a jump.
+// A one-layer Dd shallower than L/10 takes node 2, the node of Dd = L/10, as the surface that
+// the formulation holds would take up nothing: so the uptake follows Dd and L without a jump.
 void placeUptake(SimulationState& st)
 {
     const int n = st.n;
@@ -106,20 +118,25 @@ template <typename... Values> std::string cannotCalculate(const char* format, Va
     return std::string("The case cannot be calculated: ") + text;
 }
 
-// Why the viable skin of `st` would span no depth, or its blood uptake lie at no depth between
-// the surface (or the stratum corneum) and the bottom of the skin, for the user; an empty text
-// when each of these distances lies below the one above it. A one-layer skin ends at L whatever
-// the subcutaneous distance, and a Dd at or beyond L puts its uptake on the last node above it.
-// In vitro the skin of two layers ends at the whole skin's thickness, and nothing takes it up.
+// Why the viable skin of `st` would span no depth, or its blood uptake or the peak of its
+// enzyme activity lie at no depth of the skin, for the user; an empty text when each of these
+// distances lies below the one above it. A one-layer skin is [0, L] whatever the subcutaneous
+// distance, and its uptake lies inside it. In vitro the skin of two layers ends at the whole
+// skin's thickness, and nothing takes it up.
 std::string domainFault(const SimulationState& st)
 {
     if (st.oneLayer) {
-        if (!st.clearance || st.dd > 0.0)
-            return {};
-        return cannotCalculate("the depth of blood uptake below the skin surface (%.6g cm) is not greater than 0; the "
-                               "skin is %.6g cm thick. Enter a Depth of Blood Uptake below Skin Surface above 0 on "
-                               "the Skin Structure page, or choose \"100%% Blood Absorption (Sink Condition)\".",
-                               st.dd, st.l);
+        if (st.clearance && !(st.dd > 0.0 && st.dd < st.l))
+            return cannotCalculate("the depth of blood uptake below the skin surface (%.6g cm) does not lie inside the "
+                                   "skin, which is %.6g cm thick. Enter a Depth of Blood Uptake below Skin Surface "
+                                   "above 0 and below the Distance to Dermal Microcirculation on the Skin Structure "
+                                   "page, or choose \"100%% Blood Absorption (Sink Condition)\".",
+                                   st.dd, st.l);
+        if (st.metabolism && st.in.enzymeDistribution == 1 && !std::isfinite(st.in.maxActivityDepth))
+            return cannotCalculate("the distance from the skin surface to the maximum activity layer (%.6g cm) is not "
+                                   "a finite number.",
+                                   st.in.maxActivityDepth);
+        return {};
     }
     const char* const aboveTheStratumCorneum = "%s (%.6g cm) is not greater than the thickness of the stratum corneum "
                                                "(%.6g cm).";

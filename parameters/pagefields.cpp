@@ -158,6 +158,17 @@ BoxRelation Deeper(QString deep, std::function<QString(const PageRecords&)> shal
             }};
 }
 
+// A depth within a layer must lie above the layer's bottom, both read in cm.
+BoxRelation Shallower(QString shallow, QString deep)
+{
+    return {Relation::Shallower, [deep](const PageRecords&) { return deep; },
+            [shallow = std::move(shallow), deep](const PageReading& reading) {
+                const std::optional<double> upper = reading.BoxInBaseUnit(shallow);
+                const std::optional<double> lower = reading.BoxInBaseUnit(deep);
+                return lower && upper && *upper < *lower;
+            }};
+}
+
 // An exchange rate with a peripheral compartment needs that compartment's volume: with a
 // volume of 0 the drug sent there would vanish.
 BoxRelation NeedsVolume(QString rate, QString volume)
@@ -277,26 +288,27 @@ void AddSkinStructurePage(std::vector<PageField>& rows)
                        .Check(BoxRule::NonNegative, checkedSubcut)
                        .Enable(Switch::Clearance, clearanceOn)
                        .In("fra2P2"));
+    // The subcutaneous tissue bounds the two-layer skin only: the one-layer skin ends at its
+    // thickness, and its row is out of view.
     rows.push_back(Box("txt2P2(1)", 2)
                        .Number(NUMBER(SkinParams.SubcutDepth), G)
                        .Unit(UnitKind::Length, "cbo2P2", INDEX(SkinParams.SubcutDepthUnit))
-                       .Stored(subcut, true)
-                       .Check(BoxRule::Positive, checkedSubcut)
-                       .Also(Deeper("txt2P2(1)",
-                                    [](const PageRecords& r) {
-                                        return QString(r.ModelChoice.SkinLayers == 1 ? "txt2P(2)" : "txt2P(1)");
-                                    }))
+                       .Stored(And(Layers(0), subcut), true)
+                       .Check(BoxRule::Positive, And(Layers(0), checkedSubcut))
+                       .Also(Deeper("txt2P2(1)", [](const PageRecords&) { return QStringLiteral("txt2P(1)"); }))
                        .Enable(Switch::Clearance, clearanceOn)
                        .In("fra2P2"));
     // The one-layer skin takes the blood up at the depth the two-layer skin keeps as its distance
-    // to the dermal microcirculation: both boxes hold that one field, each for its own skin. Out
-    // of view in vitro, the box is not read there.
+    // to the dermal microcirculation: both boxes hold that one field, each for its own skin. The
+    // depth lies inside the skin, above its thickness. Out of view in vitro, the box is not read
+    // there.
     const RecordTest oneLayerUptake = And(Layers(1), checkedSubcut);
     rows.push_back(Box("txt2P(3)", 2)
                        .Number(NUMBER(SkinParams.DermalDepth), G)
                        .Unit(UnitKind::Length, "cbo2P(3)", INDEX(SkinParams.DermalDepthUnit))
                        .Stored(oneLayerUptake)
                        .Check(BoxRule::Positive, oneLayerUptake)
+                       .Also(Shallower("txt2P(3)", QStringLiteral("txt2P(2)")))
                        .Enable(Switch::Clearance, oneLayerUptake)
                        .In("pic2P2"));
 }

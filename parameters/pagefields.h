@@ -120,6 +120,7 @@ class PageReading;
 enum class Relation {
     None,
     Deeper,       // a depth beyond the other box's (both compared in cm)
+    Shallower,    // a depth above the other box's (both compared in cm)
     NeedsVolume,  // a rate other than 0 needs the other box, a volume, above 0
 };
 

@@ -24,11 +24,15 @@ std::vector<PageFrame> BuildPageFrames()
     frames.push_back(
         {"fra2P2", 2, Switch::Condition, [](const PageRecords& r) { return r.SkinParams.Condition == 0; }});
     // The one-layer skin's depth of blood uptake, in the clearance frame: in vivo with
-    // subcutaneous migration only.
+    // subcutaneous migration only, in the place of the subcutaneous distance, which bounds the
+    // two-layer skin only.
     frames.push_back({"pic2P2", 2, Switch::Clearance, [](const PageRecords& r) {
                           return r.SkinParams.Condition == 0 && r.ModelChoice.SkinLayers == 1
                                  && r.SkinParams.Clearance == 1;
                       }});
+    for (const char* control : {"lbl2P2(1)", "txt2P2(1)", "cbo2P2"})
+        frames.push_back(
+            {control, 2, Switch::Clearance, [](const PageRecords& r) { return r.ModelChoice.SkinLayers == 0; }});
     // In vivo the picture of the clearance, in vitro the diffusion cell.
     for (int k = 0; k < 3; ++k)
         frames.push_back({At("pic2P", k), 2, Switch::SkinPicture, [k](const PageRecords& r) {

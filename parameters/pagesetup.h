@@ -6,7 +6,7 @@
 
 #include <vector>
 
-/// @brief A frame or picture of a page that is shown only for some model variants.
+/// @brief A frame, picture or control of a page that is shown only for some model variants.
 struct PageFrame {
     QString Name;
     int Page = 0;

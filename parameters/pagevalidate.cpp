@@ -99,6 +99,8 @@ QString WantedText(const BoxFault& fault, const std::function<QString(const QStr
     switch (fault.Also) {
     case Relation::Deeper:
         return name + QStringLiteral(" > ") + caption(fault.Other);
+    case Relation::Shallower:
+        return name + QStringLiteral(" < ") + caption(fault.Other);
     case Relation::NeedsVolume:
         return caption(fault.Other) + QStringLiteral(" > 0 for ") + name;
     case Relation::None:

@@ -164,10 +164,13 @@ void WriteSkinStructureBlock(ListWriter& w, const ModelState& s)
     if (inVivo && !twoLayers)
         w.Line(QStringLiteral("Distance to Dermal Microcirculation ") + LengthUnitName[k.Thickness1Unit], k.Thickness1);
     if (inVivo && k.Clearance == 1) {
-        w.Line(QStringLiteral("Distance to Subcutaneous Tissue ") + LengthUnitName[k.SubcutDepthUnit], k.SubcutDepth);
-        // The one-layer skin takes the blood up at this depth; the two-layer skin at its dermal
+        // The subcutaneous tissue bounds the two-layer skin; the one-layer skin ends at its
+        // thickness and takes the blood up at this depth, the two-layer skin at its dermal
         // distance, listed above.
-        if (!twoLayers)
+        if (twoLayers)
+            w.Line(QStringLiteral("Distance to Subcutaneous Tissue ") + LengthUnitName[k.SubcutDepthUnit],
+                   k.SubcutDepth);
+        else
             w.Line(QStringLiteral("Depth of Blood Uptake below Skin Surface ") + LengthUnitName[k.DermalDepthUnit],
                    k.DermalDepth);
         w.Line("Blood Absorption Rate Constant [1/s]", E(k.AbsorptionRate));

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <string>
 
 namespace {
 
@@ -58,19 +60,112 @@ TEST(SimulationSetUp, ConvexEnzymeDistributionPeaksAtTheDepthOfMaximumActivity)
     EXPECT_FALSE(st.drugCActive);
 }
 
+// One layer of L = 0.002 cm on mesh 10, node i at (i − 1)·L/10: a depth on a node takes it
+// (also 3 and 6 tenths, whose n·depth/L rounds to just below 3 and 6), one between two nodes
+// the shallower; the surface and the sink, which take nothing up, give way to nodes 2 and 10.
+// Two layers keep their rule, the viable skin numbered from the bottom.
 TEST(SimulationSetUp, NodesAtDepthAtTheEdges)
 {
-    pmsd::SimulationInput in = twoLayerInput();
-    const pmsd::SimulationState two = setUp(in);
-    EXPECT_EQ(pmsd::nodeAtDepth(two, 0.002), 10);  // Dd = L: N + 1 brought back to N
-    EXPECT_EQ(pmsd::nodeAtDepth(two, 0.02), 2);    // the bottom: node 1 moved up to 2
-    in.skinLayers = 1;
-    in.modelType = 1;
-    const pmsd::SimulationState one = setUp(in);
-    EXPECT_EQ(pmsd::nodeAtDepth(one, 0.0), 1);     // 0 raised by one
-    EXPECT_EQ(pmsd::nodeAtDepth(one, 0.0003), 2);  // 1 raised by one
-    EXPECT_EQ(pmsd::nodeAtDepth(one, 0.001), 5);
-    EXPECT_EQ(pmsd::nodeAtDepth(one, 0.5), 10);
+    struct Row {
+        int layers;
+        double depth;  // cm
+        int node;
+    };
+    const Row rows[] = {
+        {0, 0.002, 10},  // Dd = L: N + 1 brought back to N
+        {0, 0.02, 2},    // the bottom: node 1 moved up to 2
+        {1, 0.0, 2},    {1, 0.0001, 2}, {1, 0.0002, 2},  {1, 0.0003, 2},  {1, 0.0004, 3}, {1, 0.0006, 4}, {1, 0.001, 6},
+        {1, 0.0011, 6}, {1, 0.0012, 7}, {1, 0.0018, 10}, {1, 0.0019, 10}, {1, 0.002, 10}, {1, 0.5, 10},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(testing::Message() << r.layers << " layers, depth " << r.depth);
+        pmsd::SimulationInput in = twoLayerInput();
+        in.skinLayers = r.layers;
+        in.modelType = r.layers;
+        EXPECT_EQ(pmsd::nodeAtDepth(setUp(in), r.depth), r.node);
+    }
+}
+
+// One layer of L = 0.002 cm: the convex distribution rises from 0 at the surface in proportion
+// to the depth, 2v·x/x_peak, and peaks with 2v at the depth entered, half the skin down on
+// every mesh (node 6 of 10, 26 of 50), then falls to 0 at node N.
+TEST(SimulationSetUp, OneLayerEnzymeActivityPeaksAtTheDepthEntered)
+{
+    struct Row {
+        int mesh;
+        double peak;  // fraction of L
+    };
+    const Row rows[] = {{10, 0.5}, {50, 0.5}, {10, 0.3}, {20, 0.6}, {50, 0.7}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(testing::Message() << "mesh " << r.mesh << ", peak at " << r.peak << " L");
+        pmsd::SimulationInput in = twoLayerInput();
+        in.skinLayers = 1;
+        in.modelType = 1;
+        in.meshCount = r.mesh;
+        in.metabolism = 1;
+        in.kinetics = 1;
+        in.rateAB = 1e-4;
+        in.enzymeDistribution = 1;
+        in.maxActivityDepth = r.peak * in.thickness1;
+        const pmsd::SimulationState st = setUp(in);
+        const double v = 1e-4 * 0.002 * 0.002 / 5e-11;
+        double largest = 0.0;
+        int peakNode = 0;
+        for (int i = 1; i <= r.mesh; ++i) {
+            const double rate = st.enzymeRateAB[static_cast<std::size_t>(i)];
+            if (rate > largest) {
+                largest = rate;
+                peakNode = i;
+            }
+            const double depth = static_cast<double>(i - 1) / r.mesh;  // fraction of L
+            if (depth <= r.peak + 1e-12) {
+                EXPECT_NEAR(rate, 2 * v * depth / r.peak, 1e-12 * v) << "node " << i;
+            }
+        }
+        EXPECT_NEAR(static_cast<double>(peakNode - 1) / r.mesh, r.peak, 1e-12);
+        EXPECT_NEAR(largest, 2 * v, 1e-12 * v);
+        EXPECT_EQ(st.enzymeRateAB[static_cast<std::size_t>(r.mesh)], 0.0);
+    }
+}
+
+// A one-layer depth of maximum activity that is not finite has no node: the set-up refuses it
+// by name. One below the skin takes the last node above the sink, node N.
+TEST(SimulationSetUp, OneLayerEnzymePeakWithoutAFiniteDepthIsRefusedByName)
+{
+    struct Row {
+        double depth;  // cm
+        const char* shown;
+        int node;  // 0: refused
+    };
+    const double inf = std::numeric_limits<double>::infinity();
+    const Row rows[] = {{inf, "inf", 0},
+                        {-inf, "-inf", 0},
+                        {std::numeric_limits<double>::quiet_NaN(), "nan", 0},
+                        {1e308, nullptr, 10},
+                        {0.01, nullptr, 10}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.depth);
+        pmsd::SimulationState st;
+        st.in = twoLayerInput();
+        st.in.skinLayers = 1;
+        st.in.modelType = 1;
+        st.in.metabolism = 1;
+        st.in.kinetics = 1;
+        st.in.rateAB = 1e-4;
+        st.in.enzymeDistribution = 1;
+        st.in.maxActivityDepth = r.depth;
+        std::string failure;
+        const bool ok = pmsd::setUpSimulation(st, &failure);
+        EXPECT_EQ(ok, r.node != 0);
+        if (!ok) {
+            EXPECT_EQ(failure, std::string("The case cannot be calculated: the distance from the skin surface to the "
+                                           "maximum activity layer (")
+                                   + r.shown + " cm) is not a finite number.");
+            continue;
+        }
+        const double v = 1e-4 * 0.002 * 0.002 / 5e-11;
+        EXPECT_NEAR(st.enzymeRateAB[static_cast<std::size_t>(r.node)], 2 * v, 1e-12 * v);
+    }
 }
 
 TEST(SimulationSetUp, BloodUptakeKeepsItsDepthAndStrengthOnEveryMesh)
@@ -78,18 +173,19 @@ TEST(SimulationSetUp, BloodUptakeKeepsItsDepthAndStrengthOnEveryMesh)
     // Two layers, Dd 0.02 cm, H 0.05 cm: on a mesh of 10 the uptake node is
     // 10 + 1 − trunc(10·0.018/0.048) = 8, seven tenths of the viable skin above the sink. A mesh
     // that is a multiple of 10 has its node there; 15 and 25 take the nearest node (11.5 and
-    // 18.5 rounded up). One layer, Dd below the skin: node 10 of 10, nine tenths down. One
-    // layer, Dd at or above a tenth of L (0.0002 cm): node 2 of 10, a tenth down, never the
-    // surface.
+    // 18.5 rounded up). One layer of L = 0.002 cm: Dd on a node of mesh 10 takes it (half-way
+    // down node 6 of 10, 11 of 20; nine tenths down node 10 of 10, 19 of 20, 46 of 50, 15 of
+    // 15), Dd above a tenth of L (0.0002 cm) node 2 of 10, a tenth down, never the surface.
     struct Row {
         int layers, mesh;
         double dermalDepth;
         int node;
     };
-    const Row rows[] = {{0, 10, 0.02, 8},    {0, 20, 0.02, 15},  {0, 40, 0.02, 29},  {0, 50, 0.02, 36},
-                        {0, 15, 0.02, 12},   {0, 25, 0.02, 19},  {1, 10, 0.02, 10},  {1, 20, 0.02, 19},
-                        {1, 50, 0.02, 46},   {1, 15, 0.02, 15},  {1, 10, 0.0002, 2}, {1, 10, 0.0001, 2},
-                        {1, 20, 0.00019, 3}, {1, 50, 0.0001, 6}, {1, 15, 1e-9, 3},   {1, 2, 0.0001, 2}};
+    const Row rows[] = {{0, 10, 0.02, 8},    {0, 20, 0.02, 15},   {0, 40, 0.02, 29},   {0, 50, 0.02, 36},
+                        {0, 15, 0.02, 12},   {0, 25, 0.02, 19},   {1, 10, 0.001, 6},   {1, 20, 0.001, 11},
+                        {1, 10, 0.0006, 4},  {1, 10, 0.0018, 10}, {1, 20, 0.0018, 19}, {1, 50, 0.0018, 46},
+                        {1, 15, 0.0018, 15}, {1, 10, 0.0002, 2},  {1, 10, 0.0001, 2},  {1, 20, 0.00019, 3},
+                        {1, 50, 0.0001, 6},  {1, 15, 1e-9, 3},    {1, 2, 0.0001, 2}};
     for (const Row& r : rows) {
         SCOPED_TRACE(testing::Message() << r.layers << " layers, mesh " << r.mesh << ", Dd " << r.dermalDepth);
         pmsd::SimulationInput in = twoLayerInput();
@@ -180,6 +276,8 @@ TEST(SkinDerivatives, ElementZeroOfEveryFieldKeepsARateOfZero)
                 in.vehicleVolume = 0.01;
                 in.clearance = 1;
                 in.absorptionRate = 0.01;
+                if (layers == 1)
+                    in.dermalDepth = 0.001;  // the uptake half-way down the one-layer skin
                 in.binding = 1;
                 in.metabolism = 1;
                 in.kinetics = 1;

@@ -836,7 +836,7 @@ TEST_F(SimulationTest, AViableSkinWithoutDepthIsRefusedAtOnceNamingTheDistances)
 
 // Blood uptake needs a depth between the skin surface, or the stratum corneum, and the bottom of
 // the skin: two layers whose subcutaneous tissue lies not below the dermal microcirculation, and
-// one layer whose uptake depth is not below the surface, are refused before the first step,
+// one layer whose uptake depth does not lie inside the skin, are refused before the first step,
 // naming the distances in cm. A one-layer skin ends at its thickness, whatever the
 // subcutaneous distance, and runs.
 TEST_F(SimulationTest, BloodUptakeWithoutADepthInTheSkinIsRefusedAtOnceNamingTheDistances)
@@ -856,6 +856,17 @@ TEST_F(SimulationTest, BloodUptakeWithoutADepthInTheSkinIsRefusedAtOnceNamingThe
     const std::string equal = above("0.02", "0.02");
     const std::string between = above("0.015", "0.02");
     const std::string nearlyEqual = above("0.019", "0.02");
+    const auto outside = [](const char* depth) {
+        return std::string("the depth of blood uptake below the skin surface (") + depth
+               + " cm) does not lie inside the skin, which is 0.002 cm thick. Enter a Depth of Blood Uptake below "
+                 "Skin Surface above 0 and below the Distance to Dermal Microcirculation on the Skin Structure page, "
+                 "or choose \"100% Blood Absorption (Sink Condition)\".";
+    };
+    const std::string noDepth = outside("0");
+    const std::string negative = outside("-0.01");
+    const std::string atBottom = outside("0.002");
+    const std::string below = outside("0.03");
+    const std::string farBelow = outside("1e+308");
     const Row rows[] = {
         {"two layers, subcutaneous tissue half as deep", 0, 0.02, 0.01, 0, halfAbove.c_str()},
         {"two layers, equal distances", 0, 0.02, 0.02, 0, equal.c_str()},
@@ -863,16 +874,15 @@ TEST_F(SimulationTest, BloodUptakeWithoutADepthInTheSkinIsRefusedAtOnceNamingThe
         {"two layers, subcutaneous tissue between", 0, 0.02, 0.015, 0, between.c_str()},
         {"two layers, subcutaneous tissue just above", 0, 0.02, 0.019, 0, nearlyEqual.c_str()},
         {"two layers, subcutaneous tissue just below", 0, 0.02, 0.021, 0, nullptr},
-        {"one layer, no uptake depth", 1, 0.0, 0.05, 0,
-         "the depth of blood uptake below the skin surface (0 cm) is not greater than 0; the skin is 0.002 cm "
-         "thick. Enter a Depth of Blood Uptake below Skin Surface above 0 on the Skin Structure page, or choose "
-         "\"100% Blood Absorption (Sink Condition)\"."},
-        {"one layer, a negative uptake depth", 1, -0.01, 0.05, 0,
-         "the depth of blood uptake below the skin surface (-0.01 cm) is not greater than 0; the skin is 0.002 cm "
-         "thick. Enter a Depth of Blood Uptake below Skin Surface above 0 on the Skin Structure page, or choose "
-         "\"100% Blood Absorption (Sink Condition)\"."},
-        {"one layer, subcutaneous tissue above the dermal depth", 1, 0.02, 0.01, 0, nullptr},
-        {"one layer, subcutaneous tissue within the skin", 1, 0.02, 0.001, 0, nullptr},
+        {"one layer, no uptake depth", 1, 0.0, 0.05, 0, noDepth.c_str()},
+        {"one layer, a negative uptake depth", 1, -0.01, 0.05, 0, negative.c_str()},
+        {"one layer, uptake at the bottom of the skin", 1, 0.002, 0.05, 0, atBottom.c_str()},
+        {"one layer, uptake at the bottom of the skin in mm", 1, 0.02, 0.05, 1, atBottom.c_str()},
+        {"one layer, uptake below the skin", 1, 0.03, 0.05, 0, below.c_str()},
+        {"one layer, uptake far below the skin", 1, 1e308, 0.05, 0, farBelow.c_str()},
+        {"one layer, subcutaneous tissue above the dermal depth", 1, 0.001, 0.0005, 0, nullptr},
+        {"one layer, subcutaneous tissue within the skin", 1, 0.0015, 0.001, 0, nullptr},
+        {"one layer, uptake just above the bottom of the skin", 1, 0.00199, 0.05, 0, nullptr},
         {"one layer, uptake depth above a tenth of the skin", 1, 0.0001, 0.05, 0, nullptr},
     };
     for (const Row& r : rows) {

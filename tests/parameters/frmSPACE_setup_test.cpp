@@ -18,7 +18,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -243,14 +245,17 @@ TEST_F(SetupTest, TheClearanceEnablesItsBoxesAndValidatesItsPage)
 }
 
 // A one-layer case in vivo with subcutaneous migration takes the blood up at a depth its own
-// page shows: a row of the clearance frame, in the case's unit, checked like every box. Any other
-// case has the row out of view, and the two-layer skin's dermal distance holds the same value,
-// so switching the skin model keeps it. The pictures show the page in each condition.
+// page shows: a row of the clearance frame, in the case's unit, in the place of the
+// subcutaneous distance, which the one-layer skin does not have. The depth lies inside the
+// skin, and Next names the box while it does not. Any other case has the row out of view, and
+// the two-layer skin's dermal distance holds the same value, so switching the skin model keeps
+// it. The pictures show the page in each condition.
 TEST_F(SetupTest, TheOneLayerUptakeDepthIsShownInVivoWithSubcutaneousMigrationOnly)
 {
     QTemporaryDir fallback;
     const QDir shots(layoutcheck::ShotFolder(fallback));
     ModelState& m = Model();
+    m.SkinParams.Thickness1 = 0.05;  // cm: a one-layer skin of 0.5 mm
     m.SkinParams.DermalDepth = 0.35;
     m.SkinParams.DermalDepthUnit = 1;
     ChooseModel(pagecases::Choice(0, 1, 0, 0, 0, 0));
@@ -264,11 +269,21 @@ TEST_F(SetupTest, TheOneLayerUptakeDepthIsShownInVivoWithSubcutaneousMigrationOn
         EXPECT_EQ(layoutcheck::LayoutProblems(page), QStringList()) << file;
         EXPECT_TRUE(Form().grab().save(shots.filePath(QString::fromLatin1(file))));
     };
+    QWidget* const subcut[] = {Ctl("lbl2P2(1)"), Ctl("txt2P2(1)"), Ctl("cbo2P2")};
+    const auto subcutShown = [&] {
+        return std::all_of(std::begin(subcut), std::end(subcut), [](QWidget* w) { return w->isVisible(); });
+    };
+    const auto subcutHidden = [&] {
+        return std::none_of(std::begin(subcut), std::end(subcut), [](QWidget* w) { return w->isVisible(); });
+    };
     EXPECT_FALSE(row->isVisible());
+    EXPECT_TRUE(subcutHidden());
     look("one_layer_sink.png");
 
     Ctl<QRadioButton>("opt2P(1)")->click();
     EXPECT_TRUE(row->isVisible());
+    EXPECT_TRUE(subcutHidden());
+    EXPECT_EQ(box->mapTo(Ctl("fra2P2"), QPoint()), Ctl("txt2P2(1)")->mapTo(Ctl("fra2P2"), QPoint()));
     EXPECT_TRUE(Editable("txt2P(3)"));
     EXPECT_EQ(Ctl<QLabel>("lbl2P(3)")->text(), "Depth of Blood Uptake below Skin Surface");
     EXPECT_EQ(box->text(), "0.35");
@@ -279,6 +294,20 @@ TEST_F(SetupTest, TheOneLayerUptakeDepthIsShownInVivoWithSubcutaneousMigrationOn
     EXPECT_FALSE(next->isEnabled());
     EXPECT_EQ(Form().Control<QLabel>("lblWanted")->toolTip(),
               "Next needs: Depth of Blood Uptake below Skin Surface > 0");
+    // The subcutaneous distance is not read: 0 there leaves the page valid.
+    Ctl<QLineEdit>("txt2P2(1)")->setText("0");
+    for (const char* outside : {"0.5", "5"}) {  // mm: the skin's thickness and ten times it
+        SCOPED_TRACE(outside);
+        box->setText(outside);
+        EXPECT_FALSE(next->isEnabled());
+        EXPECT_EQ(Form().Control<QLabel>("lblWanted")->toolTip(),
+                  "Next needs: Depth of Blood Uptake below Skin Surface < Distance to Dermal Microcirculation");
+    }
+    look("one_layer_uptake_below_the_skin.png");
+    box->setText("0.25");  // half the skin
+    EXPECT_TRUE(next->isEnabled());
+    look("one_layer_subcutaneous_half.png");
+    Ctl<QLineEdit>("txt2P2(1)")->setText("0.05");
     box->setText("0.4");
     EXPECT_TRUE(next->isEnabled());
 
@@ -294,8 +323,12 @@ TEST_F(SetupTest, TheOneLayerUptakeDepthIsShownInVivoWithSubcutaneousMigrationOn
     Form().cmdNext_Click();
     Ctl<TabControl>("sstP")->setCurrentIndex(2);
     EXPECT_FALSE(row->isVisible());
+    EXPECT_TRUE(subcutShown());
     EXPECT_EQ(Ctl<QLineEdit>("txt2P(1)")->text(), "0.4");
     EXPECT_EQ(Ctl<QComboBox>("cbo2P(1)")->currentText(), "[mm]:");
+    // The one-layer skin's thickness is the stratum corneum's: a thinner one puts it above.
+    Ctl<QLineEdit>("txt2P(0)")->setText("0.002");
+    EXPECT_TRUE(next->isEnabled());
     look("two_layers_subcutaneous.png");
     Ctl<QLineEdit>("txt2P(1)")->setText("0.45");
     Form().cmdBack_Click();

@@ -104,21 +104,25 @@ TEST(PageSetup, ChoicesEnableTheBoxesTheyUse)
 // The depth of blood uptake is in use on the page of the skin model that takes the blood up
 // there: the two-layer skin's distance to the dermal microcirculation (in vitro, its whole
 // thickness) and, in vivo with subcutaneous migration only, the one-layer skin's own row in
-// the clearance frame. Both boxes hold the one field.
+// the clearance frame, where the two-layer skin has its subcutaneous distance: the one-layer
+// skin ends at its thickness and has none. Both depth boxes hold the one field.
 TEST(PageSetup, TheUptakeDepthIsInUseOnThePageOfEachSkinModelThatTakesTheBloodUpThere)
 {
     struct Row {
         qint16 layers, condition, clearance;
-        bool twoLayerBox, oneLayerRow;
+        bool twoLayerBox, oneLayerRow, subcutBox;
     };
     const Row rows[] = {
-        {0, 0, 0, true, false},  {0, 0, 1, true, false}, {0, 1, 0, true, false},  {0, 1, 1, true, false},
-        {1, 0, 0, false, false}, {1, 0, 1, false, true}, {1, 1, 0, false, false}, {1, 1, 1, false, false},
+        {0, 0, 0, true, false, false},  {0, 0, 1, true, false, true},   {0, 1, 0, true, false, false},
+        {0, 1, 1, true, false, false},  {1, 0, 0, false, false, false}, {1, 0, 1, false, true, false},
+        {1, 1, 0, false, false, false}, {1, 1, 1, false, false, false},
     };
     const PageField* twoLayerBox = FindPageField("txt2P(1)");
     const PageField* oneLayerBox = FindPageField("txt2P(3)");
+    const PageField* subcutBox = FindPageField("txt2P2(1)");
     ASSERT_NE(twoLayerBox, nullptr);
     ASSERT_NE(oneLayerBox, nullptr);
+    ASSERT_NE(subcutBox, nullptr);
     for (const Row& row : rows) {
         SCOPED_TRACE(testing::Message() << "layers code " << row.layers << ", condition " << row.condition
                                         << ", clearance " << row.clearance);
@@ -127,7 +131,11 @@ TEST(PageSetup, TheUptakeDepthIsInUseOnThePageOfEachSkinModelThatTakesTheBloodUp
         r.SkinParams.Clearance = row.clearance;
         EXPECT_EQ(FieldInUse(*twoLayerBox, r), row.twoLayerBox);
         EXPECT_EQ(FieldInUse(*oneLayerBox, r), row.oneLayerRow);
-        EXPECT_EQ(Shown(2, Switch::Clearance, r).count("pic2P2"), row.oneLayerRow ? 1u : 0u);
+        EXPECT_EQ(FieldInUse(*subcutBox, r), row.subcutBox);
+        const Names shown = Shown(2, Switch::Clearance, r);
+        EXPECT_EQ(shown.count("pic2P2"), row.oneLayerRow ? 1u : 0u);
+        for (const char* control : {"lbl2P2(1)", "txt2P2(1)", "cbo2P2"})
+            EXPECT_EQ(shown.count(control), row.layers == 0 ? 1u : 0u) << control;
     }
     PageRecords r = Records(0, 1);
     EXPECT_EQ(&oneLayerBox->Number(r), &twoLayerBox->Number(r));

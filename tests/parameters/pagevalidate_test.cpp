@@ -78,9 +78,11 @@ const std::vector<Row>& Rows()
     };
     const auto pd = [](PageRecords& r) { Choose(r, 0, 0, 0, 0, 0, 1); };
     const auto oneLayer = [](PageRecords& r) { Choose(r, 0, 1, 0, 0, 0, 0); };
+    // One layer of 0.002 cm taking the blood up half-way down.
     const auto oneLayerSubcut = [](PageRecords& r) {
         Choose(r, 0, 1, 0, 0, 0, 0);
         r.SkinParams.Clearance = 1;
+        r.SkinParams.DermalDepth = 0.001;
     };
     const auto oneLayerInVitroSubcut = [](PageRecords& r) {
         Choose(r, 0, 1, 0, 0, 0, 0);
@@ -128,14 +130,13 @@ const std::vector<Row>& Rows()
          true},
         {"subcutaneous tissue above the dermal depth", subcut, 2, {{"txt2P2(1)", "0.01"}}, false},
         {"subcutaneous tissue 1 mm under 0.02 cm", subcut, 2, {{"txt2P2(1)", "1"}, {"cbo2P2", "1"}}, true},
-        {"one layer: subcutaneous under the skin thickness",
-         [](PageRecords& r) {
-             Choose(r, 0, 1, 0, 0, 0, 0);
-             r.SkinParams.Clearance = 1;
-         },
+        // The one-layer skin ends at its thickness: the subcutaneous distance is not read.
+        {"one layer, subcutaneous: subcutaneous distance not read", oneLayerSubcut, 2, {{"txt2P2(1)", "0"}}, true},
+        {"one layer, subcutaneous: subcutaneous distance within the skin",
+         oneLayerSubcut,
          2,
          {{"txt2P(2)", "0.03"}, {"txt2P2(1)", "0.02"}},
-         false},
+         true},
         {"one layer: dermal box not read", oneLayer, 2, {{"txt2P(1)", "0"}}, true},
         // The one-layer skin's depth of blood uptake counts with subcutaneous migration in vivo.
         {"one layer, subcutaneous: uptake depth 0", oneLayerSubcut, 2, {{"txt2P(3)", "0"}}, false},
@@ -145,6 +146,41 @@ const std::vector<Row>& Rows()
          2,
          {{"txt2P(3)", "1"}, {"cbo2P(3)", "2"}},
          true},
+        // It lies inside the skin, above its thickness, compared in one unit.
+        {"one layer, subcutaneous: uptake depth half the skin", oneLayerSubcut, 2, {{"txt2P(3)", "0.001"}}, true},
+        {"one layer, subcutaneous: uptake depth at the skin thickness",
+         oneLayerSubcut,
+         2,
+         {{"txt2P(3)", "0.002"}},
+         false},
+        {"one layer, subcutaneous: uptake depth ten times the skin thickness",
+         oneLayerSubcut,
+         2,
+         {{"txt2P(3)", "0.02"}},
+         false},
+        {"one layer, subcutaneous: uptake depth 0.019 mm under 0.002 cm",
+         oneLayerSubcut,
+         2,
+         {{"txt2P(3)", "0.019"}, {"cbo2P(3)", "1"}},
+         true},
+        {"one layer, subcutaneous: uptake depth 20 mcm under 0.002 cm",
+         oneLayerSubcut,
+         2,
+         {{"txt2P(3)", "20"}, {"cbo2P(3)", "2"}},
+         false},
+        {"one layer, subcutaneous: uptake depth 0.3 mm under a skin of 0.5 mm",
+         oneLayerSubcut,
+         2,
+         {{"txt2P(2)", "0.5"}, {"cbo2P(2)", "1"}, {"txt2P(3)", "0.3"}, {"cbo2P(3)", "1"}},
+         true},
+        {"one layer, subcutaneous: the two-layer dermal depth of the defaults",
+         [](PageRecords& r) {
+             Choose(r, 0, 1, 0, 0, 0, 0);
+             r.SkinParams.Clearance = 1;
+         },
+         2,
+         {},
+         false},
         {"one layer, subcutaneous: dermal box not read", oneLayerSubcut, 2, {{"txt2P(1)", "0"}}, true},
         {"one layer, sink: uptake depth not read", oneLayer, 2, {{"txt2P(3)", "0"}}, true},
         {"one layer in vitro: uptake depth not read", oneLayerInVitroSubcut, 2, {{"txt2P(3)", "0"}}, true},
@@ -317,6 +353,10 @@ TEST(PageValidation, EveryFailingBoxSaysWhatItWants)
         QStringList wanted;
     };
     const auto dispersed = [](PageRecords& r) { Choose(r, 2, 0, 0, 0, 0, 0); };
+    const auto oneLayerSubcut = [](PageRecords& r) {
+        Choose(r, 0, 1, 0, 0, 0, 0);
+        r.SkinParams.Clearance = 1;
+    };
     const FaultRow rows[] = {
         {"default case", nullptr, {}, {}},
         {"dissolved matrix with every value 0",
@@ -330,6 +370,15 @@ TEST(PageValidation, EveryFailingBoxSaysWhatItWants)
          nullptr,
          {{"txt2P(0)", "0.002"}, {"txt2P(1)", "0.001"}},
          {"txt2P(1) > txt2P(0)"}},
+        {"one-layer uptake depth at the skin thickness",
+         oneLayerSubcut,
+         {{"txt2P(2)", "0.002"}, {"txt2P(3)", "0.002"}},
+         {"txt2P(3) < txt2P(2)"}},
+        {"one-layer uptake depth ten times the skin thickness, the subcutaneous distance 0",
+         oneLayerSubcut,
+         {{"txt2P(2)", "0.002"}, {"txt2P(3)", "0.02"}, {"txt2P2(1)", "0"}},
+         {"txt2P(3) < txt2P(2)"}},
+        {"one-layer uptake depth half the skin", oneLayerSubcut, {{"txt2P(2)", "0.002"}, {"txt2P(3)", "0.001"}}, {}},
         {"k12 without V2", nullptr, {{"txt4P(1)", "0"}, {"txt4P(4)", "1"}}, {"txt4P(1) > 0 for txt4P(4)"}},
         {"several pages",
          nullptr,

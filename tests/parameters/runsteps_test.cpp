@@ -294,6 +294,8 @@ PageRecords CaseOf(const Choice& choice)
     r.FormulationParams.DissolutionRate = 1e-4;
     r.SkinParams.Condition = choice.condition;
     r.SkinParams.Clearance = o.clearance;
+    if (choice.layers == 1)
+        r.SkinParams.DermalDepth = r.SkinParams.Thickness1 / 2;  // the uptake inside the one-layer skin
     BindingParamsRecord& b = r.BindingParams;
     b = {o.scheme, 2, 1e-3, 1, 1e-3, 1, 0.8, 0.5, 0.9};
     MetabolismParamsRecord& me = r.MetabolismParams;

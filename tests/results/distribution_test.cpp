@@ -356,7 +356,8 @@ protected:
         k.Clearance = r.clearance;
         k.Thickness1 = 20;
         k.Thickness1Unit = 2;
-        k.DermalDepth = 0.2;
+        // The one-layer skin takes the blood up nine tenths down its 0.002 cm.
+        k.DermalDepth = r.layers == 1 ? 0.018 : 0.2;
         k.DermalDepthUnit = 1;
         k.SubcutDepth = 0.05;
         k.SubcutDepthUnit = 0;

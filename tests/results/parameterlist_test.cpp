@@ -295,9 +295,10 @@ std::vector<Line> BlockOf(const std::vector<Line>& lines, const QString& head)
     return block;
 }
 
-// The skin structure block names every depth the run reads, each in its own unit: the one-layer
-// skin in vivo with subcutaneous migration takes the blood up at its own depth, which it keeps
-// where the two-layer skin keeps its distance to the dermal microcirculation.
+// The skin structure block names every depth the run reads, each in its own unit, and no other:
+// the one-layer skin in vivo with subcutaneous migration takes the blood up at its own depth,
+// which it keeps where the two-layer skin keeps its distance to the dermal microcirculation, and
+// ends at its thickness, without a subcutaneous distance.
 TEST_F(ParameterListTest, TheSkinStructureBlockNamesEveryDepthOfTheSkinModelConditionAndClearance)
 {
     struct Row {
@@ -315,7 +316,7 @@ TEST_F(ParameterListTest, TheSkinStructureBlockNamesEveryDepthOfTheSkinModelCond
     const Row rows[] = {
         {0, 0, 0, {sc, dermal}},  {0, 0, 1, {sc, dermal, subcut, rate}},
         {0, 1, 0, {sc, whole}},   {0, 1, 1, {sc, whole}},
-        {1, 0, 0, {skin}},        {1, 0, 1, {skin, subcut, uptake, rate}},
+        {1, 0, 0, {skin}},        {1, 0, 1, {skin, uptake, rate}},
         {1, 1, 0, {skinInVitro}}, {1, 1, 1, {skinInVitro}},
     };
     SkinParamsRecord& k = state.SkinParams;
