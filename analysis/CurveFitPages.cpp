@@ -136,13 +136,15 @@ QString ThicknessAtTheDeepestObservation(CurveFitKind kind, bool raised)
 // refused before the engine runs when they cannot be fitted, then the fit and its result.
 void CurveFitCommand(CurveFitKind kind)
 {
+    const FitFrame frame = FrameOf(kind);
+    if (RefuseUnreadableAnalysisBox(Array<QLineEdit>(QString::fromLatin1(frame.Boxes))))
+        return;
     // The data the sheet shows now, as the Graph page reads them when it is shown.
     if (!ReadDataSheet(0))
         return;
     ModelState& m = Model();
     ApplyCalcOptions(m);
     ReadSettings(m, kind);
-    const FitFrame frame = FrameOf(kind);
     const AnalysisInputCheck check = CheckCurveFit(m, kind);
     if (!check.Ok) {
         // The case keeps the settings typed, and no fit of earlier ones stands beside them as

@@ -13,6 +13,8 @@
 #include <optional>
 #include <vector>
 
+class QLineEdit;
+
 namespace datapages {
 
 MainForm& Form();
@@ -37,6 +39,11 @@ std::optional<double> ReadBox(const QString& name);
 // text that is no number leaves `stored` as it is: the roads that gather a case refuse such a
 // box before they read it (RefuseUnreadableAnalysisBox).
 double ReadKeptBox(const QString& name, double stored, const QString& shown);
+// Refuses the first of `boxes` whose text is no number it can hold, on its data page and naming
+// it, as a box left so is refused; true when one was refused, false when every box holds a
+// number. The commands that read the boxes ask it first, so none runs on a value kept for a
+// box that shows another text.
+bool RefuseUnreadableAnalysisBox(const QList<QLineEdit*>& boxes);
 
 // Reads into `s` the inputs beside the data of the analysis of its data type (the thicknesses,
 // fluxes and lag times of the in vitro parameters, the settings of a fit, the input function

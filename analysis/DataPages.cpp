@@ -738,10 +738,8 @@ struct PagesRead {
 // and naming it: no box is taken for a value it does not hold.
 bool ReadPagesInto(ModelState& s, QString& message, PagesRead& read)
 {
-    if (QLineEdit* box = UnreadableNumberBox(AnalysisInputBoxesOf(s))) {
+    if (RefuseUnreadableAnalysisBox(AnalysisInputBoxesOf(s))) {
         message.clear();
-        TurnToDataPageOf(box);
-        RefuseUnreadableNumberBox(box);
         return false;
     }
     bool newData2 = false;
@@ -783,6 +781,16 @@ bool ReadPagesInto(ModelState& s, QString& message, PagesRead& read)
 }
 
 }  // namespace
+
+bool datapages::RefuseUnreadableAnalysisBox(const QList<QLineEdit*>& boxes)
+{
+    QLineEdit* box = UnreadableNumberBox(boxes);
+    if (box == nullptr)
+        return false;
+    TurnToDataPageOf(box);
+    RefuseUnreadableNumberBox(box);
+    return true;
+}
 
 bool CollectAnalysisInputs(QString& message)
 {

@@ -40,6 +40,8 @@ void AucRangeChosen(int index, int selected)
 
 void DeconvolutionCommand()
 {
+    if (RefuseUnreadableAnalysisBox(Array<QLineEdit>(QStringLiteral("txt4E2"))))
+        return;
     const HourglassPointer busy;
     // The data the sheet shows now, as the Graph page reads them.
     if (!ReadDataSheet(0))

@@ -110,6 +110,15 @@ void ReadRegressionSettings(ModelState& s, qint16 set)
 
 void RegressionCommand(qint16 set)
 {
+    // The thicknesses the regression takes into the case (ReadRegressionSettings).
+    QList<QLineEdit*> thicknesses;
+    if (Model().AnalysisLayers == 0)
+        thicknesses = {MainControl<QLineEdit>(QStringLiteral("txt4E0(0)"))};
+    else if (Model().AnalysisLayers == 1)
+        thicknesses = {MainControl<QLineEdit>(QStringLiteral("txt4E1(0)")),
+                       MainControl<QLineEdit>(QStringLiteral("txt4E1(1)"))};
+    if (RefuseUnreadableAnalysisBox(thicknesses))
+        return;
     const HourglassPointer busy;
     if (!ReadDataSheet(set))
         return;

@@ -227,6 +227,17 @@ void SetPkRoute(ModelState& s, qint16 route, const EngineCall& auc)
     }
 }
 
+void SetDataType(ModelState& s, qint16 type)
+{
+    if (type != s.DataType && s.DataType == 3 && s.PkRoute == 0) {
+        ClearDeconvolution(s);
+        // Nor does a mean or error stand in the stripped skin's first row.
+        s.AmountB.assign(1, 0.0);
+        s.DataError2.assign(1, 0.0);
+    }
+    s.DataType = type;
+}
+
 AnalysisInputCheck CheckDeconvolution(const ModelState& s)
 {
     const int points = ObservedPointCount(s, 0);

@@ -118,6 +118,12 @@ void SetBloodConcUnit(ModelState& state, qint16 unit);
 /// formed, for the Graph page to tell) and covers the whole time span.
 void SetPkRoute(ModelState& state, qint16 route, const EngineCall& auc);
 
+/// Takes data type `type` (1..5) into the state. A case that leaves transdermal data leaves its
+/// deconvolution's table, even the one row of zeros kept for none, and what the rows of the
+/// stripped skin's data set hold beside it: those rows are that data set, and the means of in
+/// vitro data, in the other types.
+void SetDataType(ModelState& state, qint16 type);
+
 /// The deconvolution's inputs in FitCoef (0..7) and the data: at least four points, whose
 /// times increase (PointOutOfOrder), ending at 1 h or later ("Lack of Data Points.") and at
 /// kLongestDeconvolutionTime or earlier, positive doses and a positive sum A + B + C of the

@@ -68,9 +68,12 @@ void StoreExtremes(ModelState& s, int set, const MeanErrorTable& t)
     }
 }
 
-QString PointMessage(const ObservedTableModel& grid, int row, int column, const QString& what)
+// A row the grid cannot be read with: the cell that names it, what it lacks, and the two ways on.
+QString IncompleteRowMessage(const ObservedTableModel& grid, int row, int column, const QString& lack)
 {
-    return QStringLiteral("Point %1, \"%2\": %3").arg(row + 1).arg(grid.Header(column), what);
+    return QStringLiteral("Point %1, \"%2\": %3 Complete the row or clear it.")
+        .arg(row + 1)
+        .arg(grid.Header(column), lack);
 }
 
 }  // namespace
@@ -160,7 +163,7 @@ bool ReadReplicateTable(const ObservedTableModel& grid, ReplicateTable& table, Q
     for (int row = 0; row < ObservedTableModel::kPoints; ++row) {
         if (!grid.Value(row, kX)) {
             if (grid.RowHasValues(row, kFirst)) {
-                message = PointMessage(grid, row, kX, QStringLiteral("the row holds values but no x."));
+                message = IncompleteRowMessage(grid, row, kX, QStringLiteral("the row holds values but no x."));
                 return false;
             }
             continue;
@@ -197,13 +200,13 @@ bool ReadMeanErrorTable(const ObservedTableModel& grid, MeanErrorTable& table, Q
         const std::optional<double> mean = grid.Value(row, kFirst);
         if (!x) {
             if (grid.RowHasValues(row, kFirst)) {
-                message = PointMessage(grid, row, kX, QStringLiteral("the row holds a mean but no x."));
+                message = IncompleteRowMessage(grid, row, kX, QStringLiteral("the row holds a mean but no x."));
                 return false;
             }
             continue;
         }
         if (!mean) {
-            message = PointMessage(grid, row, kFirst, QStringLiteral("the row has an x but no mean."));
+            message = IncompleteRowMessage(grid, row, kFirst, QStringLiteral("the row has an x but no mean."));
             return false;
         }
         read.X.push_back(*x);

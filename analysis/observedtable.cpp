@@ -123,7 +123,7 @@ std::optional<double> ObservedTableModel::ParseCell(int row, int column, const Q
     const QString cell = QStringLiteral("Point %1, \"%2\": ").arg(row + 1).arg(m_headers.value(column));
     const std::optional<double> typed = ParseLocaleDouble(text, m_separator);
     if (!typed) {
-        refusal = cell + QuotedExcerpt(text.trimmed()) + QStringLiteral(" is not a number.");
+        refusal = cell + QuotedExcerpt(text) + QStringLiteral(" is not a number.") + DecimalSignNote(text, m_separator);
         return std::nullopt;
     }
     if (*typed < 0) {

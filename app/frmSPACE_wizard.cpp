@@ -304,7 +304,7 @@ void frmSPACE::optM02_Click(int index)
 
 void frmSPACE::optM1_Click(int index)
 {
-    Model().DataType = qint16(index + 1);
+    SetDataType(Model(), qint16(index + 1));
     Model().DataCategory = CategoryOfTypeOption(index);
     ShowDataTypeOptions(short(index));
 }

@@ -4,6 +4,7 @@
 #include "MainForm.h"
 #include "RunState.h"
 #include "captions.h"
+#include "gridroles.h"
 #include "modelstate.h"
 #include "numberformat.h"
 
@@ -259,9 +260,10 @@ public:
     {
         const QString name = m_caption ? m_caption() : BuddyCaption();
         s_refusing = true;
-        WarnInvalidValue(
-            m_box->window(),
-            (name.isEmpty() ? QString() : name + QStringLiteral(": ")) + UnreadableBoxMessage(m_box->text()), m_box);
+        WarnInvalidValue(m_box->window(),
+                         (name.isEmpty() ? QString() : name + QStringLiteral(": "))
+                             + UnreadableBoxMessage(m_box->text(), DecimalSeparator()),
+                         m_box);
         s_refusing = false;
     }
 
@@ -624,7 +626,7 @@ void RefuseUnreadableNumberBox(QLineEdit* box)
     if (NumberOnLeave* refusal = RefusalOf(box))
         refusal->Refuse();
     else
-        WarnInvalidValue(box->window(), UnreadableBoxMessage(box->text()), box);
+        WarnInvalidValue(box->window(), UnreadableBoxMessage(box->text(), DecimalSeparator()), box);
 }
 
 void KeepAltKeysOutOfBoxes(QObject* owner) { QCoreApplication::instance()->installEventFilter(new AltKeyGuard(owner)); }
@@ -844,9 +846,23 @@ bool ClipboardHasText()
 QString GridBlockText(const QAbstractItemView* grid, int top, int left, int bottom, int right)
 {
     const QAbstractItemModel* model = grid->model();
+    const auto heading = [model](int section, Qt::Orientation orientation) {
+        return model->headerData(section, orientation, kCopiedHeadingRole);
+    };
+    const bool rowHeadings = heading(top, Qt::Vertical).isValid();
     QStringList rows;
+    if (heading(left, Qt::Horizontal).isValid()) {
+        QStringList cells;
+        if (rowHeadings)
+            cells << QString();
+        for (int column = left; column <= right; ++column)
+            cells << heading(column, Qt::Horizontal).toString();
+        rows << cells.join(u'\t');
+    }
     for (int row = top; row <= bottom; ++row) {
         QStringList cells;
+        if (rowHeadings)
+            cells << heading(row, Qt::Vertical).toString();
         for (int column = left; column <= right; ++column)
             cells << model->index(row, column).data(Qt::DisplayRole).toString();
         rows << cells.join(u'\t');

@@ -281,15 +281,38 @@ bool IsNumberText(QStringView text, QChar decimalSeparator)
 QString QuotedExcerpt(QStringView text)
 {
     constexpr qsizetype kShown = 40;
-    QString quoted = QStringLiteral("\"") + text.left(kShown).toString();
-    if (text.size() > kShown)
+    // White space at the ends (the line end a pasted cell brings) is no part of what is quoted,
+    // and line breaks inside stand as one blank each, so the message stays on its line.
+    QString shown;
+    for (const QChar c : text.trimmed().left(kShown)) {
+        const bool lineBreak = c == u'\r' || c == u'\n';
+        if (!lineBreak)
+            shown += c;
+        else if (!shown.endsWith(u' '))
+            shown += u' ';
+    }
+    QString quoted = QStringLiteral("\"") + shown;
+    if (text.trimmed().size() > kShown)
         quoted += QStringLiteral("...");
     return quoted + QStringLiteral("\"");
 }
 
-QString UnreadableBoxMessage(QStringView text)
+QString DecimalSignNote(QStringView text, QChar decimalSeparator)
 {
-    return QuotedExcerpt(text) + QStringLiteral(" is not a number this box can hold.");
+    const QChar other = decimalSeparator == u',' ? u'.' : u',';
+    if (ParseLocaleDouble(text, decimalSeparator) || !text.contains(other))
+        return {};
+    QString swapped = text.toString();
+    swapped.replace(other, decimalSeparator);
+    if (!ParseLocaleDouble(swapped, decimalSeparator))
+        return {};
+    return QStringLiteral(" The decimal sign is \"%1\".").arg(decimalSeparator);
+}
+
+QString UnreadableBoxMessage(QStringView text, QChar decimalSeparator)
+{
+    return QuotedExcerpt(text) + QStringLiteral(" is not a number this box can hold.")
+           + DecimalSignNote(text, decimalSeparator);
 }
 
 namespace {

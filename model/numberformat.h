@@ -52,13 +52,20 @@ std::optional<double> ParseLocaleDouble(QStringView text, QChar decimalSeparator
 /// or not a double can hold it: "1e999" is written as a number, "1e", "-" and "12abc" are not.
 bool IsNumberText(QStringView text, QChar decimalSeparator);
 
-/// A refused text as a message quotes it: in double quotes, cut after its first 40
-/// characters with "..." marking the cut, so that a text of any length keeps the message short.
+/// A refused text as a message quotes it: in double quotes, without the white space at its
+/// ends, a line break inside shown as a blank, cut after its first 40 characters with "..."
+/// marking the cut, so that a text of any length keeps the message short and on its line.
 QString QuotedExcerpt(QStringView text);
 
+/// For a text that is no number with `decimalSeparator` but would be one with the other
+/// decimal mark ("0.5" under ','): " The decimal sign is \",\"." naming the separator;
+/// empty for any other text.
+QString DecimalSignNote(QStringView text, QChar decimalSeparator);
+
 /// The message for a box whose text `text` is not a number it can hold (ParseLocaleDouble):
-/// the text quoted (QuotedExcerpt), then " is not a number this box can hold.".
-QString UnreadableBoxMessage(QStringView text);
+/// the text quoted (QuotedExcerpt), then " is not a number this box can hold.", then the
+/// DecimalSignNote of `decimalSeparator`.
+QString UnreadableBoxMessage(QStringView text, QChar decimalSeparator);
 
 /// What a number box or grid cell holds as it is typed into.
 enum class NumberEntry {

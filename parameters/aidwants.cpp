@@ -11,7 +11,7 @@ QString AidWantsText(const std::vector<AidBox>& boxes, const std::vector<AidButt
     QStringList told;
     for (const AidBox& box : boxes) {
         if (box.InUse && HoldsNoNumber(box.Text, decimalSeparator))
-            told.append(box.Caption + QStringLiteral(": ") + UnreadableBoxMessage(box.Text));
+            told.append(box.Caption + QStringLiteral(": ") + UnreadableBoxMessage(box.Text, decimalSeparator));
     }
     QStringList waits;
     for (const AidButton& button : buttons) {

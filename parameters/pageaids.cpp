@@ -60,9 +60,10 @@ std::optional<double> BoxValue(const char* name)
         return std::nullopt;
     const std::optional<double> value = ReadBoxEntry(ShownEntryOf(box, box->text()), DecimalSeparator());
     if (!value)
-        WarnInvalidValue(
-            form, PageBoxCaption(*form, QLatin1String(name)) + QStringLiteral(": ") + UnreadableBoxMessage(box->text()),
-            box);
+        WarnInvalidValue(form,
+                         PageBoxCaption(*form, QLatin1String(name)) + QStringLiteral(": ")
+                             + UnreadableBoxMessage(box->text(), DecimalSeparator()),
+                         box);
     return value;
 }
 

@@ -51,12 +51,12 @@ QString CellName(int column)
     }
 }
 
-StoreResult BoxFailure(const QString& name, const QString& text)
+StoreResult BoxFailure(const QString& name, const QString& text, QChar decimalSeparator)
 {
     StoreResult failed;
     failed.Ok = false;
     failed.Control = name;
-    failed.Message = UnreadableBoxMessage(text);
+    failed.Message = UnreadableBoxMessage(text, decimalSeparator);
     return failed;
 }
 
@@ -78,7 +78,7 @@ StoreResult StoreSchedule(const PageValues& values, ScheduleRecord& schedule)
                 failed.Control = QStringLiteral("msg0P");
                 failed.Row = int(i) + 1;
                 failed.Column = column;
-                failed.Message = UnreadableScheduleCellMessage(int(i) + 1, column, cell.Text);
+                failed.Message = UnreadableScheduleCellMessage(int(i) + 1, column, cell.Text, values.DecimalSeparator);
                 return failed;
             }
             read[column - 2].push_back(*value);
@@ -101,9 +101,10 @@ void ZeroField(const PageField& field, PageRecords& records)
         field.Text(records).clear();
 }
 
-QString UnreadableScheduleCellMessage(int dose, int column, const QString& text)
+QString UnreadableScheduleCellMessage(int dose, int column, const QString& text, QChar decimalSeparator)
 {
-    return QStringLiteral("Dose %1, %2: %3 is not a number.").arg(dose).arg(CellName(column), QuotedExcerpt(text));
+    return QStringLiteral("Dose %1, %2: %3 is not a number.").arg(dose).arg(CellName(column), QuotedExcerpt(text))
+           + DecimalSignNote(text, decimalSeparator);
 }
 
 QString BuildScheduleHeader(const QString& unitText)
@@ -174,7 +175,7 @@ StoreResult StorePageValues(const PageValues& values, PageRecords& records)
         case FieldControl::Box: {
             const std::optional<double> value = values.Box(field.Name);
             if (!value)
-                return BoxFailure(field.Name, values.Boxes.value(field.Name).Text);
+                return BoxFailure(field.Name, values.Boxes.value(field.Name).Text, values.DecimalSeparator);
             field.Number(scratch) = *value;
             if (!field.UnitList.isEmpty() && values.Choice(field.UnitList) >= 0)
                 field.UnitIndex(scratch) = qint16(values.Choice(field.UnitList));
@@ -193,7 +194,7 @@ StoreResult StorePageValues(const PageValues& values, PageRecords& records)
             const std::optional<double> value = values.Box(field.Name);
             const double doses = value ? std::floor(*value) : 0;
             if (!(doses >= 1 && doses <= std::numeric_limits<qint16>::max()))
-                return BoxFailure(field.Name, values.Boxes.value(field.Name).Text);
+                return BoxFailure(field.Name, values.Boxes.value(field.Name).Text, values.DecimalSeparator);
             field.Index(scratch) = qint16(doses);
             break;
         }

@@ -12,8 +12,8 @@
 QString BuildScheduleHeader(const QString& unitText);
 
 /// The message for schedule cell `column` (2 applying, 3 removal time, 4 size) of dose `dose`
-/// (1-based) whose text `text` is not a number.
-QString UnreadableScheduleCellMessage(int dose, int column, const QString& text);
+/// (1-based) whose text `text` is not a number with `decimalSeparator` (DecimalSignNote).
+QString UnreadableScheduleCellMessage(int dose, int column, const QString& text, QChar decimalSeparator);
 
 /// What the pages show for `records`: every box of every page in its display form with
 /// `decimalSeparator`, every list and option at its stored index, the schedule grid with one

@@ -100,7 +100,7 @@ ScheduleInUnit ReexpressSchedule(const std::vector<std::vector<BoxEntry>>& rows,
                 failed.Column = column;
                 failed.Message =
                     value ? QStringLiteral("Dose %1: \"%2\" is too large for the new unit.").arg(k + 1).arg(cell.Text)
-                          : UnreadableScheduleCellMessage(k + 1, column, cell.Text);
+                          : UnreadableScheduleCellMessage(k + 1, column, cell.Text, decimalSeparator);
                 return failed;
             }
             times[column - kScheduleApplyColumn] = converted;

@@ -100,7 +100,7 @@ UnitChange ChangeUnitOfGroup(const UnitListGroup& group, int to, const PageValue
             change.Message = ReadBoxEntry(entry, values.DecimalSeparator)
                                  ? QStringLiteral("\"%1\" is too large for the unit %2.")
                                        .arg(entry.Text, UnitCaption(group.Kind, to))
-                                 : UnreadableBoxMessage(entry.Text);
+                                 : UnreadableBoxMessage(entry.Text, values.DecimalSeparator);
             change.Boxes.clear();
             return change;
         }

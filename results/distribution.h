@@ -64,6 +64,9 @@ public:
 protected:
     QString CellText(int row, int col) const override;
     bool IsHeadingColoured(int row, int col) const override;
+    // The layer labels tell apart the lines at one depth (the stratum corneum's last node and
+    // the viable skin's first).
+    bool HeadingsTravelWithCopies() const override { return true; }
 
 private:
     // Cell of the normal orientation: line `line` (0 the heading), column `col`.

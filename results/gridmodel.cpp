@@ -1,5 +1,7 @@
 #include "gridmodel.h"
 
+#include "gridroles.h"
+
 #include <QGuiApplication>
 #include <QPalette>
 
@@ -62,6 +64,8 @@ QVariant GridModel::headerData(int section, Qt::Orientation orientation, int rol
         return TextMatrix(row, col);
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(CellAlignment(row, col));
+    case kCopiedHeadingRole:
+        return HeadingsTravelWithCopies() ? QVariant(TextMatrix(row, col)) : QVariant();
     default:
         return QVariant();
     }

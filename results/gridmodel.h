@@ -39,6 +39,9 @@ protected:
     virtual Qt::Alignment CellAlignment(int row, int col) const;
     // A body cell drawn in the heading colour.
     virtual bool IsHeadingColoured(int /*row*/, int /*col*/) const { return false; }
+    // True when the heading cells name the lines of the body, so a copy of the body must
+    // carry them (kCopiedHeadingRole).
+    virtual bool HeadingsTravelWithCopies() const { return false; }
 
     // The grid's shape; call between beginResetModel and endResetModel.
     void SetShape(int rows, int cols, int fixedRows, int fixedCols);

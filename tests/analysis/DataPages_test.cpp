@@ -257,6 +257,38 @@ TEST_F(DataPageTest, TypedCellsTakeEitherMarkAndRefuseWhatTheyCannotHoldWhenLeft
     }
 }
 
+// Under a comma locale a paste of numbers with a point is refused, the grid as it was, and the
+// message tells the decimal sign; a text with a line break quotes it on the message's line.
+TEST_F(DataPageTest, ARefusedPasteTellsTheDecimalSign)
+{
+    QTemporaryDir files;
+    ASSERT_TRUE(files.isValid());
+    const QString shots = layoutcheck::ShotFolder(files);
+    UserLocale user;
+    user.Use(CommaLocale());
+    OpenDataCase({0, 0});
+    struct Row {
+        const char* what;
+        const char* pasted;
+        const char* message;
+    };
+    const Row rows[] = {
+        {"a point", "0.5\t1\n",
+         "Point 1, \"Time [h]\": \"0.5\" is not a number. The decimal sign is \",\". Nothing was pasted."},
+        {"no number", "1\t4x\n", "Point 1, \"1 [mcg/cm2]\": \"4x\" is not a number. Nothing was pasted."},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        BoxAnswerer answers;
+        Paste("msgE(0)", 0, kX, QString::fromLatin1(r.pasted));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !answers.Texts().isEmpty(); }, 60000)) << "the refusal";
+        EXPECT_EQ(answers.Texts(), QStringList{QString::fromLatin1(r.message)});
+        EXPECT_FALSE(Observed("msgE(0)")->RowHasValues(0));
+        EXPECT_TRUE(answers.Pictures().value(0).save(
+            QDir(shots).filePath(QStringLiteral("paste_refused_%1.png").arg(&r - rows))));
+    }
+}
+
 TEST_F(DataPageTest, AUnitChangeRescalesTheGridsOnly)
 {
     OpenDataCase({2, 0});  // blood concentrations in [mcg/mL]
@@ -2388,7 +2420,8 @@ TEST_F(DataPageTest, SavingGathersTheInputsInTheirUnits)
     // A row with values but no time keeps the case from being saved, and says where.
     Paste("msgE(0)", 3, kFirst, QStringLiteral("9"));
     EXPECT_FALSE(Form().SaveCurrentCase(message));
-    EXPECT_EQ(message, QStringLiteral("Point 4, \"Time [h]\": the row holds values but no x."));
+    EXPECT_EQ(message,
+              QStringLiteral("Point 4, \"Time [h]\": the row holds values but no x. Complete the row or clear it."));
     EXPECT_EQ(Model().LastTimeIndex, 1);
 }
 
@@ -2803,6 +2836,137 @@ TEST_F(DataPageTest, PagesOfEveryDataTypeWithData)
             shoot(QStringLiteral("%1_tab%2").arg(QString::fromLatin1(c.name)).arg(tab));
         }
         ClickTab(0);
+    }
+}
+
+// A case added after a transdermal case whose deconvolution filled the calculated data starts
+// with no data: as a two-layer permeation case its stripped skin's sheet holds no point, and
+// neither does its file.
+TEST_F(DataPageTest, ANewCaseTakesNoDataOfTheCaseBefore)
+{
+    OpenDataCase({2, 0});
+    Paste("msgE(0)", 0, kX, Rows(Times(0.5, 24), [](double t) { return 1.0 - std::exp(-0.5 * t); }));
+    ClickTab(1);
+    ClickTab(4);
+    const char* inputs[8] = {"10", "0.5", "0", "0", "0", "0", "1", "10"};
+    for (int i = 0; i < 8; ++i)
+        Ctl<QLineEdit>(frmSPACE::ElementName(QStringLiteral("txt4E2"), i))->setText(QString::fromLatin1(inputs[i]));
+    Ctl<QPushButton>("cmd4E22")->click();
+    ASSERT_TRUE(HasDeconvolution(Model()));
+
+    Form().cmdAdd_Click();
+    OpenDataCase({0, 1});
+    EXPECT_EQ(Model().DataCount2, 0);
+    for (const char* grid : {"msgE(1)", "msgE2(1)"})
+        for (int row = 0; row < 3; ++row)
+            EXPECT_FALSE(Observed(grid)->RowHasValues(row)) << grid << " row " << row;
+    ModelState back;
+    SaveAndReadBack(back);
+    EXPECT_EQ(back.DataCount2, 0);
+}
+
+// A mean row with a time but no mean keeps the user on the data sheet by every road off it,
+// the row as typed, and the message names the cell and says how to go on.
+TEST_F(DataPageTest, AnIncompleteRowSaysHowToGoOnByEveryRoadOffTheSheet)
+{
+    QTemporaryDir files;
+    ASSERT_TRUE(files.isValid());
+    const QString shots = layoutcheck::ShotFolder(files);
+    OpenDataCase({0, 0});
+    Paste("msgE2(0)", 0, kX, QStringLiteral("0\t0\n1\t2\n2\t4\n3\n"));
+    struct Road {
+        const char* name;
+        std::function<void()> take;
+    };
+    const Road roads[] = {
+        {"< Back clicked", [&] { Ctl<QPushButton>("cmdBack")->click(); }},
+        {"< Back by its access key", [&] { QTest::keyClick(&Form(), Qt::Key_B, Qt::AltModifier); }},
+        {"the Graph tab", [&] { ClickTab(1); }},
+    };
+    for (const Road& r : roads) {
+        SCOPED_TRACE(r.name);
+        Form().activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&Form()));
+        BoxAnswerer answers;
+        r.take();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !answers.Texts().isEmpty(); }, 60000)) << "the refusal";
+        EXPECT_EQ(answers.Texts(), QStringList{"Point 4, \"Mean [mcg/cm2]\": the row has an x but no mean. Complete "
+                                               "the row or clear it."});
+        EXPECT_EQ(answers.Titles(), QStringList{"PERM-SIM"});
+        EXPECT_TRUE(Ctl("sstD(1)")->isVisible());
+        EXPECT_EQ(Ctl<TabControl>("sstD(1)")->currentIndex(), 0);
+        EXPECT_EQ(Observed("msgE2(0)")->Value(3, kX), 3.0);
+        EXPECT_TRUE(answers.Pictures().value(0).save(QDir(shots).filePath(QStringLiteral("incomplete_row.png"))));
+    }
+}
+
+// Each command that reads the boxes beside the data refuses a box that holds no number, naming
+// it, on its page, though the box was never left: the case keeps the value it held, the box
+// the text, and the command does not run.
+TEST_F(DataPageTest, ACommandRefusesABoxThatHoldsNoNumberByName)
+{
+    QTemporaryDir files;
+    ASSERT_TRUE(files.isValid());
+    const QString shots = layoutcheck::ShotFolder(files);
+    struct Row {
+        const char* what;
+        DataCaseChoice choice;
+        int commandTab;
+        const char* command;
+        int boxTab;
+        const char* box;
+        std::function<double()> stored;
+    };
+    const Row rows[] = {
+        {"matrix release fit", {1, -1}, 1, "cmd1E1", 1, "txt1E1(0)", [] { return Model().MatrixThickness; }},
+        {"compartment fit, oral", {2, 3}, 1, "cmd1E3", 1, "txt1E3(2)", [] { return Model().PkBioavailability; }},
+        {"skin profile fit", {3, -1}, 1, "cmd1E4", 1, "txt1E4(2)", [] { return Model().FickVehicleConc; }},
+        {"deconvolution", {2, 0}, 4, "cmd4E22", 4, "txt4E2(7)", [] { return Model().FitCoef[7]; }},
+        {"regression, one layer",
+         {0, 0},
+         1,
+         "cmd1E0",
+         4,
+         "txt4E0(0)",
+         [] { return Model().EstimationData.ThicknessSC; }},
+        {"regression of the stripped skin",
+         {0, 1},
+         3,
+         "cmd3E",
+         4,
+         "txt4E1(1)",
+         [] { return Model().EstimationData.ThicknessWhole; }},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        Form().cmdAdd_Click();
+        OpenDataCase(r.choice);
+        ClickTab(r.boxTab);
+        auto* box = Ctl<QLineEdit>(QString::fromLatin1(r.box));
+        box->setText(QStringLiteral("2"));
+        ClickTab(r.commandTab);
+        QString message;
+        ASSERT_TRUE(Form().SaveCurrentCase(message)) << message.toStdString();
+        ASSERT_EQ(r.stored(), 2.0);
+        const QByteArray working = Bytes(Model().TempModelFile);
+        box->setText(QStringLiteral("1e"));
+        BoxAnswerer answers;
+        Ctl<QPushButton>(QString::fromLatin1(r.command))->click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !answers.Texts().isEmpty(); }, 60000)) << "the refusal";
+        ASSERT_EQ(answers.Texts().size(), 1);
+        const QString told = answers.Texts()[0];
+        EXPECT_TRUE(told.endsWith(QStringLiteral(": \"1e\" is not a number this box can hold. Enter the valid value "
+                                                 "(> 0).")))
+            << told.toStdString();
+        EXPECT_FALSE(told.startsWith(u'"')) << told.toStdString();  // the box is named
+        EXPECT_EQ(Ctl<TabControl>("sstD(1)")->currentIndex(), r.boxTab);
+        EXPECT_EQ(Form().focusWidget(), box);
+        EXPECT_EQ(box->text(), QStringLiteral("1e"));
+        EXPECT_EQ(r.stored(), 2.0);
+        EXPECT_EQ(Bytes(Model().TempModelFile), working);
+        EXPECT_TRUE(answers.Pictures().value(0).save(
+            QDir(shots).filePath(QStringLiteral("command_refuses_box_%1.png").arg(&r - rows))));
+        box->setText(QStringLiteral("2"));
     }
 }
 

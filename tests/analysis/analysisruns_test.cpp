@@ -459,6 +459,44 @@ TEST_F(Analysis, AReadTransdermalCaseHoldsTheAucOfItsData)
     EXPECT_EQ(engineCalls, 0);
 }
 
+// The rows of the deconvolution's table are the stripped skin's data set of in vitro data: a
+// case that leaves transdermal data takes neither the table nor the row of zeros kept for none
+// as data of its new type. Data of other types, and a type kept, stay as they were.
+TEST_F(Analysis, LeavingTransdermalDataLeavesTheDeconvolutionsRows)
+{
+    struct Row {
+        const char* what;
+        qint16 type;
+        qint16 route;
+        qint16 rows;  // DataCount2
+        qint16 newType;
+        int secondSetPoints;  // after, as the stripped skin's data set
+    };
+    const Row rows[] = {
+        {"a deconvolution, to in vitro permeation", 3, 0, 3, 1, 0},
+        {"the row of zeros kept for none, to in vitro permeation", 3, 0, 1, 1, 0},
+        {"the row of zeros kept for none, to matrix release", 3, 0, 1, 2, 0},
+        {"stripped skin data, to matrix release and back", 1, 0, 3, 2, 4},
+        {"a deconvolution, the type kept", 3, 0, 3, 3, 4},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        s = ModelState{};
+        s.DataType = r.type;
+        s.PkRoute = r.route;
+        s.DataCount2 = r.rows;
+        s.DataTime2 = {1, 2, 3, 4};
+        s.AmountB = {5, 6, 7, 8};
+        s.DataError2 = {0, 0, 0, 0};
+        s.BloodConcB = s.BloodConcC = s.AmountA = {9, 9, 9, 9};
+        SetDataType(s, r.newType);
+        EXPECT_EQ(s.DataType, r.newType);
+        if (r.type == 1)
+            SetDataType(s, r.type);
+        EXPECT_EQ(ObservedPointCount(s, 1), r.secondSetPoints);
+    }
+}
+
 TEST_F(Analysis, DeconvolutionOfAConstantInputGivesItsFractionAbsorbed)
 {
     // A 10 mcg/mL per 1 mg i.v., alpha 0.5 /h; input 50 mcg/h: C = 50 * 10 / 1000 * (1 - e^-0.5t) / 0.5.

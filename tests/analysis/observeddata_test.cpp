@@ -54,7 +54,8 @@ TEST(ReadReplicateTable, RowsByTheirXAndTheWidestRowDecidesTheReplicateCount)
     ASSERT_TRUE(grid.SetTextBlock(5, kFirst, {{"7"}}).isEmpty());
     const ReplicateTable before = table;
     EXPECT_FALSE(ReadReplicateTable(grid, table, message));
-    EXPECT_EQ(message, QStringLiteral("Point 6, \"Time [h]\": the row holds values but no x."));
+    EXPECT_EQ(message,
+              QStringLiteral("Point 6, \"Time [h]\": the row holds values but no x. Complete the row or clear it."));
     EXPECT_EQ(table.X, before.X);
 }
 
@@ -76,10 +77,12 @@ TEST(ReadMeanErrorTable, ExtremesAndRowsThatCannotBeRead)
 
     ASSERT_TRUE(grid.SetTextBlock(4, kX, {{"5"}}).isEmpty());
     EXPECT_FALSE(ReadMeanErrorTable(grid, table, message));
-    EXPECT_EQ(message, QStringLiteral("Point 5, \"Mean [mcg/mL]\": the row has an x but no mean."));
+    EXPECT_EQ(message, QStringLiteral(
+                           "Point 5, \"Mean [mcg/mL]\": the row has an x but no mean. Complete the row or clear it."));
     ASSERT_TRUE(grid.SetTextBlock(4, kX, {{"", "1"}}).isEmpty());
     EXPECT_FALSE(ReadMeanErrorTable(grid, table, message));
-    EXPECT_EQ(message, QStringLiteral("Point 5, \"Time [h]\": the row holds a mean but no x."));
+    EXPECT_EQ(message,
+              QStringLiteral("Point 5, \"Time [h]\": the row holds a mean but no x. Complete the row or clear it."));
 }
 
 TEST(ObservedData, AnEmptyGridHasNoPointsBeforeOrAfterASave)

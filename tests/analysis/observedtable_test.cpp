@@ -237,7 +237,9 @@ TEST(ObservedTableModel, ACommaSeparatorReadsAndShowsTheComma)
     ASSERT_TRUE(grid.SetTextBlock(0, kX, {{"0,5", "1,5"}}).isEmpty());
     EXPECT_EQ(grid.Value(0, kFirst), 1.5);
     EXPECT_EQ(grid.CellText(0, kFirst), QStringLiteral("1,50000E+00"));
-    EXPECT_FALSE(grid.SetTextBlock(0, kX, {{"1.5"}}).isEmpty());  // never read as 1 or 15
+    // Never read as 1 or 15, and told the decimal sign.
+    EXPECT_EQ(grid.SetTextBlock(0, kX, {{"1.5"}}).toStdString(),
+              "Point 1, \"Time [h]\": \"1.5\" is not a number. The decimal sign is \",\". Nothing was pasted.");
     EXPECT_EQ(grid.Value(0, kX), 0.5);
 }
 

@@ -727,7 +727,9 @@ TEST_F(ControlUtilsTest, WhatTheKeyFilterLetsThroughTheReaderReadsWhole)
 // into the box, which keeps what was typed and ends no edit, and the command does not run.
 // Another window coming to the front refuses nothing but ends no edit either, of a whole number
 // too. A whole number, one too large for a double included, leaves, and so does one pasted with
-// the line end a spreadsheet copies with a cell.
+// the line end a spreadsheet copies with a cell. A text pasted with a line end is quoted without
+// it, on the message's line; one that is a number with the other decimal mark is told the
+// decimal sign.
 TEST_F(ControlUtilsTest, ANumericBoxLeftHoldingNoNumberRefusesItNamingTheBox)
 {
     QMainWindow window;
@@ -767,6 +769,9 @@ TEST_F(ControlUtilsTest, ANumericBoxLeftHoldingNoNumberRefusesItNamingTheBox)
         Road way;
         const char* typed;
         const char* named;  // null: the box is left
+        bool pasted = false;
+        // What the message says of the text; null: the text quoted, and that it is no number.
+        const char* says = nullptr;
     };
     const Row rows[] = {
         {"Tab", 0, dose, Road::Tab, "1e", "Dose [mg]"},
@@ -778,8 +783,16 @@ TEST_F(ControlUtilsTest, ANumericBoxLeftHoldingNoNumberRefusesItNamingTheBox)
         {"another window", 0, dose, Road::OtherWindow, "1e", nullptr},
         {"another window, a whole number", 0, dose, Road::OtherWindow, "15", nullptr},
         {"Tab, a whole number", 0, dose, Road::Tab, "1e4", nullptr},
-        {"Tab, pasted with a line end", 0, dose, Road::Tab, "1.5\n", nullptr},
-        {"Tab, pasted with CR LF, comma", 1, dose, Road::Tab, "2,5\r\n", nullptr},
+        {"Tab, pasted with a line end", 0, dose, Road::Tab, "1.5\n", nullptr, true},
+        {"Tab, pasted with CR LF, comma", 1, dose, Road::Tab, "2,5\r\n", nullptr, true},
+        {"Tab, no number pasted with a line end", 0, dose, Road::Tab, "4x\n", "Dose [mg]", true,
+         "\"4x\" is not a number this box can hold."},
+        {"Tab, no number pasted with CR LF, comma", 1, dose, Road::Tab, "4x\r\n", "Dose [mg]", true,
+         "\"4x\" is not a number this box can hold."},
+        {"Tab, a point pasted, comma", 1, dose, Road::Tab, "0.5", "Dose [mg]", true,
+         "\"0.5\" is not a number this box can hold. The decimal sign is \",\"."},
+        {"Tab, a comma pasted, point", 0, dose, Road::Tab, "0,5", "Dose [mg]", true,
+         "\"0,5\" is not a number this box can hold. The decimal sign is \".\"."},
         {"Tab, a number too large", 0, dose, Road::Tab, "1e999", nullptr},
     };
     QWidget other;
@@ -791,8 +804,8 @@ TEST_F(ControlUtilsTest, ANumericBoxLeftHoldingNoNumberRefusesItNamingTheBox)
         r.box->clear();
         r.box->setFocus();
         const QString typed = QString::fromLatin1(r.typed);
-        if (typed.endsWith(u'\n')) {
-            // Pasted, as a cell copied from a spreadsheet.
+        if (r.pasted) {
+            // Pasted, as a cell copied from a spreadsheet or a text from another program.
             QGuiApplication::clipboard()->setText(typed);
             QTest::keyClick(r.box, Qt::Key_V, Qt::ControlModifier);
         } else {
@@ -821,7 +834,7 @@ TEST_F(ControlUtilsTest, ANumericBoxLeftHoldingNoNumberRefusesItNamingTheBox)
         other.hide();
         if (r.named == nullptr) {
             EXPECT_EQ(told, QStringList());
-            if (typed.endsWith(u'\n')) {
+            if (r.pasted) {
                 EXPECT_EQ(ReadTextBoxDouble(r.box), QString(typed).replace(u',', u'.').toDouble());
             }
             if (r.way == Road::Tab) {
@@ -832,9 +845,10 @@ TEST_F(ControlUtilsTest, ANumericBoxLeftHoldingNoNumberRefusesItNamingTheBox)
             }
             continue;
         }
-        EXPECT_EQ(told, QStringList{QStringLiteral("msgInvalidValue: %1: \"%2\" is not a number this box can hold. "
-                                                   "Enter the valid value (> 0).")
-                                        .arg(QString::fromLatin1(r.named), QString::fromLatin1(r.typed))});
+        const QString says = r.says != nullptr ? QString::fromLatin1(r.says)
+                                               : QStringLiteral("\"%1\" is not a number this box can hold.").arg(typed);
+        EXPECT_EQ(told, QStringList{QStringLiteral("msgInvalidValue: %1: %2 Enter the valid value (> 0).")
+                                        .arg(QString::fromLatin1(r.named), says)});
         EXPECT_EQ(window.focusWidget(), r.box);
         EXPECT_EQ(r.box->text(), QString::fromLatin1(r.typed));
         EXPECT_EQ(happened, QStringList());

@@ -249,6 +249,39 @@ TEST(ParseLocaleDouble, AnUnfinishedNumberIsNoNumber)
     EXPECT_TRUE(IsNumberText(u"  ", u','));
 }
 
+// The message of a refused box quotes the text on its own line, without the line end a paste
+// brought, cut after 40 characters; a text that is a number with the other decimal mark is
+// told the separator, and no other text is.
+TEST(UnreadableBoxMessage, QuotesTheTextOnItsLineAndTellsTheDecimalSign)
+{
+    struct Row {
+        const char16_t* text;
+        char16_t separator;
+        const char* message;
+    };
+    const Row rows[] = {
+        {u"4x", u'.', "\"4x\" is not a number this box can hold."},
+        {u"4x\n", u'.', "\"4x\" is not a number this box can hold."},
+        {u"4x\r\n", u',', "\"4x\" is not a number this box can hold."},
+        {u"\t4 x \r\n", u'.', "\"4 x\" is not a number this box can hold."},
+        {u"1\r\n2\n", u'.', "\"1 2\" is not a number this box can hold."},
+        {u"0.5", u',', "\"0.5\" is not a number this box can hold. The decimal sign is \",\"."},
+        {u"0.5\r\n", u',', "\"0.5\" is not a number this box can hold. The decimal sign is \",\"."},
+        {u"-1.5E+3", u',', "\"-1.5E+3\" is not a number this box can hold. The decimal sign is \",\"."},
+        {u"0,5", u'.', "\"0,5\" is not a number this box can hold. The decimal sign is \".\"."},
+        {u"1.5.3", u',', "\"1.5.3\" is not a number this box can hold."},
+        {u"1e", u',', "\"1e\" is not a number this box can hold."},
+        {u"1,5e", u'.', "\"1,5e\" is not a number this box can hold."},
+        {u"abc.", u',', "\"abc.\" is not a number this box can hold."},
+        {u"12345678901234567890123456789012345678901x", u'.',
+         "\"1234567890123456789012345678901234567890...\" is not a number this box can hold."},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(QString::fromUtf16(r.text).toStdString() + " with " + char(r.separator));
+        EXPECT_EQ(UnreadableBoxMessage(QStringView(r.text), QChar(r.separator)), QString::fromLatin1(r.message));
+    }
+}
+
 // Typing a key never leaves a value other than the one meant: either decimal mark is the
 // user's separator, and what a box cannot hold is refused with a reason quoting the text the
 // key would have given, never silently dropped.

@@ -217,7 +217,7 @@ TEST_F(InVitroCalculator, SaysWhatCalculateAndOkWaitFor)
     const Row rows[] = {
         {"1e999", ": \"1e999\" is not a number this box can hold. "},
         {"abc", ": \"abc\" is not a number this box can hold. "},
-        {"1,5", ": \"1,5\" is not a number this box can hold. "},
+        {"1,5", ": \"1,5\" is not a number this box can hold. The decimal sign is \".\". "},
         {"0", nullptr},
         {"", nullptr},
     };

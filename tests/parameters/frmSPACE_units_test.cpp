@@ -252,7 +252,8 @@ TEST_F(UnitsTest, ABoxThatCannotBeConvertedKeepsItsUnit)
     MessageAnswerer ok(QMessageBox::Ok);
     Select("cbo4P(0)", 0);
     ASSERT_EQ(ok.Texts().size(), 1);
-    EXPECT_EQ(ok.Texts().first(), "\"2.5\" is not a number this box can hold. Enter the valid value (> 0).");
+    EXPECT_EQ(ok.Texts().first(),
+              "\"2.5\" is not a number this box can hold. The decimal sign is \",\". Enter the valid value (> 0).");
     EXPECT_EQ(Ctl<QComboBox>("cbo4P(0)")->currentIndex(), 1);
     EXPECT_EQ(Text("txt4P(0)"), "1,00000E+05");
     EXPECT_EQ(Text("txt4P(1)"), "2.5");

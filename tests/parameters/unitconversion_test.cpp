@@ -188,7 +188,7 @@ TEST(ChangeUnitOfGroup, OneUnreadableBoxChangesNothing)
     const UnitChange change = ChangeUnitOfGroup(*FindUnitListGroup("cbo4P(0)"), 0, values, records);
     EXPECT_FALSE(change.Ok);
     EXPECT_EQ(change.FailedBox, "txt4P(1)");
-    EXPECT_EQ(change.Message, "\"2.5\" is not a number this box can hold.");
+    EXPECT_EQ(change.Message, "\"2.5\" is not a number this box can hold. The decimal sign is \",\".");
     EXPECT_TRUE(change.Boxes.empty());
     EXPECT_EQ(records, before);
 

@@ -9,6 +9,7 @@
 #include "modRES.h"
 #include "resulttables.h"
 
+#include <QClipboard>
 #include <QComboBox>
 #include <QFile>
 #include <QHeaderView>
@@ -16,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QTest>
 
 #include <algorithm>
 
@@ -327,6 +329,63 @@ TEST_F(ResultPagesTest, TheDistributionGraphListsStoreTheirChoices)
     EXPECT_EQ(grid->Rows(), 34);
     EXPECT_EQ(grid->TextMatrix(1, 0), QStringLiteral("Matrix"));
     EXPECT_EQ(grid->TextMatrix(11, 1), QStringLiteral("0.00500"));
+}
+
+// A copy of the whole distribution table (Ctrl+A, Ctrl+C) is the table the screen shows, the
+// layer of each line included: of the two lines at the stratum corneum's thickness, one is the
+// stratum corneum's last node and the other the viable skin's first. Transposed, the layers
+// head the columns.
+TEST_F(ResultPagesTest, ACopyOfTheDistributionTableNamesTheLayerOfEachLine)
+{
+    RunSimulation();
+    ShowResults();
+    TurnTo(4);
+    m_form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_form.get()));
+    auto* grid = Ctl<GridView>(QStringLiteral("msg4S"));
+    // The screen's table as rows of cells, the layer heading included.
+    const auto shown = [grid] {
+        QList<QStringList> rows;
+        for (int r = 0; r < grid->Rows(); ++r) {
+            QStringList cells;
+            for (int c = 0; c < grid->Cols(); ++c)
+                cells << grid->TextMatrix(r, c);
+            rows << cells;
+        }
+        return rows;
+    };
+    const auto copied = [&] {
+        QApplication::clipboard()->clear();
+        grid->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(grid, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(grid, Qt::Key_C, Qt::ControlModifier);
+        QList<QStringList> rows;
+        for (const QString& line : QApplication::clipboard()->text().split(u'\n'))
+            rows << line.split(u'\t');
+        return rows;
+    };
+    struct Row {
+        const char* orientation;
+        bool transposed;
+    };
+    const Row rows[] = {{"normal", false}, {"transposed", true}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.orientation);
+        if ((Model().DistributionTransposed == 1) != r.transposed)
+            Ctl<QPushButton>(QStringLiteral("cmd4S"))->click();
+        const QList<QStringList> table = shown();
+        ASSERT_EQ(table.size(), r.transposed ? Model().LastTimeIndex + 3 : 23);
+        EXPECT_EQ(copied(), table);
+        // Line 11 is the stratum corneum's last node, line 12 the viable skin's first, both at
+        // the thickness of the stratum corneum.
+        const auto cell = [&](int line, int column) {
+            return r.transposed ? table[column][line] : table[line][column];
+        };
+        EXPECT_EQ(cell(11, 0), QStringLiteral("S.C."));
+        EXPECT_EQ(cell(12, 0), QStringLiteral("V.S."));
+        EXPECT_EQ(cell(11, 1), cell(12, 1));
+    }
+    EXPECT_TRUE(m_form->grab().save(ShotPath(QStringLiteral("result4_distribution_copied"))));
 }
 
 // The list on the first result page of an indirect-response run names the baseline the
