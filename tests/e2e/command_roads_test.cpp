@@ -1305,6 +1305,14 @@ TEST_F(TypingOnTest, AFocusBackWithItsWindowSelectsTheBoxUnlessTheDialogOfAComma
         aid->close();
     };
 
+    const auto refusalAnswered = [this, back](QLineEdit* box) {
+        Teller ok;
+        QTest::keyClick(box, Qt::Key_Tab);
+        QApplication::processEvents();
+        EXPECT_EQ(ok.Texts().size(), 1);
+        back();
+    };
+
     struct Away {
         const char* name;
         std::function<void()> prepare;                // the case and its page
@@ -1315,15 +1323,8 @@ TEST_F(TypingOnTest, AFocusBackWithItsWindowSelectsTheBoxUnlessTheDialogOfAComma
         const char* clickTo;                          // another box of the page, clicked to leave
     };
     const Away aways[] = {
-        {"a refusal answered OK", dataPage, "txt4E0(0)", "1e",
-         [this, back](QLineEdit* box) {
-             Teller ok;
-             QTest::keyClick(box, Qt::Key_Tab);
-             QApplication::processEvents();
-             EXPECT_EQ(ok.Texts().size(), 1);
-             back();
-         },
-         false, "txt4E0(1)"},
+        {"a refusal answered OK", dataPage, "txt4E0(0)", "1e", refusalAnswered, false, "txt4E0(1)"},
+        {"a refusal answered OK on a parameter page", csPage, "txt3P(4)", "1e", refusalAnswered, false, "txt3P(3)"},
         {"another window and back", dataPage, "txt4E0(0)", "0.004",
          [back, &otherWindow](QLineEdit*) {
              otherWindow.show();
