@@ -27,12 +27,14 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -317,6 +319,27 @@ protected:
         Ctl<QAbstractButton>(QStringLiteral("cmd3E"))->click();
         ClickTab(4);
         Ctl<QAbstractButton>(QStringLiteral("cmd4E1"))->click();
+    }
+
+    // A transdermal data case of 1 - e^(-0.5 t) every 0.5 h up to 24 h, deconvolved on its Analysis
+    // page (dose and TTS dose 10 mg, the bolus 10 e^(-0.5 t)).
+    void DeconvolvedTransdermalCase()
+    {
+        OpenDataCase({2, 0});
+        Paste("msgE(0)", 0, ObservedTableModel::kXColumn,
+              Rows(Times(0.5, 24), [](double t) { return 1.0 - std::exp(-0.5 * t); }));
+        ClickTab(1);
+        ClickTab(4);
+        TypeDeconvolutionInputs();
+        Ctl<QPushButton>("cmd4E22")->click();
+    }
+
+    // The dose, bolus and TTS dose of the deconvolution above, typed into its boxes.
+    void TypeDeconvolutionInputs()
+    {
+        const char* inputs[8] = {"10", "0.5", "0", "0", "0", "0", "1", "10"};
+        for (int i = 0; i < 8; ++i)
+            Ctl<QLineEdit>(frmSPACE::ElementName(QStringLiteral("txt4E2"), i))->setText(QString::fromLatin1(inputs[i]));
     }
 
     // The data page in view is checked as a user reads it (no caption cut short, no control

@@ -762,14 +762,7 @@ TEST_F(DataPageTest, ATimeOutOfOrderIsNamedAndGivesNoAuc)
 
 TEST_F(DataPageTest, DeconvolutionFillsTheCalculatedDataGrid)
 {
-    OpenDataCase({2, 0});
-    Paste("msgE(0)", 0, kX, Rows(Times(0.5, 24), [](double t) { return 1.0 - std::exp(-0.5 * t); }));
-    ClickTab(1);
-    ClickTab(4);
-    const char* inputs[8] = {"10", "0.5", "0", "0", "0", "0", "1", "10"};
-    for (int i = 0; i < 8; ++i)
-        Ctl<QLineEdit>(frmSPACE::ElementName(QStringLiteral("txt4E2"), i))->setText(QString::fromLatin1(inputs[i]));
-    Ctl<QPushButton>("cmd4E22")->click();
+    DeconvolvedTransdermalCase();
     const TextTableModel* table = CalculatedDataTable();
     ASSERT_GE(table->rowCount(), 73);
     EXPECT_EQ(table->Headers(), QStringList({"Time [h]", "Cp(IV) [mcg/mL]", "Cp(TTS) [mcg/mL]", "Fa [%]"}));
@@ -797,8 +790,7 @@ TEST_F(DataPageTest, DeconvolutionFillsTheCalculatedDataGrid)
     };
     for (const Refusal& r : refusals) {
         SCOPED_TRACE(r.what);
-        for (int i = 0; i < 8; ++i)
-            Ctl<QLineEdit>(frmSPACE::ElementName(QStringLiteral("txt4E2"), i))->setText(QString::fromLatin1(inputs[i]));
+        TypeDeconvolutionInputs();
         r.change();
         QFile::remove(Model().TempFolder + QStringLiteral("/deconv.txt"));
         BoxAnswerer answers;
@@ -813,8 +805,7 @@ TEST_F(DataPageTest, DeconvolutionFillsTheCalculatedDataGrid)
         ClickTab(0);
         Paste("msgE(0)", 49, kX, QStringLiteral("\t\n"));
         ClickTab(4);
-        for (int i = 0; i < 8; ++i)
-            Ctl<QLineEdit>(frmSPACE::ElementName(QStringLiteral("txt4E2"), i))->setText(QString::fromLatin1(inputs[i]));
+        TypeDeconvolutionInputs();
         Ctl<QPushButton>("cmd4E22")->click();
         EXPECT_GE(CalculatedDataTable()->rowCount(), 73);
     }
@@ -2844,14 +2835,7 @@ TEST_F(DataPageTest, PagesOfEveryDataTypeWithData)
 // neither does its file.
 TEST_F(DataPageTest, ANewCaseTakesNoDataOfTheCaseBefore)
 {
-    OpenDataCase({2, 0});
-    Paste("msgE(0)", 0, kX, Rows(Times(0.5, 24), [](double t) { return 1.0 - std::exp(-0.5 * t); }));
-    ClickTab(1);
-    ClickTab(4);
-    const char* inputs[8] = {"10", "0.5", "0", "0", "0", "0", "1", "10"};
-    for (int i = 0; i < 8; ++i)
-        Ctl<QLineEdit>(frmSPACE::ElementName(QStringLiteral("txt4E2"), i))->setText(QString::fromLatin1(inputs[i]));
-    Ctl<QPushButton>("cmd4E22")->click();
+    DeconvolvedTransdermalCase();
     ASSERT_TRUE(HasDeconvolution(Model()));
 
     Form().cmdAdd_Click();
