@@ -1609,6 +1609,11 @@ TEST(ProgramProcess, QuitSignalsCleanUpAsExitDoes)
 // the refused thread is never there for Qt's end to wait for.
 TEST(ProgramProcess, AThreadRefusedAtTheStartLeavesAProgramThatRunsAndEnds)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizer's runtime must be the first library loaded, so the program ends at once
+    // under a preloaded one that refuses threads.
+    GTEST_SKIP() << "a preloaded library cannot come before the address sanitizer's runtime";
+#endif
     const int threads = std::clamp(QThread::idealThreadCount(), 1, kImageThreads);
     for (int refused = 1; refused <= threads; ++refused) {
         SCOPED_TRACE(testing::Message() << "thread " << refused << " refused");
