@@ -82,6 +82,17 @@ WindowInputs WindowInputsOf(ModelState& s, qint16 set)
             second ? e.LagStripped : e.LagIntact};
 }
 
+// The boxes of the thicknesses a regression of `layers` (AnalysisLayers) takes into the case:
+// the stratum corneum's, then the whole skin's; none for another analysis.
+QStringList ThicknessBoxes(qint16 layers)
+{
+    if (layers == 0)
+        return {QStringLiteral("txt4E0(0)")};
+    if (layers == 1)
+        return {QStringLiteral("txt4E1(0)"), QStringLiteral("txt4E1(1)")};
+    return {};
+}
+
 // The page's mode, points per window and thicknesses, into `s`.
 void ReadRegressionSettings(ModelState& s, qint16 set)
 {
@@ -100,23 +111,19 @@ void ReadRegressionSettings(ModelState& s, qint16 set)
     }
     // A thickness box that holds no number leaves the case's thickness as it is.
     EstimationDataRecord& e = s.EstimationData;
-    if (s.AnalysisLayers == 0) {
-        e.ThicknessSC = ReadBox(QStringLiteral("txt4E0(0)")).value_or(e.ThicknessSC);
-    } else if (s.AnalysisLayers == 1) {
-        e.ThicknessSC = ReadBox(QStringLiteral("txt4E1(0)")).value_or(e.ThicknessSC);
-        e.ThicknessWhole = ReadBox(QStringLiteral("txt4E1(1)")).value_or(e.ThicknessWhole);
-    }
+    const QStringList boxes = ThicknessBoxes(s.AnalysisLayers);
+    if (boxes.size() > 0)
+        e.ThicknessSC = ReadBox(boxes[0]).value_or(e.ThicknessSC);
+    if (boxes.size() > 1)
+        e.ThicknessWhole = ReadBox(boxes[1]).value_or(e.ThicknessWhole);
 }
 
 void RegressionCommand(qint16 set)
 {
     // The thicknesses the regression takes into the case (ReadRegressionSettings).
     QList<QLineEdit*> thicknesses;
-    if (Model().AnalysisLayers == 0)
-        thicknesses = {MainControl<QLineEdit>(QStringLiteral("txt4E0(0)"))};
-    else if (Model().AnalysisLayers == 1)
-        thicknesses = {MainControl<QLineEdit>(QStringLiteral("txt4E1(0)")),
-                       MainControl<QLineEdit>(QStringLiteral("txt4E1(1)"))};
+    for (const QString& name : ThicknessBoxes(Model().AnalysisLayers))
+        thicknesses.append(MainControl<QLineEdit>(name));
     if (RefuseUnreadableAnalysisBox(thicknesses))
         return;
     const HourglassPointer busy;

@@ -66,6 +66,14 @@ void PaintTextBoxBase(QWidget* box, bool enabled)
     box->setPalette(palette);
 }
 
+// True while the context menu of `box` itself is open (its Cut, Copy and Paste): the box loses
+// the focus to it, but is not left.
+bool OwnMenuOpen(const QObject* box)
+{
+    const QWidget* popup = QApplication::activePopupWidget();
+    return popup != nullptr && popup->parentWidget() == box;
+}
+
 // The box in which the user last gave a command: one a menu was opened over (by the mouse, the
 // menu bar's keys or an access key), or one a command by key or by a button that takes no focus
 // left as a menu does (LeaveBoxGuard). A dialog or window the command opens takes the box's
@@ -94,9 +102,8 @@ protected:
         switch (event->type()) {
         case QEvent::FocusOut: {
             const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-            const QWidget* popup = QApplication::activePopupWidget();
             // The box's own context menu gives no command that opens a dialog.
-            if (IsMenuFocusReason(reason) && (popup == nullptr || popup->parentWidget() != watched))
+            if (IsMenuFocusReason(reason) && !OwnMenuOpen(watched))
                 CommandBox() = qobject_cast<QWidget*>(watched);
             m_handBack = reason == Qt::ActiveWindowFocusReason && CommandBox() == watched;
             break;
@@ -206,10 +213,9 @@ protected:
         if (watched != m_box || event->type() != QEvent::FocusOut || s_refusing)
             return false;
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        const QWidget* popup = QApplication::activePopupWidget();
-        if (!LeftByUser(reason) || (popup != nullptr && popup->parentWidget() == m_box) || Holds())
+        if (!LeftByUser(reason) || OwnMenuOpen(m_box) || Holds())
             return false;
-        if (popup != nullptr || reason == Qt::MenuBarFocusReason) {
+        if (QApplication::activePopupWidget() != nullptr || reason == Qt::MenuBarFocusReason) {
             // A menu being opened cannot have a message open over it: the warning comes once
             // the menu is open (once, though the menu bar and its menu both leave the box), and
             // closes it before an item can be chosen.
@@ -708,8 +714,7 @@ protected:
         } else if (event->type() == QEvent::FocusOut) {
             const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
             m_windowLeft = reason == Qt::ActiveWindowFocusReason;
-            const QWidget* popup = QApplication::activePopupWidget();
-            const bool ownMenu = reason == Qt::PopupFocusReason && popup != nullptr && popup->parentWidget() == m_box;
+            const bool ownMenu = reason == Qt::PopupFocusReason && OwnMenuOpen(m_box);
             // Qt ends an edit once, so the edit that waited is ended here, before the box
             // handles the event; should Qt end it again there, that is the same edit.
             if (!m_windowLeft && !ownMenu && std::exchange(m_pending, false)) {
