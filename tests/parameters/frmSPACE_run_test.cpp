@@ -293,6 +293,52 @@ TEST_F(RunWindowTest, SubcutaneousMigrationWithItsDefaultsRuns)
     EXPECT_GT(m.AmountA[48], 0);
 }
 
+// A subcutaneous distance typed while two layers are in view stays out of a one-layer run with
+// subcutaneous migration, whose page does not show it: the run reads what the engine gets from a
+// pass with the distance left at its default. The one-layer skin takes the blood up at 0.001 cm,
+// inside its 0.002 cm.
+TEST_F(RunWindowTest, ADistanceTypedForTwoLayersStaysOutOfAOneLayerRun)
+{
+    const auto runInput = [&](const QString& subcut) {
+        Ctl<QAbstractButton>(QStringLiteral("optM02(0)"))->click();
+        Click("cmdNext");
+        Ctl<TabControl>(QStringLiteral("sstP"))->setCurrentIndex(2);
+        Ctl<QAbstractButton>(QStringLiteral("opt2P(1)"))->click();
+        auto* distance = Ctl<QLineEdit>(QStringLiteral("txt2P2(1)"));
+        EXPECT_TRUE(distance->isVisible() && distance->isEnabled());
+        distance->setText(subcut);
+        Click("cmdBack");
+        Ctl<QAbstractButton>(QStringLiteral("optM02(1)"))->click();
+        Click("cmdNext");
+        Ctl<TabControl>(QStringLiteral("sstP"))->setCurrentIndex(2);
+        EXPECT_FALSE(distance->isVisible());
+        EXPECT_TRUE(Ctl<QAbstractButton>(QStringLiteral("opt2P(1)"))->isChecked());
+        Ctl<QLineEdit>(QStringLiteral("txt2P(3)"))->setText(QStringLiteral("0.001"));
+        m_form->grab().save(ShotPath(QStringLiteral("one_layer_after_two_layer_distance_") + subcut));
+        Click("cmdNext");
+        EXPECT_EQ(Model().CaseStep[std::size_t(Model().CurrentCase)], 2);
+        // The working file holds the run input while the engine reports its progress.
+        QByteArray input;
+        DuringRun watch([&](frmCPGRS&, int) {
+            if (input.isEmpty())
+                input = FileBytes(Model().TempModelFile);
+        });
+        Start();
+        ExpectIdle();
+        EXPECT_EQ(Model().SkinParams.Clearance, 1);
+        EXPECT_EQ(Model().ModelChoice.SkinLayers, 1);
+        EXPECT_EQ(Model().LastTimeIndex, 48);
+        EXPECT_GT(Model().BloodConcA.back(), 0);
+        Click("cmdBack");
+        Click("cmdBack");
+        return input;
+    };
+    const QByteArray odd = runInput(QStringLiteral("7"));
+    const QByteArray usual = runInput(QStringLiteral("0.05"));
+    ASSERT_FALSE(usual.isEmpty());
+    EXPECT_EQ(odd.toStdString(), usual.toStdString());
+}
+
 // In vitro the skin lies over a sink: the default case given subcutaneous migration and then the
 // in vitro condition permeates what the skin gives with the sink clearance, has no blood, and
 // keeps its clearance, distance and rate in its files, so that in vivo shows them again. A whole

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -251,8 +252,10 @@ TEST_F(RunFilesTest, OnlyAWholeAppendedBlockIsRead)
 // A model choice: formulation, skin model, condition, and the options with their sub-choices.
 struct Choice {
     qint16 formulation, layers, condition;
-    int variant;  // 0: every option off; 1 to 5: options on, each variant with its own sub-choices
+    int variant;  // 0: every option off; 1 to 8: options on, each variant with its own sub-choices
 };
+
+constexpr int kVariants = 9;
 
 std::string ChoiceName(const Choice& c)
 {
@@ -277,7 +280,11 @@ PageRecords CaseOf(const Choice& choice)
         {1, 1, 0, 1, 1, 1, 0, 1, false, 0, 1, 0, 2, 1, 1},  // first order to B only, competitive, indirect II
         {0, 1, 1, 1, 0, 0, 0, 0, false, 1, 2, 0, 2, 3, 0},  // Michaelis-Menten to B only, uncompetitive, IV
         {1, 1, 0, 1, 1, 0, 1, 0, true, 0, 0, 1, 1, 1, 1},   // Freundlich metabolites, effect compartment, log
+        {1, 1, 0, 0, 0, 1, 0, 0, true, 0, 0, 0, 1, 2, 0},   // uniform enzyme with the sink, no effect
+        {0, 1, 1, 1, 1, 0, 0, 1, true, 1, 0, 0, 0, 2, 1},   // convex enzyme with migration, direct Emax of B
+        {1, 0, 1, 1, 1, 1, 1, 0, false, 0, 0, 0, 2, 0, 0},  // binding without metabolism, migration, indirect I
     };
+    static_assert(std::size(variants) == kVariants);
     const Options& o = variants[choice.variant];
     PageRecords r = DefaultPageRecords();
     ModelChoiceRecord& mc = r.ModelChoice;
@@ -294,8 +301,11 @@ PageRecords CaseOf(const Choice& choice)
     r.FormulationParams.DissolutionRate = 1e-4;
     r.SkinParams.Condition = choice.condition;
     r.SkinParams.Clearance = o.clearance;
-    if (choice.layers == 1)
-        r.SkinParams.DermalDepth = r.SkinParams.Thickness1 / 2;  // the uptake inside the one-layer skin
+    if (choice.layers == 1) {
+        // The uptake and the peak of enzyme activity inside the one-layer skin.
+        r.SkinParams.DermalDepth = r.SkinParams.Thickness1 / 2;
+        r.MetabolismParams.MaxActivityDepth = r.SkinParams.Thickness1 / 4;
+    }
     BindingParamsRecord& b = r.BindingParams;
     b = {o.scheme, 2, 1e-3, 1, 1e-3, 1, 0.8, 0.5, 0.9};
     MetabolismParamsRecord& me = r.MetabolismParams;
@@ -326,10 +336,24 @@ PageRecords CaseOf(const Choice& choice)
     return r;
 }
 
+// An odd number for the hidden field that is `k`-th in the field map.
+struct OddNumber {
+    const char* name;
+    double (*value)(int k);
+};
+
+// A number of its own for each field; one beyond any depth of the skin (and beyond any range
+// once a unit's factor above 1 multiplies it); and one above the skin surface.
+const OddNumber kOddNumbers[] = {
+    {"OwnForEachField", [](int k) { return 3.7e-3 * k; }},
+    {"BeyondAnyDepth", [](int) { return 1e308; }},
+    {"AboveTheSurface", [](int k) { return -0.37 * k; }},
+};
+
 // `base` with an odd value in every field that the pages do not show for its model (and in its
 // unit), and in the surface-concentration profile, which only constant delivery edits; the
 // names of those fields in `hidden`.
-PageRecords OddHiddenValues(const PageRecords& base, std::vector<QString>& hidden)
+PageRecords OddHiddenValues(const PageRecords& base, const OddNumber& oddNumber, std::vector<QString>& hidden)
 {
     PageRecords odd = base;
     PageRecords held = base;
@@ -340,7 +364,7 @@ PageRecords OddHiddenValues(const PageRecords& base, std::vector<QString>& hidde
         if (shown(field) || (!field.Number && !field.Index && !field.Text))
             continue;
         if (field.Number)
-            field.Number(odd) = 3.7e-3 * k;
+            field.Number(odd) = oddNumber.value(k);
         else if (field.Index)
             field.Index(odd) = field.Index(held) == 0 ? 1 : 0;
         else
@@ -446,7 +470,7 @@ std::vector<Choice> EveryChoice()
     for (qint16 formulation = 0; formulation < 4; ++formulation)
         for (qint16 layers = 0; layers < 2; ++layers)
             for (qint16 condition = 0; condition < 2; ++condition)
-                for (int variant = 0; variant < 6; ++variant)
+                for (int variant = 0; variant < kVariants; ++variant)
                     choices.push_back({formulation, layers, condition, variant});
     return choices;
 }
@@ -456,13 +480,15 @@ std::vector<Choice> EveryChoice()
 // them, and the engine gives the same results from it and from the case written as it stands.
 // In vitro the pages show no clearance, no pharmacokinetics of drug A or of the metabolites and
 // no pharmacodynamics.
-TEST_F(HiddenValuesTest, NoValueThePagesHideEntersARun)
+class HiddenValuesRunTest : public HiddenValuesTest, public ::testing::WithParamInterface<OddNumber> {};
+
+TEST_P(HiddenValuesRunTest, NoValueThePagesHideEntersARun)
 {
     for (const Choice& choice : EveryChoice()) {
         SCOPED_TRACE(ChoiceName(choice));
         const PageRecords base = CaseOf(choice);
         std::vector<QString> hidden;
-        const PageRecords odd = OddHiddenValues(base, hidden);
+        const PageRecords odd = OddHiddenValues(base, GetParam(), hidden);
         if (choice.condition == 1) {
             for (const char* name : {"opt2P", "txt2P2(0)", "txt2P2(1)", "txt4P(0)", "txt9P(1)"})
                 EXPECT_NE(std::find(hidden.begin(), hidden.end(), QString::fromLatin1(name)), hidden.end()) << name;
@@ -476,6 +502,64 @@ TEST_F(HiddenValuesTest, NoValueThePagesHideEntersARun)
         const Run byHand = RunOf(odd, true);
         EXPECT_EQ(byHand.outcome, pmsd::RunOutcome::Finished) << byHand.failure;
         EXPECT_EQ(FirstDifference(byHand.block, expected.block), "") << "the results of the case as it stands";
+    }
+}
+
+void PrintTo(const OddNumber& odd, std::ostream* out) { *out << odd.name; }
+
+INSTANTIATE_TEST_SUITE_P(OddValues, HiddenValuesRunTest, ::testing::ValuesIn(kOddNumbers),
+                         [](const ::testing::TestParamInfo<OddNumber>& odd) { return std::string(odd.param.name); });
+
+// Which depths of the skin the pages show, by the clearance, the skin model and the enzyme
+// distribution, and that the choices above meet each of these cases with every formulation: the one-layer skin has no
+// subcutaneous distance and takes the blood up at a depth of its own, with subcutaneous
+// migration in vivo only; the peak of enzyme activity counts with the convex distribution only.
+TEST(HiddenValuesChoices, MeetEachDepthInUseAndOutOfView)
+{
+    struct Row {
+        const char* what;
+        qint16 layers, condition, clearance;
+        int enzyme;  // -1 no metabolism, else the enzyme distribution
+        std::vector<std::pair<const char*, bool>> inUse;
+    };
+    const Row rows[] = {
+        {"one layer, migration", 1, 0, 1, -1, {{"txt2P(3)", true}, {"txt2P2(1)", false}, {"txt2P2(0)", true}}},
+        {"one layer, sink", 1, 0, 0, -1, {{"txt2P(3)", false}, {"txt2P2(1)", false}, {"txt2P2(0)", false}}},
+        {"one layer, in vitro", 1, 1, -1, -1, {{"txt2P(3)", false}, {"txt2P2(1)", false}, {"opt2P", false}}},
+        {"one layer, migration, convex", 1, 0, 1, 1, {{"txt2P(3)", true}, {"txt6P(7)", true}}},
+        {"one layer, migration, uniform", 1, 0, 1, 0, {{"txt2P(3)", true}, {"txt6P(7)", false}}},
+        {"one layer, sink, convex", 1, 0, 0, 1, {{"txt2P(3)", false}, {"txt6P(7)", true}}},
+        {"one layer, sink, uniform", 1, 0, 0, 0, {{"txt2P(3)", false}, {"txt6P(7)", false}}},
+        {"one layer, in vitro, convex", 1, 1, -1, 1, {{"txt6P(7)", true}}},
+        {"two layers, migration", 0, 0, 1, -1, {{"txt2P2(1)", true}, {"txt2P(1)", true}, {"txt2P(3)", false}}},
+        {"two layers, sink", 0, 0, 0, -1, {{"txt2P2(1)", false}, {"txt2P(1)", true}, {"txt2P(3)", false}}},
+        {"two layers, in vitro", 0, 1, -1, -1, {{"txt2P2(1)", false}, {"txt2P(3)", false}}},
+        {"two layers, convex", 0, 0, -1, 1, {{"txt6P(7)", true}}},
+        {"two layers, uniform", 0, 0, -1, 0, {{"txt6P(7)", false}}},
+    };
+    const std::vector<Choice> choices = EveryChoice();
+    std::vector<PageRecords> cases;
+    for (const Choice& choice : choices)
+        cases.push_back(CaseOf(choice));
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        std::set<qint16> formulations;
+        for (std::size_t i = 0; i < choices.size(); ++i) {
+            const PageRecords& r = cases[i];
+            const bool metabolism = r.ModelChoice.Metabolism == 1;
+            if (r.ModelChoice.SkinLayers != row.layers || r.SkinParams.Condition != row.condition
+                || (row.clearance >= 0 && r.SkinParams.Clearance != row.clearance)
+                || (row.enzyme >= 0 && (!metabolism || r.MetabolismParams.EnzymeDistribution != row.enzyme)))
+                continue;
+            formulations.insert(r.ModelChoice.Formulation);
+            SCOPED_TRACE(ChoiceName(choices[i]));
+            for (const auto& [name, used] : row.inUse) {
+                const PageField* field = FindPageField(QString::fromLatin1(name));
+                ASSERT_NE(field, nullptr) << name;
+                EXPECT_EQ(FieldInUse(*field, r), used) << name;
+            }
+        }
+        EXPECT_EQ(formulations.size(), 4u) << "formulations among the choices of this case";
     }
 }
 
