@@ -118,14 +118,22 @@ struct Outcome {
 
 class CommandRoadTest : public RoadTest {
 protected:
+    // The typing broken off before the command is given: the box's window is left and comes
+    // back, the box holding what was typed.
+    struct Interruption {
+        const char* name;
+        std::function<void(QWidget*)> awayAndBack;  // takes the typed control's window away and back
+    };
+
     // A command, the case and page it is given on, and what it must leave.
     struct Row {
         const char* command;
-        std::function<void()> prepare;              // the case, its page, what was made before
-        std::function<QWidget*()> type;             // types into a control, which keeps the focus
-        std::vector<Road> roads;                    // every road the command has
-        std::function<void(const Outcome&)> check;  // after the command
-        bool runs = true;                           // false: the control refuses what it holds
+        std::function<void()> prepare;                 // the case, its page, what was made before
+        std::function<QWidget*()> type;                // types into a control, which keeps the focus
+        std::vector<Road> roads;                       // every road the command has
+        std::function<void(const Outcome&)> check;     // after the command
+        bool runs = true;                              // false: the control refuses what it holds
+        std::vector<Interruption> interruptions = {};  // each road is given after each of these too
     };
 
     void Activate(QWidget* window)
@@ -401,11 +409,27 @@ protected:
         }
     }
 
-    // Runs every road of `r` in a session of its own.
+    // Runs every road of `r` in a session of its own, given straight after the typing and after
+    // each of its interruptions.
     void RunRoads(const Row& r)
     {
-        for (const Road& road : r.roads) {
-            SCOPED_TRACE(::testing::Message() << r.command << " by " << road.name);
+        std::vector<const Interruption*> befores = {nullptr};
+        for (const Interruption& interruption : r.interruptions)
+            befores.push_back(&interruption);
+        for (const Road& road : r.roads)
+            for (const Interruption* before : befores) {
+                RunRoad(r, road, before);
+                if (HasFatalFailure())
+                    return;
+            }
+    }
+
+    void RunRoad(const Row& r, const Road& road, const Interruption* before)
+    {
+        {
+            SCOPED_TRACE(::testing::Message()
+                         << r.command << " by " << road.name << (before != nullptr ? ", after " : "")
+                         << (before != nullptr ? before->name : ""));
             Fresh();
             {
                 Teller yes;
@@ -416,6 +440,17 @@ protected:
             QWidget* typed = r.type();
             ASSERT_NE(typed, nullptr);
             ASSERT_TRUE(typed->hasFocus());
+            if (before != nullptr) {
+                const QString held =
+                    qobject_cast<QLineEdit*>(typed) != nullptr ? qobject_cast<QLineEdit*>(typed)->text() : QString();
+                before->awayAndBack(typed);
+                if (HasFatalFailure())
+                    return;
+                ASSERT_TRUE(typed->hasFocus());
+                if (auto* box = qobject_cast<QLineEdit*>(typed)) {
+                    ASSERT_EQ(box->text(), held);
+                }
+            }
             if (HasFatalFailure())
                 return;
             QWidget* window = typed->window();
@@ -551,6 +586,26 @@ TEST_F(CommandRoadTest, EveryCommandByEveryRoadTakesTheBoxTypedIntoAsLeavingItDo
         EXPECT_NEAR(e.Cs, 30000, 1e-4 * 30000);
         EXPECT_NE(Ctl<QLabel>(QStringLiteral("lbl4E0(0)"))->text(), QString());
     };
+    // The typing broken off before the command is given: the edit the window's leaving left
+    // pending must be ended before the command reads the box or keeps what the old value made.
+    QWidget otherWindow;
+    otherWindow.setWindowTitle(QStringLiteral("another program"));
+    const Interruption anotherWindow = {"another window shown and back", [this, &otherWindow](QWidget* typed) {
+                                            otherWindow.show();
+                                            Activate(&otherWindow);
+                                            otherWindow.hide();
+                                            Activate(typed->window());
+                                        }};
+    const Interruption exitCancelled = {"the exit question answered Cancel", [this](QWidget* typed) {
+                                            MessageAnswerer cancel(QMessageBox::Cancel);
+                                            m_form->close();
+                                            QApplication::processEvents();
+                                            EXPECT_EQ(cancel.Texts().size(), 1)
+                                                << cancel.Texts().join(" | ").toStdString();
+                                            ASSERT_TRUE(m_form->isVisible());
+                                            Activate(typed->window());
+                                        }};
+    const std::vector<Interruption> both = {anotherWindow, exitCancelled};
     const Row rows[] = {
         {"Calculate Parameters",
          oneLayer,
@@ -561,7 +616,9 @@ TEST_F(CommandRoadTest, EveryCommandByEveryRoadTakesTheBoxTypedIntoAsLeavingItDo
              EXPECT_TRUE(o.told[0].startsWith(QStringLiteral("Thickness of Skin [cm]:"))) << o.told[0].toStdString();
              m_form->grab().save(ShotPath(QStringLiteral("command_roads_refused_parameters")));
              ExpectNoEstimatesBeside(o, "lbl4E0", 2, 0, false);
-         }},
+         },
+         true,
+         both},
         {"Calculate Parameters of two layers",
          [this] { TwoLayersWithEstimates(); },
          [this] { return TypeInBox(QStringLiteral("txt4E1(1)"), QStringLiteral("0.0005")); },
@@ -570,7 +627,9 @@ TEST_F(CommandRoadTest, EveryCommandByEveryRoadTakesTheBoxTypedIntoAsLeavingItDo
              EXPECT_EQ(o.told, QStringList{QStringLiteral("The thickness of whole skin must be greater than the "
                                                           "thickness of stratum corneum.")});
              ExpectNoEstimatesBeside(o, "lbl4E1", 4, 0.0005, true);
-         }},
+         },
+         true,
+         {anotherWindow}},
         {"Save As",
          oneLayer,
          typeZero,
@@ -578,7 +637,9 @@ TEST_F(CommandRoadTest, EveryCommandByEveryRoadTakesTheBoxTypedIntoAsLeavingItDo
           {"menu by mouse", Way::MenuByMouse, "FileSave"},
           {"menu by keys", Way::MenuByKeys, "FileSave", Menu(Qt::Key_F, Qt::Key_S)},
           {"toolbar", Way::Mouse, "tlbMenu(2)"}},
-         nothingBeside},
+         nothingBeside,
+         true,
+         both},
         {"Print",
          oneLayer,
          typeZero,
@@ -586,22 +647,30 @@ TEST_F(CommandRoadTest, EveryCommandByEveryRoadTakesTheBoxTypedIntoAsLeavingItDo
           {"menu by mouse", Way::MenuByMouse, "FilePrint"},
           {"menu by keys", Way::MenuByKeys, "FilePrint", Menu(Qt::Key_F, Qt::Key_P)},
           {"toolbar", Way::Mouse, "tlbMenu(4)"}},
-         nothingBeside},
+         nothingBeside,
+         true,
+         both},
         {"Back",
          oneLayer,
          typeZero,
          {{"mouse", Way::Mouse, "cmdBack"}, {"access key", Way::Keys, "cmdBack", Alt(Qt::Key_B)}},
-         nothingBeside},
+         nothingBeside,
+         true,
+         both},
         {"Add Data",
          oneLayer,
          typeZero,
          {{"mouse", Way::Mouse, "cmdAdd"}, {"access key", Way::Keys, "cmdAdd", Alt(Qt::Key_A)}},
-         nothingBeside},
+         nothingBeside,
+         true,
+         both},
         {"Graph page",
          oneLayer,
          typeZero,
          {{"mouse", Way::Mouse, "sstD(1)", {}, 1}, {"access key", Way::Keys, "sstD(1)", Alt(Qt::Key_G)}},
-         nothingBeside},
+         nothingBeside,
+         true,
+         both},
         {"Curve Fitting",
          [this] { FittedRelease(); },
          [this] { return TypeInBox(QStringLiteral("txt1E1(0)"), QStringLiteral("0")); },
@@ -609,17 +678,23 @@ TEST_F(CommandRoadTest, EveryCommandByEveryRoadTakesTheBoxTypedIntoAsLeavingItDo
          [noReleaseFit](const Outcome& o) {
              EXPECT_EQ(o.told.size(), 1) << o.told.join(" | ").toStdString();
              noReleaseFit(o, 0);
-         }},
+         },
+         true,
+         both},
         {"Curve Fitting of compartments",
          [this] { FittedBolus(); },
          [this] { return TypeInBox(QStringLiteral("txt1E3(0)"), QStringLiteral("0")); },
          {{"mouse", Way::Mouse, "cmd1E3"}, {"access key", Way::Keys, "cmd1E3", Alt(Qt::Key_U)}},
-         noFitRefusing},
+         noFitRefusing,
+         true,
+         {anotherWindow}},
         {"Curve Fitting of a skin profile",
          [this] { FittedSkinProfile(); },
          [this] { return TypeInBox(QStringLiteral("txt1E4(0)"), QStringLiteral("0")); },
          {{"mouse", Way::Mouse, "cmd1E4"}, {"access key", Way::Keys, "cmd1E4", Alt(Qt::Key_U)}},
-         noFitRefusing},
+         noFitRefusing,
+         true,
+         {anotherWindow}},
         {"Graph for All Data",
          [this] { FittedRelease(); },
          [this] { return TypeInBox(QStringLiteral("txt1E1(0)"), QStringLiteral("0.06")); },
@@ -627,7 +702,9 @@ TEST_F(CommandRoadTest, EveryCommandByEveryRoadTakesTheBoxTypedIntoAsLeavingItDo
          [noReleaseFit](const Outcome& o) {
              EXPECT_EQ(o.told, QStringList());
              noReleaseFit(o, 0.06);
-         }},
+         },
+         true,
+         both},
         {"Deconvolution",
          [this] { DeconvolvedTransdermal(); },
          [this] { return TypeInBox(QStringLiteral("txt4E2(6)"), QStringLiteral("0")); },
@@ -638,7 +715,9 @@ TEST_F(CommandRoadTest, EveryCommandByEveryRoadTakesTheBoxTypedIntoAsLeavingItDo
              const ModelState saved = o.saved();
              EXPECT_EQ(saved.FitCoef[6], 0);
              EXPECT_FALSE(HasDeconvolution(saved));
-         }},
+         },
+         true,
+         both},
         {"Mean and Error",
          [this] {
              OpenDataCase(0, 0);
@@ -818,7 +897,9 @@ TEST_F(CommandRoadTest, EveryCommandByEveryRoadTakesTheBoxTypedIntoAsLeavingItDo
              EXPECT_EQ(o.told, QStringList());
              EXPECT_NEAR(ShownIn(LastAid(), "lblP(4)"), 9.259259259259259e-11, 1e-5 * 9.259259259259259e-11);
              EXPECT_NEAR(ShownIn(LastAid(), "lblP(5)"), 30000, 1e-5 * 30000);
-         }},
+         },
+         true,
+         {anotherWindow}},
         // The predictive model of one layer: Cs calculated again from a Dsc typed over the one
         // estimated gives the flux of the boxes, Cs = J h / D = 1.5 mcg/cm2/h x 0.002 cm /
         // (3E-10 cm2/s x 3600 s/h) = 2777.78 mcg/mL.
@@ -840,7 +921,9 @@ TEST_F(CommandRoadTest, EveryCommandByEveryRoadTakesTheBoxTypedIntoAsLeavingItDo
          [](const Outcome& o) {
              EXPECT_EQ(o.told, QStringList());
              EXPECT_NEAR(ShownIn(LastAid(), "txtP(3)"), 1.5 * 0.002 / (3e-10 * 3600), 1e-5 * 2777.78);
-         }},
+         },
+         true,
+         {anotherWindow}},
         // The PK calculator: dose 10 mg over A 100 and B 50 ng/mL gives V1 = 10 mg / 150 ng/mL
         // = 66666.7 mL; A typed last.
         {"PK calculator: Calculate",
@@ -1300,7 +1383,7 @@ TEST_F(TypingOnTest, AFocusBackWithItsWindowSelectsTheBoxUnlessTheDialogOfAComma
     };
     const auto calculatorClosed = [] {
         QWidget* aid = LastAid();
-        ASSERT_NE(aid, nullptr) << "the in vitro calculator";
+        ASSERT_NE(aid, nullptr) << "the calculator";
         ASSERT_TRUE(aid->isVisible());
         aid->close();
     };
@@ -1355,6 +1438,16 @@ TEST_F(TypingOnTest, AFocusBackWithItsWindowSelectsTheBoxUnlessTheDialogOfAComma
          command({"access key", Way::Keys, "cmdOpen(0)", Alt(Qt::Key_O)}, openGivenUp), true, "optMode(0)"},
         {"the in vitro calculator by its access key, closed", csPage, "txt3P(4)", "15",
          command({"access key", Way::Keys, "cmd3P(0)", Alt(Qt::Key_V)}, calculatorClosed), true, "txt3P(3)"},
+        {"Save As on the toolbar, given up", dataPage, "txt4E0(0)", "0.004",
+         command({"toolbar", Way::Mouse, "tlbMenu(2)"}, saveAs(Qt::Key_Escape)), true, "txt4E0(1)"},
+        {"Save As by the menu by mouse, saved", dataPage, "txt4E0(0)", "0.004",
+         command({"menu by mouse", Way::MenuByMouse, "FileSave"}, saveAs(Qt::Key_Return)), true, "txt4E0(1)"},
+        {"Print by its shortcut, given up", dataPage, "txt4E0(0)", "0.004",
+         command({"shortcut", Way::Keys, "FilePrint", Ctrl(Qt::Key_P)}, printGivenUp), true, "txt4E0(1)"},
+        {"Print by the menu by mouse, given up", dataPage, "txt4E0(0)", "0.004",
+         command({"menu by mouse", Way::MenuByMouse, "FilePrint"}, printGivenUp), true, "txt4E0(1)"},
+        {"the predictive model by its access key, closed", csPage, "txt3P(4)", "15",
+         command({"access key", Way::Keys, "cmd3P(1)", Alt(Qt::Key_M)}, calculatorClosed), true, "txt3P(3)"},
     };
     enum class Then { Type100, Tab, Enter, Click };
     const std::pair<const char*, Then> thens[] = {{"type 100, then Tab", Then::Type100},
@@ -1433,23 +1526,56 @@ TEST_F(TypingOnTest, AFocusBackWithItsWindowSelectsTheBoxUnlessTheDialogOfAComma
         }
     }
 
-    // A dialog opened with the focus in one of its boxes: the box is entered, what is typed
-    // replaces its text.
-    Session(csPage);
-    ASSERT_FALSE(HasFatalFailure());
-    Activate(m_form.get());
-    Click(QStringLiteral("cmd3P(0)"));
-    QWidget* aid = LastAid();
-    ASSERT_NE(aid, nullptr);
-    Activate(aid);
-    auto* first = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-    ASSERT_NE(first, nullptr) << "a box of the calculator has the focus as it opens";
-    QApplication::processEvents();
-    ASSERT_FALSE(first->text().isEmpty());
-    EXPECT_EQ(first->selectedText(), first->text());
-    QTest::keyClicks(first, QStringLiteral("2"));
-    EXPECT_EQ(first->text(), QStringLiteral("2"));
-    aid->close();
+    // Every dialog and aid window that opens with the focus in a box of one line: the box is
+    // entered, what is typed replaces its text. The others open elsewhere: the title dialog in
+    // the title, a text of several lines; the axis and plot dialogs in their tabs and list; the
+    // PK calculator in its list of units; Save As in its list of drives; the legend, print and
+    // options dialogs have no such box.
+    const auto aidBy = [this](const char* button) {
+        return [this, button]() -> QWidget* {
+            Click(QString::fromLatin1(button));
+            return LastAid();
+        };
+    };
+    struct Opening {
+        const char* dialog;
+        std::function<void()> prepare;   // the case and its page
+        std::function<QWidget*()> open;  // opens the dialog; returns it
+        const char* box;                 // the box it opens in
+    };
+    const Opening openings[] = {
+        {"the in vitro calculator", csPage, aidBy("cmd3P(0)"), "txtV(6)"},
+        {"the predictive model", csPage, aidBy("cmd3P(1)"), "txtE(0)"},
+    };
+    for (const Opening& o : openings) {
+        SCOPED_TRACE(o.dialog);
+        Session(o.prepare);
+        if (HasFatalFailure())
+            return;
+        Activate(m_form.get());
+        QWidget* dialog = o.open();
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_TRUE(dialog->isVisible());
+        Activate(dialog);
+        auto* first = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        EXPECT_NE(first, nullptr) << "a box has the focus as the dialog opens, not "
+                                  << (QApplication::focusWidget() != nullptr
+                                          ? QApplication::focusWidget()->objectName().toStdString()
+                                          : std::string("nothing"));
+        if (first == nullptr) {
+            dialog->close();
+            continue;
+        }
+        EXPECT_EQ(first->objectName(), QString::fromLatin1(o.box));
+        QApplication::processEvents();
+        ASSERT_FALSE(first->text().isEmpty());
+        EXPECT_EQ(first->selectedText(), first->text());
+        if (&o == openings)
+            dialog->grab().save(ShotPath(QStringLiteral("command_roads_dialog_opened")));
+        QTest::keyClicks(first, QStringLiteral("2"));
+        EXPECT_EQ(first->text(), QStringLiteral("2"));
+        dialog->close();
+    }
 }
 
 // A command that writes the data cell being typed into (a paste) or ends its typing to read the
