@@ -664,6 +664,20 @@ TEST_F(CommandRoadTest, EveryCommandByEveryRoadTakesTheBoxTypedIntoAsLeavingItDo
          nothingBeside,
          true,
          both},
+        // The case tab leaves the case as it stands in its working file.
+        {"Case tab",
+         [&] {
+             SecondCaseBehind();
+             oneLayer();
+         },
+         typeZero,
+         {{"mouse", Way::Mouse, "tbsD", {}, 1}},
+         [this, nothingBeside](const Outcome& o) {
+             EXPECT_EQ(Tabs()->currentIndex(), 1);
+             nothingBeside(o);
+         },
+         true,
+         both},
         {"Graph page",
          oneLayer,
          typeZero,
@@ -1396,6 +1410,21 @@ TEST_F(TypingOnTest, AFocusBackWithItsWindowSelectsTheBoxUnlessTheDialogOfAComma
         back();
     };
 
+    // A command given in the box refuses what it holds; its warning is answered OK.
+    const auto refusedBy = [this, back](const Road& road) {
+        return [this, back, road](QLineEdit*) {
+            Teller ok;
+            Give(road, m_form.get(), ok, false);
+            if (HasFatalFailure())
+                return;
+            // An access key's click comes a moment after the key.
+            ASSERT_EVENTUALLY(!ok.Texts().isEmpty());
+            QApplication::processEvents();
+            EXPECT_EQ(ok.Texts().size(), 1);
+            back();
+        };
+    };
+
     struct Away {
         const char* name;
         std::function<void()> prepare;                // the case and its page
@@ -1404,10 +1433,24 @@ TEST_F(TypingOnTest, AFocusBackWithItsWindowSelectsTheBoxUnlessTheDialogOfAComma
         std::function<void(QLineEdit*)> awayAndBack;  // the focus goes with the window, and back
         bool handedBack;                              // the box is as it was: the typing goes on
         const char* clickTo;                          // another box of the page, clicked to leave
+        bool commandLeft = false;                     // a command left the box, which ended the edit
     };
     const Away aways[] = {
         {"a refusal answered OK", dataPage, "txt4E0(0)", "1e", refusalAnswered, false, "txt4E0(1)"},
         {"a refusal answered OK on a parameter page", csPage, "txt3P(4)", "1e", refusalAnswered, false, "txt3P(3)"},
+        // The value the command reads is refused by the command itself, after it left the box.
+        {"a refusal by Calculate Parameters by its access key answered OK", dataPage, "txt4E0(0)", "0",
+         refusedBy({"access key", Way::Keys, "cmd4E0", Alt(Qt::Key_P)}), false, "txt4E0(1)", true},
+        {"a refusal by Curve Fitting by its access key answered OK", [this] { FittedBolus(); }, "txt1E3(0)", "0",
+         refusedBy({"access key", Way::Keys, "cmd1E3", Alt(Qt::Key_U)}), false, "txt1E32", true},
+        {"a refusal of Save As by its shortcut answered OK", dataPage, "txt4E0(0)", "1e",
+         refusedBy({"shortcut", Way::Keys, "FileSave", Ctrl(Qt::Key_S)}), false, "txt4E0(1)"},
+        {"a refusal of Save As by the menu's keys answered OK", dataPage, "txt4E0(0)", "1e",
+         refusedBy({"menu by keys", Way::MenuByKeys, "FileSave", Menu(Qt::Key_F, Qt::Key_S)}), false, "txt4E0(1)"},
+        {"a refusal of Print on the toolbar answered OK", dataPage, "txt4E0(0)", "1e",
+         refusedBy({"toolbar", Way::Mouse, "tlbMenu(4)"}), false, "txt4E0(1)"},
+        {"a refusal of Calculate Parameters by its access key answered OK", dataPage, "txt4E0(0)", "1e",
+         refusedBy({"access key", Way::Keys, "cmd4E0", Alt(Qt::Key_P)}), false, "txt4E0(1)"},
         {"another window and back", dataPage, "txt4E0(0)", "0.004",
          [back, &otherWindow](QLineEdit*) {
              otherWindow.show();
@@ -1482,7 +1525,8 @@ TEST_F(TypingOnTest, AFocusBackWithItsWindowSelectsTheBoxUnlessTheDialogOfAComma
             QApplication::processEvents();
             EXPECT_EQ(box->selectedText(), a.handedBack ? QString() : box->text());
             // A command leaves the box as it is given, which ends the edit then.
-            const QStringList endedByCommand = a.handedBack ? QStringList{QString::fromLatin1(a.typed)} : QStringList();
+            const bool commandLeft = a.handedBack || a.commandLeft;
+            const QStringList endedByCommand = commandLeft ? QStringList{QString::fromLatin1(a.typed)} : QStringList();
             EXPECT_EQ(ended[box], endedByCommand);
 
             const bool refused = !IsNumberText(box->text(), DecimalSeparator());
@@ -1516,7 +1560,7 @@ TEST_F(TypingOnTest, AFocusBackWithItsWindowSelectsTheBoxUnlessTheDialogOfAComma
             EXPECT_EQ(told.Texts(), QStringList());
             EXPECT_NE(QApplication::focusWidget(), box);
             EXPECT_EQ(box->text(), left);
-            EXPECT_EQ(ended[box], left == QString::fromLatin1(a.typed) && a.handedBack
+            EXPECT_EQ(ended[box], left == QString::fromLatin1(a.typed) && commandLeft
                                       ? endedByCommand
                                       : endedByCommand + QStringList{left});
             if (QString::fromLatin1(a.box) == QStringLiteral("txt4E0(0)")) {
