@@ -1524,6 +1524,8 @@ TEST_F(TypingOnTest, AFocusBackWithItsWindowSelectsTheBoxUnlessTheDialogOfAComma
             ASSERT_EQ(QApplication::focusWidget(), box);
             QApplication::processEvents();
             EXPECT_EQ(box->selectedText(), a.handedBack ? QString() : box->text());
+            if (a.commandLeft && then == Then::Tab)
+                m_form->grab().save(ShotPath(QStringLiteral("command_roads_refused_box_entered")));
             // A command leaves the box as it is given, which ends the edit then.
             const bool commandLeft = a.handedBack || a.commandLeft;
             const QStringList endedByCommand = commandLeft ? QStringList{QString::fromLatin1(a.typed)} : QStringList();
