@@ -10,6 +10,7 @@
 #include "aidwindows.h"
 #include "analysisruns.h"
 #include "curvefits.h"
+#include "frmESPP2.h"
 #include "observedtable.h"
 #include "schedulegrid.h"
 
@@ -21,6 +22,7 @@
 #include "paths.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -551,7 +553,9 @@ QKeySequence Menu(Qt::Key menu, Qt::Key item)
 // file, and Calculate Parameters refuses it with the warning that names the box. The other
 // analyses drop a fit or deconvolution of values other than those typed, the aids calculate
 // from the values typed (closed forms), and a grid cell that refuses what was typed into it
-// keeps the command from running, as the mouse's click is lost under its message.
+// keeps the command from running, as the mouse's click is lost under its message. The same holds
+// when the typing was broken off before the command (another window shown and back, the exit
+// question answered Cancel): the edit left waiting is ended before the command reads.
 TEST_F(CommandRoadTest, EveryCommandByEveryRoadTakesTheBoxTypedIntoAsLeavingItDoes)
 {
     const auto oneLayer = [this] { OneLayerWithEstimates(); };
@@ -935,6 +939,34 @@ TEST_F(CommandRoadTest, EveryCommandByEveryRoadTakesTheBoxTypedIntoAsLeavingItDo
          [](const Outcome& o) {
              EXPECT_EQ(o.told, QStringList());
              EXPECT_NEAR(ShownIn(LastAid(), "txtP(3)"), 1.5 * 0.002 / (3e-10 * 3600), 1e-5 * 2777.78);
+         },
+         true,
+         {anotherWindow}},
+        // The thickness typed over the one the Cs was predicted from: OK takes the Dsc still
+        // standing to the page, never the Cs of the thickness before.
+        {"Predictive model: OK",
+         [this] {
+             SimulationPage(3, 1);
+             Click(QStringLiteral("cmd3P(1)"));
+             QWidget* aid = LastAid();
+             ASSERT_NE(aid, nullptr);
+             SetAidBox(aid, "txtE(0)", "250");
+             aid->findChild<QPushButton*>(QStringLiteral("cmdCalcP(0)"))->click();
+             SetAidBox(aid, "txtE(3)", "0.002");
+             SetAidBox(aid, "txtE(5)", "1.5");
+             aid->findChild<QPushButton*>(QStringLiteral("cmdCalcP(3)"))->click();
+             ASSERT_GT(ShownIn(aid, "txtP(3)"), 0);
+             aid->findChild<QCheckBox*>(QStringLiteral("chkP(0)"))->setChecked(true);
+             aid->findChild<QCheckBox*>(QStringLiteral("chkP(3)"))->setChecked(true);
+         },
+         [this] { return TypeInAid(LastAid(), QStringLiteral("txtE(3)"), QStringLiteral("0.004")); },
+         {{"mouse", Way::Mouse, "cmdOK"}, {"access key", Way::Keys, "cmdOK", Alt(Qt::Key_O)}},
+         [this](const Outcome& o) {
+             EXPECT_EQ(o.told, QStringList());
+             EXPECT_EQ(OpenAid<frmESPP2>(), nullptr);
+             EXPECT_GT(ReadTextBoxDouble(Ctl<QLineEdit>(QStringLiteral("txt3P(0)"))).value_or(0), 0);
+             EXPECT_EQ(ReadTextBoxDouble(Ctl<QLineEdit>(QStringLiteral("txt3P(4)"))),
+                       DefaultPageRecords().SkinParams.SurfaceConc);
          },
          true,
          {anotherWindow}},
@@ -1336,10 +1368,11 @@ TEST_F(TypingOnTest, ABoxIsHandedBackAsItWasOnceTheDialogOfItsCommandHasClosed)
 }
 
 // A box the focus comes back to with its window selects its whole text, so that what is typed
-// next replaces it, as a box entered does: after a refusal answered OK, from another window, after
-// the exit question answered Cancel, and in a dialog as it opens. Only where a command was given
-// while typing in the box (by its shortcut, the menu's keys, the toolbar or an access key) does
-// the dialog of that command hand the box back as it was, the typing going on where it stopped.
+// next replaces it, as a box entered does: after a refusal answered OK (whether leaving the box or
+// the command given in it refused it), from another window, after the exit question answered
+// Cancel, and in a dialog as it opens. Only where a command was given while typing in the box (by
+// its shortcut, the menu by mouse or keys, the toolbar or an access key) does the dialog of that
+// command hand the box back as it was, the typing going on where it stopped.
 // An edit that the window's leaving interrupted is ended, once and with the text as it stands,
 // when the box is then left by Tab, Enter or a click; the in vitro Analysis page then drops the D
 // and Cs it had worked out for the thickness typed over.
