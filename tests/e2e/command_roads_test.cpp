@@ -426,89 +426,86 @@ protected:
             }
     }
 
+    // One road of `r`, after `before` when it is set.
     void RunRoad(const Row& r, const Road& road, const Interruption* before)
     {
+        SCOPED_TRACE(::testing::Message() << r.command << " by " << road.name << (before != nullptr ? ", after " : "")
+                                          << (before != nullptr ? before->name : ""));
+        Fresh();
         {
-            SCOPED_TRACE(::testing::Message()
-                         << r.command << " by " << road.name << (before != nullptr ? ", after " : "")
-                         << (before != nullptr ? before->name : ""));
-            Fresh();
-            {
-                Teller yes;
-                r.prepare();
-            }
-            if (HasFatalFailure())
-                return;
-            QWidget* typed = r.type();
-            ASSERT_NE(typed, nullptr);
-            ASSERT_TRUE(typed->hasFocus());
-            if (before != nullptr) {
-                const QString held =
-                    qobject_cast<QLineEdit*>(typed) != nullptr ? qobject_cast<QLineEdit*>(typed)->text() : QString();
-                before->awayAndBack(typed);
-                if (HasFatalFailure())
-                    return;
-                ASSERT_TRUE(typed->hasFocus());
-                if (auto* box = qobject_cast<QLineEdit*>(typed)) {
-                    ASSERT_EQ(box->text(), held);
-                }
-            }
-            if (HasFatalFailure())
-                return;
-            QWidget* window = typed->window();
-            const qint16 caseGiven = Model().CurrentCase;
-            auto* tabs = Tabs();
-            const QString caseFile = TabFilePathsIn(Model().TempFolder, tabs->tabText(tabs->currentIndex())).ModelPath;
-            Outcome outcome;
-            {
-                Teller told;
-                QObject* target = window->findChild<QObject*>(QString::fromLatin1(road.target));
-                ASSERT_NE(target, nullptr) << road.target;
-                const std::unique_ptr<QSignalSpy> given = SpyOn(target);
-                ASSERT_NE(given, nullptr) << road.target;
-                Give(road, window, told, r.runs);
-                if (HasFatalFailure())
-                    return;
-                if (r.runs) {
-                    // An access key's click comes a moment after the key.
-                    EXPECT_TRUE(QTest::qWaitFor([&] { return given->count() > 0; }, kEventWaitMs));
-                    EXPECT_EQ(given->count(), 1);
-                } else {
-                    QApplication::processEvents();
-                    EXPECT_EQ(given->count(), 0);
-                    // A key refused before anything was pressed has no click on its way, and the
-                    // focus stays where it was typed (a mouse leaves it on the button it pressed).
-                    auto* button = qobject_cast<QAbstractButton*>(target);
-                    if (road.way != Way::Mouse) {
-                        if (button != nullptr) {
-                            EXPECT_FALSE(button->isDown());
-                        }
-                        EXPECT_EQ(window->focusWidget(), typed);
-                    } else if (button != nullptr) {
-                        // The button the mouse pressed under the message stays down until
-                        // the user's next click; the next road starts from a button up.
-                        button->setDown(false);
-                    }
-                }
-                QApplication::processEvents();
-                outcome.told = told.Texts();
-            }
-            // The case given the command, saved as it stands: by Save As while it is shown, else
-            // by the command that left it.
-            const QString name = QStringLiteral("%1 by %2").arg(QString::fromLatin1(r.command), road.name);
-            outcome.saved = [this, caseGiven, caseFile, name] {
-                if (Model().CurrentCase != caseGiven)
-                    return Saved(caseFile);
-                for (QWidget* top : QApplication::topLevelWidgets())
-                    if (top != m_form.get() && top->isVisible())
-                        top->close();
-                Teller yes;
-                SaveAs(name);
-                return Saved(
-                    FilePath(name + (Model().CaseMode == 1 ? QStringLiteral(".pmdt") : QStringLiteral(".pmsd"))));
-            };
-            r.check(outcome);
+            Teller yes;
+            r.prepare();
         }
+        if (HasFatalFailure())
+            return;
+        QWidget* typed = r.type();
+        ASSERT_NE(typed, nullptr);
+        ASSERT_TRUE(typed->hasFocus());
+        if (before != nullptr) {
+            auto* box = qobject_cast<QLineEdit*>(typed);
+            const QString held = box != nullptr ? box->text() : QString();
+            before->awayAndBack(typed);
+            if (HasFatalFailure())
+                return;
+            ASSERT_TRUE(typed->hasFocus());
+            if (box != nullptr) {
+                ASSERT_EQ(box->text(), held);
+            }
+        }
+        if (HasFatalFailure())
+            return;
+        QWidget* window = typed->window();
+        const qint16 caseGiven = Model().CurrentCase;
+        auto* tabs = Tabs();
+        const QString caseFile = TabFilePathsIn(Model().TempFolder, tabs->tabText(tabs->currentIndex())).ModelPath;
+        Outcome outcome;
+        {
+            Teller told;
+            QObject* target = window->findChild<QObject*>(QString::fromLatin1(road.target));
+            ASSERT_NE(target, nullptr) << road.target;
+            const std::unique_ptr<QSignalSpy> given = SpyOn(target);
+            ASSERT_NE(given, nullptr) << road.target;
+            Give(road, window, told, r.runs);
+            if (HasFatalFailure())
+                return;
+            if (r.runs) {
+                // An access key's click comes a moment after the key.
+                EXPECT_TRUE(QTest::qWaitFor([&] { return given->count() > 0; }, kEventWaitMs));
+                EXPECT_EQ(given->count(), 1);
+            } else {
+                QApplication::processEvents();
+                EXPECT_EQ(given->count(), 0);
+                // A key refused before anything was pressed has no click on its way, and the
+                // focus stays where it was typed (a mouse leaves it on the button it pressed).
+                auto* button = qobject_cast<QAbstractButton*>(target);
+                if (road.way != Way::Mouse) {
+                    if (button != nullptr) {
+                        EXPECT_FALSE(button->isDown());
+                    }
+                    EXPECT_EQ(window->focusWidget(), typed);
+                } else if (button != nullptr) {
+                    // The button the mouse pressed under the message stays down until
+                    // the user's next click; the next road starts from a button up.
+                    button->setDown(false);
+                }
+            }
+            QApplication::processEvents();
+            outcome.told = told.Texts();
+        }
+        // The case given the command, saved as it stands: by Save As while it is shown, else
+        // by the command that left it.
+        const QString name = QStringLiteral("%1 by %2").arg(QString::fromLatin1(r.command), road.name);
+        outcome.saved = [this, caseGiven, caseFile, name] {
+            if (Model().CurrentCase != caseGiven)
+                return Saved(caseFile);
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (top != m_form.get() && top->isVisible())
+                    top->close();
+            Teller yes;
+            SaveAs(name);
+            return Saved(FilePath(name + (Model().CaseMode == 1 ? QStringLiteral(".pmdt") : QStringLiteral(".pmsd"))));
+        };
+        r.check(outcome);
     }
 
     // The case in file `path`.
