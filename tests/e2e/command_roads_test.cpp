@@ -1425,9 +1425,9 @@ TEST_F(TypingOnTest, AFocusBackWithItsWindowSelectsTheBoxUnlessTheDialogOfAComma
         open->cmdCancel_Click();
         ASSERT_FALSE(open->isVisible());
     };
-    const auto calculatorClosed = [] {
+    const auto aidClosed = [] {
         QWidget* aid = LastAid();
-        ASSERT_NE(aid, nullptr) << "the calculator";
+        ASSERT_NE(aid, nullptr) << "the aid window";
         ASSERT_TRUE(aid->isVisible());
         aid->close();
     };
@@ -1510,7 +1510,7 @@ TEST_F(TypingOnTest, AFocusBackWithItsWindowSelectsTheBoxUnlessTheDialogOfAComma
         {"Open by its access key, given up", [] {}, "txtM", "15",
          command({"access key", Way::Keys, "cmdOpen(0)", Alt(Qt::Key_O)}, openGivenUp), true, "optMode(0)"},
         {"the in vitro calculator by its access key, closed", csPage, "txt3P(4)", "15",
-         command({"access key", Way::Keys, "cmd3P(0)", Alt(Qt::Key_V)}, calculatorClosed), true, "txt3P(3)"},
+         command({"access key", Way::Keys, "cmd3P(0)", Alt(Qt::Key_V)}, aidClosed), true, "txt3P(3)"},
         {"Save As on the toolbar, given up", dataPage, "txt4E0(0)", "0.004",
          command({"toolbar", Way::Mouse, "tlbMenu(2)"}, saveAs(Qt::Key_Escape)), true, "txt4E0(1)"},
         {"Save As by the menu by mouse, saved", dataPage, "txt4E0(0)", "0.004",
@@ -1520,7 +1520,11 @@ TEST_F(TypingOnTest, AFocusBackWithItsWindowSelectsTheBoxUnlessTheDialogOfAComma
         {"Print by the menu by mouse, given up", dataPage, "txt4E0(0)", "0.004",
          command({"menu by mouse", Way::MenuByMouse, "FilePrint"}, printGivenUp), true, "txt4E0(1)"},
         {"the predictive model by its access key, closed", csPage, "txt3P(4)", "15",
-         command({"access key", Way::Keys, "cmd3P(1)", Alt(Qt::Key_M)}, calculatorClosed), true, "txt3P(3)"},
+         command({"access key", Way::Keys, "cmd3P(1)", Alt(Qt::Key_M)}, aidClosed), true, "txt3P(3)"},
+        {"the Cs profile editor by its access key, closed", csPage, "txt3P(4)", "15",
+         command({"access key", Way::Keys, "cmd3P(2)", Alt(Qt::Key_C)}, aidClosed), true, "txt3P(3)"},
+        {"the skin permeation browser by its access key, closed", csPage, "txt3P(4)", "15",
+         command({"access key", Way::Keys, "cmd3P(3)", Alt(Qt::Key_3)}, aidClosed), true, "txt3P(3)"},
     };
     enum class Then { Type100, Tab, Enter, Click };
     const std::pair<const char*, Then> thens[] = {{"type 100, then Tab", Then::Type100},
