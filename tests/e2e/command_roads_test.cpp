@@ -1369,7 +1369,8 @@ TEST_F(TypingOnTest, ABoxIsHandedBackAsItWasOnceTheDialogOfItsCommandHasClosed)
 // the command given in it refused it), from another window, after the exit question answered
 // Cancel, and in a dialog as it opens. Only where a command was given while typing in the box (by
 // its shortcut, the menu by mouse or keys, the toolbar or an access key) does the dialog of that
-// command hand the box back as it was, the typing going on where it stopped.
+// command (the exit question of Exit given so among them) hand the box back as it was, the typing
+// going on where it stopped.
 // An edit that the window's leaving interrupted is ended, once and with the text as it stands,
 // when the box is then left by Tab, Enter or a click; the in vitro Analysis page then drops the D
 // and Cs it had worked out for the thickness typed over.
@@ -1455,6 +1456,25 @@ TEST_F(TypingOnTest, AFocusBackWithItsWindowSelectsTheBoxUnlessTheDialogOfAComma
         };
     };
 
+    // The exit question of a command given in the box by `keys`, answered Cancel.
+    const auto exitCancelledBy = [this, back](const QKeySequence& keys) {
+        return [this, back, keys](QLineEdit* box) {
+            MessageAnswerer cancel(QMessageBox::Cancel);
+            Press(box, keys[0]);
+            if (keys.count() > 1) {
+                ASSERT_EVENTUALLY(QApplication::activePopupWidget() != nullptr);
+                // The open menu takes its window's events first, as for a user.
+                QApplication::processEvents();
+                Press(QApplication::activePopupWidget(), keys[1]);
+            }
+            ASSERT_EVENTUALLY(!cancel.Texts().isEmpty());
+            QApplication::processEvents();
+            EXPECT_EQ(cancel.Texts().size(), 1);
+            ASSERT_TRUE(m_form->isVisible());
+            back();
+        };
+    };
+
     struct Away {
         const char* name;
         std::function<void()> prepare;                // the case and its page
@@ -1500,6 +1520,10 @@ TEST_F(TypingOnTest, AFocusBackWithItsWindowSelectsTheBoxUnlessTheDialogOfAComma
              back();
          },
          false, "txt4E0(1)"},
+        {"the exit question of Exit PERM-SIM by its access key answered Cancel", dataPage, "txt4E0(0)", "0.004",
+         exitCancelledBy(Alt(Qt::Key_X)), true, "txt4E0(1)"},
+        {"the exit question of File > Exit by the menu's keys answered Cancel", dataPage, "txt4E0(0)", "0.004",
+         exitCancelledBy(Menu(Qt::Key_F, Qt::Key_X)), true, "txt4E0(1)"},
         {"Save As by its shortcut, given up", dataPage, "txt4E0(0)", "0.004",
          command({"shortcut", Way::Keys, "FileSave", Ctrl(Qt::Key_S)}, saveAs(Qt::Key_Escape)), true, "txt4E0(1)"},
         {"Save As by the menu's keys, saved", dataPage, "txt4E0(0)", "0.004",
