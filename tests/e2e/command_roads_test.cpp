@@ -10,6 +10,7 @@
 #include "aidwindows.h"
 #include "analysisruns.h"
 #include "curvefits.h"
+#include "frmESPP2.h"
 #include "observedtable.h"
 #include "schedulegrid.h"
 
@@ -21,6 +22,7 @@
 #include "paths.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -118,14 +120,22 @@ struct Outcome {
 
 class CommandRoadTest : public RoadTest {
 protected:
+    // The typing broken off before the command is given: the box's window is left and comes
+    // back, the box holding what was typed.
+    struct Interruption {
+        const char* name;
+        std::function<void(QWidget*)> awayAndBack;  // takes the typed control's window away and back
+    };
+
     // A command, the case and page it is given on, and what it must leave.
     struct Row {
         const char* command;
-        std::function<void()> prepare;              // the case, its page, what was made before
-        std::function<QWidget*()> type;             // types into a control, which keeps the focus
-        std::vector<Road> roads;                    // every road the command has
-        std::function<void(const Outcome&)> check;  // after the command
-        bool runs = true;                           // false: the control refuses what it holds
+        std::function<void()> prepare;                 // the case, its page, what was made before
+        std::function<QWidget*()> type;                // types into a control, which keeps the focus
+        std::vector<Road> roads;                       // every road the command has
+        std::function<void(const Outcome&)> check;     // after the command
+        bool runs = true;                              // false: the control refuses what it holds
+        std::vector<Interruption> interruptions = {};  // each road is given after each of these too
     };
 
     void Activate(QWidget* window)
@@ -401,77 +411,101 @@ protected:
         }
     }
 
-    // Runs every road of `r` in a session of its own.
+    // Runs every road of `r` in a session of its own, given straight after the typing and after
+    // each of its interruptions.
     void RunRoads(const Row& r)
     {
-        for (const Road& road : r.roads) {
-            SCOPED_TRACE(::testing::Message() << r.command << " by " << road.name);
-            Fresh();
-            {
-                Teller yes;
-                r.prepare();
-            }
-            if (HasFatalFailure())
-                return;
-            QWidget* typed = r.type();
-            ASSERT_NE(typed, nullptr);
-            ASSERT_TRUE(typed->hasFocus());
-            if (HasFatalFailure())
-                return;
-            QWidget* window = typed->window();
-            const qint16 caseGiven = Model().CurrentCase;
-            auto* tabs = Tabs();
-            const QString caseFile = TabFilePathsIn(Model().TempFolder, tabs->tabText(tabs->currentIndex())).ModelPath;
-            Outcome outcome;
-            {
-                Teller told;
-                QObject* target = window->findChild<QObject*>(QString::fromLatin1(road.target));
-                ASSERT_NE(target, nullptr) << road.target;
-                const std::unique_ptr<QSignalSpy> given = SpyOn(target);
-                ASSERT_NE(given, nullptr) << road.target;
-                Give(road, window, told, r.runs);
+        std::vector<const Interruption*> befores = {nullptr};
+        for (const Interruption& interruption : r.interruptions)
+            befores.push_back(&interruption);
+        for (const Road& road : r.roads)
+            for (const Interruption* before : befores) {
+                RunRoad(r, road, before);
                 if (HasFatalFailure())
                     return;
-                if (r.runs) {
-                    // An access key's click comes a moment after the key.
-                    EXPECT_TRUE(QTest::qWaitFor([&] { return given->count() > 0; }, kEventWaitMs));
-                    EXPECT_EQ(given->count(), 1);
-                } else {
-                    QApplication::processEvents();
-                    EXPECT_EQ(given->count(), 0);
-                    // A key refused before anything was pressed has no click on its way, and the
-                    // focus stays where it was typed (a mouse leaves it on the button it pressed).
-                    auto* button = qobject_cast<QAbstractButton*>(target);
-                    if (road.way != Way::Mouse) {
-                        if (button != nullptr) {
-                            EXPECT_FALSE(button->isDown());
-                        }
-                        EXPECT_EQ(window->focusWidget(), typed);
-                    } else if (button != nullptr) {
-                        // The button the mouse pressed under the message stays down until
-                        // the user's next click; the next road starts from a button up.
-                        button->setDown(false);
-                    }
-                }
-                QApplication::processEvents();
-                outcome.told = told.Texts();
             }
-            // The case given the command, saved as it stands: by Save As while it is shown, else
-            // by the command that left it.
-            const QString name = QStringLiteral("%1 by %2").arg(QString::fromLatin1(r.command), road.name);
-            outcome.saved = [this, caseGiven, caseFile, name] {
-                if (Model().CurrentCase != caseGiven)
-                    return Saved(caseFile);
-                for (QWidget* top : QApplication::topLevelWidgets())
-                    if (top != m_form.get() && top->isVisible())
-                        top->close();
-                Teller yes;
-                SaveAs(name);
-                return Saved(
-                    FilePath(name + (Model().CaseMode == 1 ? QStringLiteral(".pmdt") : QStringLiteral(".pmsd"))));
-            };
-            r.check(outcome);
+    }
+
+    // One road of `r`, after `before` when it is set.
+    void RunRoad(const Row& r, const Road& road, const Interruption* before)
+    {
+        SCOPED_TRACE(::testing::Message() << r.command << " by " << road.name << (before != nullptr ? ", after " : "")
+                                          << (before != nullptr ? before->name : ""));
+        Fresh();
+        {
+            Teller yes;
+            r.prepare();
         }
+        if (HasFatalFailure())
+            return;
+        QWidget* typed = r.type();
+        ASSERT_NE(typed, nullptr);
+        ASSERT_TRUE(typed->hasFocus());
+        if (before != nullptr) {
+            auto* box = qobject_cast<QLineEdit*>(typed);
+            const QString held = box != nullptr ? box->text() : QString();
+            before->awayAndBack(typed);
+            if (HasFatalFailure())
+                return;
+            ASSERT_TRUE(typed->hasFocus());
+            if (box != nullptr) {
+                ASSERT_EQ(box->text(), held);
+            }
+        }
+        if (HasFatalFailure())
+            return;
+        QWidget* window = typed->window();
+        const qint16 caseGiven = Model().CurrentCase;
+        auto* tabs = Tabs();
+        const QString caseFile = TabFilePathsIn(Model().TempFolder, tabs->tabText(tabs->currentIndex())).ModelPath;
+        Outcome outcome;
+        {
+            Teller told;
+            QObject* target = window->findChild<QObject*>(QString::fromLatin1(road.target));
+            ASSERT_NE(target, nullptr) << road.target;
+            const std::unique_ptr<QSignalSpy> given = SpyOn(target);
+            ASSERT_NE(given, nullptr) << road.target;
+            Give(road, window, told, r.runs);
+            if (HasFatalFailure())
+                return;
+            if (r.runs) {
+                // An access key's click comes a moment after the key.
+                EXPECT_TRUE(QTest::qWaitFor([&] { return given->count() > 0; }, kEventWaitMs));
+                EXPECT_EQ(given->count(), 1);
+            } else {
+                QApplication::processEvents();
+                EXPECT_EQ(given->count(), 0);
+                // A key refused before anything was pressed has no click on its way, and the
+                // focus stays where it was typed (a mouse leaves it on the button it pressed).
+                auto* button = qobject_cast<QAbstractButton*>(target);
+                if (road.way != Way::Mouse) {
+                    if (button != nullptr) {
+                        EXPECT_FALSE(button->isDown());
+                    }
+                    EXPECT_EQ(window->focusWidget(), typed);
+                } else if (button != nullptr) {
+                    // The button the mouse pressed under the message stays down until
+                    // the user's next click; the next road starts from a button up.
+                    button->setDown(false);
+                }
+            }
+            QApplication::processEvents();
+            outcome.told = told.Texts();
+        }
+        // The case given the command, saved as it stands: by Save As while it is shown, else
+        // by the command that left it.
+        const QString name = QStringLiteral("%1 by %2").arg(QString::fromLatin1(r.command), road.name);
+        outcome.saved = [this, caseGiven, caseFile, name] {
+            if (Model().CurrentCase != caseGiven)
+                return Saved(caseFile);
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (top != m_form.get() && top->isVisible())
+                    top->close();
+            Teller yes;
+            SaveAs(name);
+            return Saved(FilePath(name + (Model().CaseMode == 1 ? QStringLiteral(".pmdt") : QStringLiteral(".pmsd"))));
+        };
+        r.check(outcome);
     }
 
     // The case in file `path`.
@@ -516,7 +550,9 @@ QKeySequence Menu(Qt::Key menu, Qt::Key item)
 // file, and Calculate Parameters refuses it with the warning that names the box. The other
 // analyses drop a fit or deconvolution of values other than those typed, the aids calculate
 // from the values typed (closed forms), and a grid cell that refuses what was typed into it
-// keeps the command from running, as the mouse's click is lost under its message.
+// keeps the command from running, as the mouse's click is lost under its message. The same holds
+// when the typing was broken off before the command (another window shown and back, the exit
+// question answered Cancel): the edit left waiting is ended before the command reads.
 TEST_F(CommandRoadTest, EveryCommandByEveryRoadTakesTheBoxTypedIntoAsLeavingItDoes)
 {
     const auto oneLayer = [this] { OneLayerWithEstimates(); };
@@ -551,6 +587,26 @@ TEST_F(CommandRoadTest, EveryCommandByEveryRoadTakesTheBoxTypedIntoAsLeavingItDo
         EXPECT_NEAR(e.Cs, 30000, 1e-4 * 30000);
         EXPECT_NE(Ctl<QLabel>(QStringLiteral("lbl4E0(0)"))->text(), QString());
     };
+    // The typing broken off before the command is given: the edit the window's leaving left
+    // pending must be ended before the command reads the box or keeps what the old value made.
+    QWidget otherWindow;
+    otherWindow.setWindowTitle(QStringLiteral("another program"));
+    const Interruption anotherWindow = {"another window shown and back", [this, &otherWindow](QWidget* typed) {
+                                            otherWindow.show();
+                                            Activate(&otherWindow);
+                                            otherWindow.hide();
+                                            Activate(typed->window());
+                                        }};
+    const Interruption exitCancelled = {"the exit question answered Cancel", [this](QWidget* typed) {
+                                            MessageAnswerer cancel(QMessageBox::Cancel);
+                                            m_form->close();
+                                            QApplication::processEvents();
+                                            EXPECT_EQ(cancel.Texts().size(), 1)
+                                                << cancel.Texts().join(" | ").toStdString();
+                                            ASSERT_TRUE(m_form->isVisible());
+                                            Activate(typed->window());
+                                        }};
+    const std::vector<Interruption> both = {anotherWindow, exitCancelled};
     const Row rows[] = {
         {"Calculate Parameters",
          oneLayer,
@@ -561,7 +617,9 @@ TEST_F(CommandRoadTest, EveryCommandByEveryRoadTakesTheBoxTypedIntoAsLeavingItDo
              EXPECT_TRUE(o.told[0].startsWith(QStringLiteral("Thickness of Skin [cm]:"))) << o.told[0].toStdString();
              m_form->grab().save(ShotPath(QStringLiteral("command_roads_refused_parameters")));
              ExpectNoEstimatesBeside(o, "lbl4E0", 2, 0, false);
-         }},
+         },
+         true,
+         both},
         {"Calculate Parameters of two layers",
          [this] { TwoLayersWithEstimates(); },
          [this] { return TypeInBox(QStringLiteral("txt4E1(1)"), QStringLiteral("0.0005")); },
@@ -570,7 +628,9 @@ TEST_F(CommandRoadTest, EveryCommandByEveryRoadTakesTheBoxTypedIntoAsLeavingItDo
              EXPECT_EQ(o.told, QStringList{QStringLiteral("The thickness of whole skin must be greater than the "
                                                           "thickness of stratum corneum.")});
              ExpectNoEstimatesBeside(o, "lbl4E1", 4, 0.0005, true);
-         }},
+         },
+         true,
+         {anotherWindow}},
         {"Save As",
          oneLayer,
          typeZero,
@@ -578,7 +638,9 @@ TEST_F(CommandRoadTest, EveryCommandByEveryRoadTakesTheBoxTypedIntoAsLeavingItDo
           {"menu by mouse", Way::MenuByMouse, "FileSave"},
           {"menu by keys", Way::MenuByKeys, "FileSave", Menu(Qt::Key_F, Qt::Key_S)},
           {"toolbar", Way::Mouse, "tlbMenu(2)"}},
-         nothingBeside},
+         nothingBeside,
+         true,
+         both},
         {"Print",
          oneLayer,
          typeZero,
@@ -586,22 +648,44 @@ TEST_F(CommandRoadTest, EveryCommandByEveryRoadTakesTheBoxTypedIntoAsLeavingItDo
           {"menu by mouse", Way::MenuByMouse, "FilePrint"},
           {"menu by keys", Way::MenuByKeys, "FilePrint", Menu(Qt::Key_F, Qt::Key_P)},
           {"toolbar", Way::Mouse, "tlbMenu(4)"}},
-         nothingBeside},
+         nothingBeside,
+         true,
+         both},
         {"Back",
          oneLayer,
          typeZero,
          {{"mouse", Way::Mouse, "cmdBack"}, {"access key", Way::Keys, "cmdBack", Alt(Qt::Key_B)}},
-         nothingBeside},
+         nothingBeside,
+         true,
+         both},
         {"Add Data",
          oneLayer,
          typeZero,
          {{"mouse", Way::Mouse, "cmdAdd"}, {"access key", Way::Keys, "cmdAdd", Alt(Qt::Key_A)}},
-         nothingBeside},
+         nothingBeside,
+         true,
+         both},
+        // The case tab leaves the case as it stands in its working file.
+        {"Case tab",
+         [&] {
+             SecondCaseBehind();
+             oneLayer();
+         },
+         typeZero,
+         {{"mouse", Way::Mouse, "tbsD", {}, 1}},
+         [this, nothingBeside](const Outcome& o) {
+             EXPECT_EQ(Tabs()->currentIndex(), 1);
+             nothingBeside(o);
+         },
+         true,
+         both},
         {"Graph page",
          oneLayer,
          typeZero,
          {{"mouse", Way::Mouse, "sstD(1)", {}, 1}, {"access key", Way::Keys, "sstD(1)", Alt(Qt::Key_G)}},
-         nothingBeside},
+         nothingBeside,
+         true,
+         both},
         {"Curve Fitting",
          [this] { FittedRelease(); },
          [this] { return TypeInBox(QStringLiteral("txt1E1(0)"), QStringLiteral("0")); },
@@ -609,17 +693,23 @@ TEST_F(CommandRoadTest, EveryCommandByEveryRoadTakesTheBoxTypedIntoAsLeavingItDo
          [noReleaseFit](const Outcome& o) {
              EXPECT_EQ(o.told.size(), 1) << o.told.join(" | ").toStdString();
              noReleaseFit(o, 0);
-         }},
+         },
+         true,
+         both},
         {"Curve Fitting of compartments",
          [this] { FittedBolus(); },
          [this] { return TypeInBox(QStringLiteral("txt1E3(0)"), QStringLiteral("0")); },
          {{"mouse", Way::Mouse, "cmd1E3"}, {"access key", Way::Keys, "cmd1E3", Alt(Qt::Key_U)}},
-         noFitRefusing},
+         noFitRefusing,
+         true,
+         {anotherWindow}},
         {"Curve Fitting of a skin profile",
          [this] { FittedSkinProfile(); },
          [this] { return TypeInBox(QStringLiteral("txt1E4(0)"), QStringLiteral("0")); },
          {{"mouse", Way::Mouse, "cmd1E4"}, {"access key", Way::Keys, "cmd1E4", Alt(Qt::Key_U)}},
-         noFitRefusing},
+         noFitRefusing,
+         true,
+         {anotherWindow}},
         {"Graph for All Data",
          [this] { FittedRelease(); },
          [this] { return TypeInBox(QStringLiteral("txt1E1(0)"), QStringLiteral("0.06")); },
@@ -627,7 +717,9 @@ TEST_F(CommandRoadTest, EveryCommandByEveryRoadTakesTheBoxTypedIntoAsLeavingItDo
          [noReleaseFit](const Outcome& o) {
              EXPECT_EQ(o.told, QStringList());
              noReleaseFit(o, 0.06);
-         }},
+         },
+         true,
+         both},
         {"Deconvolution",
          [this] { DeconvolvedTransdermal(); },
          [this] { return TypeInBox(QStringLiteral("txt4E2(6)"), QStringLiteral("0")); },
@@ -638,7 +730,9 @@ TEST_F(CommandRoadTest, EveryCommandByEveryRoadTakesTheBoxTypedIntoAsLeavingItDo
              const ModelState saved = o.saved();
              EXPECT_EQ(saved.FitCoef[6], 0);
              EXPECT_FALSE(HasDeconvolution(saved));
-         }},
+         },
+         true,
+         both},
         {"Mean and Error",
          [this] {
              OpenDataCase(0, 0);
@@ -818,7 +912,9 @@ TEST_F(CommandRoadTest, EveryCommandByEveryRoadTakesTheBoxTypedIntoAsLeavingItDo
              EXPECT_EQ(o.told, QStringList());
              EXPECT_NEAR(ShownIn(LastAid(), "lblP(4)"), 9.259259259259259e-11, 1e-5 * 9.259259259259259e-11);
              EXPECT_NEAR(ShownIn(LastAid(), "lblP(5)"), 30000, 1e-5 * 30000);
-         }},
+         },
+         true,
+         {anotherWindow}},
         // The predictive model of one layer: Cs calculated again from a Dsc typed over the one
         // estimated gives the flux of the boxes, Cs = J h / D = 1.5 mcg/cm2/h x 0.002 cm /
         // (3E-10 cm2/s x 3600 s/h) = 2777.78 mcg/mL.
@@ -840,7 +936,37 @@ TEST_F(CommandRoadTest, EveryCommandByEveryRoadTakesTheBoxTypedIntoAsLeavingItDo
          [](const Outcome& o) {
              EXPECT_EQ(o.told, QStringList());
              EXPECT_NEAR(ShownIn(LastAid(), "txtP(3)"), 1.5 * 0.002 / (3e-10 * 3600), 1e-5 * 2777.78);
-         }},
+         },
+         true,
+         {anotherWindow}},
+        // The thickness typed over the one the Cs was predicted from: OK takes the Dsc still
+        // standing to the page, never the Cs of the thickness before.
+        {"Predictive model: OK",
+         [this] {
+             SimulationPage(3, 1);
+             Click(QStringLiteral("cmd3P(1)"));
+             QWidget* aid = LastAid();
+             ASSERT_NE(aid, nullptr);
+             SetAidBox(aid, "txtE(0)", "250");
+             aid->findChild<QPushButton*>(QStringLiteral("cmdCalcP(0)"))->click();
+             SetAidBox(aid, "txtE(3)", "0.002");
+             SetAidBox(aid, "txtE(5)", "1.5");
+             aid->findChild<QPushButton*>(QStringLiteral("cmdCalcP(3)"))->click();
+             ASSERT_GT(ShownIn(aid, "txtP(3)"), 0);
+             aid->findChild<QCheckBox*>(QStringLiteral("chkP(0)"))->setChecked(true);
+             aid->findChild<QCheckBox*>(QStringLiteral("chkP(3)"))->setChecked(true);
+         },
+         [this] { return TypeInAid(LastAid(), QStringLiteral("txtE(3)"), QStringLiteral("0.004")); },
+         {{"mouse", Way::Mouse, "cmdOK"}, {"access key", Way::Keys, "cmdOK", Alt(Qt::Key_O)}},
+         [this](const Outcome& o) {
+             EXPECT_EQ(o.told, QStringList());
+             EXPECT_EQ(OpenAid<frmESPP2>(), nullptr);
+             EXPECT_GT(ReadTextBoxDouble(Ctl<QLineEdit>(QStringLiteral("txt3P(0)"))).value_or(0), 0);
+             EXPECT_EQ(ReadTextBoxDouble(Ctl<QLineEdit>(QStringLiteral("txt3P(4)"))),
+                       DefaultPageRecords().SkinParams.SurfaceConc);
+         },
+         true,
+         {anotherWindow}},
         // The PK calculator: dose 10 mg over A 100 and B 50 ng/mL gives V1 = 10 mg / 150 ng/mL
         // = 66666.7 mL; A typed last.
         {"PK calculator: Calculate",
@@ -1239,10 +1365,12 @@ TEST_F(TypingOnTest, ABoxIsHandedBackAsItWasOnceTheDialogOfItsCommandHasClosed)
 }
 
 // A box the focus comes back to with its window selects its whole text, so that what is typed
-// next replaces it, as a box entered does: after a refusal answered OK, from another window, after
-// the exit question answered Cancel, and in a dialog as it opens. Only where a command was given
-// while typing in the box (by its shortcut, the menu's keys, the toolbar or an access key) does
-// the dialog of that command hand the box back as it was, the typing going on where it stopped.
+// next replaces it, as a box entered does: after a refusal answered OK (whether leaving the box or
+// the command given in it refused it), from another window, after the exit question answered
+// Cancel, and in a dialog as it opens. Only where a command was given while typing in the box (by
+// its shortcut, the menu by mouse or keys, the toolbar or an access key) does the dialog of that
+// command (the exit question of Exit given so among them) hand the box back as it was, the typing
+// going on where it stopped.
 // An edit that the window's leaving interrupted is ended, once and with the text as it stands,
 // when the box is then left by Tab, Enter or a click; the in vitro Analysis page then drops the D
 // and Cs it had worked out for the thickness typed over.
@@ -1298,9 +1426,9 @@ TEST_F(TypingOnTest, AFocusBackWithItsWindowSelectsTheBoxUnlessTheDialogOfAComma
         open->cmdCancel_Click();
         ASSERT_FALSE(open->isVisible());
     };
-    const auto calculatorClosed = [] {
+    const auto aidClosed = [] {
         QWidget* aid = LastAid();
-        ASSERT_NE(aid, nullptr) << "the in vitro calculator";
+        ASSERT_NE(aid, nullptr) << "the aid window";
         ASSERT_TRUE(aid->isVisible());
         aid->close();
     };
@@ -1313,6 +1441,40 @@ TEST_F(TypingOnTest, AFocusBackWithItsWindowSelectsTheBoxUnlessTheDialogOfAComma
         back();
     };
 
+    // A command given in the box refuses what it holds; its warning is answered OK.
+    const auto refusedBy = [this, back](const Road& road) {
+        return [this, back, road](QLineEdit*) {
+            Teller ok;
+            Give(road, m_form.get(), ok, false);
+            if (HasFatalFailure())
+                return;
+            // An access key's click comes a moment after the key.
+            ASSERT_EVENTUALLY(!ok.Texts().isEmpty());
+            QApplication::processEvents();
+            EXPECT_EQ(ok.Texts().size(), 1);
+            back();
+        };
+    };
+
+    // The exit question of a command given in the box by `keys`, answered Cancel.
+    const auto exitCancelledBy = [this, back](const QKeySequence& keys) {
+        return [this, back, keys](QLineEdit* box) {
+            MessageAnswerer cancel(QMessageBox::Cancel);
+            Press(box, keys[0]);
+            if (keys.count() > 1) {
+                ASSERT_EVENTUALLY(QApplication::activePopupWidget() != nullptr);
+                // The open menu takes its window's events first, as for a user.
+                QApplication::processEvents();
+                Press(QApplication::activePopupWidget(), keys[1]);
+            }
+            ASSERT_EVENTUALLY(!cancel.Texts().isEmpty());
+            QApplication::processEvents();
+            EXPECT_EQ(cancel.Texts().size(), 1);
+            ASSERT_TRUE(m_form->isVisible());
+            back();
+        };
+    };
+
     struct Away {
         const char* name;
         std::function<void()> prepare;                // the case and its page
@@ -1321,10 +1483,24 @@ TEST_F(TypingOnTest, AFocusBackWithItsWindowSelectsTheBoxUnlessTheDialogOfAComma
         std::function<void(QLineEdit*)> awayAndBack;  // the focus goes with the window, and back
         bool handedBack;                              // the box is as it was: the typing goes on
         const char* clickTo;                          // another box of the page, clicked to leave
+        bool commandLeft = false;                     // a command left the box, which ended the edit
     };
     const Away aways[] = {
         {"a refusal answered OK", dataPage, "txt4E0(0)", "1e", refusalAnswered, false, "txt4E0(1)"},
         {"a refusal answered OK on a parameter page", csPage, "txt3P(4)", "1e", refusalAnswered, false, "txt3P(3)"},
+        // The value the command reads is refused by the command itself, after it left the box.
+        {"a refusal by Calculate Parameters by its access key answered OK", dataPage, "txt4E0(0)", "0",
+         refusedBy({"access key", Way::Keys, "cmd4E0", Alt(Qt::Key_P)}), false, "txt4E0(1)", true},
+        {"a refusal by Curve Fitting by its access key answered OK", [this] { FittedBolus(); }, "txt1E3(0)", "0",
+         refusedBy({"access key", Way::Keys, "cmd1E3", Alt(Qt::Key_U)}), false, "txt1E32", true},
+        {"a refusal of Save As by its shortcut answered OK", dataPage, "txt4E0(0)", "1e",
+         refusedBy({"shortcut", Way::Keys, "FileSave", Ctrl(Qt::Key_S)}), false, "txt4E0(1)"},
+        {"a refusal of Save As by the menu's keys answered OK", dataPage, "txt4E0(0)", "1e",
+         refusedBy({"menu by keys", Way::MenuByKeys, "FileSave", Menu(Qt::Key_F, Qt::Key_S)}), false, "txt4E0(1)"},
+        {"a refusal of Print on the toolbar answered OK", dataPage, "txt4E0(0)", "1e",
+         refusedBy({"toolbar", Way::Mouse, "tlbMenu(4)"}), false, "txt4E0(1)"},
+        {"a refusal of Calculate Parameters by its access key answered OK", dataPage, "txt4E0(0)", "1e",
+         refusedBy({"access key", Way::Keys, "cmd4E0", Alt(Qt::Key_P)}), false, "txt4E0(1)"},
         {"another window and back", dataPage, "txt4E0(0)", "0.004",
          [back, &otherWindow](QLineEdit*) {
              otherWindow.show();
@@ -1344,6 +1520,10 @@ TEST_F(TypingOnTest, AFocusBackWithItsWindowSelectsTheBoxUnlessTheDialogOfAComma
              back();
          },
          false, "txt4E0(1)"},
+        {"the exit question of Exit PERM-SIM by its access key answered Cancel", dataPage, "txt4E0(0)", "0.004",
+         exitCancelledBy(Alt(Qt::Key_X)), true, "txt4E0(1)"},
+        {"the exit question of File > Exit by the menu's keys answered Cancel", dataPage, "txt4E0(0)", "0.004",
+         exitCancelledBy(Menu(Qt::Key_F, Qt::Key_X)), true, "txt4E0(1)"},
         {"Save As by its shortcut, given up", dataPage, "txt4E0(0)", "0.004",
          command({"shortcut", Way::Keys, "FileSave", Ctrl(Qt::Key_S)}, saveAs(Qt::Key_Escape)), true, "txt4E0(1)"},
         {"Save As by the menu's keys, saved", dataPage, "txt4E0(0)", "0.004",
@@ -1354,7 +1534,21 @@ TEST_F(TypingOnTest, AFocusBackWithItsWindowSelectsTheBoxUnlessTheDialogOfAComma
         {"Open by its access key, given up", [] {}, "txtM", "15",
          command({"access key", Way::Keys, "cmdOpen(0)", Alt(Qt::Key_O)}, openGivenUp), true, "optMode(0)"},
         {"the in vitro calculator by its access key, closed", csPage, "txt3P(4)", "15",
-         command({"access key", Way::Keys, "cmd3P(0)", Alt(Qt::Key_V)}, calculatorClosed), true, "txt3P(3)"},
+         command({"access key", Way::Keys, "cmd3P(0)", Alt(Qt::Key_V)}, aidClosed), true, "txt3P(3)"},
+        {"Save As on the toolbar, given up", dataPage, "txt4E0(0)", "0.004",
+         command({"toolbar", Way::Mouse, "tlbMenu(2)"}, saveAs(Qt::Key_Escape)), true, "txt4E0(1)"},
+        {"Save As by the menu by mouse, saved", dataPage, "txt4E0(0)", "0.004",
+         command({"menu by mouse", Way::MenuByMouse, "FileSave"}, saveAs(Qt::Key_Return)), true, "txt4E0(1)"},
+        {"Print by its shortcut, given up", dataPage, "txt4E0(0)", "0.004",
+         command({"shortcut", Way::Keys, "FilePrint", Ctrl(Qt::Key_P)}, printGivenUp), true, "txt4E0(1)"},
+        {"Print by the menu by mouse, given up", dataPage, "txt4E0(0)", "0.004",
+         command({"menu by mouse", Way::MenuByMouse, "FilePrint"}, printGivenUp), true, "txt4E0(1)"},
+        {"the predictive model by its access key, closed", csPage, "txt3P(4)", "15",
+         command({"access key", Way::Keys, "cmd3P(1)", Alt(Qt::Key_M)}, aidClosed), true, "txt3P(3)"},
+        {"the Cs profile editor by its access key, closed", csPage, "txt3P(4)", "15",
+         command({"access key", Way::Keys, "cmd3P(2)", Alt(Qt::Key_C)}, aidClosed), true, "txt3P(3)"},
+        {"the skin permeation browser by its access key, closed", csPage, "txt3P(4)", "15",
+         command({"access key", Way::Keys, "cmd3P(3)", Alt(Qt::Key_3)}, aidClosed), true, "txt3P(3)"},
     };
     enum class Then { Type100, Tab, Enter, Click };
     const std::pair<const char*, Then> thens[] = {{"type 100, then Tab", Then::Type100},
@@ -1388,8 +1582,11 @@ TEST_F(TypingOnTest, AFocusBackWithItsWindowSelectsTheBoxUnlessTheDialogOfAComma
             ASSERT_EQ(QApplication::focusWidget(), box);
             QApplication::processEvents();
             EXPECT_EQ(box->selectedText(), a.handedBack ? QString() : box->text());
+            if (a.commandLeft && then == Then::Tab)
+                m_form->grab().save(ShotPath(QStringLiteral("command_roads_refused_box_entered")));
             // A command leaves the box as it is given, which ends the edit then.
-            const QStringList endedByCommand = a.handedBack ? QStringList{QString::fromLatin1(a.typed)} : QStringList();
+            const bool commandLeft = a.handedBack || a.commandLeft;
+            const QStringList endedByCommand = commandLeft ? QStringList{QString::fromLatin1(a.typed)} : QStringList();
             EXPECT_EQ(ended[box], endedByCommand);
 
             const bool refused = !IsNumberText(box->text(), DecimalSeparator());
@@ -1423,7 +1620,7 @@ TEST_F(TypingOnTest, AFocusBackWithItsWindowSelectsTheBoxUnlessTheDialogOfAComma
             EXPECT_EQ(told.Texts(), QStringList());
             EXPECT_NE(QApplication::focusWidget(), box);
             EXPECT_EQ(box->text(), left);
-            EXPECT_EQ(ended[box], left == QString::fromLatin1(a.typed) && a.handedBack
+            EXPECT_EQ(ended[box], left == QString::fromLatin1(a.typed) && commandLeft
                                       ? endedByCommand
                                       : endedByCommand + QStringList{left});
             if (QString::fromLatin1(a.box) == QStringLiteral("txt4E0(0)")) {
@@ -1433,23 +1630,56 @@ TEST_F(TypingOnTest, AFocusBackWithItsWindowSelectsTheBoxUnlessTheDialogOfAComma
         }
     }
 
-    // A dialog opened with the focus in one of its boxes: the box is entered, what is typed
-    // replaces its text.
-    Session(csPage);
-    ASSERT_FALSE(HasFatalFailure());
-    Activate(m_form.get());
-    Click(QStringLiteral("cmd3P(0)"));
-    QWidget* aid = LastAid();
-    ASSERT_NE(aid, nullptr);
-    Activate(aid);
-    auto* first = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-    ASSERT_NE(first, nullptr) << "a box of the calculator has the focus as it opens";
-    QApplication::processEvents();
-    ASSERT_FALSE(first->text().isEmpty());
-    EXPECT_EQ(first->selectedText(), first->text());
-    QTest::keyClicks(first, QStringLiteral("2"));
-    EXPECT_EQ(first->text(), QStringLiteral("2"));
-    aid->close();
+    // Every dialog and aid window that opens with the focus in a box of one line: the box is
+    // entered, what is typed replaces its text. The others open elsewhere: the title dialog in
+    // the title, a text of several lines; the axis and plot dialogs in their tabs and list; the
+    // PK calculator in its list of units; Save As in its list of drives; the legend, print and
+    // options dialogs have no such box.
+    const auto aidBy = [this](const char* button) {
+        return [this, button]() -> QWidget* {
+            Click(QString::fromLatin1(button));
+            return LastAid();
+        };
+    };
+    struct Opening {
+        const char* dialog;
+        std::function<void()> prepare;   // the case and its page
+        std::function<QWidget*()> open;  // opens the dialog; returns it
+        const char* box;                 // the box it opens in
+    };
+    const Opening openings[] = {
+        {"the in vitro calculator", csPage, aidBy("cmd3P(0)"), "txtV(6)"},
+        {"the predictive model", csPage, aidBy("cmd3P(1)"), "txtE(0)"},
+    };
+    for (const Opening& o : openings) {
+        SCOPED_TRACE(o.dialog);
+        Session(o.prepare);
+        if (HasFatalFailure())
+            return;
+        Activate(m_form.get());
+        QWidget* dialog = o.open();
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_TRUE(dialog->isVisible());
+        Activate(dialog);
+        auto* first = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        EXPECT_NE(first, nullptr) << "a box has the focus as the dialog opens, not "
+                                  << (QApplication::focusWidget() != nullptr
+                                          ? QApplication::focusWidget()->objectName().toStdString()
+                                          : std::string("nothing"));
+        if (first == nullptr) {
+            dialog->close();
+            continue;
+        }
+        EXPECT_EQ(first->objectName(), QString::fromLatin1(o.box));
+        QApplication::processEvents();
+        ASSERT_FALSE(first->text().isEmpty());
+        EXPECT_EQ(first->selectedText(), first->text());
+        if (&o == openings)
+            dialog->grab().save(ShotPath(QStringLiteral("command_roads_dialog_opened")));
+        QTest::keyClicks(first, QStringLiteral("2"));
+        EXPECT_EQ(first->text(), QStringLiteral("2"));
+        dialog->close();
+    }
 }
 
 // A command that writes the data cell being typed into (a paste) or ends its typing to read the
