@@ -6,8 +6,8 @@
 #   scripts/permsim.sh asan   build every test with AddressSanitizer and UBSan in build-asan
 #                             and run them (by hand, not part of `test`)
 #   scripts/permsim.sh format-check
-#                             list the source files clang-format would change and the tests
-#                             that wait with Qt Test's QTRY_ macros; exit 1 if any
+#                             list the source files clang-format would change and the lines of
+#                             the tests that check or wait with Qt Test's macros; exit 1 if any
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -27,24 +27,55 @@ packages=(
 # The package manager's locks. Another apt-get, apt or dpkg holds them while it works, and so do
 # the automatic updates of a new machine for many minutes after its first start.
 apt_locks=(/var/lib/dpkg/lock-frontend /var/lib/dpkg/lock /var/lib/apt/lists/lock /var/cache/apt/archives/lock)
-# How long the set-up waits for another installation to finish, in seconds.
-apt_lock_wait=${PERMSIM_APT_LOCK_WAIT:-1800}
+# Where the kernel lists the file locks that processes hold.
+proc_locks=/proc/locks
+# How long the set-up waits for another installation to finish, in seconds: PERMSIM_APT_LOCK_WAIT,
+# checked by read_apt_lock_wait before anything is installed.
+apt_lock_wait=1800
 
-# "pid (name)" of a process holding one of the package manager's locks, or nothing. apt and dpkg
-# take them as fcntl locks ("POSIX" or "OFDLCK" in /proc/locks, which lists them by device and
-# inode, readable without root); an flock(1) on the same file does not keep them out.
+# Sets apt_lock_wait from PERMSIM_APT_LOCK_WAIT when that is set; refuses, saying so, a value that
+# is not a whole number of seconds ("10m", "abc", "-5", "1.5") or one above 999999999 (31 years,
+# well within the shell's arithmetic). Leading zeros are decimal, not octal.
+read_apt_lock_wait() {
+  [ -n "${PERMSIM_APT_LOCK_WAIT+set}" ] || return 0
+  if [[ ! $PERMSIM_APT_LOCK_WAIT =~ ^0*([0-9]{1,9})$ ]]; then
+    echo "PERMSIM_APT_LOCK_WAIT must be a whole number of seconds (0 to 999999999), such as 600" \
+      "for 10 minutes; it is \"$PERMSIM_APT_LOCK_WAIT\". Nothing was installed or built." >&2
+    return 2
+  fi
+  apt_lock_wait=$((10#${BASH_REMATCH[1]}))
+}
+
+# The key by which /proc/locks names a file: "major:minor:inode", the device numbers in hex of at
+# least two digits. `dev` is the device number as `stat -c %D` prints it, in hex: Linux's 12-bit
+# major in bits 8-19 and its 20-bit minor in bits 0-7 and 20-31, so that a minor above 255 (the
+# anonymous devices of overlay and tmpfs file systems, numbered as they are mounted) keeps its
+# high bits.
+proc_locks_key() {
+  local dev=$((16#$1)) ino=$2
+  local major=$(((dev >> 8) & 0xfff))
+  local minor=$(((dev & 0xff) | ((dev >> 12) & 0xfff00)))
+  printf '%02x:%02x:%s' "$major" "$minor" "$ino"
+}
+
+# "pid (name)" of a process holding one of the package manager's locks, status 0; nothing and
+# status 1 when none holds one; status 2 when /proc/locks cannot be read, so that nobody can tell.
+# apt and dpkg take them as fcntl locks ("POSIX" or "OFDLCK" in /proc/locks, which lists them by
+# device and inode, readable without root); an flock(1) on the same file does not keep them out.
 apt_lock_holder() {
-  local file dev ino key pid
+  local file dev ino key pid locks
+  locks=$(cat "$proc_locks" 2>/dev/null) || return 2
   for file in "${apt_locks[@]}"; do
     read -r dev ino < <(stat -c '%D %i' "$file" 2>/dev/null) || continue
-    key=$(printf '%02x:%02x:%s' $(((0x$dev >> 8) & 0xfff)) $((0x$dev & 0xff)) "$ino")
+    key=$(proc_locks_key "$dev" "$ino")
     # A line of a lock waited for has "->" as its second field; only holders count.
-    pid=$(awk -v key="$key" '($2 == "POSIX" || $2 == "OFDLCK") && $6 == key { print $5; exit }' /proc/locks)
+    pid=$(awk -v key="$key" '($2 == "POSIX" || $2 == "OFDLCK") && $6 == key { print $5; exit }' <<<"$locks")
     if [ -n "$pid" ]; then
       echo "$pid ($(cat "/proc/$pid/comm" 2>/dev/null || echo unknown))"
       return 0
     fi
   done
+  return 1
 }
 
 # The bound of the wait in words.
@@ -57,10 +88,19 @@ apt_lock_wait_text() {
 }
 
 # Waits until no other installation holds the package manager, saying so once, until the
-# SECONDS value `deadline`; past it, says what to do and ends the script.
+# SECONDS value `deadline`; past it, says what to do and ends the script. Where /proc/locks cannot
+# be read, says that it cannot tell and leaves the waiting to apt-get's own lock timeout.
 wait_for_package_manager() {
-  local deadline=$1 holder told=""
-  while holder=$(apt_lock_holder) && [ -n "$holder" ]; do
+  local deadline=$1 holder status told=""
+  while :; do
+    status=0
+    holder=$(apt_lock_holder) || status=$?
+    if [ "$status" -eq 2 ]; then
+      echo "Cannot read $proc_locks, so cannot tell whether another installation is using the package" \
+        "manager; apt-get waits for its locks itself, up to $(apt_lock_wait_text) in all."
+      return 0
+    fi
+    [ "$status" -eq 0 ] || break
     if [ -z "$told" ]; then
       echo "Waiting for another installation to finish: process $holder is using the package manager" \
         "(waiting up to $(apt_lock_wait_text))..."
@@ -90,11 +130,19 @@ apt_get() {
   while :; do
     wait_for_package_manager "$deadline"
     status=0
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout=$((deadline - SECONDS + 1)) "$@" || status=$?
-    if [ "$status" -eq 0 ] || [ -z "$(apt_lock_holder)" ]; then
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout="$(apt_lock_timeout "$deadline")" "$@" \
+      || status=$?
+    if [ "$status" -eq 0 ] || ! apt_lock_holder >/dev/null; then
       return "$status"
     fi
   done
+}
+
+# The seconds apt-get may wait for the dpkg lock: those left until the SECONDS value `deadline`, and
+# at least 1, since apt-get takes 0 for not waiting at all and a value below 0 for waiting for ever.
+apt_lock_timeout() {
+  local left=$(($1 - SECONDS + 1))
+  echo $((left < 1 ? 1 : left))
 }
 
 # Installs those of the named packages that are not installed yet.
@@ -157,55 +205,78 @@ run_asan() {
 }
 
 # The C++ files of the repository that clang-format (with the .clang-format beside this
-# folder) would change, and the lines of tests/ that wait with a QTRY_ macro: those end in
-# QVERIFY, which under GoogleTest returns from the test without failing it, so a wait that
-# runs out would pass. Tests wait with ASSERT_EVENTUALLY (tests/support/EventWait.h).
+# folder) would change, and the lines of tests/ that check or wait with Qt Test's macros: QVERIFY,
+# QCOMPARE and QFAIL record their failure in Qt Test's log and return, so under GoogleTest the
+# test passes, and the QTRY_ waits end in them. Tests check with GoogleTest and wait with
+# ASSERT_EVENTUALLY (tests/support/EventWait.h). In a git checkout the files are those git
+# tracks; elsewhere (an exported tree) every C++ file outside the build folders.
 format_check() {
   install_packages clang-format
   cd "$root"
-  local failed=0
+  local failed=0 files=()
+  if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    mapfile -d '' files < <(git ls-files -z -- '*.cpp' '*.h')
+  else
+    echo "Not a git checkout: checking every C++ file outside the build folders."
+    mapfile -d '' files < <(find . \( -path './build*' -o -path './.git' -o -path './Testing' \) -prune \
+      -o -type f \( -name '*.cpp' -o -name '*.h' \) -print0 | sort -z)
+  fi
+  if [ ${#files[@]} -eq 0 ]; then
+    echo "found no C++ file to check in $root" >&2
+    return 1
+  fi
   local changed=()
-  while IFS= read -r -d '' file; do
+  for file in "${files[@]}"; do
     clang-format --dry-run --Werror "$file" >/dev/null 2>&1 || changed+=("$file")
-  done < <(git ls-files -z -- '*.cpp' '*.h')
+  done
   if [ ${#changed[@]} -gt 0 ]; then
     printf '%s\n' "${changed[@]}"
     echo "clang-format would change ${#changed[@]} files" >&2
     failed=1
   fi
-  local waits
-  if waits=$(grep -rn 'QTRY_' tests); then
-    printf '%s\n' "$waits"
-    echo "these tests wait with QTRY_ macros, whose failures GoogleTest never sees;" \
-      "wait with ASSERT_EVENTUALLY from tests/support/EventWait.h instead" >&2
+  local checks
+  if checks=$(grep -rnE '\bQ(TRY_[A-Z_0-9]*|VERIFY[A-Z_0-9]*|COMPARE[A-Z_0-9]*|FAIL)\b' tests); then
+    printf '%s\n' "$checks"
+    echo "these tests check or wait with Qt Test's macros, whose failures GoogleTest never sees;" \
+      "check with GoogleTest's and wait with ASSERT_EVENTUALLY from tests/support/EventWait.h instead" >&2
     failed=1
   fi
   return "$failed"
 }
 
-case "${1:-}" in
-  run)
-    install_missing
-    build_all
-    exec "$build/bin/PERM_SIM"
-    ;;
-  test)
-    install_missing
-    format_check
-    build_all
-    build_fuzz
-    cd "$build"
-    QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$test_jobs" --timeout 600
-    ;;
-  asan)
-    install_missing
-    run_asan
-    ;;
-  format-check)
-    format_check
-    ;;
-  *)
-    echo "usage: $0 run|test|asan|format-check" >&2
-    exit 2
-    ;;
-esac
+main() {
+  case "${1:-}" in
+    run | test | asan | format-check) read_apt_lock_wait || exit $? ;;
+  esac
+  case "${1:-}" in
+    run)
+      install_missing
+      build_all
+      exec "$build/bin/PERM_SIM"
+      ;;
+    test)
+      install_missing
+      format_check
+      build_all
+      build_fuzz
+      cd "$build"
+      QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$test_jobs" --timeout 600
+      ;;
+    asan)
+      install_missing
+      run_asan
+      ;;
+    format-check)
+      format_check
+      ;;
+    *)
+      echo "usage: $0 run|test|asan|format-check" >&2
+      exit 2
+      ;;
+  esac
+}
+
+# Sourced (by the script's own tests), it only defines its functions.
+if [ "${BASH_SOURCE[0]}" = "$0" ]; then
+  main "$@"
+fi
