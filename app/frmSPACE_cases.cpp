@@ -140,8 +140,9 @@ bool frmSPACE::AddNewCase(qint16& caseShown, CaseUnsaved* unsaved, NewCaseFrom f
     const bool saved = made && files.PutInPlace(message);
     if (!saved && tabs != nullptr && tabs->count() > 0) {
         if (reset) {
-            // The files were put back as they were, or those that could not be are named: the
-            // cases and the serials given out are those open.
+            // Nothing of the cases open was changed, and the files written were put back (one
+            // that could not be is named in the message): the model state and the working file
+            // stay as they are.
             ShowCommandNotDone(this,
                                QStringLiteral("The window was not reset: its new first case could not be saved in the "
                                               "temporary folder."),
