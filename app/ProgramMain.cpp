@@ -10,6 +10,7 @@
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QDir>
+#include <QLoggingCategory>
 #include <QMessageBox>
 #include <QSemaphore>
 #include <QThread>
@@ -48,11 +49,30 @@ constexpr QLatin1String kThreadRefusedPrefix("QThread::start: Thread ");
 std::atomic<QtMessageHandler> g_messagesOnward{nullptr};
 // The count of the RefusedThreadCount that lives on this thread, or null.
 thread_local int* t_refusedThreads = nullptr;
+// Whether the default category told warnings and critical messages before a RefusedThreadCount
+// made it tell them: what the logging rules silenced stays silent.
+std::atomic<bool> g_warningsTold{true};
+std::atomic<bool> g_criticalTold{true};
+
+bool WasTold(QtMsgType type, const QMessageLogContext& context)
+{
+    // Qt's own messages outside any category (a null name) are the default category's too.
+    if (context.category != nullptr
+        && qstrcmp(context.category, QLoggingCategory::defaultCategory()->categoryName()) != 0)
+        return true;
+    if (type == QtWarningMsg)
+        return g_warningsTold;
+    if (type == QtCriticalMsg)
+        return g_criticalTold;
+    return true;
+}
 
 void CountRefusedThread(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
     if (t_refusedThreads != nullptr && message.startsWith(kThreadRefusedPrefix))
         ++*t_refusedThreads;
+    if (!WasTold(type, context))
+        return;
     if (const QtMessageHandler onward = g_messagesOnward.load())
         onward(type, context, message);
     else  // another thread's message, in the moment the handler replaced is not noted
@@ -61,20 +81,31 @@ void CountRefusedThread(QtMsgType type, const QMessageLogContext& context, const
 
 // @brief While it lives, counts into `refused` the threads that the system refuses to the starts
 // made on this thread: Qt tells of each on the thread that asked, before QThread::start returns,
-// so the count is whole once the last start has returned. Every message still reaches the
-// handler in place before. Logging rules that silence Qt's word leave a refusal uncounted. One
-// at a time.
+// so the count is whole once the last start has returned. Qt tells it as a message of its default
+// category, which logging rules may silence (QT_LOGGING_RULES="*=false"): the category tells its
+// warnings meanwhile, and only messages it told before reach the handler in place before. One at
+// a time.
 class RefusedThreadCount {
 public:
     explicit RefusedThreadCount(int& refused)
     {
+        QLoggingCategory* category = QLoggingCategory::defaultCategory();
+        g_warningsTold = category->isWarningEnabled();
+        g_criticalTold = category->isCriticalEnabled();
         t_refusedThreads = &refused;
         g_messagesOnward = qInstallMessageHandler(CountRefusedThread);
+        category->setEnabled(QtWarningMsg, true);
+        category->setEnabled(QtCriticalMsg, true);
     }
     ~RefusedThreadCount()
     {
+        QLoggingCategory* category = QLoggingCategory::defaultCategory();
+        category->setEnabled(QtWarningMsg, g_warningsTold);
+        category->setEnabled(QtCriticalMsg, g_criticalTold);
         qInstallMessageHandler(g_messagesOnward.exchange(nullptr));
         t_refusedThreads = nullptr;
+        g_warningsTold = true;
+        g_criticalTold = true;
     }
     RefusedThreadCount(const RefusedThreadCount&) = delete;
     RefusedThreadCount& operator=(const RefusedThreadCount&) = delete;

@@ -33,8 +33,8 @@ inline constexpr int kImageThreads = 4;
 inline constexpr unsigned kPoolStackBytes = 256 * 1024;
 // How long the start waits at most for the pool's threads to run, in milliseconds. Only the
 // threads made are waited for, and each runs within moments of being made: a thread the system
-// refused is known as it is refused. The bound is reached only where logging rules silence the
-// word of a refusal, or a thread made cannot run for that long.
+// refused is known as it is refused. The bound is reached only where a thread made cannot run
+// for that long.
 inline constexpr int kPoolThreadsWaitMs = 10000;
 
 // Makes `count` threads in `pool`, each with a small stack, and keeps them for the pool's

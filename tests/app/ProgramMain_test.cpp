@@ -28,6 +28,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLockFile>
+#include <QLoggingCategory>
 #include <QMessageBox>
 #include <QProcess>
 #include <QScreen>
@@ -279,34 +280,42 @@ TEST(PoolThreads, AreMadeOnceAndWorkNeverAsksForAnother)
     const Row rows[] = {
         {0, true, kThreads},     {1, true, 0}, {2, true, 1}, {kThreads, true, kThreads - 1}, {2, false, kThreads - 1},
         {1, false, kThreads - 1}};
-    for (const Row& r : rows) {
-        SCOPED_TRACE(testing::Message() << "refused from " << r.refusedFrom << (r.onward ? " onward" : " alone"));
-        auto* pool = new QThreadPool;
-        std::optional<FailingThreads> refused(std::in_place, r.refusedFrom, r.onward);
-        {
-            const testsupport::HangBound bound("the pool's threads are waited for after the system refused one");
-            const NotedMessages noted;
-            EXPECT_EQ(KeepPoolThreads(*pool, kThreads, kNeverMs), r.made);
-            // Qt's word of each refusal still reaches the handler in place, which is in place again.
-            EXPECT_EQ(NotedMessages::Count("Thread creation error"), kThreads - r.made);
-            EXPECT_EQ(qInstallMessageHandler(NotedMessages::Handler()), NotedMessages::Handler());
+    // Logging rules that silence Qt's messages neither hide a refusal from the start nor are
+    // overruled: the refusal is not told.
+    for (const bool silenced : {false, true})
+        for (const Row& r : rows) {
+            SCOPED_TRACE(testing::Message() << "refused from " << r.refusedFrom << (r.onward ? " onward" : " alone")
+                                            << (silenced ? ", messages silenced" : ""));
+            auto* pool = new QThreadPool;
+            std::optional<FailingThreads> refused(std::in_place, r.refusedFrom, r.onward);
+            {
+                const testsupport::HangBound bound("the pool's threads are waited for after the system refused one");
+                const NotedMessages noted;
+                if (silenced)
+                    QLoggingCategory::setFilterRules(QStringLiteral("*=false"));
+                EXPECT_EQ(KeepPoolThreads(*pool, kThreads, kNeverMs), r.made);
+                // Qt's word of each refusal still reaches the handler in place, which is in place again.
+                EXPECT_EQ(NotedMessages::Count("Thread creation error"), silenced ? 0 : kThreads - r.made);
+                EXPECT_EQ(qInstallMessageHandler(NotedMessages::Handler()), NotedMessages::Handler());
+                EXPECT_EQ(QLoggingCategory::defaultCategory()->isWarningEnabled(), !silenced);
+                QLoggingCategory::setFilterRules(QString());
+            }
+            const int asked = refused->Asked();
+            EXPECT_EQ(asked, kThreads);
+            EXPECT_EQ(pool->expiryTimeout(), -1);
+            EXPECT_EQ(pool->stackSize(), kPoolStackBytes);
+            // Without a thread made the work can only run once the system gives threads again.
+            if (r.made == 0)
+                refused.reset();
+            const testsupport::HangBound bound("a pool waits for a thread that could not be made");
+            QSemaphore done;
+            for (int i = 0; i < kTasks; ++i)
+                pool->start([&done] { done.release(); });
+            EXPECT_TRUE(done.tryAcquire(kTasks, kEventWaitMs)) << done.available() << " of the tasks ran";
+            if (refused) {
+                EXPECT_EQ(refused->Asked(), asked) << "the work asked for a thread";
+            }
         }
-        const int asked = refused->Asked();
-        EXPECT_EQ(asked, kThreads);
-        EXPECT_EQ(pool->expiryTimeout(), -1);
-        EXPECT_EQ(pool->stackSize(), kPoolStackBytes);
-        // Without a thread made the work can only run once the system gives threads again.
-        if (r.made == 0)
-            refused.reset();
-        const testsupport::HangBound bound("a pool waits for a thread that could not be made");
-        QSemaphore done;
-        for (int i = 0; i < kTasks; ++i)
-            pool->start([&done] { done.release(); });
-        EXPECT_TRUE(done.tryAcquire(kTasks, kEventWaitMs)) << done.available() << " of the tasks ran";
-        if (refused) {
-            EXPECT_EQ(refused->Asked(), asked) << "the work asked for a thread";
-        }
-    }
 }
 
 TEST_F(ProgramRun, StaleTemporaryFolderIsReplacedByAnEmptyOne)
