@@ -10,6 +10,7 @@
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QDir>
+#include <QLoggingCategory>
 #include <QMessageBox>
 #include <QSemaphore>
 #include <QThread>
@@ -17,6 +18,8 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <atomic>
+#include <cstdio>
 #include <memory>
 
 #include <malloc.h>
@@ -38,6 +41,76 @@ bool g_startCannotRun = false;
 // Set by the start when the system refused a thread of the global pool.
 bool g_poolThreadRefused = false;
 
+// What Qt tells as the system refuses a thread it asks for ("Thread creation error", or "Thread
+// stack size error" for a stack the system will not give), from inside QThread::start.
+constexpr QLatin1String kThreadRefusedPrefix("QThread::start: Thread ");
+
+// The handler that was in place before a RefusedThreadCount took over; every message goes on to it.
+std::atomic<QtMessageHandler> g_messagesOnward{nullptr};
+// The count of the RefusedThreadCount that lives on this thread, or null.
+thread_local int* t_refusedThreads = nullptr;
+// Whether the default category told warnings and critical messages before a RefusedThreadCount
+// made it tell them: what the logging rules silenced stays silent.
+std::atomic<bool> g_warningsTold{true};
+std::atomic<bool> g_criticalTold{true};
+
+bool WasTold(QtMsgType type, const QMessageLogContext& context)
+{
+    // Qt's own messages outside any category (a null name) are the default category's too.
+    if (context.category != nullptr
+        && qstrcmp(context.category, QLoggingCategory::defaultCategory()->categoryName()) != 0)
+        return true;
+    if (type == QtWarningMsg)
+        return g_warningsTold;
+    if (type == QtCriticalMsg)
+        return g_criticalTold;
+    return true;
+}
+
+void CountRefusedThread(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (t_refusedThreads != nullptr && message.startsWith(kThreadRefusedPrefix))
+        ++*t_refusedThreads;
+    if (!WasTold(type, context))
+        return;
+    if (const QtMessageHandler onward = g_messagesOnward.load())
+        onward(type, context, message);
+    else  // another thread's message, in the moment the handler replaced is not noted
+        std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+}
+
+// @brief While it lives, counts into `refused` the threads that the system refuses to the starts
+// made on this thread: Qt tells of each on the thread that asked, before QThread::start returns,
+// so the count is whole once the last start has returned. Qt tells it as a message of its default
+// category, which logging rules may silence (QT_LOGGING_RULES="*=false"): the category tells its
+// warnings meanwhile, and only messages it told before reach the handler in place before. One at
+// a time.
+class RefusedThreadCount {
+public:
+    explicit RefusedThreadCount(int& refused)
+    {
+        QLoggingCategory* category = QLoggingCategory::defaultCategory();
+        g_warningsTold = category->isWarningEnabled();
+        g_criticalTold = category->isCriticalEnabled();
+        t_refusedThreads = &refused;
+        g_messagesOnward = qInstallMessageHandler(CountRefusedThread);
+        category->setEnabled(QtWarningMsg, true);
+        category->setEnabled(QtCriticalMsg, true);
+    }
+    ~RefusedThreadCount()
+    {
+        QLoggingCategory* category = QLoggingCategory::defaultCategory();
+        category->setEnabled(QtWarningMsg, g_warningsTold);
+        category->setEnabled(QtCriticalMsg, g_criticalTold);
+        qInstallMessageHandler(g_messagesOnward.exchange(nullptr));
+        t_refusedThreads = nullptr;
+        g_warningsTold = true;
+        g_criticalTold = true;
+    }
+    RefusedThreadCount(const RefusedThreadCount&) = delete;
+    RefusedThreadCount& operator=(const RefusedThreadCount&) = delete;
+};
+
 }  // namespace
 
 void KeepLargeBuffersApart()
@@ -54,16 +127,22 @@ int KeepPoolThreads(QThreadPool& pool, int count, int waitMs)
     pool.setExpiryTimeout(-1);
     pool.setMaxThreadCount(count);
     // Each task holds its thread until every task has run, so each is given a thread of its own.
-    // A thread the system refused never runs its task: only its count is waited for, and it still
-    // fills a place in the pool, so the pool never tries to make it again.
+    // A thread the system refused never runs its task: it is counted as Qt asks for it, and only
+    // the tasks of the threads made are waited for. It still fills a place in the pool, so the
+    // pool never tries to make it again.
     const auto arrived = std::make_shared<QSemaphore>();
     const auto leave = std::make_shared<QSemaphore>();
-    for (int i = 0; i < count; ++i)
-        pool.start([arrived, leave] {
-            arrived->release();
-            leave->acquire();
-        });
-    const int made = arrived->tryAcquire(count, waitMs) ? count : arrived->available();
+    int refused = 0;
+    {
+        const RefusedThreadCount counting(refused);
+        for (int i = 0; i < count; ++i)
+            pool.start([arrived, leave] {
+                arrived->release();
+                leave->acquire();
+            });
+    }
+    const int coming = count - refused;
+    const int made = arrived->tryAcquire(coming, waitMs) ? coming : arrived->available();
     leave->release(count);
     // With none made, the places are all taken by refused threads and the pool would run nothing:
     // it asks for threads again when work comes, as it does by default.

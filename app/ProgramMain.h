@@ -31,16 +31,19 @@ inline constexpr int kImageThreads = 4;
 // Stack of each pool thread, in bytes: the image work needs a few pages of it, and each stack
 // is address space taken for the program's whole life.
 inline constexpr unsigned kPoolStackBytes = 256 * 1024;
-// How long the start waits for the pool's threads to run, in milliseconds: a thread runs within
-// moments of being made, so only one the system refused is waited for this long.
+// How long the start waits at most for the pool's threads to run, in milliseconds. Only the
+// threads made are waited for, and each runs within moments of being made: a thread the system
+// refused is known as it is refused. The bound is reached only where a thread made cannot run
+// for that long.
 inline constexpr int kPoolThreadsWaitMs = 10000;
 
 // Makes `count` threads in `pool`, each with a small stack, and keeps them for the pool's
 // life: they never expire, and the pool makes no more (its most is `count`). Work handed to the
 // pool later, painting's among it, then never waits for a thread that memory may be too short
-// to make. Returns the number of threads made. A thread the system refused keeps its place and
-// the pool waits for it when it is destroyed; when it refused all of them, the pool asks for
-// threads again when work comes, as Qt's pools do.
+// to make. Returns the number of threads made, once each of them runs, within `waitMs`; a thread
+// the system refused is not waited for. It keeps its place and the pool waits for it when it is
+// destroyed; when it refused all of them, the pool asks for threads again when work comes, as
+// Qt's pools do.
 int KeepPoolThreads(QThreadPool& pool, int count, int waitMs = kPoolThreadsWaitMs);
 
 // Takes the memory reserve and, each time the event loop waits, takes it again once an

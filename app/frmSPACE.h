@@ -74,11 +74,16 @@ public:
     // The load's last step, after the tabs are removed: the case commands are hooked up and
     // the first case is created (AddNewCase with `unsaved`).
     bool StartCases(CaseUnsaved* unsaved);
-    // A new case from the current model state, without its results, shown at step 0. False when
-    // its files could not be saved: with cases open, no case is made and the reason is told;
-    // without one, the case is made without its files and the reason is told, or, where `unsaved`
-    // is given, the case is not made and the reason goes to `unsaved`, untold.
-    bool AddNewCase(qint16& caseShown, CaseUnsaved* unsaved = nullptr);
+    // What a new case is made from.
+    enum class NewCaseFrom {
+        CaseShown,  // the current model state: Add Data, and the first case of the start
+        Defaults,   // the model defaults, in place of every case open: Reset
+    };
+    // A new case made `from`, without results, shown at step 0. False when its files could not be
+    // saved: with cases open, no case is made, the cases open stay as they were and the reason is
+    // told; without one, the case is made without its files and the reason is told, or, where
+    // `unsaved` is given, the case is not made and the reason goes to `unsaved`, untold.
+    bool AddNewCase(qint16& caseShown, CaseUnsaved* unsaved = nullptr, NewCaseFrom from = NewCaseFrom::CaseShown);
     // Stores the current case into its two files. False, with the reason in `message`,
     // when a file could not be written or the pages cannot be read (CollectCurrentCase: an
     // empty `message` when the user has been told); the case files are then as they were.

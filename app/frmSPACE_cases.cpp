@@ -85,7 +85,7 @@ void frmSPACE::RemoveAllCaseTabs()
         tabs->removeTab(0);
 }
 
-bool frmSPACE::AddNewCase(qint16& caseShown, CaseUnsaved* unsaved)
+bool frmSPACE::AddNewCase(qint16& caseShown, CaseUnsaved* unsaved, NewCaseFrom from)
 {
     // The aids act on the case that was current when they opened.
     CloseParameterAids();
@@ -99,6 +99,11 @@ bool frmSPACE::AddNewCase(qint16& caseShown, CaseUnsaved* unsaved)
         const ResultsSetAside results(current);
         m = current;
     }
+    const bool reset = from == NewCaseFrom::Defaults;
+    // A Reset begins the cases again from the defaults, as the start does: the new case is the
+    // first, of serial 1.
+    if (reset)
+        SetModelDefaults(m, PrinterPage{m.StartupPaperSize, m.StartupOrientation});
     m.CaseCount = qint16(m.CaseCount + 1);
     m.CaseSerial = qint16(m.CaseSerial + 1);
     m.CaseStep.resize(std::size_t(m.CaseSerial) + 1, 0);
@@ -134,6 +139,17 @@ bool frmSPACE::AddNewCase(qint16& caseShown, CaseUnsaved* unsaved)
                       && files.WriteSettings(settings, paths.GraphPath, message);
     const bool saved = made && files.PutInPlace(message);
     if (!saved && tabs != nullptr && tabs->count() > 0) {
+        if (reset) {
+            // Nothing of the cases open was changed, and the files written were put back (one
+            // that could not be is named in the message): the model state and the working file
+            // stay as they are.
+            ShowCommandNotDone(this,
+                               QStringLiteral("The window was not reset: its new first case could not be saved in the "
+                                              "temporary folder."),
+                               QStringLiteral("The cases shown and their files are as they were."),
+                               QStringLiteral("Reset"), message);
+            return false;
+        }
         if (made) {
             // Some of its files may be in place: the serial stays used, and the working file
             // holds the case shown again.
@@ -147,6 +163,12 @@ bool frmSPACE::AddNewCase(qint16& caseShown, CaseUnsaved* unsaved)
     if (!saved && unsaved != nullptr) {
         *unsaved = {message, files.Error()};
         return false;
+    }
+    if (reset) {
+        // Every case open goes with its tab and its note of what was saved.
+        RemoveAllCaseTabs();
+        m_savedCases.clear();
+        SelectedTabIndex = 0;
     }
     current = std::move(m);
     if (!saved)
@@ -427,12 +449,9 @@ void frmSPACE::cmdAdd_Click()
         return;
     QString message;
     if (!SaveCurrentCase(message)) {
-        // An empty message: the pages told the user which value they could not read.
-        if (!message.isEmpty())
-            ShowCaseMessage(this, QStringLiteral("No case was added: the case shown could not be saved first. The "
-                                                 "cases and their files are as they were. Choose Add Data again "
-                                                 "once what is named below is mended.\n")
-                                      + message);
+        ShowCommandNotDone(this, QStringLiteral("No case was added: the case shown could not be saved first."),
+                           QStringLiteral("The cases and their files are as they were."), QStringLiteral("Add Data"),
+                           message);
         return;
     }
     AddNewCase(CaseShown);
@@ -447,13 +466,11 @@ void frmSPACE::SaveAsCommand()
     // The case is kept in the temporary folder before a file is chosen for it: when it cannot be,
     // no file is chosen or written.
     if (!SaveCurrentCase(message)) {
-        // An empty message: the pages told the user which value they could not read.
-        if (!message.isEmpty())
-            ShowCaseMessage(this, QStringLiteral("The case was not saved as a file: it could not first be kept in the "
-                                                 "temporary folder, so no file was chosen. Your files and the cases "
-                                                 "shown are as they were. Choose Save As again once what is named "
-                                                 "below is mended.\n")
-                                      + message);
+        ShowCommandNotDone(this,
+                           QStringLiteral("The case was not saved as a file: it could not first be kept in the "
+                                          "temporary folder, so no file was chosen."),
+                           QStringLiteral("Your files and the cases shown are as they were."),
+                           QStringLiteral("Save As"), message);
         return;
     }
     ShowForm(this, FileSaveForm());
@@ -475,16 +492,10 @@ void frmSPACE::ResetCommand()
     case ChangedCasesAnswer::GiveUp:
         break;
     }
-    CloseParameterAids();
     const HourglassPointer busy;
-    ModelState& m = Model();
-    ResetCaseState(m);
-    SetModelDefaults(m, PrinterPage{m.StartupPaperSize, m.StartupOrientation});
-    RemoveAllCaseTabs();
-    m_savedCases.clear();
-    CaseShown = 0;
-    SelectedTabIndex = 0;
-    AddNewCase(CaseShown);
+    // The first case of the window as it starts is made, and its files written, before anything
+    // of the cases shown goes: a Reset that cannot write them leaves every case as it was.
+    AddNewCase(CaseShown, nullptr, NewCaseFrom::Defaults);
 }
 
 void frmSPACE::DeleteCaseCommand()

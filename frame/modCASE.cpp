@@ -369,6 +369,15 @@ void ShowCaseMessage(QWidget* parent, const QString& text)
     TellCaseMessage(parent, text);
 }
 
+void ShowCommandNotDone(QWidget* parent, const QString& notDone, const QString& stays, const QString& command,
+                        const QString& reason)
+{
+    if (reason.isEmpty())
+        return;
+    ShowCaseMessage(parent, QStringLiteral("%1 %2 Choose %3 again once what is named below is mended.\n%4")
+                                .arg(notDone, stays, command, reason));
+}
+
 HeldCaseMessages::HeldCaseMessages() { ++Hold().Holders; }
 
 HeldCaseMessages::~HeldCaseMessages()

@@ -102,6 +102,13 @@ bool AskCaseQuestion(QWidget* parent, const QString& text);
 // user itself leaves its message empty.
 void ShowCaseMessage(QWidget* parent, const QString& text);
 
+// Tells, as ShowCaseMessage does, that the command `command` was not done: `notDone` says what
+// was not done and why, `stays` what is as it was, and the user is asked to choose the command
+// again once `reason`, named below, is mended. An empty `reason` tells nothing: the user has been
+// told already (a page told which value it could not read).
+void ShowCommandNotDone(QWidget* parent, const QString& notDone, const QString& stays, const QString& command,
+                        const QString& reason);
+
 // @brief Holds the messages ShowCaseMessage is given while a window is being changed, such as
 // a page that analyses its data when it is shown: when the last holder goes, they are told in
 // order once control is back in the event loop, over their window painted as it then is, so

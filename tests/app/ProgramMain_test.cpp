@@ -28,6 +28,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLockFile>
+#include <QLoggingCategory>
 #include <QMessageBox>
 #include <QProcess>
 #include <QScreen>
@@ -51,6 +52,8 @@
 #include <csignal>
 #include <functional>
 #include <future>
+#include <limits>
+#include <mutex>
 #include <optional>
 #include <utility>
 
@@ -208,40 +211,111 @@ TEST_F(ProgramRun, GroupBoxesPaintWhenNoThreadCanBeMadeAfterTheStart)
     }
 }
 
+namespace {
+
+// The messages of the program, noted while it lives; each goes on to the handler before.
+class NotedMessages {
+public:
+    NotedMessages()
+    {
+        Noted().clear();
+        Onward() = qInstallMessageHandler(Note);
+    }
+    ~NotedMessages() { qInstallMessageHandler(Onward()); }
+    NotedMessages(const NotedMessages&) = delete;
+    NotedMessages& operator=(const NotedMessages&) = delete;
+    // The messages noted that contain `part`.
+    static int Count(const char* part)
+    {
+        const std::lock_guard<std::mutex> lock(Mutex());
+        return int(std::count_if(Noted().cbegin(), Noted().cend(),
+                                 [part](const QString& m) { return m.contains(QLatin1String(part)); }));
+    }
+    static QtMessageHandler Handler() { return Note; }
+
+private:
+    static void Note(QtMsgType type, const QMessageLogContext& context, const QString& message)
+    {
+        {
+            const std::lock_guard<std::mutex> lock(Mutex());
+            Noted().append(message);
+        }
+        Onward()(type, context, message);
+    }
+    static QStringList& Noted()
+    {
+        static QStringList noted;
+        return noted;
+    }
+    static QtMessageHandler& Onward()
+    {
+        static QtMessageHandler onward = nullptr;
+        return onward;
+    }
+    static std::mutex& Mutex()
+    {
+        static std::mutex mutex;
+        return mutex;
+    }
+};
+
+}  // namespace
+
 // The threads of a pool are made at once and kept; where the system refuses some of them, the
 // pool runs its work on those it made and never asks for another. Where it refused all of them,
-// the pool asks again once work comes. Each pool here is left alive: one that holds a refused
-// thread waits for it for ever when it is destroyed.
+// the pool asks again once work comes. A refused thread is known as it is refused: the bound
+// given is one the test never reaches, so a wait for a refused thread would end the test program.
+// Each pool here is left alive: one that holds a refused thread waits for it for ever when it is
+// destroyed.
 TEST(PoolThreads, AreMadeOnceAndWorkNeverAsksForAnother)
 {
     constexpr int kThreads = 3;
     constexpr int kTasks = 4 * kThreads;  // more than the threads, so some tasks wait for one
+    constexpr int kNeverMs = std::numeric_limits<int>::max();
     struct Row {
         int refusedFrom;  // the first thread the system refuses, from 1; 0: none
+        bool onward;      // every thread after it too, else that one alone
         int made;
     };
-    const Row rows[] = {{0, kThreads}, {1, 0}, {2, 1}, {kThreads, kThreads - 1}};
-    for (const Row& r : rows) {
-        SCOPED_TRACE(r.refusedFrom);
-        auto* pool = new QThreadPool;
-        const testsupport::HangBound bound("a pool waits for a thread that could not be made");
-        std::optional<FailingThreads> refused(std::in_place, r.refusedFrom);
-        EXPECT_EQ(KeepPoolThreads(*pool, kThreads), r.made);
-        const int asked = refused->Asked();
-        EXPECT_EQ(asked, kThreads);
-        EXPECT_EQ(pool->expiryTimeout(), -1);
-        EXPECT_EQ(pool->stackSize(), kPoolStackBytes);
-        // Without a thread made the work can only run once the system gives threads again.
-        if (r.made == 0)
-            refused.reset();
-        QSemaphore done;
-        for (int i = 0; i < kTasks; ++i)
-            pool->start([&done] { done.release(); });
-        EXPECT_TRUE(done.tryAcquire(kTasks, kEventWaitMs)) << done.available() << " of the tasks ran";
-        if (refused) {
-            EXPECT_EQ(refused->Asked(), asked) << "the work asked for a thread";
+    const Row rows[] = {
+        {0, true, kThreads},     {1, true, 0}, {2, true, 1}, {kThreads, true, kThreads - 1}, {2, false, kThreads - 1},
+        {1, false, kThreads - 1}};
+    // Logging rules that silence Qt's messages neither hide a refusal from the start nor are
+    // overruled: the refusal is not told.
+    for (const bool silenced : {false, true})
+        for (const Row& r : rows) {
+            SCOPED_TRACE(testing::Message() << "refused from " << r.refusedFrom << (r.onward ? " onward" : " alone")
+                                            << (silenced ? ", messages silenced" : ""));
+            auto* pool = new QThreadPool;
+            std::optional<FailingThreads> refused(std::in_place, r.refusedFrom, r.onward);
+            {
+                const testsupport::HangBound bound("the pool's threads are waited for after the system refused one");
+                const NotedMessages noted;
+                if (silenced)
+                    QLoggingCategory::setFilterRules(QStringLiteral("*=false"));
+                EXPECT_EQ(KeepPoolThreads(*pool, kThreads, kNeverMs), r.made);
+                // Qt's word of each refusal still reaches the handler in place, which is in place again.
+                EXPECT_EQ(NotedMessages::Count("Thread creation error"), silenced ? 0 : kThreads - r.made);
+                EXPECT_EQ(qInstallMessageHandler(NotedMessages::Handler()), NotedMessages::Handler());
+                EXPECT_EQ(QLoggingCategory::defaultCategory()->isWarningEnabled(), !silenced);
+                QLoggingCategory::setFilterRules(QString());
+            }
+            const int asked = refused->Asked();
+            EXPECT_EQ(asked, kThreads);
+            EXPECT_EQ(pool->expiryTimeout(), -1);
+            EXPECT_EQ(pool->stackSize(), kPoolStackBytes);
+            // Without a thread made the work can only run once the system gives threads again.
+            if (r.made == 0)
+                refused.reset();
+            const testsupport::HangBound bound("a pool waits for a thread that could not be made");
+            QSemaphore done;
+            for (int i = 0; i < kTasks; ++i)
+                pool->start([&done] { done.release(); });
+            EXPECT_TRUE(done.tryAcquire(kTasks, kEventWaitMs)) << done.available() << " of the tasks ran";
+            if (refused) {
+                EXPECT_EQ(refused->Asked(), asked) << "the work asked for a thread";
+            }
         }
-    }
 }
 
 TEST_F(ProgramRun, StaleTemporaryFolderIsReplacedByAnEmptyOne)

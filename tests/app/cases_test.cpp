@@ -231,30 +231,95 @@ TEST_F(CasesTest, ResetLeavesOneDefaultCaseAtStepZero)
     EXPECT_EQ(TabCaptions(), QStringList({"PMSD001", "PMSD002"}));
 }
 
-// A Reset on a full disk makes the new case without its files: the one message names the file that
-// could not be saved, and the case shown is the new one as made, not what an earlier case left in
-// the files of its name.
-TEST_F(CasesTest, AResetOnAFullDiskSaysSoOnceAndShowsTheNewCase)
+// A Reset writes the files of its new first case before any case goes. On a full disk, by every
+// road to it, the one message after the question says that the window was not reset, that the
+// cases and their files are as they were, and why; the cases, their tabs, their files and the
+// pane shown are those of before. Once there is room, the Reset works. The case shown is on its
+// first step, where Alt+R is the Reset button's alone.
+TEST_F(CasesTest, AResetOnAFullDiskSaysWhatWasNotDoneAndLeavesTheCasesAsTheyWere)
 {
-    Ctl<QRadioButton>("optM0(3)")->click();
-    Form().cmdNext_Click();
-    QString unsaved;
-    ASSERT_TRUE(Form().SaveCurrentCase(unsaved)) << unsaved.toStdString();
+    const QString notReset =
+        QStringLiteral("The window was not reset: its new first case could not be saved in the temporary folder. "
+                       "The cases shown and their files are as they were. Choose Reset again once what is named "
+                       "below is mended.\n\"pmsdtemp.txt\" could not be saved: the disk is full");
+    struct Row {
+        const char* road;
+        std::function<void()> take;
+    };
+    const Row rows[] = {
+        {"File > Reset", [&] { Form().MenuItem("FileInit")->trigger(); }},
+        {"Alt+F, R",
+         [&] {
+             QTest::keyClick(&Form(), Qt::Key_F, Qt::AltModifier);
+             ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, kEventWaitMs))
+                 << "the File menu";
+             // The open menu takes its window's events first, as it does for a user.
+             QApplication::processEvents();
+             QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_R);
+         }},
+        {"the Reset button", [&] { Ctl<QPushButton>("cmdReset")->click(); }},
+        {"Alt+R", [&] { QTest::keyClick(&Form(), Qt::Key_R, Qt::AltModifier); }},
+    };
+    // The keys reach the window the user works in, once a message has gone.
+    const auto activate = [&] {
+        QApplication::setActiveWindow(&Form());
+        return QTest::qWaitForWindowActive(&Form(), kEventWaitMs);
+    };
+    const QDir temp(Model().TempFolder);
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.road);
+        // A case on its parameter pages, then the case shown: another formulation, a comment.
+        Ctl<QRadioButton>("optM0(3)")->click();
+        Form().cmdNext_Click();
+        Form().cmdAdd_Click();
+        Ctl<QRadioButton>("optM0(2)")->click();
+        Ctl<QLineEdit>("txtM")->setText("the second case");
+        QString unsaved;
+        ASSERT_TRUE(Form().SaveCurrentCase(unsaved)) << unsaved.toStdString();
+        ASSERT_EQ(TabCaptions(), QStringList({"PMSD001", "PMSD002"}));
+        ASSERT_TRUE(activate());
+        const ModelState before = Model();
+        const QString title = Form().windowTitle();
+        const QStringList files = temp.entryList(QDir::Files, QDir::Name);
+        std::map<QString, QByteArray> held;
+        for (const QString& name : files)
+            held[name] = FileBytes(temp.filePath(name));
 
-    MessageAnswerer yes(QMessageBox::Yes);
-    {
-        const FillingDisk disk(Model().TempFolder, 0);
-        Form().ResetCommand();
-        EXPECT_GT(disk.Refused(), 0u);
+        MessageAnswerer yes(QMessageBox::Yes);
+        {
+            const FillingDisk disk(Model().TempFolder, 0);
+            r.take();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return yes.Texts().size() >= 2; }, kEventWaitMs))
+                << "the question and the message: " << yes.Texts().join(u'|').toStdString();
+            EXPECT_GT(disk.Refused(), 0u);
+        }
+        EXPECT_EQ(yes.Texts().size(), 2) << yes.Texts().join(u'|').toStdString();
+        EXPECT_EQ(yes.Texts().value(1), notReset);
+        if (const QString shot = qEnvironmentVariable("PERMSIM_SHOT_DIR"); !shot.isEmpty())
+            yes.Pictures().value(1).save(QDir(shot).filePath(QStringLiteral("msgResetFullDisk.png")));
+        EXPECT_TRUE(Model() == before);
+        EXPECT_EQ(TabCaptions(), QStringList({"PMSD001", "PMSD002"}));
+        EXPECT_EQ(Tabs()->currentIndex(), 1);
+        EXPECT_EQ(Form().windowTitle(), title);
+        EXPECT_TRUE(Ctl<QRadioButton>("optM0(2)")->isChecked());
+        EXPECT_EQ(Ctl<QLineEdit>("txtM")->text(), "the second case");
+        EXPECT_TRUE(Ctl("picM(0)")->isVisible());
+        EXPECT_EQ(temp.entryList(QDir::Files, QDir::Name), files);
+        for (const QString& name : files)
+            EXPECT_EQ(FileBytes(temp.filePath(name)), held[name]) << name.toStdString();
+
+        // With room on the disk again, the Reset leaves one case of the defaults at step 0.
+        ASSERT_TRUE(activate());
+        r.take();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return yes.Texts().size() >= 3 && Tabs()->count() == 1; }, kEventWaitMs))
+            << "the Reset: " << yes.Texts().join(u'|').toStdString();
+        EXPECT_EQ(yes.Texts().size(), 3) << yes.Texts().join(u'|').toStdString();
+        EXPECT_EQ(TabCaptions(), QStringList({"PMSD001"}));
+        EXPECT_EQ(Model().CaseStep.at(1), 0);
+        EXPECT_EQ(Model().ModelChoice.Formulation, 0);
+        EXPECT_TRUE(Ctl<QRadioButton>("optM0(0)")->isChecked());
+        EXPECT_NE(Ctl<QLineEdit>("txtM")->text(), "the second case");
     }
-    // The question, then the one message.
-    ASSERT_EQ(yes.Texts().size(), 2) << yes.Texts().join(u'|').toStdString();
-    EXPECT_EQ(yes.Texts()[1], "\"pmsdtemp.txt\" could not be saved: the disk is full");
-    EXPECT_EQ(TabCaptions(), QStringList({"PMSD001"}));
-    EXPECT_EQ(Model().CaseStep.at(1), 0);
-    EXPECT_EQ(Model().ModelChoice.Formulation, 0);
-    EXPECT_TRUE(Ctl<QRadioButton>("optM0(0)")->isChecked());
-    EXPECT_TRUE(Ctl("picM(0)")->isVisible());
 }
 
 TEST_F(CasesTest, NewCaseFromADataCaseKeepsItsModeAndDataType)
