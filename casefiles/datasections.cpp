@@ -287,19 +287,70 @@ bool ReadMatrixReleaseSection(ItemReader& in, ModelState& s)
 
 namespace {
 
-// The lines of one value each from where `in` stands, when a line of `rowValues` values follows
-// them, as this program writes a block of one value a line followed by a count and its rows; -1
-// when the lines do not show that layout.
-long long OneValueLinesBeforeRows(ItemReader in, std::size_t rowValues)
+// The lines of `values` numbers each that stand one after another from where `in` stands; `in`
+// goes on after them.
+long long NumberLines(ItemReader& in, std::size_t values)
 {
+    std::vector<double> line(values);
     long long lines = 0;
-    double value[1];
-    for (ItemReader next = in; next.ReadNumberLine(value, "a value"); next = in) {
+    for (ItemReader next = in; next.ReadNumberLine(line, "a line"); next = in) {
         in = next;
         ++lines;
     }
-    std::vector<double> row(rowValues);
-    return in.ReadNumberLine(row, "a row") ? lines : -1;
+    return lines;
+}
+
+QString RowsText(long long rows) { return rows == 1 ? QStringLiteral("1 row") : QStringLiteral("%1 rows").arg(rows); }
+
+// The cumulative AUC, the deconvolution row count and the deconvolution table of a transdermal
+// section. They are told apart by their lines, as the writer lays them out: one area a line,
+// the count on a line of its own, four values a row, and nothing after the table. Taken item by
+// item, a block of another length would run on into the next one and be read as what it is
+// not, so each block is measured by its lines before it is read, and refused naming it.
+bool ReadAucAndDeconvolution(ItemReader& in, ModelState& s, std::size_t n)
+{
+    // The areas and the count are the lines of one number before the first row of the table.
+    ItemReader ahead = in;
+    const long long oneNumberLines = NumberLines(ahead, 1);
+    if (oneNumberLines > 0 && oneNumberLines != static_cast<long long>(n) + 1 && NumberLines(ahead, 4) > 0)
+        return in.FailAtNextItem(
+            QStringLiteral("the cumulative AUC holds %1 values instead of %2, one for each row of the mean table")
+                .arg(oneNumberLines - 1)
+                .arg(n));
+    std::vector<double> areas(n);
+    for (double& area : areas)
+        if (!in.ReadNumberLine({&area, 1}, "a line of the cumulative AUC"))
+            return false;
+    qint16 count = 0;
+    if (!in.ReadInt16In(count, 0, 32767, "the deconvolution row count"))
+        return false;
+    // No rows are kept as one (zero) row.
+    const std::size_t rows = std::size_t(std::max<qint16>(count, 1));
+    ahead = in;
+    const long long held = NumberLines(ahead, 4);
+    if (held > static_cast<long long>(rows) || (held < static_cast<long long>(rows) && ahead.AtEnd()))
+        return in.FailAtNextItem(
+            count == 0 ? QStringLiteral("the deconvolution table holds %1 instead of the one row of a row count of 0")
+                             .arg(RowsText(held))
+                       : QStringLiteral("the deconvolution table holds %1 instead of the %2 of its row count")
+                             .arg(RowsText(held), RowsText(count)));
+    if (!in.CanHold(4LL * static_cast<long long>(rows), "the deconvolution table"))
+        return false;
+    std::vector<double>* columns[] = {&s.DataTime2, &s.BloodConcB, &s.BloodConcC, &s.AmountA};
+    for (std::vector<double>* column : columns)
+        column->assign(rows + 1, 0.0);
+    double row[4];
+    for (std::size_t r = 0; r < rows; ++r) {
+        if (!in.ReadNumberLine(row, "a row of the deconvolution table"))
+            return false;
+        for (std::size_t k = 0; k < 4; ++k)
+            (*columns[k])[r] = row[k];
+    }
+    if (!in.ReadEnd("the deconvolution table"))
+        return false;
+    s.CumAucA = std::move(areas);
+    s.DataCount2 = qint16(rows);
+    return true;
 }
 
 }  // namespace
@@ -347,29 +398,7 @@ bool ReadPharmacokineticsSection(ItemReader& in, ModelState& s)
             in.ReadDouble(p);
         return ReadFitResults(in, s, n, s.BloodConcC, s.BloodConcB, r.PkFit);
     }
-    const ItemReader areas = in;
-    if (!ReadRows(in, {&s.CumAucA}, n, n, "the cumulative AUC"))
-        return false;
-    qint16 rows = 0;
-    in.ReadInt16In(rows, 0, 32767, "the deconvolution row count");
-    if (in.Ok()) {
-        s.DataCount2 = std::max<qint16>(rows, 1);
-        const std::size_t r2 = std::size_t(s.DataCount2);
-        if (ReadRows(in, {&s.DataTime2, &s.BloodConcB, &s.BloodConcC, &s.AmountA}, r2, r2 + 1,
-                     "the deconvolution table"))
-            return true;
-    }
-    // A block of areas of another length than the mean table's is read into what follows it; it
-    // is named, not the row count or the table that it ran into.
-    if (const long long held = OneValueLinesBeforeRows(areas, 4) - 1; held >= 0 && held != static_cast<long long>(n)) {
-        in = areas;
-        double first = 0;
-        in.ReadDouble(first);
-        in.Fail(QStringLiteral("the cumulative AUC holds %1 values instead of %2, one for each row of the mean table")
-                    .arg(held)
-                    .arg(n));
-    }
-    return false;
+    return ReadAucAndDeconvolution(in, s, n);
 }
 
 void WriteSkinDistributionSection(ItemWriter& out, const ModelState& s)

@@ -110,56 +110,206 @@ TEST(DataSections, PharmacokineticsWithoutDeconvolutionRowsKeepsOne)
     EXPECT_EQ(read.AmountA, (std::vector<double>{10, 0}));
 }
 
-// A transdermal data file whose block of areas is not one value for each row of the mean table
-// is refused naming that block and the line it begins on, not the row count or the deconvolution
-// table its values run into; a file whose areas fit is read as before, whatever its lines.
-TEST(DataSections, AnAucBlockOfAnotherLengthIsNamed)
+namespace {
+
+// Transdermal data of 12 points, 1 mcg/mL from 1 to 12 h, with their cumulative AUC worked by
+// hand (the triangle from the origin, 0.5 (mcg/mL)*h, then 1 more each hour), and a deconvolution
+// of `rows` rows 1/3 h apart from `firstTime`: row r holds 0.1 / (r + 1) mcg/mL i.v., r / 7 mcg/mL
+// transdermal and r / 8 % absorbed, so that the first row reads `firstTime`,0.1,0,0.
+ModelState TransdermalCase(int rows, double firstTime = 0)
 {
     ModelState s = DataCase(3, 0);
-    s.DataCount2 = 0;
-    s.CumAucA = {0, 0.1, 0.2, 1.0 / 3};
-    const QByteArray areas = "0\r\n0.1\r\n0.2\r\n0.3333333333333333\r\n";
-    const QByteArray countAndRow = "1\r\n0,0.5,0.1,10\r\n";
-    const QByteArray bytes = Bytes(s);
-    ASSERT_TRUE(bytes.endsWith(areas + countAndRow));
-    const qsizetype start = bytes.size() - areas.size() - countAndRow.size();
-    const QByteArray head = bytes.left(start);
-    // The line the areas begin on.
-    const qsizetype areasLine = head.count('\n') + 1;
-    const QByteArray aucBlock = ": the cumulative AUC holds %1 values instead of 4, one for each row of the mean table";
+    s.LastTimeIndex = 11;
+    s.TimePoints.clear();
+    s.BloodConcA.assign(12, 1.0);
+    s.DataError.assign(12, 0.0);
+    s.CumAucA.clear();
+    for (int i = 0; i < 12; ++i) {
+        s.TimePoints.push_back(i + 1);
+        s.CumAucA.push_back(i + 0.5);
+    }
+    s.DataCount2 = qint16(rows);
+    s.DataTime2.clear();
+    s.BloodConcB.clear();
+    s.BloodConcC.clear();
+    s.AmountA.clear();
+    for (int r = 0; r < rows; ++r) {
+        s.DataTime2.push_back(firstTime + r / 3.0);
+        s.BloodConcB.push_back(0.1 / (r + 1));
+        s.BloodConcC.push_back(r / 7.0);
+        s.AmountA.push_back(r / 8.0);
+    }
+    return s;
+}
+
+// The lines of a file without their CR LF.
+QList<QByteArray> Lines(const QByteArray& bytes)
+{
+    QList<QByteArray> lines = bytes.split('\n');
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    for (QByteArray& line : lines)
+        line.chop(line.endsWith('\r') ? 1 : 0);
+    return lines;
+}
+
+QByteArray Joined(const QList<QByteArray>& lines) { return lines.join("\r\n") + "\r\n"; }
+
+}  // namespace
+
+// A transdermal data file whose AUC block does not hold one area for each row of the mean table,
+// or whose deconvolution table does not hold as many rows as its count says, is refused naming
+// the block and the line, whatever the values that follow: read item by item, such files read
+// their count, an area or a time as something else and opened with rows lost, shifted or left
+// unread. The case read into stays as it was. The file as the program writes it reads exactly,
+// the largest table its count can give included.
+TEST(DataSections, AnAucBlockOrDeconvolutionTableOfAnotherLengthIsRefusedNamingIt)
+{
+    // 12 points and 97 rows beginning 0,0.1,0,0; the file's lines, from 0.
+    const QList<QByteArray> written = Lines(Bytes(TransdermalCase(97)));
+    const int tableStart = int(written.size()) - 97;
+    const int countLine = tableStart - 1;
+    const int aucStart = countLine - 12;
+    ASSERT_EQ(written[aucStart], "0.5");
+    ASSERT_EQ(written[countLine], "97");
+    ASSERT_EQ(written[tableStart], "0,0.1,0,0");
+    // Rows past the 97 up to `total`, as many as the file should not hold.
+    const auto rowsUpTo = [](int total) {
+        QList<QByteArray> rows;
+        for (int r = 97; r < total; ++r)
+            rows << QByteArray::number(r) + ",0.5,0.25,1";
+        return rows;
+    };
+    const auto edited = [&](const std::function<void(QList<QByteArray>&)>& edit) {
+        QList<QByteArray> lines = written;
+        edit(lines);
+        return Joined(lines);
+    };
+    const auto withCount = [&](const char* count, int total) {
+        return edited([&](QList<QByteArray>& lines) {
+            lines[countLine] = count;
+            lines << rowsUpTo(total);
+        });
+    };
+    const QString aucBlock =
+        QStringLiteral("line %1: the cumulative AUC holds %2 values instead of 12, one for each row "
+                       "of the mean table");
+    const QString table = QStringLiteral("line %1: the deconvolution table holds %2 rows instead of the %3 rows of "
+                                         "its row count");
+    // Lines told are counted from 1.
+    const int aucLine = aucStart + 1;
+    const int tableLine = tableStart + 1;
     struct Row {
         const char* what;
-        QByteArray tail;   // from the first area to the end of the file
-        const char* told;  // the end of the message; empty: the file is read
-        bool atAreas;      // the line told is the first area's
+        QByteArray file;
+        QString told;  // empty: read
     };
     const Row rows[] = {
-        {"an area too few", "0\r\n0.1\r\n0.2\r\n" + countAndRow, "3", true},
-        {"an area too many, a whole number", areas + "7\r\n" + countAndRow, "5", true},
-        {"an area too many", areas + "0.5\r\n" + countAndRow, "5", true},
-        {"two areas too many", areas + "0.5\r\n0.6\r\n" + countAndRow, "6", true},
-        {"the areas, then a row count the file cannot hold", areas + "9\r\n0,0.5,0.1,10\r\n",
-         ": the deconvolution table: the rest of the file cannot hold that many values", false},
-        {"the areas on one line", "0,0.1,0.2,0.3333333333333333\r\n" + countAndRow, "", false},
-        {"the areas as written", areas + countAndRow, "", false},
+        {"the AUC a line short", edited([&](auto& l) { l.removeAt(aucStart + 11); }), aucBlock.arg(aucLine).arg(11)},
+        {"the AUC a whole number too many", edited([&](auto& l) { l.insert(countLine, "7"); }),
+         aucBlock.arg(aucLine).arg(13)},
+        {"the AUC a line short, the table's first time 2",
+         [&] {
+             QList<QByteArray> lines = Lines(Bytes(TransdermalCase(97, 2)));
+             EXPECT_EQ(lines[tableStart], "2,0.1,0,0");
+             lines.removeAt(aucStart + 11);
+             return Joined(lines);
+         }(),
+         aucBlock.arg(aucLine).arg(11)},
+        {"the AUC a value too many", edited([&](auto& l) { l.insert(countLine, "0.25"); }),
+         aucBlock.arg(aucLine).arg(13)},
+        {"the AUC two lines short", edited([&](auto& l) { l.remove(aucStart + 10, 2); }),
+         aucBlock.arg(aucLine).arg(10)},
+        {"the AUC on one line", edited([&](auto& l) {
+             QList<QByteArray> areas = l.mid(aucStart, 12);
+             l.remove(aucStart, 12);
+             l.insert(aucStart, areas.join(','));
+         }),
+         QStringLiteral("line %1: a line of the cumulative AUC holds 12 values instead of 1").arg(aucLine)},
+        {"a count of 96 over 97 rows", withCount("96", 97), table.arg(tableLine).arg(97).arg(96)},
+        {"a count of 0 over 97 rows", withCount("0", 97),
+         QStringLiteral("line %1: the deconvolution table holds 97 rows instead of the one row of a row count of 0")
+             .arg(tableLine)},
+        {"a count of 32767 over 97 rows", withCount("32767", 97), table.arg(tableLine).arg(97).arg(32767)},
+        {"a count of 96 over 100,000 rows", withCount("96", 100000), table.arg(tableLine).arg(100000).arg(96)},
+        {"a count of 0 over 100,000 rows", withCount("0", 100000),
+         QStringLiteral("line %1: the deconvolution table holds 100000 rows instead of the one row of a row count of 0")
+             .arg(tableLine)},
+        {"a count of 32767 over 100,000 rows", withCount("32767", 100000), table.arg(tableLine).arg(100000).arg(32767)},
+        {"a count of 1 and no row", edited([&](auto& l) {
+             l[countLine] = "1";
+             l.remove(tableStart, 97);
+         }),
+         QStringLiteral("line %1: the deconvolution table holds 0 rows instead of the 1 row of its row count")
+             .arg(tableLine)},
+        {"a row of three values",
+         edited([&](auto& l) { l[tableStart + 40] = "13.333333333333334,0.0024390243902439024,5.714285714285714"; }),
+         QStringLiteral("line %1: a row of the deconvolution table holds 3 values instead of 4").arg(tableStart + 41)},
+        {"a text after the table", edited([&](auto& l) { l << "end"; }),
+         QStringLiteral("line %1: the file goes on after the deconvolution table").arg(written.size() + 1)},
+        {"as written", Joined(written), QString()},
+        {"as written, blank lines between the blocks", edited([&](auto& l) {
+             l.insert(tableStart, "");
+             l.insert(countLine, "");
+             l.insert(aucStart, "");
+         }),
+         QString()},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
-        const QByteArray file = head + r.tail;
-        ModelState read = DefaultState();
-        read.DataType = 0;
-        const FileResult result = ReadModelBytes(read, View(file), read.DataType, false);
-        if (*r.told == '\0') {
-            ASSERT_TRUE(result.ok) << result.message.toStdString();
-            EXPECT_EQ(read.CumAucA, s.CumAucA);
-            EXPECT_EQ(read.AmountA, (std::vector<double>{10, 0}));
+        ModelState read = DataCase(5);
+        const ModelState before = read;
+        qint16 type = 0;
+        const FileResult result = ReadModelBytes(read, View(r.file), type, false);
+        if (!r.told.isEmpty()) {
+            EXPECT_FALSE(result.ok);
+            EXPECT_EQ(result.message.toStdString(), r.told.toStdString());
+            EXPECT_TRUE(read == before);
             continue;
         }
-        ASSERT_FALSE(result.ok);
-        const QString told = r.atAreas ? QStringLiteral("line %1").arg(areasLine)
-                                             + QString::fromLatin1(aucBlock).arg(QLatin1String(r.told))
-                                       : QString::fromLatin1(r.told);
-        EXPECT_TRUE(result.message.endsWith(told)) << result.message.toStdString();
+        ASSERT_TRUE(result.ok) << result.message.toStdString();
+        ASSERT_EQ(read.DataCount2, 97);
+        ASSERT_EQ(read.CumAucA.size(), 12u);
+        for (int i = 0; i < 12; ++i)
+            EXPECT_EQ(read.CumAucA[std::size_t(i)], i + 0.5) << i;
+        // The table is sized to one row past its count, as the engine's rows are read.
+        for (const std::vector<double>* column : {&read.DataTime2, &read.BloodConcB, &read.BloodConcC, &read.AmountA}) {
+            ASSERT_EQ(column->size(), 98u);
+            EXPECT_EQ(column->back(), 0.0);
+        }
+        for (int row = 0; row < 97; ++row) {
+            const std::size_t i = std::size_t(row);
+            EXPECT_EQ(read.DataTime2[i], row / 3.0) << row;
+            EXPECT_EQ(read.BloodConcB[i], 0.1 / (row + 1)) << row;
+            EXPECT_EQ(read.BloodConcC[i], row / 7.0) << row;
+            EXPECT_EQ(read.AmountA[i], row / 8.0) << row;
+        }
+    }
+}
+
+// The largest deconvolution table a file can hold, 32767 rows (its count is a 16-bit field), and
+// no rows at all (kept as one zero row) are saved by the program and read back exactly.
+TEST(DataSections, TheLargestDeconvolutionTableSavedReadsBack)
+{
+    for (const int rows : {32767, 0}) {
+        SCOPED_TRACE(rows);
+        ModelState saved = TransdermalCase(rows);
+        NormaliseCaseForFile(saved, true);
+        const QByteArray bytes = Bytes(saved);
+        ModelState read = DataCase(5);
+        const FileResult result = ReadModelBytes(read, View(bytes), read.DataType, false);
+        ASSERT_TRUE(result.ok) << result.message.toStdString();
+        const int kept = std::max(rows, 1);
+        EXPECT_EQ(read.DataCount2, kept);
+        ASSERT_EQ(read.DataTime2.size(), std::size_t(kept) + 1);
+        for (int row = 0; row < rows; ++row) {
+            const std::size_t i = std::size_t(row);
+            ASSERT_EQ(read.DataTime2[i], row / 3.0) << row;
+            ASSERT_EQ(read.BloodConcB[i], 0.1 / (row + 1)) << row;
+            ASSERT_EQ(read.BloodConcC[i], row / 7.0) << row;
+            ASSERT_EQ(read.AmountA[i], row / 8.0) << row;
+        }
+        EXPECT_EQ(Bytes(read), bytes);
     }
 }
 
