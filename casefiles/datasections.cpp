@@ -30,6 +30,11 @@ QByteArray ReplicateField(double value)
     return QByteArray::fromStdString(FormatFileDouble(value));
 }
 
+QString ValuesText(long long values)
+{
+    return values == 1 ? QStringLiteral("1 value") : QStringLiteral("%1 values").arg(values);
+}
+
 // Columns of a replicate table of `columns` + 1 value columns: the last one is a spare.
 std::size_t ReplicateColumns(qint16 columns) { return std::size_t(std::max<int>(columns, 0)) + 1; }
 
@@ -252,12 +257,11 @@ bool ReadSkinPermeationSection(ItemReader& in, ModelState& s)
                       &e.Dsc, &e.Dvs, &e.Kscvs, &e.Cs})
         in.ReadDouble(*v);
     qint16 course = 0;
-    in.ReadInt16In(course, 0, 32767, "the Cs time course count");
-    if (!in.Ok())
+    if (!in.ReadInt16In(course, 0, 32767, "the Cs time course count"))
         return false;
     s.CsCourseCount = course;
     const std::size_t c = Extent(course);
-    return ReadRows(in, {&s.CsCourseTime, &s.AmountC}, c, c, "the Cs time course");
+    return ReadTableToEnd(in, {&s.CsCourseTime, &s.AmountC}, c, c, "the Cs time course", course);
 }
 
 void WriteMatrixReleaseSection(ItemWriter& out, const ModelState& s)
@@ -285,75 +289,51 @@ bool ReadMatrixReleaseSection(ItemReader& in, ModelState& s)
     return ReadFitResults(in, s, n, s.AmountC, s.AmountB, s.ResultMaxima.ReleaseFit);
 }
 
-namespace {
-
-// The lines of `values` numbers each that stand one after another from where `in` stands; `in`
-// goes on after them.
-long long NumberLines(ItemReader& in, std::size_t values)
+bool ReadAucAndDeconvolution(ItemReader& in, ModelState& s, std::span<double> coefficients, bool withDeconvolution)
 {
-    std::vector<double> line(values);
-    long long lines = 0;
-    for (ItemReader next = in; next.ReadNumberLine(line, "a line"); next = in) {
-        in = next;
-        ++lines;
-    }
-    return lines;
-}
-
-QString RowsText(long long rows) { return rows == 1 ? QStringLiteral("1 row") : QStringLiteral("%1 rows").arg(rows); }
-
-// The cumulative AUC, the deconvolution row count and the deconvolution table of a transdermal
-// section. They are told apart by their lines, as the writer lays them out: one area a line,
-// the count on a line of its own, four values a row, and nothing after the table. Taken item by
-// item, a block of another length would run on into the next one and be read as what it is
-// not, so each block is measured by its lines before it is read, and refused naming it.
-bool ReadAucAndDeconvolution(ItemReader& in, ModelState& s, std::size_t n)
-{
-    // The areas and the count are the lines of one number before the first row of the table.
+    const std::size_t n = Extent(s.LastTimeIndex);
+    const long long coefficientLines = static_cast<long long>(coefficients.size());
+    const long long countLines = withDeconvolution ? 1 : 0;
+    // The coefficients, the areas and the count are the lines of one number before the first row
+    // of the table, or before the end of the file. A block of areas of another length would run
+    // on into the count and the table, or leave areas unread; coefficient and area lines look
+    // alike, so a line missing from one block cannot be told from a line missing from the other.
     ItemReader ahead = in;
     const long long oneNumberLines = NumberLines(ahead, 1);
-    if (oneNumberLines > 0 && oneNumberLines != static_cast<long long>(n) + 1 && NumberLines(ahead, 4) > 0)
-        return in.FailAtNextItem(
-            QStringLiteral("the cumulative AUC holds %1 values instead of %2, one for each row of the mean table")
-                .arg(oneNumberLines - 1)
-                .arg(n));
-    std::vector<double> areas(n);
-    for (double& area : areas)
+    const bool blocksEnd = withDeconvolution ? oneNumberLines > 0 && NumberLines(ahead, 4) > 0 : ahead.AtEnd();
+    if (blocksEnd && oneNumberLines != coefficientLines + static_cast<long long>(n) + countLines) {
+        const long long held = oneNumberLines - countLines;
+        if (coefficients.empty())
+            return in.FailAtNextItem(
+                QStringLiteral("the cumulative AUC holds %1 instead of %2, one for each row of the mean table")
+                    .arg(ValuesText(held), QString::number(n)));
+        return in.FailAtNextItem(QStringLiteral("the coefficients and the cumulative AUC hold %1 lines instead of "
+                                                "%2, %3 coefficients and one area for each row of the mean table")
+                                     .arg(held)
+                                     .arg(coefficientLines + static_cast<long long>(n))
+                                     .arg(coefficientLines));
+    }
+    for (double& coefficient : coefficients)
+        if (!in.ReadNumberLine({&coefficient, 1}, "a line of the coefficients"))
+            return false;
+    s.CumAucA.assign(n, 0.0);
+    for (double& area : s.CumAucA)
         if (!in.ReadNumberLine({&area, 1}, "a line of the cumulative AUC"))
             return false;
+    if (!withDeconvolution)
+        return in.ReadEnd("the cumulative AUC");
     qint16 count = 0;
     if (!in.ReadInt16In(count, 0, 32767, "the deconvolution row count"))
         return false;
-    // No rows are kept as one (zero) row.
-    const std::size_t rows = std::size_t(std::max<qint16>(count, 1));
-    ahead = in;
-    const long long held = NumberLines(ahead, 4);
-    if (held > static_cast<long long>(rows) || (held < static_cast<long long>(rows) && ahead.AtEnd()))
-        return in.FailAtNextItem(
-            count == 0 ? QStringLiteral("the deconvolution table holds %1 instead of the one row of a row count of 0")
-                             .arg(RowsText(held))
-                       : QStringLiteral("the deconvolution table holds %1 instead of the %2 of its row count")
-                             .arg(RowsText(held), RowsText(count)));
-    if (!in.CanHold(4LL * static_cast<long long>(rows), "the deconvolution table"))
+    // No rows are kept as one (zero) row; the table is sized to one row past its rows, as the
+    // engine's rows are read.
+    const qint16 rows = std::max<qint16>(count, 1);
+    if (!ReadTableToEnd(in, {&s.DataTime2, &s.BloodConcB, &s.BloodConcC, &s.AmountA}, std::size_t(rows),
+                        std::size_t(rows) + 1, "the deconvolution table", count))
         return false;
-    std::vector<double>* columns[] = {&s.DataTime2, &s.BloodConcB, &s.BloodConcC, &s.AmountA};
-    for (std::vector<double>* column : columns)
-        column->assign(rows + 1, 0.0);
-    double row[4];
-    for (std::size_t r = 0; r < rows; ++r) {
-        if (!in.ReadNumberLine(row, "a row of the deconvolution table"))
-            return false;
-        for (std::size_t k = 0; k < 4; ++k)
-            (*columns[k])[r] = row[k];
-    }
-    if (!in.ReadEnd("the deconvolution table"))
-        return false;
-    s.CumAucA = std::move(areas);
-    s.DataCount2 = qint16(rows);
+    s.DataCount2 = rows;
     return true;
 }
-
-}  // namespace
 
 void WritePharmacokineticsSection(ItemWriter& out, const ModelState& s)
 {
@@ -391,14 +371,13 @@ bool ReadPharmacokineticsSection(ItemReader& in, ModelState& s)
     ResultMaximaRecord& r = s.ResultMaxima;
     for (double* v : {&r.PkTime, &r.BloodConcA, &r.PkMinPositive})
         in.ReadDouble(*v);
+    if (s.PkRoute == 0)
+        return ReadAucAndDeconvolution(in, s, s.FitCoef, true);
     for (double& c : s.FitCoef)
         in.ReadDouble(c);
-    if (s.PkRoute != 0) {
-        for (double& p : s.PkModelParam)
-            in.ReadDouble(p);
-        return ReadFitResults(in, s, n, s.BloodConcC, s.BloodConcB, r.PkFit);
-    }
-    return ReadAucAndDeconvolution(in, s, n);
+    for (double& p : s.PkModelParam)
+        in.ReadDouble(p);
+    return ReadFitResults(in, s, n, s.BloodConcC, s.BloodConcB, r.PkFit);
 }
 
 void WriteSkinDistributionSection(ItemWriter& out, const ModelState& s)

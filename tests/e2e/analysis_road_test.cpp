@@ -699,9 +699,10 @@ TEST_F(BolusAucRoadTest, AnOpenWhoseAucCannotBeFormedSaysSoOnceTheDialogHasGone)
 }
 
 // The same data file with a deconvolution of 97 rows beginning 0,0.1,0,0, and that file with one
-// area too many, a whole number, or with a row count of 96: the Open refuses each naming the
-// block and its line, not the table or the count the surplus runs into, and the case shown stays.
-// The file as written opens with its 97 rows.
+// area too many, a whole number, a coefficient too few or a row count of 96, and files of version
+// 5.1 whose deconvolution table or Cs time course holds a row more than its count gives: the Open
+// refuses each naming the block and its line, not the table or the count the surplus runs into,
+// and the case shown stays. The file as written opens with its 97 rows.
 TEST_F(BolusAucRoadTest, AnOpenOfAFileWithAnAucBlockOrTableOfAnotherLengthNamesTheBlock)
 {
     QFile source(QStringLiteral(PERMSIM_CASEFILES_TEST_DATA "/transdermal_auc_zeros.pmdt"));
@@ -722,13 +723,35 @@ TEST_F(BolusAucRoadTest, AnOpenOfAFileWithAnAucBlockOrTableOfAnotherLengthNamesT
         QByteArray bytes;
         QString told;  // what the message ends with; empty: the file opens
     };
+    // The nine coefficients begin here, before the twelve areas.
+    const int firstCoefficient = lastArea - 11 - 9;
+    const QString coefficientsAndAuc =
+        QStringLiteral("line %1: the coefficients and the cumulative AUC hold %2 lines instead of 21, 9 coefficients "
+                       "and one area for each row of the mean table")
+            .arg(firstCoefficient);
+    QByteArray coefficientShort = written;
+    ASSERT_EQ(coefficientShort.count("\r\n1.5\r\n"), 1);
+    coefficientShort.replace("\r\n1.5\r\n", "\r\n");
+    // Files of version 5.1 with one row more than their count gives.
+    const auto legacyWithLine = [](const char* fixture, int line, const QByteArray& text) {
+        QFile legacy(QStringLiteral(PERMSIM_CASEFILES_TEST_DATA "/legacy/") + QLatin1String(fixture));
+        EXPECT_TRUE(legacy.open(QIODevice::ReadOnly));
+        QList<QByteArray> lines = legacy.readAll().split('\n');
+        lines[line - 1] = text;
+        return lines.join('\n');
+    };
+    const QString earlier = QStringLiteral(" (a file of the earlier version \"PERM-SIM(R) 5.1\")");
     const Row rows[] = {
-        {"an area too many", written + "\r\n7\r\n97\r\n" + table,
-         QStringLiteral("line %1: the cumulative AUC holds 13 values instead of 12, one for each row of the mean table")
-             .arg(lastArea - 11)},
+        {"an area too many", written + "\r\n7\r\n97\r\n" + table, coefficientsAndAuc.arg(22)},
+        {"a coefficient too few", coefficientShort + "\r\n97\r\n" + table, coefficientsAndAuc.arg(20)},
         {"a row count of 96", written + "\r\n96\r\n" + table,
-         QStringLiteral("line %1: the deconvolution table holds 97 rows instead of the 96 rows of its row count")
+         QStringLiteral("line %1: the deconvolution table holds 97 rows instead of the 96 rows of a count of 96")
              .arg(lastArea + 2)},
+        {"a deconvolution row more in version 5.1", legacyWithLine("v51_data_pk.pmdt", 15, "0.5,1,2,50\n1,1,2,50"),
+         QStringLiteral("line 15: the deconvolution table holds 2 rows instead of the 1 row of a count of 0")
+             + earlier},
+        {"a Cs time course row more in version 5.1", legacyWithLine("v51_data_invitro.pmdt", 25, "1,0.9\n2,0.8"),
+         QStringLiteral("line 24: the Cs time course holds 3 rows instead of the 2 rows of a count of 0") + earlier},
         {"as written", written + "\r\n97\r\n" + table, QString()},
     };
     for (const Row& r : rows) {
