@@ -30,6 +30,11 @@ QByteArray ReplicateField(double value)
     return QByteArray::fromStdString(FormatFileDouble(value));
 }
 
+QString ValuesText(long long values)
+{
+    return values == 1 ? QStringLiteral("1 value") : QStringLiteral("%1 values").arg(values);
+}
+
 // Columns of a replicate table of `columns` + 1 value columns: the last one is a spare.
 std::size_t ReplicateColumns(qint16 columns) { return std::size_t(std::max<int>(columns, 0)) + 1; }
 
@@ -252,12 +257,11 @@ bool ReadSkinPermeationSection(ItemReader& in, ModelState& s)
                       &e.Dsc, &e.Dvs, &e.Kscvs, &e.Cs})
         in.ReadDouble(*v);
     qint16 course = 0;
-    in.ReadInt16In(course, 0, 32767, "the Cs time course count");
-    if (!in.Ok())
+    if (!in.ReadInt16In(course, 0, 32767, "the Cs time course count"))
         return false;
     s.CsCourseCount = course;
     const std::size_t c = Extent(course);
-    return ReadRows(in, {&s.CsCourseTime, &s.AmountC}, c, c, "the Cs time course");
+    return ReadTableToEnd(in, {&s.CsCourseTime, &s.AmountC}, c, c, "the Cs time course", course);
 }
 
 void WriteMatrixReleaseSection(ItemWriter& out, const ModelState& s)
@@ -285,24 +289,51 @@ bool ReadMatrixReleaseSection(ItemReader& in, ModelState& s)
     return ReadFitResults(in, s, n, s.AmountC, s.AmountB, s.ResultMaxima.ReleaseFit);
 }
 
-namespace {
-
-// The lines of one value each from where `in` stands, when a line of `rowValues` values follows
-// them, as this program writes a block of one value a line followed by a count and its rows; -1
-// when the lines do not show that layout.
-long long OneValueLinesBeforeRows(ItemReader in, std::size_t rowValues)
+bool ReadAucAndDeconvolution(ItemReader& in, ModelState& s, std::span<double> coefficients, bool withDeconvolution)
 {
-    long long lines = 0;
-    double value[1];
-    for (ItemReader next = in; next.ReadNumberLine(value, "a value"); next = in) {
-        in = next;
-        ++lines;
+    const std::size_t n = Extent(s.LastTimeIndex);
+    const long long coefficientLines = static_cast<long long>(coefficients.size());
+    const long long countLines = withDeconvolution ? 1 : 0;
+    // The coefficients, the areas and the count are the lines of one number before the first row
+    // of the table, or before the end of the file. A block of areas of another length would run
+    // on into the count and the table, or leave areas unread; coefficient and area lines look
+    // alike, so a line missing from one block cannot be told from a line missing from the other.
+    ItemReader ahead = in;
+    const long long oneNumberLines = NumberLines(ahead, 1);
+    const bool blocksEnd = withDeconvolution ? oneNumberLines > 0 && NumberLines(ahead, 4) > 0 : ahead.AtEnd();
+    if (blocksEnd && oneNumberLines != coefficientLines + static_cast<long long>(n) + countLines) {
+        const long long held = oneNumberLines - countLines;
+        if (coefficients.empty())
+            return in.FailAtNextItem(
+                QStringLiteral("the cumulative AUC holds %1 instead of %2, one for each row of the mean table")
+                    .arg(ValuesText(held), QString::number(n)));
+        return in.FailAtNextItem(QStringLiteral("the coefficients and the cumulative AUC hold %1 lines instead of "
+                                                "%2, %3 coefficients and one area for each row of the mean table")
+                                     .arg(held)
+                                     .arg(coefficientLines + static_cast<long long>(n))
+                                     .arg(coefficientLines));
     }
-    std::vector<double> row(rowValues);
-    return in.ReadNumberLine(row, "a row") ? lines : -1;
+    for (double& coefficient : coefficients)
+        if (!in.ReadNumberLine({&coefficient, 1}, "a line of the coefficients"))
+            return false;
+    s.CumAucA.assign(n, 0.0);
+    for (double& area : s.CumAucA)
+        if (!in.ReadNumberLine({&area, 1}, "a line of the cumulative AUC"))
+            return false;
+    if (!withDeconvolution)
+        return in.ReadEnd("the cumulative AUC");
+    qint16 count = 0;
+    if (!in.ReadInt16In(count, 0, 32767, "the deconvolution row count"))
+        return false;
+    // No rows are kept as one (zero) row; the table is sized to one row past its rows, as the
+    // engine's rows are read.
+    const qint16 rows = std::max<qint16>(count, 1);
+    if (!ReadTableToEnd(in, {&s.DataTime2, &s.BloodConcB, &s.BloodConcC, &s.AmountA}, std::size_t(rows),
+                        std::size_t(rows) + 1, "the deconvolution table", count))
+        return false;
+    s.DataCount2 = rows;
+    return true;
 }
-
-}  // namespace
 
 void WritePharmacokineticsSection(ItemWriter& out, const ModelState& s)
 {
@@ -340,36 +371,13 @@ bool ReadPharmacokineticsSection(ItemReader& in, ModelState& s)
     ResultMaximaRecord& r = s.ResultMaxima;
     for (double* v : {&r.PkTime, &r.BloodConcA, &r.PkMinPositive})
         in.ReadDouble(*v);
+    if (s.PkRoute == 0)
+        return ReadAucAndDeconvolution(in, s, s.FitCoef, true);
     for (double& c : s.FitCoef)
         in.ReadDouble(c);
-    if (s.PkRoute != 0) {
-        for (double& p : s.PkModelParam)
-            in.ReadDouble(p);
-        return ReadFitResults(in, s, n, s.BloodConcC, s.BloodConcB, r.PkFit);
-    }
-    const ItemReader areas = in;
-    if (!ReadRows(in, {&s.CumAucA}, n, n, "the cumulative AUC"))
-        return false;
-    qint16 rows = 0;
-    in.ReadInt16In(rows, 0, 32767, "the deconvolution row count");
-    if (in.Ok()) {
-        s.DataCount2 = std::max<qint16>(rows, 1);
-        const std::size_t r2 = std::size_t(s.DataCount2);
-        if (ReadRows(in, {&s.DataTime2, &s.BloodConcB, &s.BloodConcC, &s.AmountA}, r2, r2 + 1,
-                     "the deconvolution table"))
-            return true;
-    }
-    // A block of areas of another length than the mean table's is read into what follows it; it
-    // is named, not the row count or the table that it ran into.
-    if (const long long held = OneValueLinesBeforeRows(areas, 4) - 1; held >= 0 && held != static_cast<long long>(n)) {
-        in = areas;
-        double first = 0;
-        in.ReadDouble(first);
-        in.Fail(QStringLiteral("the cumulative AUC holds %1 values instead of %2, one for each row of the mean table")
-                    .arg(held)
-                    .arg(n));
-    }
-    return false;
+    for (double& p : s.PkModelParam)
+        in.ReadDouble(p);
+    return ReadFitResults(in, s, n, s.BloodConcC, s.BloodConcB, r.PkFit);
 }
 
 void WriteSkinDistributionSection(ItemWriter& out, const ModelState& s)

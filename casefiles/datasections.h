@@ -6,6 +6,8 @@
 
 #include "modelstate.h"
 
+#include <span>
+
 /// Writes D1, D2 and the replicate rows of data set 1. An empty cell is written
 /// as "-1", a measured -1 as "-1.0", so the two stay apart through a save. A
 /// transdermal pharmacokinetic case without deconvolution rows is written with its one
@@ -28,6 +30,15 @@ bool ReadMatrixReleaseSection(ItemReader& in, ModelState& state);
 bool ReadPharmacokineticsSection(ItemReader& in, ModelState& state);
 bool ReadSkinDistributionSection(ItemReader& in, ModelState& state);
 bool ReadPharmacodynamicsSection(ItemReader& in, ModelState& state);
+
+/// The lines that end a transdermal section, in this layout and those of 5.x: the `coefficients`,
+/// one a line (none when the layout keeps them otherwise), the cumulative AUC, one area a line for
+/// each row of the mean table, then, `withDeconvolution`, the deconvolution row count and its
+/// table (ReadTableToEnd), else nothing (5.0). The blocks are measured by their lines before they
+/// are read, so that coefficients and areas of another number than the mean table asks for are
+/// refused naming them and the line they begin on, whatever follows. A row count of 0 gives one
+/// zero row. False on the first fault.
+bool ReadAucAndDeconvolution(ItemReader& in, ModelState& state, std::span<double> coefficients, bool withDeconvolution);
 
 /// The observed-data table followed by the section of the state's data type (the table
 /// alone for a type outside 1..5), as a data file holds them after its header.

@@ -34,6 +34,15 @@ bool ItemReader::Fail(const QString& message)
     return false;
 }
 
+bool ItemReader::FailAtNextItem(const QString& message)
+{
+    if (!Ok())
+        return false;
+    SkipBlanks();
+    m_itemLine = m_line;
+    return Fail(message);
+}
+
 void ItemReader::SkipLineEnd()
 {
     if (m_pos < m_bytes.size() && m_bytes[m_pos] == '\r')

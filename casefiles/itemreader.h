@@ -67,6 +67,9 @@ public:
     const QString& Error() const { return m_error; }
     /// Records a failure found by the caller (first one wins); returns false.
     bool Fail(const QString& message);
+    /// Fail, told on the line where the next item begins (the line after the last at the end of
+    /// the input): for a block found wrong before any of it is read.
+    bool FailAtNextItem(const QString& message);
 
 private:
     bool NextLine(std::string_view& line);

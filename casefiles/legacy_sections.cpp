@@ -1,6 +1,7 @@
 #include "legacy_sections.h"
 
 #include "legacy_common.h"
+#include "tablerows.h"
 
 #include <QStringLiteral>
 
@@ -260,31 +261,11 @@ bool ReadPermeationResults(ItemReader& in, ModelState& s)
 
 bool ReadCsCourse(ItemReader& in, ModelState& s)
 {
-    in.ReadInt16In(s.CsCourseCount, 0, 32767, "the Cs time course length");
-    if (!in.Ok())
+    qint16 count = 0;
+    if (!in.ReadInt16In(count, 0, 32767, "the Cs time course length"))
         return false;
-    if (s.CsCourseCount == 0)
-        s.CsCourseCount = 1;
-    if (!in.CanHold(2LL * (s.CsCourseCount + 1), "the Cs time course"))
-        return false;
-    ReadRows(in, {&s.CsCourseTime, &s.AmountC}, s.CsCourseCount);
-    return in.Ok();
-}
-
-bool ReadDeconvolutionRows(ItemReader& in, ModelState& s)
-{
-    in.ReadInt16In(s.DataCount2, 0, 32767, "the deconvolution row count");
-    if (!in.Ok())
-        return false;
-    if (s.DataCount2 == 0)
-        s.DataCount2 = 1;
-    if (!in.CanHold(4LL * s.DataCount2, "the deconvolution rows"))
-        return false;
-    std::vector<double>* columns[] = {&s.DataTime2, &s.BloodConcB, &s.BloodConcC, &s.AmountA};
-    for (std::vector<double>* column : columns)
-        Zeroed(*column, s.DataCount2 + 1);
-    for (std::size_t r = 0; r < std::size_t(s.DataCount2); ++r)
-        for (std::vector<double>* column : columns)
-            in.ReadDouble((*column)[r]);
-    return in.Ok();
+    // A stored 0 means one interval: rows 0..1.
+    s.CsCourseCount = std::max<qint16>(count, 1);
+    const std::size_t rows = std::size_t(s.CsCourseCount) + 1;
+    return ReadTableToEnd(in, {&s.CsCourseTime, &s.AmountC}, rows, rows, "the Cs time course", count);
 }

@@ -1,5 +1,6 @@
 // Files of versions 5.0, 5.1 and 5.2: the current layout with fewer fields and a few lines
 // in other places; 5.1 and 5.2 share one layout, 5.0 lacks some lines.
+#include "datasections.h"
 #include "legacy.h"
 #include "legacy_common.h"
 #include "legacy_sections.h"
@@ -141,20 +142,15 @@ bool ReadInVitroV5(ItemReader& in, ModelState& s, bool has51)
 
 bool ReadTransdermalPkV5(ItemReader& in, ModelState& s, bool has51)
 {
-    const int n = s.LastTimeIndex;
     in.ReadInt16(s.BloodConcUnit);
-    ReadMeanRows(in, s.TimePoints, s.BloodConcA, s.DataError, n);
+    ReadMeanRows(in, s.TimePoints, s.BloodConcA, s.DataError, s.LastTimeIndex);
     in.ReadDouble(s.ResultMaxima.PkTime);
     in.ReadDouble(s.ResultMaxima.BloodConcA);
+    // 5.1 and 5.2 keep the eight coefficients on a line of their own, then the areas one a line,
+    // the deconvolution count and its rows, as the current layout does; 5.0 ends with the areas.
     if (has51)
-        for (std::size_t c = 0; c < 8; ++c)
-            in.ReadDouble(s.FitCoef[c]);
-    Zeroed(s.CumAucA, n + 1);
-    for (std::size_t j = 0; j <= std::size_t(n); ++j)
-        in.ReadDouble(s.CumAucA[j]);
-    if (!has51)
-        return in.Ok();
-    return ReadDeconvolutionRows(in, s);
+        in.ReadNumberLine(std::span<double>(s.FitCoef.data(), 8), "the line of the coefficients");
+    return ReadAucAndDeconvolution(in, s, {}, has51);
 }
 
 bool ReadDistributionV5(ItemReader& in, ModelState& s, bool has51)

@@ -32,3 +32,17 @@ void SizeRows(std::initializer_list<Column> columns, std::size_t extent);
 /// column to `extent` zeros, then reads the rows into them. False on a fault.
 bool ReadRows(ItemReader& in, std::initializer_list<Column> columns, std::size_t rows, std::size_t extent,
               const char* what);
+
+/// The lines of `values` numbers each that stand one after another from where `in` stands,
+/// blank lines between them skipped; `in` goes on after them. Nothing is failed.
+long long NumberLines(ItemReader& in, std::size_t values);
+
+/// The table that ends a file: `rows` lines of one value of each column, after its count (`count`,
+/// as the file holds it, already read), and nothing after them. The rows are counted by their lines
+/// before anything is read, so that a count standing for another number of rows than the table
+/// holds is refused naming the table (`what`), the line it begins on and the count, whatever the
+/// rows hold; read item by item, surplus rows would be left unread and missing ones taken from
+/// what follows. Sizes every column to `extent` zeros, then reads the rows into them. False on a
+/// fault.
+bool ReadTableToEnd(ItemReader& in, std::initializer_list<Column> columns, std::size_t rows, std::size_t extent,
+                    const char* what, qint16 count);

@@ -851,8 +851,13 @@ bool ClipboardHasText()
 QString GridBlockText(const QAbstractItemView* grid, int top, int left, int bottom, int right)
 {
     const QAbstractItemModel* model = grid->model();
-    const auto heading = [model](int section, Qt::Orientation orientation) {
-        return model->headerData(section, orientation, kCopiedHeadingRole);
+    // Headings that name the lines of a table go with a copy of the whole table, which then reads
+    // as the screen shows it; a block the user chose is its cells alone, so that it pastes where
+    // cells are taken (a data sheet refuses a layer label as no number).
+    const bool wholeTable = top == 0 && left == 0 && bottom == model->rowCount() - 1
+                            && right == model->columnCount() - 1;
+    const auto heading = [model, wholeTable](int section, Qt::Orientation orientation) {
+        return wholeTable ? model->headerData(section, orientation, kCopiedHeadingRole) : QVariant();
     };
     const bool rowHeadings = heading(top, Qt::Vertical).isValid();
     QStringList rows;

@@ -189,9 +189,9 @@ bool ClipboardHasText();
 // keeps its cells). Rows and columns are those of the view's model.
 
 // The cells from row `top`, column `left` to row `bottom`, column `right` as text: cells
-// separated by tabs, rows by line feeds, no line end after the last row. Headers the model
-// gives under kCopiedHeadingRole (gridroles.h) lead: one before the cells of each row, and a
-// row of them above the cells.
+// separated by tabs, rows by line feeds, no line end after the last row. When the block is the
+// whole table, headers the model gives under kCopiedHeadingRole (gridroles.h) lead: one before
+// the cells of each row, and a row of them above the cells; any other block is its cells alone.
 QString GridBlockText(const QAbstractItemView* grid, int top, int left, int bottom, int right);
 
 // The Edit commands act on the selected block, or on the current cell when nothing is

@@ -39,7 +39,7 @@ protected:
     virtual Qt::Alignment CellAlignment(int row, int col) const;
     // A body cell drawn in the heading colour.
     virtual bool IsHeadingColoured(int /*row*/, int /*col*/) const { return false; }
-    // True when the heading cells name the lines of the body, so a copy of the body must
+    // True when the heading cells name the lines of the body, so a copy of the whole table must
     // carry them (kCopiedHeadingRole).
     virtual bool HeadingsTravelWithCopies() const { return false; }
 

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <clocale>
 #include <cmath>
 #include <functional>
@@ -110,56 +111,290 @@ TEST(DataSections, PharmacokineticsWithoutDeconvolutionRowsKeepsOne)
     EXPECT_EQ(read.AmountA, (std::vector<double>{10, 0}));
 }
 
-// A transdermal data file whose block of areas is not one value for each row of the mean table
-// is refused naming that block and the line it begins on, not the row count or the deconvolution
-// table its values run into; a file whose areas fit is read as before, whatever its lines.
-TEST(DataSections, AnAucBlockOfAnotherLengthIsNamed)
+namespace {
+
+// Transdermal data of 12 points, 1 mcg/mL from 1 to 12 h, with their cumulative AUC worked by
+// hand (the triangle from the origin, 0.5 (mcg/mL)*h, then 1 more each hour), and a deconvolution
+// of `rows` rows 1/3 h apart from `firstTime`: row r holds 0.1 / (r + 1) mcg/mL i.v., r / 7 mcg/mL
+// transdermal and r / 8 % absorbed, so that the first row reads `firstTime`,0.1,0,0.
+ModelState TransdermalCase(int rows, double firstTime = 0)
 {
     ModelState s = DataCase(3, 0);
-    s.DataCount2 = 0;
-    s.CumAucA = {0, 0.1, 0.2, 1.0 / 3};
-    const QByteArray areas = "0\r\n0.1\r\n0.2\r\n0.3333333333333333\r\n";
-    const QByteArray countAndRow = "1\r\n0,0.5,0.1,10\r\n";
-    const QByteArray bytes = Bytes(s);
-    ASSERT_TRUE(bytes.endsWith(areas + countAndRow));
-    const qsizetype start = bytes.size() - areas.size() - countAndRow.size();
-    const QByteArray head = bytes.left(start);
-    // The line the areas begin on.
-    const qsizetype areasLine = head.count('\n') + 1;
-    const QByteArray aucBlock = ": the cumulative AUC holds %1 values instead of 4, one for each row of the mean table";
+    s.LastTimeIndex = 11;
+    s.TimePoints.clear();
+    s.BloodConcA.assign(12, 1.0);
+    s.DataError.assign(12, 0.0);
+    s.CumAucA.clear();
+    for (int i = 0; i < 12; ++i) {
+        s.TimePoints.push_back(i + 1);
+        s.CumAucA.push_back(i + 0.5);
+    }
+    s.DataCount2 = qint16(rows);
+    s.DataTime2.clear();
+    s.BloodConcB.clear();
+    s.BloodConcC.clear();
+    s.AmountA.clear();
+    for (int r = 0; r < rows; ++r) {
+        s.DataTime2.push_back(firstTime + r / 3.0);
+        s.BloodConcB.push_back(0.1 / (r + 1));
+        s.BloodConcC.push_back(r / 7.0);
+        s.AmountA.push_back(r / 8.0);
+    }
+    return s;
+}
+
+// Skin permeation data (those of DataCase(1)) whose Cs time course has `rows` rows 1/6 h apart,
+// row r holding 1 / (r + 1) of the surface concentration, so that the first row reads 0,1.
+ModelState PermeationCase(int rows)
+{
+    ModelState s = DataCase(1);
+    s.CsCourseCount = qint16(rows - 1);
+    s.CsCourseTime.clear();
+    s.AmountC.clear();
+    for (int r = 0; r < rows; ++r) {
+        s.CsCourseTime.push_back(r / 6.0);
+        s.AmountC.push_back(1.0 / (r + 1));
+    }
+    return s;
+}
+
+// The lines of a file without their CR LF.
+QList<QByteArray> Lines(const QByteArray& bytes)
+{
+    QList<QByteArray> lines = bytes.split('\n');
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    for (QByteArray& line : lines)
+        line.chop(line.endsWith('\r') ? 1 : 0);
+    return lines;
+}
+
+QByteArray Joined(const QList<QByteArray>& lines) { return lines.join("\r\n") + "\r\n"; }
+
+}  // namespace
+
+// A transdermal data file whose coefficients and AUC block do not hold nine coefficients and one
+// area for each row of the mean table, or whose deconvolution table does not hold as many rows as
+// its count says, and a skin permeation data file whose Cs time course does not hold the rows of
+// its count, are refused naming the block and the line, whatever the values that follow: read
+// item by item, such files read their count, an area or a time as something else and opened with
+// rows lost, shifted or left unread. The coefficients and the areas are lines of one number
+// alike, so a line missing from one block cannot be told from a line missing from the other: the
+// message names both. The case read into stays as it was. The files as the program writes them
+// read exactly.
+TEST(DataSections, ABlockOrTableOfAnotherLengthIsRefusedNamingIt)
+{
+    // 12 points and 97 rows beginning 0,0.1,0,0; the file's lines, from 0.
+    const QList<QByteArray> written = Lines(Bytes(TransdermalCase(97)));
+    const int tableStart = int(written.size()) - 97;
+    const int countLine = tableStart - 1;
+    const int aucStart = countLine - 12;
+    const int coefficientStart = aucStart - 9;
+    ASSERT_EQ(written[coefficientStart], "1");
+    ASSERT_EQ(written[aucStart - 1], "0.3333333333333333");
+    ASSERT_EQ(written[aucStart], "0.5");
+    ASSERT_EQ(written[countLine], "97");
+    ASSERT_EQ(written[tableStart], "0,0.1,0,0");
+    // A Cs time course of 97 rows beginning 0,1, its count the last row's index.
+    const QList<QByteArray> permeation = Lines(Bytes(PermeationCase(97)));
+    const int courseStart = int(permeation.size()) - 97;
+    const int courseCount = courseStart - 1;
+    ASSERT_EQ(permeation[courseCount], "96");
+    ASSERT_EQ(permeation[courseStart], "0,1");
+    // Rows past the 97 up to `total`, as many as the file should not hold.
+    const auto rowsUpTo = [](int total, const QByteArray& rest) {
+        QList<QByteArray> rows;
+        for (int r = 97; r < total; ++r)
+            rows << QByteArray::number(r) + rest;
+        return rows;
+    };
+    const auto edited = [](const QList<QByteArray>& file, const std::function<void(QList<QByteArray>&)>& edit) {
+        QList<QByteArray> lines = file;
+        edit(lines);
+        return Joined(lines);
+    };
+    const auto transdermal = [&](const std::function<void(QList<QByteArray>&)>& edit) { return edited(written, edit); };
+    const auto withCount = [&](const char* count, int total) {
+        return transdermal([&](QList<QByteArray>& lines) {
+            lines[countLine] = count;
+            lines << rowsUpTo(total, ",0.5,0.25,1");
+        });
+    };
+    const auto withCourseCount = [&](const char* count, int total) {
+        return edited(permeation, [&](QList<QByteArray>& lines) {
+            lines[courseCount] = count;
+            lines << rowsUpTo(total, ",0.5");
+        });
+    };
+    // Lines told are counted from 1.
+    const QString coefficientsAndAuc =
+        QStringLiteral("line %1: the coefficients and the cumulative AUC hold %2 lines instead of 21, 9 coefficients "
+                       "and one area for each row of the mean table")
+            .arg(coefficientStart + 1);
+    const QString table = QStringLiteral("line %1: the deconvolution table holds %2 instead of the %3 of a count of %4")
+                              .arg(tableStart + 1);
+    const QString course =
+        QStringLiteral("line %1: the Cs time course holds %2 instead of the %3 of a count of %4").arg(courseStart + 1);
+    const auto readsTransdermal = [](const ModelState& read) {
+        ASSERT_EQ(read.DataType, 3);
+        ASSERT_EQ(read.DataCount2, 97);
+        EXPECT_EQ(read.FitCoef, (std::array<double, 9>{1, 2, 3, 4, 5, 6, 7, 8, 1.0 / 3}));
+        ASSERT_EQ(read.CumAucA.size(), 12u);
+        for (int i = 0; i < 12; ++i)
+            EXPECT_EQ(read.CumAucA[std::size_t(i)], i + 0.5) << i;
+        // The table is sized to one row past its count, as the engine's rows are read.
+        for (const std::vector<double>* column : {&read.DataTime2, &read.BloodConcB, &read.BloodConcC, &read.AmountA}) {
+            ASSERT_EQ(column->size(), 98u);
+            EXPECT_EQ(column->back(), 0.0);
+        }
+        for (int row = 0; row < 97; ++row) {
+            const std::size_t i = std::size_t(row);
+            EXPECT_EQ(read.DataTime2[i], row / 3.0) << row;
+            EXPECT_EQ(read.BloodConcB[i], 0.1 / (row + 1)) << row;
+            EXPECT_EQ(read.BloodConcC[i], row / 7.0) << row;
+            EXPECT_EQ(read.AmountA[i], row / 8.0) << row;
+        }
+    };
+    const auto readsPermeation = [](const ModelState& read) {
+        ASSERT_EQ(read.DataType, 1);
+        ASSERT_EQ(read.CsCourseCount, 96);
+        ASSERT_EQ(read.CsCourseTime.size(), 97u);
+        ASSERT_EQ(read.AmountC.size(), 97u);
+        for (int row = 0; row < 97; ++row) {
+            const std::size_t i = std::size_t(row);
+            EXPECT_EQ(read.CsCourseTime[i], row / 6.0) << row;
+            EXPECT_EQ(read.AmountC[i], 1.0 / (row + 1)) << row;
+        }
+        // The blocks before the course are read as they were written.
+        EXPECT_EQ(read.EstimationData.Dsc, 1e-10 / 3);
+        EXPECT_EQ(read.RegLagTime[1], 0.5);
+    };
     struct Row {
         const char* what;
-        QByteArray tail;   // from the first area to the end of the file
-        const char* told;  // the end of the message; empty: the file is read
-        bool atAreas;      // the line told is the first area's
+        QByteArray file;
+        QString told;                                        // empty: read
+        std::function<void(const ModelState&)> readAs = {};  // what a read holds
     };
     const Row rows[] = {
-        {"an area too few", "0\r\n0.1\r\n0.2\r\n" + countAndRow, "3", true},
-        {"an area too many, a whole number", areas + "7\r\n" + countAndRow, "5", true},
-        {"an area too many", areas + "0.5\r\n" + countAndRow, "5", true},
-        {"two areas too many", areas + "0.5\r\n0.6\r\n" + countAndRow, "6", true},
-        {"the areas, then a row count the file cannot hold", areas + "9\r\n0,0.5,0.1,10\r\n",
-         ": the deconvolution table: the rest of the file cannot hold that many values", false},
-        {"the areas on one line", "0,0.1,0.2,0.3333333333333333\r\n" + countAndRow, "", false},
-        {"the areas as written", areas + countAndRow, "", false},
+        {"the AUC a line short", transdermal([&](auto& l) { l.removeAt(aucStart + 11); }), coefficientsAndAuc.arg(20)},
+        {"the AUC a whole number too many", transdermal([&](auto& l) { l.insert(countLine, "7"); }),
+         coefficientsAndAuc.arg(22)},
+        {"the AUC a line short, the table's first time 2",
+         [&] {
+             QList<QByteArray> lines = Lines(Bytes(TransdermalCase(97, 2)));
+             EXPECT_EQ(lines[tableStart], "2,0.1,0,0");
+             lines.removeAt(aucStart + 11);
+             return Joined(lines);
+         }(),
+         coefficientsAndAuc.arg(20)},
+        {"the AUC a value too many", transdermal([&](auto& l) { l.insert(countLine, "0.25"); }),
+         coefficientsAndAuc.arg(22)},
+        {"the AUC two lines short", transdermal([&](auto& l) { l.remove(aucStart + 10, 2); }),
+         coefficientsAndAuc.arg(19)},
+        {"the coefficients a line short", transdermal([&](auto& l) { l.removeAt(coefficientStart + 8); }),
+         coefficientsAndAuc.arg(20)},
+        {"the coefficients a line short, the table's first time 2",
+         [&] {
+             QList<QByteArray> lines = Lines(Bytes(TransdermalCase(97, 2)));
+             lines.removeAt(coefficientStart);
+             return Joined(lines);
+         }(),
+         coefficientsAndAuc.arg(20)},
+        {"the AUC on one line", transdermal([&](auto& l) {
+             QList<QByteArray> areas = l.mid(aucStart, 12);
+             l.remove(aucStart, 12);
+             l.insert(aucStart, areas.join(','));
+         }),
+         QStringLiteral("line %1: a line of the cumulative AUC holds 12 values instead of 1").arg(aucStart + 1)},
+        {"two coefficients on one line", transdermal([&](auto& l) {
+             l[coefficientStart] += ",2";
+             l.removeAt(coefficientStart + 1);
+         }),
+         QStringLiteral("line %1: a line of the coefficients holds 2 values instead of 1").arg(coefficientStart + 1)},
+        {"a count of 96 over 97 rows", withCount("96", 97), table.arg("97 rows", "96 rows").arg(96)},
+        {"a count of 0 over 97 rows", withCount("0", 97), table.arg("97 rows", "1 row").arg(0)},
+        {"a count of 32767 over 97 rows", withCount("32767", 97), table.arg("97 rows", "32767 rows").arg(32767)},
+        {"a count of 96 over 100,000 rows", withCount("96", 100000), table.arg("100000 rows", "96 rows").arg(96)},
+        {"a count of 0 over 100,000 rows", withCount("0", 100000), table.arg("100000 rows", "1 row").arg(0)},
+        {"a count of 32767 over 100,000 rows", withCount("32767", 100000),
+         table.arg("100000 rows", "32767 rows").arg(32767)},
+        {"a count of 1 and no row", transdermal([&](auto& l) {
+             l[countLine] = "1";
+             l.remove(tableStart, 97);
+         }),
+         table.arg("0 rows", "1 row").arg(1)},
+        {"a row of three values", transdermal([&](auto& l) {
+             l[tableStart + 40] = "13.333333333333334,0.0024390243902439024,5.714285714285714";
+         }),
+         QStringLiteral("line %1: a row of the deconvolution table holds 3 values instead of 4").arg(tableStart + 41)},
+        {"a text after the table", transdermal([&](auto& l) { l << "end"; }),
+         QStringLiteral("line %1: the file goes on after the deconvolution table").arg(written.size() + 1)},
+        {"as written", Joined(written), QString(), readsTransdermal},
+        {"as written, blank lines between the blocks", transdermal([&](auto& l) {
+             l.insert(tableStart, "");
+             l.insert(countLine, "");
+             l.insert(aucStart, "");
+             l.insert(coefficientStart, "");
+         }),
+         QString(), readsTransdermal},
+        {"a Cs count of 95 over 97 rows", withCourseCount("95", 97), course.arg("97 rows", "96 rows").arg(95)},
+        {"a Cs count of 97 over 97 rows", withCourseCount("97", 97), course.arg("97 rows", "98 rows").arg(97)},
+        {"a Cs count of 0 over 97 rows", withCourseCount("0", 97), course.arg("97 rows", "1 row").arg(0)},
+        {"a Cs count of 32767 over 97 rows", withCourseCount("32767", 97),
+         course.arg("97 rows", "32768 rows").arg(32767)},
+        {"a Cs count of 96 over 100,000 rows", withCourseCount("96", 100000),
+         course.arg("100000 rows", "97 rows").arg(96)},
+        {"a Cs count of 96 and no row", edited(permeation, [&](auto& l) { l.remove(courseStart, 97); }),
+         course.arg("0 rows", "97 rows").arg(96)},
+        {"a text after the Cs time course", edited(permeation, [&](auto& l) { l << "end"; }),
+         QStringLiteral("line %1: the file goes on after the Cs time course").arg(permeation.size() + 1)},
+        {"a Cs row of three values", edited(permeation, [&](auto& l) { l[courseStart + 5] += ",1"; }),
+         QStringLiteral("line %1: a row of the Cs time course holds 3 values instead of 2").arg(courseStart + 6)},
+        {"the Cs time course as written", Joined(permeation), QString(), readsPermeation},
+        {"the Cs time course after a blank line", edited(permeation, [&](auto& l) { l.insert(courseStart, ""); }),
+         QString(), readsPermeation},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
-        const QByteArray file = head + r.tail;
-        ModelState read = DefaultState();
-        read.DataType = 0;
-        const FileResult result = ReadModelBytes(read, View(file), read.DataType, false);
-        if (*r.told == '\0') {
-            ASSERT_TRUE(result.ok) << result.message.toStdString();
-            EXPECT_EQ(read.CumAucA, s.CumAucA);
-            EXPECT_EQ(read.AmountA, (std::vector<double>{10, 0}));
+        ModelState read = DataCase(5);
+        const ModelState before = read;
+        qint16 type = 0;
+        const FileResult result = ReadModelBytes(read, View(r.file), type, false);
+        if (!r.told.isEmpty()) {
+            EXPECT_FALSE(result.ok);
+            EXPECT_EQ(result.message.toStdString(), r.told.toStdString());
+            EXPECT_TRUE(read == before);
             continue;
         }
-        ASSERT_FALSE(result.ok);
-        const QString told = r.atAreas ? QStringLiteral("line %1").arg(areasLine)
-                                             + QString::fromLatin1(aucBlock).arg(QLatin1String(r.told))
-                                       : QString::fromLatin1(r.told);
-        EXPECT_TRUE(result.message.endsWith(told)) << result.message.toStdString();
+        ASSERT_TRUE(result.ok) << result.message.toStdString();
+        read.DataType = type;
+        r.readAs(read);
+    }
+}
+
+// The largest deconvolution table a file can hold, 32767 rows (its count is a 16-bit field), and
+// no rows at all (kept as one zero row) are saved by the program and read back exactly.
+TEST(DataSections, TheLargestDeconvolutionTableSavedReadsBack)
+{
+    for (const int rows : {32767, 0}) {
+        SCOPED_TRACE(rows);
+        ModelState saved = TransdermalCase(rows);
+        NormaliseCaseForFile(saved, true);
+        const QByteArray bytes = Bytes(saved);
+        ModelState read = DataCase(5);
+        const FileResult result = ReadModelBytes(read, View(bytes), read.DataType, false);
+        ASSERT_TRUE(result.ok) << result.message.toStdString();
+        const int kept = std::max(rows, 1);
+        EXPECT_EQ(read.DataCount2, kept);
+        ASSERT_EQ(read.DataTime2.size(), std::size_t(kept) + 1);
+        for (int row = 0; row < rows; ++row) {
+            const std::size_t i = std::size_t(row);
+            ASSERT_EQ(read.DataTime2[i], row / 3.0) << row;
+            ASSERT_EQ(read.BloodConcB[i], 0.1 / (row + 1)) << row;
+            ASSERT_EQ(read.BloodConcC[i], row / 7.0) << row;
+            ASSERT_EQ(read.AmountA[i], row / 8.0) << row;
+        }
+        EXPECT_EQ(Bytes(read), bytes);
     }
 }
 

@@ -3,6 +3,7 @@
 // own reader. The results are checked against closed forms.
 #include "agreement_host.h"
 #include "exchangefiles.h"
+#include "modelfile.h"
 
 #include <gtest/gtest.h>
 
@@ -298,6 +299,52 @@ TEST(ExchangeAgreement, DeconvolutionRecoversAConstantInput)
     EXPECT_EQ(s.DataCount2, 1);
     EXPECT_EQ(s.DataTime2, std::vector<double>(2, 0.0));
     EXPECT_EQ(s.AmountA, std::vector<double>(2, 0.0));
+}
+
+// The largest deconvolution the engine gives, data to 10000 h on a grid of 1 h, 10001 rows, saved
+// in the case's data file as the program saves it and opened again: every row reads back as the
+// engine gave it, and the file reads back to the same bytes.
+TEST(ExchangeAgreement, TheLargestDeconvolutionIsSavedAndReadBack)
+{
+    // The constant input of the test above, observed to 10000 h.
+    const double rate = 50, a = 2, alpha = 0.25;
+    ModelState s = DefaultCase();
+    s.CaseMode = 1;
+    s.DataType = 3;
+    s.DataCategory = 2;
+    s.PkRoute = 0;
+    s.BloodConcUnit = 1;
+    s.TimePoints.clear();
+    s.BloodConcA.clear();
+    for (double t : {0.0, 1.0, 2.0, 5.0, 10.0, 100.0, 1000.0, 10000.0}) {
+        s.TimePoints.push_back(t);
+        s.BloodConcA.push_back(rate / 1000 * a / alpha * (1 - std::exp(-alpha * t)));
+    }
+    s.LastTimeIndex = qint16(s.TimePoints.size() - 1);
+    s.DataError.assign(s.TimePoints.size(), 0.0);
+    s.FitCoef = {a, alpha, 0, 0, 0, 0, 1, 1.2, 0};
+    ExpectOk(WriteDeconvolutionExchange(s));
+    BoundEngine().deconvolution();
+    ExpectOk(ReadDeconvolutionExchange(s));
+    ASSERT_EQ(s.DataCount2, 10001);
+    EXPECT_NEAR(s.DataTime2[10000], 10000, kSixDigits * 10000);
+
+    const QString path = ExchangeFilePath(s, "largest deconvolution.pmdt");
+    ExpectOk(StoreModelFile(s, path, true));
+    ModelState read = DefaultCase();
+    read.DataType = 0;
+    ExpectOk(ReadModelFile(read, path, read.DataType, false));
+    EXPECT_EQ(read.DataType, 3);
+    EXPECT_EQ(read.DataCount2, 10001);
+    EXPECT_EQ(read.DataTime2, s.DataTime2);
+    EXPECT_EQ(read.BloodConcB, s.BloodConcB);
+    EXPECT_EQ(read.BloodConcC, s.BloodConcC);
+    EXPECT_EQ(read.AmountA, s.AmountA);
+    QByteArray saved;
+    QByteArray again;
+    ExpectOk(BuildModelFile(s, true, saved));
+    ExpectOk(BuildModelFile(read, true, again));
+    EXPECT_EQ(again, saved);
 }
 
 TEST(ExchangeAgreement, CurveFitsRecoverTheModelsOfTheirData)

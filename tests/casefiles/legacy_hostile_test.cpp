@@ -103,6 +103,26 @@ const Damage kDamages[] = {
     {"v51_data_invitro.pmdt", 3, "1,1,3,9", "data category 9"},
     {"v51_data_invitro.pmdt", 20, "5,0", "chosen regression"},
     {"v51_data_invitro.pmdt", 7, "1,10.5,12,13,14", "more than 3 values"},
+    // A table whose count stands for another number of rows than it holds, an AUC block of another
+    // length than the mean table (two points) and a short line of coefficients are named, with
+    // the line they begin on, whatever the values that follow: read item by item, the surplus
+    // rows were left unread, and an area too many became the deconvolution count.
+    {"v51_data_invitro.pmdt", 25, "1,0.9\n2,0.8",
+     "line 24: the Cs time course holds 3 rows instead of the 2 rows of a count of 0"},  // a stored 0 is 1
+    {"v51_data_invitro.pmdt", 23, "2",
+     "line 24: the Cs time course holds 2 rows instead of the 3 rows of a count of 2"},
+    {"v51_data_invitro.pmdt", 25, "1,0.9\n\nend", "line 27: the file goes on after the Cs time course"},
+    {"v51_data_pk.pmdt", 15, "0.5,1,2,50\n1,1,2,50",
+     "line 15: the deconvolution table holds 2 rows instead of the 1 row of a count of 0"},
+    {"v51_data_pk.pmdt", 14, "3", "line 15: the deconvolution table holds 1 row instead of the 3 rows of a count of 3"},
+    {"v51_data_pk.pmdt", 13, "4\n0",
+     "line 12: the cumulative AUC holds 3 values instead of 2, one for each row of the mean table"},
+    {"v51_data_pk.pmdt", 13, "", "line 12: the cumulative AUC holds 1 value instead of 2, one for each row"},
+    {"v51_data_pk.pmdt", 11, "1,2,3,4,5,6,7", "line 11: the line of the coefficients holds 7 values instead of 8"},
+    {"v50_data_pk.pmdt", 12, "4\n8",
+     "line 11: the cumulative AUC holds 3 values instead of 2, one for each row of the mean table"},
+    {"v50_data_pk.pmdt", 12, "", "line 11: the cumulative AUC holds 1 value instead of 2, one for each row"},
+    {"v50_data_pk.pmdt", 12, "4\nend", "line 13: the file goes on after the cumulative AUC"},
     {"v410_data_pk.pmdt", 4, "7", "data category 7"},
     {"v410_sim.pmsd", 6, "24,-8,0", "application duration"},
     {"v410_sim.pmsd", 45, "24,5,1e308,0,0,0,0,0.5,10", "not a finite number"},  // AUC overflows

@@ -103,6 +103,15 @@ const Row kRows[] = {
          EXPECT_DOUBLE_EQ(s.FitCoef[7], 8);
          ExpectVector(s.AmountA, {50, 0});
      }},
+    {"v50_data_pk.pmdt", 500, 3,
+     [](const ModelState& s) {
+         EXPECT_EQ(s.PkRoute, 0);
+         EXPECT_EQ(s.DataCount2, 1);  // no deconvolution in 5.0: one empty row
+         ExpectVector(s.BloodConcA, {0, 4});
+         ExpectVector(s.CumAucA, {0, 4});
+         EXPECT_DOUBLE_EQ(s.ResultMaxima.BloodConcA, 4.5);
+         EXPECT_DOUBLE_EQ(s.FitCoef[0], 0);  // not stored before 5.1
+     }},
     {"v50_data_pkfit.pmdt", 500, 3,
      [](const ModelState& s) {
          EXPECT_EQ(s.PkRoute, 1);  // 5.0 stores no route: i.v. bolus

@@ -698,38 +698,94 @@ TEST_F(BolusAucRoadTest, AnOpenWhoseAucCannotBeFormedSaysSoOnceTheDialogHasGone)
     }
 }
 
-// The same data file with one area too many: the Open refuses it naming the block of areas, not
-// the deconvolution table its last value runs into, and the case shown stays.
-TEST_F(BolusAucRoadTest, AnOpenOfAFileWithAnAreaTooManyNamesTheAucBlock)
+// The same data file with a deconvolution of 97 rows beginning 0,0.1,0,0, and that file with one
+// area too many, a whole number, a coefficient too few or a row count of 96, and files of version
+// 5.1 whose deconvolution table or Cs time course holds a row more than its count gives: the Open
+// refuses each naming the block and its line, not the table or the count the surplus runs into,
+// and the case shown stays. The file as written opens with its 97 rows.
+TEST_F(BolusAucRoadTest, AnOpenOfAFileWithAnAucBlockOrTableOfAnotherLengthNamesTheBlock)
 {
     QFile source(QStringLiteral(PERMSIM_CASEFILES_TEST_DATA "/transdermal_auc_zeros.pmdt"));
     ASSERT_TRUE(source.open(QIODevice::ReadOnly));
-    QByteArray bytes = source.readAll();
+    QByteArray written = source.readAll();
     const QByteArray countAndRow = "\r\n1\r\n0,0,0,0\r\n";
-    ASSERT_TRUE(bytes.endsWith(countAndRow));
-    bytes.insert(bytes.size() - countAndRow.size(), "\r\n7");
-    const QString name = QStringLiteral("area too many.pmdt");
-    QFile file(FilePath(name));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    ASSERT_EQ(file.write(bytes), bytes.size());
-    file.close();
+    ASSERT_TRUE(written.endsWith(countAndRow));
+    written.chop(countAndRow.size());
+    // The areas end on this line; the count and the rows follow.
+    const int lastArea = int(written.count('\n')) + 1;
+    QByteArray table;
+    for (int r = 0; r < 97; ++r)
+        table += QByteArray::number(r / 4.0) + ',' + QByteArray::number(0.1 / (r + 1)) + ",0," + QByteArray::number(r)
+                 + "\r\n";
+    ASSERT_TRUE(table.startsWith("0,0.1,0,0\r\n"));
+    struct Row {
+        const char* name;
+        QByteArray bytes;
+        QString told;  // what the message ends with; empty: the file opens
+    };
+    // The nine coefficients begin here, before the twelve areas.
+    const int firstCoefficient = lastArea - 11 - 9;
+    const QString coefficientsAndAuc =
+        QStringLiteral("line %1: the coefficients and the cumulative AUC hold %2 lines instead of 21, 9 coefficients "
+                       "and one area for each row of the mean table")
+            .arg(firstCoefficient);
+    QByteArray coefficientShort = written;
+    ASSERT_EQ(coefficientShort.count("\r\n1.5\r\n"), 1);
+    coefficientShort.replace("\r\n1.5\r\n", "\r\n");
+    // Files of version 5.1 with one row more than their count gives.
+    const auto legacyWithLine = [](const char* fixture, int line, const QByteArray& text) {
+        QFile legacy(QStringLiteral(PERMSIM_CASEFILES_TEST_DATA "/legacy/") + QLatin1String(fixture));
+        EXPECT_TRUE(legacy.open(QIODevice::ReadOnly));
+        QList<QByteArray> lines = legacy.readAll().split('\n');
+        lines[line - 1] = text;
+        return lines.join('\n');
+    };
+    const QString earlier = QStringLiteral(" (a file of the earlier version \"PERM-SIM(R) 5.1\")");
+    const Row rows[] = {
+        {"an area too many", written + "\r\n7\r\n97\r\n" + table, coefficientsAndAuc.arg(22)},
+        {"a coefficient too few", coefficientShort + "\r\n97\r\n" + table, coefficientsAndAuc.arg(20)},
+        {"a row count of 96", written + "\r\n96\r\n" + table,
+         QStringLiteral("line %1: the deconvolution table holds 97 rows instead of the 96 rows of a count of 96")
+             .arg(lastArea + 2)},
+        {"a deconvolution row more in version 5.1", legacyWithLine("v51_data_pk.pmdt", 15, "0.5,1,2,50\n1,1,2,50"),
+         QStringLiteral("line 15: the deconvolution table holds 2 rows instead of the 1 row of a count of 0")
+             + earlier},
+        {"a Cs time course row more in version 5.1", legacyWithLine("v51_data_invitro.pmdt", 25, "1,0.9\n2,0.8"),
+         QStringLiteral("line 24: the Cs time course holds 3 rows instead of the 2 rows of a count of 0") + earlier},
+        {"as written", written + "\r\n97\r\n" + table, QString()},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        const QString name = QString::fromLatin1(r.name) + QStringLiteral(".pmdt");
+        QFile file(FilePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(r.bytes), r.bytes.size());
+        file.close();
 
-    MessageAnswerer boxes(QMessageBox::Ok);
-    Click(QStringLiteral("optMode(1)"));
-    const qint16 shownType = Model().DataType;
-    const std::vector<double> shownTimes = Model().TimePoints;
-    Click(QStringLiteral("cmdOpen(1)"));
-    OpenInDialog(name);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.Texts().isEmpty(); }, kEventWaitMs)) << "the message";
-    ASSERT_EQ(boxes.Texts().size(), 1) << boxes.Texts().join(u'|').toStdString();
-    const QString& text = boxes.Texts()[0];
-    EXPECT_TRUE(text.contains(QStringLiteral("the cumulative AUC holds 13 values instead of 12")))
-        << text.toStdString();
-    EXPECT_FALSE(text.contains(QStringLiteral("deconvolution"))) << text.toStdString();
-    boxes.Pictures()[0].save(ShotPath(QStringLiteral("road_open_auc_block_too_long")));
-    EXPECT_EQ(Model().DataType, shownType);
-    EXPECT_EQ(Model().TimePoints, shownTimes);
-    FileOpenForm()->cmdCancel_Click();
+        MessageAnswerer boxes(QMessageBox::Ok);
+        Click(QStringLiteral("optMode(1)"));
+        const qint16 shownType = Model().DataType;
+        const std::vector<double> shownTimes = Model().TimePoints;
+        const QByteArray workingFile = Bytes(Model().TempModelFile);
+        Click(QStringLiteral("cmdOpen(1)"));
+        OpenInDialog(name);
+        if (r.told.isEmpty()) {
+            EXPECT_EQ(Model().DataCount2, 97);
+            EXPECT_EQ(Model().AmountA[96], 96.0);
+            EXPECT_EQ(boxes.Texts(), QStringList());
+            continue;
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.Texts().isEmpty(); }, kEventWaitMs)) << "the message";
+        ASSERT_EQ(boxes.Texts().size(), 1) << boxes.Texts().join(u'|').toStdString();
+        const QString& text = boxes.Texts()[0];
+        EXPECT_TRUE(text.contains(QStringLiteral("\"%1\" could not be read: ").arg(name) + r.told))
+            << text.toStdString();
+        boxes.Pictures()[0].save(ShotPath(QStringLiteral("road_open_refused_%1").arg(&r - rows)));
+        EXPECT_EQ(Model().DataType, shownType);
+        EXPECT_EQ(Model().TimePoints, shownTimes);
+        EXPECT_EQ(Bytes(Model().TempModelFile), workingFile);
+        FileOpenForm()->cmdCancel_Click();
+    }
 }
 
 // < Back reads the data sheet it leaves into the case, as Next, a tab switch and a save do: of
