@@ -837,7 +837,8 @@ TEST_F(SimulationTest, AViableSkinWithoutDepthIsRefusedAtOnceNamingTheDistances)
 // Blood uptake needs a depth between the skin surface, or the stratum corneum, and the bottom of
 // the skin: two layers whose subcutaneous tissue lies not below the dermal microcirculation, and
 // one layer whose uptake depth does not lie inside the skin, are refused before the first step,
-// naming the distances in cm. A one-layer skin ends at its thickness, whatever the
+// naming the distances in cm and, for one layer, the skin's thickness as the bound by the box
+// the Skin Structure page shows it in. A one-layer skin ends at its thickness, whatever the
 // subcutaneous distance, and runs.
 TEST_F(SimulationTest, BloodUptakeWithoutADepthInTheSkinIsRefusedAtOnceNamingTheDistances)
 {
@@ -859,8 +860,8 @@ TEST_F(SimulationTest, BloodUptakeWithoutADepthInTheSkinIsRefusedAtOnceNamingThe
     const auto outside = [](const char* depth) {
         return std::string("the depth of blood uptake below the skin surface (") + depth
                + " cm) does not lie inside the skin, which is 0.002 cm thick. Enter a Depth of Blood Uptake below "
-                 "Skin Surface above 0 and below the Distance to Dermal Microcirculation on the Skin Structure page, "
-                 "or choose \"100% Blood Absorption (Sink Condition)\".";
+                 "Skin Surface above 0 and below the skin's thickness, the Distance to Dermal Microcirculation on the "
+                 "Skin Structure page, or choose \"100% Blood Absorption (Sink Condition)\".";
     };
     const std::string noDepth = outside("0");
     const std::string negative = outside("-0.01");
