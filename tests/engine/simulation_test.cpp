@@ -909,6 +909,39 @@ TEST_F(SimulationTest, BloodUptakeWithoutADepthInTheSkinIsRefusedAtOnceNamingThe
     }
 }
 
+// A one-layer convex enzyme peaks within the skin: a peak below it (the defaults' 0.01 cm in a
+// skin of 0.002 cm, or twice the skin) is refused before the first step, the file left as it was
+// and the peak named; half the skin and its bottom run, and drug A is metabolised to B.
+TEST_F(SimulationTest, AOneLayerEnzymePeakBelowTheSkinIsRefusedBeforeTheFirstStep)
+{
+    struct Row {
+        double peak;  // cm
+        bool runs;
+    };
+    for (const Row& r : {Row{0.01, false}, Row{0.004, false}, Row{0.002, true}, Row{0.001, true}}) {
+        SCOPED_TRACE(r.peak);
+        ModelCase c = membrane(10, 4);
+        c.metabolism = 1;
+        c.kinetics = 1;
+        c.rateAB = 1e-4;
+        c.enzymeDistribution = 1;
+        c.maxActivityDepth = r.peak;
+        pmsd::RunStatistics stats;
+        if (!r.runs) {
+            EXPECT_EQ(run(c, &stats), pmsd::RunOutcome::Failed);
+            EXPECT_EQ(stats.subSteps, 0);
+            EXPECT_EQ(fileBytes(), fixture::modelFileText(c));
+            EXPECT_NE(stats.failure.find("the distance from the skin surface to the maximum activity layer"),
+                      std::string::npos)
+                << stats.failure;
+            continue;
+        }
+        const Results res = simulate(c, &stats);
+        ASSERT_TRUE(res.ok);
+        EXPECT_GT(res.timeCourse.back()[3], 0.0);  // drug B permeated
+    }
+}
+
 // In vitro the skin lies over a receptor that takes up all that leaves it, and there is no
 // body: a clearance, subcutaneous distance and absorption rate the case still holds from in vivo
 // change nothing, the blood, its AUC and the effect stay 0, and such a case is never refused for
