@@ -11,8 +11,8 @@ namespace pmsd {
 namespace {
 
 constexpr int kMaxMesh = 32767;
-// The mesh on which blood uptake acts on the band of one node spacing: the default mesh.
-constexpr int kUptakeMesh = 10;
+// Blood uptake acts on a band of a tenth of the layer that holds it, whatever the mesh.
+constexpr int kUptakeBandsPerLayer = 10;
 // F/RT at body temperature (1/V).
 constexpr double kFaradayOverRT = 37.41559019739149;
 
@@ -68,23 +68,34 @@ void setUpEnzymes(SimulationState& st)
     st.inhibitionOnConc = (in.inhibition == 2 || in.inhibition == 3) ? c : 0.0;
 }
 
-// nodeAtDepth on a mesh of n intervals per layer. One layer: node i lies (i − 1)·L/n below the
-// surface, so a depth on a node takes that node and one between two nodes the shallower of them;
-// n·depth/L within a few ulps of a whole number is that number, so that a depth entered as a
-// multiple of L/n is not moved a node up by the rounding of the division. Node 1, the surface
-// that the formulation holds, gives way to node 2 and node n + 1, the sink, to node n.
+// A count of node spacings within 1e-9 relative of a whole number is that number, so that a
+// depth entered as a multiple of the spacing (0.7·L, or the viable skin's 0.0028 cm of a case
+// whose stratum corneum and subcutaneous tissue lie at 0.001 and 0.01 cm) is not moved a node
+// up by the rounding of the division.
+double snappedSpacings(double spacings)
+{
+    const double whole = std::round(spacings);
+    if (std::fabs(spacings - whole) <= 1e-9 * std::max(1.0, std::fabs(whole)))
+        return whole;
+    return spacings;
+}
+
+// nodeAtDepth on a mesh of n intervals per layer: a depth on a node takes that node and one
+// between two nodes the shallower of them. One layer: node i lies (i − 1)·L/n below the surface;
+// node 1, the surface that the formulation holds, gives way to node 2 and node n + 1, the sink,
+// to node n. Two layers: node i of the viable skin lies (n + 1 − i)·(H − L)/n below the stratum
+// corneum, numbered from the bottom; node n + 1, the interface, gives way to node n and node 1,
+// the bottom, to node 2.
 int nodeAtDepthOnMesh(const SimulationState& st, double depth, int n)
 {
     if (st.oneLayer) {
         double spacings = n * depth / st.l;
         if (std::isnan(spacings))
             spacings = 0.0;
-        const double whole = std::round(spacings);
-        if (std::fabs(spacings - whole) <= 1e-9 * std::max(1.0, whole))
-            spacings = whole;
+        spacings = snappedSpacings(spacings);
         return static_cast<int>(std::clamp(std::trunc(spacings) + 1.0, 2.0, static_cast<double>(n)));
     }
-    double k = n + 1 - std::trunc(n * (depth - st.l) / (st.h - st.l));
+    double k = n + 1 - std::trunc(snappedSpacings(n * (depth - st.l) / (st.h - st.l)));
     if (!std::isfinite(k))
         k = 1.0;
     if (k <= 1.0)
@@ -94,19 +105,15 @@ int nodeAtDepthOnMesh(const SimulationState& st, double depth, int n)
     return static_cast<int>(std::clamp(k, 1.0, static_cast<double>(n)));
 }
 
-// Places the blood uptake at the depth of Dd's node on a mesh of kUptakeMesh: every mesh that
-// is a multiple of it has a node there too, any other takes its nearest node. So the sink
-// neither moves nor weakens with the mesh, and on the default mesh it is that node's own.
-// A one-layer Dd shallower than L/10 takes node 2, the node of Dd = L/10, as the surface that
-// the formulation holds would take up nothing: so the uptake follows Dd and L without a jump.
+// Places the blood uptake at the node of Dd on the run's mesh, by the rule of nodeAtDepth, with
+// one strength on every mesh: the rate constant on a band of a tenth of the layer, lumped at
+// that node. A one-layer Dd above the first node below the surface takes that node, L/n down,
+// as the surface that the formulation holds would take up nothing.
 void placeUptake(SimulationState& st)
 {
     const int n = st.n;
-    const int coarse = std::max(nodeAtDepthOnMesh(st, st.dd, kUptakeMesh), 2);
-    // (coarse − 1)·n/kUptakeMesh spacings of this mesh from node 1, rounded to the nearest.
-    const long long spacings = (static_cast<long long>(coarse - 1) * n + kUptakeMesh / 2) / kUptakeMesh;
-    st.uptakeNode = static_cast<int>(std::clamp(spacings + 1, 2LL, static_cast<long long>(n)));
-    const double widthInSpacings = static_cast<double>(n) / kUptakeMesh;
+    st.uptakeNode = std::clamp(nodeAtDepthOnMesh(st, st.dd, n), 2, n);
+    const double widthInSpacings = static_cast<double>(n) / kUptakeBandsPerLayer;
     st.uptakeWidth = (st.oneLayer ? st.h1 : st.h2) * widthInSpacings;
     st.uptakeRate = st.absorptionRate * widthInSpacings;
 }
@@ -121,21 +128,33 @@ template <typename... Values> std::string cannotCalculate(const char* format, Va
 // Why the viable skin of `st` would span no depth, or its blood uptake or the peak of its
 // enzyme activity lie at no depth of the skin, for the user; an empty text when each of these
 // distances lies below the one above it. A one-layer skin is [0, L] whatever the subcutaneous
-// distance, and its uptake lies inside it. In vitro the skin of two layers ends at the whole
-// skin's thickness, and nothing takes it up.
+// distance, its uptake lies inside it and its peak no deeper than its bottom; the Skin
+// Structure page shows L in the box "Distance to Dermal Microcirculation" in vivo and "Thickness
+// of Whole Skin" in vitro. In vitro the skin of two layers ends at the whole skin's thickness,
+// and nothing takes it up.
 std::string domainFault(const SimulationState& st)
 {
     if (st.oneLayer) {
         if (st.clearance && !(st.dd > 0.0 && st.dd < st.l))
             return cannotCalculate("the depth of blood uptake below the skin surface (%.6g cm) does not lie inside the "
                                    "skin, which is %.6g cm thick. Enter a Depth of Blood Uptake below Skin Surface "
-                                   "above 0 and below the Distance to Dermal Microcirculation on the Skin Structure "
-                                   "page, or choose \"100%% Blood Absorption (Sink Condition)\".",
+                                   "above 0 and below the skin's thickness, the Distance to Dermal Microcirculation "
+                                   "on the Skin Structure page, or choose \"100%% Blood Absorption (Sink Condition)\".",
                                    st.dd, st.l);
-        if (st.metabolism && st.in.enzymeDistribution == 1 && !std::isfinite(st.in.maxActivityDepth))
-            return cannotCalculate("the distance from the skin surface to the maximum activity layer (%.6g cm) is not "
-                                   "a finite number.",
-                                   st.in.maxActivityDepth);
+        if (st.metabolism && st.in.enzymeDistribution == 1) {
+            const double peak = st.in.maxActivityDepth;
+            if (!std::isfinite(peak))
+                return cannotCalculate("the distance from the skin surface to the maximum activity layer (%.6g cm) is "
+                                       "not a finite number.",
+                                       peak);
+            if (peak > st.l)
+                return cannotCalculate("the distance from the skin surface to the maximum activity layer (%.6g cm) "
+                                       "lies below the skin, which is %.6g cm thick. Enter a Distance from Skin "
+                                       "Surface to Maximum Activity Layer no greater than the skin's thickness, the "
+                                       "%s on the Skin Structure page.",
+                                       peak, st.l,
+                                       st.inVitro ? "Thickness of Whole Skin" : "Distance to Dermal Microcirculation");
+        }
         return {};
     }
     const char* const aboveTheStratumCorneum = "%s (%.6g cm) is not greater than the thickness of the stratum corneum "

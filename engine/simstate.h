@@ -97,9 +97,9 @@ struct SimulationState {
     double absorptionRate = 0;  // dimensionless; in.absorptionRate holds 1/s
     double dissolutionRate = 0;
     double enzymeDecay = 0;
-    // Blood uptake is a sink of one strength at one depth, whatever the mesh: the rate
-    // absorptionRate on a band of a tenth of the layer that holds it, lumped at the node of
-    // the depth where a mesh of 10 has its uptake node, never at the surface or the sink.
+    // Blood uptake is a sink of one strength whatever the mesh: the rate absorptionRate on a
+    // band of a tenth of the layer that holds it, lumped at the node of its depth on the run's
+    // mesh (the shallower node between two), never at the surface or the sink.
     int uptakeNode = 0;
     double uptakeWidth = 0;  // ξ: the band, a tenth of the layer
     double uptakeRate = 0;   // per τ at uptakeNode: absorptionRate·uptakeWidth over the node spacing

@@ -153,6 +153,9 @@ void opt2P2_Click(int index)
     // The pharmacokinetics of drug A and of the metabolites, and the effect, belong to the
     // living body.
     EnablePagesInUse(*form, records);
+    // The condition decides which pages and boxes are judged, and how the one-layer skin's
+    // thickness is named as a bound.
+    ValidateParameterPage(2);
 }
 
 void opt2P_Click(int index)

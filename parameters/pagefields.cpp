@@ -91,6 +91,11 @@ public:
         f.ZeroFirst = zeroFirst;
         return *this;
     }
+    Row& Kept(RecordTest when)
+    {
+        f.KeptWhen = std::move(when);
+        return *this;
+    }
     Row& Check(BoxRule rule, RecordTest when)
     {
         f.Rule = rule;
@@ -151,34 +156,59 @@ Row List(const QString& name, int page, IndexRef ref)
 // the thickness between them.
 BoxRelation Deeper(QString deep, std::function<QString(const PageRecords&)> shallow)
 {
-    return {Relation::Deeper, shallow, [deep = std::move(deep), shallow](const PageReading& reading) {
+    return {Relation::Deeper,
+            shallow,
+            [deep = std::move(deep), shallow](const PageReading& reading) {
                 const std::optional<double> lower = reading.BoxInBaseUnit(deep);
                 const std::optional<double> upper = reading.BoxInBaseUnit(shallow(reading.Records()));
                 return lower && upper && *lower > *upper;
-            }};
+            },
+            {}};
 }
 
-// A depth within a layer must lie above the layer's bottom, both read in cm.
-BoxRelation Shallower(QString shallow, QString deep)
+// The one-layer skin's thickness as the bound of a depth within that skin: in vivo its box is
+// captioned "Distance to Dermal Microcirculation", so the wanted line names it as the thickness
+// it is; in vitro its caption names the thickness already.
+QString OneLayerThicknessAs(const PageRecords& r)
 {
-    return {Relation::Shallower, [deep](const PageRecords&) { return deep; },
-            [shallow = std::move(shallow), deep](const PageReading& reading) {
-                const std::optional<double> upper = reading.BoxInBaseUnit(shallow);
-                const std::optional<double> lower = reading.BoxInBaseUnit(deep);
-                return lower && upper && *upper < *lower;
-            }};
+    return r.SkinParams.Condition == 0 ? QStringLiteral("Skin Thickness (%1)") : QStringLiteral("%1");
+}
+
+// A depth within the one-layer skin must lie above its bottom (Shallower), or may reach it
+// (NotDeeper), both read in cm; the skin's thickness is the other box.
+BoxRelation WithinOneLayerSkin(Relation kind, QString depth)
+{
+    const QString thickness = QStringLiteral("txt2P(2)");
+    return {kind, [thickness](const PageRecords&) { return thickness; },
+            [kind, depth = std::move(depth), thickness](const PageReading& reading) {
+                const std::optional<double> upper = reading.BoxInBaseUnit(depth);
+                const std::optional<double> lower = reading.BoxInBaseUnit(thickness);
+                return lower && upper && (kind == Relation::NotDeeper ? *upper <= *lower : *upper < *lower);
+            },
+            OneLayerThicknessAs};
+}
+
+// `relation`, tested only where `when` holds.
+BoxRelation OnlyWhere(RecordTest when, BoxRelation relation)
+{
+    relation.Holds = [when = std::move(when), holds = std::move(relation.Holds)](const PageReading& reading) {
+        return !when(reading.Records()) || holds(reading);
+    };
+    return relation;
 }
 
 // An exchange rate with a peripheral compartment needs that compartment's volume: with a
 // volume of 0 the drug sent there would vanish.
 BoxRelation NeedsVolume(QString rate, QString volume)
 {
-    return {Relation::NeedsVolume, [volume](const PageRecords&) { return volume; },
+    return {Relation::NeedsVolume,
+            [volume](const PageRecords&) { return volume; },
             [rate = std::move(rate), volume](const PageReading& reading) {
                 const std::optional<double> k = reading.Box(rate);
                 const std::optional<double> v = reading.Box(volume);
                 return !k || *k == 0 || (v && *v > 0);
-            }};
+            },
+            {}};
 }
 
 void AddSchedulePage(std::vector<PageField>& rows)
@@ -289,11 +319,13 @@ void AddSkinStructurePage(std::vector<PageField>& rows)
                        .Enable(Switch::Clearance, clearanceOn)
                        .In("fra2P2"));
     // The subcutaneous tissue bounds the two-layer skin only: the one-layer skin ends at its
-    // thickness, and its row is out of view.
+    // thickness, and its row is out of view. The case keeps the distance there for the two-layer
+    // skin.
     rows.push_back(Box("txt2P2(1)", 2)
                        .Number(NUMBER(SkinParams.SubcutDepth), G)
                        .Unit(UnitKind::Length, "cbo2P2", INDEX(SkinParams.SubcutDepthUnit))
                        .Stored(And(Layers(0), subcut), true)
+                       .Kept(And(Layers(1), subcut))
                        .Check(BoxRule::Positive, And(Layers(0), checkedSubcut))
                        .Also(Deeper("txt2P2(1)", [](const PageRecords&) { return QStringLiteral("txt2P(1)"); }))
                        .Enable(Switch::Clearance, clearanceOn)
@@ -308,7 +340,7 @@ void AddSkinStructurePage(std::vector<PageField>& rows)
                        .Unit(UnitKind::Length, "cbo2P(3)", INDEX(SkinParams.DermalDepthUnit))
                        .Stored(oneLayerUptake)
                        .Check(BoxRule::Positive, oneLayerUptake)
-                       .Also(Shallower("txt2P(3)", QStringLiteral("txt2P(2)")))
+                       .Also(WithinOneLayerSkin(Relation::Shallower, QStringLiteral("txt2P(3)")))
                        .Enable(Switch::Clearance, oneLayerUptake)
                        .In("pic2P2"));
 }
@@ -427,10 +459,13 @@ void AddSkinMetabolismPage(std::vector<PageField>& rows)
                        .Stored(Metabolism, true)
                        .Check(BoxRule::NonNegative, Metabolism));
     rows.push_back(Options("opt6P2", 6, INDEX(MetabolismParams.EnzymeDistribution)).Stored(Metabolism));
+    // The one-layer skin has its peak within it, the bottom included: the engine has no node
+    // below the skin.
     rows.push_back(Box("txt6P(7)", 6)
                        .Number(NUMBER(MetabolismParams.MaxActivityDepth), DisplayForm::General)
                        .Stored(And(Metabolism, convex))
                        .Check(BoxRule::Positive, And(Metabolism, convex))
+                       .Also(OnlyWhere(Layers(1), WithinOneLayerSkin(Relation::NotDeeper, QStringLiteral("txt6P(7)"))))
                        .Enable(Switch::Enzyme, convex));
     // The inhibition option stores itself when clicked; the store does not read it.
     rows.push_back(Options("opt6P3", 6, INDEX(MetabolismParams.Inhibition)));

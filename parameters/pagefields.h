@@ -116,11 +116,12 @@ using IndexRef = std::function<qint16&(PageRecords&)>;
 
 class PageReading;
 
-/// What a box must be beside another box of its page.
+/// What a box must be beside another box (of its page, or the one-layer skin's thickness).
 enum class Relation {
     None,
     Deeper,       // a depth beyond the other box's (both compared in cm)
     Shallower,    // a depth above the other box's (both compared in cm)
+    NotDeeper,    // a depth at or above the other box's (both compared in cm)
     NeedsVolume,  // a rate other than 0 needs the other box, a volume, above 0
 };
 
@@ -129,6 +130,8 @@ struct BoxRelation {
     Relation Kind = Relation::None;
     std::function<QString(const PageRecords&)> Other;  // the other box
     std::function<bool(const PageReading&)> Holds;
+    // How the wanted line names the other box, "%1" its caption; null: by its caption.
+    std::function<QString(const PageRecords&)> OtherAs;
 };
 
 /// @brief One control of the pages and everything the routines need to know of it.
@@ -145,6 +148,9 @@ struct PageField {
     IndexRef UnitIndex;
     RecordTest StoredWhen;   // null: the store never reads the control
     bool ZeroFirst = false;  // the store sets the field to 0 before reading the pages
+    // Where the store, not reading the control, leaves the field as the case holds it: a value
+    // that a model choice hides stays for when it is shown again. Null: nowhere.
+    RecordTest KeptWhen;
     BoxRule Rule = BoxRule::None;
     RecordTest CheckedWhen;           // when the page's validation tests the box
     BoxRelation AlsoRequires;         // none when its Holds is null

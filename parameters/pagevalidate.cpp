@@ -59,6 +59,8 @@ PageCheck ValidatePage(int page, const PageValues& values, const PageRecords& re
         } else if (field.AlsoRequires.Holds && !field.AlsoRequires.Holds(reading)) {
             fault.Also = field.AlsoRequires.Kind;
             fault.Other = field.AlsoRequires.Other(records);
+            if (field.AlsoRequires.OtherAs)
+                fault.OtherAs = field.AlsoRequires.OtherAs(records);
         } else {
             continue;
         }
@@ -96,13 +98,16 @@ bool PagesValid(const PageValues& values, const PageRecords& records, QString* f
 QString WantedText(const BoxFault& fault, const std::function<QString(const QString&)>& caption)
 {
     const QString name = caption(fault.Box);
+    const QString other = fault.OtherAs.isEmpty() ? caption(fault.Other) : fault.OtherAs.arg(caption(fault.Other));
     switch (fault.Also) {
     case Relation::Deeper:
-        return name + QStringLiteral(" > ") + caption(fault.Other);
+        return name + QStringLiteral(" > ") + other;
     case Relation::Shallower:
-        return name + QStringLiteral(" < ") + caption(fault.Other);
+        return name + QStringLiteral(" < ") + other;
+    case Relation::NotDeeper:
+        return name + QStringLiteral(" \u2264 ") + other;
     case Relation::NeedsVolume:
-        return caption(fault.Other) + QStringLiteral(" > 0 for ") + name;
+        return other + QStringLiteral(" > 0 for ") + name;
     case Relation::None:
         break;
     }

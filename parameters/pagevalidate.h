@@ -14,6 +14,7 @@ struct BoxFault {
     BoxRule Rule = BoxRule::None;    // the box's own rule, when that failed
     Relation Also = Relation::None;  // else the relation to another box that failed
     QString Other;                   // that other box
+    QString OtherAs;                 // how the wanted line names it, "%1" its caption; empty: its caption
 };
 
 /// @brief Outcome of checking one page.

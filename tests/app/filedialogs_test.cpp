@@ -189,6 +189,65 @@ TEST_F(FileDialogTest, SimulationAndDataCasesReopenIdentical)
     }
 }
 
+// A one-layer case with subcutaneous migration saved by an earlier version, which showed and
+// stored the distance to the subcutaneous tissue on the one-layer page too, keeps that distance
+// for the two-layer skin; one whose convex enzyme peaks below the skin (0.01 cm in 0.002 cm),
+// which that version ran, opens with the results it was saved with. A Save As writes both back as
+// they were read.
+TEST_F(FileDialogTest, AnOlderOneLayerCaseOpensWithItsResultsAndSavesItsSubcutaneousDistance)
+{
+    WriteCase("older.pmsd", 0, [](ModelState& s) {
+        s.ModelChoice = {1, 0, 1, 0, 1, 0, 0};  // constant delivery, one layer, metabolism
+        s.SkinParams.Thickness1 = 0.002;
+        s.SkinParams.Clearance = 1;
+        s.SkinParams.DermalDepth = 0.001;
+        s.SkinParams.SubcutDepth = 0.2;
+        s.MetabolismParams.Kinetics = 1;
+        s.MetabolismParams.RateAB = 1e-4;
+        s.MetabolismParams.EnzymeDistribution = 1;
+        s.MetabolismParams.MaxActivityDepth = 0.01;
+        s.LastTimeIndex = 2;
+        s.TimePoints = {0, 1, 2};
+        s.AmountA = {0, 0.25, 1.5};
+        s.BloodConcA = {0, 1e-3, 4e-3};
+        NormaliseCaseForFile(s, true);
+    });
+    const auto expectTheCase = [](const ModelState& s) {
+        EXPECT_EQ(s.ModelChoice.SkinLayers, 1);
+        EXPECT_EQ(s.SkinParams.SubcutDepth, 0.2);
+        EXPECT_EQ(s.SkinParams.DermalDepth, 0.001);
+        EXPECT_EQ(s.MetabolismParams.MaxActivityDepth, 0.01);
+        EXPECT_EQ(s.LastTimeIndex, 2);
+        EXPECT_EQ(s.AmountA, (std::vector<double>{0, 0.25, 1.5}));
+        EXPECT_EQ(s.BloodConcA, (std::vector<double>{0, 1e-3, 4e-3}));
+    };
+    frmFOPEN* dialog = OpenOpenDialog(0);
+    ASSERT_TRUE(Preview(dialog, "older.pmsd"));
+    ASSERT_TRUE(OpenEnabled(dialog));
+    dialog->cmdOpen_Click();
+    {
+        SCOPED_TRACE("opened");
+        expectTheCase(Model());
+    }
+    // Its pages refuse the peak for a new run, and keep what the case holds.
+    Form().cmdNext_Click();
+    ASSERT_EQ(Model().CaseStep[std::size_t(Model().CurrentCase)], 1);
+    EXPECT_FALSE(Ctl<QPushButton>("cmdNext")->isEnabled());
+    EXPECT_EQ(Ctl<QLabel>("lblWanted")->toolTip(),
+              "Next needs, on \"Skin Metabolism\": Distance from Skin Surface to Maximum Activity Layer [cm] \u2264 "
+              "Skin Thickness (Distance to Dermal Microcirculation)");
+    SaveAs("saved");
+    {
+        SCOPED_TRACE("shown on the pages and saved");
+        expectTheCase(Model());
+    }
+    ModelState saved;
+    qint16 dataType = -1;
+    ASSERT_TRUE(ReadModelFile(saved, FilePath("saved.pmsd"), dataType, false).ok);
+    SCOPED_TRACE("saved");
+    expectTheCase(saved);
+}
+
 TEST_F(FileDialogTest, PreviewShowsVersionTypeModelOptionsAndComment)
 {
     WriteCase("binding.pmsd", 0, [](ModelState& s) {

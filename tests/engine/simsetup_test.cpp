@@ -128,27 +128,53 @@ TEST(SimulationSetUp, OneLayerEnzymeActivityPeaksAtTheDepthEntered)
     }
 }
 
-// A one-layer depth of maximum activity that is not finite has no node: the set-up refuses it
-// by name. One below the skin takes the last node above the sink, node N.
-TEST(SimulationSetUp, OneLayerEnzymePeakWithoutAFiniteDepthIsRefusedByName)
+// A one-layer depth of maximum activity that is not finite, or lies below the skin (L =
+// 0.002 cm), has no node: the set-up refuses it by name, and for a peak below the skin names the
+// thickness as the bound by the box that shows it, in vivo and in vitro. A peak in (0, L] runs,
+// at the bottom of the skin on node N.
+TEST(SimulationSetUp, OneLayerEnzymePeakOutsideTheSkinIsRefusedByName)
 {
     struct Row {
         double depth;  // cm
-        const char* shown;
-        int node;  // 0: refused
+        int condition;
+        const char* failure;  // after "The case cannot be calculated: "; null where it runs
+        int node;
     };
     const double inf = std::numeric_limits<double>::infinity();
-    const Row rows[] = {{inf, "inf", 0},
-                        {-inf, "-inf", 0},
-                        {std::numeric_limits<double>::quiet_NaN(), "nan", 0},
-                        {1e308, nullptr, 10},
-                        {0.01, nullptr, 10}};
+    const auto below = [](const char* depth, const char* box) {
+        return std::string("the distance from the skin surface to the maximum activity layer (") + depth
+               + " cm) lies below the skin, which is 0.002 cm thick. Enter a Distance from Skin Surface to Maximum "
+                 "Activity Layer no greater than the skin's thickness, the "
+               + box + " on the Skin Structure page.";
+    };
+    const auto notFinite = [](const char* depth) {
+        return std::string("the distance from the skin surface to the maximum activity layer (") + depth
+               + " cm) is not a finite number.";
+    };
+    const std::string infinite = notFinite("inf"), minusInfinite = notFinite("-inf"), nan = notFinite("nan");
+    const std::string twiceL = below("0.004", "Distance to Dermal Microcirculation");
+    const std::string twiceLInVitro = below("0.004", "Thickness of Whole Skin");
+    const std::string fiveL = below("0.01", "Distance to Dermal Microcirculation");
+    const std::string justBelow = below("0.0020001", "Distance to Dermal Microcirculation");
+    const std::string farBelow = below("1e+308", "Distance to Dermal Microcirculation");
+    const Row rows[] = {{inf, 0, infinite.c_str(), 0},
+                        {-inf, 0, minusInfinite.c_str(), 0},
+                        {std::numeric_limits<double>::quiet_NaN(), 0, nan.c_str(), 0},
+                        {1e308, 0, farBelow.c_str(), 0},
+                        {0.01, 0, fiveL.c_str(), 0},
+                        {0.004, 0, twiceL.c_str(), 0},
+                        {0.004, 1, twiceLInVitro.c_str(), 0},
+                        {0.0020001, 0, justBelow.c_str(), 0},
+                        {0.002, 0, nullptr, 10},
+                        {0.002, 1, nullptr, 10},
+                        {0.001, 0, nullptr, 6}};
     for (const Row& r : rows) {
-        SCOPED_TRACE(r.depth);
+        SCOPED_TRACE(testing::Message() << r.depth << " cm, condition " << r.condition);
         pmsd::SimulationState st;
         st.in = twoLayerInput();
         st.in.skinLayers = 1;
         st.in.modelType = 1;
+        st.in.condition = r.condition;
         st.in.metabolism = 1;
         st.in.kinetics = 1;
         st.in.rateAB = 1e-4;
@@ -156,36 +182,39 @@ TEST(SimulationSetUp, OneLayerEnzymePeakWithoutAFiniteDepthIsRefusedByName)
         st.in.maxActivityDepth = r.depth;
         std::string failure;
         const bool ok = pmsd::setUpSimulation(st, &failure);
-        EXPECT_EQ(ok, r.node != 0);
-        if (!ok) {
-            EXPECT_EQ(failure, std::string("The case cannot be calculated: the distance from the skin surface to the "
-                                           "maximum activity layer (")
-                                   + r.shown + " cm) is not a finite number.");
+        if (r.failure != nullptr) {
+            EXPECT_FALSE(ok);
+            EXPECT_EQ(failure, std::string("The case cannot be calculated: ") + r.failure);
             continue;
         }
+        ASSERT_TRUE(ok) << failure;
         const double v = 1e-4 * 0.002 * 0.002 / 5e-11;
         EXPECT_NEAR(st.enzymeRateAB[static_cast<std::size_t>(r.node)], 2 * v, 1e-12 * v);
     }
 }
 
-TEST(SimulationSetUp, BloodUptakeKeepsItsDepthAndStrengthOnEveryMesh)
+// Blood uptake lies at the node of its depth on the run's mesh: a depth on a node takes it, one
+// between two nodes the shallower, one above the first node below the surface that node; its
+// strength is one on every mesh. Two layers, L 0.002 cm, Dd 0.02 cm, H 0.05 cm: Dd lies
+// 0.018/0.048 = 0.375 of the viable skin down, 0.375·n spacings on mesh n, node n + 1 − trunc of
+// that numbered from the bottom (3.75: node 8 of 10; 7.5: 14 of 20; 15, on a node: 26 of 40; 18.75:
+// 33 of 50; 5.625: 11 of 15; 9.375: 17 of 25; 3, on a node: 6 of 8). One layer of L = 0.002 cm:
+// n·Dd/L spacings, node trunc + 1 (half-way down: 6 of 10, 11 of 20; nine tenths: 10 of 10, 19 of
+// 20, 46 of 50, 13.5 spacings: 14 of 15; 0.35, 0.55, 0.95 L: 8, 12, 20 of 20; 0.94 L: 48 of 50;
+// Dd above L/n: node 2).
+TEST(SimulationSetUp, BloodUptakeAtTheNodeOfItsDepthWithOneStrengthOnEveryMesh)
 {
-    // Two layers, Dd 0.02 cm, H 0.05 cm: on a mesh of 10 the uptake node is
-    // 10 + 1 − trunc(10·0.018/0.048) = 8, seven tenths of the viable skin above the sink. A mesh
-    // that is a multiple of 10 has its node there; 15 and 25 take the nearest node (11.5 and
-    // 18.5 rounded up). One layer of L = 0.002 cm: Dd on a node of mesh 10 takes it (half-way
-    // down node 6 of 10, 11 of 20; nine tenths down node 10 of 10, 19 of 20, 46 of 50, 15 of
-    // 15), Dd above a tenth of L (0.0002 cm) node 2 of 10, a tenth down, never the surface.
     struct Row {
         int layers, mesh;
         double dermalDepth;
         int node;
     };
-    const Row rows[] = {{0, 10, 0.02, 8},    {0, 20, 0.02, 15},   {0, 40, 0.02, 29},   {0, 50, 0.02, 36},
-                        {0, 15, 0.02, 12},   {0, 25, 0.02, 19},   {1, 10, 0.001, 6},   {1, 20, 0.001, 11},
-                        {1, 10, 0.0006, 4},  {1, 10, 0.0018, 10}, {1, 20, 0.0018, 19}, {1, 50, 0.0018, 46},
-                        {1, 15, 0.0018, 15}, {1, 10, 0.0002, 2},  {1, 10, 0.0001, 2},  {1, 20, 0.00019, 3},
-                        {1, 50, 0.0001, 6},  {1, 15, 1e-9, 3},    {1, 2, 0.0001, 2}};
+    const Row rows[] = {
+        {0, 10, 0.02, 8},    {0, 20, 0.02, 14},   {0, 40, 0.02, 26},    {0, 50, 0.02, 33},   {0, 15, 0.02, 11},
+        {0, 25, 0.02, 17},   {0, 8, 0.02, 6},     {1, 10, 0.001, 6},    {1, 20, 0.001, 11},  {1, 10, 0.0006, 4},
+        {1, 10, 0.0018, 10}, {1, 20, 0.0018, 19}, {1, 50, 0.0018, 46},  {1, 15, 0.0018, 14}, {1, 20, 0.0007, 8},
+        {1, 20, 0.0011, 12}, {1, 20, 0.0019, 20}, {1, 50, 0.00188, 48}, {1, 50, 0.0019, 48}, {1, 10, 0.0002, 2},
+        {1, 10, 0.0001, 2},  {1, 20, 0.00019, 2}, {1, 50, 0.0001, 3},   {1, 15, 1e-9, 2},    {1, 2, 0.0001, 2}};
     for (const Row& r : rows) {
         SCOPED_TRACE(testing::Message() << r.layers << " layers, mesh " << r.mesh << ", Dd " << r.dermalDepth);
         pmsd::SimulationInput in = twoLayerInput();
@@ -204,6 +233,59 @@ TEST(SimulationSetUp, BloodUptakeKeepsItsDepthAndStrengthOnEveryMesh)
         const double ka = 0.01 * 0.002 * 0.002 / 5e-11;
         EXPECT_NEAR(st.uptakeRate * spacing, ka * layer / 10, 1e-12 * ka * layer);
         EXPECT_NEAR(st.uptakeWidth, layer / 10, 1e-12 * layer);
+    }
+}
+
+// Two-layer depths that lie on a node by decimal arithmetic take that node, as the blood uptake
+// and as the peak of a convex enzyme, though the division that finds them may round to just below
+// the whole number of spacings: j spacings of (H − L)/n below the stratum corneum are node
+// n + 1 − j, numbered from the bottom. L 0.001 cm, H 0.01 cm, mesh 10: 0.0019 cm … 0.0091 cm are
+// 1 … 9 spacings; L 0.002 cm, H 0.05 cm, mesh 20: 0.0068, 0.0092, 0.0116, 0.0308 cm are 2, 3, 4,
+// 12. A depth a little below a node takes it, a little above it keeps the shallower node.
+TEST(SimulationSetUp, TwoLayerDepthsOnANodeByDecimalArithmeticTakeThatNode)
+{
+    struct Row {
+        double l, h;  // cm: the stratum corneum and the bottom of the viable skin
+        int mesh;
+        double depth;  // cm
+        int node;
+    };
+    const Row rows[] = {
+        {0.001, 0.01, 10, 0.0019, 10},    {0.001, 0.01, 10, 0.0028, 9},      {0.001, 0.01, 10, 0.0037, 8},
+        {0.001, 0.01, 10, 0.0046, 7},     {0.001, 0.01, 10, 0.0055, 6},      {0.001, 0.01, 10, 0.0064, 5},
+        {0.001, 0.01, 10, 0.0073, 4},     {0.001, 0.01, 10, 0.0082, 3},      {0.001, 0.01, 10, 0.0091, 2},
+        {0.001, 0.01, 10, 0.00280001, 9}, {0.001, 0.01, 10, 0.00279999, 10}, {0.002, 0.05, 20, 0.0068, 19},
+        {0.002, 0.05, 20, 0.0092, 18},    {0.002, 0.05, 20, 0.0116, 17},     {0.002, 0.05, 20, 0.0308, 9},
+    };
+    for (const Row& r : rows) {
+        for (const bool uptake : {true, false}) {
+            SCOPED_TRACE(testing::Message() << (uptake ? "uptake" : "enzyme peak") << ", L " << r.l << ", H " << r.h
+                                            << ", mesh " << r.mesh << ", depth " << r.depth);
+            pmsd::SimulationInput in = twoLayerInput();
+            in.thickness1 = r.l;
+            in.meshCount = r.mesh;
+            if (uptake) {
+                in.clearance = 1;
+                in.absorptionRate = 0.01;
+                in.subcutDepth = r.h;
+                in.dermalDepth = r.depth;
+            } else {
+                in.dermalDepth = r.h;
+                in.metabolism = 1;
+                in.kinetics = 1;
+                in.rateAB = 1e-4;
+                in.enzymeDistribution = 1;
+                in.maxActivityDepth = r.depth;
+            }
+            const pmsd::SimulationState st = setUp(in);
+            if (uptake) {
+                EXPECT_EQ(st.uptakeNode, r.node);
+            } else {
+                // The convex distribution peaks at twice the uniform rate on that node.
+                const double v = 1e-4 * r.l * r.l / 5e-11;
+                EXPECT_NEAR(st.enzymeRateAB[static_cast<std::size_t>(r.node)], 2 * v, 1e-12 * v);
+            }
+        }
     }
 }
 

@@ -837,7 +837,8 @@ TEST_F(SimulationTest, AViableSkinWithoutDepthIsRefusedAtOnceNamingTheDistances)
 // Blood uptake needs a depth between the skin surface, or the stratum corneum, and the bottom of
 // the skin: two layers whose subcutaneous tissue lies not below the dermal microcirculation, and
 // one layer whose uptake depth does not lie inside the skin, are refused before the first step,
-// naming the distances in cm. A one-layer skin ends at its thickness, whatever the
+// naming the distances in cm and, for one layer, the skin's thickness as the bound by the box
+// the Skin Structure page shows it in. A one-layer skin ends at its thickness, whatever the
 // subcutaneous distance, and runs.
 TEST_F(SimulationTest, BloodUptakeWithoutADepthInTheSkinIsRefusedAtOnceNamingTheDistances)
 {
@@ -859,8 +860,8 @@ TEST_F(SimulationTest, BloodUptakeWithoutADepthInTheSkinIsRefusedAtOnceNamingThe
     const auto outside = [](const char* depth) {
         return std::string("the depth of blood uptake below the skin surface (") + depth
                + " cm) does not lie inside the skin, which is 0.002 cm thick. Enter a Depth of Blood Uptake below "
-                 "Skin Surface above 0 and below the Distance to Dermal Microcirculation on the Skin Structure page, "
-                 "or choose \"100% Blood Absorption (Sink Condition)\".";
+                 "Skin Surface above 0 and below the skin's thickness, the Distance to Dermal Microcirculation on the "
+                 "Skin Structure page, or choose \"100% Blood Absorption (Sink Condition)\".";
     };
     const std::string noDepth = outside("0");
     const std::string negative = outside("-0.01");
@@ -905,6 +906,39 @@ TEST_F(SimulationTest, BloodUptakeWithoutADepthInTheSkinIsRefusedAtOnceNamingThe
             ASSERT_TRUE(res.ok);
             EXPECT_GT(res.bloodA(4), 0.0);
         }
+    }
+}
+
+// A one-layer convex enzyme peaks within the skin: a peak below it (the defaults' 0.01 cm in a
+// skin of 0.002 cm, or twice the skin) is refused before the first step, the file left as it was
+// and the peak named; half the skin and its bottom run, and drug A is metabolised to B.
+TEST_F(SimulationTest, AOneLayerEnzymePeakBelowTheSkinIsRefusedBeforeTheFirstStep)
+{
+    struct Row {
+        double peak;  // cm
+        bool runs;
+    };
+    for (const Row& r : {Row{0.01, false}, Row{0.004, false}, Row{0.002, true}, Row{0.001, true}}) {
+        SCOPED_TRACE(r.peak);
+        ModelCase c = membrane(10, 4);
+        c.metabolism = 1;
+        c.kinetics = 1;
+        c.rateAB = 1e-4;
+        c.enzymeDistribution = 1;
+        c.maxActivityDepth = r.peak;
+        pmsd::RunStatistics stats;
+        if (!r.runs) {
+            EXPECT_EQ(run(c, &stats), pmsd::RunOutcome::Failed);
+            EXPECT_EQ(stats.subSteps, 0);
+            EXPECT_EQ(fileBytes(), fixture::modelFileText(c));
+            EXPECT_NE(stats.failure.find("the distance from the skin surface to the maximum activity layer"),
+                      std::string::npos)
+                << stats.failure;
+            continue;
+        }
+        const Results res = simulate(c, &stats);
+        ASSERT_TRUE(res.ok);
+        EXPECT_GT(res.timeCourse.back()[3], 0.0);  // drug B permeated
     }
 }
 

@@ -339,6 +339,72 @@ TEST_F(RunWindowTest, ADistanceTypedForTwoLayersStaysOutOfAOneLayerRun)
     EXPECT_EQ(odd.toStdString(), usual.toStdString());
 }
 
+// A subcutaneous distance typed for two layers stays in the case while the one-layer pages hide
+// it: Skin Structure, subcutaneous migration, Distance to Subcutaneous Tissue 0.2; < Back, Skin
+// 1-Layer, Next, a depth of blood uptake of 0.001, Next; < Back twice, Skin 2-Layer, Next: the
+// distance reads 0.2, and a run takes it: its input is that of a run with 0.2 typed straight in
+// on the two-layer page, not that of the default 0.05.
+TEST_F(RunWindowTest, ADistanceTypedForTwoLayersComesBackAfterTheOneLayerPages)
+{
+    auto* distance = Ctl<QLineEdit>(QStringLiteral("txt2P2(1)"));
+    const auto skinStructure = [&] {
+        Click("cmdNext");
+        Ctl<TabControl>(QStringLiteral("sstP"))->setCurrentIndex(2);
+    };
+    const auto runInput = [&] {
+        Click("cmdNext");
+        if (Model().CaseStep[std::size_t(Model().CurrentCase)] != 2) {
+            ADD_FAILURE() << "Next kept the pages: "
+                          << Ctl<QLabel>(QStringLiteral("lblWanted"))->toolTip().toStdString();
+            return QByteArray();
+        }
+        // The working file holds the run input while the engine reports its progress.
+        QByteArray input;
+        DuringRun watch([&](frmCPGRS&, int) {
+            if (input.isEmpty())
+                input = FileBytes(Model().TempModelFile);
+        });
+        Start();
+        ExpectIdle();
+        EXPECT_EQ(Model().LastTimeIndex, 48);
+        Click("cmdBack");
+        return input;
+    };
+    Ctl<QAbstractButton>(QStringLiteral("optM02(0)"))->click();
+    skinStructure();
+    Ctl<QAbstractButton>(QStringLiteral("opt2P(1)"))->click();
+    ASSERT_EQ(distance->text(), "0.05");
+    distance->setText(QStringLiteral("0.2"));
+    Click("cmdBack");
+    Ctl<QAbstractButton>(QStringLiteral("optM02(1)"))->click();
+    skinStructure();
+    EXPECT_FALSE(distance->isVisible());
+    Ctl<QLineEdit>(QStringLiteral("txt2P(3)"))->setText(QStringLiteral("0.001"));
+    Click("cmdNext");
+    ASSERT_EQ(Model().CaseStep[std::size_t(Model().CurrentCase)], 2);
+    EXPECT_EQ(Model().SkinParams.SubcutDepth, 0.2);
+    Click("cmdBack");
+    Click("cmdBack");
+    Ctl<QAbstractButton>(QStringLiteral("optM02(0)"))->click();
+    skinStructure();
+    EXPECT_TRUE(distance->isVisible());
+    EXPECT_EQ(distance->text(), "0.2");
+    // The one-layer depth of uptake is the two-layer skin's dermal distance: 0.001 cm lies in its
+    // stratum corneum, and the dermal distance of the defaults is typed again.
+    Ctl<QLineEdit>(QStringLiteral("txt2P(1)"))->setText(QStringLiteral("0.02"));
+    m_form->grab().save(ShotPath(QStringLiteral("two_layer_distance_after_one_layer")));
+    const QByteArray road = runInput();
+    ASSERT_FALSE(road.isEmpty());
+    EXPECT_EQ(Model().SkinParams.SubcutDepth, 0.2);
+
+    distance->setText(QStringLiteral("0.05"));
+    const QByteArray usual = runInput();
+    distance->setText(QStringLiteral("0.2"));
+    const QByteArray typed = runInput();
+    EXPECT_NE(road.toStdString(), usual.toStdString());
+    EXPECT_EQ(road.toStdString(), typed.toStdString());
+}
+
 // In vitro the skin lies over a sink: the default case given subcutaneous migration and then the
 // in vitro condition permeates what the skin gives with the sink clearance, has no blood, and
 // keeps its clearance, distance and rate in its files, so that in vivo shows them again. A whole

@@ -301,9 +301,20 @@ TEST_F(SetupTest, TheOneLayerUptakeDepthIsShownInVivoWithSubcutaneousMigrationOn
         box->setText(outside);
         EXPECT_FALSE(next->isEnabled());
         EXPECT_EQ(Form().Control<QLabel>("lblWanted")->toolTip(),
-                  "Next needs: Depth of Blood Uptake below Skin Surface < Distance to Dermal Microcirculation");
+                  "Next needs: Depth of Blood Uptake below Skin Surface < Skin Thickness (Distance to Dermal "
+                  "Microcirculation)");
     }
     look("one_layer_uptake_below_the_skin.png");
+    // In vitro nothing takes the blood up: the depth is neither shown nor checked there, and
+    // the condition chosen is the one judged at once.
+    Ctl<QRadioButton>("opt2P2(1)")->click();
+    EXPECT_TRUE(next->isEnabled());
+    EXPECT_EQ(Form().Control<QLabel>("lblWanted")->toolTip(), "");
+    Ctl<QRadioButton>("opt2P2(0)")->click();
+    EXPECT_FALSE(next->isEnabled());
+    EXPECT_EQ(Form().Control<QLabel>("lblWanted")->toolTip(),
+              "Next needs: Depth of Blood Uptake below Skin Surface < Skin Thickness (Distance to Dermal "
+              "Microcirculation)");
     box->setText("0.25");  // half the skin
     EXPECT_TRUE(next->isEnabled());
     look("one_layer_subcutaneous_half.png");
@@ -337,6 +348,69 @@ TEST_F(SetupTest, TheOneLayerUptakeDepthIsShownInVivoWithSubcutaneousMigrationOn
     Ctl<TabControl>("sstP")->setCurrentIndex(2);
     EXPECT_TRUE(row->isVisible());
     EXPECT_EQ(box->text(), "0.45");
+}
+
+// The one-layer skin has the peak of a convex enzyme within it, its bottom included: the
+// defaults (0.01 cm in a skin of 0.002 cm) and twice the skin leave Next off, naming the box and
+// the skin's thickness as the bound by the box that holds it (in vivo "Distance to Dermal
+// Microcirculation", in vitro "Thickness of Whole Skin"); half the skin and the bottom of the
+// skin let Next on, and so does a thicker skin typed on the Skin Structure page. The two-layer
+// skin keeps the peak of the defaults. The pictures show the metabolism page in each case.
+TEST_F(SetupTest, TheOneLayerEnzymePeakBelowTheSkinIsRefusedNamingTheSkinsThickness)
+{
+    QTemporaryDir fallback;
+    const QDir shots(layoutcheck::ShotFolder(fallback));
+    auto* next = Ctl<QPushButton>("cmdNext");
+    auto* wanted = Form().Control<QLabel>("lblWanted");
+    auto* peak = Ctl<QLineEdit>("txt6P(7)");
+    const QString inVivo = QStringLiteral("Distance from Skin Surface to Maximum Activity Layer [cm] \u2264 Skin "
+                                          "Thickness (Distance to Dermal Microcirculation)");
+    const auto metabolismPage = [&] {
+        Ctl<TabControl>("sstP")->setCurrentIndex(6);
+        Ctl<TabControl>("sst6P")->setCurrentIndex(1);
+    };
+    ChooseModel(pagecases::Choice(0, 1, 0, 1, 0, 0));
+    Form().cmdNext_Click();
+    metabolismPage();
+    Ctl<QRadioButton>("opt6P2(1)")->click();
+    EXPECT_EQ(peak->text(), "0.01");
+    EXPECT_FALSE(next->isEnabled());
+    EXPECT_EQ(wanted->toolTip(), QStringLiteral("Next needs: ") + inVivo);
+    EXPECT_TRUE(Form().grab().save(shots.filePath("one_layer_enzyme_peak_below_the_skin.png")));
+    struct Row {
+        const char* peak;
+        bool next;
+    };
+    for (const Row& r : {Row{"0.004", false}, Row{"0.0020001", false}, Row{"0.001", true}, Row{"0.002", true}}) {
+        SCOPED_TRACE(r.peak);
+        peak->setText(QString::fromLatin1(r.peak));
+        EXPECT_EQ(next->isEnabled(), r.next);
+        EXPECT_EQ(wanted->toolTip(), r.next ? QString() : QStringLiteral("Next needs: ") + inVivo);
+    }
+    EXPECT_TRUE(Form().grab().save(shots.filePath("one_layer_enzyme_peak_at_the_bottom.png")));
+
+    // Seen from the Skin Structure page, where a thicker skin takes the peak in.
+    peak->setText(QStringLiteral("0.004"));
+    Ctl<TabControl>("sstP")->setCurrentIndex(2);
+    EXPECT_EQ(wanted->toolTip(), QStringLiteral("Next needs, on \"Skin Metabolism\": ") + inVivo);
+    Ctl<QRadioButton>("opt2P2(1)")->click();
+    EXPECT_EQ(wanted->toolTip(), QStringLiteral("Next needs, on \"Skin Metabolism\": Distance from Skin Surface to "
+                                                "Maximum Activity Layer [cm] \u2264 Thickness of Whole Skin"));
+    EXPECT_TRUE(Form().grab().save(shots.filePath("one_layer_enzyme_peak_below_the_skin_in_vitro.png")));
+    Ctl<QLineEdit>("txt2P(2)")->setText(QStringLiteral("0.004"));
+    EXPECT_TRUE(next->isEnabled());
+    Ctl<QLineEdit>("txt2P(2)")->setText(QStringLiteral("0.0039"));
+    EXPECT_FALSE(next->isEnabled());
+    Ctl<QLineEdit>("txt2P(2)")->setText(QStringLiteral("0.004"));
+    Ctl<QRadioButton>("opt2P2(0)")->click();
+
+    Form().cmdBack_Click();
+    ChooseModel(pagecases::Choice(0, 0, 0, 1, 0, 0));
+    Form().cmdNext_Click();
+    metabolismPage();
+    peak->setText(QStringLiteral("0.01"));
+    EXPECT_TRUE(next->isEnabled());
+    EXPECT_EQ(wanted->toolTip(), QString());
 }
 
 TEST_F(SetupTest, PharmacodynamicChoicesSetTheEquationListBoxesAndPicture)

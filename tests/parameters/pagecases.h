@@ -123,12 +123,11 @@ inline PageRecords ExpectedAfterStore(const PageRecords& o)
         f.Partition = of.Partition;
     }
 
-    // The subcutaneous distance bounds the two-layer skin only.
+    // The subcutaneous distance bounds the two-layer skin only: the one-layer pages do not read
+    // it, and the case keeps it for the two-layer skin.
     SkinParamsRecord& sk = e.SkinParams;
     if (sk.Clearance != 1)
         sk.SubcutDepth = sk.AbsorptionRate = 0;
-    if (c.SkinLayers != 0)
-        sk.SubcutDepth = 0;
 
     BindingParamsRecord& b = e.BindingParams;
     const BindingParamsRecord& ob = o.BindingParams;

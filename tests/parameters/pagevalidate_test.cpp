@@ -89,6 +89,18 @@ const std::vector<Row>& Rows()
         r.SkinParams.Clearance = 1;
         r.SkinParams.Condition = 1;
     };
+    // One layer of 0.002 cm with a convex enzyme: its peak lies within the skin, the bottom
+    // included; the defaults put it at 0.01 cm.
+    const auto oneLayerConvex = [](PageRecords& r) {
+        Choose(r, 0, 1, 0, 1, 0, 0);
+        r.MetabolismParams.EnzymeDistribution = 1;
+    };
+    const auto oneLayerInVitroConvex = [](PageRecords& r) {
+        Choose(r, 0, 1, 0, 1, 0, 0);
+        r.MetabolismParams.EnzymeDistribution = 1;
+        r.SkinParams.Condition = 1;
+    };
+    const auto oneLayerUniform = [](PageRecords& r) { Choose(r, 0, 1, 0, 1, 0, 0); };
     const auto ionto = [](PageRecords& r) { Choose(r, 0, 1, 0, 0, 1, 0); };
     const auto freundlich = [](PageRecords& r) {
         Choose(r, 0, 1, 1, 0, 0, 0);
@@ -206,6 +218,25 @@ const std::vector<Row>& Rows()
         {"first order: Michaelis-Menten boxes not read", firstOrder, 6, {{"txt6P(0)", "-1"}}, true},
         {"convex: distance 0", convex, 6, {{"txt6P(7)", "0"}}, false},
         {"uniform: distance not read", metabolism, 6, {{"txt6P(7)", "0"}}, true},
+        {"two layers, convex: the default distance below the stratum corneum", convex, 6, {}, true},
+        {"one layer, convex: the default distance, five times the skin", oneLayerConvex, 6, {}, false},
+        {"one layer, convex: twice the skin", oneLayerConvex, 6, {{"txt6P(7)", "0.004"}}, false},
+        {"one layer, convex: just below the skin", oneLayerConvex, 6, {{"txt6P(7)", "0.0020001"}}, false},
+        {"one layer, convex: the bottom of the skin", oneLayerConvex, 6, {{"txt6P(7)", "0.002"}}, true},
+        {"one layer, convex: half the skin", oneLayerConvex, 6, {{"txt6P(7)", "0.001"}}, true},
+        {"one layer, convex: 0.0025 cm in a skin of 0.03 mm",
+         oneLayerConvex,
+         6,
+         {{"txt2P(2)", "0.03"}, {"cbo2P(2)", "1"}, {"txt6P(7)", "0.0025"}},
+         true},
+        {"one layer, convex: 0.003 cm in a skin of 20 mcm",
+         oneLayerConvex,
+         6,
+         {{"txt2P(2)", "20"}, {"cbo2P(2)", "2"}, {"txt6P(7)", "0.003"}},
+         false},
+        {"one layer, convex: 0 cm", oneLayerConvex, 6, {{"txt6P(7)", "0"}}, false},
+        {"one layer in vitro, convex: twice the skin", oneLayerInVitroConvex, 6, {{"txt6P(7)", "0.004"}}, false},
+        {"one layer, uniform: distance not read", oneLayerUniform, 6, {}, true},
         {"inhibition constant negative without inhibition", metabolism, 6, {{"txt6P(9)", "-1"}}, false},
         {"without drug C: its permeation not read", withoutC, 7, {{"txt7P(1)", "0"}}, true},
         {"without drug C: its binding still read", withoutC, 7, {{"txt7P3(1)", "-1"}}, false},
@@ -343,7 +374,7 @@ TEST(PageValidation, AllPagesInUseMustBeValid)
 }
 
 // Every box that fails is listed with what it wants, by one rule for every page: its own test,
-// or its relation to another box of its page. The captions here are the box names.
+// or its relation to another box. The captions here are the box names.
 TEST(PageValidation, EveryFailingBoxSaysWhatItWants)
 {
     struct FaultRow {
@@ -356,6 +387,14 @@ TEST(PageValidation, EveryFailingBoxSaysWhatItWants)
     const auto oneLayerSubcut = [](PageRecords& r) {
         Choose(r, 0, 1, 0, 0, 0, 0);
         r.SkinParams.Clearance = 1;
+    };
+    const auto oneLayerConvex = [](PageRecords& r) {
+        Choose(r, 0, 1, 0, 1, 0, 0);
+        r.MetabolismParams.EnzymeDistribution = 1;
+    };
+    const auto oneLayerInVitroConvex = [&](PageRecords& r) {
+        oneLayerConvex(r);
+        r.SkinParams.Condition = 1;
     };
     const FaultRow rows[] = {
         {"default case", nullptr, {}, {}},
@@ -373,11 +412,20 @@ TEST(PageValidation, EveryFailingBoxSaysWhatItWants)
         {"one-layer uptake depth at the skin thickness",
          oneLayerSubcut,
          {{"txt2P(2)", "0.002"}, {"txt2P(3)", "0.002"}},
-         {"txt2P(3) < txt2P(2)"}},
+         {"txt2P(3) < Skin Thickness (txt2P(2))"}},
         {"one-layer uptake depth ten times the skin thickness, the subcutaneous distance 0",
          oneLayerSubcut,
          {{"txt2P(2)", "0.002"}, {"txt2P(3)", "0.02"}, {"txt2P2(1)", "0"}},
-         {"txt2P(3) < txt2P(2)"}},
+         {"txt2P(3) < Skin Thickness (txt2P(2))"}},
+        {"one-layer enzyme peak twice the skin thickness",
+         oneLayerConvex,
+         {{"txt2P(2)", "0.002"}, {"txt6P(7)", "0.004"}},
+         {"txt6P(7) \u2264 Skin Thickness (txt2P(2))"}},
+        {"one-layer enzyme peak twice the skin thickness in vitro",
+         oneLayerInVitroConvex,
+         {{"txt2P(2)", "0.002"}, {"txt6P(7)", "0.004"}},
+         {"txt6P(7) \u2264 txt2P(2)"}},
+        {"one-layer enzyme peak half the skin thickness", oneLayerConvex, {{"txt6P(7)", "0.001"}}, {}},
         {"one-layer uptake depth half the skin", oneLayerSubcut, {{"txt2P(2)", "0.002"}, {"txt2P(3)", "0.001"}}, {}},
         {"k12 without V2", nullptr, {{"txt4P(1)", "0"}, {"txt4P(4)", "1"}}, {"txt4P(1) > 0 for txt4P(4)"}},
         {"several pages",
