@@ -89,8 +89,9 @@ StoreResult StoreSchedule(const PageValues& values, ScheduleRecord& schedule)
     return {};
 }
 
-// Field `field` of `to` takes its value in `from`.
-void KeepField(const PageField& field, PageRecords& from, PageRecords& to)
+}  // namespace
+
+void CopyField(const PageField& field, PageRecords& from, PageRecords& to)
 {
     if (field.Number)
         field.Number(to) = field.Number(from);
@@ -98,9 +99,9 @@ void KeepField(const PageField& field, PageRecords& from, PageRecords& to)
         field.Index(to) = field.Index(from);
     else if (field.Text)
         field.Text(to) = field.Text(from);
+    if (field.UnitIndex)
+        field.UnitIndex(to) = field.UnitIndex(from);
 }
-
-}  // namespace
 
 void ZeroField(const PageField& field, PageRecords& records)
 {
@@ -223,7 +224,7 @@ StoreResult StorePageValues(const PageValues& values, PageRecords& records)
     // A value hidden by a model choice stays as the case held it.
     for (const PageField& field : PageFields()) {
         if (field.KeptWhen && field.KeptWhen(scratch) && !(field.StoredWhen && field.StoredWhen(scratch)))
-            KeepField(field, records, scratch);
+            CopyField(field, records, scratch);
     }
     // A list entry the case no longer offers (drug C after the step B -> C was removed) is
     // never stored: the nearest entry it offers is.

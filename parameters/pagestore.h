@@ -39,6 +39,9 @@ StoreResult StorePageValues(const PageValues& values, PageRecords& records);
 /// number or an index becomes 0, a text empty.
 void ZeroField(const PageField& field, PageRecords& records);
 
+/// Field `field` of `to`, with its unit, takes its value in `from`.
+void CopyField(const PageField& field, PageRecords& from, PageRecords& to);
+
 /// The page records of a new case: every parameter at its default.
 const PageRecords& DefaultPageRecords();
 

@@ -61,19 +61,6 @@ std::optional<RunSettings> RunSettingsOf(const ModelState& state, QString& messa
 
 namespace {
 
-// Field `field` (with its unit) of `to` takes its value in `from`.
-void CopyField(const PageField& field, PageRecords& from, PageRecords& to)
-{
-    if (field.Number)
-        field.Number(to) = field.Number(from);
-    else if (field.Index)
-        field.Index(to) = field.Index(from);
-    else if (field.Text)
-        field.Text(to) = field.Text(from);
-    if (field.UnitIndex)
-        field.UnitIndex(to) = field.UnitIndex(from);
-}
-
 // Puts the records the run reads in place of the case's for the life of this object.
 class RunRecordsInPlace {
 public:
