@@ -43,6 +43,13 @@ namespace {
 
 using CasesTest = CaseWindowTest;
 
+// Makes `form` the window the keys reach again, once a message or dialog has gone.
+bool ActivateWindow(QWidget& form)
+{
+    QApplication::setActiveWindow(&form);
+    return QTest::qWaitForWindowActive(&form, kEventWaitMs);
+}
+
 TEST(CaseNames, KeepEveryDigitOfTheSerial)
 {
     const std::pair<int, const char*> rows[] = {{1, "PMSD001"},   {7, "PMSD007"},     {42, "PMSD042"},
@@ -260,11 +267,6 @@ TEST_F(CasesTest, AResetOnAFullDiskSaysWhatWasNotDoneAndLeavesTheCasesAsTheyWere
         {"the Reset button", [&] { Ctl<QPushButton>("cmdReset")->click(); }},
         {"Alt+R", [&] { QTest::keyClick(&Form(), Qt::Key_R, Qt::AltModifier); }},
     };
-    // The keys reach the window the user works in, once a message has gone.
-    const auto activate = [&] {
-        QApplication::setActiveWindow(&Form());
-        return QTest::qWaitForWindowActive(&Form(), kEventWaitMs);
-    };
     const QDir temp(Model().TempFolder);
     for (const Row& r : rows) {
         SCOPED_TRACE(r.road);
@@ -277,7 +279,7 @@ TEST_F(CasesTest, AResetOnAFullDiskSaysWhatWasNotDoneAndLeavesTheCasesAsTheyWere
         QString unsaved;
         ASSERT_TRUE(Form().SaveCurrentCase(unsaved)) << unsaved.toStdString();
         ASSERT_EQ(TabCaptions(), QStringList({"PMSD001", "PMSD002"}));
-        ASSERT_TRUE(activate());
+        ASSERT_TRUE(ActivateWindow(Form()));
         const ModelState before = Model();
         const QString title = Form().windowTitle();
         const QStringList files = temp.entryList(QDir::Files, QDir::Name);
@@ -309,7 +311,7 @@ TEST_F(CasesTest, AResetOnAFullDiskSaysWhatWasNotDoneAndLeavesTheCasesAsTheyWere
             EXPECT_EQ(FileBytes(temp.filePath(name)), held[name]) << name.toStdString();
 
         // With room on the disk again, the Reset leaves one case of the defaults at step 0.
-        ASSERT_TRUE(activate());
+        ASSERT_TRUE(ActivateWindow(Form()));
         r.take();
         ASSERT_TRUE(QTest::qWaitFor([&] { return yes.Texts().size() >= 3 && Tabs()->count() == 1; }, kEventWaitMs))
             << "the Reset: " << yes.Texts().join(u'|').toStdString();
@@ -563,18 +565,13 @@ TEST_F(CasesTest, ASaveAsOrAnAddOnAFullDiskSaysWhatWasNotDoneAndWhatStays)
                 return true;
         return false;
     };
-    // The keys reach the window the user works in, once a message or dialog has gone.
-    const auto activate = [&] {
-        QApplication::setActiveWindow(&Form());
-        return QTest::qWaitForWindowActive(&Form(), kEventWaitMs);
-    };
     const QDir temp(Model().TempFolder);
     for (const Row& r : rows) {
         SCOPED_TRACE(r.road);
         // The case files hold the case shown: only its graph settings are written anew.
         QString unsaved;
         ASSERT_TRUE(Form().SaveCurrentCase(unsaved)) << unsaved.toStdString();
-        ASSERT_TRUE(activate());
+        ASSERT_TRUE(ActivateWindow(Form()));
         const QStringList files = temp.entryList(QDir::Files, QDir::Name);
         std::map<QString, QByteArray> held;
         for (const QString& name : files)
@@ -601,7 +598,7 @@ TEST_F(CasesTest, ASaveAsOrAnAddOnAFullDiskSaysWhatWasNotDoneAndWhatStays)
             EXPECT_EQ(FileBytes(temp.filePath(name)), held[name]) << name.toStdString();
 
         // With room on the disk again, the command does what it was chosen for.
-        ASSERT_TRUE(activate());
+        ASSERT_TRUE(ActivateWindow(Form()));
         r.take();
         if (r.saving) {
             ASSERT_TRUE(QTest::qWaitFor(saveDialogShown, kEventWaitMs)) << "the Save dialog";
