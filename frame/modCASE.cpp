@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstring>
 #include <future>
+#include <new>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -367,6 +368,25 @@ void ShowCaseMessage(QWidget* parent, const QString& text)
         return;
     }
     TellCaseMessage(parent, text);
+}
+
+bool RunInMessageRoom(QWidget* parent, std::size_t bytes, const std::function<void()>& command,
+                      const std::function<QString()>& refusal)
+{
+    {
+        const MessageRoom room(bytes);
+        if (room.Holds()) {
+            try {
+                command();
+                return true;
+            } catch (const std::bad_alloc&) {
+                // What the command took is given back by now; the room is taken again below.
+            }
+        }
+    }
+    RenewMemoryReserve();
+    ShowCaseMessage(parent, refusal());
+    return false;
 }
 
 HeldCaseMessages::HeldCaseMessages() { ++Hold().Holders; }
