@@ -17,7 +17,10 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
+#include <system_error>
+#include <thread>
 
 #include <malloc.h>
 
@@ -70,6 +73,15 @@ int KeepPoolThreads(QThreadPool& pool, int count, int waitMs)
     if (made == 0)
         pool.setMaxThreadCount(2 * count);
     return made;
+}
+
+void LeaveSpareArena()
+{
+    try {
+        std::thread([] { std::free(std::malloc(1)); }).join();
+    } catch (const std::system_error&) {
+        // No thread to be had: a thread made later makes its arena when it can.
+    }
 }
 
 void KeepMemoryReserve()
@@ -131,6 +143,7 @@ StartResult Main(const StartOptions& options)
     // again later.
     const int threads = std::clamp(QThread::idealThreadCount(), 1, kImageThreads);
     g_poolThreadRefused = KeepPoolThreads(*QThreadPool::globalInstance(), threads) < threads;
+    LeaveSpareArena();
     KeepMemoryReserve();
     ModelState& state = Model();
     state.UiCountry = GetSystemCountryName();

@@ -174,6 +174,8 @@ public:
     void TestBody() override
     {
         UseDesktopIconTheme();
+        // As the program does at its start.
+        LeaveSpareArena();
         KeepMemoryReserve();
         const auto noHandler = qScopeGuard([] { std::set_new_handler(nullptr); });
         if (m_road == Road::PrintCase || m_road == Road::PrintGraph) {
