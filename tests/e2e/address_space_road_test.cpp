@@ -37,6 +37,7 @@
 #include <algorithm>
 #include <iostream>
 #include <optional>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -424,6 +425,12 @@ std::vector<Limit> Limits()
 std::string LimitName(const ::testing::TestParamInfo<Limit>& info)
 {
     return std::string(CommandOf(info.param).name) + "_" + std::to_string(info.param.headroomKiB) + "KiB";
+}
+
+// Names a limit in the test's messages, rather than its bytes.
+void PrintTo(const Limit& limit, std::ostream* os)
+{
+    *os << CommandOf(limit).name << " at " << limit.headroomKiB << " KiB";
 }
 
 INSTANTIATE_TEST_SUITE_P(Headrooms, AddressSpaceLimitTest, ::testing::ValuesIn(Limits()), LimitName);
