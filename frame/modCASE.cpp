@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstring>
 #include <future>
+#include <new>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -376,6 +377,25 @@ void ShowCommandNotDone(QWidget* parent, const QString& notDone, const QString& 
         return;
     ShowCaseMessage(parent, QStringLiteral("%1 %2 Choose %3 again once what is named below is mended.\n%4")
                                 .arg(notDone, stays, command, reason));
+}
+
+bool RunInMessageRoom(QWidget* parent, std::size_t bytes, const std::function<void()>& command,
+                      const std::function<QString()>& refusal)
+{
+    {
+        const MessageRoom room(bytes);
+        if (room.Holds()) {
+            try {
+                command();
+                return true;
+            } catch (const std::bad_alloc&) {
+                // What the command took is given back by now; the room is taken again below.
+            }
+        }
+    }
+    RenewMemoryReserve();
+    ShowCaseMessage(parent, refusal());
+    return false;
 }
 
 HeldCaseMessages::HeldCaseMessages() { ++Hold().Holders; }

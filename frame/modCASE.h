@@ -6,6 +6,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <cstddef>
 #include <functional>
 #include <string_view>
 #include <utility>
@@ -108,6 +109,14 @@ void ShowCaseMessage(QWidget* parent, const QString& text);
 // told already (a page told which value it could not read).
 void ShowCommandNotDone(QWidget* parent, const QString& notDone, const QString& stays, const QString& command,
                         const QString& reason);
+
+// Runs `command`, whose windows and work Qt builds from the C library's memory (a dialog, a print
+// job), as a message is built: in the room held back for messages, with `bytes` of address space
+// made sure of first (MessageRoom). When they cannot be had, or memory runs short for the command
+// all the same (std::bad_alloc), the command is refused: the memory reserve is taken back and
+// `refusal()` is told over `parent`. True when the command ran to its end.
+bool RunInMessageRoom(QWidget* parent, std::size_t bytes, const std::function<void()>& command,
+                      const std::function<QString()>& refusal);
 
 // @brief Holds the messages ShowCaseMessage is given while a window is being changed, such as
 // a page that analyses its data when it is shown: when the last holder goes, they are told in

@@ -5,6 +5,7 @@
 #include "MainForm.h"
 #include "captions.h"
 #include "graphpageview.h"
+#include "memoryreserve.h"
 #include "modCASE.h"
 #include "modSTART.h"
 #include "modelstate.h"
@@ -41,6 +42,40 @@ constexpr qint16 kPaperCodes[] = {1, 5, 8, 9, 11, 12, 13};
 // Designed outer size, twips.
 constexpr int kWidthTwips = 7560;
 constexpr int kHeightTwips = 4920;
+
+// Every step of Print (the dialog opened, a choice in it, the job) is refused with this when
+// memory runs short for it.
+const QString kNoMemoryToPrint = QStringLiteral("There is not enough memory to print.");
+
+// What a print job writes into the case beside its printout: the print copies of its tables
+// and the size of the page. A job refused for want of memory puts them back, so that the case is
+// as it was. Copies of the tables share their elements: keeping them takes no memory.
+class PrintCopies {
+public:
+    explicit PrintCopies(const ModelState& s)
+        : m_resultText(s.ResultTextTable), m_strippedText(s.StrippedTextTable),
+          m_distributionText(s.DistributionTextTable), m_distributionLastLine(s.DistributionLastLine),
+          m_pageWidth(s.PrintPageWidth), m_pageHeight(s.PrintPageHeight)
+    {
+    }
+    void PutBack(ModelState& s) const noexcept
+    {
+        s.ResultTextTable = m_resultText;
+        s.StrippedTextTable = m_strippedText;
+        s.DistributionTextTable = m_distributionText;
+        s.DistributionLastLine = m_distributionLastLine;
+        s.PrintPageWidth = m_pageWidth;
+        s.PrintPageHeight = m_pageHeight;
+    }
+
+private:
+    Array2D<QString> m_resultText;
+    Array2D<QString> m_strippedText;
+    Array2D<QString> m_distributionText;
+    qint16 m_distributionLastLine;
+    float m_pageWidth;
+    float m_pageHeight;
+};
 
 // The name stored with the selected case tab of the main window.
 QString SelectedTabName()
@@ -113,14 +148,14 @@ frmPRINT::frmPRINT(QWidget* parent) : GraphDialog(QStringLiteral("frmPRINT"), pa
     grid->setColumnStretch(1, 1);
     grid->setRowStretch(3, 1);
 
-    connect(cboP, &QComboBox::activated, this, [this](int) { cboP_Click(); });
-    connect(cboP2, &QComboBox::activated, this, [this](int) { cboP2_Click(); });
+    connect(cboP, &QComboBox::activated, this, [this](int) { RunStep([this] { cboP_Click(); }); });
+    connect(cboP2, &QComboBox::activated, this, [this](int) { RunStep([this] { cboP2_Click(); }); });
     for (int i = 0; i < 2; ++i) {
-        connect(optP1[i], &QRadioButton::clicked, this, [this, i] { optP1_Click(i); });
-        connect(optP2[i], &QRadioButton::clicked, this, [this, i] { optP2_Click(i); });
+        connect(optP1[i], &QRadioButton::clicked, this, [this, i] { RunStep([this, i] { optP1_Click(i); }); });
+        connect(optP2[i], &QRadioButton::clicked, this, [this, i] { RunStep([this, i] { optP2_Click(i); }); });
     }
     for (QCheckBox* box : chkP)
-        connect(box, &QCheckBox::clicked, this, [this] { chkP_Click(); });
+        connect(box, &QCheckBox::clicked, this, [this] { RunStep([this] { chkP_Click(); }); });
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
 
     Form_Load();
@@ -213,9 +248,29 @@ void frmPRINT::chkP_Click()
     cmdOK->setEnabled(any);
 }
 
+void frmPRINT::RunStep(const std::function<void()>& step)
+{
+    RunInMessageRoom(this, kMessageRoomBytes, step, [] { return kNoMemoryToPrint; });
+}
+
 void frmPRINT::cmdOK_Click()
 {
-    if (PrintJob())
+    // The file dialog that asks for a PDF file starts a thread of its own.
+    const std::size_t bytes = kMessageRoomBytes + (IsPdfEntry(cboP->currentText()) ? PdfFileChoiceThreadBytes() : 0);
+    bool printed = false;
+    m_printingOn.clear();
+    const PrintCopies kept(Model());
+    const bool ran = RunInMessageRoom(
+        this, bytes, [this, &printed] { printed = PrintJob(); },
+        [this] {
+            // What the printer was given before memory ran short is printed when the job ends.
+            return m_printingOn.isEmpty()
+                       ? kNoMemoryToPrint
+                       : QStringLiteral("%1 The printout may be incomplete:\n%2").arg(kNoMemoryToPrint, m_printingOn);
+        });
+    if (!ran)
+        kept.PutBack(Model());
+    if (printed)
         close();
 }
 
@@ -273,6 +328,7 @@ bool frmPRINT::PrintJob()
         ShowCaseMessage(this, QStringLiteral("Printing cannot start on:\n%1").arg(where));
         return false;
     }
+    m_printingOn = where;
     double printedScale = 1;
     if (view != nullptr) {
         const QRectF area = view->ShownArea();
@@ -312,6 +368,23 @@ void frmPRINT::Form_Unload()
 
 void OpenPrintDialog(QWidget* opener, qint16 graphMode)
 {
-    Model().PrintGraphMode = graphMode;
-    ShowForm(opener, GraphDialogInstance<frmPRINT>());
+    ModelState& m = Model();
+    const qint16 modeBefore = m.PrintGraphMode;
+    const bool wasOpen = OpenGraphDialog<frmPRINT>() != nullptr;
+    QPointer<frmPRINT> dialog;
+    const bool shown = RunInMessageRoom(
+        opener, kMessageRoomBytes,
+        [&] {
+            m.PrintGraphMode = graphMode;
+            dialog = GraphDialogInstance<frmPRINT>();
+            ShowForm(opener, dialog);
+        },
+        [] { return kNoMemoryToPrint; });
+    if (shown)
+        return;
+    m.PrintGraphMode = modeBefore;
+    // A dialog made now that memory ran short for while it was shown goes again; its unload
+    // puts the printer's direction and ink back.
+    if (!wasOpen && dialog != nullptr)
+        dialog->close();
 }

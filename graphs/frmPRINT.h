@@ -4,7 +4,10 @@
 
 #include "GraphDialog.h"
 
+#include <QString>
+
 #include <array>
+#include <functional>
 
 class QCheckBox;
 class QComboBox;
@@ -50,14 +53,20 @@ private:
     void optP2_Click(int index);
     void chkP_Click();
     void cmdOK_Click();
+    // Runs `step`, a handler of the dialog, refused with the reason when memory runs short for
+    // it (RunInMessageRoom).
+    void RunStep(const std::function<void()>& step);
     // Runs the job on the program's printer (already set to its output); false, with the
     // reason told to the user, when nothing or not everything was printed.
     bool PrintJob();
 
     qint16 m_graphMode = 0;
     qint16 m_graphKind = 0;
+    // Where the job running prints, once the printer has begun; empty before.
+    QString m_printingOn;
 };
 
 /// Opens the print dialog with PrintGraphMode `graphMode` (0 the current case's text, 1 the
-/// page of the graph window of the kind in CurrentGraph).
+/// page of the graph window of the kind in CurrentGraph). Refused with the reason when memory
+/// runs short for it, as each step of the dialog is.
 void OpenPrintDialog(QWidget* opener, qint16 graphMode);

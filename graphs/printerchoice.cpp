@@ -13,6 +13,8 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
+#include <pthread.h>
+
 namespace {
 
 PrinterCatalog SystemPrinters()
@@ -118,4 +120,17 @@ QString ChoosePdfFile(QWidget* parent, const QString& name)
         path += QStringLiteral(".pdf");
     SaveLastFolderSetting(m, QFileInfo(path).absolutePath(), message);
     return path;
+}
+
+std::size_t PdfFileChoiceThreadBytes()
+{
+    // The thread is made with the default attributes, whose stack size comes from the stack
+    // limit the program started with.
+    std::size_t stack = 0;
+    pthread_attr_t defaults;
+    if (pthread_getattr_default_np(&defaults) == 0) {
+        pthread_attr_getstacksize(&defaults, &stack);
+        pthread_attr_destroy(&defaults);
+    }
+    return stack;
 }

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QtGlobal>
 
+#include <cstddef>
 #include <functional>
 
 struct ModelState;
@@ -58,3 +59,6 @@ void SetPdfFileChooser(PdfFileChooser chooser);
 /// Asks for the PDF file, starting in UserFileStartFolder with `name` and ".pdf"; the chosen
 /// folder becomes the last folder. Empty when cancelled.
 QString ChoosePdfFile(QWidget* parent, const QString& name);
+/// Address space that asking for the PDF file takes beyond the dialog itself: the save dialog
+/// lists its folder on a thread of its own, whose stack the system maps when it starts. Bytes.
+std::size_t PdfFileChoiceThreadBytes();

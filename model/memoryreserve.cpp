@@ -57,6 +57,17 @@ bool TakeRoom()
     return g_room != nullptr;
 }
 
+// True when `bytes` of address space can be had from the system now: they are mapped as the room
+// is, and given back at once, where the C library's allocator finds them.
+bool AddressSpaceFor(std::size_t bytes)
+{
+    void* probe = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (probe == MAP_FAILED)
+        return false;
+    munmap(probe, bytes);
+    return true;
+}
+
 // Takes the reserve when it is not held; true when it is held.
 bool TakeReserve()
 {
@@ -128,6 +139,23 @@ MessageRoom::MessageRoom()
         munmap(g_room, g_roomBytes);
         g_room = nullptr;
     }
+}
+
+MessageRoom::MessageRoom(std::size_t bytes) : MessageRoom()
+{
+    if (bytes == 0 || AddressSpaceFor(bytes))
+        return;
+    // The reserve serves a command that finds memory short part way; here the shortage is known
+    // before the command starts, in the C library's memory, which the reserve cannot serve
+    // unless it is let go. While the room is lent, nothing takes the reserve again.
+    {
+        const std::lock_guard lock(g_lettingGo);
+        if (char* reserve = g_reserve.exchange(nullptr)) {
+            delete[] reserve;
+            ++g_letGo;
+        }
+    }
+    m_holds = AddressSpaceFor(bytes);
 }
 
 MessageRoom::~MessageRoom()

@@ -47,7 +47,17 @@ bool RenewMemoryReserve();
 class MessageRoom {
 public:
     MessageRoom();
+    /// @brief Lends the room, and makes sure that `bytes` of address space (the room's own
+    /// among them) can be had while it lives: for a window of Qt's that takes more than a
+    /// message, or starts a thread whose stack the system maps. When they cannot be had
+    /// otherwise, the memory reserve is let go for them. Holds() tells whether they can be.
+    explicit MessageRoom(std::size_t bytes);
     ~MessageRoom();
     MessageRoom(const MessageRoom&) = delete;
     MessageRoom& operator=(const MessageRoom&) = delete;
+    /// False when the bytes asked for could not be had, not even with the reserve let go.
+    bool Holds() const { return m_holds; }
+
+private:
+    bool m_holds = true;
 };

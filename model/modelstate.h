@@ -40,17 +40,15 @@ public:
 
     void Resize(std::size_t extent0, std::size_t extent1)
     {
-        Allocate(extent0, extent1);
-        if (m_size > 0)
-            m_data = std::make_shared<T[]>(m_size);
+        const std::size_t size = extent0 * extent1;
+        Allocate(extent0, extent1, size > 0 ? std::make_shared<T[]>(size) : nullptr);
     }
     /// Resize without initialising the elements: the caller writes every element before it
     /// is read (a reader filling the array from a file).
     void ResizeForOverwrite(std::size_t extent0, std::size_t extent1)
     {
-        Allocate(extent0, extent1);
-        if (m_size > 0)
-            m_data = std::make_shared_for_overwrite<T[]>(m_size);
+        const std::size_t size = extent0 * extent1;
+        Allocate(extent0, extent1, size > 0 ? std::make_shared_for_overwrite<T[]>(size) : nullptr);
     }
     /// Re-dimensions to `extent0` x `extent1`, keeping the elements that lie in both the old
     /// and the new extents; the others are value-initialised (0 for numbers).
@@ -103,12 +101,14 @@ public:
     }
 
 private:
-    void Allocate(std::size_t extent0, std::size_t extent1)
+    // Takes the extents and the elements made for them. The elements are made first: when memory
+    // runs short for them, the array stays as it was.
+    void Allocate(std::size_t extent0, std::size_t extent1, std::shared_ptr<T[]> data) noexcept
     {
         m_extent0 = extent0;
         m_extent1 = extent1;
         m_size = extent0 * extent1;
-        m_data.reset();
+        m_data = std::move(data);
     }
 
     std::size_t m_extent0 = 0;

@@ -3,11 +3,17 @@
 // just before the command. At every headroom the read is refused with the reason, the message
 // is shown and the program goes on (or, with room enough, the case is read and shown), and the
 // child ends normally. The child keeps the allocators the program has: Qt's message box takes
-// its memory from the C library, which the memory reserve does not serve.
+// its memory from the C library, which the memory reserve does not serve. Print to a PDF file,
+// of a case and of a graph window, through the save dialog that asks for the file (answered,
+// or given up), likewise prints or is refused with the reason, and the program goes on.
 #include "AddressSpaceLimit.h"
 #include "RoadFixture.h"
 
+#include "GraphButtons.h"
 #include "ProgramMain.h"
+#include "frmGRAPH.h"
+#include "frmPRINT.h"
+#include "printerchoice.h"
 
 #include "defaults.h"
 #include "graphsettings.h"
@@ -16,6 +22,8 @@
 #include "paths.h"
 
 #include <QAbstractEventDispatcher>
+#include <QAction>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QIcon>
 #include <QMessageBox>
@@ -29,11 +37,14 @@
 #include <algorithm>
 #include <iostream>
 #include <optional>
+#include <ostream>
 #include <string>
 
 namespace {
 
-// The child's command, headroom and case, as "open 65536 /path/long.pmsd".
+// The child's command, headroom and case, as "open 65536 /path/long.pmsd"; the commands are
+// "open", "switch", and Print to a PDF file as "print-case", "print-graph" (the file chosen) and
+// "print-case-given-up", "print-graph-given-up" (the save dialog given up).
 constexpr const char* kChildVariable = "PERMSIM_LIMITED_CHILD";
 // The long case: 336 h with an output every minute, on a mesh of 50 divisions (mesh choice 3),
 // with results: a file of about 18 MB, read into far more than the memory reserve.
@@ -48,8 +59,26 @@ const QString kNoMemory = QStringLiteral("could not be read: there is not enough
 // or that the case was read and shown.
 const std::string kTold = "told: ";
 const std::string kShown = "shown";
+// What the child tells of a print: that the PDF file was written.
+const std::string kPrinted = "printed";
+const QString kNoMemoryToPrint = QStringLiteral("There is not enough memory to print.");
 
-enum class Road { Open, TabSwitch };
+enum class Road { Open, TabSwitch, PrintCase, PrintGraph };
+
+// Each road with its command for the child and its name among the tests.
+const struct {
+    Road road;
+    bool givenUp;
+    const char* command;
+    const char* name;
+} kCommands[] = {
+    {Road::Open, false, "open", "Open"},
+    {Road::TabSwitch, false, "switch", "TabSwitch"},
+    {Road::PrintCase, false, "print-case", "PrintCase"},
+    {Road::PrintGraph, false, "print-graph", "PrintGraph"},
+    {Road::PrintCase, true, "print-case-given-up", "PrintCaseGivenUp"},
+    {Road::PrintGraph, true, "print-graph-given-up", "PrintGraphGivenUp"},
+};
 
 // Writes the long case to `path`, its numbers with six significant digits as the engine writes
 // them.
@@ -108,20 +137,52 @@ private:
     QStringList m_told;
 };
 
+// Answers the save dialog that asks for the PDF file as soon as the event loop runs: `path`
+// chosen, or the dialog given up when `path` is empty.
+class PdfFileAnswerer {
+public:
+    explicit PdfFileAnswerer(QString path) : m_path(std::move(path))
+    {
+        m_timer.setInterval(10);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (dialog == nullptr || !dialog->isVisible())
+                return;
+            if (m_path.isEmpty()) {
+                dialog->reject();
+                return;
+            }
+            dialog->selectFile(m_path);
+            static_cast<QDialog*>(dialog)->accept();
+        });
+        m_timer.start();
+    }
+
+private:
+    QString m_path;
+    QTimer m_timer;
+};
+
 // The child: the main window, its memory reserve kept as the program keeps it, and one command
-// that reads the long case under the address-space limit.
+// that reads the long case, or prints, under the address-space limit.
 class LimitedRoad : public RoadTest {
 public:
-    LimitedRoad(Road road, std::size_t headroom, QString longCase)
-        : m_road(road), m_headroom(headroom), m_longCase(std::move(longCase))
+    LimitedRoad(Road road, bool givenUp, std::size_t headroom, QString longCase)
+        : m_road(road), m_givenUp(givenUp), m_headroom(headroom), m_longCase(std::move(longCase))
     {
     }
 
     void TestBody() override
     {
         UseDesktopIconTheme();
+        // As the program does at its start.
+        LeaveSpareArena();
         KeepMemoryReserve();
         const auto noHandler = qScopeGuard([] { std::set_new_handler(nullptr); });
+        if (m_road == Road::PrintCase || m_road == Road::PrintGraph) {
+            Print();
+            return;
+        }
         QPointer<frmFOPEN> open;
         if (m_road == Road::Open) {
             Click(QStringLiteral("cmdOpen(0)"));
@@ -200,7 +261,67 @@ public:
     }
 
 private:
+    // Print to a PDF file, from File > Print... of the case on its result step or of the graph
+    // window of the long case, through the program's own save dialog for the file.
+    void Print()
+    {
+        // No printer: the list offers the PDF file alone, whatever the machine has installed.
+        Printers() = {[] { return QStringList(); }, [](const QString&) { return false; }};
+        SetPdfFileChooser(nullptr);
+        QAction* print = m_form->MenuItem(QStringLiteral("FilePrint"));
+        if (m_road == Road::PrintCase) {
+            Click(QStringLiteral("cmdNext"));
+            Click(QStringLiteral("cmdNext"));
+        } else {
+            ASSERT_TRUE(QFile::copy(m_longCase, FilePath(kLongCase)));
+            Click(QStringLiteral("cmdOpen(0)"));
+            OpenInDialog(kLongCase);
+            ASSERT_EQ(Model().LastTimeIndex, kLongLastTime);
+            cmdG_Click(0);
+            ASSERT_NE(GraphWindowOf(0), nullptr);
+            print = GraphWindowOf(0)->findChild<QAction*>(QStringLiteral("FilePrint"));
+        }
+        ASSERT_NE(print, nullptr);
+        ASSERT_TRUE(print->isEnabled());
+        const QString pdf = FilePath(QStringLiteral("printed.pdf"));
+        const int tabs = Tabs()->count();
+        const QString title = m_form->windowTitle();
+
+        MessageCloser closer;
+        const PdfFileAnswerer answerer(m_givenUp ? QString() : pdf);
+        std::optional<testsupport::AddressSpaceLimit> limit(std::in_place, m_headroom);
+        ASSERT_TRUE(limit->Set());
+        print->trigger();
+        if (frmPRINT* dialog = OpenGraphDialog<frmPRINT>())
+            dialog->cmdOK->click();
+        // The event loop waits, as after any command.
+        for (int i = 0; i < 3; ++i) {
+            emit QAbstractEventDispatcher::instance()->aboutToBlock();
+            QApplication::processEvents();
+        }
+        const bool printed = QFileInfo(pdf).size() > 0;
+        limit.reset();
+        // Printed, or refused with the reason; either way the cases are as they were. The warning
+        // that memory is short may follow.
+        if (!printed && !m_givenUp) {
+            ASSERT_FALSE(closer.Told().isEmpty());
+            EXPECT_EQ(closer.Told()[0], kNoMemoryToPrint);
+        }
+        for (const QString& told : closer.Told())
+            EXPECT_TRUE(told == kNoMemoryToPrint || told.startsWith(QStringLiteral("PERM-SIM is short of memory.")))
+                << told.toStdString();
+        EXPECT_FALSE(printed && m_givenUp);
+        EXPECT_EQ(Tabs()->count(), tabs);
+        EXPECT_EQ(m_form->windowTitle(), title);
+        for (const QString& text : closer.Told())
+            std::cout << kTold << text.toStdString() << '\n';
+        if (printed)
+            std::cout << kPrinted << '\n';
+        std::cout.flush();
+    }
+
     Road m_road;
+    bool m_givenUp;
     std::size_t m_headroom;
     QString m_longCase;
 };
@@ -210,18 +331,33 @@ const bool g_childRegistered = [] {
     const QStringList words = QString::fromLocal8Bit(qgetenv(kChildVariable)).split(QLatin1Char(' '));
     if (words.size() != 3)
         return false;
-    const Road road = words[0] == QLatin1String("open") ? Road::Open : Road::TabSwitch;
-    const std::size_t headroom = words[1].toULongLong();
-    const QString longCase = words[2];
-    ::testing::RegisterTest("LimitedRoad", "Child", nullptr, nullptr, __FILE__, __LINE__,
-                            [=]() -> ::testing::Test* { return new LimitedRoad(road, headroom, longCase); });
-    return true;
+    for (const auto& command : kCommands) {
+        if (words[0] != QLatin1String(command.command))
+            continue;
+        const std::size_t headroom = words[1].toULongLong();
+        const QString longCase = words[2];
+        ::testing::RegisterTest("LimitedRoad", "Child", nullptr, nullptr, __FILE__, __LINE__,
+                                [=, road = command.road, givenUp = command.givenUp]() -> ::testing::Test* {
+                                    return new LimitedRoad(road, givenUp, headroom, longCase);
+                                });
+        return true;
+    }
+    return false;
 }();
 
 struct Limit {
     Road road;
     int headroomKiB;
+    bool givenUp = false;
 };
+
+const auto& CommandOf(const Limit& limit)
+{
+    for (const auto& command : kCommands)
+        if (command.road == limit.road && command.givenUp == limit.givenUp)
+            return command;
+    return kCommands[0];
+}
 
 class AddressSpaceLimitTest : public ::testing::TestWithParam<Limit> {
 protected:
@@ -241,11 +377,10 @@ TEST_P(AddressSpaceLimitTest, TheRefusalIsToldAndTheProgramGoesOn)
     const Limit limit = GetParam();
     QProcess child;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QString::fromLatin1(kChildVariable),
-                       QStringLiteral("%1 %2 %3")
-                           .arg(limit.road == Road::Open ? QStringLiteral("open") : QStringLiteral("switch"))
-                           .arg(qint64(limit.headroomKiB) * 1024)
-                           .arg(s_folder->filePath(kLongCase)));
+    environment.insert(QString::fromLatin1(kChildVariable), QStringLiteral("%1 %2 %3")
+                                                                .arg(QLatin1String(CommandOf(limit).command))
+                                                                .arg(qint64(limit.headroomKiB) * 1024)
+                                                                .arg(s_folder->filePath(kLongCase)));
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=LimitedRoad.Child")});
@@ -254,8 +389,15 @@ TEST_P(AddressSpaceLimitTest, TheRefusalIsToldAndTheProgramGoesOn)
     const QString output = QString::fromLocal8Bit(child.readAllStandardOutput());
     ASSERT_EQ(child.exitStatus(), QProcess::NormalExit) << "the child was ended by a signal:\n" << output.toStdString();
     EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
-    // The refusal told (the child checks its text), or the case shown.
     const QStringList lines = output.split(QLatin1Char('\n'));
+    if (limit.road == Road::PrintCase || limit.road == Road::PrintGraph) {
+        // Printed, given up, or the refusal told: the child checks which.
+        EXPECT_TRUE(lines.contains(QString::fromStdString(kPrinted)) || limit.givenUp
+                    || lines.contains(QString::fromStdString(kTold) + kNoMemoryToPrint))
+            << output.toStdString();
+        return;
+    }
+    // The refusal told (the child checks its text), or the case shown.
     const bool told = std::any_of(lines.cbegin(), lines.cend(), [](const QString& line) {
         return line.startsWith(QString::fromStdString(kTold)) && line.endsWith(kNoMemory);
     });
@@ -263,7 +405,7 @@ TEST_P(AddressSpaceLimitTest, TheRefusalIsToldAndTheProgramGoesOn)
 }
 
 // Every 64 KiB from none to a megabyte, where a message box takes its memory, and then a few
-// megabytes.
+// megabytes. Print, whose save dialog takes several megabytes and a thread, from none to 4 MiB.
 std::vector<Limit> Limits()
 {
     std::vector<Limit> limits;
@@ -273,13 +415,22 @@ std::vector<Limit> Limits()
         for (const int mib : {2, 4, 10})
             limits.push_back({road, mib * 1024});
     }
+    for (const Road road : {Road::PrintCase, Road::PrintGraph})
+        for (const bool givenUp : {false, true})
+            for (const int kib : {0, 256, 512, 1024, 2048, 4096})
+                limits.push_back({road, kib, givenUp});
     return limits;
 }
 
 std::string LimitName(const ::testing::TestParamInfo<Limit>& info)
 {
-    return std::string(info.param.road == Road::Open ? "Open_" : "TabSwitch_") + std::to_string(info.param.headroomKiB)
-           + "KiB";
+    return std::string(CommandOf(info.param).name) + "_" + std::to_string(info.param.headroomKiB) + "KiB";
+}
+
+// Names a limit in the test's messages, rather than its bytes.
+void PrintTo(const Limit& limit, std::ostream* os)
+{
+    *os << CommandOf(limit).name << " at " << limit.headroomKiB << " KiB";
 }
 
 INSTANTIATE_TEST_SUITE_P(Headrooms, AddressSpaceLimitTest, ::testing::ValuesIn(Limits()), LimitName);

@@ -6,12 +6,15 @@
 #include "EventWait.h"
 #include "RoadFixture.h"
 
+#include "../graphs/PdfPrintTarget.h"
 #include "ControlUtils.h"
 #include "GraphButtons.h"
 #include "ProgramMain.h"
 #include "allocationcount.h"
 #include "frmGRAPH.h"
+#include "frmPRINT.h"
 #include "modFILE.h"
+#include "modSTART.h"
 
 #include "casememo.h"
 #include "defaults.h"
@@ -279,9 +282,31 @@ TEST_F(ShortMemoryRoadTest, AReserveThatCannotBeTakenAgainIsToldOnceAndTakenWhen
 
 namespace {
 
-// The commands that read or write a case, each run once for every allocation it makes, with that
-// one allocation failing.
-enum class Command { Open, SwitchToLongCase, SwitchFromLongCase, Add, Save, SaveAs, GraphButton, Exit, Import, Run };
+// The commands that read or write a case, or print it, each run once for every allocation it
+// makes, with that one allocation failing. Print runs from File > Print... to the end of the
+// job, into a PDF file (the case, or the page of its graph window) or on a printer.
+enum class Command {
+    Open,
+    SwitchToLongCase,
+    SwitchFromLongCase,
+    Add,
+    Save,
+    SaveAs,
+    GraphButton,
+    Exit,
+    Import,
+    Run,
+    PrintCase,
+    PrintGraph,
+    PrintOnPrinter
+};
+bool IsPrint(Command command)
+{
+    return command == Command::PrintCase || command == Command::PrintGraph || command == Command::PrintOnPrinter;
+}
+// The printer that PrintOnPrinter chooses: one the system does not know, on which printing cannot
+// start, as where no print server runs.
+const QString kTestPrinter = QStringLiteral("Office Laser");
 
 // How the allocation fails. Any allocation, once: the memory reserve is let go and the
 // allocation is tried again, so the command must finish as it does with memory to spare. An
@@ -298,6 +323,9 @@ constexpr std::size_t kLargeBytes = 16 * 1024;
 constexpr int kSweptLastTime = 2100;
 // Any allocation fails alike whatever the case's length: a short case keeps that sweep quick.
 constexpr int kShortLastTime = 60;
+// Every line that Print puts on paper takes the same road: a case of few output times keeps the
+// sweep of Print quick where memory does not run short in large allocations.
+constexpr int kPrintedLastTime = 4;
 // More allocations than any command here makes: a sweep that does not end fails.
 constexpr std::size_t kMostAllocations = 20000;
 
@@ -349,15 +377,29 @@ protected:
         // what keeps such failures from them. A read refused while memory stays out, and its
         // message, are tried on a case far larger than the reserve in the test above.
         InstallMemoryReserve();
+        // Print writes into a PDF file of the test's own, or prints on the test's printer.
+        m_printTarget.emplace(FilePath(QStringLiteral("printed.pdf")));
+        if (GetParam().command == Command::PrintOnPrinter)
+            Printers() = {[] { return QStringList{kTestPrinter}; }, [](const QString&) { return true; }};
     }
     void TearDown() override
     {
+        CloseDialogs();
+        m_printTarget.reset();
+        SelectPrinterEntry(ProgramPrinter(), QString::fromLatin1(kPdfFileEntry));
         std::set_new_handler(nullptr);
         ShortMemoryRoadTest::TearDown();
     }
 
     // Output times of the case swept and of its run (at one a minute).
-    int SweptLastTime() const { return GetParam().shortage == Shortage::Any ? kShortLastTime : kSweptLastTime; }
+    int SweptLastTime() const
+    {
+        if (GetParam().shortage == Shortage::Large)
+            return kSweptLastTime;
+        if (IsPrint(GetParam().command))
+            return kPrintedLastTime;
+        return GetParam().shortage == Shortage::Any ? kShortLastTime : kSweptLastTime;
+    }
 
     // The long case, with results of SweptLastTime() output intervals, written to "long.pmsd".
     void WriteSweptCase()
@@ -414,6 +456,8 @@ protected:
         m_form->tbsD_Click();
     }
 
+    std::optional<PdfPrintTarget> m_printTarget;
+
     void CloseDialogs()
     {
         // Looked for, not asked for: asking would make a dialog of the purpose last set.
@@ -423,6 +467,8 @@ protected:
             if (auto* save = qobject_cast<frmFSAVE*>(top); save != nullptr && save->isVisible())
                 save->cmdCancel_Click();
         }
+        if (frmPRINT* print = OpenGraphDialog<frmPRINT>())
+            print->close();
         for (int kind = 0; kind < kGraphKindCount; ++kind)
             if (frmGRAPH* graph = GraphWindowOf(kind))
                 graph->close();
@@ -461,6 +507,17 @@ protected:
             Click(QStringLiteral("cmdNext"));
             Click(QStringLiteral("cmdAdd"));
             ASSERT_NO_FATAL_FAILURE(OpenSweptCase(true));
+            break;
+        case Command::PrintCase:
+        case Command::PrintOnPrinter:
+            // The long case on its result step, its text to print.
+            ASSERT_NO_FATAL_FAILURE(OpenSweptCase(true));
+            break;
+        case Command::PrintGraph:
+            // The graph window of the long case.
+            ASSERT_NO_FATAL_FAILURE(OpenSweptCase(true));
+            cmdG_Click(0);
+            ASSERT_NE(GraphWindowOf(0), nullptr);
             break;
         case Command::GraphButton:
         case Command::Exit:
@@ -534,7 +591,8 @@ protected:
 
     // Runs `command`, calling `refuse` where memory starts to run short: at once, or for a run once
     // the engine has computed the results (the engine's own allocations are not the program's).
-    void Act(Command command, const std::function<void()>& refuse)
+    // `answer` answers the messages: a step of Print that told one ends the command.
+    void Act(Command command, const std::function<void()>& refuse, const MessageAnswerer& answer)
     {
         if (command != Command::Run)
             refuse();
@@ -575,7 +633,35 @@ protected:
             m_form->Control<QPushButton>(QStringLiteral("cmdCalc"))->click();
             break;
         }
+        case Command::PrintCase:
+            m_form->MenuItem("FilePrint")->trigger();
+            PrintInDialog(QString::fromLatin1(kPdfFileEntry), answer);
+            break;
+        case Command::PrintOnPrinter:
+            m_form->MenuItem("FilePrint")->trigger();
+            PrintInDialog(kTestPrinter, answer);
+            break;
+        case Command::PrintGraph:
+            GraphWindowOf(0)->findChild<QAction*>(QStringLiteral("FilePrint"))->trigger();
+            PrintInDialog(QString::fromLatin1(kPdfFileEntry), answer);
+            break;
         }
+    }
+
+    // In the print dialog, when it opened, chooses `entry` in the printer list and then Print, as
+    // long as no step was refused.
+    static void PrintInDialog(const QString& entry, const MessageAnswerer& answer)
+    {
+        QApplication::processEvents();
+        frmPRINT* dialog = OpenGraphDialog<frmPRINT>();
+        if (dialog == nullptr || !answer.Texts().isEmpty())
+            return;
+        const int index = dialog->cboP->findText(entry);
+        dialog->cboP->setCurrentIndex(index);
+        emit dialog->cboP->activated(index);
+        QApplication::processEvents();
+        if (answer.Texts().isEmpty())
+            dialog->cmdOK->click();
     }
 
     CasesSnapshot Snapshot()
@@ -626,7 +712,8 @@ TEST_P(AllocationSweepTest, EachRefusedAllocationFinishesTheCommandOrRefusesItLe
         ASSERT_NO_FATAL_FAILURE(Prepare(command));
         before = Snapshot();
         MessageAnswerer answer(QMessageBox::Cancel);
-        Act(command, [] {});
+        const auto plenty = [] {};
+        Act(command, plenty, answer);
         QApplication::processEvents();
         finishedSaid = Said(answer);
         after = Snapshot();
@@ -652,15 +739,16 @@ TEST_P(AllocationSweepTest, EachRefusedAllocationFinishesTheCommandOrRefusesItLe
         {
             std::optional<RefuseAllocations> noMemory;
             std::optional<MemoryRunsOut> runsOut;
+            const auto refuse = [&] {
+                if (shortage == Shortage::FromPointOn)
+                    runsOut.emplace(n);
+                else if (large)
+                    noMemory.emplace(kLargeBytes, n);
+                else
+                    noMemory.emplace(1, n, RefuseAllocations::Retries::Granted);
+            };
             try {
-                Act(command, [&] {
-                    if (shortage == Shortage::FromPointOn)
-                        runsOut.emplace(n);
-                    else if (large)
-                        noMemory.emplace(kLargeBytes, n);
-                    else
-                        noMemory.emplace(1, n, RefuseAllocations::Retries::Granted);
-                });
+                Act(command, refuse, answer);
                 QApplication::processEvents();
             } catch (const std::bad_alloc&) {
                 ++escaped;
@@ -681,23 +769,25 @@ TEST_P(AllocationSweepTest, EachRefusedAllocationFinishesTheCommandOrRefusesItLe
         EXPECT_TRUE(RenewMemoryReserve());
         const QStringList said = Said(answer);
         const CasesSnapshot now = Snapshot();
-        prepared = now == before;
+        const bool asBefore = now == before;
+        // A print dialog left open would be reused by the next Print, which would then not make it.
+        prepared = asBefore && OpenGraphDialog<frmPRINT>() == nullptr;
         if (now == after && said == finishedSaid) {
             ++finished;
-        } else if (prepared && said.size() == 1 && said[0].contains("not enough memory")) {
+        } else if (asBefore && said.size() == 1 && said[0].contains("not enough memory")) {
             // Its message may have needed the reserve again when memory stays out.
             if (shortage != Shortage::FromPointOn) {
                 EXPECT_TRUE(reserveHeld);
             }
             ++refused;
-        } else if (command == Command::Run && prepared && said.size() == 1
+        } else if (command == Command::Run && asBefore && said.size() == 1
                    && said[0] == "Calculation Error!\nThe calculation gave no results.") {
             // Memory ran short in the engine, which gives no reason.
             if (shortage != Shortage::FromPointOn) {
                 EXPECT_TRUE(reserveHeld);
             }
             ++refused;
-        } else if (command == Command::Exit && prepared && said.size() == 1
+        } else if (command == Command::Exit && asBefore && said.size() == 1
                    && said[0].startsWith("These cases have changed since they were last saved: PMSD001, PMSD002")) {
             // A case that cannot be compared for want of memory is named as changed.
             ++namedChanged;
@@ -708,9 +798,11 @@ TEST_P(AllocationSweepTest, EachRefusedAllocationFinishesTheCommandOrRefusesItLe
         }
     }
     EXPECT_LT(n, kMostAllocations);
-    // A new case takes nothing of the long case shown, so Add makes no large allocation; every
-    // other command meets at least one, or its sweep would try nothing.
-    if (large && command == Command::Add)
+    // A new case takes nothing of the long case shown, so Add makes no large allocation, nor does
+    // Print of a graph page (Qt takes the memory of its drawing from the C library) or Print on a
+    // printer that cannot start; every other command meets at least one, or its sweep would try
+    // nothing.
+    if (large && (command == Command::Add || command == Command::PrintGraph || command == Command::PrintOnPrinter))
         EXPECT_EQ(n, GetParam().part);
     else
         EXPECT_GT(n, GetParam().part);
@@ -725,9 +817,19 @@ TEST_P(AllocationSweepTest, EachRefusedAllocationFinishesTheCommandOrRefusesItLe
 
 std::string ShareName(const ::testing::TestParamInfo<SweepShare>& info)
 {
-    constexpr const char* kNames[] = {
-        "Open", "SwitchToLongCase", "SwitchFromLongCase", "Add", "Save", "SaveAs", "GraphButton", "Exit", "Import",
-        "Run"};
+    constexpr const char* kNames[] = {"Open",
+                                      "SwitchToLongCase",
+                                      "SwitchFromLongCase",
+                                      "Add",
+                                      "Save",
+                                      "SaveAs",
+                                      "GraphButton",
+                                      "Exit",
+                                      "Import",
+                                      "Run",
+                                      "PrintCase",
+                                      "PrintGraph",
+                                      "PrintOnPrinter"};
     const SweepShare& share = info.param;
     constexpr const char* kShortages[] = {"_Any_", "_Large_", "_FromPointOn_"};
     return std::string(kNames[int(share.command)]) + kShortages[int(share.shortage)] + std::to_string(share.part) + "of"
@@ -755,19 +857,30 @@ std::vector<SweepShare> Shares()
         {Command::Import, Shortage::Large, 1, 1},
         {Command::Run, Shortage::Large, 1, 2},
         {Command::Run, Shortage::Large, 2, 2},
+        {Command::PrintCase, Shortage::Large, 1, 1},
+        {Command::PrintGraph, Shortage::Large, 1, 1},
+        {Command::PrintOnPrinter, Shortage::Large, 1, 1},
     };
-    // Any allocation: every one of the commands that read, add or show a long case, save it or
-    // end the program; one in seven of the others, which take the same roads further.
+    // Any allocation: every one of the commands that read, add or show a long case, save it,
+    // print it or end the program; one in seven of the others, which take the same roads further.
     const struct {
         Command command;
         std::size_t parts;
         std::size_t sampled;  // the shares run, of `parts`
     } anyAllocation[] = {
-        {Command::Open, 1, 1},         {Command::SwitchToLongCase, 18, 18},
-        {Command::Add, 9, 9},          {Command::Save, 3, 3},
-        {Command::SaveAs, 1, 1},       {Command::Exit, 2, 2},
-        {Command::Import, 3, 3},       {Command::SwitchFromLongCase, 21, 3},
-        {Command::GraphButton, 14, 2}, {Command::Run, 28, 4},
+        {Command::Open, 1, 1},
+        {Command::SwitchToLongCase, 18, 18},
+        {Command::Add, 9, 9},
+        {Command::Save, 3, 3},
+        {Command::SaveAs, 1, 1},
+        {Command::Exit, 2, 2},
+        {Command::Import, 3, 3},
+        {Command::SwitchFromLongCase, 21, 3},
+        {Command::GraphButton, 14, 2},
+        {Command::Run, 28, 4},
+        {Command::PrintCase, 30, 30},
+        {Command::PrintGraph, 15, 15},
+        {Command::PrintOnPrinter, 18, 18},
     };
     for (const auto& c : anyAllocation)
         for (std::size_t part = 1; part <= c.sampled; ++part)

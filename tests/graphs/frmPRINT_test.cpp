@@ -9,6 +9,7 @@
 
 #include "FrameHooks.h"
 #include "PdfPrintTarget.h"
+#include "allocationcount.h"
 #include "frmPRINT.h"
 #include "modSTART.h"
 #include "settingsfile.h"
@@ -380,6 +381,43 @@ TEST_F(PrintDialogTest, AGraphPageLargerThanThePaperIsPrintedReducedAndTheUserIs
     MessageAnswerer none(QMessageBox::Ok);
     Open(1)->cmdOK->click();
     EXPECT_TRUE(none.Texts().isEmpty());
+}
+
+// A job that memory runs short for once it has begun is refused: the reason is told with the
+// file it was printing into, the dialog stays, and the case keeps the print copies it had before
+// the job wrote its own.
+TEST_F(PrintDialogTest, AJobThatMemoryRunsShortForIsRefusedAndLeavesTheCaseAsItWas)
+{
+    SimulationResults();
+    // Output times enough for the print copy of the results table (nine columns of texts) to be
+    // a large allocation, made before the next large one of the job.
+    constexpr std::size_t kLarge = 16 * 1024;
+    ModelState& m = Model();
+    m.LastTimeIndex = 200;
+    m.TimePoints.resize(201);
+    m.AmountA.resize(201);
+    m.BloodConcA.resize(201);
+    ASSERT_GE(9 * 202 * sizeof(QString), kLarge);
+    ASSERT_TRUE(m.ResultTextTable.Empty());
+    // The last folder read from the settings, as asking for the file reads it.
+    QString unread;
+    ReadLastFolderSetting(m, unread);
+    const ModelState before = m;
+    chosenFile = folder.filePath(QStringLiteral("short.pdf"));
+    frmPRINT* d = Open(0);
+    MessageAnswerer ok(QMessageBox::Ok);
+    std::size_t refused = 0;
+    {
+        // The second large allocation fails, with no reserve to let go.
+        const RefuseAllocations noMemory(kLarge, 2);
+        d->cmdOK->click();
+        refused = noMemory.Refused();
+    }
+    EXPECT_EQ(refused, 1u);
+    EXPECT_EQ(ok.Texts(), QStringList{"There is not enough memory to print. The printout may be incomplete:\n"
+                                      + QDir::toNativeSeparators(chosenFile)});
+    EXPECT_TRUE(Model() == before);
+    EXPECT_EQ(OpenGraphDialog<frmPRINT>(), d);
 }
 
 }  // namespace

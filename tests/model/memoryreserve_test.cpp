@@ -199,4 +199,56 @@ TEST_F(MemoryReserveTest, TheRoomLentToAMessageServesTheCLibraryUnderAnAddressSp
     EXPECT_EXIT(_exit(LendTheRoomUnderALimit() ? 0 : 1), ::testing::ExitedWithCode(0), "");
 }
 
+// A reserve larger than the headroom of the limit, so that what it frees is told from the room
+// and the headroom.
+constexpr std::size_t kLargeReserve = 8 * 1024 * 1024;
+
+// Under a limit just above what the process holds: a room asked for more address space than
+// the room and the headroom hold, as a dialog that starts a thread asks for, gets it by letting
+// the reserve go, and the C library gets it while the room lives; more than the reserve adds
+// cannot be had. The room and the reserve come back once it has gone.
+bool AskMoreThanTheRoomUnderALimit()
+{
+    // The fixture's reserve goes, and the larger one is taken in its place.
+    std::get_new_handler()();
+    InstallMemoryReserve(kLargeReserve, kRoom);
+    const testsupport::AddressSpaceLimit limit(kHeadroom);
+    bool ok = Check(limit.Set(), "the limit could not be set\n");
+    {
+        const MessageRoom room(kRoom);
+        ok = Check(room.Holds() && MemoryReserveHeld(), "the room did not hold its own size by itself\n") && ok;
+    }
+    const std::size_t beyondTheRoom = kRoom + kHeadroom + kLargeReserve / 2;
+    {
+        const MessageRoom room(beyondTheRoom);
+        ok = Check(room.Holds() && !MemoryReserveHeld(), "the reserve was not let go for the room\n") && ok;
+        void* block = std::malloc(beyondTheRoom - kHeadroom);
+        ok = Check(block != nullptr, "the C library did not get what the room holds\n") && ok;
+        std::free(block);
+        ok = Check(!RenewMemoryReserve() && !MemoryReserveHeld(), "the reserve came back while the room was lent\n")
+             && ok;
+    }
+    ok = Check(RenewMemoryReserve() && MessageRoomHeld() && MemoryReserveHeld(),
+               "the room and the reserve did not come back\n")
+         && ok;
+    {
+        const MessageRoom room(kRoom + kHeadroom + 2 * kLargeReserve);
+        ok = Check(!room.Holds(), "more than there is was held\n") && ok;
+    }
+    ok = Check(RenewMemoryReserve() && MessageRoomHeld() && MemoryReserveHeld(),
+               "the room and the reserve did not come back after a room that could not be had\n")
+         && ok;
+    return ok;
+}
+
+TEST_F(MemoryReserveTest, ARoomAskedForMoreThanItHoldsLetsTheReserveGoForItUnderAnAddressSpaceLimit)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "The sanitizer's allocator ends the process when an allocation fails.";
+#endif
+    // In a process of its own, as the test above.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(_exit(AskMoreThanTheRoomUnderALimit() ? 0 : 1), ::testing::ExitedWithCode(0), "");
+}
+
 }  // namespace

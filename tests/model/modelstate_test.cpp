@@ -1,7 +1,9 @@
+#include "allocationcount.h"
 #include "modelstate.h"
 
 #include <gtest/gtest.h>
 
+#include <new>
 #include <utility>
 
 TEST(Array2D, ResizeDropsContentsAndZeroesEveryElement)
@@ -14,6 +16,34 @@ TEST(Array2D, ResizeDropsContentsAndZeroesEveryElement)
     for (std::size_t i = 0; i < 4; ++i)
         for (std::size_t j = 0; j < 2; ++j)
             EXPECT_EQ(a(i, j), 0.0) << i << "," << j;
+}
+
+// A resize that memory runs short for leaves the array as it was, its extents with its
+// elements: a case refused part way keeps arrays that can be read.
+TEST(Array2D, AResizeThatMemoryRunsShortForLeavesTheArrayAsItWas)
+{
+    const struct {
+        const char* what;
+        void (*resize)(Array2D<double>&, std::size_t, std::size_t);
+    } rows[] = {
+        {"Resize", [](Array2D<double>& a, std::size_t m, std::size_t n) { a.Resize(m, n); }},
+        {"ResizeForOverwrite", [](Array2D<double>& a, std::size_t m, std::size_t n) { a.ResizeForOverwrite(m, n); }},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        Array2D<double> a(2, 3);
+        a(1, 2) = 7.5;
+        {
+            // The 100 x 100 elements, and nothing the test framework takes.
+            const RefuseAllocations noMemory(16 * 1024);
+            EXPECT_THROW(r.resize(a, 100, 100), std::bad_alloc);
+        }
+        ASSERT_EQ(a.Extent0(), 2u);
+        ASSERT_EQ(a.Extent1(), 3u);
+        ASSERT_NE(a.Data(), nullptr);
+        EXPECT_EQ(a(1, 2), 7.5);
+        EXPECT_EQ(a(0, 0), 0.0);
+    }
 }
 
 TEST(Array2D, IndexesAreRowMajorAndDistinct)
