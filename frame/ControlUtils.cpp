@@ -76,25 +76,91 @@ bool OwnMenuOpen(const QObject* box)
 
 // The box in which the user last gave a command: one a menu was opened over (by the mouse, the
 // menu bar's keys or an access key), or one a command by key or by a button that takes no focus
-// left as a menu does (LeaveBoxGuard). A dialog or window the command opens takes the box's
-// window; once it has closed, the box is handed back as it was. The user's next key or click in
-// the box, entering it by another road, or a refusal of what it holds ends that.
-QPointer<QWidget>& CommandBox()
+// left as a menu does (LeaveBoxGuard). The note holds once the command opens a window or dialog
+// (CommandWindowWatch, NoteCommandOpensWindow), which takes the box's window; once that has
+// closed, the box is handed back as it was. A menu closed without a command, or a command that
+// opens no window (a calculation), leaves a note that never holds. The user's next key or click
+// in the box, entering it by another road, its window's return, or a refusal of what it holds
+// ends the note.
+struct CommandNote {
+    QPointer<QWidget> box;
+    bool windowOpened = false;  // the command has opened a window or dialog
+};
+
+CommandNote& Command()
 {
-    static QPointer<QWidget> box;
-    return box;
+    static CommandNote note;
+    return note;
 }
 
-// Selects a box's whole text when it gets the focus, so that what is typed next replaces it. The
-// selection is made after the event has been handled, so a mouse click that gave the focus does
-// not undo it. A box handed back from a menu, or with its window once the dialog of a command
-// given in it has closed (CommandBox), is not entered: it stays as it was, and the typing goes on
-// where it stopped. Every other focus that comes with the window (the box's window shown or come
-// back from another program, a refusal answered, a question answered Cancel) selects a box of one
-// line.
-class SelectAllOnFocus : public QObject {
+// Notes a window or dialog that the program shows or brings to the front while a command given
+// in a box is noted (CommandNote). The menus, lists and tool tips that pop up, and the box's own
+// window, are no window of a command.
+class CommandWindowWatch : public QObject {
 public:
     using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Show && event->type() != QEvent::ZOrderChange)
+            return false;
+        CommandNote& note = Command();
+        if (note.box == nullptr || note.windowOpened)
+            return false;
+        const auto* window = qobject_cast<const QWidget*>(watched);
+        if (window == nullptr || !window->isWindow() || window == note.box->window())
+            return false;
+        const Qt::WindowType type = window->windowType();
+        note.windowOpened = type != Qt::Popup && type != Qt::ToolTip;
+        return false;
+    }
+};
+
+// Watches, once for the application, the windows that the commands open.
+void WatchCommandWindows()
+{
+    static QPointer<CommandWindowWatch> watch;
+    QCoreApplication* application = QCoreApplication::instance();
+    if (watch != nullptr || application == nullptr)
+        return;
+    watch = new CommandWindowWatch(application);
+    application->installEventFilter(watch);
+}
+
+QString TextOf(const QObject* box)
+{
+    if (const auto* line = qobject_cast<const QLineEdit*>(box))
+        return line->text();
+    if (const auto* plain = qobject_cast<const QPlainTextEdit*>(box))
+        return plain->toPlainText();
+    return QString();
+}
+
+// Selects a box's whole text when the user enters it (Tab, the mouse, an access key, the program
+// putting the user back into it), so that what is typed next replaces it. The selection is made
+// after the event has been handled, so a mouse click that gave the focus does not undo it. A box
+// handed back from a menu is not entered: it stays as it was, and the typing goes on where it
+// stopped. When the focus comes back with the box's window (the window come back from another
+// program, a message or question answered, a dialog closed), a box of free text keeps its cursor
+// and selection, as every desktop program does; a number box is selected, so that the value
+// typed next replaces the one refused or left, unless the dialog of a command given in it
+// (CommandNote) hands it back as it was. Either is selected when the program set its text while
+// its window was away (a value an aid wrote): what is typed next replaces the value written.
+class SelectAllOnFocus : public QObject {
+public:
+    SelectAllOnFocus(QWidget* box, bool numberBox) : QObject(box), m_numberBox(numberBox)
+    {
+        WatchCommandWindows();
+        // The user's own edit of a box whose window is away (a text dropped onto it) is no text
+        // the program set.
+        if (auto* line = qobject_cast<QLineEdit*>(box)) {
+            connect(line, &QLineEdit::textEdited, this, [this](const QString& text) {
+                if (m_windowLeft)
+                    m_textLeft = text;
+            });
+        }
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -104,20 +170,22 @@ protected:
             const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
             // The box's own context menu gives no command that opens a dialog.
             if (IsMenuFocusReason(reason) && !OwnMenuOpen(watched))
-                CommandBox() = qobject_cast<QWidget*>(watched);
-            m_handBack = reason == Qt::ActiveWindowFocusReason && CommandBox() == watched;
+                Command() = {qobject_cast<QWidget*>(watched), false};
+            m_windowLeft = reason == Qt::ActiveWindowFocusReason;
+            m_handBack = m_windowLeft && Command().box == watched && Command().windowOpened;
+            if (m_windowLeft)
+                m_textLeft = TextOf(watched);
             break;
         }
         case QEvent::FocusIn: {
             const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
             if (IsMenuFocusReason(reason))
                 break;
-            const bool handedBack = std::exchange(m_handBack, false) && reason == Qt::ActiveWindowFocusReason;
-            if (CommandBox() == watched)
-                CommandBox() = nullptr;
-            // A text of several lines (a graph's title) is not typed over on a window's return.
-            if (handedBack
-                || (reason == Qt::ActiveWindowFocusReason && qobject_cast<QPlainTextEdit*>(watched) != nullptr))
+            const bool handedBack = std::exchange(m_handBack, false);
+            const bool rewritten = std::exchange(m_windowLeft, false) && TextOf(watched) != m_textLeft;
+            if (Command().box == watched)
+                Command() = {};
+            if (reason == Qt::ActiveWindowFocusReason && !rewritten && (handedBack || !m_numberBox))
                 break;
             QPointer<QObject> target(watched);
             QTimer::singleShot(0, this, [target] {
@@ -130,8 +198,8 @@ protected:
         }
         case QEvent::KeyPress:
         case QEvent::MouseButtonPress:
-            if (CommandBox() == watched)
-                CommandBox() = nullptr;
+            if (Command().box == watched)
+                Command() = {};
             break;
         default:
             break;
@@ -140,7 +208,10 @@ protected:
     }
 
 private:
-    bool m_handBack = false;  // the box lost the focus to a dialog of a command given in it
+    bool m_numberBox;           // a number box, else a box of free text
+    bool m_windowLeft = false;  // the box lost the focus with its window
+    bool m_handBack = false;    // ... to a window or dialog of a command given in it
+    QString m_textLeft;         // the box's text when its window was left
 };
 
 // Runs every typed character of a numeric box through FilterNumericKey.
@@ -599,7 +670,7 @@ void InstallNumericBoxHandlers(QLineEdit* box, int mode, int maxDigits, std::fun
 {
     box->installEventFilter(new NumericKeyFilter(box, mode, maxDigits));
     box->installEventFilter(new NumberOnLeave(box, std::move(caption)));
-    InstallSelectAllOnFocus(box);
+    box->installEventFilter(new SelectAllOnFocus(box, true));
 }
 
 namespace {
@@ -726,10 +797,12 @@ protected:
     }
 
 private:
-    // A text that is no number yet ("1e" on the way to "1e4") is no whole edit either.
+    // A text that is no number yet ("1e" on the way to "1e4") is no whole edit either, nor is a
+    // text the program set (a value an aid wrote while the box's window was away), which leaves
+    // the box unmodified.
     void Whole()
     {
-        if (IsNumberText(m_box->text(), DecimalSeparator()))
+        if (m_box->isModified() && IsNumberText(m_box->text(), DecimalSeparator()))
             m_done();
     }
 
@@ -747,9 +820,15 @@ void InstallEditDoneHandler(QLineEdit* box, const std::function<void()>& done)
     box->installEventFilter(new EditDoneNote(box, done));
 }
 
-void InstallSelectAllOnFocus(QLineEdit* box) { box->installEventFilter(new SelectAllOnFocus(box)); }
+void InstallSelectAllOnFocus(QLineEdit* box) { box->installEventFilter(new SelectAllOnFocus(box, false)); }
 
-void InstallSelectAllOnFocus(QPlainTextEdit* box) { box->installEventFilter(new SelectAllOnFocus(box)); }
+void InstallSelectAllOnFocus(QPlainTextEdit* box) { box->installEventFilter(new SelectAllOnFocus(box, false)); }
+
+void NoteCommandOpensWindow()
+{
+    if (Command().box != nullptr)
+        Command().windowOpened = true;
+}
 
 QChar DecimalSeparator() { return Model().DecimalComma == 1 ? QChar(',') : QChar('.'); }
 
@@ -795,7 +874,7 @@ void WarnInvalidValue(QWidget* form, const QString& message, QWidget* box)
     warning.setObjectName(QStringLiteral("msgInvalidValue"));
     // The box is given back selected, whatever command led to the refusal: the value typed next
     // replaces what was refused.
-    CommandBox() = nullptr;
+    Command() = {};
     if (window)
         window->setEnabled(false);
     warning.exec();

@@ -72,10 +72,11 @@ void SelectAllText(QPlainTextEdit* box);
 void FilterNumericKey(QLineEdit* box, QChar& key, int mode, int maxDigits = 0);
 
 // Makes `box` a numeric box: typed characters pass FilterNumericKey in `mode` (shortcuts
-// with Ctrl pass unfiltered), the whole text is selected when the box gets the focus, and a
-// text that is no number (IsNumberText: "1e" on the way to "1e4", "-", "12abc") is refused
-// when the user leaves the box: the invalid-value warning names the box by `caption` (by
-// default by the label whose buddy it is) and the focus goes back into it.
+// with Ctrl pass unfiltered), the whole text is selected when the box is entered or its window
+// comes back (InstallSelectAllOnFocus), and a text that is no number (IsNumberText: "1e" on the
+// way to "1e4", "-", "12abc") is refused when the user leaves the box: the invalid-value warning
+// names the box by `caption` (by default by the label whose buddy it is) and the focus goes back
+// into it.
 void InstallNumericBoxHandlers(QLineEdit* box, int mode, int maxDigits = 0, std::function<QString()> caption = {});
 
 // While `owner` lives, no key that could be an access key (Alt without Ctrl and a letter or
@@ -126,13 +127,21 @@ void RefuseUnreadableNumberBox(QLineEdit* box);
 // number (IsNumberText), such as "1e" on the way to "1e4". Text the program sets calls nothing.
 void InstallEditDoneHandler(QLineEdit* box, const std::function<void()>& done);
 
-// Selects the whole text whenever `box` gets the focus (comment boxes), a box of one line with
-// its window too (the window shown or come back, a refusal or a question answered). A box that
-// gets the focus back from a menu (IsMenuFocusReason), or with its window once the dialog of a
-// command given in it has closed (Save As, Print, Open given up, a calculator closed), keeps its
-// cursor and selection.
+// Makes `box` a box of free text (a comment, a file name, a label): its whole text is selected
+// when the user enters it (Tab, the mouse, an access key). It keeps its cursor and selection when
+// it gets the focus back from a menu (IsMenuFocusReason) or with its window (the window come back
+// from another program, a message or question answered, a dialog closed), unless the program set
+// its text while its window was away: then it is selected. A number box
+// (InstallNumericBoxHandlers) is selected when the focus comes back with its window too, but for
+// the box of a command that opened a window or dialog (Save As, Print, Open given up, a
+// calculator closed), which its closing hands back as it was.
 void InstallSelectAllOnFocus(QLineEdit* box);
 void InstallSelectAllOnFocus(QPlainTextEdit* box);
+
+// Tells that the command being given opens a window of another program (a help page in the web
+// browser): a box the command was given in is handed back as it was once its window comes back,
+// as after a window of the program's own.
+void NoteCommandOpensWindow();
 
 // The program's decimal separator: "," when Model().DecimalComma is 1, else ".". Numeric
 // boxes accept it and the readers below read with it; ParseLocaleDouble and
