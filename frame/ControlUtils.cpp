@@ -128,6 +128,7 @@ void WatchCommandWindows()
     application->installEventFilter(watch);
 }
 
+// The text of a box of one line or several.
 QString TextOf(const QObject* box)
 {
     if (const auto* line = qobject_cast<const QLineEdit*>(box))
@@ -145,22 +146,12 @@ QString TextOf(const QObject* box)
 // program, a message or question answered, a dialog closed), a box of free text keeps its cursor
 // and selection, as every desktop program does; a number box is selected, so that the value
 // typed next replaces the one refused or left, unless the dialog of a command given in it
-// (CommandNote) hands it back as it was. Either is selected when the program set its text while
-// its window was away (a value an aid wrote): what is typed next replaces the value written.
+// (CommandNote) hands it back as it was. Either is selected when its text changed while its
+// window was away (a value an aid wrote, values imported as a paste): what is typed next
+// replaces the value written.
 class SelectAllOnFocus : public QObject {
 public:
-    SelectAllOnFocus(QWidget* box, bool numberBox) : QObject(box), m_numberBox(numberBox)
-    {
-        WatchCommandWindows();
-        // The user's own edit of a box whose window is away (a text dropped onto it) is no text
-        // the program set.
-        if (auto* line = qobject_cast<QLineEdit*>(box)) {
-            connect(line, &QLineEdit::textEdited, this, [this](const QString& text) {
-                if (m_windowLeft)
-                    m_textLeft = text;
-            });
-        }
-    }
+    SelectAllOnFocus(QWidget* box, bool numberBox) : QObject(box), m_numberBox(numberBox) { WatchCommandWindows(); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -759,11 +750,16 @@ class EditDoneNote : public QObject {
 public:
     EditDoneNote(QLineEdit* box, std::function<void()> done) : QObject(box), m_box(box), m_done(std::move(done))
     {
+        // An edit made without the focus (a paste through a menu, values imported as a paste)
+        // is whole at once; Qt ends it again when the box is next left, which ends nothing more.
         QObject::connect(box, &QLineEdit::textEdited, this, [this] {
-            if (!m_box->hasFocus())
+            m_endedUnfocused = !m_box->hasFocus();
+            if (m_endedUnfocused)
                 Whole();
         });
         QObject::connect(box, &QLineEdit::editingFinished, this, [this] {
+            if (std::exchange(m_endedUnfocused, false))
+                return;
             if (std::exchange(m_windowLeft, false)) {
                 m_pending = true;
                 return;
@@ -808,9 +804,10 @@ private:
 
     QLineEdit* m_box;
     std::function<void()> m_done;
-    bool m_windowLeft = false;    // the box has just lost the focus with its window
-    bool m_pending = false;       // an edit waits to be ended since the window was left
-    bool m_endedOnLeave = false;  // the waiting edit was ended as the box was left
+    bool m_windowLeft = false;      // the box has just lost the focus with its window
+    bool m_pending = false;         // an edit waits to be ended since the window was left
+    bool m_endedOnLeave = false;    // the waiting edit was ended as the box was left
+    bool m_endedUnfocused = false;  // the last edit, made without the focus, was ended at once
 };
 
 }  // namespace

@@ -120,11 +120,13 @@ void RefuseUnreadableNumberBox(QLineEdit* box);
 
 // Calls `done` once the user's edit of `box` is whole: when the box is left or Enter is
 // pressed after typing into it, and at once for an edit made while it has no focus (a paste
-// through a menu). Its window left for another (a message, a dialog, another program) ends no
-// edit: the edit is ended, with the text as it then stands, when the box is next left by any
-// other road. The keys on the way to a number (8 and 80 of 800) call nothing, so that a value
-// typed again key by key is found equal to the one it replaced; nor does a text that is no
-// number (IsNumberText), such as "1e" on the way to "1e4". Text the program sets calls nothing.
+// through a menu, values an import pastes), which leaving the box then ends no more. Its window
+// left for another (a message, a dialog, another program) ends no edit: the edit is ended, with
+// the text as it then stands, when the box is next left by any other road. The keys on the way
+// to a number (8 and 80 of 800) call nothing, so that a value typed again key by key is found
+// equal to the one it replaced; nor does a text that is no number (IsNumberText), such as "1e" on
+// the way to "1e4". Text the program sets (setText, which leaves the box unmodified) calls
+// nothing, nor does leaving the box after it.
 void InstallEditDoneHandler(QLineEdit* box, const std::function<void()>& done);
 
 // Makes `box` a box of free text (a comment, a file name, a label): its whole text is selected

@@ -1566,6 +1566,7 @@ TEST_F(TypingOnTest, AFocusBackWithItsWindowSelectsTheBoxUnlessTheDialogOfAComma
         bool handedBack;                              // the box is as it was: the typing goes on
         const char* clickTo;                          // another box of the page, clicked to leave
         bool commandLeft = false;                     // a command left the box, which ended the edit
+        const char* writtenAway = nullptr;            // written into the box as the user's edit meanwhile
     };
     const Away aways[] = {
         {"a refusal answered OK", dataPage, "txt4E0(0)", "1e", refusalAnswered, false, "txt4E0(1)"},
@@ -1647,6 +1648,17 @@ TEST_F(TypingOnTest, AFocusBackWithItsWindowSelectsTheBoxUnlessTheDialogOfAComma
                                {"cmdCalc", "cmdOK"}),
                      30000),
          false, "txt3P(3)", true},
+        // The deconvolution's Import writes A 10 of the case saved (DeconvolvedTransdermal) as a
+        // paste, which the page takes as the user's edit.
+        {"the deconvolution's Import by its access key, a response opened",
+         [this] {
+             DeconvolvedTransdermal();
+             SaveAs(QStringLiteral("response"));
+         },
+         "txt4E2(0)", "15",
+         command({"access key", Way::Keys, "cmd4E2", Alt(Qt::Key_I)},
+                 [this] { OpenInDialog(QStringLiteral("response.pmdt")); }),
+         false, "txt4E2(1)", true, "10"},
         // A menu given up and a command that opens no window (Calculate Parameters with J 6:
         // Cs = 6 * 6 * 2 / 0.002 = 36000 mcg/mL) give no dialog that could hand the box back:
         // another program taken to and left selects it.
@@ -1710,9 +1722,12 @@ TEST_F(TypingOnTest, AFocusBackWithItsWindowSelectsTheBoxUnlessTheDialogOfAComma
                 m_form->grab().save(ShotPath(QStringLiteral("command_roads_refused_box_entered")));
             if (then == Then::Tab && QString::fromLatin1(a.name).endsWith(QStringLiteral("its Input")))
                 m_form->grab().save(ShotPath(QStringLiteral("command_roads_box_written_by_browser")));
-            // A command leaves the box as it is given, which ends the edit then.
+            // A command leaves the box as it is given, which ends the edit then; a paste written
+            // into it meanwhile is an edit of its own.
             const bool commandLeft = a.handedBack || a.commandLeft;
-            const QStringList endedByCommand = commandLeft ? QStringList{QString::fromLatin1(a.typed)} : QStringList();
+            QStringList endedByCommand = commandLeft ? QStringList{QString::fromLatin1(a.typed)} : QStringList();
+            if (a.writtenAway != nullptr)
+                endedByCommand.append(QString::fromLatin1(a.writtenAway));
             EXPECT_EQ(ended[box], endedByCommand);
 
             const bool refused = !IsNumberText(box->text(), DecimalSeparator());
