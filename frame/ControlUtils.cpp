@@ -146,12 +146,30 @@ QString TextOf(const QObject* box)
 // program, a message or question answered, a dialog closed), a box of free text keeps its cursor
 // and selection, as every desktop program does; a number box is selected, so that the value
 // typed next replaces the one refused or left, unless the dialog of a command given in it
-// (CommandNote) hands it back as it was. Either is selected when its text changed while its
-// window was away (a value an aid wrote, values imported as a paste): what is typed next
-// replaces the value written.
+// (CommandNote) hands it back as it was.
+// Either is selected whenever the program sets its text under the user's eyes: while the box has
+// the focus (a value a command given in it worked out, by an access key, a shortcut, a menu or a
+// button that takes no focus), or while a menu or its window had the focus (a value an aid
+// wrote, values imported as a paste). What is typed next then replaces the value written, as
+// after entering the box, rather than being put after it. The user's own edits in the box
+// (typing, a paste, a cut or an undo by key or by the box's own menu, a drop) are no text the
+// program set: Qt tells them by textEdited, sent before the textChanged of the same change,
+// while setText and clear send textChanged alone. A text set with the box's signals blocked (the
+// pages shown afresh for a case or a step) is seen only once the focus comes back; the commands
+// that show them take the focus elsewhere.
 class SelectAllOnFocus : public QObject {
 public:
-    SelectAllOnFocus(QWidget* box, bool numberBox) : QObject(box), m_numberBox(numberBox) { WatchCommandWindows(); }
+    SelectAllOnFocus(QWidget* box, bool numberBox) : QObject(box), m_numberBox(numberBox)
+    {
+        WatchCommandWindows();
+        if (auto* line = qobject_cast<QLineEdit*>(box)) {
+            connect(line, &QLineEdit::textEdited, this, [this] { m_edited = true; });
+            connect(line, &QLineEdit::textChanged, this, [this, line] {
+                if (!std::exchange(m_edited, false) && line->hasFocus())
+                    SelectAllText(line);
+            });
+        }
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -159,32 +177,33 @@ protected:
         switch (event->type()) {
         case QEvent::FocusOut: {
             const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            const bool toMenu = IsMenuFocusReason(reason);
             // The box's own context menu gives no command that opens a dialog.
-            if (IsMenuFocusReason(reason) && !OwnMenuOpen(watched))
+            if (toMenu && !OwnMenuOpen(watched))
                 Command() = {qobject_cast<QWidget*>(watched), false};
-            m_windowLeft = reason == Qt::ActiveWindowFocusReason;
-            m_handBack = m_windowLeft && Command().box == watched && Command().windowOpened;
-            if (m_windowLeft)
+            const bool windowLeft = reason == Qt::ActiveWindowFocusReason;
+            m_handBack = windowLeft && Command().box == watched && Command().windowOpened;
+            m_away = windowLeft || toMenu;
+            if (m_away)
                 m_textLeft = TextOf(watched);
             break;
         }
         case QEvent::FocusIn: {
             const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-            if (IsMenuFocusReason(reason))
+            const bool rewritten = std::exchange(m_away, false) && TextOf(watched) != m_textLeft;
+            if (IsMenuFocusReason(reason)) {
+                // Selected before the keys that follow reach the box.
+                if (rewritten)
+                    SelectAll(watched);
                 break;
+            }
             const bool handedBack = std::exchange(m_handBack, false);
-            const bool rewritten = std::exchange(m_windowLeft, false) && TextOf(watched) != m_textLeft;
             if (Command().box == watched)
                 Command() = {};
             if (reason == Qt::ActiveWindowFocusReason && !rewritten && (handedBack || !m_numberBox))
                 break;
             QPointer<QObject> target(watched);
-            QTimer::singleShot(0, this, [target] {
-                if (auto* line = qobject_cast<QLineEdit*>(target.data()))
-                    SelectAllText(line);
-                else if (auto* plain = qobject_cast<QPlainTextEdit*>(target.data()))
-                    SelectAllText(plain);
-            });
+            QTimer::singleShot(0, this, [target] { SelectAll(target.data()); });
             break;
         }
         case QEvent::KeyPress:
@@ -199,10 +218,19 @@ protected:
     }
 
 private:
-    bool m_numberBox;           // a number box, else a box of free text
-    bool m_windowLeft = false;  // the box lost the focus with its window
-    bool m_handBack = false;    // ... to a window or dialog of a command given in it
-    QString m_textLeft;         // the box's text when its window was left
+    static void SelectAll(QObject* box)
+    {
+        if (auto* line = qobject_cast<QLineEdit*>(box))
+            SelectAllText(line);
+        else if (auto* plain = qobject_cast<QPlainTextEdit*>(box))
+            SelectAllText(plain);
+    }
+
+    bool m_numberBox;         // a number box, else a box of free text
+    bool m_away = false;      // the box lost the focus with its window or to a menu
+    bool m_handBack = false;  // ... to a window or dialog of a command given in it
+    bool m_edited = false;    // the text changing now is the user's own edit
+    QString m_textLeft;       // the box's text when the focus went away
 };
 
 // Runs every typed character of a numeric box through FilterNumericKey.

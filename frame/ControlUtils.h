@@ -100,7 +100,8 @@ void LeaveBoxBeforeKeyCommands(QObject* owner);
 // loses the focus for such a reason only while the menu or the command has it, and gets it back
 // as it was: it keeps its text, cursor and selection, the edit of a cell and a grid's count of
 // the keys typed into it, and stays the target of the Edit commands. Only a control the user
-// enters (Tab, the mouse, an access key, the program putting the user back into it) starts anew.
+// enters (Tab, the mouse, an access key, the program putting the user back into it) starts anew,
+// and a box whose text the program set meanwhile (InstallSelectAllOnFocus) is selected.
 bool IsMenuFocusReason(Qt::FocusReason reason);
 
 // Makes `group` one exclusive group of options and one Tab stop: Tab lands on the chosen
@@ -132,11 +133,14 @@ void InstallEditDoneHandler(QLineEdit* box, const std::function<void()>& done);
 // Makes `box` a box of free text (a comment, a file name, a label): its whole text is selected
 // when the user enters it (Tab, the mouse, an access key). It keeps its cursor and selection when
 // it gets the focus back from a menu (IsMenuFocusReason) or with its window (the window come back
-// from another program, a message or question answered, a dialog closed), unless the program set
-// its text while its window was away: then it is selected. A number box
+// from another program, a message or question answered, a dialog closed). A number box
 // (InstallNumericBoxHandlers) is selected when the focus comes back with its window too, but for
 // the box of a command that opened a window or dialog (Save As, Print, Open given up, a
-// calculator closed), which its closing hands back as it was.
+// calculator closed), which its closing hands back as it was. Either is selected when the program
+// sets its text (setText, clear) while the user is in it (a value a command given in it worked
+// out) or while a menu or its window had the focus (a value an aid wrote): what is typed next
+// replaces the value written. The user's own edits (typing, a paste, a cut or an undo by key or
+// by the box's own menu) leave the cursor where they leave it.
 void InstallSelectAllOnFocus(QLineEdit* box);
 void InstallSelectAllOnFocus(QPlainTextEdit* box);
 

@@ -23,6 +23,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QContextMenuEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -1313,6 +1314,173 @@ TEST_F(TypingOnTest, ACommandByKeyMenuOrToolbarHandsTheControlBackAsItWas)
             if (frmFSAVE* save = FileSaveForm(); save->isVisible())
                 save->cmdCancel_Click();
         }
+    }
+}
+
+// A command that writes the box being typed into while the focus stays in it selects what it
+// wrote, so that the value typed next replaces it instead of being put after it (a value 10^n
+// too large): the predictive model's Calculate by its access key, in the box of the result it
+// writes. Cs = Cd/Kds has no road that keeps the focus in the Cs box: the mouse's click takes it
+// to the button, and the user who clicks back into the box enters it. The user's own paste into
+// the box, by its shortcut or by the box's own menu, is no text the program wrote: the typing goes
+// on after it. (The Edit menu and the toolbar paste into data grids only; they are off while a
+// box has the focus.)
+TEST_F(TypingOnTest, ACommandThatWritesTheBoxTypedIntoSelectsWhatItWrote)
+{
+    // The predictive model opened over the Cs page of the two-layer skin, `text` typed into its
+    // box `input`.
+    const auto predictiveModel = [this](const char* input, const char* text) {
+        return [this, input, text]() -> QWidget* {
+            SimulationPage(3, 0);
+            Activate(m_form.get());
+            Click(QStringLiteral("cmd3P(1)"));
+            QWidget* aid = LastAid();
+            EXPECT_NE(aid, nullptr) << "the predictive model";
+            if (aid == nullptr)
+                return nullptr;
+            // The box it opens in is selected before the user's first key.
+            Activate(aid);
+            QApplication::processEvents();
+            TypeInAid(aid, QString::fromLatin1(input), QString::fromLatin1(text));
+            return aid;
+        };
+    };
+    // Cs = Cd/Kds of a drug dissolved in the matrix: Cd 2 on the Formulation page and Kds 4
+    // give Cs = 2/4 = 0.5 in the unit of Cd.
+    const auto dissolvedMatrix = [this]() -> QWidget* {
+        Click(QStringLiteral("optMode(0)"));
+        Click(QStringLiteral("optM0(1)"));
+        Click(QStringLiteral("optM02(1)"));
+        Click(QStringLiteral("cmdNext"));
+        EXPECT_EQ(Step(), 1);
+        Turn(QStringLiteral("sstP"), 1);
+        Type(QStringLiteral("txt1P(3)"), QStringLiteral("2"));
+        Type(QStringLiteral("txt1P(2)"), QStringLiteral("4"));
+        Turn(QStringLiteral("sstP"), 3);
+        return m_form.get();
+    };
+    struct WrittenRow {
+        const char* command;
+        std::function<QWidget*()> prepare;  // the case and the window the box is in
+        const char* box;                    // entered, then typed into
+        Road road;                          // gives the command in the box's window
+        double written;                     // the value the command writes, 0 for one worked out
+    };
+    const WrittenRow rows[] = {
+        {"the predictive model's Calculate Dsc by its access key",
+         predictiveModel("txtE(0)", "300"),
+         "txtP(0)",
+         {"access key", Way::Keys, "cmdCalcP(0)", Alt(Qt::Key_D)},
+         0},
+        {"the predictive model's Calculate Ksc/vs by its access key",
+         predictiveModel("txtE(2)", "10"),
+         "txtP(2)",
+         {"access key", Way::Keys, "cmdCalcP(2)", Alt(Qt::Key_K)},
+         0},
+        {"Cs=Cd/Kds by the mouse", dissolvedMatrix, "txt3P(4)", {"mouse", Way::Mouse, "cmd3P(4)", {}, -1, true}, 0.5},
+    };
+    for (const WrittenRow& r : rows) {
+        SCOPED_TRACE(r.command);
+        QWidget* window = nullptr;
+        Session([&] { window = r.prepare(); });
+        if (HasFatalFailure())
+            return;
+        ASSERT_NE(window, nullptr);
+        Activate(window);
+        auto* box = window->findChild<QLineEdit*>(QString::fromLatin1(r.box));
+        ASSERT_NE(box, nullptr) << r.box;
+        box->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        QTest::keyClicks(box, QStringLiteral("15"));
+        ASSERT_EQ(box->text(), QStringLiteral("15"));
+        {
+            Teller told;
+            QObject* target = window->findChild<QObject*>(QString::fromLatin1(r.road.target));
+            ASSERT_NE(target, nullptr) << r.road.target;
+            const std::unique_ptr<QSignalSpy> given = SpyOn(target);
+            ASSERT_NE(given, nullptr);
+            Give(r.road, window, told, true);
+            if (HasFatalFailure())
+                return;
+            // An access key's click comes a moment after the key.
+            ASSERT_EVENTUALLY(given->count() > 0);
+            QApplication::processEvents();
+            EXPECT_EQ(told.Texts(), QStringList());
+        }
+        const QString written = box->text();
+        const std::optional<double> value = ReadTextBoxDouble(box);
+        ASSERT_TRUE(value.has_value()) << written.toStdString();
+        EXPECT_NE(*value, 15);
+        if (r.written != 0) {
+            EXPECT_NEAR(*value, r.written, 1e-12);
+        }
+        if (r.road.leaves) {
+            EXPECT_NE(QApplication::focusWidget(), box);
+            window->grab().save(ShotPath(QStringLiteral("command_roads_cs_from_cd_and_kds")));
+            ClickInto(box);
+            QApplication::processEvents();
+            window->grab().save(ShotPath(QStringLiteral("command_roads_cs_clicked_into")));
+        } else if (&r == rows) {
+            window->grab().save(ShotPath(QStringLiteral("command_roads_box_written_by_calculate")));
+        }
+        ASSERT_EQ(QApplication::focusWidget(), box);
+        EXPECT_EQ(SeenIn(box, box->text()),
+                  QStringLiteral("\"%1\", cursor %2, selected \"%1\"").arg(written).arg(written.size()));
+        QTest::keyClicks(box, QStringLiteral("100"));
+        EXPECT_EQ(box->text(), QStringLiteral("100"));
+    }
+
+    // The user's own paste, by its shortcut or by the box's own menu by the mouse.
+    struct PasteRoad {
+        const char* name;
+        std::function<void(QLineEdit*)> paste;
+    };
+    const PasteRoad pastes[] = {
+        {"Ctrl+V", [](QLineEdit* box) { QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier); }},
+        {"the box's own menu",
+         [](QLineEdit* box) {
+             // The menu runs until an item is chosen: its Paste is clicked once it is up.
+             QTimer chooser;
+             bool chosen = false;
+             QObject::connect(&chooser, &QTimer::timeout, [&chosen] {
+                 auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                 if (menu == nullptr || chosen)
+                     return;
+                 QAction* paste = nullptr;
+                 for (QAction* item : menu->actions())
+                     if (item->text().startsWith(QStringLiteral("&Paste")))
+                         paste = item;
+                 chosen = true;
+                 ASSERT_NE(paste, nullptr);
+                 QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(paste).center());
+             });
+             chooser.start(5);
+             // The right button's press asks the box for its menu where it was pressed.
+             const QPoint at = box->rect().center();
+             QContextMenuEvent asked(QContextMenuEvent::Mouse, at, box->mapToGlobal(at));
+             QApplication::sendEvent(box, &asked);
+             ASSERT_EVENTUALLY(chosen && QApplication::activePopupWidget() == nullptr);
+         }},
+    };
+    for (const PasteRoad& p : pastes) {
+        SCOPED_TRACE(p.name);
+        Session([this] { SimulationPage(3, 1); });
+        if (HasFatalFailure())
+            return;
+        auto* box = qobject_cast<QLineEdit*>(EnterBox("txt3P(4)"));
+        ASSERT_NE(box, nullptr);
+        QTest::keyClicks(box, QStringLiteral("15"));
+        EXPECT_FALSE(m_form->findChild<QAction*>(QStringLiteral("EditPaste"))->isEnabled());
+        EXPECT_FALSE(m_form->findChild<QAction*>(QStringLiteral("tlbMenu(8)"))->isEnabled());
+        QGuiApplication::clipboard()->setText(QStringLiteral("2"));
+        p.paste(box);
+        if (HasFatalFailure())
+            return;
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), box);
+        EXPECT_EQ(SeenIn(box, box->text()), QStringLiteral("\"152\", cursor 3, selected \"\""));
+        QTest::keyClicks(box, QStringLiteral("0"));
+        EXPECT_EQ(box->text(), QStringLiteral("1520"));
     }
 }
 
