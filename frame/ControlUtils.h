@@ -72,10 +72,11 @@ void SelectAllText(QPlainTextEdit* box);
 void FilterNumericKey(QLineEdit* box, QChar& key, int mode, int maxDigits = 0);
 
 // Makes `box` a numeric box: typed characters pass FilterNumericKey in `mode` (shortcuts
-// with Ctrl pass unfiltered), the whole text is selected when the box gets the focus, and a
-// text that is no number (IsNumberText: "1e" on the way to "1e4", "-", "12abc") is refused
-// when the user leaves the box: the invalid-value warning names the box by `caption` (by
-// default by the label whose buddy it is) and the focus goes back into it.
+// with Ctrl pass unfiltered), the whole text is selected when the box is entered or its window
+// comes back (InstallSelectAllOnFocus), and a text that is no number (IsNumberText: "1e" on the
+// way to "1e4", "-", "12abc") is refused when the user leaves the box: the invalid-value warning
+// names the box by `caption` (by default by the label whose buddy it is) and the focus goes back
+// into it.
 void InstallNumericBoxHandlers(QLineEdit* box, int mode, int maxDigits = 0, std::function<QString()> caption = {});
 
 // While `owner` lives, no key that could be an access key (Alt without Ctrl and a letter or
@@ -99,7 +100,8 @@ void LeaveBoxBeforeKeyCommands(QObject* owner);
 // loses the focus for such a reason only while the menu or the command has it, and gets it back
 // as it was: it keeps its text, cursor and selection, the edit of a cell and a grid's count of
 // the keys typed into it, and stays the target of the Edit commands. Only a control the user
-// enters (Tab, the mouse, an access key, the program putting the user back into it) starts anew.
+// enters (Tab, the mouse, an access key, the program putting the user back into it) starts anew,
+// and a box whose text the program set meanwhile (InstallSelectAllOnFocus) is selected.
 bool IsMenuFocusReason(Qt::FocusReason reason);
 
 // Makes `group` one exclusive group of options and one Tab stop: Tab lands on the chosen
@@ -119,20 +121,33 @@ void RefuseUnreadableNumberBox(QLineEdit* box);
 
 // Calls `done` once the user's edit of `box` is whole: when the box is left or Enter is
 // pressed after typing into it, and at once for an edit made while it has no focus (a paste
-// through a menu). Its window left for another (a message, a dialog, another program) ends no
-// edit: the edit is ended, with the text as it then stands, when the box is next left by any
-// other road. The keys on the way to a number (8 and 80 of 800) call nothing, so that a value
-// typed again key by key is found equal to the one it replaced; nor does a text that is no
-// number (IsNumberText), such as "1e" on the way to "1e4". Text the program sets calls nothing.
+// through a menu, values an import pastes), which leaving the box then ends no more. Its window
+// left for another (a message, a dialog, another program) ends no edit: the edit is ended, with
+// the text as it then stands, when the box is next left by any other road. The keys on the way
+// to a number (8 and 80 of 800) call nothing, so that a value typed again key by key is found
+// equal to the one it replaced; nor does a text that is no number (IsNumberText), such as "1e" on
+// the way to "1e4". Text the program sets (setText, which leaves the box unmodified) calls
+// nothing, nor does leaving the box after it.
 void InstallEditDoneHandler(QLineEdit* box, const std::function<void()>& done);
 
-// Selects the whole text whenever `box` gets the focus (comment boxes), a box of one line with
-// its window too (the window shown or come back, a refusal or a question answered). A box that
-// gets the focus back from a menu (IsMenuFocusReason), or with its window once the dialog of a
-// command given in it has closed (Save As, Print, Open given up, a calculator closed), keeps its
-// cursor and selection.
+// Makes `box` a box of free text (a comment, a file name, a label): its whole text is selected
+// when the user enters it (Tab, the mouse, an access key). It keeps its cursor and selection when
+// it gets the focus back from a menu (IsMenuFocusReason) or with its window (the window come back
+// from another program, a message or question answered, a dialog closed). A number box
+// (InstallNumericBoxHandlers) is selected when the focus comes back with its window too, but for
+// the box of a command that opened a window or dialog (Save As, Print, Open given up, a
+// calculator closed), which its closing hands back as it was. Either is selected when the program
+// sets its text (setText, clear) while the user is in it (a value a command given in it worked
+// out) or while a menu or its window had the focus (a value an aid wrote): what is typed next
+// replaces the value written. The user's own edits (typing, a paste, a cut or an undo by key or
+// by the box's own menu) leave the cursor where they leave it.
 void InstallSelectAllOnFocus(QLineEdit* box);
 void InstallSelectAllOnFocus(QPlainTextEdit* box);
+
+// Tells that the command being given opens a window of another program (a help page in the web
+// browser): a box the command was given in is handed back as it was once its window comes back,
+// as after a window of the program's own.
+void NoteCommandOpensWindow();
 
 // The program's decimal separator: "," when Model().DecimalComma is 1, else ".". Numeric
 // boxes accept it and the readers below read with it; ParseLocaleDouble and

@@ -191,6 +191,8 @@ void ShowHelpPage(QWidget* parent, const QString& pageName)
                                                    "choice.")
                                         .arg(QDir::toNativeSeparators(page)));
     };
+    // The web browser's window takes the place of a dialog of the command.
+    NoteCommandOpensWindow();
     if (HelpOpener())
         HelpOpener()(page, failed);
     else

@@ -23,6 +23,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QContextMenuEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -1316,6 +1317,173 @@ TEST_F(TypingOnTest, ACommandByKeyMenuOrToolbarHandsTheControlBackAsItWas)
     }
 }
 
+// A command that writes the box being typed into while the focus stays in it selects what it
+// wrote, so that the value typed next replaces it instead of being put after it (a value 10^n
+// too large): the predictive model's Calculate by its access key, in the box of the result it
+// writes. Cs = Cd/Kds has no road that keeps the focus in the Cs box: the mouse's click takes it
+// to the button, and the user who clicks back into the box enters it. The user's own paste into
+// the box, by its shortcut or by the box's own menu, is no text the program wrote: the typing goes
+// on after it. (The Edit menu and the toolbar paste into data grids only; they are off while a
+// box has the focus.)
+TEST_F(TypingOnTest, ACommandThatWritesTheBoxTypedIntoSelectsWhatItWrote)
+{
+    // The predictive model opened over the Cs page of the two-layer skin, `text` typed into its
+    // box `input`.
+    const auto predictiveModel = [this](const char* input, const char* text) {
+        return [this, input, text]() -> QWidget* {
+            SimulationPage(3, 0);
+            Activate(m_form.get());
+            Click(QStringLiteral("cmd3P(1)"));
+            QWidget* aid = LastAid();
+            EXPECT_NE(aid, nullptr) << "the predictive model";
+            if (aid == nullptr)
+                return nullptr;
+            // The box it opens in is selected before the user's first key.
+            Activate(aid);
+            QApplication::processEvents();
+            TypeInAid(aid, QString::fromLatin1(input), QString::fromLatin1(text));
+            return aid;
+        };
+    };
+    // Cs = Cd/Kds of a drug dissolved in the matrix: Cd 2 on the Formulation page and Kds 4
+    // give Cs = 2/4 = 0.5 in the unit of Cd.
+    const auto dissolvedMatrix = [this]() -> QWidget* {
+        Click(QStringLiteral("optMode(0)"));
+        Click(QStringLiteral("optM0(1)"));
+        Click(QStringLiteral("optM02(1)"));
+        Click(QStringLiteral("cmdNext"));
+        EXPECT_EQ(Step(), 1);
+        Turn(QStringLiteral("sstP"), 1);
+        Type(QStringLiteral("txt1P(3)"), QStringLiteral("2"));
+        Type(QStringLiteral("txt1P(2)"), QStringLiteral("4"));
+        Turn(QStringLiteral("sstP"), 3);
+        return m_form.get();
+    };
+    struct WrittenRow {
+        const char* command;
+        std::function<QWidget*()> prepare;  // the case and the window the box is in
+        const char* box;                    // entered, then typed into
+        Road road;                          // gives the command in the box's window
+        double written;                     // the value the command writes, 0 for one worked out
+    };
+    const WrittenRow rows[] = {
+        {"the predictive model's Calculate Dsc by its access key",
+         predictiveModel("txtE(0)", "300"),
+         "txtP(0)",
+         {"access key", Way::Keys, "cmdCalcP(0)", Alt(Qt::Key_D)},
+         0},
+        {"the predictive model's Calculate Ksc/vs by its access key",
+         predictiveModel("txtE(2)", "10"),
+         "txtP(2)",
+         {"access key", Way::Keys, "cmdCalcP(2)", Alt(Qt::Key_K)},
+         0},
+        {"Cs=Cd/Kds by the mouse", dissolvedMatrix, "txt3P(4)", {"mouse", Way::Mouse, "cmd3P(4)", {}, -1, true}, 0.5},
+    };
+    for (const WrittenRow& r : rows) {
+        SCOPED_TRACE(r.command);
+        QWidget* window = nullptr;
+        Session([&] { window = r.prepare(); });
+        if (HasFatalFailure())
+            return;
+        ASSERT_NE(window, nullptr);
+        Activate(window);
+        auto* box = window->findChild<QLineEdit*>(QString::fromLatin1(r.box));
+        ASSERT_NE(box, nullptr) << r.box;
+        box->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        QTest::keyClicks(box, QStringLiteral("15"));
+        ASSERT_EQ(box->text(), QStringLiteral("15"));
+        {
+            Teller told;
+            QObject* target = window->findChild<QObject*>(QString::fromLatin1(r.road.target));
+            ASSERT_NE(target, nullptr) << r.road.target;
+            const std::unique_ptr<QSignalSpy> given = SpyOn(target);
+            ASSERT_NE(given, nullptr);
+            Give(r.road, window, told, true);
+            if (HasFatalFailure())
+                return;
+            // An access key's click comes a moment after the key.
+            ASSERT_EVENTUALLY(given->count() > 0);
+            QApplication::processEvents();
+            EXPECT_EQ(told.Texts(), QStringList());
+        }
+        const QString written = box->text();
+        const std::optional<double> value = ReadTextBoxDouble(box);
+        ASSERT_TRUE(value.has_value()) << written.toStdString();
+        EXPECT_NE(*value, 15);
+        if (r.written != 0) {
+            EXPECT_NEAR(*value, r.written, 1e-12);
+        }
+        if (r.road.leaves) {
+            EXPECT_NE(QApplication::focusWidget(), box);
+            window->grab().save(ShotPath(QStringLiteral("command_roads_cs_from_cd_and_kds")));
+            ClickInto(box);
+            QApplication::processEvents();
+            window->grab().save(ShotPath(QStringLiteral("command_roads_cs_clicked_into")));
+        } else if (&r == rows) {
+            window->grab().save(ShotPath(QStringLiteral("command_roads_box_written_by_calculate")));
+        }
+        ASSERT_EQ(QApplication::focusWidget(), box);
+        EXPECT_EQ(SeenIn(box, box->text()),
+                  QStringLiteral("\"%1\", cursor %2, selected \"%1\"").arg(written).arg(written.size()));
+        QTest::keyClicks(box, QStringLiteral("100"));
+        EXPECT_EQ(box->text(), QStringLiteral("100"));
+    }
+
+    // The user's own paste, by its shortcut or by the box's own menu by the mouse.
+    struct PasteRoad {
+        const char* name;
+        std::function<void(QLineEdit*)> paste;
+    };
+    const PasteRoad pastes[] = {
+        {"Ctrl+V", [](QLineEdit* box) { QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier); }},
+        {"the box's own menu",
+         [](QLineEdit* box) {
+             // The menu runs until an item is chosen: its Paste is clicked once it is up.
+             QTimer chooser;
+             bool chosen = false;
+             QObject::connect(&chooser, &QTimer::timeout, [&chosen] {
+                 auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                 if (menu == nullptr || chosen)
+                     return;
+                 QAction* paste = nullptr;
+                 for (QAction* item : menu->actions())
+                     if (item->text().startsWith(QStringLiteral("&Paste")))
+                         paste = item;
+                 chosen = true;
+                 ASSERT_NE(paste, nullptr);
+                 QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(paste).center());
+             });
+             chooser.start(5);
+             // The right button's press asks the box for its menu where it was pressed.
+             const QPoint at = box->rect().center();
+             QContextMenuEvent asked(QContextMenuEvent::Mouse, at, box->mapToGlobal(at));
+             QApplication::sendEvent(box, &asked);
+             ASSERT_EVENTUALLY(chosen && QApplication::activePopupWidget() == nullptr);
+         }},
+    };
+    for (const PasteRoad& p : pastes) {
+        SCOPED_TRACE(p.name);
+        Session([this] { SimulationPage(3, 1); });
+        if (HasFatalFailure())
+            return;
+        auto* box = qobject_cast<QLineEdit*>(EnterBox("txt3P(4)"));
+        ASSERT_NE(box, nullptr);
+        QTest::keyClicks(box, QStringLiteral("15"));
+        EXPECT_FALSE(m_form->findChild<QAction*>(QStringLiteral("EditPaste"))->isEnabled());
+        EXPECT_FALSE(m_form->findChild<QAction*>(QStringLiteral("tlbMenu(8)"))->isEnabled());
+        QGuiApplication::clipboard()->setText(QStringLiteral("2"));
+        p.paste(box);
+        if (HasFatalFailure())
+            return;
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), box);
+        EXPECT_EQ(SeenIn(box, box->text()), QStringLiteral("\"152\", cursor 3, selected \"\""));
+        QTest::keyClicks(box, QStringLiteral("0"));
+        EXPECT_EQ(box->text(), QStringLiteral("1520"));
+    }
+}
+
 // A box the Save As command hands back once its dialog has closed is as it was, whether the
 // save went through (Enter on the file name) or was given up (Escape): the keys typed on go on
 // where the typing stopped.
@@ -1364,20 +1532,27 @@ TEST_F(TypingOnTest, ABoxIsHandedBackAsItWasOnceTheDialogOfItsCommandHasClosed)
     }
 }
 
-// A box the focus comes back to with its window selects its whole text, so that what is typed
-// next replaces it, as a box entered does: after a refusal answered OK (whether leaving the box or
-// the command given in it refused it), from another window, after the exit question answered
-// Cancel, and in a dialog as it opens. Only where a command was given while typing in the box (by
-// its shortcut, the menu by mouse or keys, the toolbar or an access key) does the dialog of that
-// command (the exit question of Exit given so among them) hand the box back as it was, the typing
-// going on where it stopped.
+// A number box the focus comes back to with its window selects its whole text, so that what is
+// typed next replaces it, as a box entered does: after a refusal answered OK (whether leaving the
+// box or the command given in it refused it), from another window or program, after the exit
+// question answered Cancel, and in a dialog as it opens. Only where a command given while typing
+// in the box (by its shortcut, the menu by mouse or keys, the toolbar or an access key) opened a
+// window (a dialog, the exit question of Exit given so, the help page in the web browser) does
+// its closing hand the box back as it was, the typing going on where it stopped; a menu given up
+// and a command that opens no window hand nothing back. A box the command's dialog wrote (an aid's
+// Input or OK) is selected: what is typed next replaces the value written.
 // An edit that the window's leaving interrupted is ended, once and with the text as it stands,
 // when the box is then left by Tab, Enter or a click; the in vitro Analysis page then drops the D
-// and Cs it had worked out for the thickness typed over.
+// and Cs it had worked out for the thickness typed over. A text an aid wrote ends no edit.
+// A box of free text (the case's comment, the file name of Save As) keeps its cursor and
+// selection whenever its window comes back.
 TEST_F(TypingOnTest, AFocusBackWithItsWindowSelectsTheBoxUnlessTheDialogOfACommandGivenInItHandsItBack)
 {
     QWidget otherWindow;
     otherWindow.setWindowTitle(QStringLiteral("another program"));
+    // Online Help's page takes the focus to the web browser, another program.
+    SetHelpPageOpener([](const QString&, const std::function<void()>&) { QApplication::setActiveWindow(nullptr); });
+    const auto browserAgain = qScopeGuard([] { SetHelpPageOpener(nullptr); });
     const auto dataPage = [this] { OneLayerWithEstimates(); };
     const auto csPage = [this] { SimulationPage(3, 1); };
     const auto back = [this] { Activate(m_form.get()); };
@@ -1432,6 +1607,81 @@ TEST_F(TypingOnTest, AFocusBackWithItsWindowSelectsTheBoxUnlessTheDialogOfAComma
         ASSERT_TRUE(aid->isVisible());
         aid->close();
     };
+    // The aid's boxes `typed` filled and its buttons `pressed` in turn; the last writes the page
+    // and closes the aid.
+    using Typed = std::vector<std::pair<const char*, QString>>;
+    const auto aidWrites = [](const Typed& typed, const std::vector<const char*>& pressed) {
+        return [typed, pressed] {
+            QWidget* aid = LastAid();
+            ASSERT_NE(aid, nullptr) << "the aid window";
+            for (const auto& [name, text] : typed) {
+                auto* box = aid->findChild<QLineEdit*>(QString::fromLatin1(name));
+                ASSERT_NE(box, nullptr) << name;
+                box->setText(text);
+            }
+            // The calculator tells of skin thicknesses other than those it was given.
+            Teller told;
+            for (const char* name : pressed) {
+                auto* button = aid->findChild<QPushButton*>(QString::fromLatin1(name));
+                ASSERT_NE(button, nullptr) << name;
+                ASSERT_TRUE(button->isEnabled()) << name;
+                button->click();
+            }
+            const QPointer<QWidget> open(aid);
+            ASSERT_EVENTUALLY(open.isNull() || !open->isVisible());
+        };
+    };
+    // The command of `road` opens an aid that writes `cs` (mcg/mL) into the Cs box, which has
+    // the focus, while the main window is away.
+    const auto csWrittenBy = [command](const Road& road, const std::function<void()>& write, double cs) {
+        const auto given = command(road, write);
+        return [given, cs](QLineEdit* box) {
+            given(box);
+            const std::optional<double> shown = ReadTextBoxDouble(box);
+            ASSERT_TRUE(shown.has_value()) << box->text().toStdString();
+            EXPECT_NEAR(*shown, cs, 1e-5 * cs) << box->text().toStdString();
+        };
+    };
+    // Another program takes the focus from the program, which shows no window of its own
+    // meanwhile; then `window` is active again.
+    const auto anotherProgramAndBack = [this](QWidget* window) {
+        QApplication::setActiveWindow(nullptr);
+        ASSERT_EVENTUALLY(QApplication::activeWindow() == nullptr);
+        Activate(window);
+    };
+    // The File menu opened over the box by `way` and given up by Escape twice (the menu, then
+    // the menu bar); then `away` takes the main window away and back.
+    const auto fileMenuGivenUp = [this](Way way, const std::function<void()>& away) {
+        return [this, way, away](QLineEdit* box) {
+            auto* bar = m_form->findChild<QMenuBar*>();
+            ASSERT_NE(bar, nullptr);
+            QMenu* file = HolderOf<QMenu>(m_form->findChild<QAction*>(QStringLiteral("FileSave")));
+            ASSERT_NE(file, nullptr);
+            if (way == Way::MenuByMouse)
+                QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(file->menuAction()).center());
+            else
+                Press(box, Alt(Qt::Key_F)[0]);
+            ASSERT_EVENTUALLY(file->isVisible());
+            // The open menu takes its window's events first, as for a user.
+            QApplication::processEvents();
+            QTest::keyClick(file, Qt::Key_Escape);
+            ASSERT_EVENTUALLY(!file->isVisible());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            ASSERT_EVENTUALLY(QApplication::focusWidget() == box);
+            away();
+        };
+    };
+    // The skin permeation browser, opened before the typing and left open, taken to and left as
+    // the user's click takes a window: through the window system.
+    const auto browserAndBack = [this] {
+        QWidget* browser = LastAid();
+        ASSERT_NE(browser, nullptr) << "the browser";
+        for (QWidget* window : {browser, static_cast<QWidget*>(m_form.get())}) {
+            window->activateWindow();
+            ASSERT_EVENTUALLY(QApplication::activeWindow() == window
+                              && QGuiApplication::focusWindow() == window->windowHandle());
+        }
+    };
 
     const auto refusalAnswered = [this, back](QLineEdit* box) {
         Teller ok;
@@ -1484,6 +1734,7 @@ TEST_F(TypingOnTest, AFocusBackWithItsWindowSelectsTheBoxUnlessTheDialogOfAComma
         bool handedBack;                              // the box is as it was: the typing goes on
         const char* clickTo;                          // another box of the page, clicked to leave
         bool commandLeft = false;                     // a command left the box, which ended the edit
+        const char* writtenAway = nullptr;            // written into the box as the user's edit meanwhile
     };
     const Away aways[] = {
         {"a refusal answered OK", dataPage, "txt4E0(0)", "1e", refusalAnswered, false, "txt4E0(1)"},
@@ -1549,6 +1800,57 @@ TEST_F(TypingOnTest, AFocusBackWithItsWindowSelectsTheBoxUnlessTheDialogOfAComma
          command({"access key", Way::Keys, "cmd3P(2)", Alt(Qt::Key_C)}, aidClosed), true, "txt3P(3)"},
         {"the skin permeation browser by its access key, closed", csPage, "txt3P(4)", "15",
          command({"access key", Way::Keys, "cmd3P(3)", Alt(Qt::Key_3)}, aidClosed), true, "txt3P(3)"},
+        {"Online Help by the menu by mouse, its page in the web browser", csPage, "txt3P(4)", "15",
+         command({"menu by mouse", Way::MenuByMouse, "HelpHelp"}, [] {}), true, "txt3P(3)"},
+        // The dialog of the command wrote the box: what is typed next replaces the value written.
+        // The first entry of the skin permeation data gives Cs 2400 mcg/mL; the calculator's
+        // Cs of one layer is 6 J lag / L = 6 * 5 * 2 / 0.002 = 30000 mcg/mL.
+        {"the skin permeation browser by its access key, its Input", csPage, "txt3P(4)", "15",
+         csWrittenBy({"access key", Way::Keys, "cmd3P(3)", Alt(Qt::Key_3)}, aidWrites({}, {"cmdOK"}), 2400), false,
+         "txt3P(3)", true},
+        {"the in vitro calculator by its access key, its OK", csPage, "txt3P(4)", "15",
+         csWrittenBy({"access key", Way::Keys, "cmd3P(0)", Alt(Qt::Key_V)},
+                     aidWrites({{"txtV(6)", QStringLiteral("0.002").replace(u'.', DecimalSeparator())},
+                                {"txtV(7)", QStringLiteral("5")},
+                                {"txtV(8)", QStringLiteral("2")}},
+                               {"cmdCalc", "cmdOK"}),
+                     30000),
+         false, "txt3P(3)", true},
+        // The deconvolution's Import writes A 10 of the case saved (DeconvolvedTransdermal) as a
+        // paste, which the page takes as the user's edit.
+        {"the deconvolution's Import by its access key, a response opened",
+         [this] {
+             DeconvolvedTransdermal();
+             SaveAs(QStringLiteral("response"));
+         },
+         "txt4E2(0)", "15",
+         command({"access key", Way::Keys, "cmd4E2", Alt(Qt::Key_I)},
+                 [this] { OpenInDialog(QStringLiteral("response.pmdt")); }),
+         false, "txt4E2(1)", true, "10"},
+        // A menu given up and a command that opens no window (Calculate Parameters with J 6:
+        // Cs = 6 * 6 * 2 / 0.002 = 36000 mcg/mL) give no dialog that could hand the box back:
+        // another program taken to and left selects it.
+        {"the File menu by mouse given up, another program and back", csPage, "txt3P(4)", "15",
+         fileMenuGivenUp(Way::MenuByMouse, [this, anotherProgramAndBack] { anotherProgramAndBack(m_form.get()); }),
+         false, "txt3P(3)", true},
+        {"the File menu by its access key given up, another program and back", csPage, "txt3P(4)", "15",
+         fileMenuGivenUp(Way::MenuByKeys, [this, anotherProgramAndBack] { anotherProgramAndBack(m_form.get()); }),
+         false, "txt3P(3)", true},
+        {"the File menu by mouse given up, the browser left open and back",
+         [this] {
+             SimulationPage(3, 1);
+             Click(QStringLiteral("cmd3P(3)"));
+         },
+         "txt3P(4)", "15", fileMenuGivenUp(Way::MenuByMouse, browserAndBack), false, "txt3P(3)", true},
+        {"Calculate Parameters by its access key, another program and back", dataPage, "txt4E0(1)", "6",
+         [this, anotherProgramAndBack](QLineEdit*) {
+             GiveInMainWindow({"access key", Way::Keys, "cmd4E0", Alt(Qt::Key_P)});
+             if (HasFatalFailure())
+                 return;
+             EXPECT_NEAR(Model().EstimationData.Cs, 36000, 1e-4 * 36000);
+             anotherProgramAndBack(m_form.get());
+         },
+         false, "txt4E0(2)", true},
     };
     enum class Then { Type100, Tab, Enter, Click };
     const std::pair<const char*, Then> thens[] = {{"type 100, then Tab", Then::Type100},
@@ -1581,12 +1883,19 @@ TEST_F(TypingOnTest, AFocusBackWithItsWindowSelectsTheBoxUnlessTheDialogOfAComma
                 return;
             ASSERT_EQ(QApplication::focusWidget(), box);
             QApplication::processEvents();
-            EXPECT_EQ(box->selectedText(), a.handedBack ? QString() : box->text());
+            // What the box holds as its window is back: the text typed, or one a dialog wrote.
+            const QString held = box->text();
+            EXPECT_EQ(box->selectedText(), a.handedBack ? QString() : held);
             if (a.commandLeft && then == Then::Tab)
                 m_form->grab().save(ShotPath(QStringLiteral("command_roads_refused_box_entered")));
-            // A command leaves the box as it is given, which ends the edit then.
+            if (then == Then::Tab && QString::fromLatin1(a.name).endsWith(QStringLiteral("its Input")))
+                m_form->grab().save(ShotPath(QStringLiteral("command_roads_box_written_by_browser")));
+            // A command leaves the box as it is given, which ends the edit then; a paste written
+            // into it meanwhile is an edit of its own.
             const bool commandLeft = a.handedBack || a.commandLeft;
-            const QStringList endedByCommand = commandLeft ? QStringList{QString::fromLatin1(a.typed)} : QStringList();
+            QStringList endedByCommand = commandLeft ? QStringList{QString::fromLatin1(a.typed)} : QStringList();
+            if (a.writtenAway != nullptr)
+                endedByCommand.append(QString::fromLatin1(a.writtenAway));
             EXPECT_EQ(ended[box], endedByCommand);
 
             const bool refused = !IsNumberText(box->text(), DecimalSeparator());
@@ -1595,7 +1904,7 @@ TEST_F(TypingOnTest, AFocusBackWithItsWindowSelectsTheBoxUnlessTheDialogOfAComma
             switch (then) {
             case Then::Type100:
                 QTest::keyClicks(box, QStringLiteral("100"));
-                left = a.handedBack ? QString::fromLatin1(a.typed) + QStringLiteral("100") : QStringLiteral("100");
+                left = a.handedBack ? held + QStringLiteral("100") : QStringLiteral("100");
                 EXPECT_EQ(box->text(), left);
                 QTest::keyClick(box, Qt::Key_Tab);
                 break;
@@ -1620,12 +1929,111 @@ TEST_F(TypingOnTest, AFocusBackWithItsWindowSelectsTheBoxUnlessTheDialogOfAComma
             EXPECT_EQ(told.Texts(), QStringList());
             EXPECT_NE(QApplication::focusWidget(), box);
             EXPECT_EQ(box->text(), left);
-            EXPECT_EQ(ended[box], left == QString::fromLatin1(a.typed) && commandLeft
-                                      ? endedByCommand
-                                      : endedByCommand + QStringList{left});
+            // Text a dialog wrote is no edit of the user's.
+            EXPECT_EQ(ended[box], left == held && commandLeft ? endedByCommand : endedByCommand + QStringList{left});
             if (QString::fromLatin1(a.box) == QStringLiteral("txt4E0(0)")) {
                 EXPECT_FALSE(dOfBefore.isEmpty());
                 EXPECT_EQ(Ctl<QLabel>(QStringLiteral("lbl4E0(0)"))->text(), QString());
+            }
+        }
+    }
+
+    // A box of free text keeps its cursor and selection when its window comes back, whatever took
+    // the window away: the typing goes on where it stopped, and a paste (a batch number copied in
+    // another program) goes where the cursor stands. Entering it by the mouse still selects it.
+    struct FreeText {
+        const char* box;
+        std::function<QLineEdit*()> enter;  // the box entered as Tab enters it, its window active
+        bool mainWindow;                    // the box is the main window's, which a close request asks for
+    };
+    const FreeText freeTexts[] = {
+        {"the case's comment on step 0", [this] { return qobject_cast<QLineEdit*>(EnterBox("txtM")); }, true},
+        {"the file name of Save As",
+         [this]() -> QLineEdit* {
+             OneLayerWithEstimates();
+             m_form->findChild<QAction*>(QStringLiteral("FileSave"))->trigger();
+             frmFSAVE* dialog = FileSaveForm();
+             EXPECT_TRUE(dialog->isVisible());
+             auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("txtFile"));
+             Activate(dialog);
+             name->setFocus(Qt::TabFocusReason);
+             QApplication::processEvents();
+             EXPECT_EQ(name->selectedText(), name->text());
+             return name;
+         },
+         false},
+    };
+    struct Leave {
+        const char* name;
+        std::function<void(QWidget*)> awayAndBack;  // takes the window away and brings it back
+        bool mainWindowOnly;
+    };
+    const Leave leaves[] = {
+        {"another program and back", anotherProgramAndBack, false},
+        {"another window and back",
+         [this, &otherWindow](QWidget* window) {
+             otherWindow.show();
+             QApplication::setActiveWindow(&otherWindow);
+             ASSERT_TRUE(QTest::qWaitForWindowActive(&otherWindow, kEventWaitMs));
+             otherWindow.hide();
+             Activate(window);
+         },
+         false},
+        {"the exit question answered Cancel",
+         [this](QWidget* window) {
+             MessageAnswerer cancel(QMessageBox::Cancel);
+             m_form->close();
+             QApplication::processEvents();
+             EXPECT_EQ(cancel.Texts().size(), 1);
+             EXPECT_TRUE(m_form->isVisible());
+             Activate(window);
+         },
+         true},
+    };
+    struct TypedOn {
+        const char* name;
+        QKeySequence keys;  // typed into the box once it is back
+        const char* reads;  // the box's text then
+    };
+    const TypedOn typedOns[] = {{"a paste", Ctrl(Qt::Key_V), "Batch A123"},
+                                {"typing", QKeySequence(QStringLiteral("o, n")), "Batch on"}};
+    for (const FreeText& f : freeTexts) {
+        for (const Leave& leave : leaves) {
+            for (const TypedOn& on : typedOns) {
+                SCOPED_TRACE(::testing::Message() << f.box << ", " << leave.name << ", then " << on.name);
+                if (leave.mainWindowOnly && !f.mainWindow)
+                    continue;
+                Session([] {});
+                if (HasFatalFailure())
+                    return;
+                QLineEdit* box = f.enter();
+                ASSERT_NE(box, nullptr);
+                QTest::keyClicks(box, QStringLiteral("Batch "));
+                ASSERT_EQ(box->text(), QStringLiteral("Batch "));
+                const QString seen = SeenIn(box, box->text());
+                QGuiApplication::clipboard()->setText(QStringLiteral("A123"));
+
+                leave.awayAndBack(box->window());
+                if (HasFatalFailure())
+                    return;
+                ASSERT_EQ(QApplication::focusWidget(), box);
+                QApplication::processEvents();
+                EXPECT_EQ(SeenIn(box, box->text()), seen);
+                for (int i = 0; i < on.keys.count(); ++i)
+                    Press(box, on.keys[i]);
+                EXPECT_EQ(box->text(), QString::fromLatin1(on.reads));
+                if (&f == freeTexts && &leave == leaves && &on == typedOns)
+                    m_form->grab().save(ShotPath(QStringLiteral("command_roads_comment_back")));
+
+                // Left and entered again by the mouse, the box is entered: its text is selected.
+                QTest::keyClick(box, Qt::Key_Tab);
+                QApplication::processEvents();
+                ASSERT_NE(QApplication::focusWidget(), box);
+                ClickInto(box);
+                QApplication::processEvents();
+                EXPECT_EQ(box->selectedText(), box->text());
+                if (frmFSAVE* save = FileSaveForm(); save->isVisible())
+                    save->cmdCancel_Click();
             }
         }
     }

@@ -274,6 +274,10 @@ TEST_F(ControlUtilsTest, AnAccessKeyNeverTypesIntoABoxAndAThirdLevelCharacterDoe
 // when the user enters it keeps its cursor after the keys typed, so that the next key goes on
 // from there. A box that refuses what it holds when it is left shows a message; then the command
 // does not run, and the user is back in the box. Enter ends the edit without a command.
+// A box whose text the program sets meanwhile, the command (a value it worked out) or the box's
+// leaving (the value shown in the form the box keeps it in), is selected instead: the next key
+// replaces the value written rather than being put after it. A paste of the user's own is no
+// text the program set: the typing goes on after it.
 TEST_F(ControlUtilsTest, ACommandByKeyOrToolbarFirstLeavesTheBoxTypedInto)
 {
     QMainWindow window;
@@ -297,6 +301,8 @@ TEST_F(ControlUtilsTest, ACommandByKeyOrToolbarFirstLeavesTheBoxTypedInto)
 
     // What happened, in order: the box's comparison with the text it compared, the commands.
     QStringList happened;
+    // The value the commands write into the box (a value worked out from it), or none.
+    QString written;
     InstallEditDoneHandler(box, [&] {
         happened.append(QStringLiteral("compared ") + box->text());
         // A number the box cannot take is refused with a message, once for each text.
@@ -304,10 +310,18 @@ TEST_F(ControlUtilsTest, ACommandByKeyOrToolbarFirstLeavesTheBoxTypedInto)
             happened.append(QStringLiteral("refused 13"));
             QMessageBox::warning(&window, QStringLiteral("PERM-SIM"), QStringLiteral("13 is refused"));
         }
+        // 12 is shown as the box keeps it once it is taken.
+        if (box->text() == QStringLiteral("12"))
+            box->setText(QStringLiteral("1.20000E+01"));
     });
-    QObject::connect(go, &QPushButton::clicked, [&] { happened.append(QStringLiteral("go ") + box->text()); });
-    QObject::connect(save, &QAction::triggered, [&] { happened.append(QStringLiteral("save ") + box->text()); });
-    QObject::connect(print, &QAction::triggered, [&] { happened.append(QStringLiteral("print ") + box->text()); });
+    const auto given = [&](const char* command) {
+        happened.append(QString::fromLatin1(command) + u' ' + box->text());
+        if (!written.isEmpty())
+            box->setText(written);
+    };
+    QObject::connect(go, &QPushButton::clicked, [&] { given("go"); });
+    QObject::connect(save, &QAction::triggered, [&] { given("save"); });
+    QObject::connect(print, &QAction::triggered, [&] { given("print"); });
     LeaveBoxBeforeKeyCommands(&window);
     window.show();
     QApplication::setActiveWindow(&window);
@@ -322,13 +336,15 @@ TEST_F(ControlUtilsTest, ACommandByKeyOrToolbarFirstLeavesTheBoxTypedInto)
     });
     answer.start(5);
 
-    enum class Road { AccessKey, Shortcut, MenuKeys, ToolbarClick, ButtonClick, Enter };
+    enum class Road { AccessKey, Shortcut, MenuKeys, ToolbarClick, ButtonClick, Enter, Paste };
     struct Row {
         const char* road;
         Road way;
         const char* typed;
         QStringList happened;
         bool focusStays;
+        const char* writes = "";  // what the command writes into the box
+        const char* shown = "";   // the box's text after it, when neither that nor what was typed
     };
     const Row rows[] = {
         {"access key", Road::AccessKey, "5", {"compared 5", "go 5"}, true},
@@ -340,6 +356,19 @@ TEST_F(ControlUtilsTest, ACommandByKeyOrToolbarFirstLeavesTheBoxTypedInto)
         {"access key, refused", Road::AccessKey, "13", {"compared 13", "refused 13"}, true},
         {"shortcut, refused", Road::Shortcut, "13", {"compared 13", "refused 13"}, true},
         {"toolbar, refused", Road::ToolbarClick, "13", {"compared 13", "refused 13"}, true},
+        {"access key, writing the box", Road::AccessKey, "5", {"compared 5", "go 5"}, true, "2.5E+03"},
+        {"shortcut, writing the box", Road::Shortcut, "6", {"compared 6", "save 6"}, true, "3.6E+03"},
+        {"menu by keys, writing the box", Road::MenuKeys, "7", {"compared 7", "save 7"}, true, "4.9E+03"},
+        {"toolbar, writing the box", Road::ToolbarClick, "8", {"compared 8", "print 8"}, true, "6.4E+03"},
+        {"access key, the box rewritten as it is left",
+         Road::AccessKey,
+         "12",
+         {"compared 12", "go 1.20000E+01"},
+         true,
+         "",
+         "1.20000E+01"},
+        {"Enter, the box rewritten", Road::Enter, "12", {"compared 12"}, true, "", "1.20000E+01"},
+        {"a paste by its shortcut", Road::Paste, "1", {}, true, "", "17"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.road);
@@ -352,6 +381,7 @@ TEST_F(ControlUtilsTest, ACommandByKeyOrToolbarFirstLeavesTheBoxTypedInto)
         box->selectAll();
         happened.clear();
         told.clear();
+        written = QString::fromLatin1(r.writes);
         QTest::keyClicks(box, QString::fromLatin1(r.typed));
         ASSERT_EQ(happened, QStringList());
         switch (r.way) {
@@ -375,22 +405,31 @@ TEST_F(ControlUtilsTest, ACommandByKeyOrToolbarFirstLeavesTheBoxTypedInto)
         case Road::Enter:
             QTest::keyClick(box, Qt::Key_Return);
             break;
+        case Road::Paste:
+            QGuiApplication::clipboard()->setText(QStringLiteral("7"));
+            QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+            break;
         }
         // The click of an access key comes a moment after the key; every row ends with its
         // last event, which the list is waited for.
-        const QString last = r.happened.last();
-        ASSERT_EVENTUALLY(happened.contains(last)) << happened.join(" | ").toStdString();
+        if (!r.happened.isEmpty()) {
+            const QString last = r.happened.last();
+            ASSERT_EVENTUALLY(happened.contains(last)) << happened.join(" | ").toStdString();
+        }
         QApplication::processEvents();
         EXPECT_EQ(happened.join(" | ").toStdString(), r.happened.join(" | ").toStdString());
         EXPECT_FALSE(go->isDown());
         EXPECT_EQ(told, r.typed == QStringLiteral("13") ? QStringList{QStringLiteral("13 is refused")} : QStringList());
         EXPECT_EQ(window.focusWidget() == box, r.focusStays);
-        EXPECT_EQ(box->text(), QString::fromLatin1(r.typed));
+        const std::string shown = *r.shown != '\0' ? r.shown : *r.writes != '\0' ? r.writes : r.typed;
+        EXPECT_EQ(box->text().toStdString(), shown);
         if (r.focusStays && told.isEmpty()) {
-            EXPECT_EQ(box->selectedText(), QString());
+            // The text the program set is selected; the user's own goes on from the cursor.
+            const bool set = shown != r.typed && r.way != Road::Paste;
+            EXPECT_EQ(box->selectedText().toStdString(), set ? shown : std::string());
             EXPECT_EQ(box->cursorPosition(), box->text().size());
             QTest::keyClicks(box, QStringLiteral("0"));
-            EXPECT_EQ(box->text(), QString::fromLatin1(r.typed) + QStringLiteral("0"));
+            EXPECT_EQ(box->text().toStdString(), (set ? std::string() : shown) + "0");
         }
     }
 }
