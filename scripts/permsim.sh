@@ -205,7 +205,7 @@ run_asan() {
 }
 
 # The C++ files of the repository that clang-format (with the .clang-format beside this
-# folder) would change, and the lines of tests/ that check or wait with Qt Test's macros: QVERIFY,
+# folder) would change, and the C++ lines of tests/ that check or wait with Qt Test's macros: QVERIFY,
 # QCOMPARE and QFAIL record their failure in Qt Test's log and return, so under GoogleTest the
 # test passes, and the QTRY_ waits end in them. Tests check with GoogleTest and wait with
 # ASSERT_EVENTUALLY (tests/support/EventWait.h). In a git checkout the files are those git
@@ -235,7 +235,7 @@ format_check() {
     failed=1
   fi
   local checks
-  if checks=$(grep -rnE '\bQ(TRY_[A-Z_0-9]*|VERIFY[A-Z_0-9]*|COMPARE[A-Z_0-9]*|FAIL)\b' tests); then
+  if checks=$(grep -rnE --include='*.cpp' --include='*.h' '\bQ(TRY_[A-Z_0-9]*|VERIFY[A-Z_0-9]*|COMPARE[A-Z_0-9]*|FAIL)\b' tests); then
     printf '%s\n' "$checks"
     echo "these tests check or wait with Qt Test's macros, whose failures GoogleTest never sees;" \
       "check with GoogleTest's and wait with ASSERT_EVENTUALLY from tests/support/EventWait.h instead" >&2

@@ -203,6 +203,8 @@ FormatCheck)
   done
   printf 'void T()\n{\n    ASSERT_EVENTUALLY(ok);\n    EXPECT_TRUE(QTest::qWaitFor([] { return true; }));\n}\n' \
     >"$root/tests/a_test.cpp"
+  # Only C++ files are tests of that kind: a script that names the macros is none.
+  printf 'grep QVERIFY\n' >"$root/tests/check.sh"
   out=$( (format_check) 2>&1)
   expect_eq "status with GoogleTest's checks: $out" 0 "$?"
   # An empty tree has nothing to check, which is said rather than passed.
