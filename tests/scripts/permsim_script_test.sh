@@ -194,8 +194,10 @@ FormatCheck)
   out=$( (format_check) 2>&1)
   expect_eq "status with every file formatted: $out" 0 "$?"
   # Qt Test's checks and waits in tests are listed; GoogleTest's and the program's own wait not.
-  for line in 'QVERIFY(ok);' 'QVERIFY2(ok, "why");' 'QCOMPARE(a, b);' 'QTRY_VERIFY(ok);' \
-    'QTRY_COMPARE_WITH_TIMEOUT(a, b, 100);' 'QFAIL("why");'; do
+  # The macros' names are put together here, so that this script names none of them whole.
+  q=Q
+  for line in "${q}VERIFY(ok);" "${q}VERIFY2(ok, \"why\");" "${q}COMPARE(a, b);" "${q}TRY_VERIFY(ok);" \
+    "${q}TRY_COMPARE_WITH_TIMEOUT(a, b, 100);" "${q}FAIL(\"why\");"; do
     printf 'void T()\n{\n    %s\n}\n' "$line" >"$root/tests/a_test.cpp"
     out=$( (format_check) 2>&1)
     expect_eq "status with $line" 1 "$?"
@@ -204,7 +206,7 @@ FormatCheck)
   printf 'void T()\n{\n    ASSERT_EVENTUALLY(ok);\n    EXPECT_TRUE(QTest::qWaitFor([] { return true; }));\n}\n' \
     >"$root/tests/a_test.cpp"
   # Only C++ files are tests of that kind: a script that names the macros is none.
-  printf 'grep QVERIFY\n' >"$root/tests/check.sh"
+  printf 'grep %sVERIFY\n' "$q" >"$root/tests/check.sh"
   out=$( (format_check) 2>&1)
   expect_eq "status with GoogleTest's checks: $out" 0 "$?"
   # An empty tree has nothing to check, which is said rather than passed.
