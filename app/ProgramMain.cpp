@@ -20,10 +20,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
-#include <system_error>
-#include <thread>
 
 #include <malloc.h>
 
@@ -154,15 +151,6 @@ int KeepPoolThreads(QThreadPool& pool, int count, int waitMs)
     return made;
 }
 
-void LeaveSpareArena()
-{
-    try {
-        std::thread([] { std::free(std::malloc(1)); }).join();
-    } catch (const std::system_error&) {
-        // No thread to be had: a thread made later makes its arena when it can.
-    }
-}
-
 void KeepMemoryReserve()
 {
     InstallMemoryReserve();
@@ -222,7 +210,6 @@ StartResult Main(const StartOptions& options)
     // again later.
     const int threads = std::clamp(QThread::idealThreadCount(), 1, kImageThreads);
     g_poolThreadRefused = KeepPoolThreads(*QThreadPool::globalInstance(), threads) < threads;
-    LeaveSpareArena();
     KeepMemoryReserve();
     ModelState& state = Model();
     state.UiCountry = GetSystemCountryName();

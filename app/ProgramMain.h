@@ -46,15 +46,6 @@ inline constexpr int kPoolThreadsWaitMs = 10000;
 // Qt's pools do.
 int KeepPoolThreads(QThreadPool& pool, int count, int waitMs = kPoolThreadsWaitMs);
 
-// Leaves an arena of the C library free for the next thread made: a thread made and ended at
-// once. A thread made while the address space is short gets no arena of its own (an arena
-// reserves 64 MiB of address space, twice that while it is placed), and each of its allocations
-// then takes a mapping of a page or more: the save dialog's folder lister, which reads the type
-// of every file it lists, would run out of memory where the program's own thread does not. An
-// arena whose thread has ended serves the next thread made, within the address space it holds.
-// Called at the start, while the system can still give threads.
-void LeaveSpareArena();
-
 // Takes the memory reserve and, each time the event loop waits, takes it again once an
 // allocation let it go; while it cannot, the user is told once that memory is short.
 void KeepMemoryReserve();

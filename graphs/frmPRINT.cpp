@@ -33,6 +33,10 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <memory>
+#include <new>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -43,9 +47,7 @@ constexpr qint16 kPaperCodes[] = {1, 5, 8, 9, 11, 12, 13};
 constexpr int kWidthTwips = 7560;
 constexpr int kHeightTwips = 4920;
 
-// Every step of Print (the dialog opened, a choice in it, the job) is refused with this when
-// memory runs short for it.
-const QString kNoMemoryToPrint = QStringLiteral("There is not enough memory to print.");
+const QString kNoMemory = QString::fromLatin1(kNoMemoryToPrint);
 
 // What a print job writes into the case beside its printout: the print copies of its tables
 // and the size of the page. A job refused for want of memory puts them back, so that the case is
@@ -76,6 +78,34 @@ private:
     float m_pageWidth;
     float m_pageHeight;
 };
+
+// The painter of a job whose end memory ran short for, still on the program's printer: the
+// printer takes no other job until it is ended. Never deleted while active, as its destructor
+// would end it.
+QPainter* g_unendedJob = nullptr;
+
+// Ends the job that memory ran short for at its end, freeing the program's printer, which
+// takes neither a setting nor another job before. False, the painter kept, while memory is still
+// short for it.
+bool EndUnendedJob() noexcept
+{
+    if (g_unendedJob == nullptr)
+        return true;
+    try {
+        g_unendedJob->end();
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    delete std::exchange(g_unendedJob, nullptr);
+    return true;
+}
+
+// The same in a step of Print, which is refused for want of memory when the job cannot be ended.
+void EndUnendedJobForStep()
+{
+    if (!EndUnendedJob())
+        throw std::bad_alloc();
+}
 
 // The name stored with the selected case tab of the main window.
 QString SelectedTabName()
@@ -250,32 +280,60 @@ void frmPRINT::chkP_Click()
 
 void frmPRINT::RunStep(const std::function<void()>& step)
 {
-    RunInMessageRoom(this, kMessageRoomBytes, step, [] { return kNoMemoryToPrint; });
+    RunInMessageRoom(
+        this, kMessageRoomBytes,
+        [&step] {
+            EndUnendedJobForStep();
+            step();
+        },
+        [] { return kNoMemory; });
 }
 
 void frmPRINT::cmdOK_Click()
 {
-    // The file dialog that asks for a PDF file starts a thread of its own.
-    const std::size_t bytes = kMessageRoomBytes + (IsPdfEntry(cboP->currentText()) ? PdfFileChoiceThreadBytes() : 0);
-    bool printed = false;
+    if (RunJob(QString()) != JobEnd::FileWanted)
+        return;
+    // Asked in a step of its own, after the job's room is given back: the PDF file dialog returns
+    // at once and its Save runs the job again with the file. A test's chooser answers here.
+    std::optional<QString> answered;
+    RunStep([this, &answered] {
+        // The case's file ("PMSD001.txt" until it is saved or opened, then that file's path)
+        // without its folder and extension.
+        answered = ChoosePdfFile(this, QFileInfo(SelectedTabName()).completeBaseName(),
+                                 [self = QPointer<frmPRINT>(this)](const QString& path) {
+                                     if (self != nullptr)
+                                         self->RunJob(path);
+                                 });
+    });
+    if (answered && !answered->isEmpty())
+        RunJob(*answered);
+}
+
+frmPRINT::JobEnd frmPRINT::RunJob(const QString& pdfPath)
+{
+    JobEnd end = JobEnd::NotPrinted;
     m_printingOn.clear();
     const PrintCopies kept(Model());
     const bool ran = RunInMessageRoom(
-        this, bytes, [this, &printed] { printed = PrintJob(); },
+        this, kMessageRoomBytes, [this, &pdfPath, &end] { end = PrintJob(pdfPath); },
         [this] {
             // What the printer was given before memory ran short is printed when the job ends.
             return m_printingOn.isEmpty()
-                       ? kNoMemoryToPrint
-                       : QStringLiteral("%1 The printout may be incomplete:\n%2").arg(kNoMemoryToPrint, m_printingOn);
+                       ? kNoMemory
+                       : QStringLiteral("%1 The printout may be incomplete:\n%2").arg(kNoMemory, m_printingOn);
         });
-    if (!ran)
+    if (!ran) {
         kept.PutBack(Model());
-    if (printed)
+        return JobEnd::NotPrinted;
+    }
+    if (end == JobEnd::Printed)
         close();
+    return end;
 }
 
-bool frmPRINT::PrintJob()
+frmPRINT::JobEnd frmPRINT::PrintJob(const QString& pdfPath)
 {
+    EndUnendedJobForStep();
     ModelState& m = Model();
     QPrinter& printer = ProgramPrinter();
     TextPrintRequest request;
@@ -285,7 +343,7 @@ bool frmPRINT::PrintJob()
         if (view == nullptr) {
             ShowCaseMessage(this,
                             QStringLiteral("The graph window has been closed. Open the graph again to print it."));
-            return false;
+            return JobEnd::NotPrinted;
         }
     } else {
         // A data case prints what its pages show now, edits typed since they were filled
@@ -295,14 +353,14 @@ bool frmPRINT::PrintJob()
             if (!RunHook(Hooks().WriteObservedPrintCopies, unreadable,
                          QStringLiteral("There are no data pages to print from."))) {
                 ShowCaseMessage(this, unreadable);
-                return false;
+                return JobEnd::NotPrinted;
             }
         }
         for (int i = 0; i < kPrintSectionCount; ++i)
             request.Sections[std::size_t(i)] = chkP[i]->isChecked() && fraP[0]->isVisible();
         if (!CaseHasTextToPrint(m, request.Sections)) {
             ShowCaseMessage(this, QStringLiteral("There is nothing to print."));
-            return false;
+            return JobEnd::NotPrinted;
         }
         request.CaseTabName = SelectedTabName();
         request.Printed = QDateTime::currentDateTime();
@@ -313,35 +371,47 @@ bool frmPRINT::PrintJob()
     const QString entry = cboP->currentText();
     QString where = entry;
     if (IsPdfEntry(entry)) {
-        // The case's file ("PMSD001.txt" until it is saved or opened, then that file's path)
-        // without its folder and extension.
-        const QString path = ChoosePdfFile(this, QFileInfo(SelectedTabName()).completeBaseName());
-        if (path.isEmpty())
-            return false;
-        PrepareFileOutput(printer, path);
-        where = QDir::toNativeSeparators(path);
+        if (pdfPath.isEmpty())
+            return JobEnd::FileWanted;
+        PrepareFileOutput(printer, pdfPath);
+        where = QDir::toNativeSeparators(pdfPath);
     }
 
     HourglassPointer busy;
-    QPainter painter;
-    if (!painter.begin(&printer)) {
+    // Ending a job writes its last page, which takes memory too. When memory runs short while the
+    // job draws, the job is ended here rather than by the painter's destructor while the
+    // shortage unwinds, where a second shortage would end the program; a painter that cannot
+    // end is kept, to be ended before the next job.
+    auto painter = std::make_unique<QPainter>();
+    if (!painter->begin(&printer)) {
         ShowCaseMessage(this, QStringLiteral("Printing cannot start on:\n%1").arg(where));
-        return false;
+        return JobEnd::NotPrinted;
     }
     m_printingOn = where;
     double printedScale = 1;
-    if (view != nullptr) {
-        const QRectF area = view->ShownArea();
-        printedScale = PrintGraphPage(painter, printer, area, [view, area](Canvas& page) {
-                           view->ComposePage(page, area.topLeft());
-                       }).Scale;
-    } else {
-        PainterPrintSurface page(painter, printer);
-        PrintCaseText(page, m, request);
+    bool ended = false;
+    try {
+        if (view != nullptr) {
+            const QRectF area = view->ShownArea();
+            printedScale = PrintGraphPage(*painter, printer, area, [view, area](Canvas& page) {
+                               view->ComposePage(page, area.topLeft());
+                           }).Scale;
+        } else {
+            PainterPrintSurface page(*painter, printer);
+            PrintCaseText(page, m, request);
+        }
+        ended = painter->end();
+    } catch (const std::bad_alloc&) {
+        try {
+            painter->end();
+        } catch (const std::bad_alloc&) {
+            g_unendedJob = painter.release();
+        }
+        throw;
     }
-    if (!painter.end() || printer.printerState() == QPrinter::Error) {
+    if (!ended || printer.printerState() == QPrinter::Error) {
         ShowCaseMessage(this, QStringLiteral("Printing failed; the printout may be incomplete:\n%1").arg(where));
-        return false;
+        return JobEnd::NotPrinted;
     }
     if (printedScale < 1) {
         ShowCaseMessage(this, QStringLiteral("The graph is larger than the paper and was printed at %1 % of its "
@@ -349,11 +419,14 @@ bool frmPRINT::PrintJob()
                                   .arg(int(std::floor(printedScale * 100)))
                                   .arg(where));
     }
-    return true;
+    return JobEnd::Printed;
 }
 
 void frmPRINT::Form_Unload()
 {
+    // The direction and ink go back on a free printer: a job that memory is still too short to
+    // end keeps those it printed with.
+    EndUnendedJob();
     QPrinter& printer = ProgramPrinter();
     SetOrientation(printer, SavedOrientation);
     SetColorMode(printer, SavedColorMode);
@@ -375,11 +448,12 @@ void OpenPrintDialog(QWidget* opener, qint16 graphMode)
     const bool shown = RunInMessageRoom(
         opener, kMessageRoomBytes,
         [&] {
+            EndUnendedJobForStep();
             m.PrintGraphMode = graphMode;
             dialog = GraphDialogInstance<frmPRINT>();
             ShowForm(opener, dialog);
         },
-        [] { return kNoMemoryToPrint; });
+        [] { return kNoMemory; });
     if (shown)
         return;
     m.PrintGraphMode = modeBefore;

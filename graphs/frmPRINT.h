@@ -56,9 +56,14 @@ private:
     // Runs `step`, a handler of the dialog, refused with the reason when memory runs short for
     // it (RunInMessageRoom).
     void RunStep(const std::function<void()>& step);
-    // Runs the job on the program's printer (already set to its output); false, with the
-    // reason told to the user, when nothing or not everything was printed.
-    bool PrintJob();
+    // How a job ended: printed, not printed (the reason told), or waiting for its PDF file.
+    enum class JobEnd { Printed, NotPrinted, FileWanted };
+    // Runs the job, refused with the reason when memory runs short for it; the case keeps what
+    // it held before a refused job. Closes the dialog once printed.
+    JobEnd RunJob(const QString& pdfPath);
+    // The job on the program's printer, or into the PDF file `pdfPath`: FileWanted, with nothing
+    // printed, when that is empty.
+    JobEnd PrintJob(const QString& pdfPath);
 
     qint16 m_graphMode = 0;
     qint16 m_graphKind = 0;

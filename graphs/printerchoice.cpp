@@ -1,19 +1,17 @@
 #include "printerchoice.h"
 
+#include "PdfFileForm.h"
 #include "modelstate.h"
 #include "printjob.h"
 #include "settingsfile.h"
 
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QMarginsF>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrinter>
 #include <QPrinterInfo>
-
-#include <pthread.h>
 
 namespace {
 
@@ -106,31 +104,20 @@ void PrepareFileOutput(QPrinter& printer, const QString& path)
 
 void SetPdfFileChooser(PdfFileChooser chooser) { Chooser() = std::move(chooser); }
 
-QString ChoosePdfFile(QWidget* parent, const QString& name)
+std::optional<QString> ChoosePdfFile(QWidget* parent, const QString& name, const PdfFileChosen& chosen)
 {
     ModelState& m = Model();
-    QString message;
-    const QString suggested = QDir(UserFileStartFolder(m)).filePath(name + QStringLiteral(".pdf"));
-    QString path = Chooser() ? Chooser()(parent, suggested)
-                             : QFileDialog::getSaveFileName(parent, QStringLiteral("Print to PDF File"), suggested,
-                                                            QStringLiteral("PDF Files (*.pdf)"));
+    if (!Chooser()) {
+        auto* dialog = new PdfFileForm(parent, name, chosen);
+        dialog->show();
+        return std::nullopt;
+    }
+    QString path = Chooser()(parent, QDir(UserFileStartFolder(m)).filePath(name + QStringLiteral(".pdf")));
     if (path.isEmpty())
         return path;
     if (QFileInfo(path).suffix().compare(QStringLiteral("pdf"), Qt::CaseInsensitive) != 0)
         path += QStringLiteral(".pdf");
+    QString message;
     SaveLastFolderSetting(m, QFileInfo(path).absolutePath(), message);
     return path;
-}
-
-std::size_t PdfFileChoiceThreadBytes()
-{
-    // The thread is made with the default attributes, whose stack size comes from the stack
-    // limit the program started with.
-    std::size_t stack = 0;
-    pthread_attr_t defaults;
-    if (pthread_getattr_default_np(&defaults) == 0) {
-        pthread_attr_getstacksize(&defaults, &stack);
-        pthread_attr_destroy(&defaults);
-    }
-    return stack;
 }

@@ -7,8 +7,8 @@
 #include <QStringList>
 #include <QtGlobal>
 
-#include <cstddef>
 #include <functional>
+#include <optional>
 
 struct ModelState;
 class QPrinter;
@@ -16,6 +16,9 @@ class QWidget;
 
 /// The entry of the printer list that prints into a PDF file.
 inline constexpr char kPdfFileEntry[] = "PDF File";
+/// Every step of Print (its dialog, a choice in it, the PDF file asked for, the job) is refused
+/// with this when memory runs short for it.
+inline constexpr char kNoMemoryToPrint[] = "There is not enough memory to print.";
 
 /// @brief The printers of the system; tests put printers of their own in place.
 struct PrinterCatalog {
@@ -51,14 +54,16 @@ void SetColorMode(QPrinter& printer, qint16 mode);
 /// every side where a printer's page would have its unprintable border.
 void PrepareFileOutput(QPrinter& printer, const QString& path);
 
-/// How the PDF file to print into is chosen: from `suggested` (folder and name); an empty
-/// answer cancels.
+/// How a test chooses the PDF file to print into, from `suggested` (folder and name), in place
+/// of the PDF file dialog; an empty answer cancels.
 using PdfFileChooser = std::function<QString(QWidget* parent, const QString& suggested)>;
-/// Replaces the chooser (tests need no dialog); an empty one restores the save dialog.
+/// Replaces the PDF file dialog by `chooser` (tests need no dialog); an empty one restores it.
 void SetPdfFileChooser(PdfFileChooser chooser);
+/// What is done with the PDF file chosen: its path, ending in ".pdf".
+using PdfFileChosen = std::function<void(const QString& path)>;
 /// Asks for the PDF file, starting in UserFileStartFolder with `name` and ".pdf"; the chosen
-/// folder becomes the last folder. Empty when cancelled.
-QString ChoosePdfFile(QWidget* parent, const QString& name);
-/// Address space that asking for the PDF file takes beyond the dialog itself: the save dialog
-/// lists its folder on a thread of its own, whose stack the system maps when it starts. Bytes.
-std::size_t PdfFileChoiceThreadBytes();
+/// folder becomes the last folder. Shows the PDF file dialog over `parent` and returns nothing
+/// at once, so that no loop of a dialog runs inside the command that asks: its Save calls
+/// `chosen` once the dialog is closed, its Cancel nothing. With a test's chooser in place, its
+/// answer (empty when cancelled).
+std::optional<QString> ChoosePdfFile(QWidget* parent, const QString& name, const PdfFileChosen& chosen);

@@ -4,12 +4,14 @@
 // is shown and the program goes on (or, with room enough, the case is read and shown), and the
 // child ends normally. The child keeps the allocators the program has: Qt's message box takes
 // its memory from the C library, which the memory reserve does not serve. Print to a PDF file,
-// of a case and of a graph window, through the save dialog that asks for the file (answered,
+// of a case and of a graph window, through the PDF file dialog that asks for the file (answered,
 // or given up), likewise prints or is refused with the reason, and the program goes on.
 #include "AddressSpaceLimit.h"
 #include "RoadFixture.h"
 
+#include "FileLists.h"
 #include "GraphButtons.h"
+#include "PdfFileForm.h"
 #include "ProgramMain.h"
 #include "frmGRAPH.h"
 #include "frmPRINT.h"
@@ -23,12 +25,14 @@
 
 #include <QAbstractEventDispatcher>
 #include <QAction>
-#include <QFileDialog>
+#include <QDir>
 #include <QFileInfo>
 #include <QIcon>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTest>
@@ -137,31 +141,34 @@ private:
     QStringList m_told;
 };
 
-// Answers the save dialog that asks for the PDF file as soon as the event loop runs: `path`
-// chosen, or the dialog given up when `path` is empty.
-class PdfFileAnswerer {
-public:
-    explicit PdfFileAnswerer(QString path) : m_path(std::move(path))
-    {
-        m_timer.setInterval(10);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-            if (dialog == nullptr || !dialog->isVisible())
-                return;
-            if (m_path.isEmpty()) {
-                dialog->reject();
-                return;
-            }
-            dialog->selectFile(m_path);
-            static_cast<QDialog*>(dialog)->accept();
-        });
-        m_timer.start();
+// Answers the PDF file dialog that Print shows, as a user does once it is up: `path` typed
+// into it and Save, or Cancel when `path` is empty. False when no dialog is up.
+bool AnswerPdfFileDialog(const QString& path)
+{
+    auto* dialog = qobject_cast<PdfFileForm*>(QApplication::activeModalWidget());
+    if (dialog == nullptr || !dialog->isVisible())
+        return false;
+    if (path.isEmpty()) {
+        dialog->findChild<QPushButton*>(QStringLiteral("cmdCancel"))->click();
+        return true;
     }
+    const QFileInfo file(path);
+    if (!dialog->findChild<FolderList*>(QStringLiteral("Dir1"))->SetPath(file.path()))
+        return false;
+    dialog->findChild<QLineEdit*>(QStringLiteral("txtFile"))->setText(file.completeBaseName());
+    dialog->findChild<QPushButton*>(QStringLiteral("cmdSave"))->click();
+    return true;
+}
 
-private:
-    QString m_path;
-    QTimer m_timer;
-};
+// Lets the event loop run as it does once a command returns: the room and the reserve are taken
+// again when they can be, and when they cannot, that is told.
+void WaitAsTheEventLoopDoes()
+{
+    for (int i = 0; i < 3; ++i) {
+        emit QAbstractEventDispatcher::instance()->aboutToBlock();
+        QApplication::processEvents();
+    }
+}
 
 // The child: the main window, its memory reserve kept as the program keeps it, and one command
 // that reads the long case, or prints, under the address-space limit.
@@ -176,7 +183,6 @@ public:
     {
         UseDesktopIconTheme();
         // As the program does at its start.
-        LeaveSpareArena();
         KeepMemoryReserve();
         const auto noHandler = qScopeGuard([] { std::set_new_handler(nullptr); });
         if (m_road == Road::PrintCase || m_road == Road::PrintGraph) {
@@ -228,12 +234,7 @@ public:
                 ASSERT_TRUE(QTest::qWaitFor(
                     [&] { return closer.Told().size() != toldBefore || Model().CurrentCase == 2; }, 120000));
             }
-            // The event loop waits, as after any command: the room and the reserve are taken
-            // again when they can be, and when they cannot, that is told.
-            for (int i = 0; i < 3; ++i) {
-                emit QAbstractEventDispatcher::instance()->aboutToBlock();
-                QApplication::processEvents();
-            }
+            WaitAsTheEventLoopDoes();
             shown = closer.Told().size() == toldBefore;
             if (shown) {
                 // Room enough: the case is read and shown.
@@ -288,33 +289,57 @@ private:
         const QString title = m_form->windowTitle();
 
         MessageCloser closer;
-        const PdfFileAnswerer answerer(m_givenUp ? QString() : pdf);
+        // File > Print..., Print and the file answered; then the event loop waits, as after any
+        // command.
+        const auto printToPdf = [&](const QString& answer) {
+            print->trigger();
+            if (frmPRINT* dialog = OpenGraphDialog<frmPRINT>()) {
+                dialog->cmdOK->click();
+                // The file dialog is up unless memory ran short for it, which is told.
+                if (!AnswerPdfFileDialog(answer)) {
+                    WaitAsTheEventLoopDoes();
+                    EXPECT_FALSE(closer.Told().isEmpty()) << "neither the PDF file dialog nor a refusal came up";
+                }
+            }
+            WaitAsTheEventLoopDoes();
+        };
         std::optional<testsupport::AddressSpaceLimit> limit(std::in_place, m_headroom);
         ASSERT_TRUE(limit->Set());
-        print->trigger();
-        if (frmPRINT* dialog = OpenGraphDialog<frmPRINT>())
-            dialog->cmdOK->click();
-        // The event loop waits, as after any command.
-        for (int i = 0; i < 3; ++i) {
-            emit QAbstractEventDispatcher::instance()->aboutToBlock();
-            QApplication::processEvents();
-        }
+        printToPdf(m_givenUp ? QString() : pdf);
         const bool printed = QFileInfo(pdf).size() > 0;
+        const qsizetype toldUnderTheLimit = closer.Told().size();
         limit.reset();
+        // Memory back, the next print prints: a refused job leaves the printer free.
+        if (!printed && !m_givenUp) {
+            if (frmPRINT* dialog = OpenGraphDialog<frmPRINT>())
+                dialog->close();
+            // Into another file: the refused job may have left its file, which would be asked about.
+            const QString again = FilePath(QStringLiteral("again.pdf"));
+            printToPdf(again);
+            EXPECT_GT(QFileInfo(again).size(), 0);
+            EXPECT_EQ(closer.Told().size(), toldUnderTheLimit) << closer.Told().join(QLatin1Char('|')).toStdString();
+        }
         // Printed, or refused with the reason; either way the cases are as they were. The warning
         // that memory is short may follow.
+        // Refused before printing began, or once it had, naming the file.
+        const QString refusedWhilePrinting =
+            kNoMemoryToPrint + QStringLiteral(" The printout may be incomplete:\n") + QDir::toNativeSeparators(pdf);
+        const auto refused = [&](const QString& told) {
+            return told == kNoMemoryToPrint || told == refusedWhilePrinting;
+        };
         if (!printed && !m_givenUp) {
             ASSERT_FALSE(closer.Told().isEmpty());
-            EXPECT_EQ(closer.Told()[0], kNoMemoryToPrint);
+            EXPECT_TRUE(refused(closer.Told()[0])) << closer.Told()[0].toStdString();
         }
         for (const QString& told : closer.Told())
-            EXPECT_TRUE(told == kNoMemoryToPrint || told.startsWith(QStringLiteral("PERM-SIM is short of memory.")))
+            EXPECT_TRUE(refused(told) || told.startsWith(QStringLiteral("PERM-SIM is short of memory.")))
                 << told.toStdString();
         EXPECT_FALSE(printed && m_givenUp);
         EXPECT_EQ(Tabs()->count(), tabs);
         EXPECT_EQ(m_form->windowTitle(), title);
+        // Each message on one line.
         for (const QString& text : closer.Told())
-            std::cout << kTold << text.toStdString() << '\n';
+            std::cout << kTold << QString(text).replace(QLatin1Char('\n'), QLatin1Char(' ')).toStdString() << '\n';
         if (printed)
             std::cout << kPrinted << '\n';
         std::cout.flush();
@@ -392,8 +417,10 @@ TEST_P(AddressSpaceLimitTest, TheRefusalIsToldAndTheProgramGoesOn)
     const QStringList lines = output.split(QLatin1Char('\n'));
     if (limit.road == Road::PrintCase || limit.road == Road::PrintGraph) {
         // Printed, given up, or the refusal told: the child checks which.
-        EXPECT_TRUE(lines.contains(QString::fromStdString(kPrinted)) || limit.givenUp
-                    || lines.contains(QString::fromStdString(kTold) + kNoMemoryToPrint))
+        const bool refused = std::any_of(lines.cbegin(), lines.cend(), [](const QString& line) {
+            return line.startsWith(QString::fromStdString(kTold) + kNoMemoryToPrint);
+        });
+        EXPECT_TRUE(lines.contains(QString::fromStdString(kPrinted)) || limit.givenUp || refused)
             << output.toStdString();
         return;
     }
@@ -405,7 +432,7 @@ TEST_P(AddressSpaceLimitTest, TheRefusalIsToldAndTheProgramGoesOn)
 }
 
 // Every 64 KiB from none to a megabyte, where a message box takes its memory, and then a few
-// megabytes. Print, whose save dialog takes several megabytes and a thread, from none to 4 MiB.
+// megabytes; for every road.
 std::vector<Limit> Limits()
 {
     std::vector<Limit> limits;
@@ -415,10 +442,14 @@ std::vector<Limit> Limits()
         for (const int mib : {2, 4, 10})
             limits.push_back({road, mib * 1024});
     }
-    for (const Road road : {Road::PrintCase, Road::PrintGraph})
-        for (const bool givenUp : {false, true})
-            for (const int kib : {0, 256, 512, 1024, 2048, 4096})
+    for (const Road road : {Road::PrintCase, Road::PrintGraph}) {
+        for (const bool givenUp : {false, true}) {
+            for (int kib = 0; kib <= 1024; kib += 64)
                 limits.push_back({road, kib, givenUp});
+            for (const int mib : {2, 4, 10})
+                limits.push_back({road, mib * 1024, givenUp});
+        }
+    }
     return limits;
 }
 

@@ -8,7 +8,9 @@
 
 #include "../graphs/PdfPrintTarget.h"
 #include "ControlUtils.h"
+#include "FileLists.h"
 #include "GraphButtons.h"
+#include "PdfFileForm.h"
 #include "ProgramMain.h"
 #include "allocationcount.h"
 #include "frmGRAPH.h"
@@ -24,6 +26,9 @@
 #include "paths.h"
 
 #include <QAbstractEventDispatcher>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QSignalBlocker>
 #include <QTest>
@@ -377,8 +382,9 @@ protected:
         // what keeps such failures from them. A read refused while memory stays out, and its
         // message, are tried on a case far larger than the reserve in the test above.
         InstallMemoryReserve();
-        // Print writes into a PDF file of the test's own, or prints on the test's printer.
-        m_printTarget.emplace(FilePath(QStringLiteral("printed.pdf")));
+        // Print writes into a PDF file of the test's own, chosen in the PDF file dialog, or prints
+        // on the test's printer.
+        m_printTarget.emplace(PdfFileChooser());
         if (GetParam().command == Command::PrintOnPrinter)
             Printers() = {[] { return QStringList{kTestPrinter}; }, [](const QString&) { return true; }};
     }
@@ -466,6 +472,8 @@ protected:
                 open->cmdCancel_Click();
             if (auto* save = qobject_cast<frmFSAVE*>(top); save != nullptr && save->isVisible())
                 save->cmdCancel_Click();
+            if (auto* pdf = qobject_cast<PdfFileForm*>(top); pdf != nullptr && pdf->isVisible())
+                pdf->cmdCancel_Click();
         }
         if (frmPRINT* print = OpenGraphDialog<frmPRINT>())
             print->close();
@@ -587,7 +595,12 @@ protected:
     {
         if (command == Command::GraphButton || command == Command::Exit)
             ForgetCaseFile(CaseFileOfTab(0));
+        // A PDF file printed before would be asked about.
+        if (IsPrint(command))
+            QFile::remove(PrintedFile());
     }
+
+    QString PrintedFile() const { return FilePath(QStringLiteral("printed.pdf")); }
 
     // Runs `command`, calling `refuse` where memory starts to run short: at once, or for a run once
     // the engine has computed the results (the engine's own allocations are not the program's).
@@ -650,7 +663,7 @@ protected:
 
     // In the print dialog, when it opened, chooses `entry` in the printer list and then Print, as
     // long as no step was refused.
-    static void PrintInDialog(const QString& entry, const MessageAnswerer& answer)
+    void PrintInDialog(const QString& entry, const MessageAnswerer& answer) const
     {
         QApplication::processEvents();
         frmPRINT* dialog = OpenGraphDialog<frmPRINT>();
@@ -660,8 +673,18 @@ protected:
         dialog->cboP->setCurrentIndex(index);
         emit dialog->cboP->activated(index);
         QApplication::processEvents();
-        if (answer.Texts().isEmpty())
-            dialog->cmdOK->click();
+        if (!answer.Texts().isEmpty())
+            return;
+        dialog->cmdOK->click();
+        // The PDF file dialog is up unless memory ran short for it: the test's file typed, Save.
+        auto* pdf = qobject_cast<PdfFileForm*>(QApplication::activeModalWidget());
+        if (pdf == nullptr || !answer.Texts().isEmpty())
+            return;
+        const QFileInfo file(PrintedFile());
+        if (!pdf->findChild<FolderList*>(QStringLiteral("Dir1"))->SetPath(file.path()) || !answer.Texts().isEmpty())
+            return;
+        pdf->findChild<QLineEdit*>(QStringLiteral("txtFile"))->setText(file.completeBaseName());
+        pdf->findChild<QPushButton*>(QStringLiteral("cmdSave"))->click();
     }
 
     CasesSnapshot Snapshot()
@@ -713,10 +736,15 @@ TEST_P(AllocationSweepTest, EachRefusedAllocationFinishesTheCommandOrRefusesItLe
         before = Snapshot();
         MessageAnswerer answer(QMessageBox::Cancel);
         const auto plenty = [] {};
+        Settle(command);
         Act(command, plenty, answer);
         QApplication::processEvents();
         finishedSaid = Said(answer);
         after = Snapshot();
+        // With memory enough, Print to a PDF file writes the file typed into the PDF file dialog.
+        if (command == Command::PrintCase || command == Command::PrintGraph) {
+            EXPECT_GT(QFileInfo(PrintedFile()).size(), 0);
+        }
     }
     ASSERT_FALSE(HasFailure());
 

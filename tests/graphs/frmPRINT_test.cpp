@@ -7,10 +7,13 @@
 #include "../app/CaseFixture.h"
 #include "../app/HomeFolder.h"
 
+#include "FileLists.h"
 #include "FrameHooks.h"
+#include "PdfFileForm.h"
 #include "PdfPrintTarget.h"
 #include "allocationcount.h"
 #include "frmPRINT.h"
+#include "memoryreserve.h"
 #include "modSTART.h"
 #include "settingsfile.h"
 
@@ -21,11 +24,17 @@
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QPageLayout>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
 
 namespace {
 
@@ -418,6 +427,143 @@ TEST_F(PrintDialogTest, AJobThatMemoryRunsShortForIsRefusedAndLeavesTheCaseAsItW
                                       + QDir::toNativeSeparators(chosenFile)});
     EXPECT_TRUE(Model() == before);
     EXPECT_EQ(OpenGraphDialog<frmPRINT>(), d);
+}
+
+// The PDF file dialog of the program, answered as a user answers it.
+class PdfFileDialogTest : public PrintDialogTest {
+protected:
+    void SetUp() override
+    {
+        PrintDialogTest::SetUp();
+        SetPdfFileChooser(nullptr);
+    }
+    static PdfFileForm* Asked() { return qobject_cast<PdfFileForm*>(QApplication::activeModalWidget()); }
+    template <class Control> static Control* Part(QWidget* form, const char* name)
+    {
+        return form->findChild<Control*>(QString::fromLatin1(name));
+    }
+    // The text of every page of `pdf`.
+    static QString Text(const QString& pdf)
+    {
+        QString text;
+        for (int page = 1; page <= pdftools::Pages(pdf); ++page)
+            text += pdftools::PageText(pdf, page);
+        return text;
+    }
+};
+
+TEST_F(PdfFileDialogTest, PrintAsksForTheFileOutsideTheCommandAndPrintsOnSave)
+{
+    SimulationResults();
+    frmPRINT* d = Open(0);
+    // A dialog that waited for the user inside the print command, its room for messages held,
+    // would run this probe from its own loop.
+    QString waitedInside;
+    QTimer probe;
+    probe.setSingleShot(true);
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            waitedInside = QString::fromLatin1(modal->metaObject()->className())
+                           + (MessageHasTheRoom() ? QStringLiteral(", the room held") : QString());
+            modal->close();
+        }
+    });
+    probe.start(0);
+    d->cmdOK->click();
+    probe.stop();
+    EXPECT_EQ(waitedInside, QString());
+    EXPECT_FALSE(MessageHasTheRoom());
+
+    PdfFileForm* asked = Asked();
+    ASSERT_NE(asked, nullptr);
+    EXPECT_TRUE(asked->isVisible());
+    EXPECT_EQ(asked->windowModality(), Qt::ApplicationModal);
+    EXPECT_EQ(asked->windowTitle(), QStringLiteral("Print to PDF File"));
+    EXPECT_EQ(Part<QLineEdit>(asked, "txtFile")->text(), QStringLiteral("PMSD001"));
+    EXPECT_EQ(Part<QLabel>(asked, "lblFile")->text(), QStringLiteral(".pdf"));
+    EXPECT_EQ(QDir(Part<FolderList>(asked, "Dir1")->Path()), QDir(UserFileStartFolder(Model())));
+
+    // The name typed, in the folder shown: printed there, and the print dialog is done.
+    ASSERT_TRUE(Part<FolderList>(asked, "Dir1")->SetPath(folder.path()));
+    Part<QLineEdit>(asked, "txtFile")->setText(QStringLiteral("typed"));
+    Part<QPushButton>(asked, "cmdSave")->click();
+    const QString pdf = folder.filePath(QStringLiteral("typed.pdf"));
+    ASSERT_TRUE(QFile::exists(pdf));
+    EXPECT_TRUE(Text(pdf).contains(QStringLiteral("1.50000E+00")));
+    QApplication::processEvents();
+    EXPECT_EQ(OpenGraphDialog<frmPRINT>(), nullptr);
+    EXPECT_EQ(Asked(), nullptr);
+    // The folder is the next print's, and its PDF files are listed.
+    Open(0)->cmdOK->click();
+    ASSERT_NE(Asked(), nullptr);
+    EXPECT_EQ(QDir(Part<FolderList>(Asked(), "Dir1")->Path()), QDir(folder.path()));
+    EXPECT_TRUE(Part<FileList>(Asked(), "File1")->ClickFile(QStringLiteral("typed.pdf")));
+    EXPECT_EQ(Part<QLineEdit>(Asked(), "txtFile")->text(), QStringLiteral("typed"));
+    Part<QPushButton>(Asked(), "cmdCancel")->click();
+}
+
+TEST_F(PdfFileDialogTest, GivenUpOrNotOverwrittenPrintsNothingAndKeepsThePrintDialog)
+{
+    SimulationResults();
+    const QString existing = folder.filePath(QStringLiteral("kept.pdf"));
+    const struct Row {
+        const char* name;
+        std::function<void(PdfFileForm*)> answer;
+        QMessageBox::StandardButton overwrite;  // the answer to "File already exists"
+        bool printed;
+    } rows[] = {
+        {"Cancel", [](PdfFileForm* f) { Part<QPushButton>(f, "cmdCancel")->click(); }, QMessageBox::NoButton, false},
+        {"Escape", [](PdfFileForm* f) { QTest::keyClick(f, Qt::Key_Escape); }, QMessageBox::NoButton, false},
+        {"close request", [](PdfFileForm* f) { f->close(); }, QMessageBox::NoButton, false},
+        {"an existing file, not overwritten",
+         [](PdfFileForm* f) {
+             Part<QLineEdit>(f, "txtFile")->setText(QStringLiteral("kept"));
+             Part<QPushButton>(f, "cmdSave")->click();
+         },
+         QMessageBox::No, false},
+        {"an existing file, overwritten",
+         [](PdfFileForm* f) {
+             Part<QLineEdit>(f, "txtFile")->setText(QStringLiteral("kept"));
+             Part<QPushButton>(f, "cmdSave")->click();
+         },
+         QMessageBox::Yes, true},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        QFile file(existing);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("kept");
+        file.close();
+        frmPRINT* d = Open(0);
+        d->cmdOK->click();
+        PdfFileForm* asked = Asked();
+        ASSERT_NE(asked, nullptr);
+        ASSERT_TRUE(Part<FolderList>(asked, "Dir1")->SetPath(folder.path()));
+        MessageAnswerer answer(r.overwrite == QMessageBox::NoButton ? QMessageBox::Ok : r.overwrite);
+        r.answer(asked);
+        QApplication::processEvents();
+        const QStringList asking = r.overwrite == QMessageBox::NoButton
+                                       ? QStringList()
+                                       : QStringList{QStringLiteral("kept.pdf\nFile already exists. Overwrite?")};
+        EXPECT_EQ(answer.Texts(), asking);
+        QFile again(existing);
+        ASSERT_TRUE(again.open(QIODevice::ReadOnly));
+        EXPECT_EQ(again.readAll() != "kept", r.printed);
+        EXPECT_EQ(QDir(folder.path()).entryList({QStringLiteral("*.pdf")}, QDir::Files),
+                  QStringList{QStringLiteral("kept.pdf")});
+        if (r.printed) {
+            EXPECT_EQ(OpenGraphDialog<frmPRINT>(), nullptr);
+            continue;
+        }
+        // Not overwritten: the file dialog waits for another name; given up: the print dialog
+        // waits, its choices as they were.
+        EXPECT_EQ(OpenGraphDialog<frmPRINT>(), d);
+        EXPECT_EQ(Asked() != nullptr, r.overwrite == QMessageBox::No);
+        if (Asked() != nullptr)
+            Part<QPushButton>(Asked(), "cmdCancel")->click();
+        d->close();
+        QApplication::processEvents();
+    }
 }
 
 }  // namespace
