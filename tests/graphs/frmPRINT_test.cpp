@@ -27,6 +27,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPageLayout>
+#include <QPointer>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -534,7 +535,8 @@ TEST_F(PdfFileDialogTest, GivenUpOrNotOverwrittenPrintsNothingAndKeepsThePrintDi
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("kept");
         file.close();
-        frmPRINT* d = Open(0);
+        // Watched: a print dialog that printed is deleted.
+        const QPointer<frmPRINT> d = Open(0);
         d->cmdOK->click();
         PdfFileForm* asked = Asked();
         ASSERT_NE(asked, nullptr);
@@ -561,7 +563,8 @@ TEST_F(PdfFileDialogTest, GivenUpOrNotOverwrittenPrintsNothingAndKeepsThePrintDi
         EXPECT_EQ(Asked() != nullptr, r.overwrite == QMessageBox::No);
         if (Asked() != nullptr)
             Part<QPushButton>(Asked(), "cmdCancel")->click();
-        d->close();
+        if (d != nullptr)
+            d->close();
         QApplication::processEvents();
     }
 }
