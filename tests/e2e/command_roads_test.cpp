@@ -1443,8 +1443,10 @@ TEST_F(TypingOnTest, ACommandThatWritesTheBoxTypedIntoSelectsWhatItWrote)
              QTimer chooser;
              bool chosen = false;
              QObject::connect(&chooser, &QTimer::timeout, [&chosen] {
+                 // Clicked once the system has given the menu the focus, as a user clicks a menu
+                 // shown: a click before that leaves the window's activation to come after the menu.
                  auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-                 if (menu == nullptr || chosen)
+                 if (menu == nullptr || chosen || QGuiApplication::focusWindow() != menu->windowHandle())
                      return;
                  QAction* paste = nullptr;
                  for (QAction* item : menu->actions())
