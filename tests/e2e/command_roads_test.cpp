@@ -15,7 +15,10 @@
 #include "schedulegrid.h"
 
 #include "FrameCommands.h"
+#include "PdfFileForm.h"
+#include "frmPRINT.h"
 #include "pagestore.h"
+#include "printerchoice.h"
 
 #include "modelfile.h"
 #include "numberformat.h"
@@ -1964,6 +1967,25 @@ TEST_F(TypingOnTest, AFocusBackWithItsWindowSelectsTheBoxUnlessTheDialogOfAComma
              return name;
          },
          false},
+        {"the file name of the PDF file dialog",
+         [this]() -> QLineEdit* {
+             OneLayerWithEstimates();
+             Printers() = {[] { return QStringList(); }, [](const QString&) { return false; }};
+             SetPdfFileChooser(nullptr);
+             OpenPrintDialog(m_form.get(), 0);
+             frmPRINT* print = OpenGraphDialog<frmPRINT>();
+             EXPECT_NE(print, nullptr);
+             print->cmdOK->click();
+             auto* dialog = qobject_cast<PdfFileForm*>(QApplication::activeModalWidget());
+             EXPECT_NE(dialog, nullptr);
+             auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("txtFile"));
+             Activate(dialog);
+             name->setFocus(Qt::TabFocusReason);
+             QApplication::processEvents();
+             EXPECT_EQ(name->selectedText(), name->text());
+             return name;
+         },
+         false},
     };
     struct Leave {
         const char* name;
@@ -2036,6 +2058,11 @@ TEST_F(TypingOnTest, AFocusBackWithItsWindowSelectsTheBoxUnlessTheDialogOfAComma
                 EXPECT_EQ(box->selectedText(), box->text());
                 if (frmFSAVE* save = FileSaveForm(); save->isVisible())
                     save->cmdCancel_Click();
+                if (auto* pdf = qobject_cast<PdfFileForm*>(box->window())) {
+                    pdf->cmdCancel_Click();
+                    OpenGraphDialog<frmPRINT>()->close();
+                    QApplication::processEvents();
+                }
             }
         }
     }
