@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -28,11 +30,6 @@ QByteArray ReplicateField(double value)
     if (value == -1.0)
         return QByteArrayLiteral("-1.0");
     return QByteArray::fromStdString(FormatFileDouble(value));
-}
-
-QString ValuesText(long long values)
-{
-    return values == 1 ? QStringLiteral("1 value") : QStringLiteral("%1 values").arg(values);
 }
 
 // Columns of a replicate table of `columns` + 1 value columns: the last one is a spare.
@@ -257,11 +254,11 @@ bool ReadSkinPermeationSection(ItemReader& in, ModelState& s)
                       &e.Dsc, &e.Dvs, &e.Kscvs, &e.Cs})
         in.ReadDouble(*v);
     qint16 course = 0;
-    if (!in.ReadInt16In(course, 0, 32767, "the Cs time course count"))
+    if (!ReadCountedTableToEnd(in, {&s.CsCourseTime, &s.AmountC}, TableCount::LastRowIndex, 0, "the Cs time course",
+                               "the Cs time course count", course))
         return false;
     s.CsCourseCount = course;
-    const std::size_t c = Extent(course);
-    return ReadTableToEnd(in, {&s.CsCourseTime, &s.AmountC}, c, c, "the Cs time course", course);
+    return true;
 }
 
 void WriteMatrixReleaseSection(ItemWriter& out, const ModelState& s)
@@ -289,50 +286,123 @@ bool ReadMatrixReleaseSection(ItemReader& in, ModelState& s)
     return ReadFitResults(in, s, n, s.AmountC, s.AmountB, s.ResultMaxima.ReleaseFit);
 }
 
+namespace {
+
+// The number of items before the deconvolution count, nearest to `expected`, at which a count
+// stands that the items after it fill exactly as its table: how many coefficients and areas a file
+// whose blocks do not fit its mean table holds. None when no count fits. Counts are looked for
+// from two items short of the `coefficients` on to twice `expected`: beyond, a whole coefficient
+// or a whole number in the table whose rows after it happen to match it would pass for a count.
+std::optional<long long> ItemsBeforeAFittingCount(ItemReader in, long long expected, long long coefficients)
+{
+    const long long items = in.ItemsToEnd();
+    const long long first = std::max(coefficients - 2, 0LL);
+    std::optional<long long> nearest;
+    if (!in.SkipItems(first))
+        return nearest;
+    for (long long before = first; before < items && before <= 2 * expected; ++before) {
+        const long long after = items - before - 1;
+        ItemReader count = in;
+        std::int16_t c = 0;
+        if (after % 4 == 0 && count.ReadInt16(c) && c >= 0
+            && after == 4LL * static_cast<long long>(TableRows(TableCount::RowsAtLeast1, c))
+            && (!nearest || std::llabs(before - expected) < std::llabs(*nearest - expected)))
+            nearest = before;
+        if (!in.SkipItems(1))
+            break;
+    }
+    return nearest;
+}
+
+// How many items the deconvolution table after `before` items falls short of or goes beyond the
+// rows of the count there; none when no count stands there.
+std::optional<long long> TableMisfit(ItemReader in, long long before)
+{
+    const long long items = in.ItemsToEnd();
+    std::int16_t c = 0;
+    if (!in.SkipItems(before) || !in.ReadInt16(c) || c < 0)
+        return std::nullopt;
+    return std::llabs(4LL * static_cast<long long>(TableRows(TableCount::RowsAtLeast1, c)) - (items - before - 1));
+}
+
+// The number of coefficients and areas a transdermal file holds before its deconvolution count,
+// when the count and table after `head` of them do not fit: all its items when fewer, else those
+// before a count that fits its table (ItemsBeforeAFittingCount), when it fits it better than the
+// count after `head` items fits its own. None when the fault lies in the count or the table.
+std::optional<long long> CoefficientsAndAreasHeld(const ItemReader& in, long long head, long long coefficients)
+{
+    const long long items = in.ItemsToEnd();
+    if (items < head)
+        return items;
+    const std::optional<long long> fitting = ItemsBeforeAFittingCount(in, head, coefficients);
+    const std::optional<long long> misfit = TableMisfit(in, head);
+    if (fitting && misfit && *misfit < std::llabs(*fitting - head))
+        return std::nullopt;
+    return fitting;
+}
+
+}  // namespace
+
 bool ReadAucAndDeconvolution(ItemReader& in, ModelState& s, std::span<double> coefficients, bool withDeconvolution)
 {
     const std::size_t n = Extent(s.LastTimeIndex);
-    const long long coefficientLines = static_cast<long long>(coefficients.size());
-    const long long countLines = withDeconvolution ? 1 : 0;
-    // The coefficients, the areas and the count are the lines of one number before the first row
-    // of the table, or before the end of the file. A block of areas of another length would run
-    // on into the count and the table, or leave areas unread; coefficient and area lines look
-    // alike, so a line missing from one block cannot be told from a line missing from the other.
-    ItemReader ahead = in;
-    const long long oneNumberLines = NumberLines(ahead, 1);
-    const bool blocksEnd = withDeconvolution ? oneNumberLines > 0 && NumberLines(ahead, 4) > 0 : ahead.AtEnd();
-    if (blocksEnd && oneNumberLines != coefficientLines + static_cast<long long>(n) + countLines) {
-        const long long held = oneNumberLines - countLines;
-        if (coefficients.empty())
+    const long long head = static_cast<long long>(coefficients.size() + n);
+    const QString areasText = QStringLiteral("one area for each row of the mean table");
+    if (!withDeconvolution) {
+        if (!BlocksFillToEnd(in, head, QStringLiteral("the cumulative AUC holds"), areasText, "the cumulative AUC"))
+            return false;
+    } else if (ItemReader count = in; !count.SkipItems(head) || !TableFitsToEnd(count, 4, TableCount::RowsAtLeast1)) {
+        // Coefficients and areas are numbers alike, so an item missing from one block cannot be
+        // told from one missing from the other: both are named.
+        if (const std::optional<long long> held =
+                CoefficientsAndAreasHeld(in, head, static_cast<long long>(coefficients.size())))
             return in.FailAtNextItem(
-                QStringLiteral("the cumulative AUC holds %1 instead of %2, one for each row of the mean table")
-                    .arg(ValuesText(held), QString::number(n)));
-        return in.FailAtNextItem(QStringLiteral("the coefficients and the cumulative AUC hold %1 lines instead of "
-                                                "%2, %3 coefficients and one area for each row of the mean table")
-                                     .arg(held)
-                                     .arg(coefficientLines + static_cast<long long>(n))
-                                     .arg(coefficientLines));
+                QStringLiteral("the coefficients and the cumulative AUC hold %1 instead of %2, %3 coefficients and %4")
+                    .arg(ValuesText(*held))
+                    .arg(head)
+                    .arg(coefficients.size())
+                    .arg(areasText));
     }
-    for (double& coefficient : coefficients)
-        if (!in.ReadNumberLine({&coefficient, 1}, "a line of the coefficients"))
-            return false;
-    s.CumAucA.assign(n, 0.0);
-    for (double& area : s.CumAucA)
-        if (!in.ReadNumberLine({&area, 1}, "a line of the cumulative AUC"))
-            return false;
-    if (!withDeconvolution)
-        return in.ReadEnd("the cumulative AUC");
-    qint16 count = 0;
-    if (!in.ReadInt16In(count, 0, 32767, "the deconvolution row count"))
-        return false;
+    std::vector<double> read(coefficients.size());
+    for (double& coefficient : read)
+        in.ReadDouble(coefficient);
+    std::vector<double> areas(n);
+    for (double& area : areas)
+        in.ReadDouble(area);
     // No rows are kept as one (zero) row; the table is sized to one row past its rows, as the
     // engine's rows are read.
-    const qint16 rows = std::max<qint16>(count, 1);
-    if (!ReadTableToEnd(in, {&s.DataTime2, &s.BloodConcB, &s.BloodConcC, &s.AmountA}, std::size_t(rows),
-                        std::size_t(rows) + 1, "the deconvolution table", count))
+    qint16 count = 0;
+    if (withDeconvolution
+        && !ReadCountedTableToEnd(in, {&s.DataTime2, &s.BloodConcB, &s.BloodConcC, &s.AmountA},
+                                  TableCount::RowsAtLeast1, 1, "the deconvolution table", "the deconvolution row count",
+                                  count))
         return false;
-    s.DataCount2 = rows;
+    if (!withDeconvolution && !in.ReadEnd("the cumulative AUC"))
+        return false;
+    std::copy(read.begin(), read.end(), coefficients.begin());
+    s.CumAucA = std::move(areas);
+    if (withDeconvolution)
+        s.DataCount2 = qint16(TableRows(TableCount::RowsAtLeast1, count));
     return true;
+}
+
+bool CompartmentFitFillsToEnd(ItemReader& in, std::size_t coefficients, std::size_t parameters, std::size_t fittedRows)
+{
+    const QString fitted =
+        fittedRows == 0   ? QString()
+        : fittedRows == 1 ? QStringLiteral("a fitted value and its error for the 1 row of the mean table, ")
+                          : QStringLiteral("a fitted value and its error for each of the %1 rows of the mean table, ")
+                                .arg(fittedRows);
+    const long long expected =
+        static_cast<long long>(coefficients + parameters + 2 * fittedRows + 2 * kCurvePoints + 4);
+    return BlocksFillToEnd(in, expected, QStringLiteral("the coefficients, the model parameters and the fit hold"),
+                           QStringLiteral("%1 coefficients, %2 model parameters, %3the %4 points of the fitted curve "
+                                          "and the fit's sum of squares, AIC, maximum and error flag")
+                               .arg(coefficients)
+                               .arg(parameters)
+                               .arg(fitted)
+                               .arg(kCurvePoints),
+                           "the fit");
 }
 
 void WritePharmacokineticsSection(ItemWriter& out, const ModelState& s)
@@ -373,6 +443,8 @@ bool ReadPharmacokineticsSection(ItemReader& in, ModelState& s)
         in.ReadDouble(*v);
     if (s.PkRoute == 0)
         return ReadAucAndDeconvolution(in, s, s.FitCoef, true);
+    if (!CompartmentFitFillsToEnd(in, s.FitCoef.size(), s.PkModelParam.size(), n))
+        return false;
     for (double& c : s.FitCoef)
         in.ReadDouble(c);
     for (double& p : s.PkModelParam)
@@ -505,6 +577,7 @@ void NormaliseObservedDataForFile(ModelState& s)
 
 bool ReadObservedData(ItemReader& in, ModelState& s, qint16 type)
 {
+    in.EndAtMark();
     if (!ReadObservedDataTable(in, s))
         return false;
     switch (type) {

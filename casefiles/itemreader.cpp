@@ -15,6 +15,19 @@ namespace {
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+// ^Z, the end-of-file mark of old text files, and NUL, which a copy may pad a file with.
+bool IsEndMark(char c) { return c == '\x1a' || c == '\0'; }
+
+// `bytes` without an end-of-file mark after its last item: cut at the first mark of the blanks,
+// line ends and marks that end it, so that the line ends before the mark still end their lines.
+std::string_view WithoutEndMark(std::string_view bytes)
+{
+    std::size_t tail = bytes.size();
+    while (tail > 0 && (IsBlank(bytes[tail - 1]) || IsLineEnd(bytes[tail - 1]) || IsEndMark(bytes[tail - 1])))
+        --tail;
+    const std::size_t mark = bytes.find_first_of(std::string_view("\x1a\0", 2), tail);
+    return mark == std::string_view::npos ? bytes : bytes.substr(0, mark);
+}
 
 // Quotes a token for a message, cut short so a binary file cannot flood it (41 characters
 // take at most 164 bytes, enough to show where the cut is).
@@ -25,7 +38,14 @@ QString Shown(std::string_view token)
 
 }  // namespace
 
+QString ValuesText(long long values)
+{
+    return values == 1 ? QStringLiteral("1 value") : QStringLiteral("%1 values").arg(values);
+}
+
 ItemReader::ItemReader(std::string_view bytes) : m_bytes(bytes) {}
+
+void ItemReader::EndAtMark() { m_bytes = m_bytes.substr(0, std::max(m_pos, WithoutEndMark(m_bytes).size())); }
 
 bool ItemReader::Fail(const QString& message)
 {
@@ -214,6 +234,28 @@ bool ItemReader::ReadInt16In(std::int16_t& value, int min, int max, const char* 
             QStringLiteral("%1 %2 is outside %3 to %4").arg(QString::fromLatin1(what)).arg(read).arg(min).arg(max));
     value = read;
     return true;
+}
+
+bool ItemReader::SkipItems(long long count)
+{
+    std::string_view item;
+    for (long long i = 0; i < count; ++i)
+        if (!NextItem(item))
+            return false;
+    return true;
+}
+
+long long ItemReader::ItemsToEnd() const
+{
+    ItemReader scan = *this;
+    scan.m_error.clear();
+    long long items = 0;
+    std::string_view item;
+    for (scan.SkipBlanks(); scan.m_pos < scan.m_bytes.size(); scan.SkipBlanks()) {
+        scan.NextItem(item);
+        ++items;
+    }
+    return items;
 }
 
 bool ItemReader::ReadNumberLine(std::span<double> values, const char* what)

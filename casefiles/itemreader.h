@@ -42,6 +42,11 @@ public:
     bool ReadNumberLine(std::span<double> values, const char* what);
     /// Fails unless nothing but blanks and line ends is left; `what` names what came last.
     bool ReadEnd(const char* what);
+    /// From here on, an end-of-file mark (^Z or NUL) after the last item, with the blanks and line
+    /// ends around it, ends the input, as an editor or a copy tool may leave it after the last line.
+    void EndAtMark();
+    /// Goes on after the next `count` items, whatever they hold; false at the end of the input.
+    bool SkipItems(long long count);
     /// Fails unless the rest of the input can hold `items` more items. Checked
     /// before anything is sized from a count.
     bool CanHold(long long items, const char* what);
@@ -55,6 +60,10 @@ public:
     long long LinesLeft() const;
     /// True when nothing but blanks and line ends is left.
     bool AtEnd() const;
+    /// The items left, each as ReadItem takes it: a line end and a comma both end one.
+    long long ItemsToEnd() const;
+    /// True when the item read last ended its line (nothing but its line end followed it).
+    bool ItemEndedLine() const { return m_lineEnded; }
 
     /// The input not read yet.
     std::string_view Rest() const { return m_bytes.substr(m_pos); }
@@ -87,3 +96,6 @@ private:
     bool m_lineEnded = true;  // the item or text line read last ended its line
     QString m_error;
 };
+
+/// A number of values as a message gives it: "1 value", "2 values".
+QString ValuesText(long long values);

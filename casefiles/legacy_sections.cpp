@@ -262,10 +262,10 @@ bool ReadPermeationResults(ItemReader& in, ModelState& s)
 bool ReadCsCourse(ItemReader& in, ModelState& s)
 {
     qint16 count = 0;
-    if (!in.ReadInt16In(count, 0, 32767, "the Cs time course length"))
+    if (!ReadCountedTableToEnd(in, {&s.CsCourseTime, &s.AmountC}, TableCount::LastRowIndexAtLeast1, 0,
+                               "the Cs time course", "the Cs time course length", count))
         return false;
     // A stored 0 means one interval: rows 0..1.
     s.CsCourseCount = std::max<qint16>(count, 1);
-    const std::size_t rows = std::size_t(s.CsCourseCount) + 1;
-    return ReadTableToEnd(in, {&s.CsCourseTime, &s.AmountC}, rows, rows, "the Cs time course", count);
+    return true;
 }

@@ -44,6 +44,6 @@ void ReadFitAtObserved(ItemReader& in, std::vector<double>& fit, std::vector<dou
 void ReadFittedCurve(ItemReader& in, std::vector<double>& x, std::vector<double>& y);
 // Lines 3 to 11 of the in vitro skin permeation section.
 bool ReadPermeationResults(ItemReader& in, ModelState& s);
-// The Cs time course that ends a 5.1 in vitro section: its count (a 0 made 1) and rows 0..count,
-// two values a line (ReadTableToEnd).
+// The Cs time course that ends a 5.1 in vitro section: its count (a 0 made 1) and rows 0..count of
+// two values each (ReadCountedTableToEnd).
 bool ReadCsCourse(ItemReader& in, ModelState& s);

@@ -146,11 +146,9 @@ bool ReadTransdermalPkV5(ItemReader& in, ModelState& s, bool has51)
     ReadMeanRows(in, s.TimePoints, s.BloodConcA, s.DataError, s.LastTimeIndex);
     in.ReadDouble(s.ResultMaxima.PkTime);
     in.ReadDouble(s.ResultMaxima.BloodConcA);
-    // 5.1 and 5.2 keep the eight coefficients on a line of their own, then the areas one a line,
-    // the deconvolution count and its rows, as the current layout does; 5.0 ends with the areas.
-    if (has51)
-        in.ReadNumberLine(std::span<double>(s.FitCoef.data(), 8), "the line of the coefficients");
-    return ReadAucAndDeconvolution(in, s, {}, has51);
+    // 5.1 and 5.2 keep eight coefficients, then the areas, the deconvolution count and its rows,
+    // as the current layout does; 5.0 ends with the areas.
+    return ReadAucAndDeconvolution(in, s, std::span<double>(s.FitCoef.data(), has51 ? 8 : 0), has51);
 }
 
 bool ReadDistributionV5(ItemReader& in, ModelState& s, bool has51)
@@ -199,9 +197,16 @@ bool ReadCompartmentPkV5(ItemReader& in, ModelState& s, bool has51)
     in.ReadDouble(s.ResultMaxima.BloodConcA);
     if (has51)
         in.ReadDouble(s.ResultMaxima.PkMinPositive);
-    for (std::size_t c = 0; c < (has51 ? 9u : 6u); ++c)
+    // The coefficients and the model parameters, one a line, look alike and like the fit after
+    // them; the file ends with the fit, so the items from the coefficients on are counted first,
+    // lest a block of another length be read into what follows it, shifted.
+    const std::size_t coefficients = has51 ? 9 : 6;
+    const std::size_t parameters = has51 ? 9 : 8;
+    if (!CompartmentFitFillsToEnd(in, coefficients, parameters, has51 ? std::size_t(n) + 1 : 0))
+        return false;
+    for (std::size_t c = 0; c < coefficients; ++c)
         in.ReadDouble(s.FitCoef[c]);
-    for (std::size_t c = 0; c < (has51 ? 9u : 8u); ++c)
+    for (std::size_t c = 0; c < parameters; ++c)
         in.ReadDouble(s.PkModelParam[c]);
     if (has51)
         ReadFitAtObserved(in, s.BloodConcC, s.DataError2, n);
@@ -220,6 +225,7 @@ bool ReadCompartmentPkV5(ItemReader& in, ModelState& s, bool has51)
 bool ReadDataV5(ItemReader& in, ModelState& s)
 {
     const bool has51 = s.FileVersionCode >= 510;
+    in.EndAtMark();
     in.ReadInt16(s.ObservedAsMeans);
     in.ReadInt16(s.CaseErrorType);
     in.ReadInt16In(s.RepColumns, 0, kLegacyMaxRepColumns, "the replicate column count");

@@ -33,16 +33,32 @@ void SizeRows(std::initializer_list<Column> columns, std::size_t extent);
 bool ReadRows(ItemReader& in, std::initializer_list<Column> columns, std::size_t rows, std::size_t extent,
               const char* what);
 
-/// The lines of `values` numbers each that stand one after another from where `in` stands,
-/// blank lines between them skipped; `in` goes on after them. Nothing is failed.
-long long NumberLines(ItemReader& in, std::size_t values);
+/// How the count before a table that ends a file gives its rows.
+enum class TableCount {
+    LastRowIndex,          // rows 0 .. count
+    LastRowIndexAtLeast1,  // rows 0 .. count, a count of 0 taken as 1
+    RowsAtLeast1,          // count rows, a count of 0 kept as one row of zeros
+};
 
-/// The table that ends a file: `rows` lines of one value of each column, after its count (`count`,
-/// as the file holds it, already read), and nothing after them. The rows are counted by their lines
-/// before anything is read, so that a count standing for another number of rows than the table
-/// holds is refused naming the table (`what`), the line it begins on and the count, whatever the
-/// rows hold; read item by item, surplus rows would be left unread and missing ones taken from
-/// what follows. Sizes every column to `extent` zeros, then reads the rows into them. False on a
-/// fault.
-bool ReadTableToEnd(ItemReader& in, std::initializer_list<Column> columns, std::size_t rows, std::size_t extent,
-                    const char* what, qint16 count);
+/// The rows a count of `kind` gives.
+std::size_t TableRows(TableCount kind, qint16 count);
+
+/// True when the item where `in` stands is a count of `kind` (0 to 32767) and exactly the items of
+/// its rows of `columns` values follow it, up to the end of the input.
+bool TableFitsToEnd(ItemReader in, std::size_t columns, TableCount kind);
+
+/// The table that ends a file: its count (`countName`, 0 to 32767, into `count` as the file holds
+/// it), then the rows the count gives of one value of each column, and nothing after them but
+/// blanks, line ends and an end-of-file mark. The rows are measured by their items, whatever the
+/// line breaks, before anything is sized: a table of fewer items is refused naming the table
+/// (`what`) and the line it begins on, one of more naming the line where the first surplus item
+/// stands, and items that make whole rows where a row, not a count, begins are refused as a
+/// missing count. Sizes every column to the rows and `spare` more zeros, then reads the rows into
+/// them. False on a fault.
+bool ReadCountedTableToEnd(ItemReader& in, std::initializer_list<Column> columns, TableCount kind, std::size_t spare,
+                           const char* what, const char* countName, qint16& count);
+
+/// Fails unless the items left in `in` are `expected`, those of the blocks that end the file: else
+/// refused on the line they begin on as "<`holds`> <items> instead of <expected>, <`parts`>", or,
+/// where the first item past them is no number, on its line as going on after `last`.
+bool BlocksFillToEnd(ItemReader& in, long long expected, const QString& holds, const QString& parts, const char* last);

@@ -173,15 +173,18 @@ QByteArray Joined(const QList<QByteArray>& lines) { return lines.join("\r\n") + 
 
 }  // namespace
 
-// A transdermal data file whose coefficients and AUC block do not hold nine coefficients and one
-// area for each row of the mean table, or whose deconvolution table does not hold as many rows as
-// its count says, and a skin permeation data file whose Cs time course does not hold the rows of
-// its count, are refused naming the block and the line, whatever the values that follow: read
-// item by item, such files read their count, an area or a time as something else and opened with
-// rows lost, shifted or left unread. The coefficients and the areas are lines of one number
-// alike, so a line missing from one block cannot be told from a line missing from the other: the
-// message names both. The case read into stays as it was. The files as the program writes them
-// read exactly.
+// The blocks that end a transdermal data file (the coefficients, the cumulative AUC, the
+// deconvolution row count and table) and a skin permeation data file (the Cs time course count and
+// rows) are measured by their items, whatever the line breaks: a line end separates two items as a
+// comma does. Every layout of the items reads to the values put in; a file whose blocks do not
+// hold nine coefficients and one area for each row of the mean table, or whose table does not hold
+// the rows of its count, or that goes on after the table with anything but blanks, line ends and an
+// end-of-file mark, is refused naming the block and the line where it begins or where the first
+// surplus item stands, whatever the values that follow: read item by item alone, such files read
+// their count, an area or a time as something else and opened with rows lost, shifted or left
+// unread. The coefficients and the areas are numbers alike, so an item missing from one block
+// cannot be told from one missing from the other: the message names both. A count left out, its
+// table beginning where it should stand, is named as such. The case read into stays as it was.
 TEST(DataSections, ABlockOrTableOfAnotherLengthIsRefusedNamingIt)
 {
     // 12 points and 97 rows beginning 0,0.1,0,0; the file's lines, from 0.
@@ -228,13 +231,42 @@ TEST(DataSections, ABlockOrTableOfAnotherLengthIsRefusedNamingIt)
     };
     // Lines told are counted from 1.
     const QString coefficientsAndAuc =
-        QStringLiteral("line %1: the coefficients and the cumulative AUC hold %2 lines instead of 21, 9 coefficients "
+        QStringLiteral("line %1: the coefficients and the cumulative AUC hold %2 values instead of 21, 9 coefficients "
                        "and one area for each row of the mean table")
             .arg(coefficientStart + 1);
-    const QString table = QStringLiteral("line %1: the deconvolution table holds %2 instead of the %3 of a count of %4")
-                              .arg(tableStart + 1);
-    const QString course =
-        QStringLiteral("line %1: the Cs time course holds %2 instead of the %3 of a count of %4").arg(courseStart + 1);
+    // A table of fewer items than its count asks for, told on the line it begins on; one of more,
+    // on the line of its first surplus item.
+    const auto tableShort = [&](int held, int wanted, const QString& rows) {
+        return QStringLiteral("line %1: the deconvolution table holds %2 values instead of %3, 4 values a row for %4")
+            .arg(tableStart + 1)
+            .arg(held)
+            .arg(wanted)
+            .arg(rows);
+    };
+    const auto tableGoesOn = [](int line, const QString& rows) {
+        return QStringLiteral("line %1: the file goes on after the deconvolution table, 4 values a row for %2")
+            .arg(line)
+            .arg(rows);
+    };
+    const QString zeroRows = QStringLiteral("the 1 row of its count of 0 (no rows are kept as one row of zeros)");
+    // The Cs time course's count is the index of its last row.
+    const auto courseRows = [](int count) {
+        return QStringLiteral("2 values a row for the %1 rows, 0 to %2, of its count of %2 (the index of the last row)")
+            .arg(count + 1)
+            .arg(count);
+    };
+    const auto courseShort = [&](int held, int count) {
+        return QStringLiteral("line %1: the Cs time course holds %2 values instead of %3, %4")
+            .arg(courseStart + 1)
+            .arg(held)
+            .arg(2 * (count + 1))
+            .arg(courseRows(count));
+    };
+    const auto courseGoesOn = [&](int line, int count) {
+        return QStringLiteral("line %1: the file goes on after the Cs time course, %2")
+            .arg(line)
+            .arg(courseRows(count));
+    };
     const auto readsTransdermal = [](const ModelState& read) {
         ASSERT_EQ(read.DataType, 3);
         ASSERT_EQ(read.DataCount2, 97);
@@ -300,35 +332,48 @@ TEST(DataSections, ABlockOrTableOfAnotherLengthIsRefusedNamingIt)
              return Joined(lines);
          }(),
          coefficientsAndAuc.arg(20)},
-        {"the AUC on one line", transdermal([&](auto& l) {
-             QList<QByteArray> areas = l.mid(aucStart, 12);
-             l.remove(aucStart, 12);
-             l.insert(aucStart, areas.join(','));
+        {"the AUC one item short, four areas a line", transdermal([&](auto& l) {
+             l.removeAt(aucStart + 11);
+             for (int i = 0; i < 3; ++i) {
+                 l[aucStart + i] = l.mid(aucStart + i, 4).join(',');
+                 l.remove(aucStart + i + 1, 3);
+             }
          }),
-         QStringLiteral("line %1: a line of the cumulative AUC holds 12 values instead of 1").arg(aucStart + 1)},
-        {"two coefficients on one line", transdermal([&](auto& l) {
-             l[coefficientStart] += ",2";
-             l.removeAt(coefficientStart + 1);
-         }),
-         QStringLiteral("line %1: a line of the coefficients holds 2 values instead of 1").arg(coefficientStart + 1)},
-        {"a count of 96 over 97 rows", withCount("96", 97), table.arg("97 rows", "96 rows").arg(96)},
-        {"a count of 0 over 97 rows", withCount("0", 97), table.arg("97 rows", "1 row").arg(0)},
-        {"a count of 32767 over 97 rows", withCount("32767", 97), table.arg("97 rows", "32767 rows").arg(32767)},
-        {"a count of 96 over 100,000 rows", withCount("96", 100000), table.arg("100000 rows", "96 rows").arg(96)},
-        {"a count of 0 over 100,000 rows", withCount("0", 100000), table.arg("100000 rows", "1 row").arg(0)},
+         coefficientsAndAuc.arg(20)},
+        {"the count line missing", transdermal([&](auto& l) { l.removeAt(countLine); }),
+         QStringLiteral("line %1: the deconvolution row count is missing: the deconvolution table begins here without "
+                        "it, 388 values in rows of 4")
+             .arg(countLine + 1)},
+        {"a count of 96 over 97 rows", withCount("96", 97),
+         tableGoesOn(tableStart + 97, QStringLiteral("the 96 rows of its count of 96"))},
+        {"a count of 0 over 97 rows", withCount("0", 97), tableGoesOn(tableStart + 2, zeroRows)},
+        {"a count of 32767 over 97 rows", withCount("32767", 97),
+         tableShort(388, 131068, QStringLiteral("the 32767 rows of its count of 32767"))},
+        {"a count of 96 over 100,000 rows", withCount("96", 100000),
+         tableGoesOn(tableStart + 97, QStringLiteral("the 96 rows of its count of 96"))},
+        {"a count of 0 over 100,000 rows", withCount("0", 100000), tableGoesOn(tableStart + 2, zeroRows)},
         {"a count of 32767 over 100,000 rows", withCount("32767", 100000),
-         table.arg("100000 rows", "32767 rows").arg(32767)},
+         tableGoesOn(tableStart + 32768, QStringLiteral("the 32767 rows of its count of 32767"))},
         {"a count of 1 and no row", transdermal([&](auto& l) {
              l[countLine] = "1";
              l.remove(tableStart, 97);
          }),
-         table.arg("0 rows", "1 row").arg(1)},
+         tableShort(0, 4, QStringLiteral("the 1 row of its count of 1"))},
+        {"a count of 0 and no row", transdermal([&](auto& l) {
+             l[countLine] = "0";
+             l.remove(tableStart, 97);
+         }),
+         tableShort(0, 4, zeroRows)},
         {"a row of three values", transdermal([&](auto& l) {
              l[tableStart + 40] = "13.333333333333334,0.0024390243902439024,5.714285714285714";
          }),
-         QStringLiteral("line %1: a row of the deconvolution table holds 3 values instead of 4").arg(tableStart + 41)},
+         tableShort(387, 388, QStringLiteral("the 97 rows of its count of 97"))},
         {"a text after the table", transdermal([&](auto& l) { l << "end"; }),
-         QStringLiteral("line %1: the file goes on after the deconvolution table").arg(written.size() + 1)},
+         tableGoesOn(int(written.size()) + 1, QStringLiteral("the 97 rows of its count of 97"))},
+        {"a value after the last row, on its line", transdermal([&](auto& l) { l.last() += ",0"; }),
+         tableGoesOn(int(written.size()), QStringLiteral("the 97 rows of its count of 97"))},
+        {"a text after an end-of-file mark", Joined(written) + "\x1a" + "end\r\n",
+         tableGoesOn(int(written.size()) + 1, QStringLiteral("the 97 rows of its count of 97"))},
         {"as written", Joined(written), QString(), readsTransdermal},
         {"as written, blank lines between the blocks", transdermal([&](auto& l) {
              l.insert(tableStart, "");
@@ -337,22 +382,100 @@ TEST(DataSections, ABlockOrTableOfAnotherLengthIsRefusedNamingIt)
              l.insert(coefficientStart, "");
          }),
          QString(), readsTransdermal},
-        {"a Cs count of 95 over 97 rows", withCourseCount("95", 97), course.arg("97 rows", "96 rows").arg(95)},
-        {"a Cs count of 97 over 97 rows", withCourseCount("97", 97), course.arg("97 rows", "98 rows").arg(97)},
-        {"a Cs count of 0 over 97 rows", withCourseCount("0", 97), course.arg("97 rows", "1 row").arg(0)},
-        {"a Cs count of 32767 over 97 rows", withCourseCount("32767", 97),
-         course.arg("97 rows", "32768 rows").arg(32767)},
-        {"a Cs count of 96 over 100,000 rows", withCourseCount("96", 100000),
-         course.arg("100000 rows", "97 rows").arg(96)},
+        {"the AUC on one line", transdermal([&](auto& l) {
+             const QByteArray areas = l.mid(aucStart, 12).join(',');
+             l.remove(aucStart, 12);
+             l.insert(aucStart, areas);
+         }),
+         QString(), readsTransdermal},
+        {"the areas two to a line", transdermal([&](auto& l) {
+             for (int i = 0; i < 6; ++i) {
+                 const QByteArray next = l.takeAt(aucStart + i + 1);
+                 l[aucStart + i] += ',' + next;
+             }
+         }),
+         QString(), readsTransdermal},
+        {"the areas four to a line", transdermal([&](auto& l) {
+             for (int i = 0; i < 3; ++i) {
+                 l[aucStart + i] = l.mid(aucStart + i, 4).join(',');
+                 l.remove(aucStart + i + 1, 3);
+             }
+         }),
+         QString(), readsTransdermal},
+        {"the nine coefficients on one line", transdermal([&](auto& l) {
+             const QByteArray coefficients = l.mid(coefficientStart, 9).join(',');
+             l.remove(coefficientStart, 9);
+             l.insert(coefficientStart, coefficients);
+         }),
+         QString(), readsTransdermal},
+        {"two coefficients on one line", transdermal([&](auto& l) {
+             l[coefficientStart] += ",2";
+             l.removeAt(coefficientStart + 1);
+         }),
+         QString(), readsTransdermal},
+        {"each deconvolution row over two lines", transdermal([&](auto& l) {
+             for (int r = 0; r < 97; ++r) {
+                 const QList<QByteArray> values = l[tableStart + 2 * r].split(',');
+                 l[tableStart + 2 * r] = values.mid(0, 2).join(',');
+                 l.insert(tableStart + 2 * r + 1, values.mid(2).join(','));
+             }
+         }),
+         QString(), readsTransdermal},
+        {"the row count and the first row on one line", transdermal([&](auto& l) {
+             const QByteArray first = l.takeAt(tableStart);
+             l[countLine] += ',' + first;
+         }),
+         QString(), readsTransdermal},
+        {"the table on one line", transdermal([&](auto& l) {
+             const QByteArray table = l.mid(tableStart, 97).join(',');
+             l.remove(tableStart, 97);
+             l << table;
+         }),
+         QString(), readsTransdermal},
+        {"a NUL after the last row", Joined(written) + QByteArray(1, '\0'), QString(), readsTransdermal},
+        {"4 KB of NUL bytes after the last row", Joined(written) + QByteArray(4096, '\0'), QString(), readsTransdermal},
+        {"a ^Z after the last row", Joined(written) + "\x1a", QString(), readsTransdermal},
+        {"a ^Z right after the last item, then a line end", transdermal([&](auto& l) { l.last() += "\x1a"; }),
+         QString(), readsTransdermal},
+        {"the Cs count missing", edited(permeation, [&](auto& l) { l.removeAt(courseCount); }),
+         QStringLiteral("line %1: the Cs time course count is missing: the Cs time course begins here without it, "
+                        "194 values in rows of 2")
+             .arg(courseCount + 1)},
+        {"a Cs count of 95 over 97 rows", withCourseCount("95", 97), courseGoesOn(courseStart + 97, 95)},
+        {"a Cs count of 97 over 97 rows", withCourseCount("97", 97), courseShort(194, 97)},
+        {"a Cs count of 0 over 97 rows", withCourseCount("0", 97),
+         QStringLiteral("line %1: the file goes on after the Cs time course, 2 values a row for the 1 row, row 0, of "
+                        "its count of 0 (the index of the last row)")
+             .arg(courseStart + 2)},
+        {"a Cs count of 32767 over 97 rows", withCourseCount("32767", 97), courseShort(194, 32767)},
+        {"a Cs count of 96 over 100,000 rows", withCourseCount("96", 100000), courseGoesOn(courseStart + 98, 96)},
         {"a Cs count of 96 and no row", edited(permeation, [&](auto& l) { l.remove(courseStart, 97); }),
-         course.arg("0 rows", "97 rows").arg(96)},
+         courseShort(0, 96)},
         {"a text after the Cs time course", edited(permeation, [&](auto& l) { l << "end"; }),
-         QStringLiteral("line %1: the file goes on after the Cs time course").arg(permeation.size() + 1)},
+         courseGoesOn(int(permeation.size()) + 1, 96)},
         {"a Cs row of three values", edited(permeation, [&](auto& l) { l[courseStart + 5] += ",1"; }),
-         QStringLiteral("line %1: a row of the Cs time course holds 3 values instead of 2").arg(courseStart + 6)},
+         courseGoesOn(int(permeation.size()), 96)},
         {"the Cs time course as written", Joined(permeation), QString(), readsPermeation},
         {"the Cs time course after a blank line", edited(permeation, [&](auto& l) { l.insert(courseStart, ""); }),
          QString(), readsPermeation},
+        {"the Cs rows on one line",
+         edited(permeation,
+                [&](auto& l) {
+                    const QByteArray rows = l.mid(courseStart, 97).join(',');
+                    l.remove(courseStart, 97);
+                    l << rows;
+                }),
+         QString(), readsPermeation},
+        {"the Cs count and its rows on one line",
+         edited(permeation,
+                [&](auto& l) {
+                    const QByteArray rows = l.mid(courseCount, 98).join(',');
+                    l.remove(courseCount, 98);
+                    l << rows;
+                }),
+         QString(), readsPermeation},
+        {"a ^Z after the Cs time course", Joined(permeation) + "\x1a", QString(), readsPermeation},
+        {"NUL bytes after the Cs time course", Joined(permeation) + QByteArray(3, '\0'), QString(), readsPermeation},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
@@ -366,9 +489,76 @@ TEST(DataSections, ABlockOrTableOfAnotherLengthIsRefusedNamingIt)
             EXPECT_TRUE(read == before);
             continue;
         }
-        ASSERT_TRUE(result.ok) << result.message.toStdString();
+        EXPECT_TRUE(result.ok) << result.message.toStdString();
+        if (!result.ok)
+            continue;
         read.DataType = type;
         r.readAs(read);
+    }
+}
+
+// The coefficients, the model parameters and the fit of a compartment fit end its data file; they
+// are numbers alike, one or two a line, so they are measured together by their items, whatever the
+// line breaks: a block of another length is refused naming the line the coefficients begin on,
+// where read item by item it was read into the next block, every value after it shifted, and text
+// after the fit is refused on its line. The case read into stays as it was.
+TEST(DataSections, ACompartmentFitIsMeasuredByItsItems)
+{
+    const ModelState saved = DataCase(3, 1);
+    const QList<QByteArray> written = Lines(Bytes(saved));
+    const int coefficientStart = int(written.indexOf("24,0.14285714285714285,0.001")) + 1;
+    ASSERT_GT(coefficientStart, 0);
+    ASSERT_EQ(written[coefficientStart + 8], "0.3333333333333333");
+    ASSERT_EQ(written[coefficientStart + 17], "9.5");
+    const auto edited = [&](const std::function<void(QList<QByteArray>&)>& edit) {
+        QList<QByteArray> lines = written;
+        edit(lines);
+        return Joined(lines);
+    };
+    // 9 coefficients, 9 model parameters, 4 fitted values with their errors, 51 points of the
+    // curve, then the sum of squares, the AIC, the maximum and the flag: 132 values.
+    const QString fit = QStringLiteral("line %1: the coefficients, the model parameters and the fit hold %2 values "
+                                       "instead of 132, 9 coefficients, 9 model parameters, a fitted value and its "
+                                       "error for each of the 4 rows of the mean table, the 51 points of the fitted "
+                                       "curve and the fit's sum of squares, AIC, maximum and error flag")
+                            .arg(coefficientStart + 1);
+    struct Row {
+        const char* what;
+        QByteArray file;
+        QString told;  // empty: reads as saved
+    };
+    const Row rows[] = {
+        {"as written", Joined(written), QString()},
+        {"coefficients and parameters on one line", edited([&](auto& l) {
+             const QByteArray values = l.mid(coefficientStart, 18).join(',');
+             l.remove(coefficientStart, 18);
+             l.insert(coefficientStart, values);
+         }),
+         QString()},
+        {"a ^Z after the flag", Joined(written) + "\x1a", QString()},
+        {"a coefficient line too many", edited([&](auto& l) { l.insert(coefficientStart + 1, "2.5"); }), fit.arg(133)},
+        {"a model parameter line missing", edited([&](auto& l) { l.removeAt(coefficientStart + 12); }), fit.arg(131)},
+        {"a text after the flag", edited([](auto& l) { l << "end"; }),
+         QStringLiteral("line %1: the file goes on after the fit").arg(written.size() + 1)},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        ModelState read = DataCase(5);
+        const ModelState before = read;
+        qint16 type = 0;
+        const FileResult result = ReadModelBytes(read, View(r.file), type, false);
+        if (!r.told.isEmpty()) {
+            EXPECT_FALSE(result.ok);
+            EXPECT_EQ(result.message.toStdString(), r.told.toStdString());
+            EXPECT_TRUE(read == before);
+            continue;
+        }
+        EXPECT_TRUE(result.ok) << result.message.toStdString();
+        EXPECT_EQ(read.FitCoef, saved.FitCoef);
+        EXPECT_EQ(read.PkModelParam, saved.PkModelParam);
+        EXPECT_EQ(read.BloodConcC, saved.BloodConcC);
+        EXPECT_EQ(read.ResultMaxima.PkFit, saved.ResultMaxima.PkFit);
+        EXPECT_EQ(read.FitErrorFlag, saved.FitErrorFlag);
     }
 }
 

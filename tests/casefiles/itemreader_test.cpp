@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 #include <utility>
+#include <vector>
 
 TEST(ItemReader, LineEndsSeparateItemsLikeCommas)
 {
@@ -155,4 +156,51 @@ TEST(ItemReader, ATextLineKeepsItsFirst256Characters)
         EXPECT_EQ(text, r.kept);
         EXPECT_EQ(next, 1);  // the rest of the long line is passed over
     }
+}
+
+// The items left are counted as they are read, a line end and a comma alike; an end-of-file mark
+// (^Z, NUL) after the last item ends the input once the reader is told so, with the line ends
+// before it still ending their lines, and anything after the mark but blanks and line ends keeps
+// it, and what follows it, in the input.
+TEST(ItemReader, ItemsToTheEndAndAnEndOfFileMark)
+{
+    struct Row {
+        const char* what;
+        std::string text;
+        long long items;  // left after the first item, once the mark ends the input
+        bool atEnd;       // after those items
+    };
+    const Row rows[] = {
+        {"lines", "7\r\n1,2\r\n3\r\n", 3, true},
+        {"one line", "7,1,2,3", 3, true},
+        {"blank lines and blanks", "7\r\n\r\n 1 ,\t2\r\n\r\n3 \r\n\r\n", 3, true},
+        {"a ^Z after the last line", "7\r\n1,2\r\n3\r\n\x1a", 3, true},
+        {"a ^Z right after the last item", "7\r\n1,2\r\n3\x1a", 3, true},
+        {"NUL bytes and line ends", std::string("7\r\n1,2\r\n3\r\n\0\0\r\n\0", 16), 3, true},
+        {"a text after a ^Z",
+         "7\r\n1,2\r\n3\r\n\x1a"
+         "end\r\n",
+         4, false},
+        {"a ^Z between two items", "7\r\n1\x1a\r\n2\r\n", 2, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        ItemReader in(row.text);
+        std::int16_t first = 0;
+        ASSERT_TRUE(in.ReadInt16(first));
+        EXPECT_EQ(in.ItemEndedLine(), row.text[1] != ',');
+        in.EndAtMark();
+        EXPECT_EQ(in.ItemsToEnd(), row.items);
+        EXPECT_TRUE(in.SkipItems(row.items - (row.atEnd ? 0 : 1)));
+        if (row.atEnd) {
+            EXPECT_TRUE(in.ReadEnd("the rows")) << in.Error().toStdString();
+            EXPECT_FALSE(in.SkipItems(1));
+        } else {
+            EXPECT_FALSE(in.ReadEnd("the rows"));
+        }
+    }
+    // Without being told, a reader keeps the mark in its input.
+    ItemReader kept("1\r\n\x1a");
+    EXPECT_TRUE(kept.SkipItems(1));
+    EXPECT_EQ(kept.ItemsToEnd(), 1);
 }

@@ -103,26 +103,51 @@ const Damage kDamages[] = {
     {"v51_data_invitro.pmdt", 3, "1,1,3,9", "data category 9"},
     {"v51_data_invitro.pmdt", 20, "5,0", "chosen regression"},
     {"v51_data_invitro.pmdt", 7, "1,10.5,12,13,14", "more than 3 values"},
-    // A table whose count stands for another number of rows than it holds, an AUC block of another
-    // length than the mean table (two points) and a short line of coefficients are named, with
-    // the line they begin on, whatever the values that follow: read item by item, the surplus
-    // rows were left unread, and an area too many became the deconvolution count.
+    // The blocks that end a data file are measured by their items, whatever the line breaks: a table
+    // whose count stands for another number of rows than it holds, an AUC block of another length
+    // than the mean table (two points), coefficients too few, a count left out and coefficient or
+    // model-parameter blocks of a compartment fit of another length are named, with the line they
+    // begin on or the line of the first surplus item, whatever the values that follow: read item by
+    // item alone, the surplus rows were left unread, an area too many became the deconvolution
+    // count, and a coefficient too many was read as the next value, every value after it shifted.
     {"v51_data_invitro.pmdt", 25, "1,0.9\n2,0.8",
-     "line 24: the Cs time course holds 3 rows instead of the 2 rows of a count of 0"},  // a stored 0 is 1
+     "line 26: the file goes on after the Cs time course, 2 values a row for the 2 rows, 0 to 1, of its count of 0 "
+     "(a count of 0 is taken as 1, the index of the last row)"},
     {"v51_data_invitro.pmdt", 23, "2",
-     "line 24: the Cs time course holds 2 rows instead of the 3 rows of a count of 2"},
+     "line 24: the Cs time course holds 4 values instead of 6, 2 values a row for the 3 rows, 0 to 2, of its count "
+     "of 2 (the index of the last row)"},
     {"v51_data_invitro.pmdt", 25, "1,0.9\n\nend", "line 27: the file goes on after the Cs time course"},
+    {"v51_data_invitro.pmdt", 23, "",
+     "line 24: the Cs time course length is missing: the Cs time course begins here without it, 4 values in rows "
+     "of 2"},
     {"v51_data_pk.pmdt", 15, "0.5,1,2,50\n1,1,2,50",
-     "line 15: the deconvolution table holds 2 rows instead of the 1 row of a count of 0"},
-    {"v51_data_pk.pmdt", 14, "3", "line 15: the deconvolution table holds 1 row instead of the 3 rows of a count of 3"},
+     "line 16: the file goes on after the deconvolution table, 4 values a row for the 1 row of its count of 0 (no "
+     "rows are kept as one row of zeros)"},
+    {"v51_data_pk.pmdt", 14, "3",
+     "line 15: the deconvolution table holds 4 values instead of 12, 4 values a row for the 3 rows of its count of 3"},
+    {"v51_data_pk.pmdt", 14, "",
+     "line 15: the deconvolution row count is missing: the deconvolution table begins here without it, 4 values in "
+     "rows of 4"},
     {"v51_data_pk.pmdt", 13, "4\n0",
-     "line 12: the cumulative AUC holds 3 values instead of 2, one for each row of the mean table"},
-    {"v51_data_pk.pmdt", 13, "", "line 12: the cumulative AUC holds 1 value instead of 2, one for each row"},
-    {"v51_data_pk.pmdt", 11, "1,2,3,4,5,6,7", "line 11: the line of the coefficients holds 7 values instead of 8"},
+     "line 11: the coefficients and the cumulative AUC hold 11 values instead of 10, 8 coefficients and one area "
+     "for each row of the mean table"},
+    {"v51_data_pk.pmdt", 13, "", "line 11: the coefficients and the cumulative AUC hold 9 values instead of 10"},
+    {"v51_data_pk.pmdt", 11, "1,2,3,4,5,6,7",
+     "line 11: the coefficients and the cumulative AUC hold 9 values instead of 10"},
     {"v50_data_pk.pmdt", 12, "4\n8",
-     "line 11: the cumulative AUC holds 3 values instead of 2, one for each row of the mean table"},
-    {"v50_data_pk.pmdt", 12, "", "line 11: the cumulative AUC holds 1 value instead of 2, one for each row"},
+     "line 11: the cumulative AUC holds 3 values instead of 2, one area for each row of the mean table"},
+    {"v50_data_pk.pmdt", 12, "", "line 11: the cumulative AUC holds 1 value instead of 2, one area for each row"},
     {"v50_data_pk.pmdt", 12, "4\nend", "line 13: the file goes on after the cumulative AUC"},
+    {"v52_data_pkfit.pmdt", 19, "9\n10",
+     "line 11: the coefficients, the model parameters and the fit hold 127 values instead of 126, 9 coefficients, 9 "
+     "model parameters, a fitted value and its error for the 1 row of the mean table, the 51 points of the fitted "
+     "curve and the fit's sum of squares, AIC, maximum and error flag"},
+    {"v52_data_pkfit.pmdt", 19, "", "line 11: the coefficients, the model parameters and the fit hold 125 values"},
+    {"v52_data_pkfit.pmdt", 28, "19\n20", "line 11: the coefficients, the model parameters and the fit hold 127"},
+    {"v52_data_pkfit.pmdt", 82, "1\nend", "line 83: the file goes on after the fit"},
+    {"v50_data_pkfit.pmdt", 16, "6\n7",
+     "line 11: the coefficients, the model parameters and the fit hold 121 values instead of 120, 6 coefficients, 8 "
+     "model parameters, the 51 points of the fitted curve and"},
     {"v410_data_pk.pmdt", 4, "7", "data category 7"},
     {"v410_sim.pmsd", 6, "24,-8,0", "application duration"},
     {"v410_sim.pmsd", 45, "24,5,1e308,0,0,0,0,0.5,10", "not a finite number"},  // AUC overflows

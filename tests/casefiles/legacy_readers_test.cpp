@@ -522,3 +522,83 @@ TEST(LegacyReaders, OneOutputTimeHoldsNoResults)
 }
 
 }  // namespace
+
+namespace {
+
+// The blocks that end a 5.x data file are read by their items, whatever the line breaks, as the
+// current layout's are: the transdermal coefficients, areas, deconvolution count and rows, the Cs
+// time course, and the coefficients and model parameters of a compartment fit, each laid out
+// otherwise than the writer of 5.x laid it out, and followed by an end-of-file mark, read to the
+// values the fixtures hold.
+TEST(LegacyReaders, TheBlocksThatEndADataFileAreReadByTheirItems)
+{
+    const Check transdermal51 = [](const ModelState& s) {
+        ExpectVector({s.FitCoef.begin(), s.FitCoef.begin() + 8}, {1, 2, 3, 4, 5, 6, 7, 8});
+        ExpectVector(s.CumAucA, {0, 4});
+        EXPECT_EQ(s.DataCount2, 1);
+        ExpectVector(s.DataTime2, {0.5, 0});
+        ExpectVector(s.BloodConcB, {1, 0});
+        ExpectVector(s.BloodConcC, {2, 0});
+        ExpectVector(s.AmountA, {50, 0});
+    };
+    const Check transdermal50 = [](const ModelState& s) { ExpectVector(s.CumAucA, {0, 4}); };
+    const Check course = [](const ModelState& s) {
+        EXPECT_EQ(s.CsCourseCount, 1);
+        ExpectVector(s.CsCourseTime, {0, 1});
+        ExpectVector(s.AmountC, {1, 0.9});
+    };
+    const Check fit52 = [](const ModelState& s) {
+        ExpectVector({s.FitCoef.begin(), s.FitCoef.end()}, {1, 2, 3, 4, 5, 6, 7, 8, 9});
+        ExpectVector({s.PkModelParam.begin(), s.PkModelParam.end()}, {11, 12, 13, 14, 15, 16, 17, 18, 19});
+        EXPECT_DOUBLE_EQ(s.BloodConcC[0], 10);
+        EXPECT_DOUBLE_EQ(s.DataError2[0], 0);
+        EXPECT_DOUBLE_EQ(s.DataTime2[50], 5);
+        EXPECT_DOUBLE_EQ(s.ResultMaxima.PkFit, 11);
+        EXPECT_EQ(s.FitErrorFlag, 1);
+    };
+    // Lines `first` to `last` (from 1) of a fixture joined into one line by commas.
+    const auto joined = [](const char* file, int first, int last, const QByteArray& tail = {}) {
+        QList<QByteArray> lines = LegacyFixture(file).split('\n');
+        lines[first - 1] = lines.mid(first - 1, last - first + 1).join(',');
+        lines.remove(first, last - first);
+        return lines.join('\n') + tail;
+    };
+    const auto replaced = [](const char* file, int line, const QByteArray& text) {
+        QList<QByteArray> lines = LegacyFixture(file).split('\n');
+        lines[line - 1] = text;
+        return lines.join('\n');
+    };
+    struct Variant {
+        const char* what;
+        QByteArray bytes;
+        Check check;
+    };
+    const Variant variants[] = {
+        {"5.1 transdermal as written", LegacyFixture("v51_data_pk.pmdt"), transdermal51},
+        {"5.1 coefficients over two lines", replaced("v51_data_pk.pmdt", 11, "1,2,3,4\n5,6,7,8"), transdermal51},
+        {"5.1 areas on one line", joined("v51_data_pk.pmdt", 12, 13), transdermal51},
+        {"5.1 count and row on one line", joined("v51_data_pk.pmdt", 14, 15), transdermal51},
+        {"5.1 row over two lines", replaced("v51_data_pk.pmdt", 15, "0.5,1\n2,50"), transdermal51},
+        {"5.1 coefficients to the row on one line", joined("v51_data_pk.pmdt", 11, 15), transdermal51},
+        {"5.1 transdermal, a ^Z after the row", LegacyFixture("v51_data_pk.pmdt") + "\x1a", transdermal51},
+        {"5.0 areas on one line, NUL bytes after them", joined("v50_data_pk.pmdt", 11, 12, QByteArray(8, '\0')),
+         transdermal50},
+        {"5.1 Cs count and rows on one line", joined("v51_data_invitro.pmdt", 23, 25), course},
+        {"5.1 Cs rows, a ^Z after them", LegacyFixture("v51_data_invitro.pmdt") + "\x1a", course},
+        {"5.2 compartment fit as written", LegacyFixture("v52_data_pkfit.pmdt"), fit52},
+        {"5.2 coefficients on one line", joined("v52_data_pkfit.pmdt", 11, 19), fit52},
+        {"5.2 coefficients and parameters on one line", joined("v52_data_pkfit.pmdt", 11, 28), fit52},
+    };
+    for (const Variant& v : variants) {
+        SCOPED_TRACE(v.what);
+        ModelState s = PreviousCase();
+        qint16 dataType = 0;
+        const FileResult read =
+            ReadModelBytes(s, std::string_view(v.bytes.constData(), std::size_t(v.bytes.size())), dataType, false);
+        EXPECT_TRUE(read.ok) << read.message.toStdString();
+        if (read.ok)
+            v.check(s);
+    }
+}
+
+}  // namespace

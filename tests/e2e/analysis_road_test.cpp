@@ -699,10 +699,12 @@ TEST_F(BolusAucRoadTest, AnOpenWhoseAucCannotBeFormedSaysSoOnceTheDialogHasGone)
 }
 
 // The same data file with a deconvolution of 97 rows beginning 0,0.1,0,0, and that file with one
-// area too many, a whole number, a coefficient too few or a row count of 96, and files of version
-// 5.1 whose deconvolution table or Cs time course holds a row more than its count gives: the Open
-// refuses each naming the block and its line, not the table or the count the surplus runs into,
-// and the case shown stays. The file as written opens with its 97 rows.
+// area too many, a whole number, a coefficient too few, a row count of 96 or no row count, and
+// files of version 5.1 whose deconvolution table or Cs time course holds a row more than its count
+// gives: the Open refuses each naming the block and the line where it begins or where its first
+// surplus item stands, not the table or the count the surplus runs into, and the case shown stays.
+// The file as written opens with its 97 rows, and so does the file with its count and rows on one
+// line and an end-of-file mark after them: only the order and number of the items matter.
 TEST_F(BolusAucRoadTest, AnOpenOfAFileWithAnAucBlockOrTableOfAnotherLengthNamesTheBlock)
 {
     QFile source(QStringLiteral(PERMSIM_CASEFILES_TEST_DATA "/transdermal_auc_zeros.pmdt"));
@@ -726,7 +728,7 @@ TEST_F(BolusAucRoadTest, AnOpenOfAFileWithAnAucBlockOrTableOfAnotherLengthNamesT
     // The nine coefficients begin here, before the twelve areas.
     const int firstCoefficient = lastArea - 11 - 9;
     const QString coefficientsAndAuc =
-        QStringLiteral("line %1: the coefficients and the cumulative AUC hold %2 lines instead of 21, 9 coefficients "
+        QStringLiteral("line %1: the coefficients and the cumulative AUC hold %2 values instead of 21, 9 coefficients "
                        "and one area for each row of the mean table")
             .arg(firstCoefficient);
     QByteArray coefficientShort = written;
@@ -745,14 +747,24 @@ TEST_F(BolusAucRoadTest, AnOpenOfAFileWithAnAucBlockOrTableOfAnotherLengthNamesT
         {"an area too many", written + "\r\n7\r\n97\r\n" + table, coefficientsAndAuc.arg(22)},
         {"a coefficient too few", coefficientShort + "\r\n97\r\n" + table, coefficientsAndAuc.arg(20)},
         {"a row count of 96", written + "\r\n96\r\n" + table,
-         QStringLiteral("line %1: the deconvolution table holds 97 rows instead of the 96 rows of a count of 96")
-             .arg(lastArea + 2)},
+         QStringLiteral("line %1: the file goes on after the deconvolution table, 4 values a row for the 96 rows of "
+                        "its count of 96")
+             .arg(lastArea + 2 + 96)},
+        {"no row count", written + "\r\n" + table,
+         QStringLiteral("line %1: the deconvolution row count is missing: the deconvolution table begins here "
+                        "without it, 388 values in rows of 4")
+             .arg(lastArea + 1)},
         {"a deconvolution row more in version 5.1", legacyWithLine("v51_data_pk.pmdt", 15, "0.5,1,2,50\n1,1,2,50"),
-         QStringLiteral("line 15: the deconvolution table holds 2 rows instead of the 1 row of a count of 0")
+         QStringLiteral("line 16: the file goes on after the deconvolution table, 4 values a row for the 1 row of its "
+                        "count of 0 (no rows are kept as one row of zeros)")
              + earlier},
         {"a Cs time course row more in version 5.1", legacyWithLine("v51_data_invitro.pmdt", 25, "1,0.9\n2,0.8"),
-         QStringLiteral("line 24: the Cs time course holds 3 rows instead of the 2 rows of a count of 0") + earlier},
+         QStringLiteral("line 26: the file goes on after the Cs time course, 2 values a row for the 2 rows, 0 to 1, of "
+                        "its count of 0 (a count of 0 is taken as 1, the index of the last row)")
+             + earlier},
         {"as written", written + "\r\n97\r\n" + table, QString()},
+        {"the count and the rows on one line, a ^Z after them",
+         written + "\r\n97," + table.trimmed().replace("\r\n", ",") + "\r\n\x1a", QString()},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
