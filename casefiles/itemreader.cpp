@@ -272,7 +272,7 @@ bool ItemReader::ReadNumberLine(std::span<double> values, const char* what)
         if (m_lineEnded != last) {
             const long long held = m_lineEnded ? static_cast<long long>(i) + 1
                                                : static_cast<long long>(values.size()) + ItemsLeftOnLine();
-            return Fail(QStringLiteral("%1 holds %2 values instead of %3").arg(name).arg(held).arg(values.size()));
+            return Fail(QStringLiteral("%1 holds %2 instead of %3").arg(name, ValuesText(held)).arg(values.size()));
         }
     }
     return true;

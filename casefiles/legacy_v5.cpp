@@ -104,7 +104,7 @@ bool ReadReplicateRowV5(ItemReader& in, double& time, Array2D<double>& values, s
         else if (field - 1 <= columns)
             values(row, std::size_t(field - 1)) = value;
         else
-            return in.Fail(QStringLiteral("a replicate row holds more than %1 values").arg(columns + 1));
+            return in.Fail(QStringLiteral("a replicate row holds more than %1").arg(ValuesText(columns + 1)));
         ++field;
         if (comma == std::string::npos)
             break;

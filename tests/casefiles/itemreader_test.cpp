@@ -204,3 +204,26 @@ TEST(ItemReader, ItemsToTheEndAndAnEndOfFileMark)
     EXPECT_TRUE(kept.SkipItems(1));
     EXPECT_EQ(kept.ItemsToEnd(), 1);
 }
+
+// A line of one value too few or too many is told with its number of values in words that agree
+// with it: "1 value", "2 values".
+TEST(ItemReader, ALineOfNumbersTellsHowManyItHolds)
+{
+    struct Row {
+        const char* text;
+        std::size_t wanted;
+        const char* told;
+    };
+    const Row rows[] = {
+        {"5\r\n", 3, "line 1: a row holds 1 value instead of 3"},
+        {"5,6\r\n", 3, "line 1: a row holds 2 values instead of 3"},
+        {"5,6\r\n", 1, "line 1: a row holds 2 values instead of 1"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.text);
+        ItemReader in(row.text);
+        std::vector<double> values(row.wanted);
+        EXPECT_FALSE(in.ReadNumberLine(values, "a row"));
+        EXPECT_EQ(in.Error().toStdString(), row.told);
+    }
+}

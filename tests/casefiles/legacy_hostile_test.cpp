@@ -103,6 +103,7 @@ const Damage kDamages[] = {
     {"v51_data_invitro.pmdt", 3, "1,1,3,9", "data category 9"},
     {"v51_data_invitro.pmdt", 20, "5,0", "chosen regression"},
     {"v51_data_invitro.pmdt", 7, "1,10.5,12,13,14", "more than 3 values"},
+    {"v51_data_invitro.pmdt", 4, "0,0,0", "line 6: a replicate row holds more than 1 value (a file"},
     // The blocks that end a data file are measured by their items, whatever the line breaks: a table
     // whose count stands for another number of rows than it holds, an AUC block of another length
     // than the mean table (two points), coefficients too few, a count left out and coefficient or
