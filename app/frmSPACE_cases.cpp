@@ -621,14 +621,17 @@ bool frmSPACE::ShowOpenedCase(const QString& path, ModelState& opened, FileBytes
     ShowModeChoices(qint16(mode));
     // The case now is the file just opened.
     NoteCaseSaved();
+    // Told once the Open has ended and its dialog has gone.
+    const HeldCaseMessages afterTheOpen;
     if (!aucUnformed.isEmpty()) {
-        // Told once the Open has ended and its dialog has gone.
-        const HeldCaseMessages afterTheOpen;
         ShowCaseMessage(this, QStringLiteral("\"%1\" was opened, but the cumulative AUC of its data could not be "
                                              "formed, so no AUC is shown; the file is as it was. The Graph page "
                                              "forms the AUC again each time it is shown: turn to it once what is "
                                              "named below is mended.\n%2")
                                   .arg(QFileInfo(path).fileName(), aucUnformed));
     }
+    // Results the pages no longer lead to, as a value of their inputs is refused there: the user
+    // is told which value, and what places what the run computed where it had it.
+    ShowCaseMessage(this, OpenedCaseRefusals(*this, Model(), QFileInfo(path).fileName()));
     return true;
 }
