@@ -10,6 +10,7 @@
 
 #include <optional>
 
+struct NewCaseFiles;
 struct TabFilePaths;
 
 class FileBytes;
@@ -157,6 +158,10 @@ private:
     // Makes the case in the model state the case of tab `index`, captioned `caption`, whose
     // files are `paths`.
     void TakeTabCase(int index, const QString& caption, const TabFilePaths& paths);
+    // Shows the new case `made` under a tab of its own, at step 0, in place of every case open for
+    // a Reset (`reset`); the model state takes it. Its files, where `made` could not save them, are
+    // not read back, and why is told.
+    void ShowNewCase(qint16& caseShown, NewCaseFiles& made, bool reset);
     void RemoveAllCaseTabs();
     qint16& CurrentCaseStep();
     // Brings what the current step's controls hold into the model state, as saving the case

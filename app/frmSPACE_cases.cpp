@@ -85,21 +85,31 @@ void frmSPACE::RemoveAllCaseTabs()
         tabs->removeTab(0);
 }
 
-bool frmSPACE::AddNewCase(qint16& caseShown, CaseUnsaved* unsaved, NewCaseFrom from)
+// The new case as made in a copy of the case shown, its caption and files, and how far its files
+// were written.
+struct NewCaseFiles {
+    ModelState Case;
+    QString Name;
+    TabFilePaths Paths;
+    bool Made = false;   // every file written
+    bool Saved = false;  // and put in place
+    QString Message;     // why a file was not
+};
+
+namespace {
+
+// Makes the new case in a copy of `current` (from the defaults for a Reset: `reset`) and writes its
+// working file, its case file and their graph settings files through `files`, which puts them in
+// place. `current` is as it was; the files not put in place go with `files`.
+NewCaseFiles MakeNewCaseFiles(ModelState& current, bool reset, WorkingFiles& files)
 {
-    // The aids act on the case that was current when they opened.
-    CloseParameterAids();
-    auto* tabs = Control<QTabBar>(QStringLiteral("tbsD"));
-    ModelState& current = Model();
-    // The new case is made in a copy and takes over only once its files are written, so a
-    // failure leaves the case shown and the tabs as they were. The copy takes no time courses of
-    // the case shown: the new case has none.
-    ModelState m;
+    NewCaseFiles made;
+    // The copy takes no time courses of the case shown: the new case has none.
+    ModelState& m = made.Case;
     {
         const ResultsSetAside results(current);
         m = current;
     }
-    const bool reset = from == NewCaseFrom::Defaults;
     // A Reset begins the cases again from the defaults, as the start does: the new case is the
     // first, of serial 1.
     if (reset)
@@ -118,11 +128,11 @@ bool frmSPACE::AddNewCase(qint16& caseShown, CaseUnsaved* unsaved, NewCaseFrom f
     m.CurrentCase = m.CaseSerial;
     SetNewCaseGraphSeries(m);
 
-    const QString name = CaseName(m.CaseSerial);
-    const TabFilePaths paths = MakeTabFilePaths(m, name);
-    m.TabCaseFile = paths.ModelPath;
-    m.TabGraphFile = paths.GraphPath;
-    QString message;
+    made.Name = CaseName(m.CaseSerial);
+    made.Paths = MakeTabFilePaths(m, made.Name);
+    m.TabCaseFile = made.Paths.ModelPath;
+    m.TabGraphFile = made.Paths.GraphPath;
+    QString& message = made.Message;
     NormaliseCaseForFile(m, false);
     QByteArray bytes;
     const FileResult built = BuildModelFile(m, false, bytes);
@@ -132,13 +142,28 @@ bool frmSPACE::AddNewCase(qint16& caseShown, CaseUnsaved* unsaved, NewCaseFrom f
     const std::string_view file(bytes.constData(), std::size_t(bytes.size()));
     const QByteArray graphSettings = GraphSettingsFileBytes(m);
     const std::string_view settings(graphSettings.constData(), std::size_t(graphSettings.size()));
+    made.Made = built.ok && files.Write(file, QString(), m.TempModelFile, message)
+                && files.Write(file, QString(), made.Paths.ModelPath, message)
+                && files.WriteSettings(settings, m.TempGraphFile, message)
+                && files.WriteSettings(settings, made.Paths.GraphPath, message);
+    made.Saved = made.Made && files.PutInPlace(message);
+    return made;
+}
+
+}  // namespace
+
+bool frmSPACE::AddNewCase(qint16& caseShown, CaseUnsaved* unsaved, NewCaseFrom from)
+{
+    // The aids act on the case that was current when they opened.
+    CloseParameterAids();
+    auto* tabs = Control<QTabBar>(QStringLiteral("tbsD"));
+    ModelState& current = Model();
+    const bool reset = from == NewCaseFrom::Defaults;
+    // The new case is made in a copy and takes over only once its files are written, so a
+    // failure leaves the case shown and the tabs as they were.
     WorkingFiles files;
-    const bool made = built.ok && files.Write(file, QString(), m.TempModelFile, message)
-                      && files.Write(file, QString(), paths.ModelPath, message)
-                      && files.WriteSettings(settings, m.TempGraphFile, message)
-                      && files.WriteSettings(settings, paths.GraphPath, message);
-    const bool saved = made && files.PutInPlace(message);
-    if (!saved && tabs != nullptr && tabs->count() > 0) {
+    NewCaseFiles made = MakeNewCaseFiles(current, reset, files);
+    if (!made.Saved && tabs != nullptr && tabs->count() > 0) {
         if (reset) {
             // Nothing of the cases open was changed, and the files written were put back (one
             // that could not be is named in the message): the model state and the working file
@@ -147,44 +172,51 @@ bool frmSPACE::AddNewCase(qint16& caseShown, CaseUnsaved* unsaved, NewCaseFrom f
                                QStringLiteral("The window was not reset: its new first case could not be saved in the "
                                               "temporary folder."),
                                QStringLiteral("The cases shown and their files are as they were."),
-                               QStringLiteral("Reset"), message);
+                               QStringLiteral("Reset"), made.Message);
             return false;
         }
-        if (made) {
+        if (made.Made) {
             // Some of its files may be in place: the serial stays used, and the working file
             // holds the case shown again.
-            current.CaseSerial = m.CaseSerial;
-            current.CaseStep = m.CaseStep;
+            current.CaseSerial = made.Case.CaseSerial;
+            current.CaseStep = made.Case.CaseStep;
             StoreModelFile(current, current.TempModelFile, true);
         }
-        ShowCaseMessage(this, QStringLiteral("No new case was made.\n") + message);
+        ShowCaseMessage(this, QStringLiteral("No new case was made.\n") + made.Message);
         return false;
     }
-    if (!saved && unsaved != nullptr) {
-        *unsaved = {message, files.Error()};
+    if (!made.Saved && unsaved != nullptr) {
+        *unsaved = {made.Message, files.Error()};
         return false;
     }
+    ShowNewCase(caseShown, made, reset);
+    return made.Saved;
+}
+
+void frmSPACE::ShowNewCase(qint16& caseShown, NewCaseFiles& made, bool reset)
+{
+    auto* tabs = Control<QTabBar>(QStringLiteral("tbsD"));
     if (reset) {
         // Every case open goes with its tab and its note of what was saved.
         RemoveAllCaseTabs();
         m_savedCases.clear();
         SelectedTabIndex = 0;
     }
-    current = std::move(m);
-    if (!saved)
-        ShowCaseMessage(this, message);
+    Model() = std::move(made.Case);
+    if (!made.Saved)
+        ShowCaseMessage(this, made.Message);
 
     caseShown = 0;
     if (tabs != nullptr) {
         int index = -1;
         {
             const QSignalBlocker blocker(tabs);
-            index = tabs->addTab(name);
-            tabs->setTabData(index, current.TabCaseFileName);
+            index = tabs->addTab(made.Name);
+            tabs->setTabData(index, Model().TabCaseFileName);
             tabs->setCurrentIndex(index);
         }
         // A case whose files could not be saved has nothing to read back.
-        if (!saved || !LoadSelectedCase(SelectedTabIndex - 1)) {
+        if (!made.Saved || !LoadSelectedCase(SelectedTabIndex - 1)) {
             // The new case was not saved or could not be read back, and its tab was left. The
             // model state holds it as made here, and so do its files where they were saved: it is
             // shown as made, under its own tab.
@@ -192,7 +224,7 @@ bool frmSPACE::AddNewCase(qint16& caseShown, CaseUnsaved* unsaved, NewCaseFrom f
                 const QSignalBlocker blocker(tabs);
                 tabs->setCurrentIndex(index);
             }
-            TakeTabCase(index, name, paths);
+            TakeTabCase(index, made.Name, made.Paths);
             ShowParametersOnPages();
         }
     }
@@ -203,7 +235,6 @@ bool frmSPACE::AddNewCase(qint16& caseShown, CaseUnsaved* unsaved, NewCaseFrom f
     qint16 step = CurrentCaseStep();
     ShowWizardStep(step, caseShown);
     NoteCaseSaved();
-    return saved;
 }
 
 void frmSPACE::NoteCaseSaved()
@@ -590,14 +621,17 @@ bool frmSPACE::ShowOpenedCase(const QString& path, ModelState& opened, FileBytes
     ShowModeChoices(qint16(mode));
     // The case now is the file just opened.
     NoteCaseSaved();
+    // Told once the Open has ended and its dialog has gone.
+    const HeldCaseMessages afterTheOpen;
     if (!aucUnformed.isEmpty()) {
-        // Told once the Open has ended and its dialog has gone.
-        const HeldCaseMessages afterTheOpen;
         ShowCaseMessage(this, QStringLiteral("\"%1\" was opened, but the cumulative AUC of its data could not be "
                                              "formed, so no AUC is shown; the file is as it was. The Graph page "
                                              "forms the AUC again each time it is shown: turn to it once what is "
                                              "named below is mended.\n%2")
                                   .arg(QFileInfo(path).fileName(), aucUnformed));
     }
+    // Results the pages no longer lead to, as a value of their inputs is refused there: the user
+    // is told which value, and what places what the run computed where it had it.
+    ShowCaseMessage(this, OpenedCaseRefusals(*this, Model(), QFileInfo(path).fileName()));
     return true;
 }

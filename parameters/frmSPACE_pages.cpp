@@ -9,6 +9,7 @@
 #include "pagecontrols.h"
 #include "pagestore.h"
 #include "pagevalidate.h"
+#include "refusedvalues.h"
 
 #include "captions.h"
 #include "modelstate.h"
@@ -251,6 +252,24 @@ QString PageBoxCaption(const MainForm& form, const QString& box)
     if (label == nullptr)
         return box;
     return CaptionAsName(label->text()) + field->CaptionSuffix;
+}
+
+QString OpenedCaseRefusals(const MainForm& form, const ModelState& state, const QString& fileName)
+{
+    const int condition = qBound(0, int(state.SkinParams.Condition), 1);
+    PageNames names;
+    names.Box = [&form, condition](const QString& box) {
+        // The pages name the skin's bottom by the condition once they show the case; until then
+        // its labels hold the case shown before.
+        const PageField* field = FindPageField(box);
+        for (const int label : kDermalDistanceLabels) {
+            if (field != nullptr && CaptionLabelOf(*field) == MainForm::ElementName(QStringLiteral("lbl2P"), label))
+                return CaptionAsName(form.DermalDistanceCaption[condition]) + field->CaptionSuffix;
+        }
+        return PageBoxCaption(form, box);
+    };
+    names.Page = [&form](int page) { return PageCaption(form, page); };
+    return RefusedValuesMessage(state, fileName, names, DecimalSeparator());
 }
 
 BoxEntry ShownEntryOf(const QObject* control, const QString& text)

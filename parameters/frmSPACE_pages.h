@@ -27,6 +27,11 @@ void WritePageValues(MainForm& form, const PageValues& values);
 /// user typed into keeps its text. Nothing happens while the pages are being written.
 void ShowFieldsTakenIntoUse(MainForm& form, const PageRecords& before);
 
+/// What the Open of the file `fileName` tells of the case `state` it opened (RefusedValuesMessage),
+/// naming its pages and boxes as `form` will once it shows that case. Empty when there is nothing
+/// to tell.
+QString OpenedCaseRefusals(const MainForm& form, const ModelState& state, const QString& fileName);
+
 /// Writes the model state into the pages. A data-analysis case leaves them as they were.
 void ShowParametersOnPages();
 /// Stores the pages into the model state. False when a box or schedule cell does not hold a

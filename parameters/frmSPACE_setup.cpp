@@ -140,7 +140,7 @@ void opt2P2_Click(int index)
     const int layers = qBound(0, int(Model().ModelChoice.SkinLayers), 1);
     if (auto* frame = form->Control<QGroupBox>(MainForm::ElementName(QStringLiteral("fra2P"), layers)))
         frame->setTitle(form->ThicknessFrameCaption[layers] + form->ConditionCaption[index]);
-    for (const int label : {1, 2}) {
+    for (const int label : kDermalDistanceLabels) {
         if (auto* caption = form->Control<QLabel>(MainForm::ElementName(QStringLiteral("lbl2P"), label)))
             caption->setText(form->DermalDistanceCaption[index]);
     }

@@ -42,6 +42,10 @@ void TurnTab(MainForm& form, const QString& name, int index);
 /// its frames and pictures, by `records`.
 void ApplySwitch(MainForm& form, int page, Switch by, const PageRecords& records);
 
+/// The labels lbl2P(i) of the boxes of the skin's bottom, whose captions follow the condition
+/// (MainForm::DermalDistanceCaption).
+inline constexpr int kDermalDistanceLabels[] = {1, 2};
+
 /// The caption of parameter tab `page` (0..9) without its access key ("Skin Structure").
 QString PageCaption(const MainForm& form, int page);
 /// The caption that names box `box` on its page ("Thickness of Matrix", "V1 (Drug B)"): its

@@ -4,6 +4,7 @@
 // (PERMSIM_SHOT_DIR, else a temporary folder).
 #include "../graphs/PdfPrintTarget.h"
 #include "CaseFixture.h"
+#include "EventWait.h"
 #include "FileLists.h"
 #include "HomeFolder.h"
 #include "HostileCases.h"
@@ -12,8 +13,10 @@
 #include "frmPRINT.h"
 #include "modFILE.h"
 
+#include "defaults.h"
 #include "modelfile.h"
 #include "observedtable.h"
+#include "pagestore.h"
 #include "settingsfile.h"
 
 #include <QComboBox>
@@ -107,17 +110,18 @@ protected:
     QTemporaryDir m_files;
 };
 
-void SaveShot(QWidget* dialog, const QString& name)
+void SavePicture(const QImage& picture, const QString& name)
 {
     QString folder = qEnvironmentVariable("PERMSIM_SHOT_DIR");
     QTemporaryDir fallback;
     if (folder.isEmpty())
         folder = fallback.path();
     QDir().mkpath(folder);
-    const QImage picture = dialog->grab().toImage();
     EXPECT_FALSE(picture.isNull());
     EXPECT_TRUE(picture.save(QDir(folder).filePath(name)));
 }
+
+void SaveShot(QWidget* dialog, const QString& name) { SavePicture(dialog->grab().toImage(), name); }
 
 TEST(OpenPurpose, AcceptsTheFilesEachPurposeCanUse)
 {
@@ -224,7 +228,13 @@ TEST_F(FileDialogTest, AnOlderOneLayerCaseOpensWithItsResultsAndSavesItsSubcutan
     frmFOPEN* dialog = OpenOpenDialog(0);
     ASSERT_TRUE(Preview(dialog, "older.pmsd"));
     ASSERT_TRUE(OpenEnabled(dialog));
-    dialog->cmdOpen_Click();
+    {
+        // The Open tells why the results cannot be reached.
+        MessageAnswerer ok(QMessageBox::Ok);
+        dialog->cmdOpen_Click();
+        ASSERT_EVENTUALLY(!ok.Texts().isEmpty());
+        EXPECT_TRUE(ok.Texts()[0].contains("Distance from Skin Surface to Maximum Activity Layer"));
+    }
     {
         SCOPED_TRACE("opened");
         expectTheCase(Model());
@@ -246,6 +256,226 @@ TEST_F(FileDialogTest, AnOlderOneLayerCaseOpensWithItsResultsAndSavesItsSubcutan
     ASSERT_TRUE(ReadModelFile(saved, FilePath("saved.pmsd"), dataType, false).ok);
     SCOPED_TRACE("saved");
     expectTheCase(saved);
+}
+
+// A one-layer case with the results of a run.
+void MakeOneLayerRun(ModelState& s, qint16 condition)
+{
+    CommitPageRecords(DefaultPageRecords(), s);
+    s.ModelChoice = {1, 0, 1, 0, 0, 0, 0};  // constant delivery, one layer
+    s.SkinParams.Condition = condition;
+    s.SkinParams.Thickness1 = 0.002;
+    s.SkinParams.Thickness1Unit = 0;
+    s.LastTimeIndex = 2;
+    s.TimePoints = {0, 1, 2};
+    s.AmountA = {0, 0.25, 1.5};
+    s.BloodConcA = {0, 1e-3, 4e-3};
+    // The results are of the inputs the case is given below, not of the case they were made from.
+    s.ResultInputs.clear();
+}
+// With a convex enzyme distribution peaking `peak` cm down.
+void AddConvexPeak(ModelState& s, double peak)
+{
+    s.ModelChoice.Metabolism = 1;
+    s.MetabolismParams.Kinetics = 1;
+    s.MetabolismParams.RateAB = 1e-4;
+    s.MetabolismParams.EnzymeDistribution = 1;
+    s.MetabolismParams.MaxActivityDepth = peak;
+}
+// With subcutaneous migration taking the blood up `depth` down, in unit `unit`.
+void AddUptake(ModelState& s, double depth, qint16 unit = 0)
+{
+    s.SkinParams.Clearance = 1;
+    s.SkinParams.AbsorptionRate = 1e-4;
+    s.SkinParams.DermalDepth = depth;
+    s.SkinParams.DermalDepthUnit = unit;
+}
+
+// A case saved with results whose inputs hold a value the pages now refuse is told at its Open:
+// the value and why the page refuses it, why its results cannot be shown beside it, and what
+// places what its run computed where the run had it. The file is as it was, after the Open and
+// after a look at the pages. A case whose values the pages accept, or one without results, opens
+// without a word.
+TEST_F(FileDialogTest, AnOpenTellsOfResultsWhoseInputsThePagesRefuse)
+{
+    const QString peakInVivo =
+        "The Distance from Skin Surface to Maximum Activity Layer [cm] on the Skin Metabolism page, 0.01 cm, lies "
+        "below "
+        "the skin's bottom, the Skin Thickness (Distance to Dermal Microcirculation) of 0.002 cm. Its run cut the peak "
+        "of "
+        "enzyme activity at the skin's bottom: a distance of 0.002 cm, equal to the Skin Thickness (Distance to "
+        "Dermal Microcirculation), places the peak where the run had it.";
+    const QString uptake =
+        "The Depth of Blood Uptake below Skin Surface on the Skin Structure page, 0.02 cm, does not lie inside the "
+        "skin, above its bottom, the Skin Thickness (Distance to Dermal Microcirculation) of 0.002 cm. Its run took "
+        "the blood up at "
+        "0.0018 cm, nine tenths of the skin's thickness: a depth of 0.0018 cm places the uptake where the run had "
+        "it.";
+    const QString why =
+        "Results are shown only beside the inputs they were computed from: Next waits until the pages accept every "
+        "value, and the results go once a value is entered, as the case's inputs are then no longer theirs. Enter a "
+        "value "
+        "and run the case for results beside it; nothing of the file changes until then.";
+    const auto opened = [](const char* file, const char* values) {
+        return QStringLiteral("\"%1\" was opened with results that cannot be shown beside its inputs: the pages now "
+                              "refuse %2 the results were computed with.")
+            .arg(QLatin1String(file), QLatin1String(values));
+    };
+    struct Row {
+        const char* file;
+        std::function<void(ModelState&)> edit;
+        QStringList told;  // the messages of the Open
+    };
+    const Row rows[] = {
+        {"peak in vivo.pmsd",
+         [](ModelState& s) {
+             MakeOneLayerRun(s, 0);
+             AddConvexPeak(s, 0.01);
+         },
+         {opened("peak in vivo.pmsd", "a value") + "\n\n" + peakInVivo + "\n\n" + why}},
+        {"peak in vitro.pmsd",
+         [](ModelState& s) {
+             MakeOneLayerRun(s, 1);
+             AddConvexPeak(s, 0.01);
+         },
+         {opened("peak in vitro.pmsd", "a value")
+          + "\n\nThe Distance from Skin Surface to Maximum Activity Layer [cm] on the Skin Metabolism page, 0.01 cm, "
+            "lies "
+            "below the skin's bottom, the Thickness of Whole Skin of 0.002 cm. Its run cut the peak of enzyme activity "
+            "at the "
+            "skin's bottom: a distance of 0.002 cm, equal to the Thickness of Whole Skin, places the peak where the "
+            "run had it.\n\n"
+          + why}},
+        {"uptake.pmsd",
+         [](ModelState& s) {
+             MakeOneLayerRun(s, 0);
+             AddUptake(s, 0.02);
+         },
+         {opened("uptake.pmsd", "a value") + "\n\n" + uptake + "\n\n" + why}},
+        // The depth as its box shows it, in mm; the skin's thickness in its own unit.
+        {"uptake in mm.pmsd",
+         [](ModelState& s) {
+             MakeOneLayerRun(s, 0);
+             s.SkinParams.Thickness1 = 20;
+             s.SkinParams.Thickness1Unit = 2;
+             AddUptake(s, 0.2, 1);
+             s.MeshCount = 20;
+         },
+         {opened("uptake in mm.pmsd", "a value")
+          + "\n\nThe Depth of Blood Uptake below Skin Surface on the Skin Structure page, 0.2 mm, does not lie inside "
+            "the skin, above its bottom, the Skin Thickness (Distance to Dermal Microcirculation) of 20 mcm. Its run "
+            "took the "
+            "blood up at 0.018 mm, nine tenths of the skin's thickness: a depth of 0.018 mm places the uptake where "
+            "the run had it.\n\n"
+          + why}},
+        {"both.pmsd",
+         [](ModelState& s) {
+             MakeOneLayerRun(s, 0);
+             AddUptake(s, 0.02);
+             AddConvexPeak(s, 0.01);
+         },
+         {opened("both.pmsd", "values") + "\n\n" + uptake + "\n\n" + peakInVivo + "\n\n" + why}},
+        {"accepted.pmsd",
+         [](ModelState& s) {
+             MakeOneLayerRun(s, 0);
+             AddUptake(s, 0.0018);
+             AddConvexPeak(s, 0.002);
+         },
+         {}},
+        // Without results the pages tell what they need once they are shown.
+        {"not run.pmsd",
+         [](ModelState& s) {
+             MakeOneLayerRun(s, 0);
+             AddUptake(s, 0.02);
+             AddConvexPeak(s, 0.01);
+             ClearResultArrays(s);
+         },
+         {}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.file);
+        WriteCase(r.file, 0, [&](ModelState& s) {
+            r.edit(s);
+            NormaliseCaseForFile(s, true);
+        });
+        const QByteArray bytes = FileBytes(FilePath(r.file));
+        frmFOPEN* dialog = OpenOpenDialog(0);
+        ASSERT_TRUE(Preview(dialog, r.file));
+        MessageAnswerer ok(QMessageBox::Ok);
+        dialog->cmdOpen_Click();
+        EXPECT_FALSE(dialog->isVisible());
+        // Told once the Open has ended, before what the event loop takes up after it.
+        bool after = false;
+        QTimer::singleShot(0, qApp, [&after] { after = true; });
+        ASSERT_EVENTUALLY(after);
+        EXPECT_EQ(ok.Texts(), r.told);
+        if (!ok.Pictures().isEmpty())
+            SavePicture(ok.Pictures()[0], QStringLiteral("open-refused-") + QString::fromLatin1(r.file) + ".png");
+        EXPECT_EQ(FileBytes(FilePath(r.file)), bytes);
+        // A look at the pages changes nothing of the case or its file.
+        Form().cmdNext_Click();
+        Form().cmdBack_Click();
+        EXPECT_EQ(Form().ChangedCaseNames(), QStringList());
+        EXPECT_EQ(FileBytes(FilePath(r.file)), bytes);
+    }
+}
+
+// Every road of the Open tells it: Open File... on the simulation pane, then the dialog's Open
+// button, Enter, or its access key. Closing the window afterwards, with no value entered, asks
+// nothing and leaves the file as it was.
+TEST_F(FileDialogTest, EveryRoadOfTheOpenTellsOfResultsWhoseInputsThePagesRefuse)
+{
+    WriteCase("older.pmsd", 0, [](ModelState& s) {
+        MakeOneLayerRun(s, 0);
+        AddConvexPeak(s, 0.01);
+        NormaliseCaseForFile(s, true);
+    });
+    const QByteArray bytes = FileBytes(FilePath("older.pmsd"));
+    const auto activate = [](QWidget* window) {
+        QApplication::setActiveWindow(window);
+        return QTest::qWaitForWindowActive(window, kEventWaitMs);
+    };
+    struct Row {
+        const char* road;
+        std::function<void(frmFOPEN*)> open;
+    };
+    const Row rows[] = {
+        {"the Open button", [](frmFOPEN* dialog) { dialog->findChild<QPushButton*>("cmdOpen")->click(); }},
+        {"Enter",
+         [&](frmFOPEN* dialog) {
+             ASSERT_TRUE(activate(dialog));
+             QTest::keyClick(dialog->findChild<FileList*>("filF"), Qt::Key_Return);
+         }},
+        {"Alt+O",
+         [&](frmFOPEN* dialog) {
+             ASSERT_TRUE(activate(dialog));
+             QTest::keyClick(dialog->findChild<FileList*>("filF"), Qt::Key_O, Qt::AltModifier);
+         }},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.road);
+        Ctl<QPushButton>("cmdOpen(0)")->click();
+        frmFOPEN* dialog = FileOpenForm();
+        ASSERT_TRUE(dialog->isVisible());
+        ASSERT_TRUE(dialog->findChild<FolderList*>("dirF")->SetPath(m_files.path()));
+        ASSERT_TRUE(Preview(dialog, "older.pmsd"));
+        MessageAnswerer ok(QMessageBox::Ok);
+        r.open(dialog);
+        ASSERT_EVENTUALLY(!ok.Texts().isEmpty());
+        ASSERT_EQ(ok.Texts().size(), 1);
+        EXPECT_TRUE(ok.Texts()[0].startsWith("\"older.pmsd\" was opened with results that cannot be shown beside its "
+                                             "inputs"))
+            << ok.Texts()[0].toStdString();
+        EXPECT_TRUE(ok.Texts()[0].contains("a distance of 0.002 cm")) << ok.Texts()[0].toStdString();
+        EXPECT_FALSE(dialog->isVisible());
+        EXPECT_EQ(Model().MetabolismParams.MaxActivityDepth, 0.01);
+        EXPECT_EQ(FileBytes(FilePath("older.pmsd")), bytes);
+    }
+    Form().cmdNext_Click();
+    MessageAnswerer asked(QMessageBox::Cancel);
+    EXPECT_TRUE(Form().close());
+    EXPECT_EQ(asked.Texts(), QStringList());
+    EXPECT_EQ(FileBytes(FilePath("older.pmsd")), bytes);
 }
 
 TEST_F(FileDialogTest, PreviewShowsVersionTypeModelOptionsAndComment)
