@@ -53,14 +53,17 @@
 #include <functional>
 #include <future>
 #include <limits>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include <fcntl.h>
 #include <grp.h>
 #include <sys/file.h>
 #include <sys/fsuid.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/types.h>
@@ -1709,6 +1712,142 @@ TEST(ProgramProcess, AThreadRefusedAtTheStartLeavesAProgramThatRunsAndEnds)
         EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(process.exitCode(), 0);
         EXPECT_FALSE(QFileInfo::exists(temp));
+        EXPECT_FALSE(QFileInfo::exists(copy.Path(QStringLiteral("PERM_SIM.lock"))));
+    }
+}
+
+// An X server of its own (Xvfb) for the programs a test starts: on X the first window shown
+// starts Qt's accessibility bridge, whose D-Bus connection waits for a thread of its own.
+class XServer {
+public:
+    XServer()
+    {
+        const QString program = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+        if (program.isEmpty())
+            return;
+        // -displayfd writes the display's number, once it is ready, to standard output.
+        m_server.start(program, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                                 QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
+                                 QStringLiteral("tcp")});
+        if (!m_server.waitForStarted(kProcessStepMs))
+            return;
+        QByteArray said;
+        while (!said.contains('\n') && m_server.waitForReadyRead(kProcessStepMs))
+            said += m_server.readAllStandardOutput();
+        bool ok = false;
+        const int number = said.trimmed().toInt(&ok);
+        if (ok)
+            m_display = QStringLiteral(":%1").arg(number);
+    }
+    ~XServer()
+    {
+        m_server.terminate();
+        if (!m_server.waitForFinished(kProcessStepMs))
+            m_server.kill();
+        m_server.waitForFinished(kProcessStepMs);
+    }
+    XServer(const XServer&) = delete;
+    XServer& operator=(const XServer&) = delete;
+    // The display to start programs on; empty when no server could be started.
+    const QString& Display() const { return m_display; }
+
+private:
+    QProcess m_server;
+    QString m_display;
+};
+
+// How long a start may take at most before the test takes it for one that waits for ever: far
+// beyond what any start takes on a loaded machine.
+constexpr int kStartHangBoundMs = 120 * 1000;
+
+// A start on X that the system refuses a thread or address space to, each in turn: every start
+// either shows its main window, and then ends on a quit signal as usual, or ends by itself with
+// the reason on the error output and a status that says it could not run, leaving neither its
+// lock nor its temporary folder. None waits. The starts run side by side.
+TEST(ProgramProcess, AStartShortOfThreadsOrAddressSpaceShowsItsWindowOrEnds)
+{
+    const XServer server;
+    if (server.Display().isEmpty())
+        GTEST_SKIP() << "Xvfb cannot be started here (the set-up script installs the package xvfb)";
+    struct Row {
+        int refusedThread;      // from 1, in the order asked for; 0: none
+        rlim_t addressSpaceMB;  // 0: no limit
+    };
+    std::vector<Row> rows;
+#if !defined(__SANITIZE_ADDRESS__)
+    // The sanitizer's runtime comes before a preloaded library and reserves more address space
+    // than any of these limits.
+    // The X event reader, the pool's threads, the accessibility bridge's D-Bus connection and the
+    // first case's copy are the first threads of a start on X.
+    for (int refused = 1; refused <= 8; ++refused)
+        rows.push_back({refused, 0});
+    // Around the space the start takes: the pool's threads, the memory reserve and the windows'
+    // libraries come first, so that a thread Qt asks for later is refused within this range.
+    for (rlim_t limit = 275; limit <= 650; limit += 25)
+        rows.push_back({0, limit});
+#endif
+    struct Start {
+        std::unique_ptr<ProgramCopy> copy = std::make_unique<ProgramCopy>();
+        std::unique_ptr<QProcess> process = std::make_unique<QProcess>();
+    };
+    std::vector<Start> starts(rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const Row& row = rows[i];
+        ProgramCopy& copy = *starts[i].copy;
+        copy.Set(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        copy.Set(QStringLiteral("DISPLAY"), server.Display());
+        if (row.refusedThread > 0) {
+            copy.Set(QStringLiteral("LD_PRELOAD"), QStringLiteral(PERMSIM_REFUSED_THREAD));
+            copy.Set(QStringLiteral("PERMSIM_REFUSED_THREAD"), QString::number(row.refusedThread));
+        }
+        if (const rlim_t bytes = row.addressSpaceMB * 1024 * 1024; bytes > 0)
+            starts[i].process->setChildProcessModifier([bytes] {
+                const rlimit limit{bytes, bytes};
+                ::setrlimit(RLIMIT_AS, &limit);
+            });
+        ASSERT_TRUE(copy.Start(*starts[i].process));
+    }
+    const auto shown = [](const Start& start) {
+        return QFileInfo::exists(start.copy->Path(QStringLiteral("ps6tmp/PMSD001.txt")));
+    };
+    const auto decided = [&](const Start& start) {
+        return start.process->state() == QProcess::NotRunning || shown(start);
+    };
+    QTest::qWaitFor([&] { return std::all_of(starts.begin(), starts.end(), decided); }, kStartHangBoundMs);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const Row& row = rows[i];
+        SCOPED_TRACE(testing::Message() << "thread " << row.refusedThread << " refused, address space "
+                                        << row.addressSpaceMB << " MB");
+        QProcess& process = *starts[i].process;
+        const ProgramCopy& copy = *starts[i].copy;
+        if (!decided(starts[i])) {
+            ADD_FAILURE() << "the start still waits after " << kStartHangBoundMs / 1000 << " s";
+            process.kill();
+            process.waitForFinished(kProcessStepMs);
+            continue;
+        }
+        const bool windowShown = process.state() != QProcess::NotRunning;
+        if (windowShown) {
+            // Its main window is up: a quit signal ends it as usual.
+            ASSERT_EQ(::kill(pid_t(process.processId()), SIGTERM), 0);
+            EXPECT_TRUE(process.waitForFinished(kProcessStepMs)) << "the program did not end";
+        }
+        if (row.addressSpaceMB > 0 && process.exitStatus() == QProcess::CrashExit) {
+            // Where an allocation outside a command fails, the program may end by a crash in a
+            // library (fontconfig reading its settings, a painting of a picture that could not be
+            // made, an exception out of a Qt thread): it ends, which is all that is asked here.
+            continue;
+        }
+        if (windowShown) {
+            EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+            EXPECT_EQ(process.exitCode(), 0);
+        } else {
+            const QByteArray told = process.readAllStandardError();
+            EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << told.toStdString();
+            EXPECT_EQ(process.exitCode(), kExitStatusCannotRun) << told.toStdString();
+            EXPECT_TRUE(told.contains("PERM-SIM cannot start: the system refused a thread")) << told.toStdString();
+        }
+        EXPECT_FALSE(QFileInfo::exists(copy.Path(QStringLiteral("ps6tmp"))));
         EXPECT_FALSE(QFileInfo::exists(copy.Path(QStringLiteral("PERM_SIM.lock"))));
     }
 }
