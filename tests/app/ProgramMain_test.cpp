@@ -1651,15 +1651,17 @@ TEST(ProgramProcess, AStartLeavesTheFolderOfAProgramThatRunsAfterItsLockFileWasR
     EXPECT_FALSE(QFileInfo::exists(temp));
 }
 
-// The real program ended by the session (SIGTERM, as at logout) or from a terminal (SIGINT):
-// it cleans up as its Exit command does, whether the main window is up or not yet.
+// The real program ended by the session (SIGTERM, as at logout) or from a terminal (SIGINT, or
+// SIGHUP as its window closes): it cleans up as its Exit command does, whether the main window is
+// up or not yet.
 TEST(ProgramProcess, QuitSignalsCleanUpAsExitDoes)
 {
     struct Row {
         int signal;
         bool afterFirstCase;  // else as soon as the working folder exists, maybe under the title
     };
-    const Row rows[] = {{SIGTERM, true}, {SIGINT, true}, {SIGTERM, false}, {SIGINT, false}};
+    const Row rows[] = {{SIGTERM, true},  {SIGINT, true},  {SIGHUP, true},
+                        {SIGTERM, false}, {SIGINT, false}, {SIGHUP, false}};
     for (const Row& row : rows) {
         SCOPED_TRACE(testing::Message() << "signal " << row.signal << (row.afterFirstCase ? ", main window" : ""));
         const ProgramCopy copy;
