@@ -16,12 +16,14 @@ build=${PERMSIM_BUILD_DIR:-$root/build}
 jobs=${PERMSIM_JOBS:-$(nproc)}
 test_jobs=${PERMSIM_TEST_JOBS:-$jobs}
 
+# xvfb: an X server without a screen, for the tests of starts on X (tests/app).
 packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6printsupport6 libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang
   fonts-dejavu-core xdg-utils poppler-utils
+  xvfb
 )
 
 # The package manager's locks. Another apt-get, apt or dpkg holds them while it works, and so do
