@@ -80,12 +80,16 @@ apt_lock_holder() {
   return 1
 }
 
-# The bound of the wait in words.
+# The bound of the wait in words, or of a wait of at least `least` seconds when given.
 apt_lock_wait_text() {
-  if [ "$apt_lock_wait" -ge 120 ] && [ $((apt_lock_wait % 60)) -eq 0 ]; then
-    echo "$((apt_lock_wait / 60)) minutes"
+  local wait=$apt_lock_wait
+  [ "$wait" -ge "${1:-0}" ] || wait=$1
+  if [ "$wait" -ge 120 ] && [ $((wait % 60)) -eq 0 ]; then
+    echo "$((wait / 60)) minutes"
+  elif [ "$wait" -eq 1 ]; then
+    echo "1 second"
   else
-    echo "$apt_lock_wait seconds"
+    echo "$wait seconds"
   fi
 }
 
@@ -98,19 +102,23 @@ wait_for_package_manager() {
     status=0
     holder=$(apt_lock_holder) || status=$?
     if [ "$status" -eq 2 ]; then
+      # apt-get is given a second at least (apt_lock_timeout).
       echo "Cannot read $proc_locks, so cannot tell whether another installation is using the package" \
-        "manager; apt-get waits for its locks itself, up to $(apt_lock_wait_text) in all."
+        "manager; apt-get waits for its locks itself, up to $(apt_lock_wait_text 1) in all."
       return 0
     fi
     [ "$status" -eq 0 ] || break
-    if [ -z "$told" ]; then
+    if [ -z "$told" ] && [ "$apt_lock_wait" -gt 0 ]; then
       echo "Waiting for another installation to finish: process $holder is using the package manager" \
         "(waiting up to $(apt_lock_wait_text))..."
       told=yes
     fi
     if [ "$SECONDS" -ge "$deadline" ]; then
+      local held="Another installation still holds the package manager after $(apt_lock_wait_text): process $holder."
+      [ "$apt_lock_wait" -gt 0 ] \
+        || held="Another installation holds the package manager: process $holder. PERMSIM_APT_LOCK_WAIT is 0, so this command does not wait for it."
       printf '%s\n' \
-        "Another installation still holds the package manager after $(apt_lock_wait_text): process $holder." \
+        "$held" \
         "Let it finish (if it asks a question, answer it in its own window; the automatic updates of a" \
         "new machine end by themselves), or end it if it hangs; then run this command again." \
         "PERMSIM_APT_LOCK_WAIT sets how long to wait, in seconds." >&2

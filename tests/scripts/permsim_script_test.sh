@@ -135,6 +135,14 @@ LockHolder)
   expect_eq "status of a wait past its bound" 1 "$?"
   expect_contains "advice past the bound" "process $holder_pid (hold_fcntl_lock)" "$out"
   expect_contains "advice past the bound" "PERMSIM_APT_LOCK_WAIT" "$out"
+  # With no wait at all (PERMSIM_APT_LOCK_WAIT=0) the script gives up at once and says so, without
+  # a wait of 0 seconds.
+  out=$( (apt_lock_wait=0 && wait_for_package_manager "$SECONDS") 2>&1)
+  expect_eq "status without a wait" 1 "$?"
+  expect_contains "advice without a wait" "process $holder_pid (hold_fcntl_lock)" "$out"
+  expect_contains "advice without a wait" "PERMSIM_APT_LOCK_WAIT is 0, so this command does not wait for it" "$out"
+  expect_lacks "advice without a wait" "Waiting" "$out"
+  expect_lacks "advice without a wait" "0 seconds" "$out"
   # Within it, the wait says so once and goes on when the holder ends.
   (wait_for_package_manager $((SECONDS + 300)) >"$scratch/wait.out" 2>&1; echo $? >"$scratch/wait.status") &
   waiter=$!
@@ -159,6 +167,9 @@ LockHolder)
   expect_eq "status of a wait without the lock list" 0 "$?"
   expect_contains "a wait without the lock list" "Cannot read $scratch/no-such-list" "$out"
   expect_lacks "a wait without the lock list" "has finished" "$out"
+  # apt-get is given a second at least, which is what is said when no wait was asked for.
+  out=$( (apt_lock_wait=0 && wait_for_package_manager "$SECONDS") 2>&1)
+  expect_contains "no wait without the lock list" "up to 1 second in all" "$out"
   ;;
 
 LockTimeout)
