@@ -197,6 +197,7 @@ StartResult Main(const StartOptions& options)
 {
     g_programEnded = false;
     g_startCannotRun = false;
+    g_starting = true;
     const QString folder = options.AppFolder.isEmpty() ? QCoreApplication::applicationDirPath() : options.AppFolder;
     const InstanceLock::Result result = ProgramLock().Acquire(folder);
     switch (result) {

@@ -8,6 +8,7 @@
 #include "HangBound.h"
 #include "InstanceLock.h"
 #include "PeakMemory.h"
+#include "ThreadRefusal.h"
 #include "failingcalls.h"
 #include "failingthreads.h"
 #include "fileatpath.h"
@@ -50,12 +51,14 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <functional>
 #include <future>
 #include <limits>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -158,6 +161,50 @@ TEST_F(ProgramRun, QuitBeforeTheMainWindowCleansUpAndEnds)
     EXPECT_EQ(MainWindow(), nullptr);
     // The title took its hourglass with it: the windows of a later start show the arrow.
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// Until the main window is up, a thread refused to the start ends it, unless the code that asked
+// goes on without it (marked on its own thread, nested marks too); from then on no refusal does.
+// What such an end gives up is the start's temporary folder and its lock, and it tells why.
+TEST_F(ProgramRun, ARefusedThreadEndsOnlyAStartThatCannotGoOnWithoutIt)
+{
+    ASSERT_EQ(Main({m_folder.path(), kHeldTitleMs}), StartResult::Started);
+    EXPECT_TRUE(StartNeedsThread());
+    {
+        const RefusalHandledHere outer;
+        EXPECT_FALSE(StartNeedsThread());
+        {
+            const RefusalHandledHere inner;
+            EXPECT_FALSE(StartNeedsThread());
+        }
+        EXPECT_FALSE(StartNeedsThread());
+        bool elsewhere = false;
+        std::thread([&elsewhere] { elsewhere = StartNeedsThread(); }).join();
+        EXPECT_TRUE(elsewhere);
+    }
+    EXPECT_TRUE(StartNeedsThread());
+    TitleWindow()->tmrShow->start(0);
+    ASSERT_EVENTUALLY(MainWindow() != nullptr && MainWindow()->isVisible());
+    EXPECT_FALSE(StartNeedsThread());
+    ThreadRefused(EAGAIN);  // left to the code that asked: this test goes on
+    MainWindow()->close();
+    ASSERT_EVENTUALLY(MainWindow() == nullptr);
+
+    // A start cut short while its title window is up.
+    ASSERT_EQ(Main({m_folder.path(), kHeldTitleMs}), StartResult::Started);
+    ASSERT_TRUE(QDir(TempPath()).exists());
+    ASSERT_TRUE(WriteFile(TempPath() + QStringLiteral("/curvefit.txt"), "a working file"));
+    EXPECT_EQ(CleanUpRefusedStart(), QString());
+    EXPECT_FALSE(QFileInfo::exists(TempPath()));
+    InstanceLock lock;
+    EXPECT_EQ(lock.Acquire(m_folder.path()), InstanceLock::Result::Acquired);
+    lock.Release();
+    const QString told = RefusedThreadMessage(EAGAIN);
+    EXPECT_TRUE(told.startsWith(QStringLiteral("PERM-SIM cannot start: the system refused a thread")))
+        << told.toStdString();
+    EXPECT_TRUE(told.contains(QString::fromLocal8Bit(std::strerror(EAGAIN)))) << told.toStdString();
+    QuitFromSignal();
+    ASSERT_EVENTUALLY(TitleWindow() == nullptr);
 }
 
 // Once the program has started and its pool has had no work for a while, the system refuses
@@ -1768,6 +1815,11 @@ constexpr int kStartHangBoundMs = 120 * 1000;
 // lock nor its temporary folder. None waits. The starts run side by side.
 TEST(ProgramProcess, AStartShortOfThreadsOrAddressSpaceShowsItsWindowOrEnds)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizer's runtime comes before a preloaded library and reserves more address space
+    // than any of these limits.
+    GTEST_SKIP() << "a preloaded library cannot come before the address sanitizer's runtime";
+#endif
     const XServer server;
     if (server.Display().isEmpty())
         GTEST_SKIP() << "Xvfb cannot be started here (the set-up script installs the package xvfb)";
@@ -1776,9 +1828,6 @@ TEST(ProgramProcess, AStartShortOfThreadsOrAddressSpaceShowsItsWindowOrEnds)
         rlim_t addressSpaceMB;  // 0: no limit
     };
     std::vector<Row> rows;
-#if !defined(__SANITIZE_ADDRESS__)
-    // The sanitizer's runtime comes before a preloaded library and reserves more address space
-    // than any of these limits.
     // The X event reader, the pool's threads, the accessibility bridge's D-Bus connection and the
     // first case's copy are the first threads of a start on X.
     for (int refused = 1; refused <= 8; ++refused)
@@ -1787,7 +1836,6 @@ TEST(ProgramProcess, AStartShortOfThreadsOrAddressSpaceShowsItsWindowOrEnds)
     // libraries come first, so that a thread Qt asks for later is refused within this range.
     for (rlim_t limit = 275; limit <= 650; limit += 25)
         rows.push_back({0, limit});
-#endif
     struct Start {
         std::unique_ptr<ProgramCopy> copy = std::make_unique<ProgramCopy>();
         std::unique_ptr<QProcess> process = std::make_unique<QProcess>();
