@@ -114,9 +114,12 @@ wait_for_package_manager() {
       told=yes
     fi
     if [ "$SECONDS" -ge "$deadline" ]; then
-      local held="Another installation still holds the package manager after $(apt_lock_wait_text): process $holder."
-      [ "$apt_lock_wait" -gt 0 ] \
-        || held="Another installation holds the package manager: process $holder. PERMSIM_APT_LOCK_WAIT is 0, so this command does not wait for it."
+      local held="Another installation still holds the package manager after $(apt_lock_wait_text):"
+      held+=" process $holder."
+      if [ "$apt_lock_wait" -eq 0 ]; then
+        held="Another installation holds the package manager: process $holder. PERMSIM_APT_LOCK_WAIT is 0,"
+        held+=" so this command does not wait for it."
+      fi
       printf '%s\n' \
         "$held" \
         "Let it finish (if it asks a question, answer it in its own window; the automatic updates of a" \
