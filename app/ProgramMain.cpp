@@ -1,11 +1,13 @@
 #include "ProgramMain.h"
 
 #include "InstanceLock.h"
+#include "ThreadRefusal.h"
 #include "frmSPACE.h"
 #include "memoryreserve.h"
 #include "modSTART.h"
 #include "modelstate.h"
 #include "paths.h"
+#include "tempfolder.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -20,6 +22,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 
 #include <malloc.h>
@@ -40,6 +44,12 @@ bool g_startCannotRun = false;
 
 // Set by the start when the system refused a thread of the global pool.
 bool g_poolThreadRefused = false;
+
+// True from the program's load until its main window is up: every thread asked for meanwhile is
+// one the start needs, unless the code that asks goes on without it.
+std::atomic<bool> g_starting{true};
+// Set by the first refused thread that ends the start, so that it is ended once.
+std::atomic<bool> g_startEnding{false};
 
 // What Qt tells as the system refuses a thread it asks for ("Thread creation error", or "Thread
 // stack size error" for a stack the system will not give), from inside QThread::start.
@@ -135,6 +145,7 @@ int KeepPoolThreads(QThreadPool& pool, int count, int waitMs)
     int refused = 0;
     {
         const RefusedThreadCount counting(refused);
+        const RefusalHandledHere fewerThreadsShareTheWork;
         for (int i = 0; i < count; ++i)
             pool.start([arrived, leave] {
                 arrived->release();
@@ -186,6 +197,7 @@ StartResult Main(const StartOptions& options)
 {
     g_programEnded = false;
     g_startCannotRun = false;
+    g_starting = true;
     const QString folder = options.AppFolder.isEmpty() ? QCoreApplication::applicationDirPath() : options.AppFolder;
     const InstanceLock::Result result = ProgramLock().Acquire(folder);
     switch (result) {
@@ -262,6 +274,50 @@ void QuitFromSignal()
 }
 
 bool ProgramHasEnded() { return g_programEnded; }
+
+void NoteStartOver() { g_starting = false; }
+
+bool StartNeedsThread() { return g_starting && !RefusalHandledHere::Active(); }
+
+void ThreadRefused(int error)
+{
+    if (!StartNeedsThread() || g_startEnding.exchange(true))
+        return;
+    // Qt goes on without a thread it was refused and then waits for it (the accessibility
+    // bridge's D-Bus connection, the X event reader), where a window that shows never answers or
+    // the start waits for ever. The start is cut short here, inside the call that was refused:
+    // no window can be shown from inside it, so the user is told on the error output.
+    std::fprintf(stderr, "%s\n", qUtf8Printable(RefusedThreadMessage(error)));
+    if (const QString left = CleanUpRefusedStart(); !left.isEmpty())
+        std::fprintf(stderr, "%s\n", qUtf8Printable(left));
+    std::fflush(nullptr);
+    std::_Exit(kExitStatusCannotRun);
+}
+
+QString RefusedThreadMessage(int error)
+{
+    return QStringLiteral("PERM-SIM cannot start: the system refused a thread that PERM-SIM needs (%1). Memory, or "
+                          "the address space that PERM-SIM may use, is short. Close other programs, or raise the "
+                          "limit on the address space (ulimit -v), then start PERM-SIM again.")
+        .arg(QString::fromLocal8Bit(std::strerror(error)));
+}
+
+QString CleanUpRefusedStart()
+{
+    // Only what the start made: the temporary folder, when it was made, and the lock. The rest of
+    // the program is not ended; the process ends next.
+    QString left;
+    const QString folder = Model().TempFolder;
+    if (!folder.isEmpty()) {
+        const TempFolderEnd end = RemoveTempFolder(folder, IsWorkingFileName);
+        if (end.Replaced || !end.Kept.isEmpty())
+            left = QStringLiteral("The temporary folder %1 stays: it holds files PERM-SIM did not make, or it was "
+                                  "replaced while PERM-SIM started.")
+                       .arg(QDir::toNativeSeparators(folder));
+    }
+    ProgramLock().Release();
+    return left;
+}
 
 bool PoolThreadRefused() { return g_poolThreadRefused; }
 

@@ -77,6 +77,29 @@ void QuitFromSignal();
 // began (a quit signal handled while the title window first showed), which must not begin then.
 bool ProgramHasEnded();
 
+// Notes that the start is over: the main window is up. Threads refused from then on are met by
+// the work that asked for them.
+void NoteStartOver();
+
+// True when a thread asked for now, on this thread, is one the start cannot go on without: the
+// start is not over, and the code that asks does not go on without it (RefusalHandledHere).
+bool StartNeedsThread();
+
+// Called with the error of every thread the system refuses (the program's pthread_create): a
+// thread the start needs ends the program at once, from inside the call refused, with
+// kExitStatusCannotRun, the reason told on the error output and the temporary folder and the
+// lock given up. Any other refusal is left to the code that asked.
+void ThreadRefused(int error);
+
+// What the user is told when the system refused a thread the start needs, for the error `error`
+// (an errno).
+QString RefusedThreadMessage(int error);
+
+// Gives up what a start that cannot go on made: removes its temporary folder's working files and
+// the folder (CleanUpOnExit's first step) and releases the lock. What stays, for the user; empty
+// when nothing does.
+QString CleanUpRefusedStart();
+
 // True when the system refused a thread of Qt's global pool at the start: the pool, which Qt
 // ends with the application, then waits for ever for that thread, so the program must end
 // without ending the application.

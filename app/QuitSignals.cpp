@@ -40,12 +40,17 @@ bool InstallQuitSignalHandler(QObject* owner, std::function<void()> quit)
     // SA_RESETHAND: the first signal asks the program to end; a second one, while the first
     // waits for the event loop, ends it at once.
     action.sa_flags = SA_RESTART | SA_RESETHAND;
-    if (::sigaction(SIGTERM, &action, nullptr) != 0 || ::sigaction(SIGINT, &action, nullptr) != 0)
-        return false;
-    // A program started by one that blocks these signals inherits the block: lift it.
     sigset_t quitSignals;
     sigemptyset(&quitSignals);
-    sigaddset(&quitSignals, SIGTERM);
-    sigaddset(&quitSignals, SIGINT);
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        // A program started to outlive its terminal (nohup) finds SIGHUP ignored: it stays so.
+        struct sigaction before = {};
+        if (signal == SIGHUP && ::sigaction(signal, nullptr, &before) == 0 && before.sa_handler == SIG_IGN)
+            continue;
+        if (::sigaction(signal, &action, nullptr) != 0)
+            return false;
+        sigaddset(&quitSignals, signal);
+    }
+    // A program started by one that blocks these signals inherits the block: lift it.
     return ::pthread_sigmask(SIG_UNBLOCK, &quitSignals, nullptr) == 0;
 }

@@ -1,4 +1,5 @@
-// Quitting on a signal: the session's SIGTERM (as at logout) and the terminal's SIGINT.
+// Quitting on a signal: the session's SIGTERM (as at logout), the terminal's SIGINT (Ctrl+C) and
+// SIGHUP (its window closed), unless the program was started with SIGHUP ignored (nohup).
 #pragma once
 
 #include <functional>
@@ -6,7 +7,7 @@
 class QObject;
 
 // Runs `quit` on the user-interface thread, from the event loop, when the process receives
-// SIGTERM or SIGINT; the handler itself only writes a byte to a pipe. A second signal that
+// SIGTERM, SIGINT or SIGHUP; the handler itself only writes a byte to a pipe. A second signal that
 // comes before `quit` has ended the program ends it at once, as without the handler. False
 // when the pipe or the handler could not be set up. `owner` keeps the pipe's listener.
 bool InstallQuitSignalHandler(QObject* owner, std::function<void()> quit);

@@ -120,6 +120,7 @@ void frmTITLE::tmrShow_Timer()
         return;
     }
     mainWindow->show();
+    NoteStartOver();
     RestoreCursor();
     if (!m_settingsUnread.isEmpty()) {
         QMessageBox told(QMessageBox::Warning, QStringLiteral("PERM-SIM"), m_settingsUnread, QMessageBox::Ok);

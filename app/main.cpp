@@ -10,7 +10,8 @@ int main(int argc, char* argv[])
 {
     KeepLargeBuffersApart();
     QApplication app(argc, argv);
-    // Logout and Ctrl+C end the program as its Exit command does, leaving no working folder.
+    // Logout, Ctrl+C and a closed terminal end the program as its Exit command does, leaving no
+    // working folder.
     InstallQuitSignalHandler(&app, QuitFromSignal);
     const int code = RunProgram();
     // Everything the program keeps is written and its folder given up by now; only the end of

@@ -1,5 +1,6 @@
 #include "modCASE.h"
 
+#include "ThreadRefusal.h"
 #include "casememo.h"
 #include "memoryreserve.h"
 #include "modelfile.h"
@@ -291,6 +292,7 @@ std::pair<bool, bool> CopyCaseFileWhile(WorkingFiles& files, const QString& from
 {
     std::future<bool> copy;
     try {
+        const RefusalHandledHere goesOnWithout;
         copy = std::async(std::launch::async, [&files, from, to, &message] { return files.Copy(from, to, message); });
     } catch (const std::system_error&) {
         // No thread to be had: one after the other.

@@ -7,7 +7,7 @@
 #                             and run them (by hand, not part of `test`)
 #   scripts/permsim.sh format-check
 #                             list the source files clang-format would change and the lines of
-#                             the tests that check or wait with Qt Test's macros; exit 1 if any
+#                             the tests that check, skip or wait with Qt Test; exit 1 if any
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -16,12 +16,14 @@ build=${PERMSIM_BUILD_DIR:-$root/build}
 jobs=${PERMSIM_JOBS:-$(nproc)}
 test_jobs=${PERMSIM_TEST_JOBS:-$jobs}
 
+# xvfb: an X server without a screen, for the tests of starts on X (tests/app).
 packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6printsupport6 libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang
   fonts-dejavu-core xdg-utils poppler-utils
+  xvfb
 )
 
 # The package manager's locks. Another apt-get, apt or dpkg holds them while it works, and so do
@@ -78,12 +80,16 @@ apt_lock_holder() {
   return 1
 }
 
-# The bound of the wait in words.
+# The bound of the wait in words, or of a wait of at least `least` seconds when given.
 apt_lock_wait_text() {
-  if [ "$apt_lock_wait" -ge 120 ] && [ $((apt_lock_wait % 60)) -eq 0 ]; then
-    echo "$((apt_lock_wait / 60)) minutes"
+  local wait=$apt_lock_wait
+  [ "$wait" -ge "${1:-0}" ] || wait=$1
+  if [ "$wait" -ge 120 ] && [ $((wait % 60)) -eq 0 ]; then
+    echo "$((wait / 60)) minutes"
+  elif [ "$wait" -eq 1 ]; then
+    echo "1 second"
   else
-    echo "$apt_lock_wait seconds"
+    echo "$wait seconds"
   fi
 }
 
@@ -96,19 +102,26 @@ wait_for_package_manager() {
     status=0
     holder=$(apt_lock_holder) || status=$?
     if [ "$status" -eq 2 ]; then
+      # apt-get is given a second at least (apt_lock_timeout).
       echo "Cannot read $proc_locks, so cannot tell whether another installation is using the package" \
-        "manager; apt-get waits for its locks itself, up to $(apt_lock_wait_text) in all."
+        "manager; apt-get waits for its locks itself, up to $(apt_lock_wait_text 1) in all."
       return 0
     fi
     [ "$status" -eq 0 ] || break
-    if [ -z "$told" ]; then
+    if [ -z "$told" ] && [ "$apt_lock_wait" -gt 0 ]; then
       echo "Waiting for another installation to finish: process $holder is using the package manager" \
         "(waiting up to $(apt_lock_wait_text))..."
       told=yes
     fi
     if [ "$SECONDS" -ge "$deadline" ]; then
+      local held="Another installation still holds the package manager after $(apt_lock_wait_text):"
+      held+=" process $holder."
+      if [ "$apt_lock_wait" -eq 0 ]; then
+        held="Another installation holds the package manager: process $holder. PERMSIM_APT_LOCK_WAIT is 0,"
+        held+=" so this command does not wait for it."
+      fi
       printf '%s\n' \
-        "Another installation still holds the package manager after $(apt_lock_wait_text): process $holder." \
+        "$held" \
         "Let it finish (if it asks a question, answer it in its own window; the automatic updates of a" \
         "new machine end by themselves), or end it if it hangs; then run this command again." \
         "PERMSIM_APT_LOCK_WAIT sets how long to wait, in seconds." >&2
@@ -205,11 +218,30 @@ run_asan() {
 }
 
 # The C++ files of the repository that clang-format (with the .clang-format beside this
-# folder) would change, and the C++ lines of tests/ that check or wait with Qt Test's macros: QVERIFY,
-# QCOMPARE and QFAIL record their failure in Qt Test's log and return, so under GoogleTest the
-# test passes, and the QTRY_ waits end in them. Tests check with GoogleTest and wait with
-# ASSERT_EVENTUALLY (tests/support/EventWait.h). In a git checkout the files are those git
-# tracks; elsewhere (an exported tree) every C++ file outside the build folders.
+# folder) would change, and the C++ lines of tests/ that check, skip or wait with Qt Test: its
+# check macros and functions (the VERIFY and COMPARE families, qVerify and qCompare, FAIL,
+# EXPECT_FAIL) and SKIP record in Qt Test's log and return, so under GoogleTest the test passes
+# (or runs on), and the TRY_ waits end in them. Tests check with GoogleTest, skip with GTEST_SKIP and
+# wait with ASSERT_EVENTUALLY (tests/support/EventWait.h). In a git checkout the files are those
+# git tracks; elsewhere (an exported tree) every C++ file outside the build folders.
+# A perl program (run with -0777, a file at a time) that prints "file:line:text" for every line of
+# a C++ file that uses Qt Test's checks as code. Comments and string and character literals (raw
+# strings too) are blanked first, keeping the line ends, so that a name in them is no use; a
+# digit separator (1'000) starts no literal.
+qt_test_checks=$(
+  cat <<'PERL'
+my $code = $_;
+$code =~ s{//[^\n]*|/\*.*?(?:\*/|\z)|(?<![\w'])(?:u8|[uUL])?R"([^()\\\s"]{0,16})\(.*?\)\1"|"(?:\\.|[^"\\\n])*"|(?<![\w'])'(?:\\.|[^'\\\n])*'}
+  {(my $m = $&) =~ s/[^\n]/ /g; $m}gse;
+my @text = split /\n/, $_, -1;
+my @lines = split /\n/, $code, -1;
+for my $i (0 .. $#lines) {
+  print "$ARGV:", $i + 1, ":$text[$i]\n"
+    if $lines[$i] =~ /\bQ(?:TRY_\w+|VERIFY(?:2|_\w+)?|COMPARE(?:_\w+)?|FAIL|SKIP|EXPECT_FAIL)\b|\b(?:QTest\s*::\s*)?q(?:Verify|Compare)\b/;
+}
+PERL
+)
+
 format_check() {
   install_packages clang-format
   cd "$root"
@@ -235,10 +267,12 @@ format_check() {
     failed=1
   fi
   local checks
-  if checks=$(grep -rnE --include='*.cpp' --include='*.h' '\bQ(TRY_[A-Z_0-9]*|VERIFY[A-Z_0-9]*|COMPARE[A-Z_0-9]*|FAIL)\b' tests); then
+  checks=$(find tests -type f \( -name '*.cpp' -o -name '*.h' \) -print0 2>/dev/null | sort -z \
+    | xargs -0 -r perl -0777 -ne "$qt_test_checks")
+  if [ -n "$checks" ]; then
     printf '%s\n' "$checks"
-    echo "these tests check or wait with Qt Test's macros, whose failures GoogleTest never sees;" \
-      "check with GoogleTest's and wait with ASSERT_EVENTUALLY from tests/support/EventWait.h instead" >&2
+    echo "these tests check, skip or wait with Qt Test, whose failures GoogleTest never sees; check with" \
+      "GoogleTest's, skip with GTEST_SKIP and wait with ASSERT_EVENTUALLY from tests/support/EventWait.h" >&2
     failed=1
   fi
   return "$failed"

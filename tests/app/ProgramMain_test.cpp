@@ -8,6 +8,7 @@
 #include "HangBound.h"
 #include "InstanceLock.h"
 #include "PeakMemory.h"
+#include "ThreadRefusal.h"
 #include "failingcalls.h"
 #include "failingthreads.h"
 #include "fileatpath.h"
@@ -50,17 +51,22 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <functional>
 #include <future>
 #include <limits>
+#include <memory>
 #include <mutex>
 #include <optional>
+#include <thread>
 #include <utility>
+#include <vector>
 
 #include <fcntl.h>
 #include <grp.h>
 #include <sys/file.h>
 #include <sys/fsuid.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/types.h>
@@ -155,6 +161,50 @@ TEST_F(ProgramRun, QuitBeforeTheMainWindowCleansUpAndEnds)
     EXPECT_EQ(MainWindow(), nullptr);
     // The title took its hourglass with it: the windows of a later start show the arrow.
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// Until the main window is up, a thread refused to the start ends it, unless the code that asked
+// goes on without it (marked on its own thread, nested marks too); from then on no refusal does.
+// What such an end gives up is the start's temporary folder and its lock, and it tells why.
+TEST_F(ProgramRun, ARefusedThreadEndsOnlyAStartThatCannotGoOnWithoutIt)
+{
+    ASSERT_EQ(Main({m_folder.path(), kHeldTitleMs}), StartResult::Started);
+    EXPECT_TRUE(StartNeedsThread());
+    {
+        const RefusalHandledHere outer;
+        EXPECT_FALSE(StartNeedsThread());
+        {
+            const RefusalHandledHere inner;
+            EXPECT_FALSE(StartNeedsThread());
+        }
+        EXPECT_FALSE(StartNeedsThread());
+        bool elsewhere = false;
+        std::thread([&elsewhere] { elsewhere = StartNeedsThread(); }).join();
+        EXPECT_TRUE(elsewhere);
+    }
+    EXPECT_TRUE(StartNeedsThread());
+    TitleWindow()->tmrShow->start(0);
+    ASSERT_EVENTUALLY(MainWindow() != nullptr && MainWindow()->isVisible());
+    EXPECT_FALSE(StartNeedsThread());
+    ThreadRefused(EAGAIN);  // left to the code that asked: this test goes on
+    MainWindow()->close();
+    ASSERT_EVENTUALLY(MainWindow() == nullptr);
+
+    // A start cut short while its title window is up.
+    ASSERT_EQ(Main({m_folder.path(), kHeldTitleMs}), StartResult::Started);
+    ASSERT_TRUE(QDir(TempPath()).exists());
+    ASSERT_TRUE(WriteFile(TempPath() + QStringLiteral("/curvefit.txt"), "a working file"));
+    EXPECT_EQ(CleanUpRefusedStart(), QString());
+    EXPECT_FALSE(QFileInfo::exists(TempPath()));
+    InstanceLock lock;
+    EXPECT_EQ(lock.Acquire(m_folder.path()), InstanceLock::Result::Acquired);
+    lock.Release();
+    const QString told = RefusedThreadMessage(EAGAIN);
+    EXPECT_TRUE(told.startsWith(QStringLiteral("PERM-SIM cannot start: the system refused a thread")))
+        << told.toStdString();
+    EXPECT_TRUE(told.contains(QString::fromLocal8Bit(std::strerror(EAGAIN)))) << told.toStdString();
+    QuitFromSignal();
+    ASSERT_EVENTUALLY(TitleWindow() == nullptr);
 }
 
 // Once the program has started and its pool has had no work for a while, the system refuses
@@ -1648,15 +1698,17 @@ TEST(ProgramProcess, AStartLeavesTheFolderOfAProgramThatRunsAfterItsLockFileWasR
     EXPECT_FALSE(QFileInfo::exists(temp));
 }
 
-// The real program ended by the session (SIGTERM, as at logout) or from a terminal (SIGINT):
-// it cleans up as its Exit command does, whether the main window is up or not yet.
+// The real program ended by the session (SIGTERM, as at logout) or from a terminal (SIGINT, or
+// SIGHUP as its window closes): it cleans up as its Exit command does, whether the main window is
+// up or not yet.
 TEST(ProgramProcess, QuitSignalsCleanUpAsExitDoes)
 {
     struct Row {
         int signal;
         bool afterFirstCase;  // else as soon as the working folder exists, maybe under the title
     };
-    const Row rows[] = {{SIGTERM, true}, {SIGINT, true}, {SIGTERM, false}, {SIGINT, false}};
+    const Row rows[] = {{SIGTERM, true},  {SIGINT, true},  {SIGHUP, true},
+                        {SIGTERM, false}, {SIGINT, false}, {SIGHUP, false}};
     for (const Row& row : rows) {
         SCOPED_TRACE(testing::Message() << "signal " << row.signal << (row.afterFirstCase ? ", main window" : ""));
         const ProgramCopy copy;
@@ -1709,6 +1761,143 @@ TEST(ProgramProcess, AThreadRefusedAtTheStartLeavesAProgramThatRunsAndEnds)
         EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(process.exitCode(), 0);
         EXPECT_FALSE(QFileInfo::exists(temp));
+        EXPECT_FALSE(QFileInfo::exists(copy.Path(QStringLiteral("PERM_SIM.lock"))));
+    }
+}
+
+// An X server of its own (Xvfb) for the programs a test starts: on X the first window shown
+// starts Qt's accessibility bridge, whose D-Bus connection waits for a thread of its own.
+class XServer {
+public:
+    XServer()
+    {
+        const QString program = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+        if (program.isEmpty())
+            return;
+        // -displayfd writes the display's number, once it is ready, to standard output.
+        m_server.start(program, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                                 QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
+                                 QStringLiteral("tcp")});
+        if (!m_server.waitForStarted(kProcessStepMs))
+            return;
+        QByteArray said;
+        while (!said.contains('\n') && m_server.waitForReadyRead(kProcessStepMs))
+            said += m_server.readAllStandardOutput();
+        bool ok = false;
+        const int number = said.trimmed().toInt(&ok);
+        if (ok)
+            m_display = QStringLiteral(":%1").arg(number);
+    }
+    ~XServer()
+    {
+        m_server.terminate();
+        if (!m_server.waitForFinished(kProcessStepMs))
+            m_server.kill();
+        m_server.waitForFinished(kProcessStepMs);
+    }
+    XServer(const XServer&) = delete;
+    XServer& operator=(const XServer&) = delete;
+    // The display to start programs on; empty when no server could be started.
+    const QString& Display() const { return m_display; }
+
+private:
+    QProcess m_server;
+    QString m_display;
+};
+
+// How long a start may take at most before the test takes it for one that waits for ever: far
+// beyond what any start takes on a loaded machine.
+constexpr int kStartHangBoundMs = 120 * 1000;
+
+// A start on X that the system refuses a thread or address space to, each in turn: every start
+// either shows its main window, and then ends on a quit signal as usual, or ends by itself with
+// the reason on the error output and a status that says it could not run, leaving neither its
+// lock nor its temporary folder. None waits. The starts run side by side.
+TEST(ProgramProcess, AStartShortOfThreadsOrAddressSpaceShowsItsWindowOrEnds)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizer's runtime comes before a preloaded library and reserves more address space
+    // than any of these limits.
+    GTEST_SKIP() << "a preloaded library cannot come before the address sanitizer's runtime";
+#endif
+    const XServer server;
+    if (server.Display().isEmpty())
+        GTEST_SKIP() << "Xvfb cannot be started here (the set-up script installs the package xvfb)";
+    struct Row {
+        int refusedThread;      // from 1, in the order asked for; 0: none
+        rlim_t addressSpaceMB;  // 0: no limit
+    };
+    std::vector<Row> rows;
+    // The X event reader, the pool's threads, the accessibility bridge's D-Bus connection and the
+    // first case's copy are the first threads of a start on X.
+    for (int refused = 1; refused <= 8; ++refused)
+        rows.push_back({refused, 0});
+    // Around the space the start takes: the pool's threads, the memory reserve and the windows'
+    // libraries come first, so that a thread Qt asks for later is refused within this range.
+    for (rlim_t limit = 275; limit <= 650; limit += 25)
+        rows.push_back({0, limit});
+    struct Start {
+        std::unique_ptr<ProgramCopy> copy = std::make_unique<ProgramCopy>();
+        std::unique_ptr<QProcess> process = std::make_unique<QProcess>();
+    };
+    std::vector<Start> starts(rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const Row& row = rows[i];
+        ProgramCopy& copy = *starts[i].copy;
+        copy.Set(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        copy.Set(QStringLiteral("DISPLAY"), server.Display());
+        if (row.refusedThread > 0) {
+            copy.Set(QStringLiteral("LD_PRELOAD"), QStringLiteral(PERMSIM_REFUSED_THREAD));
+            copy.Set(QStringLiteral("PERMSIM_REFUSED_THREAD"), QString::number(row.refusedThread));
+        }
+        if (const rlim_t bytes = row.addressSpaceMB * 1024 * 1024; bytes > 0)
+            starts[i].process->setChildProcessModifier([bytes] {
+                const rlimit limit{bytes, bytes};
+                ::setrlimit(RLIMIT_AS, &limit);
+            });
+        ASSERT_TRUE(copy.Start(*starts[i].process));
+    }
+    const auto shown = [](const Start& start) {
+        return QFileInfo::exists(start.copy->Path(QStringLiteral("ps6tmp/PMSD001.txt")));
+    };
+    const auto decided = [&](const Start& start) {
+        return start.process->state() == QProcess::NotRunning || shown(start);
+    };
+    QTest::qWaitFor([&] { return std::all_of(starts.begin(), starts.end(), decided); }, kStartHangBoundMs);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const Row& row = rows[i];
+        SCOPED_TRACE(testing::Message() << "thread " << row.refusedThread << " refused, address space "
+                                        << row.addressSpaceMB << " MB");
+        QProcess& process = *starts[i].process;
+        const ProgramCopy& copy = *starts[i].copy;
+        if (!decided(starts[i])) {
+            ADD_FAILURE() << "the start still waits after " << kStartHangBoundMs / 1000 << " s";
+            process.kill();
+            process.waitForFinished(kProcessStepMs);
+            continue;
+        }
+        const bool windowShown = process.state() != QProcess::NotRunning;
+        if (windowShown) {
+            // Its main window is up: a quit signal ends it as usual.
+            ASSERT_EQ(::kill(pid_t(process.processId()), SIGTERM), 0);
+            EXPECT_TRUE(process.waitForFinished(kProcessStepMs)) << "the program did not end";
+        }
+        if (row.addressSpaceMB > 0 && process.exitStatus() == QProcess::CrashExit) {
+            // Where an allocation outside a command fails, the program may end by a crash in a
+            // library (fontconfig reading its settings, a painting of a picture that could not be
+            // made, an exception out of a Qt thread): it ends, which is all that is asked here.
+            continue;
+        }
+        if (windowShown) {
+            EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+            EXPECT_EQ(process.exitCode(), 0);
+        } else {
+            const QByteArray told = process.readAllStandardError();
+            EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << told.toStdString();
+            EXPECT_EQ(process.exitCode(), kExitStatusCannotRun) << told.toStdString();
+            EXPECT_TRUE(told.contains("PERM-SIM cannot start: the system refused a thread")) << told.toStdString();
+        }
+        EXPECT_FALSE(QFileInfo::exists(copy.Path(QStringLiteral("ps6tmp"))));
         EXPECT_FALSE(QFileInfo::exists(copy.Path(QStringLiteral("PERM_SIM.lock"))));
     }
 }

@@ -135,6 +135,14 @@ LockHolder)
   expect_eq "status of a wait past its bound" 1 "$?"
   expect_contains "advice past the bound" "process $holder_pid (hold_fcntl_lock)" "$out"
   expect_contains "advice past the bound" "PERMSIM_APT_LOCK_WAIT" "$out"
+  # With no wait at all (PERMSIM_APT_LOCK_WAIT=0) the script gives up at once and says so, without
+  # a wait of 0 seconds.
+  out=$( (apt_lock_wait=0 && wait_for_package_manager "$SECONDS") 2>&1)
+  expect_eq "status without a wait" 1 "$?"
+  expect_contains "advice without a wait" "process $holder_pid (hold_fcntl_lock)" "$out"
+  expect_contains "advice without a wait" "PERMSIM_APT_LOCK_WAIT is 0, so this command does not wait for it" "$out"
+  expect_lacks "advice without a wait" "Waiting" "$out"
+  expect_lacks "advice without a wait" "0 seconds" "$out"
   # Within it, the wait says so once and goes on when the holder ends.
   (wait_for_package_manager $((SECONDS + 300)) >"$scratch/wait.out" 2>&1; echo $? >"$scratch/wait.status") &
   waiter=$!
@@ -159,6 +167,9 @@ LockHolder)
   expect_eq "status of a wait without the lock list" 0 "$?"
   expect_contains "a wait without the lock list" "Cannot read $scratch/no-such-list" "$out"
   expect_lacks "a wait without the lock list" "has finished" "$out"
+  # apt-get is given a second at least, which is what is said when no wait was asked for.
+  out=$( (apt_lock_wait=0 && wait_for_package_manager "$SECONDS") 2>&1)
+  expect_contains "no wait without the lock list" "up to 1 second in all" "$out"
   ;;
 
 LockTimeout)
@@ -193,16 +204,64 @@ FormatCheck)
   rm "$root/src/bad.cpp"
   out=$( (format_check) 2>&1)
   expect_eq "status with every file formatted: $out" 0 "$?"
-  # Qt Test's checks and waits in tests are listed; GoogleTest's and the program's own wait not.
-  # The macros' names are put together here, so that this script names none of them whole.
+  # Qt Test's checks, skips and waits used as code in tests are listed, each line with its number;
+  # the same names in a comment or a string literal, GoogleTest's checks and the program's own wait
+  # are not. The names are put together here, so that this script names none of them whole.
   q=Q
-  for line in "${q}VERIFY(ok);" "${q}VERIFY2(ok, \"why\");" "${q}COMPARE(a, b);" "${q}TRY_VERIFY(ok);" \
-    "${q}TRY_COMPARE_WITH_TIMEOUT(a, b, 100);" "${q}FAIL(\"why\");"; do
+  f=q
+  listed=(
+    "${q}VERIFY(ok);"
+    "${q}VERIFY2(ok, \"why\");"
+    "${q}VERIFY_THROWS_EXCEPTION(std::exception, f());"
+    "${q}COMPARE(a, b);"
+    "${q}COMPARE_EQ(a, b);"
+    "${q}TRY_VERIFY(ok);"
+    "${q}TRY_COMPARE_WITH_TIMEOUT(a, b, 100);"
+    "${q}FAIL(\"why\");"
+    "${q}SKIP(\"not here\");"
+    "${q}EXPECT_FAIL(\"\", \"known\", Continue);"
+    "${q}Test::${f}Compare(a, b, \"a\", \"b\", __FILE__, __LINE__);"
+    "${q}Test :: ${f}Verify(ok, \"ok\", \"\", __FILE__, __LINE__);"
+    "EXPECT_TRUE(${q}Test::${f}Verify(ok, \"ok\", \"\", __FILE__, __LINE__));"
+    "${q}VERIFY(ok); // checked"
+    "/* a note */ ${q}COMPARE(a, b);"
+    "const char* s = \"say \\\"${q}VERIFY\\\"\"; ${q}FAIL(s);"
+    "const char* s = R\"x(a \")\" ${q}VERIFY)x\"; ${q}SKIP(s);"
+    "const char c = '\"'; ${q}VERIFY(c);"
+    "const int n = 1'000; ${q}COMPARE(n, 1000);"
+  )
+  passed=(
+    "// ${q}VERIFY(ok) records its failure in Qt Test's log"
+    "/* ${q}COMPARE(a, b); ${q}SKIP(\"x\"); */"
+    "const char* s = \"${q}FAIL(\\\"why\\\") and ${q}EXPECT_FAIL\";"
+    "const char* s = R\"(${q}TRY_VERIFY(ok); \"${q}Test::${f}Compare\")\";"
+    "const char* s = R\"x(a \")\" ${q}SKIP)x\";"
+    "Say('\"', \"${q}VERIFY\");"
+    "const char c = '\\'';  // ${q}COMPARE"
+    "const int n = 1'000;  // ${q}VERIFY"
+    "EXPECT_TRUE(ok) << \"${q}VERIFY would pass here\";"
+    "GTEST_SKIP() << \"not here\";  // rather than ${q}SKIP"
+    "int my${q}VERIFY = 0, ${q}VERIFYING = 1, ${f}VerifyAll = 2;"
+  )
+  for line in "${listed[@]}"; do
     printf 'void T()\n{\n    %s\n}\n' "$line" >"$root/tests/a_test.cpp"
     out=$( (format_check) 2>&1)
     expect_eq "status with $line" 1 "$?"
-    expect_contains "listed: $line" "tests/a_test.cpp:3:" "$out"
+    expect_contains "listed: $line" "tests/a_test.cpp:3:    $line" "$out"
   done
+  # Two statements, so that clang-format keeps the function on lines of its own.
+  for line in "${passed[@]}"; do
+    printf 'void T()\n{\n    %s\n    Next();\n}\n' "$line" >"$root/tests/a_test.cpp"
+    out=$( (format_check) 2>&1)
+    expect_eq "status with $line: $out" 0 "$?"
+  done
+  # A comment over several lines hides what it holds, and only that: the line after it counts.
+  printf 'void T()\n{\n    /* first\n       %s\n    */ %s\n}\n' "${q}VERIFY(ok);" "${q}COMPARE(a, b);" \
+    >"$root/tests/a_test.cpp"
+  out=$( (format_check) 2>&1)
+  expect_eq "status with a comment over lines" 1 "$?"
+  expect_contains "after a comment over lines" "tests/a_test.cpp:5:" "$out"
+  expect_lacks "inside a comment over lines" "tests/a_test.cpp:4:" "$out"
   printf 'void T()\n{\n    ASSERT_EVENTUALLY(ok);\n    EXPECT_TRUE(QTest::qWaitFor([] { return true; }));\n}\n' \
     >"$root/tests/a_test.cpp"
   # Only C++ files are tests of that kind: a script that names the macros is none.

@@ -1,0 +1,22 @@
+// The program's own pthread_create: the executable exports it, so the dynamic linker binds Qt's
+// and the C++ library's calls to it ahead of the C library's. It makes every thread as the next
+// definition does and hands each refusal to ThreadRefused, which ends a start that cannot go on
+// without the thread; Qt itself only warns and goes on.
+#include "ProgramMain.h"
+
+#include <dlfcn.h>
+#include <pthread.h>
+
+namespace {
+using CreateThread = int (*)(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*);
+}
+
+extern "C" int pthread_create(pthread_t* thread, const pthread_attr_t* attributes, void* (*start)(void*),
+                              void* argument)
+{
+    static const auto next = reinterpret_cast<CreateThread>(dlsym(RTLD_NEXT, "pthread_create"));
+    const int error = next(thread, attributes, start, argument);
+    if (error != 0)
+        ThreadRefused(error);
+    return error;
+}
