@@ -79,31 +79,11 @@ private:
     float m_pageHeight;
 };
 
-// The painter of a job whose end memory ran short for, still on the program's printer: the
-// printer takes no other job until it is ended. Never deleted while active, as its destructor
-// would end it.
-QPainter* g_unendedJob = nullptr;
-
-// Ends the job that memory ran short for at its end, freeing the program's printer, which
-// takes neither a setting nor another job before. False, the painter kept, while memory is still
-// short for it.
-bool EndUnendedJob() noexcept
-{
-    if (g_unendedJob == nullptr)
-        return true;
-    try {
-        g_unendedJob->end();
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
-    delete std::exchange(g_unendedJob, nullptr);
-    return true;
-}
-
-// The same in a step of Print, which is refused for want of memory when the job cannot be ended.
+// Ends a job that memory ran short for at its end (EndUnendedPrintJob) before a step of Print,
+// which is refused for want of memory while that job cannot be ended.
 void EndUnendedJobForStep()
 {
-    if (!EndUnendedJob())
+    if (!EndUnendedPrintJob())
         throw std::bad_alloc();
 }
 
@@ -405,7 +385,7 @@ frmPRINT::JobEnd frmPRINT::PrintJob(const QString& pdfPath)
         try {
             painter->end();
         } catch (const std::bad_alloc&) {
-            g_unendedJob = painter.release();
+            KeepUnendedPrintJob(painter.release());
         }
         throw;
     }
@@ -426,7 +406,7 @@ void frmPRINT::Form_Unload()
 {
     // The direction and ink go back on a free printer: a job that memory is still too short to
     // end keeps those it printed with.
-    EndUnendedJob();
+    EndUnendedPrintJob();
     QPrinter& printer = ProgramPrinter();
     SetOrientation(printer, SavedOrientation);
     SetColorMode(printer, SavedColorMode);
