@@ -13,6 +13,7 @@
 #include "printerchoice.h"
 #include "printjob.h"
 #include "printpage.h"
+#include "settingsfile.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -85,6 +86,17 @@ void EndUnendedJobForStep()
 {
     if (!EndUnendedPrintJob())
         throw std::bad_alloc();
+}
+
+// Makes the folder of `path` the last folder. A folder not remembered only means that the next
+// dialog starts elsewhere, so a shortage of memory here is not told.
+void RememberFolderOf(const QString& path) noexcept
+{
+    try {
+        QString message;
+        SaveLastFolderSetting(Model(), QFileInfo(path).absolutePath(), message);
+    } catch (const std::bad_alloc&) {
+    }
 }
 
 // The name stored with the selected case tab of the main window.
@@ -306,8 +318,13 @@ frmPRINT::JobEnd frmPRINT::RunJob(const QString& pdfPath)
         kept.PutBack(Model());
         return JobEnd::NotPrinted;
     }
-    if (end == JobEnd::Printed)
+    if (end == JobEnd::Printed) {
+        // The folder of a PDF file is the next Open's, Save's and Print's once the file is written
+        // there, never before.
+        if (!pdfPath.isEmpty())
+            RememberFolderOf(pdfPath);
         close();
+    }
     return end;
 }
 

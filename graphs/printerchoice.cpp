@@ -117,7 +117,5 @@ std::optional<QString> ChoosePdfFile(QWidget* parent, const QString& name, const
         return path;
     if (QFileInfo(path).suffix().compare(QStringLiteral("pdf"), Qt::CaseInsensitive) != 0)
         path += QStringLiteral(".pdf");
-    QString message;
-    SaveLastFolderSetting(m, QFileInfo(path).absolutePath(), message);
     return path;
 }

@@ -9,6 +9,7 @@
 #include "tempfolder.h"
 #include "textfile.h"
 
+#include "FileSystemUser.h"
 #include "FolderHolder.h"
 #include "PipeWatchdog.h"
 #include "allocationcount.h"
@@ -220,28 +221,6 @@ bool MakeLeftFolder(const QString& path)
             return false;
     return QFile::setPermissions(path + QStringLiteral("/PMSD001.txt"), QFile::ReadOwner);
 }
-
-// Users other than the one the tests run as; no account need exist for a file to belong to it.
-constexpr uid_t kAnotherUser = 65534;
-constexpr uid_t kOrdinaryUser = 65533;
-
-// While it lives, this thread reaches files as the user `user` would (its file-system identity),
-// so that root, whom no file mode stops, meets a folder closed to it.
-class FileSystemUser {
-public:
-    explicit FileSystemUser(uid_t user)
-    {
-        ::setfsgid(user);
-        ::setfsuid(user);
-    }
-    ~FileSystemUser()
-    {
-        ::setfsuid(0);
-        ::setfsgid(0);
-    }
-    FileSystemUser(const FileSystemUser&) = delete;
-    FileSystemUser& operator=(const FileSystemUser&) = delete;
-};
 
 }  // namespace
 
