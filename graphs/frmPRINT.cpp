@@ -331,6 +331,16 @@ frmPRINT::JobEnd frmPRINT::RunJob(const QString& pdfPath)
 frmPRINT::JobEnd frmPRINT::PrintJob(const QString& pdfPath)
 {
     EndUnendedJobForStep();
+    // A printer whose print server has gone since the list was made takes a job and prints
+    // nothing, without a word: it is looked for again before anything of the case is touched.
+    const QString entry = cboP->currentText();
+    if (!IsPdfEntry(entry) && !IsInstalledPrinter(entry)) {
+        ShowCaseMessage(this, QStringLiteral("The printer \"%1\" is no longer among the printers of this computer "
+                                             "(its print server may have gone), so nothing was printed. Choose another "
+                                             "printer, or print again once it is back.")
+                                  .arg(entry));
+        return JobEnd::NotPrinted;
+    }
     ModelState& m = Model();
     QPrinter& printer = ProgramPrinter();
     TextPrintRequest request;
@@ -365,7 +375,6 @@ frmPRINT::JobEnd frmPRINT::PrintJob(const QString& pdfPath)
             request.DistributionDrug = form->DistributionDrug;
     }
 
-    const QString entry = cboP->currentText();
     QString where = entry;
     if (IsPdfEntry(entry)) {
         if (pdfPath.isEmpty())

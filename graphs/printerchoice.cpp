@@ -48,6 +48,8 @@ QStringList PrinterEntries()
     return entries;
 }
 
+bool IsInstalledPrinter(const QString& name) { return Printers().Names && Printers().Names().contains(name); }
+
 bool IsPdfEntry(const QString& entry) { return entry == QLatin1String(kPdfFileEntry); }
 
 QString EntryOfPrinter(const QPrinter& printer)

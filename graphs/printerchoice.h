@@ -32,6 +32,8 @@ void UseSystemPrinters();
 
 /// The entries of the printer list: the installed printers, then kPdfFileEntry.
 QStringList PrinterEntries();
+/// True when the printer `name` is among the installed printers now (Printers()).
+bool IsInstalledPrinter(const QString& name);
 /// True when `entry` is the PDF file entry.
 bool IsPdfEntry(const QString& entry);
 /// The entry of the printer that `printer` prints on (kPdfFileEntry for a PDF file).

@@ -2,6 +2,7 @@
 // without printers, colour by printer), choices applied to the printer and put back on close,
 // and printing into a PDF file, with failures reported and nothing closed on them.
 #include "DialogFixture.h"
+#include "EventWait.h"
 #include "pdftools.h"
 
 #include "../app/CaseFixture.h"
@@ -319,6 +320,54 @@ TEST_F(PrintDialogTest, APrintThatCannotStartIsReported)
     EXPECT_TRUE(ok.Texts()[0].startsWith(QStringLiteral("Printing cannot start on:"))) << ok.Texts()[0].toStdString();
     EXPECT_FALSE(QFile::exists(chosenFile));
     EXPECT_EQ(OpenGraphDialog<frmPRINT>(), d);
+}
+
+// A printer whose print server has gone since the dialog opened is looked for before the job:
+// the user is told, nothing is printed, and the case and the dialog stay as they were, for the
+// case's text and a graph page, on every road to Print.
+TEST_F(PrintDialogTest, APrinterGoneSinceTheDialogOpenedIsToldAndNothingIsPrinted)
+{
+    SimulationResults();
+    Model().CurrentGraph = 4;
+    QStringList installed;
+    Printers() = {[&installed] { return installed; }, [](const QString&) { return true; }};
+    struct Road {
+        const char* name;
+        std::function<void(frmPRINT*)> print;
+    };
+    const Road roads[] = {
+        {"a click", [](frmPRINT* d) { QTest::mouseClick(d->cmdOK, Qt::LeftButton); }},
+        {"Enter", [](frmPRINT*) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); }},
+        {"Alt+P", [](frmPRINT*) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_P, Qt::AltModifier); }},
+    };
+    for (const qint16 graphMode : {0, 1}) {
+        for (const Road& r : roads) {
+            SCOPED_TRACE(::testing::Message() << (graphMode == 0 ? "case" : "graph") << ", " << r.name);
+            installed = {QStringLiteral("Office Laser"), QStringLiteral("Photo")};
+            Window(4).calls.clear();
+            frmPRINT* d = Open(graphMode);
+            ASSERT_EVENTUALLY(QApplication::activeWindow() == d);
+            d->cboP->setCurrentIndex(1);
+            emit d->cboP->activated(1);
+            d->optP1[0]->setFocus();
+            const ModelState before = Model();
+            installed = {QStringLiteral("Office Laser")};
+            MessageAnswerer ok(QMessageBox::Ok);
+            r.print(d);
+            // An access key clicks its button once the button has shown itself pressed.
+            ASSERT_EVENTUALLY(ok.Texts().size() == 1);
+            EXPECT_TRUE(ok.Texts()[0].startsWith(QStringLiteral("The printer \"Photo\" is no longer among the "
+                                                                "printers of this computer")))
+                << ok.Texts()[0].toStdString();
+            EXPECT_TRUE(Model() == before);
+            EXPECT_TRUE(Window(4).calls.isEmpty());
+            EXPECT_EQ(OpenGraphDialog<frmPRINT>(), d);
+            EXPECT_EQ(d->cboP->count(), 3);
+            EXPECT_EQ(d->cboP->currentText(), QStringLiteral("Photo"));
+            d->close();
+            QApplication::processEvents();
+        }
+    }
 }
 
 // A data case prints what its data pages show; with no hook to read them back, nothing is
