@@ -552,6 +552,49 @@ TEST_F(PdfFileDialogTest, PrintAsksForTheFileOutsideTheCommandAndPrintsOnSave)
     Part<QPushButton>(Asked(), "cmdCancel")->click();
 }
 
+// Printing a graph page asks for the file as printing a case does: the keyboard in the name box,
+// its text selected; Escape brings the print dialog back; a refusal speaks of the PDF file and
+// keeps the dialog; a name typed then Enter prints there, and only then is the folder remembered.
+TEST_F(PdfFileDialogTest, FromAGraphWindowTheNameBoxHasTheKeyboardAndEscapeBringsThePrintDialogBack)
+{
+    Model().CurrentGraph = 4;
+    QString unread;
+    ReadLastFolderSetting(Model(), unread);
+    const QString lastFolder = Model().LastFolder;
+    const QPointer<frmPRINT> d = Open(1);
+    ASSERT_EVENTUALLY(QApplication::activeWindow() == d);
+    d->cmdOK->click();
+    ASSERT_NE(Asked(), nullptr);
+    auto* name = Part<QLineEdit>(Asked(), "txtFile");
+    ASSERT_EVENTUALLY(QApplication::focusWidget() == name);
+    EXPECT_EQ(name->selectedText(), QStringLiteral("PMSD001"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    ASSERT_EVENTUALLY(Asked() == nullptr && QApplication::activeWindow() == d);
+
+    d->cmdOK->click();
+    ASSERT_NE(Asked(), nullptr);
+    ASSERT_TRUE(Part<FolderList>(Asked(), "Dir1")->SetPath(folder.path()));
+    name = Part<QLineEdit>(Asked(), "txtFile");
+    ASSERT_EVENTUALLY(QApplication::focusWidget() == name);
+    {
+        MessageAnswerer ok(QMessageBox::Ok);
+        QTest::keyClicks(name, QStringLiteral("  "));
+        QTest::keyClick(name, Qt::Key_Return);
+        EXPECT_EQ(ok.Texts(), QStringList{QStringLiteral("The PDF file cannot be saved as \"  \".\n"
+                                                         "A file name cannot be blanks only.")});
+    }
+    ASSERT_NE(Asked(), nullptr);
+    EXPECT_EQ(Model().LastFolder, lastFolder);
+    QTest::keyClicks(name, QStringLiteral("graph"));
+    QTest::keyClick(name, Qt::Key_Return);
+    const QString pdf = folder.filePath(QStringLiteral("  graph.pdf"));
+    ASSERT_TRUE(QFile::exists(pdf));
+    EXPECT_EQ(Window(4).calls, QStringList{QStringLiteral("compose")});
+    ASSERT_EVENTUALLY(d.isNull() || !d->isVisible());
+    ASSERT_TRUE(ReadLastFolderSetting(Model(), unread));
+    EXPECT_EQ(QDir(Model().LastFolder), QDir(folder.path()));
+}
+
 TEST_F(PdfFileDialogTest, GivenUpOrNotOverwrittenPrintsNothingAndKeepsThePrintDialog)
 {
     SimulationResults();
