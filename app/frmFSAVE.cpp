@@ -10,22 +10,12 @@
 #include "settingsfile.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QLineEdit>
 #include <QPointer>
 
 namespace {
 
 QPointer<frmFSAVE> g_form;
-
-// Why a case is not saved in `folder`, the temporary folder or a folder inside it.
-QString TempFolderRefusal(const QString& folder)
-{
-    return QStringLiteral("Cases cannot be saved in the folder\n%1\n\n"
-                          "It is the working folder of PERM-SIM, which is deleted with everything in it "
-                          "when PERM-SIM ends. Choose another folder.")
-        .arg(QDir::toNativeSeparators(folder));
-}
 
 }  // namespace
 
@@ -44,13 +34,13 @@ void frmFSAVE::Form_Load()
 {
     const bool dataCase = Model().DataCategory != 0;
     LoadLists(QStringLiteral("Save File"), dataCase ? QStringLiteral(".pmdt") : QStringLiteral(".pmsd"),
-              StripTxtExtension(Model().TabCaseFileName));
+              StripTxtExtension(Model().TabCaseFileName), QStringLiteral("The case"));
 }
 
 void frmFSAVE::cmdSave_Click()
 {
-    const std::optional<SaveTarget> target = ChosenTarget(
-        [](const QString& folder) { return IsInTempFolder(Model(), folder) ? TempFolderRefusal(folder) : QString(); });
+    // Written beside the file and renamed over it (the atomic save).
+    const std::optional<SaveTarget> target = ChosenTarget(FileWrite::Replaced);
     if (!target)
         return;
 

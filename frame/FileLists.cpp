@@ -123,10 +123,10 @@ void FolderList::Fill()
 FileList::FileList(QWidget* parent) : QListWidget(parent)
 {
     // The current entry is the chosen file however it became current: a click, the arrow keys,
-    // Home and End, a typed letter, or the focus arriving on the list. A click on the entry
-    // that is already current chooses it again.
+    // Home and End, a typed letter, or, unless told otherwise, the focus arriving on the list.
+    // A click on the entry that is already current chooses it again.
     connect(this, &QListWidget::currentItemChanged, this, [this](QListWidgetItem* current) {
-        if (current != nullptr)
+        if (current != nullptr && (m_focusChooses || !m_focusArriving))
             emit fileClicked(current->text());
     });
     connect(this, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { emit fileClicked(item->text()); });
@@ -141,6 +141,14 @@ void FileList::keyPressEvent(QKeyEvent* event)
         if (QListWidgetItem* item = currentItem())
             emit fileClicked(item->text());
     }
+}
+
+void FileList::focusInEvent(QFocusEvent* event)
+{
+    // The list makes its first entry current when the focus arrives without a current one.
+    m_focusArriving = true;
+    QListWidget::focusInEvent(event);
+    m_focusArriving = false;
 }
 
 void FileList::SetPath(const QString& folder)

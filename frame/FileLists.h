@@ -60,6 +60,9 @@ public:
     void Refresh();
     // Selects the entry `fileName` (letter case counts) and raises fileClicked; false when absent.
     bool ClickFile(const QString& fileName);
+    // Whether the entry that the focus arriving on the list makes current is chosen (fileClicked);
+    // it is unless set otherwise.
+    void SetFocusChoosesEntry(bool chooses) { m_focusChooses = chooses; }
 
 signals:
     // An entry was clicked or chosen by the keyboard.
@@ -67,8 +70,12 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
 
 private:
     QString m_path;
     QString m_pattern;
+    bool m_focusChooses = true;
+    // The focus is arriving: an entry made current now is made so by the list, not by the user.
+    bool m_focusArriving = false;
 };

@@ -6,9 +6,11 @@
 #include "modCASE.h"
 
 #include "modelstate.h"
+#include "paths.h"
 #include "settingsfile.h"
 
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
@@ -26,6 +28,15 @@ QString StripFileNameCharacters(const QString& typed)
     return kept;
 }
 
+QString WorkingFolderRefusal(const QString& subject, const QString& folder)
+{
+    return QStringLiteral("%1 cannot be saved in the folder\n%2\n\n"
+                          "It is the working folder of PERM-SIM, which holds only the files PERM-SIM makes while it "
+                          "runs: a file left there keeps PERM-SIM from starting again until it is moved. Choose "
+                          "another folder.")
+        .arg(subject, QDir::toNativeSeparators(folder));
+}
+
 SaveFileForm::SaveFileForm(const QString& name, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
@@ -41,8 +52,11 @@ SaveFileForm::SaveFileForm(const QString& name, QWidget* parent)
     PlaceTwips(Dir1, 240, 600, 3495, 2730);
     File1 = new FileList(this);
     File1->setObjectName(QStringLiteral("File1"));
+    // Passing through the list on the way back to the name box keeps the name typed.
+    File1->SetFocusChoosesEntry(false);
     PlaceTwips(File1, 3840, 120, 3615, 3240);
-    fraFile = new QGroupBox(QStringLiteral("File Name"), this);
+    // Its access key gives the name box the keyboard, its text selected.
+    fraFile = new QGroupBox(QStringLiteral("File &Name"), this);
     fraFile->setObjectName(QStringLiteral("fraFile"));
     PlaceTwips(fraFile, 240, 4200, 7215, 855);
     txtFile = new QLineEdit(fraFile);
@@ -85,8 +99,10 @@ SaveFileForm::~SaveFileForm() = default;
 
 void SaveFileForm::RunStep(const std::function<void()>& step) { step(); }
 
-void SaveFileForm::LoadLists(const QString& title, const QString& extension, const QString& fileName)
+void SaveFileForm::LoadLists(const QString& title, const QString& extension, const QString& fileName,
+                             const QString& subject)
 {
+    m_subject = subject;
     setWindowTitle(title);
     move(0, 0);
     setFixedSize(TwipsToPixels(9600), TwipsToPixels(6000));
@@ -110,6 +126,9 @@ void SaveFileForm::LoadLists(const QString& title, const QString& extension, con
     InstallSelectAllOnFocus(txtFile);
     txtFile->setText(fileName);
     txtFile_Change();
+    // A name typed at once replaces the one offered; the lists are a Tab away.
+    txtFile->selectAll();
+    txtFile->setFocus();
 }
 
 void SaveFileForm::Drive1_Change()
@@ -133,15 +152,19 @@ void SaveFileForm::File1_Click(const QString& fileName)
 
 void SaveFileForm::txtFile_Change() { cmdSave->setEnabled(!txtFile->text().isEmpty()); }
 
-std::optional<SaveTarget> SaveFileForm::ChosenTarget(const std::function<QString(const QString& folder)>& folderRefusal)
+std::optional<SaveTarget> SaveFileForm::ChosenTarget(FileWrite write)
 {
     // A name holding "/" is a path from the folder shown, as in any file dialog.
-    const SaveTarget target = SaveTargetOfName(Dir1->Path(), txtFile->text(), lblFile->text());
-    if (!target.Refusal.isEmpty()) {
-        ShowCaseMessage(this, target.Refusal);
-        return std::nullopt;
+    const QString typed = txtFile->text();
+    const SaveTarget target = SaveTargetOfName(Dir1->Path(), typed, lblFile->text(), m_subject);
+    QString refusal = target.Refusal;
+    if (refusal.isEmpty() && IsInTempFolder(Model(), target.Folder))
+        refusal = WorkingFolderRefusal(m_subject, target.Folder);
+    if (refusal.isEmpty()) {
+        const QString unwritable = WriteRefusal(target, write);
+        if (!unwritable.isEmpty())
+            refusal = SaveRefusal(m_subject, typed, unwritable);
     }
-    const QString refusal = folderRefusal(target.Folder);
     if (!refusal.isEmpty()) {
         ShowCaseMessage(this, refusal);
         return std::nullopt;
@@ -157,6 +180,12 @@ std::optional<SaveTarget> SaveFileForm::ChosenTarget(const std::function<QString
 }
 
 void SaveFileForm::cmdCancel_Click() { close(); }
+
+void SaveFileForm::reject()
+{
+    // QDialog's own Escape would close the dialog without its close event, so without its unload.
+    cmdCancel_Click();
+}
 
 void SaveFileForm::closeEvent(QCloseEvent* event)
 {

@@ -36,18 +36,22 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;  // runs Form_Unload
+    void reject() override;                        // Escape: as Cancel
     virtual void Form_Unload() = 0;
     /// Runs a handler of the lists; a dialog that guards its handlers against a shortage of
     /// memory runs them, and the steps of its Save, in its guard.
     virtual void RunStep(const std::function<void()>& step);
 
     /// Titles the dialog, starts it in the folder where the user's files were last put, and
-    /// lists the files of `extension` (such as ".pmsd"), with `fileName` in the name box.
-    void LoadLists(const QString& title, const QString& extension, const QString& fileName);
+    /// lists the files of `extension` (such as ".pmsd"), with `fileName` in the name box, selected
+    /// and given the keyboard. `subject` (such as "The case") is what its refusals say cannot be
+    /// saved.
+    void LoadLists(const QString& title, const QString& extension, const QString& fileName, const QString& subject);
     /// The file that the typed name names, once the user has agreed to overwrite it when it
-    /// exists; nothing, with the reason told, when the name cannot be taken. `folderRefusal`
-    /// refuses a folder with its reason (empty: taken).
-    std::optional<SaveTarget> ChosenTarget(const std::function<QString(const QString& folder)>& folderRefusal);
+    /// exists; nothing, with the reason told, when the name cannot be taken: a name SaveTargetOfName
+    /// refuses, the program's working folder, or a file that cannot be written as `write` writes it
+    /// (WriteRefusal).
+    std::optional<SaveTarget> ChosenTarget(FileWrite write);
 
     DriveList* Drive1;
     FolderList* Dir1;
@@ -57,7 +61,14 @@ protected:
     QLabel* lblFile;
     QPushButton* cmdSave;
     QPushButton* cmdCancel;
+
+private:
+    QString m_subject;
 };
+
+/// Why `subject` (such as "The case") is not saved in `folder`, the program's working folder or a
+/// folder inside it.
+QString WorkingFolderRefusal(const QString& subject, const QString& folder);
 
 /// `typed` without the characters that a file name may not hold: \ : * ? < > | and ". The path
 /// separator "/" is kept: the save dialogs take a name holding it as a path.

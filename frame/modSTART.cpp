@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QRegularExpression>
@@ -23,6 +24,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <new>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -170,19 +173,52 @@ PrinterPage CurrentPrinterPage()
     return page;
 }
 
+namespace {
+
+// The program's printer, made on first use.
+QPrinter* g_programPrinter = nullptr;
+// The painter of a job on it whose end memory ran short for.
+QPainter* g_unendedJob = nullptr;
+// A job that memory was still short for at the end of the application, and its printer: let go,
+// as ending or deleting either could need memory that is not there.
+QPainter* g_jobLetGo = nullptr;
+QPrinter* g_printerLetGo = nullptr;
+
+}  // namespace
+
 QPrinter& ProgramPrinter()
 {
-    // Made on first use and released while the application object still exists, which its
-    // print engine needs.
-    static QPrinter* printer = nullptr;
-    if (!printer) {
-        printer = new QPrinter;
-        qAddPostRoutine([] {
-            delete printer;
-            printer = nullptr;
-        });
+    // Released while the application object still exists, which its print engine needs.
+    if (g_programPrinter == nullptr) {
+        g_programPrinter = new QPrinter;
+        qAddPostRoutine(ReleaseProgramPrinter);
     }
-    return *printer;
+    return *g_programPrinter;
+}
+
+void KeepUnendedPrintJob(QPainter* job) { g_unendedJob = job; }
+
+bool EndUnendedPrintJob() noexcept
+{
+    if (g_unendedJob == nullptr)
+        return true;
+    try {
+        g_unendedJob->end();
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    delete std::exchange(g_unendedJob, nullptr);
+    return true;
+}
+
+void ReleaseProgramPrinter() noexcept
+{
+    if (!EndUnendedPrintJob()) {
+        g_jobLetGo = std::exchange(g_unendedJob, nullptr);
+        g_printerLetGo = std::exchange(g_programPrinter, nullptr);
+        return;
+    }
+    delete std::exchange(g_programPrinter, nullptr);
 }
 
 namespace {

@@ -8,6 +8,7 @@
 #include <QString>
 
 struct ModelState;
+class QPainter;
 class QPrinter;
 
 // Paper code of A4 and the portrait orientation: the printer settings without a printer.
@@ -56,6 +57,21 @@ PrinterPage CurrentPrinterPage();
 // The program's own printer. Print jobs (on a printer, or into a PDF file when there is
 // none) and the graph pages use it, so the system's printer settings are never changed.
 QPrinter& ProgramPrinter();
+
+// Keeps `job`, a painter on ProgramPrinter() whose end memory ran short for, and takes it over:
+// the printer takes neither a setting nor another job until the job is ended
+// (EndUnendedPrintJob). Never deleted while active, as its destructor would end it.
+void KeepUnendedPrintJob(QPainter* job);
+
+// Ends the job kept by KeepUnendedPrintJob, if any, freeing the program's printer. False, the job
+// still kept, while memory is still short for its end.
+bool EndUnendedPrintJob() noexcept;
+
+// What the end of the application does with the program's printer, whose print engine needs the
+// application object: the job kept is ended, or, while memory is still short for its end, let go
+// with its printer (kept, never ended nor deleted); otherwise the printer is deleted. The next
+// ProgramPrinter() makes a new printer.
+void ReleaseProgramPrinter() noexcept;
 
 // True when `name` is the name of a file that the program makes in its temporary folder: the
 // working files "pmsdtemp.txt" and "pmsdgtmp.txt", a case's file and its graph settings file

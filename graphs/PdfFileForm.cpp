@@ -5,24 +5,21 @@
 #include "printerchoice.h"
 
 #include "memoryreserve.h"
-#include "modelstate.h"
-#include "settingsfile.h"
 
 PdfFileForm::PdfFileForm(QWidget* parent, const QString& fileName, std::function<void(const QString& path)> chosen)
     : SaveFileForm(QStringLiteral("PdfFileForm"), parent), m_chosen(std::move(chosen))
 {
-    LoadLists(QStringLiteral("Print to PDF File"), QStringLiteral(".pdf"), fileName);
+    LoadLists(QStringLiteral("Print to PDF File"), QStringLiteral(".pdf"), fileName, QStringLiteral("The PDF file"));
 }
 
 void PdfFileForm::cmdSave_Click()
 {
     QString path;
     RunStep([this, &path] {
-        const std::optional<SaveTarget> target = ChosenTarget([](const QString&) { return QString(); });
+        // The print engine writes the file where it lies.
+        const std::optional<SaveTarget> target = ChosenTarget(FileWrite::InPlace);
         if (!target)
             return;
-        QString message;
-        SaveLastFolderSetting(Model(), target->Folder, message);
         // Closed before the job, which tells its messages over the print dialog.
         close();
         path = target->Path;

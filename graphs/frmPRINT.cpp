@@ -13,6 +13,7 @@
 #include "printerchoice.h"
 #include "printjob.h"
 #include "printpage.h"
+#include "settingsfile.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -79,32 +80,23 @@ private:
     float m_pageHeight;
 };
 
-// The painter of a job whose end memory ran short for, still on the program's printer: the
-// printer takes no other job until it is ended. Never deleted while active, as its destructor
-// would end it.
-QPainter* g_unendedJob = nullptr;
-
-// Ends the job that memory ran short for at its end, freeing the program's printer, which
-// takes neither a setting nor another job before. False, the painter kept, while memory is still
-// short for it.
-bool EndUnendedJob() noexcept
-{
-    if (g_unendedJob == nullptr)
-        return true;
-    try {
-        g_unendedJob->end();
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
-    delete std::exchange(g_unendedJob, nullptr);
-    return true;
-}
-
-// The same in a step of Print, which is refused for want of memory when the job cannot be ended.
+// Ends a job that memory ran short for at its end (EndUnendedPrintJob) before a step of Print,
+// which is refused for want of memory while that job cannot be ended.
 void EndUnendedJobForStep()
 {
-    if (!EndUnendedJob())
+    if (!EndUnendedPrintJob())
         throw std::bad_alloc();
+}
+
+// Makes the folder of `path` the last folder. A folder not remembered only means that the next
+// dialog starts elsewhere, so a shortage of memory here is not told.
+void RememberFolderOf(const QString& path) noexcept
+{
+    try {
+        QString message;
+        SaveLastFolderSetting(Model(), QFileInfo(path).absolutePath(), message);
+    } catch (const std::bad_alloc&) {
+    }
 }
 
 // The name stored with the selected case tab of the main window.
@@ -326,14 +318,29 @@ frmPRINT::JobEnd frmPRINT::RunJob(const QString& pdfPath)
         kept.PutBack(Model());
         return JobEnd::NotPrinted;
     }
-    if (end == JobEnd::Printed)
+    if (end == JobEnd::Printed) {
+        // The folder of a PDF file is the next Open's, Save's and Print's once the file is written
+        // there, never before.
+        if (!pdfPath.isEmpty())
+            RememberFolderOf(pdfPath);
         close();
+    }
     return end;
 }
 
 frmPRINT::JobEnd frmPRINT::PrintJob(const QString& pdfPath)
 {
     EndUnendedJobForStep();
+    // A printer whose print server has gone since the list was made takes a job and prints
+    // nothing, without a word: it is looked for again before anything of the case is touched.
+    const QString entry = cboP->currentText();
+    if (!IsPdfEntry(entry) && !IsInstalledPrinter(entry)) {
+        ShowCaseMessage(this, QStringLiteral("The printer \"%1\" is no longer among the printers of this computer "
+                                             "(its print server may have gone), so nothing was printed. Choose another "
+                                             "printer, or print again once it is back.")
+                                  .arg(entry));
+        return JobEnd::NotPrinted;
+    }
     ModelState& m = Model();
     QPrinter& printer = ProgramPrinter();
     TextPrintRequest request;
@@ -368,7 +375,6 @@ frmPRINT::JobEnd frmPRINT::PrintJob(const QString& pdfPath)
             request.DistributionDrug = form->DistributionDrug;
     }
 
-    const QString entry = cboP->currentText();
     QString where = entry;
     if (IsPdfEntry(entry)) {
         if (pdfPath.isEmpty())
@@ -405,7 +411,7 @@ frmPRINT::JobEnd frmPRINT::PrintJob(const QString& pdfPath)
         try {
             painter->end();
         } catch (const std::bad_alloc&) {
-            g_unendedJob = painter.release();
+            KeepUnendedPrintJob(painter.release());
         }
         throw;
     }
@@ -426,7 +432,7 @@ void frmPRINT::Form_Unload()
 {
     // The direction and ink go back on a free printer: a job that memory is still too short to
     // end keeps those it printed with.
-    EndUnendedJob();
+    EndUnendedPrintJob();
     QPrinter& printer = ProgramPrinter();
     SetOrientation(printer, SavedOrientation);
     SetColorMode(printer, SavedColorMode);

@@ -48,6 +48,8 @@ QStringList PrinterEntries()
     return entries;
 }
 
+bool IsInstalledPrinter(const QString& name) { return Printers().Names && Printers().Names().contains(name); }
+
 bool IsPdfEntry(const QString& entry) { return entry == QLatin1String(kPdfFileEntry); }
 
 QString EntryOfPrinter(const QPrinter& printer)
@@ -117,7 +119,5 @@ std::optional<QString> ChoosePdfFile(QWidget* parent, const QString& name, const
         return path;
     if (QFileInfo(path).suffix().compare(QStringLiteral("pdf"), Qt::CaseInsensitive) != 0)
         path += QStringLiteral(".pdf");
-    QString message;
-    SaveLastFolderSetting(m, QFileInfo(path).absolutePath(), message);
     return path;
 }

@@ -32,6 +32,8 @@ void UseSystemPrinters();
 
 /// The entries of the printer list: the installed printers, then kPdfFileEntry.
 QStringList PrinterEntries();
+/// True when the printer `name` is among the installed printers now (Printers()).
+bool IsInstalledPrinter(const QString& name);
 /// True when `entry` is the PDF file entry.
 bool IsPdfEntry(const QString& entry);
 /// The entry of the printer that `printer` prints on (kPdfFileEntry for a PDF file).
@@ -61,8 +63,8 @@ using PdfFileChooser = std::function<QString(QWidget* parent, const QString& sug
 void SetPdfFileChooser(PdfFileChooser chooser);
 /// What is done with the PDF file chosen: its path, ending in ".pdf".
 using PdfFileChosen = std::function<void(const QString& path)>;
-/// Asks for the PDF file, starting in UserFileStartFolder with `name` and ".pdf"; the chosen
-/// folder becomes the last folder. Shows the PDF file dialog over `parent` and returns nothing
+/// Asks for the PDF file, starting in UserFileStartFolder with `name` and ".pdf" (the job makes
+/// its folder the last folder once the file is printed). Shows the PDF file dialog over `parent` and returns nothing
 /// at once, so that no loop of a dialog runs inside the command that asks: its Save calls
 /// `chosen` once the dialog is closed, its Cancel nothing. With a test's chooser in place, its
 /// answer (empty when cancelled).

@@ -6,8 +6,10 @@
 #include "CaseFixture.h"
 #include "EventWait.h"
 #include "FileLists.h"
+#include "FileSystemUser.h"
 #include "HomeFolder.h"
 #include "HostileCases.h"
+#include "PdfFileForm.h"
 #include "frmFOPEN.h"
 #include "frmFSAVE.h"
 #include "frmPRINT.h"
@@ -20,10 +22,12 @@
 #include "settingsfile.h"
 
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
@@ -31,6 +35,8 @@
 
 #include <cmath>
 #include <functional>
+#include <memory>
+#include <optional>
 
 namespace {
 
@@ -50,6 +56,27 @@ protected:
         EXPECT_TRUE(dialog->isVisible());
         EXPECT_TRUE(dialog->findChild<FolderList*>("Dir1")->SetPath(m_files.path()));
         return dialog;
+    }
+    // The dialog that asks for a file to write: the Save dialog (Save As) or the PDF file dialog
+    // (Print with no printer, the print dialog's Print), of the current case, started in the
+    // files folder as the last folder.
+    SaveFileForm* OpenNameDialog(bool pdf)
+    {
+        QString message;
+        EXPECT_TRUE(SaveLastFolderSetting(Model(), m_files.path(), message)) << message.toStdString();
+        if (!pdf) {
+            Form().SaveAsCommand();
+            return FileSaveForm();
+        }
+        m_noPrinter = std::make_unique<PdfPrintTarget>(QString());
+        SetPdfFileChooser(nullptr);
+        OpenPrintDialog(&Form(), 0);
+        frmPRINT* print = OpenGraphDialog<frmPRINT>();
+        EXPECT_NE(print, nullptr);
+        if (print == nullptr)
+            return nullptr;
+        print->cmdOK->click();
+        return qobject_cast<PdfFileForm*>(QApplication::activeModalWidget());
     }
     // Turns the current case into a skin distribution data case, once.
     void MakeDataCase()
@@ -108,7 +135,17 @@ protected:
     }
 
     QTemporaryDir m_files;
+    std::unique_ptr<PdfPrintTarget> m_noPrinter;
 };
+
+// The two dialogs that ask for a file to write, which behave alike.
+struct NameDialog {
+    const char* name;
+    bool pdf;
+    const char* extension;
+    const char* subject;  // what their refusals say cannot be saved
+};
+const NameDialog kNameDialogs[] = {{"Save", false, ".pmsd", "The case"}, {"PDF file", true, ".pdf", "The PDF file"}};
 
 void SavePicture(const QImage& picture, const QString& name)
 {
@@ -903,26 +940,186 @@ TEST_F(FileDialogTest, NamesDifferingInLetterCaseAreOtherFiles)
     EXPECT_EQ(FileBytes(FilePath("CASE ONE.pmsd")), FileBytes(Model().TempModelFile));
 }
 
-TEST_F(FileDialogTest, TheWorkingFolderIsRefusedWithTheReason)
+// Both dialogs open with the keyboard in the name box, its text selected, so that a name typed at
+// once replaces the one offered; the box is reached by its access key, and passing through the
+// file list (Shift+Tab, Tab) keeps the name typed. Only a click, the arrow keys, Space or Enter in
+// the list put a file's name into the box; Enter then saves, asking before overwriting.
+TEST_F(FileDialogTest, TheNameDialogsOpenInTheNameBoxAndOnlyAFileChosenTakesItsName)
 {
-    QString message;
-    ASSERT_TRUE(SaveLastFolderSetting(Model(), m_files.path(), message));
-    ASSERT_TRUE(QDir(Model().TempFolder).mkdir("sub"));
-    frmFSAVE* dialog = OpenSaveDialog();
-    for (const QString& folder : {Model().TempFolder, Model().TempFolder + "/sub"}) {
-        SCOPED_TRACE(folder.toStdString());
-        ASSERT_TRUE(dialog->findChild<FolderList*>("Dir1")->SetPath(folder));
-        MessageAnswerer ok(QMessageBox::Ok);
-        dialog->cmdSave_Click();
-        ASSERT_EQ(ok.Texts().size(), 1);
-        EXPECT_TRUE(ok.Texts()[0].contains("ps6tmp")) << ok.Texts()[0].toStdString();
-        EXPECT_TRUE(ok.Texts()[0].contains("deleted")) << ok.Texts()[0].toStdString();
+    for (const NameDialog& d : kNameDialogs) {
+        SCOPED_TRACE(d.name);
+        for (const char* listed : {"alpha", "beta"})
+            WriteBytes(QString::fromLatin1(listed) + QString::fromLatin1(d.extension), "kept");
+        const QPointer<SaveFileForm> dialog = OpenNameDialog(d.pdf);
+        ASSERT_NE(dialog, nullptr);
+        auto* name = dialog->findChild<QLineEdit*>("txtFile");
+        auto* files = dialog->findChild<FileList*>("File1");
+        auto* folders = dialog->findChild<FolderList*>("Dir1");
+        ASSERT_EVENTUALLY(QApplication::focusWidget() == name);
+        EXPECT_EQ(name->selectedText(), QStringLiteral("PMSD001"));
+        EXPECT_EQ(dialog->findChild<QGroupBox*>("fraFile")->title(), QStringLiteral("File &Name"));
+        SaveShot(dialog, QStringLiteral("%1_open.png").arg(dialog->objectName()));
+
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("typed"));
+        EXPECT_EQ(name->text(), QStringLiteral("typed"));
+        EXPECT_EQ(folders->Path(), QDir(m_files.path()).absolutePath());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        EXPECT_EQ(QApplication::focusWidget(), files);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), name);
+        EXPECT_EQ(name->text(), QStringLiteral("typed"));
+        // The access key from another control.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_NE(QApplication::focusWidget(), name);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_N, Qt::AltModifier);
+        EXPECT_EQ(QApplication::focusWidget(), name);
+        EXPECT_EQ(name->selectedText(), QStringLiteral("typed"));
+
+        struct Choice {
+            const char* how;
+            std::function<void()> choose;
+            const char* named;
+        };
+        const Choice choices[] = {
+            {"Down", [&] { QTest::keyClick(files, Qt::Key_Down); }, "beta"},
+            {"Up", [&] { QTest::keyClick(files, Qt::Key_Up); }, "alpha"},
+            {"Space", [&] { QTest::keyClick(files, Qt::Key_Space); }, "alpha"},
+            {"a click",
+             [&] {
+                 QTest::mouseClick(files->viewport(), Qt::LeftButton, {},
+                                   files->visualItemRect(files->item(1)).center());
+             },
+             "beta"},
+        };
+        files->setFocus(Qt::BacktabFocusReason);
+        for (const Choice& c : choices) {
+            SCOPED_TRACE(c.how);
+            name->setText(QStringLiteral("typed"));
+            c.choose();
+            EXPECT_EQ(name->text(), QString::fromLatin1(c.named));
+        }
+        // Enter takes the name and saves, asking first.
+        files->setCurrentRow(0);
+        name->setText(QStringLiteral("typed"));
+        MessageAnswerer no(QMessageBox::No);
+        QTest::keyClick(files, Qt::Key_Return);
+        EXPECT_EQ(name->text(), QStringLiteral("alpha"));
+        EXPECT_EQ(no.Texts(), QStringList{QStringLiteral("alpha%1\nFile already exists. Overwrite?").arg(d.extension)});
+        EXPECT_EQ(FileBytes(FilePath(QStringLiteral("alpha") + QString::fromLatin1(d.extension))), "kept");
+        ASSERT_FALSE(dialog.isNull());
         EXPECT_TRUE(dialog->isVisible());
-        EXPECT_FALSE(QFile::exists(QDir(folder).filePath("PMSD001.pmsd")));
-        ASSERT_TRUE(ReadLastFolderSetting(Model(), message));
-        EXPECT_EQ(QDir(Model().LastFolder).absolutePath(), QDir(m_files.path()).absolutePath());
+        dialog->cmdCancel_Click();
+        if (d.pdf)
+            OpenGraphDialog<frmPRINT>()->close();
+        QApplication::processEvents();
     }
-    dialog->cmdCancel_Click();
+}
+
+// Escape, Cancel by click or access key, and a close request end either dialog alike, writing
+// nothing: the window it was asked from comes back (the main window for Save, the print dialog,
+// still open, for the PDF file).
+TEST_F(FileDialogTest, EscapeCancelAndACloseRequestEndTheNameDialogsAlike)
+{
+    struct Road {
+        const char* name;
+        std::function<void(SaveFileForm*)> give;
+    };
+    const Road roads[] = {
+        {"Escape", [](SaveFileForm*) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); }},
+        {"Cancel", [](SaveFileForm* f) { QTest::mouseClick(f->findChild<QPushButton*>("cmdCancel"), Qt::LeftButton); }},
+        {"Alt+C", [](SaveFileForm*) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::AltModifier); }},
+        {"a close request", [](SaveFileForm* f) { f->close(); }},
+    };
+    for (const NameDialog& d : kNameDialogs) {
+        for (const Road& r : roads) {
+            SCOPED_TRACE(::testing::Message() << d.name << ", " << r.name);
+            const QPointer<SaveFileForm> dialog = OpenNameDialog(d.pdf);
+            ASSERT_NE(dialog, nullptr);
+            ASSERT_EVENTUALLY(QApplication::focusWidget() == dialog->findChild<QLineEdit*>("txtFile"));
+            QWidget* opener = d.pdf ? static_cast<QWidget*>(OpenGraphDialog<frmPRINT>()) : &Form();
+            // Another window active first, so that only the dialog's end brings the opener back.
+            Form().activateWindow();
+            dialog->activateWindow();
+            ASSERT_EVENTUALLY(QApplication::activeWindow() == dialog);
+            r.give(dialog);
+            ASSERT_EVENTUALLY(dialog.isNull());
+            ASSERT_EVENTUALLY(QApplication::activeWindow() == opener);
+            EXPECT_EQ(OpenGraphDialog<frmPRINT>() != nullptr, d.pdf);
+            EXPECT_EQ(QDir(m_files.path()).entryList(QDir::Files), QStringList());
+            if (d.pdf)
+                OpenGraphDialog<frmPRINT>()->close();
+            QApplication::processEvents();
+        }
+    }
+}
+
+// What cannot be written is refused in either dialog, with the reason, before anything is written:
+// the program's working folder (a file left there keeps the next start from running), a name of
+// blanks only, a folder that may not be written into, a name too long for the file system, and a
+// folder of the file's name. The dialog waits for another name, and the folder is not remembered.
+TEST_F(FileDialogTest, TheNameDialogsRefuseWhatCannotBeWrittenWithTheReason)
+{
+    ASSERT_TRUE(QDir(Model().TempFolder).mkdir("sub"));
+    const QString locked = FilePath(QStringLiteral("locked"));
+    ASSERT_TRUE(QDir().mkpath(locked));
+    const QFile::Permissions enterAndRead = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup
+                                            | QFile::ReadOther | QFile::ExeOther;
+    ASSERT_TRUE(QFile::setPermissions(m_files.path(), enterAndRead | QFile::WriteOwner));
+    ASSERT_TRUE(QFile::setPermissions(locked, enterAndRead));
+    struct Refused {
+        const char* name;
+        QString folder;
+        QString typed;
+        const char* reason;
+        bool asAnother = false;  // saved as another user than the folders' owner
+    };
+    for (const NameDialog& d : kNameDialogs) {
+        ASSERT_TRUE(QDir(m_files.path()).mkdir(QStringLiteral("taken") + QString::fromLatin1(d.extension)));
+        const Refused rows[] = {
+            {"the working folder", Model().TempFolder, QStringLiteral("PMSD001"),
+             "It is the working folder of PERM-SIM"},
+            {"inside the working folder", Model().TempFolder + QStringLiteral("/sub"), QStringLiteral("PMSD001"),
+             "It is the working folder of PERM-SIM"},
+            {"blanks only", m_files.path(), QStringLiteral("   "), "A file name cannot be blanks only."},
+            {"a folder that may not be written", locked, QStringLiteral("PMSD001"),
+             "PERM-SIM may not write into the folder", true},
+            {"a name too long", m_files.path(), QString(300, u'x'), "bytes long; the file system of its folder takes"},
+            {"a folder of the file's name", m_files.path(), QStringLiteral("taken"),
+             "A folder of that name lies there"},
+        };
+        for (const Refused& r : rows) {
+            SCOPED_TRACE(::testing::Message() << d.name << ", " << r.name);
+            const QPointer<SaveFileForm> dialog = OpenNameDialog(d.pdf);
+            ASSERT_NE(dialog, nullptr);
+            ASSERT_TRUE(dialog->findChild<FolderList*>("Dir1")->SetPath(r.folder));
+            dialog->findChild<QLineEdit*>("txtFile")->setText(r.typed);
+            const QStringList before = QDir(r.folder).entryList(QDir::Files);
+            MessageAnswerer ok(QMessageBox::Ok);
+            {
+                std::optional<FileSystemUser> another;
+                if (r.asAnother)
+                    another.emplace(kAnotherUser);
+                QTest::mouseClick(dialog->findChild<QPushButton*>("cmdSave"), Qt::LeftButton);
+            }
+            ASSERT_EQ(ok.Texts().size(), 1);
+            EXPECT_TRUE(ok.Texts()[0].startsWith(QString::fromLatin1(d.subject) + QStringLiteral(" cannot be saved")))
+                << ok.Texts()[0].toStdString();
+            EXPECT_TRUE(ok.Texts()[0].contains(QString::fromLatin1(r.reason))) << ok.Texts()[0].toStdString();
+            ASSERT_FALSE(dialog.isNull());
+            EXPECT_TRUE(dialog->isVisible());
+            EXPECT_EQ(QDir(r.folder).entryList(QDir::Files), before);
+            QString message;
+            ASSERT_TRUE(ReadLastFolderSetting(Model(), message));
+            EXPECT_EQ(QDir(Model().LastFolder).absolutePath(), QDir(m_files.path()).absolutePath());
+            dialog->cmdCancel_Click();
+            if (d.pdf) {
+                ASSERT_NE(OpenGraphDialog<frmPRINT>(), nullptr);
+                OpenGraphDialog<frmPRINT>()->close();
+            }
+            QApplication::processEvents();
+        }
+    }
+    EXPECT_TRUE(QFile::setPermissions(locked, enterAndRead | QFile::WriteOwner));
 }
 
 TEST_F(FileDialogTest, EnterInTheFolderListOpensTheFolderAndNeverSaves)

@@ -9,13 +9,17 @@
 #include "tempfolder.h"
 #include "textfile.h"
 
+#include "FileSystemUser.h"
 #include "FolderHolder.h"
 #include "PipeWatchdog.h"
+#include "allocationcount.h"
 #include "failingcalls.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPainter>
+#include <QPrinter>
 #include <QTemporaryDir>
 #include <QWidget>
 
@@ -23,6 +27,8 @@
 
 #include <cerrno>
 #include <functional>
+#include <memory>
+#include <new>
 #include <optional>
 
 #include <sys/fsuid.h>
@@ -35,6 +41,38 @@ bool WriteFile(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// A PDF file that its job ended: the file closes with its trailer.
+bool IsEndedPdf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && file.readAll().trimmed().endsWith("%%EOF");
+}
+
+// Begins a job on the program's printer into the PDF file `path` whose end memory runs short for,
+// as a job does that memory ran short for while it printed; null when it ends all the same.
+std::unique_ptr<QPainter> JobWhoseEndRanShort(const QString& path)
+{
+    QPrinter& printer = ProgramPrinter();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    auto job = std::make_unique<QPainter>();
+    if (!job->begin(&printer))
+        return nullptr;
+    job->drawText(QPointF(100, 100), QStringLiteral("A job whose end ran short"));
+    bool refused = false;
+    {
+        const MemoryRunsOut noMemory(1);
+        try {
+            job->end();
+        } catch (const std::bad_alloc&) {
+            refused = true;
+        }
+    }
+    if (!refused || !job->isActive())
+        return nullptr;
+    return job;
 }
 
 bool IsEmptyFolder(const QString& path)
@@ -183,28 +221,6 @@ bool MakeLeftFolder(const QString& path)
             return false;
     return QFile::setPermissions(path + QStringLiteral("/PMSD001.txt"), QFile::ReadOwner);
 }
-
-// Users other than the one the tests run as; no account need exist for a file to belong to it.
-constexpr uid_t kAnotherUser = 65534;
-constexpr uid_t kOrdinaryUser = 65533;
-
-// While it lives, this thread reaches files as the user `user` would (its file-system identity),
-// so that root, whom no file mode stops, meets a folder closed to it.
-class FileSystemUser {
-public:
-    explicit FileSystemUser(uid_t user)
-    {
-        ::setfsgid(user);
-        ::setfsuid(user);
-    }
-    ~FileSystemUser()
-    {
-        ::setfsuid(0);
-        ::setfsgid(0);
-    }
-    FileSystemUser(const FileSystemUser&) = delete;
-    FileSystemUser& operator=(const FileSystemUser&) = delete;
-};
 
 }  // namespace
 
@@ -777,4 +793,65 @@ TEST(CleanUpOnExit, WhatTheUserPutIntoTheFolderStaysWithTheFolder)
     QString why;
     EXPECT_FALSE(CreateFreshFolder(temp, why));
     EXPECT_TRUE(why.contains(QLatin1String("\"cases\", \"notes.txt\""))) << why.toStdString();
+}
+
+// A job whose end memory ran short for stays on the program's printer: ending it fails while
+// memory is still short, keeping it, and ends it, its file whole, once memory is back.
+TEST(UnendedPrintJob, IsKeptWhileMemoryIsShortAndEndedOnceItIsBack)
+{
+    const QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString pdf = folder.filePath(QStringLiteral("kept.pdf"));
+    std::unique_ptr<QPainter> job = JobWhoseEndRanShort(pdf);
+    ASSERT_NE(job, nullptr);
+    KeepUnendedPrintJob(job.release());
+    bool endedShort = true;
+    {
+        const MemoryRunsOut noMemory(1);
+        endedShort = EndUnendedPrintJob();
+    }
+    EXPECT_FALSE(endedShort);
+    EXPECT_TRUE(ProgramPrinter().paintingActive());
+    EXPECT_FALSE(IsEndedPdf(pdf));
+
+    EXPECT_TRUE(EndUnendedPrintJob());
+    EXPECT_FALSE(ProgramPrinter().paintingActive());
+    EXPECT_TRUE(IsEndedPdf(pdf));
+    // Nothing is kept any more; the printer takes a job again.
+    EXPECT_TRUE(EndUnendedPrintJob());
+    QPainter next;
+    ASSERT_TRUE(next.begin(&ProgramPrinter()));
+    EXPECT_TRUE(next.end());
+}
+
+// The end of the application ends a job still kept, or, while memory is still short for its end,
+// lets it go with its printer rather than end or delete either; the next printer is a new one.
+TEST(UnendedPrintJob, TheEndOfTheApplicationEndsItOrLetsItGo)
+{
+    for (const bool memoryBack : {true, false}) {
+        SCOPED_TRACE(memoryBack ? "memory back" : "memory still short");
+        const QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        const QString pdf = folder.filePath(QStringLiteral("kept.pdf"));
+        std::unique_ptr<QPainter> job = JobWhoseEndRanShort(pdf);
+        ASSERT_NE(job, nullptr);
+        const QPainter* kept = job.get();
+        const QPrinter* printer = &ProgramPrinter();
+        KeepUnendedPrintJob(job.release());
+        if (memoryBack) {
+            ReleaseProgramPrinter();
+        } else {
+            const MemoryRunsOut noMemory(1);
+            ReleaseProgramPrinter();
+        }
+        EXPECT_EQ(IsEndedPdf(pdf), memoryBack);
+        if (!memoryBack) {
+            // Let go: neither ended nor deleted.
+            EXPECT_TRUE(kept->isActive());
+            EXPECT_TRUE(printer->paintingActive());
+            EXPECT_NE(&ProgramPrinter(), printer);
+        }
+        EXPECT_TRUE(EndUnendedPrintJob());
+        EXPECT_FALSE(ProgramPrinter().paintingActive());
+    }
 }

@@ -2,6 +2,7 @@
 // without printers, colour by printer), choices applied to the printer and put back on close,
 // and printing into a PDF file, with failures reported and nothing closed on them.
 #include "DialogFixture.h"
+#include "EventWait.h"
 #include "pdftools.h"
 
 #include "../app/CaseFixture.h"
@@ -321,6 +322,54 @@ TEST_F(PrintDialogTest, APrintThatCannotStartIsReported)
     EXPECT_EQ(OpenGraphDialog<frmPRINT>(), d);
 }
 
+// A printer whose print server has gone since the dialog opened is looked for before the job:
+// the user is told, nothing is printed, and the case and the dialog stay as they were, for the
+// case's text and a graph page, on every road to Print.
+TEST_F(PrintDialogTest, APrinterGoneSinceTheDialogOpenedIsToldAndNothingIsPrinted)
+{
+    SimulationResults();
+    Model().CurrentGraph = 4;
+    QStringList installed;
+    Printers() = {[&installed] { return installed; }, [](const QString&) { return true; }};
+    struct Road {
+        const char* name;
+        std::function<void(frmPRINT*)> print;
+    };
+    const Road roads[] = {
+        {"a click", [](frmPRINT* d) { QTest::mouseClick(d->cmdOK, Qt::LeftButton); }},
+        {"Enter", [](frmPRINT*) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); }},
+        {"Alt+P", [](frmPRINT*) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_P, Qt::AltModifier); }},
+    };
+    for (const qint16 graphMode : {0, 1}) {
+        for (const Road& r : roads) {
+            SCOPED_TRACE(::testing::Message() << (graphMode == 0 ? "case" : "graph") << ", " << r.name);
+            installed = {QStringLiteral("Office Laser"), QStringLiteral("Photo")};
+            Window(4).calls.clear();
+            frmPRINT* d = Open(graphMode);
+            ASSERT_EVENTUALLY(QApplication::activeWindow() == d);
+            d->cboP->setCurrentIndex(1);
+            emit d->cboP->activated(1);
+            d->optP1[0]->setFocus();
+            const ModelState before = Model();
+            installed = {QStringLiteral("Office Laser")};
+            MessageAnswerer ok(QMessageBox::Ok);
+            r.print(d);
+            // An access key clicks its button once the button has shown itself pressed.
+            ASSERT_EVENTUALLY(ok.Texts().size() == 1);
+            EXPECT_TRUE(ok.Texts()[0].startsWith(QStringLiteral("The printer \"Photo\" is no longer among the "
+                                                                "printers of this computer")))
+                << ok.Texts()[0].toStdString();
+            EXPECT_TRUE(Model() == before);
+            EXPECT_TRUE(Window(4).calls.isEmpty());
+            EXPECT_EQ(OpenGraphDialog<frmPRINT>(), d);
+            EXPECT_EQ(d->cboP->count(), 3);
+            EXPECT_EQ(d->cboP->currentText(), QStringLiteral("Photo"));
+            d->close();
+            QApplication::processEvents();
+        }
+    }
+}
+
 // A data case prints what its data pages show; with no hook to read them back, nothing is
 // printed and the user is told.
 TEST_F(PrintDialogTest, ADataCaseWithoutItsDataPagesPrintsNothingAndSaysSo)
@@ -501,6 +550,49 @@ TEST_F(PdfFileDialogTest, PrintAsksForTheFileOutsideTheCommandAndPrintsOnSave)
     EXPECT_TRUE(Part<FileList>(Asked(), "File1")->ClickFile(QStringLiteral("typed.pdf")));
     EXPECT_EQ(Part<QLineEdit>(Asked(), "txtFile")->text(), QStringLiteral("typed"));
     Part<QPushButton>(Asked(), "cmdCancel")->click();
+}
+
+// Printing a graph page asks for the file as printing a case does: the keyboard in the name box,
+// its text selected; Escape brings the print dialog back; a refusal speaks of the PDF file and
+// keeps the dialog; a name typed then Enter prints there, and only then is the folder remembered.
+TEST_F(PdfFileDialogTest, FromAGraphWindowTheNameBoxHasTheKeyboardAndEscapeBringsThePrintDialogBack)
+{
+    Model().CurrentGraph = 4;
+    QString unread;
+    ReadLastFolderSetting(Model(), unread);
+    const QString lastFolder = Model().LastFolder;
+    const QPointer<frmPRINT> d = Open(1);
+    ASSERT_EVENTUALLY(QApplication::activeWindow() == d);
+    d->cmdOK->click();
+    ASSERT_NE(Asked(), nullptr);
+    auto* name = Part<QLineEdit>(Asked(), "txtFile");
+    ASSERT_EVENTUALLY(QApplication::focusWidget() == name);
+    EXPECT_EQ(name->selectedText(), QStringLiteral("PMSD001"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    ASSERT_EVENTUALLY(Asked() == nullptr && QApplication::activeWindow() == d);
+
+    d->cmdOK->click();
+    ASSERT_NE(Asked(), nullptr);
+    ASSERT_TRUE(Part<FolderList>(Asked(), "Dir1")->SetPath(folder.path()));
+    name = Part<QLineEdit>(Asked(), "txtFile");
+    ASSERT_EVENTUALLY(QApplication::focusWidget() == name);
+    {
+        MessageAnswerer ok(QMessageBox::Ok);
+        QTest::keyClicks(name, QStringLiteral("  "));
+        QTest::keyClick(name, Qt::Key_Return);
+        EXPECT_EQ(ok.Texts(), QStringList{QStringLiteral("The PDF file cannot be saved as \"  \".\n"
+                                                         "A file name cannot be blanks only.")});
+    }
+    ASSERT_NE(Asked(), nullptr);
+    EXPECT_EQ(Model().LastFolder, lastFolder);
+    QTest::keyClicks(name, QStringLiteral("graph"));
+    QTest::keyClick(name, Qt::Key_Return);
+    const QString pdf = folder.filePath(QStringLiteral("  graph.pdf"));
+    ASSERT_TRUE(QFile::exists(pdf));
+    EXPECT_EQ(Window(4).calls, QStringList{QStringLiteral("compose")});
+    ASSERT_EVENTUALLY(d.isNull() || !d->isVisible());
+    ASSERT_TRUE(ReadLastFolderSetting(Model(), unread));
+    EXPECT_EQ(QDir(Model().LastFolder), QDir(folder.path()));
 }
 
 TEST_F(PdfFileDialogTest, GivenUpOrNotOverwrittenPrintsNothingAndKeepsThePrintDialog)

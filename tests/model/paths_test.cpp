@@ -2,6 +2,8 @@
 
 #include "modelstate.h"
 
+#include "FileSystemUser.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -97,13 +99,16 @@ TEST(SaveTargetOfName, APlainNameOrAPathFromTheFolderShown)
         {"/cases/..", true, nullptr, dots},
         {"missing/delta", false, nullptr, "/shown/missing\ndoes not exist."},
         {"../notes.txt/delta", false, nullptr, "/notes.txt\ndoes not exist."},
+        {"   ", false, nullptr, "A file name cannot be blanks only."},
+        {"cases/ ", false, nullptr, "A file name cannot be blanks only."},
+        {" a ", false, "shown/ a ", nullptr},
     };
     for (const char* extension : {".pmsd", ".pmdt"}) {
         for (const NameRow& r : rows) {
             SCOPED_TRACE(::testing::Message() << r.typed << " " << extension);
             const QString typed = (r.absolute ? root.path() : QString()) + QString::fromLatin1(r.typed);
-            const SaveTarget target =
-                SaveTargetOfName(top.filePath(QStringLiteral("shown")), typed, QString::fromLatin1(extension));
+            const SaveTarget target = SaveTargetOfName(top.filePath(QStringLiteral("shown")), typed,
+                                                       QString::fromLatin1(extension), QStringLiteral("The case"));
             if (r.path == nullptr) {
                 EXPECT_TRUE(
                     target.Refusal.startsWith(QStringLiteral("The case cannot be saved as \"%1\".\n").arg(typed)))
@@ -116,6 +121,81 @@ TEST(SaveTargetOfName, APlainNameOrAPathFromTheFolderShown)
             EXPECT_EQ(target.Folder, QFileInfo(target.Path).path());
         }
     }
+}
+
+TEST(WriteRefusal, TellsWhyAFileCannotBeWrittenBeforeItIs)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const QDir top(root.path());
+    ASSERT_TRUE(MakeFolders(top, {"open/taken.pdf", "locked"}));
+    const QFile::Permissions everyone = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+                                        | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther
+                                        | QFile::ExeOther;
+    const QFile::Permissions readOnly = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
+    const QFile::Permissions enter = QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther;
+    ASSERT_TRUE(QFile::setPermissions(root.path(), readOnly | enter | QFile::WriteOwner));
+    ASSERT_TRUE(QFile::setPermissions(top.filePath(QStringLiteral("open")), everyone));
+    ASSERT_TRUE(QFile::setPermissions(top.filePath(QStringLiteral("locked")), readOnly | enter));
+    QFile kept(top.filePath(QStringLiteral("open/kept.pdf")));
+    ASSERT_TRUE(kept.open(QIODevice::WriteOnly));
+    kept.write("kept");
+    kept.close();
+    ASSERT_TRUE(kept.setPermissions(readOnly));
+
+    const QString open = top.filePath(QStringLiteral("open"));
+    const QString locked = top.filePath(QStringLiteral("locked"));
+    // A name of 255 bytes is the longest most file systems take; "é" is two bytes.
+    const QString longest = QString(251, u'n') + QStringLiteral(".pdf");
+    const QString tooLong = QString(126, u'\u00e9') + QStringLiteral(".pdf");
+    QString deep = open;
+    while (QFile::encodeName(deep).size() < 4200)
+        deep += QStringLiteral("/.");
+    struct WriteRow {
+        const char* name;
+        QString folder;
+        QString file;
+        FileWrite write;
+        const char* refusal;  // a part of the refusal; null: none
+    };
+    const WriteRow rows[] = {
+        {"a new file", open, QStringLiteral("new.pdf"), FileWrite::InPlace, nullptr},
+        {"a name of 255 bytes", open, longest, FileWrite::InPlace, nullptr},
+        {"a name of 256 bytes", open, tooLong, FileWrite::InPlace, "is 256 bytes long"},
+        {"a path of more than 4095 bytes", deep, QStringLiteral("new.pdf"), FileWrite::InPlace,
+         "bytes long; the system takes paths of at most 4095 bytes."},
+        {"a folder that may not be written", locked, QStringLiteral("new.pdf"), FileWrite::Replaced,
+         "PERM-SIM may not write into the folder"},
+        {"a folder at the path", open, QStringLiteral("taken.pdf"), FileWrite::Replaced,
+         "A folder of that name lies there"},
+        {"a read-only file written over", open, QStringLiteral("kept.pdf"), FileWrite::InPlace,
+         "PERM-SIM may not write over the file"},
+        {"a read-only file replaced", open, QStringLiteral("kept.pdf"), FileWrite::Replaced, nullptr},
+    };
+    for (const WriteRow& r : rows) {
+        SCOPED_TRACE(r.name);
+        const SaveTarget target{r.folder, r.folder + QLatin1Char('/') + r.file, QString()};
+        QString refusal;
+        {
+            const FileSystemUser asAnother(kAnotherUser);
+            refusal = WriteRefusal(target, r.write);
+        }
+        if (r.refusal == nullptr) {
+            EXPECT_EQ(refusal, QString());
+            continue;
+        }
+        EXPECT_TRUE(refusal.contains(QString::fromUtf8(r.refusal))) << refusal.toStdString();
+    }
+    // The reason the system gives, and nothing is left behind.
+    {
+        const FileSystemUser asAnother(kAnotherUser);
+        EXPECT_TRUE(WriteRefusal({locked, locked + QStringLiteral("/new.pdf"), QString()}, FileWrite::InPlace)
+                        .contains(QStringLiteral("Permission denied")));
+    }
+    EXPECT_EQ(QDir(open).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList({"kept.pdf", "taken.pdf"}));
+    EXPECT_TRUE(QFile::setPermissions(root.path(), everyone));
+    EXPECT_TRUE(QFile::setPermissions(locked, everyone));
 }
 
 TEST(IsInTempFolder, TheFolderAndWhatLiesInsideItUnderAnyName)
