@@ -14,6 +14,7 @@
 #include "observedtable.h"
 #include "schedulegrid.h"
 
+#include "FocusRules.h"
 #include "FrameCommands.h"
 #include "PdfFileForm.h"
 #include "frmPRINT.h"
