@@ -6,8 +6,10 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QTextCursor>
 #include <QTimer>
 
 #include <utility>
@@ -68,14 +70,48 @@ void WatchCommandWindows()
     application->installEventFilter(watch);
 }
 
-// The text of a box of one line or several.
-QString TextOf(const QObject* box)
+// What the user sees of a box: its text, where its cursor stands and what it selects.
+struct BoxView {
+    QString text;
+    int cursor = 0;
+    int selectionStart = -1;  // -1: nothing selected
+    int selectionLength = 0;
+    bool operator==(const BoxView&) const = default;
+};
+
+// The view of a box of one line or several.
+BoxView ViewOf(const QObject* box)
 {
     if (const auto* line = qobject_cast<const QLineEdit*>(box))
-        return line->text();
-    if (const auto* plain = qobject_cast<const QPlainTextEdit*>(box))
-        return plain->toPlainText();
-    return QString();
+        return {line->text(), line->cursorPosition(), line->selectionStart(), line->selectionLength()};
+    if (const auto* plain = qobject_cast<const QPlainTextEdit*>(box)) {
+        const QTextCursor cursor = plain->textCursor();
+        return {plain->toPlainText(), cursor.position(), cursor.hasSelection() ? cursor.selectionStart() : -1,
+                cursor.selectionEnd() - cursor.selectionStart()};
+    }
+    return {};
+}
+
+// True for the events through which the user moves a box's cursor or selection: keys, the
+// mouse, the input method, a drag passing over it and a drop.
+bool IsUsersOwnInput(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::InputMethod:
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::DragLeave:
+    case QEvent::Drop:
+        return true;
+    default:
+        return false;
+    }
 }
 
 // Selects a box's whole text when the user enters it (Tab, the mouse, an access key, the program
@@ -97,6 +133,12 @@ QString TextOf(const QObject* box)
 // while setText and clear send textChanged alone. A text set with the box's signals blocked (the
 // pages shown afresh for a case or a step) is seen only once the focus comes back; the commands
 // that show them take the focus elsewhere.
+// The program writing the text the box already holds changes no text, yet setText takes the
+// selection and puts the cursor at the end, so the box is judged by all the user sees of it
+// (BoxView), not by its text alone. Away, the box comes back as it was only when its text,
+// cursor and selection are all as they were when it lost the focus. With the focus, a cursor or
+// selection moved by anything but the user's own input to the box (its keys, the mouse, the
+// input method, a drop, its own menu) was moved by the program, which selects it.
 class SelectAllOnFocus : public QObject {
 public:
     SelectAllOnFocus(QWidget* box, bool numberBox) : QObject(box), m_numberBox(numberBox)
@@ -106,8 +148,14 @@ public:
             connect(line, &QLineEdit::textEdited, this, [this] { m_edited = true; });
             connect(line, &QLineEdit::textChanged, this, [this, line] {
                 if (!std::exchange(m_edited, false) && line->hasFocus())
-                    SelectAllText(line);
+                    SelectAll(line);
             });
+            const auto moved = [this, line] {
+                if (line->hasFocus() && !m_usersOwn)
+                    SelectAll(line);
+            };
+            connect(line, &QLineEdit::cursorPositionChanged, this, moved);
+            connect(line, &QLineEdit::selectionChanged, this, moved);
         }
     }
 
@@ -125,12 +173,18 @@ protected:
             m_handBack = windowLeft && Command().box == watched && Command().windowOpened;
             m_away = windowLeft || toMenu;
             if (m_away)
-                m_textLeft = TextOf(watched);
+                m_left = ViewOf(watched);
+            // What the box's own menu does (a paste, an undo, a delete) is the user's own edit;
+            // its item acts just after the menu has closed.
+            if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                menu != nullptr && reason == Qt::PopupFocusReason && OwnMenuOpen(watched))
+                connect(
+                    menu, &QMenu::aboutToHide, this, [this] { NoteUsersOwn(); }, Qt::SingleShotConnection);
             break;
         }
         case QEvent::FocusIn: {
             const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-            const bool rewritten = std::exchange(m_away, false) && TextOf(watched) != m_textLeft;
+            const bool rewritten = std::exchange(m_away, false) && ViewOf(watched) != m_left;
             if (IsMenuFocusReason(reason)) {
                 // Selected before the keys that follow reach the box.
                 if (rewritten)
@@ -150,8 +204,11 @@ protected:
         case QEvent::MouseButtonPress:
             if (Command().box == watched)
                 Command() = {};
+            NoteUsersOwn();
             break;
         default:
+            if (IsUsersOwnInput(event->type()))
+                NoteUsersOwn();
             break;
         }
         return false;
@@ -160,17 +217,39 @@ protected:
 private:
     static void SelectAll(QObject* box)
     {
-        if (auto* line = qobject_cast<QLineEdit*>(box))
-            SelectAllText(line);
-        else if (auto* plain = qobject_cast<QPlainTextEdit*>(box))
+        if (auto* line = qobject_cast<QLineEdit*>(box)) {
+            // Selecting moves the cursor and the selection again, which calls for nothing more.
+            if (!line->text().isEmpty() && line->selectedText() != line->text())
+                SelectAllText(line);
+        } else if (auto* plain = qobject_cast<QPlainTextEdit*>(box)) {
             SelectAllText(plain);
+        }
     }
 
-    bool m_numberBox;         // a number box, else a box of free text
-    bool m_away = false;      // the box lost the focus with its window or to a menu
-    bool m_handBack = false;  // ... to a window or dialog of a command given in it
-    bool m_edited = false;    // the text changing now is the user's own edit
-    QString m_textLeft;       // the box's text when the focus went away
+    // The cursor and selection moving now are moved by the user: the input being handled is the
+    // user's. That holds until the events waiting when it came have been handled, by when that
+    // input has done all it does in the box.
+    void NoteUsersOwn()
+    {
+        m_usersOwn = true;
+        if (std::exchange(m_endPosted, true))
+            return;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_usersOwn = false;
+                m_endPosted = false;
+            },
+            Qt::QueuedConnection);
+    }
+
+    bool m_numberBox;          // a number box, else a box of free text
+    bool m_away = false;       // the box lost the focus with its window or to a menu
+    bool m_handBack = false;   // ... to a window or dialog of a command given in it
+    bool m_edited = false;     // the text changing now is the user's own edit
+    bool m_usersOwn = false;   // the user's own input or edit is being handled (NoteUsersOwn)
+    bool m_endPosted = false;  // ... and its end is waiting to be noted
+    BoxView m_left;            // what the box showed when the focus went away
 };
 
 // Ends the user's edit of a box as leaving it does, with one exception: a box losing the focus

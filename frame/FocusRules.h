@@ -44,8 +44,11 @@ void InstallEditDoneHandler(QLineEdit* box, const std::function<void()>& done);
 // calculator closed), which its closing hands back as it was. Either is selected when the program
 // sets its text (setText, clear) while the user is in it (a value a command given in it worked
 // out) or while a menu or its window had the focus (a value an aid wrote): what is typed next
-// replaces the value written. The user's own edits (typing, a paste, a cut or an undo by key or
-// by the box's own menu) leave the cursor where they leave it.
+// replaces the value written. The text it already held written again counts as well: a box comes
+// back as it was only when its text, cursor and selection are all as they were when it lost the
+// focus, and one the user is in is selected when anything but the user's own keys, mouse, input
+// method, drop or context menu moves its cursor or selection. The user's own edits (typing, a
+// paste, a cut or an undo by key or by the box's own menu) leave the cursor where they leave it.
 void InstallSelectAllOnFocus(QLineEdit* box);
 void InstallSelectAllOnFocus(QPlainTextEdit* box);
 

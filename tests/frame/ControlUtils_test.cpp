@@ -231,12 +231,11 @@ TEST_F(ControlUtilsTest, AnAccessKeyNeverTypesIntoABoxAndAThirdLevelCharacterDoe
                                           << QKeySequence(r.modifiers | r.key).toString().toStdString() << " "
                                           << (r.text != nullptr ? r.text : ""));
         r.box->setFocus();
-        if (auto* line = qobject_cast<QLineEdit*>(r.box))
-            line->end(false);
+        // The user takes the cursor to the end of the text.
+        if (qobject_cast<QLineEdit*>(r.box) != nullptr || r.box == count)
+            QTest::keyClick(r.box, Qt::Key_End);
         else if (r.box == comment)
             comment->moveCursor(QTextCursor::End);
-        else if (r.box == count)
-            count->findChild<QLineEdit*>()->end(false);
         if (r.text == nullptr)
             QTest::keyClick(r.box, r.key, r.modifiers);
         else
