@@ -3,8 +3,10 @@
 #include "observedtable.h"
 
 #include "ControlUtils.h"
+#include "FocusRules.h"
 #include "FrameCommands.h"
 #include "FrameWidgets.h"
+#include "GridClipboard.h"
 #include "MainForm.h"
 #include "modCASE.h"
 #include "modelstate.h"

@@ -8,6 +8,7 @@
 #include "texttable.h"
 
 #include "ControlUtils.h"
+#include "FocusRules.h"
 #include "FrameWidgets.h"
 #include "modCASE.h"
 

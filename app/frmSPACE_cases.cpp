@@ -4,6 +4,7 @@
 #include "CaseRecords.h"
 #include "ControlUtils.h"
 #include "DataPages.h"
+#include "FocusRules.h"
 #include "FrameWidgets.h"
 #include "RunState.h"
 #include "aidwindows.h"

@@ -2,6 +2,7 @@
 #include "ControlUtils.h"
 #include "FrameCommands.h"
 #include "FrameHooks.h"
+#include "GridClipboard.h"
 #include "frmOPTN.h"
 #include "frmPRINT.h"
 #include "frmSPACE.h"

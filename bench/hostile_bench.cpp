@@ -8,6 +8,7 @@
 // The counter peak_MB is the largest rise of the resident size over one iteration.
 #include "ControlUtils.h"
 #include "FileLists.h"
+#include "GridClipboard.h"
 #include "HostileCases.h"
 #include "PeakMemory.h"
 #include "defaults.h"

@@ -1,10 +1,10 @@
 #include "ControlUtils.h"
 
+#include "FocusRules.h"
 #include "FrameWidgets.h"
 #include "MainForm.h"
 #include "RunState.h"
 #include "captions.h"
-#include "gridroles.h"
 #include "modelstate.h"
 #include "numberformat.h"
 
@@ -13,18 +13,14 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QButtonGroup>
-#include <QClipboard>
 #include <QComboBox>
 #include <QCursor>
 #include <QFocusEvent>
-#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QMetaObject>
-#include <QMimeData>
 #include <QMouseEvent>
 #include <QPalette>
 #include <QPlainTextEdit>
@@ -65,173 +61,6 @@ void PaintTextBoxBase(QWidget* box, bool enabled)
     palette.setColor(QPalette::Base, base);
     box->setPalette(palette);
 }
-
-// True while the context menu of `box` itself is open (its Cut, Copy and Paste): the box loses
-// the focus to it, but is not left.
-bool OwnMenuOpen(const QObject* box)
-{
-    const QWidget* popup = QApplication::activePopupWidget();
-    return popup != nullptr && popup->parentWidget() == box;
-}
-
-// The box in which the user last gave a command: one a menu was opened over (by the mouse, the
-// menu bar's keys or an access key), or one a command by key or by a button that takes no focus
-// left as a menu does (LeaveBoxGuard). The note holds once the command opens a window or dialog
-// (CommandWindowWatch, NoteCommandOpensWindow), which takes the box's window; once that has
-// closed, the box is handed back as it was. A menu closed without a command, or a command that
-// opens no window (a calculation), leaves a note that never holds. The user's next key or click
-// in the box, entering it by another road, its window's return, or a refusal of what it holds
-// ends the note.
-struct CommandNote {
-    QPointer<QWidget> box;
-    bool windowOpened = false;  // the command has opened a window or dialog
-};
-
-CommandNote& Command()
-{
-    static CommandNote note;
-    return note;
-}
-
-// Notes a window or dialog that the program shows or brings to the front while a command given
-// in a box is noted (CommandNote). The menus, lists and tool tips that pop up, and the box's own
-// window, are no window of a command.
-class CommandWindowWatch : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() != QEvent::Show && event->type() != QEvent::ZOrderChange)
-            return false;
-        CommandNote& note = Command();
-        if (note.box == nullptr || note.windowOpened)
-            return false;
-        const auto* window = qobject_cast<const QWidget*>(watched);
-        if (window == nullptr || !window->isWindow() || window == note.box->window())
-            return false;
-        const Qt::WindowType type = window->windowType();
-        note.windowOpened = type != Qt::Popup && type != Qt::ToolTip;
-        return false;
-    }
-};
-
-// Watches, once for the application, the windows that the commands open.
-void WatchCommandWindows()
-{
-    static QPointer<CommandWindowWatch> watch;
-    QCoreApplication* application = QCoreApplication::instance();
-    if (watch != nullptr || application == nullptr)
-        return;
-    watch = new CommandWindowWatch(application);
-    application->installEventFilter(watch);
-}
-
-// The text of a box of one line or several.
-QString TextOf(const QObject* box)
-{
-    if (const auto* line = qobject_cast<const QLineEdit*>(box))
-        return line->text();
-    if (const auto* plain = qobject_cast<const QPlainTextEdit*>(box))
-        return plain->toPlainText();
-    return QString();
-}
-
-// Selects a box's whole text when the user enters it (Tab, the mouse, an access key, the program
-// putting the user back into it), so that what is typed next replaces it. The selection is made
-// after the event has been handled, so a mouse click that gave the focus does not undo it. A box
-// handed back from a menu is not entered: it stays as it was, and the typing goes on where it
-// stopped. When the focus comes back with the box's window (the window come back from another
-// program, a message or question answered, a dialog closed), a box of free text keeps its cursor
-// and selection, as every desktop program does; a number box is selected, so that the value
-// typed next replaces the one refused or left, unless the dialog of a command given in it
-// (CommandNote) hands it back as it was.
-// Either is selected whenever the program sets its text under the user's eyes: while the box has
-// the focus (a value a command given in it worked out, by an access key, a shortcut, a menu or a
-// button that takes no focus), or while a menu or its window had the focus (a value an aid
-// wrote, values imported as a paste). What is typed next then replaces the value written, as
-// after entering the box, rather than being put after it. The user's own edits in the box
-// (typing, a paste, a cut or an undo by key or by the box's own menu, a drop) are no text the
-// program set: Qt tells them by textEdited, sent before the textChanged of the same change,
-// while setText and clear send textChanged alone. A text set with the box's signals blocked (the
-// pages shown afresh for a case or a step) is seen only once the focus comes back; the commands
-// that show them take the focus elsewhere.
-class SelectAllOnFocus : public QObject {
-public:
-    SelectAllOnFocus(QWidget* box, bool numberBox) : QObject(box), m_numberBox(numberBox)
-    {
-        WatchCommandWindows();
-        if (auto* line = qobject_cast<QLineEdit*>(box)) {
-            connect(line, &QLineEdit::textEdited, this, [this] { m_edited = true; });
-            connect(line, &QLineEdit::textChanged, this, [this, line] {
-                if (!std::exchange(m_edited, false) && line->hasFocus())
-                    SelectAllText(line);
-            });
-        }
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        switch (event->type()) {
-        case QEvent::FocusOut: {
-            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-            const bool toMenu = IsMenuFocusReason(reason);
-            // The box's own context menu gives no command that opens a dialog.
-            if (toMenu && !OwnMenuOpen(watched))
-                Command() = {qobject_cast<QWidget*>(watched), false};
-            const bool windowLeft = reason == Qt::ActiveWindowFocusReason;
-            m_handBack = windowLeft && Command().box == watched && Command().windowOpened;
-            m_away = windowLeft || toMenu;
-            if (m_away)
-                m_textLeft = TextOf(watched);
-            break;
-        }
-        case QEvent::FocusIn: {
-            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-            const bool rewritten = std::exchange(m_away, false) && TextOf(watched) != m_textLeft;
-            if (IsMenuFocusReason(reason)) {
-                // Selected before the keys that follow reach the box.
-                if (rewritten)
-                    SelectAll(watched);
-                break;
-            }
-            const bool handedBack = std::exchange(m_handBack, false);
-            if (Command().box == watched)
-                Command() = {};
-            if (reason == Qt::ActiveWindowFocusReason && !rewritten && (handedBack || !m_numberBox))
-                break;
-            QPointer<QObject> target(watched);
-            QTimer::singleShot(0, this, [target] { SelectAll(target.data()); });
-            break;
-        }
-        case QEvent::KeyPress:
-        case QEvent::MouseButtonPress:
-            if (Command().box == watched)
-                Command() = {};
-            break;
-        default:
-            break;
-        }
-        return false;
-    }
-
-private:
-    static void SelectAll(QObject* box)
-    {
-        if (auto* line = qobject_cast<QLineEdit*>(box))
-            SelectAllText(line);
-        else if (auto* plain = qobject_cast<QPlainTextEdit*>(box))
-            SelectAllText(plain);
-    }
-
-    bool m_numberBox;         // a number box, else a box of free text
-    bool m_away = false;      // the box lost the focus with its window or to a menu
-    bool m_handBack = false;  // ... to a window or dialog of a command given in it
-    bool m_edited = false;    // the text changing now is the user's own edit
-    QString m_textLeft;       // the box's text when the focus went away
-};
 
 // Runs every typed character of a numeric box through FilterNumericKey.
 class NumericKeyFilter : public QObject {
@@ -510,89 +339,12 @@ private:
     bool m_told = false;
 };
 
-// The block a grid command acts on: the selection's bounding block, else the current cell.
-// Returns false when the grid has neither. Rows and columns are those of the grid's model.
-bool SelectedBlock(const QAbstractItemView* grid, int& top, int& left, int& bottom, int& right)
-{
-    const QItemSelectionModel* selection = grid->selectionModel();
-    const QItemSelection ranges = selection ? selection->selection() : QItemSelection();
-    if (!ranges.isEmpty()) {
-        top = ranges.first().top();
-        left = ranges.first().left();
-        bottom = ranges.first().bottom();
-        right = ranges.first().right();
-        for (const QItemSelectionRange& range : ranges) {
-            top = std::min(top, range.top());
-            left = std::min(left, range.left());
-            bottom = std::max(bottom, range.bottom());
-            right = std::max(right, range.right());
-        }
-        return true;
-    }
-    const QModelIndex current = grid->currentIndex();
-    if (!current.isValid())
-        return false;
-    top = bottom = current.row();
-    left = right = current.column();
-    return true;
-}
-
 qint16 FloorToInt16(double value)
 {
     const double whole = std::floor(value);
     if (whole < std::numeric_limits<qint16>::min() || whole > std::numeric_limits<qint16>::max())
         return 0;
     return static_cast<qint16>(whole);
-}
-
-// Heading cells (fixed rows and columns) cannot be selected; the Edit commands leave them alone.
-bool IsDataCell(const QAbstractItemModel* model, int row, int column)
-{
-    return model->flags(model->index(row, column)).testFlag(Qt::ItemIsSelectable);
-}
-
-// A model that takes a block of texts whole or refuses it offers this method; it returns the
-// reason of a refusal, or an empty text when it took the block.
-constexpr const char* kTextBlockMethod = "SetTextBlock(int,int,QList<QStringList>)";
-
-bool TakesTextBlocks(const QAbstractItemModel* model)
-{
-    return model->metaObject()->indexOfMethod(kTextBlockMethod) >= 0;
-}
-
-// Writes `cells` (rows of texts) from (top, left) on, as far as the model reaches. A block
-// model is given the whole block; any other model is written cell by cell, headings skipped.
-// False, after telling the user why, when the model refused the block.
-bool WriteTextBlock(QAbstractItemView* grid, int top, int left, const QList<QStringList>& cells)
-{
-    QAbstractItemModel* model = grid->model();
-    if (TakesTextBlocks(model)) {
-        QString refusal;
-        QMetaObject::invokeMethod(model, "SetTextBlock", Q_RETURN_ARG(QString, refusal), Q_ARG(int, top),
-                                  Q_ARG(int, left), Q_ARG(QList<QStringList>, cells));
-        if (refusal.isEmpty())
-            return true;
-        QMessageBox box(QMessageBox::Warning, QStringLiteral("PERM-SIM"), refusal, QMessageBox::Ok, grid->window());
-        box.setObjectName(QStringLiteral("msgGridRefused"));
-        box.exec();
-        return false;
-    }
-    for (int i = 0; i < cells.size() && top + i < model->rowCount(); ++i) {
-        for (int j = 0; j < cells.at(i).size() && left + j < model->columnCount(); ++j) {
-            if (IsDataCell(model, top + i, left + j))
-                model->setData(model->index(top + i, left + j), cells.at(i).at(j), Qt::EditRole);
-        }
-    }
-    return true;
-}
-
-// A block of empty texts, rows by columns.
-QList<QStringList> EmptyBlock(int rows, int columns)
-{
-    QStringList row;
-    for (int j = 0; j < columns; ++j)
-        row.append(QString());
-    return QList<QStringList>(rows, row);
 }
 
 }  // namespace
@@ -689,7 +441,7 @@ void InstallNumericBoxHandlers(QLineEdit* box, int mode, int maxDigits, std::fun
 {
     box->installEventFilter(new NumericKeyFilter(box, mode, maxDigits));
     box->installEventFilter(new NumberOnLeave(box, std::move(caption)));
-    box->installEventFilter(new SelectAllOnFocus(box, true));
+    InstallNumberBoxSelectAllOnFocus(box);
 }
 
 namespace {
@@ -732,11 +484,6 @@ void LeaveBoxBeforeKeyCommands(QObject* owner)
     QCoreApplication::instance()->installEventFilter(new LeaveBoxGuard(owner));
 }
 
-bool IsMenuFocusReason(Qt::FocusReason reason)
-{
-    return reason == Qt::PopupFocusReason || reason == Qt::MenuBarFocusReason;
-}
-
 void MakeOptionGroupOneTabStop(const QList<QAbstractButton*>& group)
 {
     if (group.isEmpty())
@@ -765,94 +512,6 @@ void SetTabOrder(const QList<QWidget*>& controls)
 {
     for (qsizetype i = 1; i < controls.size(); ++i)
         QWidget::setTabOrder(controls[i - 1], controls[i]);
-}
-
-namespace {
-
-// Ends the user's edit of a box as leaving it does, with one exception: a box losing the focus
-// with its window only (another window came to the front: a message, a command's dialog, another
-// program) ends no edit then, and the edit goes on once the window is back. That edit is ended
-// when the box is next left by any other road, whether or not more was typed meanwhile: `done`
-// runs once, with the text as it stands.
-class EditDoneNote : public QObject {
-public:
-    EditDoneNote(QLineEdit* box, std::function<void()> done) : QObject(box), m_box(box), m_done(std::move(done))
-    {
-        // An edit made without the focus (a paste through a menu, values imported as a paste)
-        // is whole at once; Qt ends it again when the box is next left, which ends nothing more.
-        QObject::connect(box, &QLineEdit::textEdited, this, [this] {
-            m_endedUnfocused = !m_box->hasFocus();
-            if (m_endedUnfocused)
-                Whole();
-        });
-        QObject::connect(box, &QLineEdit::editingFinished, this, [this] {
-            if (std::exchange(m_endedUnfocused, false))
-                return;
-            if (std::exchange(m_windowLeft, false)) {
-                m_pending = true;
-                return;
-            }
-            // Leaving the box has already ended the edit that was waiting (see eventFilter).
-            if (std::exchange(m_endedOnLeave, false))
-                return;
-            m_pending = false;
-            Whole();
-        });
-    }
-
-protected:
-    bool eventFilter(QObject* /*watched*/, QEvent* event) override
-    {
-        if (event->type() == QEvent::FocusIn) {
-            m_windowLeft = false;
-            m_endedOnLeave = false;
-        } else if (event->type() == QEvent::FocusOut) {
-            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-            m_windowLeft = reason == Qt::ActiveWindowFocusReason;
-            const bool ownMenu = reason == Qt::PopupFocusReason && OwnMenuOpen(m_box);
-            // Qt ends an edit once, so the edit that waited is ended here, before the box
-            // handles the event; should Qt end it again there, that is the same edit.
-            if (!m_windowLeft && !ownMenu && std::exchange(m_pending, false)) {
-                m_endedOnLeave = true;
-                Whole();
-            }
-        }
-        return false;
-    }
-
-private:
-    // A text that is no number yet ("1e" on the way to "1e4") is no whole edit either, nor is a
-    // text the program set (a value an aid wrote while the box's window was away), which leaves
-    // the box unmodified.
-    void Whole()
-    {
-        if (m_box->isModified() && IsNumberText(m_box->text(), DecimalSeparator()))
-            m_done();
-    }
-
-    QLineEdit* m_box;
-    std::function<void()> m_done;
-    bool m_windowLeft = false;      // the box has just lost the focus with its window
-    bool m_pending = false;         // an edit waits to be ended since the window was left
-    bool m_endedOnLeave = false;    // the waiting edit was ended as the box was left
-    bool m_endedUnfocused = false;  // the last edit, made without the focus, was ended at once
-};
-
-}  // namespace
-
-void InstallEditDoneHandler(QLineEdit* box, const std::function<void()>& done)
-{
-    box->installEventFilter(new EditDoneNote(box, done));
-}
-
-void InstallSelectAllOnFocus(QLineEdit* box) { box->installEventFilter(new SelectAllOnFocus(box, false)); }
-
-void InstallSelectAllOnFocus(QPlainTextEdit* box) { box->installEventFilter(new SelectAllOnFocus(box, false)); }
-
-void NoteCommandOpensWindow()
-{
-    if (Command().box != nullptr)
-        Command().windowOpened = true;
 }
 
 QChar DecimalSeparator() { return Model().DecimalComma == 1 ? QChar(',') : QChar('.'); }
@@ -899,7 +558,7 @@ void WarnInvalidValue(QWidget* form, const QString& message, QWidget* box)
     warning.setObjectName(QStringLiteral("msgInvalidValue"));
     // The box is given back selected, whatever command led to the refusal: the value typed next
     // replaces what was refused.
-    Command() = {};
+    ForgetCommandNote();
     if (window)
         window->setEnabled(false);
     warning.exec();
@@ -944,169 +603,6 @@ void DisableImeForJapan(QWidget* box)
 {
     if (IsJapan())
         box->setAttribute(Qt::WA_InputMethodEnabled, false);
-}
-
-bool ClipboardHasText()
-{
-    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-    return data && data->hasText() && !data->text().isEmpty();
-}
-
-QString GridBlockText(const QAbstractItemView* grid, int top, int left, int bottom, int right)
-{
-    const QAbstractItemModel* model = grid->model();
-    // Headings that name the lines of a table go with a copy of the whole table, which then reads
-    // as the screen shows it; a block the user chose is its cells alone, so that it pastes where
-    // cells are taken (a data sheet refuses a layer label as no number).
-    const bool wholeTable = top == 0 && left == 0 && bottom == model->rowCount() - 1
-                            && right == model->columnCount() - 1;
-    const auto heading = [model, wholeTable](int section, Qt::Orientation orientation) {
-        return wholeTable ? model->headerData(section, orientation, kCopiedHeadingRole) : QVariant();
-    };
-    const bool rowHeadings = heading(top, Qt::Vertical).isValid();
-    QStringList rows;
-    if (heading(left, Qt::Horizontal).isValid()) {
-        QStringList cells;
-        if (rowHeadings)
-            cells << QString();
-        for (int column = left; column <= right; ++column)
-            cells << heading(column, Qt::Horizontal).toString();
-        rows << cells.join(u'\t');
-    }
-    for (int row = top; row <= bottom; ++row) {
-        QStringList cells;
-        if (rowHeadings)
-            cells << heading(row, Qt::Vertical).toString();
-        for (int column = left; column <= right; ++column)
-            cells << model->index(row, column).data(Qt::DisplayRole).toString();
-        rows << cells.join(u'\t');
-    }
-    return rows.join(u'\n');
-}
-
-void CutGridSelection(QAbstractItemView* grid)
-{
-    QClipboard* clipboard = QGuiApplication::clipboard();
-    clipboard->clear();
-    int top, left, bottom, right;
-    if (!grid || !grid->model() || !SelectedBlock(grid, top, left, bottom, right))
-        return;
-    clipboard->setText(GridBlockText(grid, top, left, bottom, right));
-    WriteTextBlock(grid, top, left, EmptyBlock(bottom - top + 1, right - left + 1));
-}
-
-void CopySelection(qint16 copySource, QAbstractItemView* grid, QWidget* picture)
-{
-    QClipboard* clipboard = QGuiApplication::clipboard();
-    clipboard->clear();
-    int top, left, bottom, right;
-    if (copySource == 0 && grid && grid->model() && SelectedBlock(grid, top, left, bottom, right))
-        clipboard->setText(GridBlockText(grid, top, left, bottom, right));
-    else if (copySource == 1 && picture)
-        clipboard->setPixmap(picture->grab());
-}
-
-namespace {
-
-// Characters kept of the one cell past the limits: it is there to be refused, never pasted.
-constexpr qsizetype kBeyondCellCharacters = 64;
-
-// The first cell of `cells` (tab-separated, on one line or several) that holds more than
-// blanks, cut short; empty when there is none.
-std::optional<QString> FirstFilledCell(QStringView cells)
-{
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < cells.size(); ++i) {
-        const QChar c = cells[i];
-        if (c == u'\t' || c == u'\r' || c == u'\n') {
-            start = i + 1;
-        } else if (!c.isSpace()) {
-            qsizetype end = i;
-            while (end < cells.size() && cells[end] != u'\t' && cells[end] != u'\r' && cells[end] != u'\n')
-                ++end;
-            return cells.mid(start, std::min(end - start, kBeyondCellCharacters)).toString();
-        }
-    }
-    return std::nullopt;
-}
-
-}  // namespace
-
-PasteBlock SplitPasteText(const QString& text, int maxRows, int maxColumns)
-{
-    PasteBlock block;
-    bool beyondKept = false;
-    const QStringView all(text);
-    qsizetype at = 0;
-    while (at < all.size()) {
-        if (block.Cells.size() >= maxRows) {
-            // Rows past the limit are only looked through for a cell that is not blank.
-            if (!beyondKept) {
-                if (const std::optional<QString> cell = FirstFilledCell(all.mid(at)))
-                    block.Cells.append(QStringList{*cell});
-            }
-            break;
-        }
-        qsizetype lineEnd = at;
-        while (lineEnd < all.size() && all[lineEnd] != u'\r' && all[lineEnd] != u'\n')
-            ++lineEnd;
-        const QStringView line = all.mid(at, lineEnd - at);
-        at = lineEnd + (lineEnd + 1 < all.size() && all[lineEnd] == u'\r' && all[lineEnd + 1] == u'\n' ? 2 : 1);
-
-        QStringList cells;
-        qsizetype start = 0;
-        while (true) {
-            if (cells.size() >= maxColumns) {
-                // Cells past the last column: the first that is not blank is kept, once.
-                if (!beyondKept) {
-                    if (const std::optional<QString> cell = FirstFilledCell(line.mid(start))) {
-                        cells.append(*cell);
-                        beyondKept = true;
-                    }
-                }
-                break;
-            }
-            const qsizetype tab = line.indexOf(u'\t', start);
-            cells.append(line.mid(start, tab < 0 ? line.size() - start : tab - start).toString());
-            if (tab < 0)
-                break;
-            start = tab + 1;
-        }
-        block.Columns = std::max(block.Columns, static_cast<int>(cells.size()));
-        block.Cells.append(cells);
-    }
-    block.Rows = static_cast<int>(block.Cells.size());
-    return block;
-}
-
-void PasteIntoGrid(QAbstractItemView* grid)
-{
-    if (!grid || !grid->model())
-        return;
-    const QString text = QGuiApplication::clipboard()->text();
-    if (text.isEmpty())
-        return;
-    int top, left, bottom, right;
-    if (!SelectedBlock(grid, top, left, bottom, right))
-        return;
-    const QAbstractItemModel* model = grid->model();
-    // Nothing past the grid is split: a paste of any size costs no more than the grid holds.
-    const PasteBlock block = SplitPasteText(text, model->rowCount() - top, model->columnCount() - left);
-    if (!WriteTextBlock(grid, top, left, block.Cells))
-        return;
-    const int lastRow = std::min(top + block.Rows - 1, model->rowCount() - 1);
-    const int lastColumn = std::min(left + block.Columns - 1, model->columnCount() - 1);
-    grid->selectionModel()->setCurrentIndex(model->index(top, left), QItemSelectionModel::NoUpdate);
-    grid->selectionModel()->select(QItemSelection(model->index(top, left), model->index(lastRow, lastColumn)),
-                                   QItemSelectionModel::ClearAndSelect);
-}
-
-void ClearGridBody(QAbstractItemView* grid)
-{
-    if (!grid || !grid->model())
-        return;
-    const QAbstractItemModel* model = grid->model();
-    WriteTextBlock(grid, 0, 0, EmptyBlock(model->rowCount(), model->columnCount()));
 }
 
 void FillList(QComboBox* list, const QStringList& items)

@@ -1,6 +1,7 @@
 #include "FrameCommands.h"
 
 #include "ControlUtils.h"
+#include "FocusRules.h"
 #include "MainForm.h"
 #include "modCASE.h"
 #include "modelstate.h"

@@ -2,6 +2,7 @@
 
 #include "ControlUtils.h"
 #include "FileLists.h"
+#include "FocusRules.h"
 #include "Twips.h"
 #include "modCASE.h"
 

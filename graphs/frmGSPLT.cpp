@@ -1,6 +1,7 @@
 #include "frmGSPLT.h"
 
 #include "ControlUtils.h"
+#include "FocusRules.h"
 #include "FrameWidgets.h"
 #include "MainForm.h"
 #include "captions.h"

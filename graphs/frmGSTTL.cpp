@@ -1,6 +1,7 @@
 #include "frmGSTTL.h"
 
 #include "ControlUtils.h"
+#include "FocusRules.h"
 #include "MainForm.h"
 #include "formatrecords.h"
 #include "graphpageview.h"

@@ -1,6 +1,7 @@
 #include "frmESPP2.h"
 
 #include "ControlUtils.h"
+#include "FocusRules.h"
 #include "MainForm.h"
 #include "aidlayout.h"
 #include "aidwants.h"

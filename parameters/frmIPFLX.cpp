@@ -1,8 +1,10 @@
 #include "frmIPFLX.h"
 
 #include "ControlUtils.h"
+#include "FocusRules.h"
 #include "FrameCommands.h"
 #include "FrameWidgets.h"
+#include "GridClipboard.h"
 #include "MainForm.h"
 #include "Twips.h"
 #include "modCASE.h"

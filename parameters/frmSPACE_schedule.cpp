@@ -3,6 +3,7 @@
 #include "frmSPACE_pages.h"
 
 #include "ControlUtils.h"
+#include "FocusRules.h"
 #include "FrameWidgets.h"
 #include "MainForm.h"
 #include "pagecontrols.h"

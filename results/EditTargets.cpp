@@ -1,6 +1,7 @@
 #include "EditTargets.h"
 
 #include "ControlUtils.h"
+#include "FocusRules.h"
 #include "FrameCommands.h"
 #include "MainForm.h"
 #include "modCASE.h"

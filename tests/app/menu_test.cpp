@@ -6,6 +6,7 @@
 #include "FrameFixture.h"
 #include "FrameHooks.h"
 #include "FrameWidgets.h"
+#include "GridClipboard.h"
 #include "frmPRINT.h"
 
 #include <QAction>

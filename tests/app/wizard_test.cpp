@@ -453,7 +453,7 @@ TEST_F(WizardTest, AKeyWithAltNeverTypesIntoTheFocusedBox)
 
     auto* comment = Ctl<QLineEdit>("txtM");
     comment->setFocus();
-    comment->end(false);
+    QTest::keyClick(comment, Qt::Key_End);
     const QString typed = comment->text() + QStringLiteral("n");
     QTest::keyClick(comment, Qt::Key_N);
     EXPECT_EQ(comment->text(), typed);

@@ -14,6 +14,7 @@
 #include "observedtable.h"
 #include "schedulegrid.h"
 
+#include "FocusRules.h"
 #include "FrameCommands.h"
 #include "PdfFileForm.h"
 #include "frmPRINT.h"
@@ -282,12 +283,12 @@ protected:
         QString rows;
         for (int t = 0; t <= 16; ++t)
             rows += QString::number(t) + u'\t' + QString::number(1 - std::exp(-0.5 * t), 'g', 17) + u'\n';
-        Paste(QStringLiteral("msgE(0)"), 0, ObservedTableModel::kXColumn, rows);
+        Paste(QStringLiteral("msgE(0)"), 0, ObservedTableModel::kXColumn, rows.replace(u'.', DecimalSeparator()));
         Turn(QStringLiteral("sstD(1)"), 4);
         const std::pair<const char*, const char*> typed[] = {
             {"txt4E2(0)", "10"}, {"txt4E2(1)", "0.5"}, {"txt4E2(6)", "1"}, {"txt4E2(7)", "2"}};
         for (const auto& [box, text] : typed)
-            Type(QString::fromLatin1(box), QString::fromLatin1(text));
+            Type(QString::fromLatin1(box), QString::fromLatin1(text).replace(u'.', DecimalSeparator()));
         Click(QStringLiteral("cmd4E22"));
         ASSERT_TRUE(HasDeconvolution(Model()));
     }
@@ -1489,6 +1490,229 @@ TEST_F(TypingOnTest, ACommandThatWritesTheBoxTypedIntoSelectsWhatItWrote)
     }
 }
 
+// An aid or command that writes a box the value it already shows hands the box back selected, as
+// one that writes a new value does: the key typed next replaces the value instead of going into
+// it (2.40000E+032 taken for a Cs of 2.40000E+03). The box is entered (Tab, Shift+Tab) after the
+// first write and the aid given again by its access key in it, or "15" is typed for a new value;
+// the box comes back with its window (the aid's Input or OK, the Import's Open), or, in the
+// predictive model, keeps the focus while its Calculate writes it by the access key, or is
+// clicked back into after its Calculate by the mouse. Under a point and a comma separator.
+TEST_F(TypingOnTest, AnAidWritingTheValueShownHandsTheBoxBackSelected)
+{
+    const auto pressInAid = [](const std::vector<std::pair<const char*, const char*>>& typed,
+                               const std::vector<const char*>& pressed) {
+        return [typed, pressed] {
+            QWidget* aid = LastAid();
+            ASSERT_NE(aid, nullptr) << "the aid window";
+            for (const auto& [name, text] : typed) {
+                auto* box = aid->findChild<QLineEdit*>(QString::fromLatin1(name));
+                ASSERT_NE(box, nullptr) << name;
+                box->setText(QString::fromLatin1(text).replace(u'.', DecimalSeparator()));
+            }
+            for (const char* name : pressed) {
+                auto* button = aid->findChild<QAbstractButton*>(QString::fromLatin1(name));
+                ASSERT_NE(button, nullptr) << name;
+                ASSERT_TRUE(button->isEnabled()) << name;
+                if (qobject_cast<QCheckBox*>(button) != nullptr)
+                    button->setChecked(true);
+                else
+                    button->click();
+            }
+        };
+    };
+    const auto csPage = [this] { SimulationPage(3, 1); };
+    const auto pkPage = [this] {
+        SimulationPage(4, 0);
+        Choose(QStringLiteral("cbo4P(0)"), 0);
+        Choose(QStringLiteral("cbo4P(1)"), 2);
+    };
+    // The predictive model open over the two-layer Cs page, its molecular weight typed.
+    const auto predictiveModel = [this] {
+        SimulationPage(3, 0);
+        Click(QStringLiteral("cmd3P(1)"));
+        ASSERT_NE(LastAid(), nullptr);
+        SetAidBox(LastAid(), "txtE(0)", "300");
+    };
+    struct AidRow {
+        const char* aid;
+        std::function<void()> prepare;  // the case, its page and the aid open for a box in it
+        const char* box;                // the box written
+        bool inAid;                     // the box is the aid's own, else the main window's
+        Road road;                      // the command given in the box
+        std::function<void()> write;    // in the aid's window: what writes the box and closes it
+        double written;                 // the value written, in the unit the box shows
+    };
+    const AidRow rows[] = {
+        // The first entry of the skin permeation data: Cs 2400 mcg/mL.
+        {"the skin permeation browser's Input",
+         csPage,
+         "txt3P(4)",
+         false,
+         {"access key", Way::Keys, "cmd3P(3)", Alt(Qt::Key_3)},
+         pressInAid({}, {"cmdOK"}),
+         2400},
+        // V1 = 10 mg / (0.1 + 0.05 mcg/mL) = 66666.7 mL, as the literature lists it.
+        {"the PK literature browser's Input",
+         pkPage,
+         "txt4P(0)",
+         false,
+         {"access key", Way::Keys, "cmd4P(2)", Alt(Qt::Key_6)},
+         pressInAid({}, {"cmdOK"}),
+         0},
+        // The calculator's Cs of one layer is 6 J lag / L = 6 * 5 * 2 / 0.002 = 30000 mcg/mL.
+        {"the in vitro calculator's OK",
+         csPage,
+         "txt3P(4)",
+         false,
+         {"access key", Way::Keys, "cmd3P(0)", Alt(Qt::Key_V)},
+         pressInAid({{"txtV(6)", "0.002"}, {"txtV(7)", "5"}, {"txtV(8)", "2"}}, {"cmdCalc", "cmdOK"}),
+         30000},
+        {"the predictive model's OK with Apply",
+         csPage,
+         "txt3P(4)",
+         false,
+         {"access key", Way::Keys, "cmd3P(1)", Alt(Qt::Key_M)},
+         pressInAid({{"txtE(0)", "250"}, {"txtE(3)", "0.002"}, {"txtE(5)", "1.5"}},
+                    {"cmdCalcP(0)", "cmdCalcP(3)", "chkP(3)", "cmdOK"}),
+         0},
+        // Dose 10 mg over A 100 and B 50 ng/mL gives V1 = 10 mg / 150 ng/mL = 66666.7 mL.
+        {"the PK calculator's OK",
+         pkPage,
+         "txt4P(0)",
+         false,
+         {"access key", Way::Keys, "cmd4P(1)", Alt(Qt::Key_5)},
+         pressInAid({{"txtP(0)", "10"}, {"txtP(1)", "100"}, {"txtP(2)", "50"}, {"txtP(4)", "2"}, {"txtP(5)", "0.2"}},
+                    {"cmdCalc", "cmdOK"}),
+         1e7 / 150},
+        // The response saved is the one the page shows: A 10.
+        {"the deconvolution's Import",
+         [this] {
+             DeconvolvedTransdermal();
+             SaveAs(QStringLiteral("response"));
+         },
+         "txt4E2(0)",
+         false,
+         {"access key", Way::Keys, "cmd4E2", Alt(Qt::Key_I)},
+         [this] { OpenInDialog(QStringLiteral("response.pmdt")); },
+         10},
+        {"the predictive model's Calculate Dsc by its access key",
+         predictiveModel,
+         "txtP(0)",
+         true,
+         {"access key", Way::Keys, "cmdCalcP(0)", Alt(Qt::Key_D)},
+         {},
+         0},
+        {"the predictive model's Calculate Dsc by the mouse, then a click back into the box",
+         predictiveModel,
+         "txtP(0)",
+         true,
+         {"mouse", Way::Mouse, "cmdCalcP(0)", {}, -1, true},
+         {},
+         0},
+    };
+    // The command of `r` given in `box`, which is back in the focus once it has written.
+    const auto giveAndBack = [this](const AidRow& r, QLineEdit* box) {
+        QWidget* window = box->window();
+        QObject* target = window->findChild<QObject*>(QString::fromLatin1(r.road.target));
+        ASSERT_NE(target, nullptr) << r.road.target;
+        const std::unique_ptr<QSignalSpy> given = SpyOn(target);
+        ASSERT_NE(given, nullptr);
+        {
+            Teller told;
+            Give(r.road, window, told, true);
+            if (HasFatalFailure())
+                return;
+            // An access key's click comes a moment after the key.
+            ASSERT_EVENTUALLY(given->count() > 0);
+            QApplication::processEvents();
+            if (r.write) {
+                r.write();
+                if (HasFatalFailure())
+                    return;
+                Activate(m_form.get());
+            }
+            QApplication::processEvents();
+            EXPECT_EQ(told.Texts(), QStringList());
+        }
+        if (r.road.leaves) {
+            EXPECT_NE(QApplication::focusWidget(), box);
+            ClickInto(box);
+            QApplication::processEvents();
+        }
+        ASSERT_EQ(QApplication::focusWidget(), box);
+    };
+    for (const qint16 comma : {qint16(0), qint16(1)}) {
+        for (const bool same : {true, false}) {
+            for (const AidRow& r : rows) {
+                SCOPED_TRACE(::testing::Message() << r.aid << (same ? ", the value shown" : ", a new value")
+                                                  << (comma == 1 ? ", comma" : ", point"));
+                Model().DecimalComma = comma;
+                Session(r.prepare);
+                if (HasFatalFailure())
+                    return;
+                QLineEdit* box = nullptr;
+                if (r.inAid) {
+                    QWidget* aid = LastAid();
+                    ASSERT_NE(aid, nullptr);
+                    Activate(aid);
+                    box = aid->findChild<QLineEdit*>(QString::fromLatin1(r.box));
+                    ASSERT_NE(box, nullptr) << r.box;
+                    box->setFocus(Qt::TabFocusReason);
+                    QApplication::processEvents();
+                } else {
+                    box = qobject_cast<QLineEdit*>(EnterBox(r.box));
+                    ASSERT_NE(box, nullptr) << r.box;
+                }
+                if (same) {
+                    // Written once, then entered again as the user does: its text is selected.
+                    giveAndBack(r, box);
+                    if (HasFatalFailure())
+                        return;
+                    QTest::keyClick(box, Qt::Key_Tab);
+                    QTest::keyClick(box->window()->focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+                    QApplication::processEvents();
+                    ASSERT_EQ(QApplication::focusWidget(), box);
+                    ASSERT_EQ(box->selectedText(), box->text());
+                } else {
+                    QTest::keyClicks(box, QStringLiteral("15"));
+                    ASSERT_EQ(box->text(), QStringLiteral("15"));
+                }
+                const QString before = box->text();
+                giveAndBack(r, box);
+                if (HasFatalFailure())
+                    return;
+                const QString written = box->text();
+                if (same) {
+                    EXPECT_EQ(written, before);
+                } else {
+                    EXPECT_NE(written, before);
+                }
+                const std::optional<double> value = ReadTextBoxDouble(box);
+                ASSERT_TRUE(value.has_value()) << written.toStdString();
+                if (r.written != 0) {
+                    EXPECT_NEAR(*value, r.written, 1e-5 * r.written);
+                }
+                EXPECT_EQ(SeenIn(box, written),
+                          QStringLiteral("\"%1\", cursor %2, selected \"%1\"").arg(written).arg(written.size()));
+                if (same && comma == 0 && &r == rows)
+                    m_form->grab().save(ShotPath(QStringLiteral("command_roads_same_value_written_by_browser")));
+                QTest::keyClicks(box, QStringLiteral("2"));
+                EXPECT_EQ(box->text(), QStringLiteral("2"));
+                {
+                    Teller told;
+                    QTest::keyClick(box, Qt::Key_Tab);
+                    QApplication::processEvents();
+                    EXPECT_EQ(told.Texts(), QStringList());
+                }
+                EXPECT_EQ(ReadTextBoxDouble(box), 2);
+                if (r.inAid)
+                    LastAid()->close();
+            }
+        }
+    }
+    Model().DecimalComma = 0;
+}
+
 // A box the Save As command hands back once its dialog has closed is as it was, whether the
 // save went through (Enter on the file name) or was given up (Escape): the keys typed on go on
 // where the typing stopped.
@@ -2225,8 +2449,8 @@ TEST_F(CommandRoadTest, TabOutOfANumberNotYetFinishedIsRefusedNamingTheBox)
         EXPECT_EQ(r.held(), before);
         if (&r == rows)
             box->window()->grab().save(ShotPath(QStringLiteral("command_roads_unfinished_number")));
-        box->deselect();
-        box->end(false);
+        // The user takes the cursor to the end of what was typed.
+        QTest::keyClick(box, Qt::Key_End);
         QTest::keyClicks(box, QString::fromLatin1(r.finished));
         ASSERT_EQ(box->text(), typed + QString::fromLatin1(r.finished));
         {

@@ -1,0 +1,356 @@
+#include "FocusRules.h"
+
+#include "ControlUtils.h"
+#include "numberformat.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTextCursor>
+#include <QTimer>
+
+#include <utility>
+
+namespace {
+
+// The box in which the user last gave a command: one a menu was opened over (by the mouse, the
+// menu bar's keys or an access key), or one a command by key or by a button that takes no focus
+// left as a menu does (LeaveBoxGuard). The note holds once the command opens a window or dialog
+// (CommandWindowWatch, NoteCommandOpensWindow), which takes the box's window; once that has
+// closed, the box is handed back as it was. A menu closed without a command, or a command that
+// opens no window (a calculation), leaves a note that never holds. The user's next key or click
+// in the box, entering it by another road, its window's return, or a refusal of what it holds
+// ends the note.
+struct CommandNote {
+    QPointer<QWidget> box;
+    bool windowOpened = false;  // the command has opened a window or dialog
+};
+
+CommandNote& Command()
+{
+    static CommandNote note;
+    return note;
+}
+
+// Notes a window or dialog that the program shows or brings to the front while a command given
+// in a box is noted (CommandNote). The menus, lists and tool tips that pop up, and the box's own
+// window, are no window of a command.
+class CommandWindowWatch : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Show && event->type() != QEvent::ZOrderChange)
+            return false;
+        CommandNote& note = Command();
+        if (note.box == nullptr || note.windowOpened)
+            return false;
+        const auto* window = qobject_cast<const QWidget*>(watched);
+        if (window == nullptr || !window->isWindow() || window == note.box->window())
+            return false;
+        const Qt::WindowType type = window->windowType();
+        note.windowOpened = type != Qt::Popup && type != Qt::ToolTip;
+        return false;
+    }
+};
+
+// Watches, once for the application, the windows that the commands open.
+void WatchCommandWindows()
+{
+    static QPointer<CommandWindowWatch> watch;
+    QCoreApplication* application = QCoreApplication::instance();
+    if (watch != nullptr || application == nullptr)
+        return;
+    watch = new CommandWindowWatch(application);
+    application->installEventFilter(watch);
+}
+
+// What the user sees of a box: its text, where its cursor stands and what it selects.
+struct BoxView {
+    QString text;
+    int cursor = 0;
+    int selectionStart = -1;  // -1: nothing selected
+    int selectionLength = 0;
+    bool operator==(const BoxView&) const = default;
+};
+
+// The view of a box of one line or several.
+BoxView ViewOf(const QObject* box)
+{
+    if (const auto* line = qobject_cast<const QLineEdit*>(box))
+        return {line->text(), line->cursorPosition(), line->selectionStart(), line->selectionLength()};
+    if (const auto* plain = qobject_cast<const QPlainTextEdit*>(box)) {
+        const QTextCursor cursor = plain->textCursor();
+        return {plain->toPlainText(), cursor.position(), cursor.hasSelection() ? cursor.selectionStart() : -1,
+                cursor.selectionEnd() - cursor.selectionStart()};
+    }
+    return {};
+}
+
+// True for the events through which the user moves a box's cursor or selection: keys, the
+// mouse, the input method, a drag passing over it and a drop.
+bool IsUsersOwnInput(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::InputMethod:
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::DragLeave:
+    case QEvent::Drop:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Selects a box's whole text when the user enters it (Tab, the mouse, an access key, the program
+// putting the user back into it), so that what is typed next replaces it. The selection is made
+// after the event has been handled, so a mouse click that gave the focus does not undo it. A box
+// handed back from a menu is not entered: it stays as it was, and the typing goes on where it
+// stopped. When the focus comes back with the box's window (the window come back from another
+// program, a message or question answered, a dialog closed), a box of free text keeps its cursor
+// and selection, as every desktop program does; a number box is selected, so that the value
+// typed next replaces the one refused or left, unless the dialog of a command given in it
+// (CommandNote) hands it back as it was.
+// Either is selected whenever the program sets its text under the user's eyes: while the box has
+// the focus (a value a command given in it worked out, by an access key, a shortcut, a menu or a
+// button that takes no focus), or while a menu or its window had the focus (a value an aid
+// wrote, values imported as a paste). What is typed next then replaces the value written, as
+// after entering the box, rather than being put after it. The user's own edits in the box
+// (typing, a paste, a cut or an undo by key or by the box's own menu, a drop) are no text the
+// program set: Qt tells them by textEdited, sent before the textChanged of the same change,
+// while setText and clear send textChanged alone. A text set with the box's signals blocked (the
+// pages shown afresh for a case or a step) is seen only once the focus comes back; the commands
+// that show them take the focus elsewhere.
+// The program writing the text the box already holds changes no text, yet setText takes the
+// selection and puts the cursor at the end, so the box is judged by all the user sees of it
+// (BoxView), not by its text alone. Away, the box comes back as it was only when its text,
+// cursor and selection are all as they were when it lost the focus. With the focus, a cursor or
+// selection moved by anything but the user's own input to the box (its keys, the mouse, the
+// input method, a drop, its own menu) was moved by the program, which selects it.
+class SelectAllOnFocus : public QObject {
+public:
+    SelectAllOnFocus(QWidget* box, bool numberBox) : QObject(box), m_numberBox(numberBox)
+    {
+        WatchCommandWindows();
+        if (auto* line = qobject_cast<QLineEdit*>(box)) {
+            connect(line, &QLineEdit::textEdited, this, [this] { m_edited = true; });
+            connect(line, &QLineEdit::textChanged, this, [this, line] {
+                if (!std::exchange(m_edited, false) && line->hasFocus())
+                    SelectAll(line);
+            });
+            const auto moved = [this, line] {
+                if (line->hasFocus() && !m_usersOwn)
+                    SelectAll(line);
+            };
+            connect(line, &QLineEdit::cursorPositionChanged, this, moved);
+            connect(line, &QLineEdit::selectionChanged, this, moved);
+        }
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::FocusOut: {
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            const bool toMenu = IsMenuFocusReason(reason);
+            // The box's own context menu gives no command that opens a dialog.
+            if (toMenu && !OwnMenuOpen(watched))
+                Command() = {qobject_cast<QWidget*>(watched), false};
+            const bool windowLeft = reason == Qt::ActiveWindowFocusReason;
+            m_handBack = windowLeft && Command().box == watched && Command().windowOpened;
+            m_away = windowLeft || toMenu;
+            if (m_away)
+                m_left = ViewOf(watched);
+            // What the box's own menu does (a paste, an undo, a delete) is the user's own edit;
+            // its item acts just after the menu has closed.
+            if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                menu != nullptr && reason == Qt::PopupFocusReason && OwnMenuOpen(watched))
+                connect(
+                    menu, &QMenu::aboutToHide, this, [this] { NoteUsersOwn(); }, Qt::SingleShotConnection);
+            break;
+        }
+        case QEvent::FocusIn: {
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            const bool rewritten = std::exchange(m_away, false) && ViewOf(watched) != m_left;
+            if (IsMenuFocusReason(reason)) {
+                // Selected before the keys that follow reach the box.
+                if (rewritten)
+                    SelectAll(watched);
+                break;
+            }
+            const bool handedBack = std::exchange(m_handBack, false);
+            if (Command().box == watched)
+                Command() = {};
+            if (reason == Qt::ActiveWindowFocusReason && !rewritten && (handedBack || !m_numberBox))
+                break;
+            QPointer<QObject> target(watched);
+            QTimer::singleShot(0, this, [target] { SelectAll(target.data()); });
+            break;
+        }
+        case QEvent::KeyPress:
+        case QEvent::MouseButtonPress:
+            if (Command().box == watched)
+                Command() = {};
+            NoteUsersOwn();
+            break;
+        default:
+            if (IsUsersOwnInput(event->type()))
+                NoteUsersOwn();
+            break;
+        }
+        return false;
+    }
+
+private:
+    static void SelectAll(QObject* box)
+    {
+        if (auto* line = qobject_cast<QLineEdit*>(box)) {
+            // Selecting moves the cursor and the selection again, which calls for nothing more.
+            if (!line->text().isEmpty() && line->selectedText() != line->text())
+                SelectAllText(line);
+        } else if (auto* plain = qobject_cast<QPlainTextEdit*>(box)) {
+            SelectAllText(plain);
+        }
+    }
+
+    // The cursor and selection moving now are moved by the user: the input being handled is the
+    // user's. That holds until the events waiting when it came have been handled, by when that
+    // input has done all it does in the box.
+    void NoteUsersOwn()
+    {
+        m_usersOwn = true;
+        if (std::exchange(m_endPosted, true))
+            return;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_usersOwn = false;
+                m_endPosted = false;
+            },
+            Qt::QueuedConnection);
+    }
+
+    bool m_numberBox;          // a number box, else a box of free text
+    bool m_away = false;       // the box lost the focus with its window or to a menu
+    bool m_handBack = false;   // ... to a window or dialog of a command given in it
+    bool m_edited = false;     // the text changing now is the user's own edit
+    bool m_usersOwn = false;   // the user's own input or edit is being handled (NoteUsersOwn)
+    bool m_endPosted = false;  // ... and its end is waiting to be noted
+    BoxView m_left;            // what the box showed when the focus went away
+};
+
+// Ends the user's edit of a box as leaving it does, with one exception: a box losing the focus
+// with its window only (another window came to the front: a message, a command's dialog, another
+// program) ends no edit then, and the edit goes on once the window is back. That edit is ended
+// when the box is next left by any other road, whether or not more was typed meanwhile: `done`
+// runs once, with the text as it stands.
+class EditDoneNote : public QObject {
+public:
+    EditDoneNote(QLineEdit* box, std::function<void()> done) : QObject(box), m_box(box), m_done(std::move(done))
+    {
+        // An edit made without the focus (a paste through a menu, values imported as a paste)
+        // is whole at once; Qt ends it again when the box is next left, which ends nothing more.
+        QObject::connect(box, &QLineEdit::textEdited, this, [this] {
+            m_endedUnfocused = !m_box->hasFocus();
+            if (m_endedUnfocused)
+                Whole();
+        });
+        QObject::connect(box, &QLineEdit::editingFinished, this, [this] {
+            if (std::exchange(m_endedUnfocused, false))
+                return;
+            if (std::exchange(m_windowLeft, false)) {
+                m_pending = true;
+                return;
+            }
+            // Leaving the box has already ended the edit that was waiting (see eventFilter).
+            if (std::exchange(m_endedOnLeave, false))
+                return;
+            m_pending = false;
+            Whole();
+        });
+    }
+
+protected:
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override
+    {
+        if (event->type() == QEvent::FocusIn) {
+            m_windowLeft = false;
+            m_endedOnLeave = false;
+        } else if (event->type() == QEvent::FocusOut) {
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            m_windowLeft = reason == Qt::ActiveWindowFocusReason;
+            const bool ownMenu = reason == Qt::PopupFocusReason && OwnMenuOpen(m_box);
+            // Qt ends an edit once, so the edit that waited is ended here, before the box
+            // handles the event; should Qt end it again there, that is the same edit.
+            if (!m_windowLeft && !ownMenu && std::exchange(m_pending, false)) {
+                m_endedOnLeave = true;
+                Whole();
+            }
+        }
+        return false;
+    }
+
+private:
+    // A text that is no number yet ("1e" on the way to "1e4") is no whole edit either, nor is a
+    // text the program set (a value an aid wrote while the box's window was away), which leaves
+    // the box unmodified.
+    void Whole()
+    {
+        if (m_box->isModified() && IsNumberText(m_box->text(), DecimalSeparator()))
+            m_done();
+    }
+
+    QLineEdit* m_box;
+    std::function<void()> m_done;
+    bool m_windowLeft = false;      // the box has just lost the focus with its window
+    bool m_pending = false;         // an edit waits to be ended since the window was left
+    bool m_endedOnLeave = false;    // the waiting edit was ended as the box was left
+    bool m_endedUnfocused = false;  // the last edit, made without the focus, was ended at once
+};
+
+}  // namespace
+
+// True while the context menu of `box` itself is open (its Cut, Copy and Paste): the box loses
+// the focus to it, but is not left.
+bool OwnMenuOpen(const QObject* box)
+{
+    const QWidget* popup = QApplication::activePopupWidget();
+    return popup != nullptr && popup->parentWidget() == box;
+}
+
+bool IsMenuFocusReason(Qt::FocusReason reason)
+{
+    return reason == Qt::PopupFocusReason || reason == Qt::MenuBarFocusReason;
+}
+
+void InstallEditDoneHandler(QLineEdit* box, const std::function<void()>& done)
+{
+    box->installEventFilter(new EditDoneNote(box, done));
+}
+
+void InstallSelectAllOnFocus(QLineEdit* box) { box->installEventFilter(new SelectAllOnFocus(box, false)); }
+
+void InstallSelectAllOnFocus(QPlainTextEdit* box) { box->installEventFilter(new SelectAllOnFocus(box, false)); }
+
+void NoteCommandOpensWindow()
+{
+    if (Command().box != nullptr)
+        Command().windowOpened = true;
+}
+
+void InstallNumberBoxSelectAllOnFocus(QLineEdit* box) { box->installEventFilter(new SelectAllOnFocus(box, true)); }
+
+void ForgetCommandNote() { Command() = {}; }

@@ -1,0 +1,67 @@
+// The rules of the focus in text boxes: a box entered is selected, one given back from a menu or
+// with its window is handed back as it was, a box the program wrote while the user was away or in
+// it is selected, and the end of the user's edit of a box. The boxes these rules serve are those
+// the windows make with InstallNumericBoxHandlers (ControlUtils.h) and InstallSelectAllOnFocus.
+#pragma once
+
+#include <Qt>
+#include <functional>
+
+class QLineEdit;
+class QObject;
+class QPlainTextEdit;
+
+// True for the focus reasons of a menu, a pop-up one or the menu bar's, which the step before a
+// command given by a key or a toolbar button (LeaveBoxBeforeKeyCommands) gives too. A control
+// loses the focus for such a reason only while the menu or the command has it, and gets it back
+// as it was: it keeps its text, cursor and selection, the edit of a cell and a grid's count of
+// the keys typed into it, and stays the target of the Edit commands. Only a control the user
+// enters (Tab, the mouse, an access key, the program putting the user back into it) starts anew,
+// and a box whose text the program set meanwhile (InstallSelectAllOnFocus) is selected.
+bool IsMenuFocusReason(Qt::FocusReason reason);
+
+// True while the context menu of `box` itself is open (its Cut, Copy and Paste): the box loses
+// the focus to it, but is not left.
+bool OwnMenuOpen(const QObject* box);
+
+// Calls `done` once the user's edit of `box` is whole: when the box is left or Enter is
+// pressed after typing into it, and at once for an edit made while it has no focus (a paste
+// through a menu, values an import pastes), which leaving the box then ends no more. Its window
+// left for another (a message, a dialog, another program) ends no edit: the edit is ended, with
+// the text as it then stands, when the box is next left by any other road. The keys on the way
+// to a number (8 and 80 of 800) call nothing, so that a value typed again key by key is found
+// equal to the one it replaced; nor does a text that is no number (IsNumberText), such as "1e" on
+// the way to "1e4". Text the program sets (setText, which leaves the box unmodified) calls
+// nothing, nor does leaving the box after it.
+void InstallEditDoneHandler(QLineEdit* box, const std::function<void()>& done);
+
+// Makes `box` a box of free text (a comment, a file name, a label): its whole text is selected
+// when the user enters it (Tab, the mouse, an access key). It keeps its cursor and selection when
+// it gets the focus back from a menu (IsMenuFocusReason) or with its window (the window come back
+// from another program, a message or question answered, a dialog closed). A number box
+// (InstallNumericBoxHandlers) is selected when the focus comes back with its window too, but for
+// the box of a command that opened a window or dialog (Save As, Print, Open given up, a
+// calculator closed), which its closing hands back as it was. Either is selected when the program
+// sets its text (setText, clear) while the user is in it (a value a command given in it worked
+// out) or while a menu or its window had the focus (a value an aid wrote): what is typed next
+// replaces the value written. The text it already held written again counts as well: a box comes
+// back as it was only when its text, cursor and selection are all as they were when it lost the
+// focus, and one the user is in is selected when anything but the user's own keys, mouse, input
+// method, drop or context menu moves its cursor or selection. The user's own edits (typing, a
+// paste, a cut or an undo by key or by the box's own menu) leave the cursor where they leave it.
+void InstallSelectAllOnFocus(QLineEdit* box);
+void InstallSelectAllOnFocus(QPlainTextEdit* box);
+
+// Tells that the command being given opens a window of another program (a help page in the web
+// browser): a box the command was given in is handed back as it was once its window comes back,
+// as after a window of the program's own.
+void NoteCommandOpensWindow();
+
+// The focus rules of a number box, which InstallNumericBoxHandlers (ControlUtils.h) installs
+// with its key filter and its refusal: as InstallSelectAllOnFocus, and the box is selected as well
+// when its window gives it back, unless a command given in it handed it back as it was.
+void InstallNumberBoxSelectAllOnFocus(QLineEdit* box);
+
+// Forgets the command given in a box (NoteCommandOpensWindow): a box refused is given back
+// selected, whatever command led to the refusal.
+void ForgetCommandNote();
