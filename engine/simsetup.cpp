@@ -120,62 +120,109 @@ void placeUptake(SimulationState& st)
 
 template <typename... Values> std::string cannotCalculate(const char* format, Values... values)
 {
-    char text[512];
+    char text[640];
     std::snprintf(text, sizeof text, format, values...);
     return std::string("The case cannot be calculated: ") + text;
+}
+
+// The significant digits that a refusal comparing `a` with `b` prints them with: six, or as many
+// more as tell two different values apart (a skin typed as 0.071 mm lies 0.0070999999999999995
+// cm down, which six digits print as a peak typed as 0.0071 cm); 17 tell any two doubles apart.
+int digitsApart(double a, double b)
+{
+    constexpr int kShortest = 6;
+    constexpr int kEvery = 17;
+    if (a == b || !std::isfinite(a) || !std::isfinite(b))
+        return kShortest;
+    for (int digits = kShortest; digits < kEvery; ++digits) {
+        char textA[32];
+        char textB[32];
+        std::snprintf(textA, sizeof textA, "%.*g", digits, a);
+        std::snprintf(textB, sizeof textB, "%.*g", digits, b);
+        if (std::string(textA) != textB)
+            return digits;
+    }
+    return kEvery;
+}
+
+// The refusal of a convex enzyme peak that is not finite or lies deeper than `bottom` cm, the
+// skin's bottom: `bottomName` names it in the text (two layers), and the Skin Structure page
+// shows it in the box `bottomBox`. Empty when the peak lies at the bottom or above.
+std::string peakFault(const SimulationState& st, double bottom, const char* bottomName, const char* bottomBox)
+{
+    if (!st.metabolism || st.in.enzymeDistribution != 1)
+        return {};
+    const double peak = st.in.maxActivityDepth;
+    if (!std::isfinite(peak))
+        return cannotCalculate("the distance from the skin surface to the maximum activity layer (%.6g cm) is "
+                               "not a finite number.",
+                               peak);
+    if (!(peak > bottom))
+        return {};
+    const int digits = digitsApart(peak, bottom);
+    if (st.oneLayer)
+        return cannotCalculate("the distance from the skin surface to the maximum activity layer (%.*g cm) lies "
+                               "below the skin, which is %.*g cm thick. Enter a Distance from Skin Surface to "
+                               "Maximum Activity Layer no greater than the skin's thickness, the %s on the Skin "
+                               "Structure page.",
+                               digits, peak, digits, bottom, bottomBox);
+    return cannotCalculate("the distance from the skin surface to the maximum activity layer (%.*g cm) lies below "
+                           "the skin, which ends at %s (%.*g cm). Enter a Distance from Skin Surface to Maximum "
+                           "Activity Layer no greater than the %s on the Skin Structure page.",
+                           digits, peak, bottomName, digits, bottom, bottomBox);
 }
 
 // Why the viable skin of `st` would span no depth, or its blood uptake or the peak of its
 // enzyme activity lie at no depth of the skin, for the user; an empty text when each of these
 // distances lies below the one above it. A one-layer skin is [0, L] whatever the subcutaneous
-// distance, its uptake lies inside it and its peak no deeper than its bottom; the Skin
-// Structure page shows L in the box "Distance to Dermal Microcirculation" in vivo and "Thickness
-// of Whole Skin" in vitro. In vitro the skin of two layers ends at the whole skin's thickness,
-// and nothing takes it up.
+// distance, its uptake lies inside it; the Skin Structure page shows L in the box "Distance to
+// Dermal Microcirculation" in vivo and "Thickness of Whole Skin" in vitro. The skin of two
+// layers ends at H: in vitro the whole skin's thickness, and nothing takes it up; in vivo the
+// dermal microcirculation, or the subcutaneous tissue when the blood takes the drug up in the
+// skin. A peak lies no deeper than the skin's bottom: the engine has no node below it.
 std::string domainFault(const SimulationState& st)
 {
     if (st.oneLayer) {
-        if (st.clearance && !(st.dd > 0.0 && st.dd < st.l))
-            return cannotCalculate("the depth of blood uptake below the skin surface (%.6g cm) does not lie inside the "
-                                   "skin, which is %.6g cm thick. Enter a Depth of Blood Uptake below Skin Surface "
+        if (st.clearance && !(st.dd > 0.0 && st.dd < st.l)) {
+            const int digits = digitsApart(st.dd, st.l);
+            return cannotCalculate("the depth of blood uptake below the skin surface (%.*g cm) does not lie inside the "
+                                   "skin, which is %.*g cm thick. Enter a Depth of Blood Uptake below Skin Surface "
                                    "above 0 and below the skin's thickness, the Distance to Dermal Microcirculation "
                                    "on the Skin Structure page, or choose \"100%% Blood Absorption (Sink Condition)\".",
-                                   st.dd, st.l);
-        if (st.metabolism && st.in.enzymeDistribution == 1) {
-            const double peak = st.in.maxActivityDepth;
-            if (!std::isfinite(peak))
-                return cannotCalculate("the distance from the skin surface to the maximum activity layer (%.6g cm) is "
-                                       "not a finite number.",
-                                       peak);
-            if (peak > st.l)
-                return cannotCalculate("the distance from the skin surface to the maximum activity layer (%.6g cm) "
-                                       "lies below the skin, which is %.6g cm thick. Enter a Distance from Skin "
-                                       "Surface to Maximum Activity Layer no greater than the skin's thickness, the "
-                                       "%s on the Skin Structure page.",
-                                       peak, st.l,
-                                       st.inVitro ? "Thickness of Whole Skin" : "Distance to Dermal Microcirculation");
+                                   digits, st.dd, digits, st.l);
         }
-        return {};
+        return peakFault(st, st.l, nullptr,
+                         st.inVitro ? "Thickness of Whole Skin" : "Distance to Dermal Microcirculation");
     }
-    const char* const aboveTheStratumCorneum = "%s (%.6g cm) is not greater than the thickness of the stratum corneum "
-                                               "(%.6g cm).";
+    const char* const aboveTheStratumCorneum = "%s (%.*g cm) is not greater than the thickness of the stratum corneum "
+                                               "(%.*g cm).";
+    const char* bottom = "the distance to the dermal microcirculation";
+    const char* bottomBox = "Distance to Dermal Microcirculation";
+    if (st.inVitro) {
+        bottom = "the thickness of the whole skin";
+        bottomBox = "Thickness of Whole Skin";
+    } else if (st.clearance) {
+        bottom = "the distance to the subcutaneous tissue";
+        bottomBox = "Distance to Subcutaneous Tissue";
+    }
     if (!(st.h > st.l)) {
-        const char* bottom = "the distance to the dermal microcirculation";
-        if (st.inVitro)
-            bottom = "the thickness of the whole skin";
-        else if (st.clearance)
-            bottom = "the distance to the subcutaneous tissue";
-        return cannotCalculate(aboveTheStratumCorneum, bottom, st.h, st.l);
+        const int digits = digitsApart(st.h, st.l);
+        return cannotCalculate(aboveTheStratumCorneum, bottom, digits, st.h, digits, st.l);
     }
-    if (!st.clearance)
-        return {};
-    if (!(st.dd > st.l))
-        return cannotCalculate(aboveTheStratumCorneum, "the distance to the dermal microcirculation", st.dd, st.l);
-    if (!(st.h > st.dd))
-        return cannotCalculate("the distance to the subcutaneous tissue (%.6g cm) is not greater than the distance "
-                               "to the dermal microcirculation (%.6g cm).",
-                               st.h, st.dd);
-    return {};
+    if (st.clearance) {
+        if (!(st.dd > st.l)) {
+            const int digits = digitsApart(st.dd, st.l);
+            return cannotCalculate(aboveTheStratumCorneum, "the distance to the dermal microcirculation", digits, st.dd,
+                                   digits, st.l);
+        }
+        if (!(st.h > st.dd)) {
+            const int digits = digitsApart(st.h, st.dd);
+            return cannotCalculate("the distance to the subcutaneous tissue (%.*g cm) is not greater than the distance "
+                                   "to the dermal microcirculation (%.*g cm).",
+                                   digits, st.h, digits, st.dd);
+        }
+    }
+    return peakFault(st, st.h, bottom, bottomBox);
 }
 
 }  // namespace

@@ -11,9 +11,9 @@ namespace pmsd {
 /// the input leaves nothing that can be integrated (mesh below 2, no output interval, a
 /// thickness or Dsc that is not positive, a model type that disagrees with its parts, a
 /// viable skin whose bottom or uptake depth is not below the stratum corneum, a subcutaneous
-/// tissue not below the uptake depth, a one-layer uptake depth outside the skin, a one-layer
-/// depth of maximum enzyme activity that is not finite), with the reason for the user in
-/// `failure` when given.
+/// tissue not below the uptake depth, a one-layer uptake depth outside the skin, a depth of
+/// maximum enzyme activity that is not finite or lies below the skin's bottom), with the reason
+/// for the user in `failure` when given.
 bool setUpSimulation(SimulationState& st, std::string* failure = nullptr);
 
 /// Node of layer 1 (one-layer model) or of layer 2 (two-layer model, numbered from the

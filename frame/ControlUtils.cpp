@@ -117,8 +117,8 @@ private:
 // large for a double is written as one: the readers of the box refuse it as they refuse 0.
 class NumberOnLeave : public QObject {
 public:
-    NumberOnLeave(QLineEdit* box, std::function<QString()> caption)
-        : QObject(box), m_box(box), m_caption(std::move(caption))
+    NumberOnLeave(QLineEdit* box, std::function<QString()> caption, std::function<QString()> wanted)
+        : QObject(box), m_box(box), m_caption(std::move(caption)), m_wanted(std::move(wanted))
     {
     }
 
@@ -188,7 +188,7 @@ public:
         WarnInvalidValue(m_box->window(),
                          (name.isEmpty() ? QString() : name + QStringLiteral(": "))
                              + UnreadableBoxMessage(m_box->text(), DecimalSeparator()),
-                         m_box);
+                         m_box, m_wanted ? m_wanted() : QString());
         s_refusing = false;
     }
 
@@ -211,6 +211,7 @@ private:
 
     QLineEdit* m_box;
     std::function<QString()> m_caption;
+    std::function<QString()> m_wanted;  // the values the box takes; null: those above 0
     QPointer<QWidget> m_taking;
     bool m_menuLeft = false;  // a warning waits for the menu that left the box to open
     // One refusal at a time: the warning's own focus moves leave nothing to refuse.
@@ -437,10 +438,11 @@ void FilterNumericKey(QLineEdit* box, QChar& key, int mode, int maxDigits)
         WarnInvalidValue(box->window(), verdict.Refusal, box);
 }
 
-void InstallNumericBoxHandlers(QLineEdit* box, int mode, int maxDigits, std::function<QString()> caption)
+void InstallNumericBoxHandlers(QLineEdit* box, int mode, int maxDigits, std::function<QString()> caption,
+                               std::function<QString()> wanted)
 {
     box->installEventFilter(new NumericKeyFilter(box, mode, maxDigits));
-    box->installEventFilter(new NumberOnLeave(box, std::move(caption)));
+    box->installEventFilter(new NumberOnLeave(box, std::move(caption), std::move(wanted)));
     InstallNumberBoxSelectAllOnFocus(box);
 }
 
@@ -548,13 +550,15 @@ void SetTextBoxEnabled(QPlainTextEdit* box, bool enabled)
     DisableImeForJapan(box);
 }
 
-void WarnInvalidValue(QWidget* form, const QString& message, QWidget* box)
+void WarnInvalidValue(QWidget* form, const QString& message, QWidget* box, const QString& wanted)
 {
     QWidget* window = form ? form->window() : (box ? box->window() : nullptr);
     if (window)
         window->unsetCursor();
-    QMessageBox warning(QMessageBox::Warning, QStringLiteral("PERM-SIM"),
-                        message + QStringLiteral(" Enter the valid value (> 0)."), QMessageBox::Ok);
+    QMessageBox warning(
+        QMessageBox::Warning, QStringLiteral("PERM-SIM"),
+        message + QStringLiteral(" Enter the valid value (%1).").arg(wanted.isEmpty() ? QStringLiteral("> 0") : wanted),
+        QMessageBox::Ok);
     warning.setObjectName(QStringLiteral("msgInvalidValue"));
     // The box is given back selected, whatever command led to the refusal: the value typed next
     // replaces what was refused.

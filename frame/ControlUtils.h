@@ -76,9 +76,10 @@ void FilterNumericKey(QLineEdit* box, QChar& key, int mode, int maxDigits = 0);
 // with Ctrl pass unfiltered), the whole text is selected when the box is entered or its window
 // comes back (InstallSelectAllOnFocus), and a text that is no number (IsNumberText: "1e" on the
 // way to "1e4", "-", "12abc") is refused when the user leaves the box: the invalid-value warning
-// names the box by `caption` (by default by the label whose buddy it is) and the focus goes back
-// into it.
-void InstallNumericBoxHandlers(QLineEdit* box, int mode, int maxDigits = 0, std::function<QString()> caption = {});
+// names the box by `caption` (by default by the label whose buddy it is), asks for the values
+// `wanted` gives (by default those above 0; see WarnInvalidValue) and the focus goes back into it.
+void InstallNumericBoxHandlers(QLineEdit* box, int mode, int maxDigits = 0, std::function<QString()> caption = {},
+                               std::function<QString()> wanted = {});
 
 // While `owner` lives, no key that could be an access key (Alt without Ctrl and a letter or
 // digit, the key's own character) types into a text, number or list box of the program: one
@@ -132,8 +133,9 @@ void SetTextBoxEnabled(QLineEdit* box, bool enabled);
 void SetTextBoxEnabled(QPlainTextEdit* box, bool enabled);
 
 // Shows `message` followed by " Enter the valid value (> 0)." as a "PERM-SIM" warning while
-// `form` is disabled, then puts the focus into `box`.
-void WarnInvalidValue(QWidget* form, const QString& message, QWidget* box);
+// `form` is disabled, then puts the focus into `box`. A box with a bound of its own gives it as
+// `wanted`, which stands for "> 0" ("> 0 and ≤ Thickness of Whole Skin = 0.02 cm").
+void WarnInvalidValue(QWidget* form, const QString& message, QWidget* box, const QString& wanted = {});
 
 // Sets the alignment, applies DisableImeForJapan and empties the box.
 void ResetTextBox(QLineEdit* box, Qt::Alignment alignment);

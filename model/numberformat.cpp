@@ -237,6 +237,18 @@ QString FormatGeneralDouble(double value, QChar decimalSeparator)
     return SignificantText(value, 15, false, decimalSeparator);
 }
 
+QString FormatGeneralDoubleApart(double value, double other, QChar decimalSeparator)
+{
+    constexpr int kGeneral = 15;
+    constexpr int kEvery = 17;  // digits that write any two doubles apart
+    int digits = kGeneral;
+    while (value != other && digits < kEvery
+           && SignificantText(value, digits, false, decimalSeparator)
+                  == SignificantText(other, digits, false, decimalSeparator))
+        ++digits;
+    return SignificantText(value, digits, false, decimalSeparator);
+}
+
 QString FormatSignificantDouble(double value, int digits, QChar decimalSeparator)
 {
     return SignificantText(value, std::clamp(digits, 1, 17), true, decimalSeparator);

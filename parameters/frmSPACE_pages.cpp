@@ -218,6 +218,14 @@ bool WantedValues::eventFilter(QObject* watched, QEvent* event)
     return QObject::eventFilter(watched, event);
 }
 
+// The values box `box` takes, as a refusal of its text asks for them: its bound with its value
+// where the box has one (the peak of enzyme activity), else empty, the values above 0.
+QString PageBoxWanted(const MainForm& form, const QString& box)
+{
+    return WantedRange(box, ReadPageValues(form), PageRecordsOf(Model()),
+                       [&form](const QString& name) { return PageBoxCaption(form, name); });
+}
+
 // Brings the page and sub-page of `control` into view, so that it can take the focus.
 void TurnToControl(MainForm& form, QWidget* control)
 {
@@ -514,12 +522,13 @@ void ConnectParameterPages(MainForm* form)
                 const int page = field.Page;
                 QObject::connect(box, &QLineEdit::textChanged, form, [page] { ValidateParameterPage(page); });
                 const auto caption = [form, name = field.Name] { return PageBoxCaption(*form, name); };
+                const auto wanted = [form, name = field.Name] { return PageBoxWanted(*form, name); };
                 // The calculation length is typed with at most four digits; a length shown from
                 // a case is never cut.
                 if (field.Rule == BoxRule::PositiveWhole)
                     InstallNumericBoxHandlers(box, kWholeNumber, kCalcLengthDigits, caption);
                 else
-                    InstallNumericBoxHandlers(box, kRealNumber, 0, caption);
+                    InstallNumericBoxHandlers(box, kRealNumber, 0, caption, wanted);
             }
             break;
         case FieldControl::OptionGroup: {
@@ -651,7 +660,7 @@ bool StoreParametersFromPages()
                                     : stored.Message;
         // The warning is read with the normal pointer, also under a command's hourglass.
         QApplication::setOverrideCursor(Qt::ArrowCursor);
-        WarnInvalidValue(form, message, control);
+        WarnInvalidValue(form, message, control, PageBoxWanted(*form, stored.Control));
         QApplication::restoreOverrideCursor();
         return false;
     }

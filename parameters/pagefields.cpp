@@ -174,27 +174,51 @@ QString OneLayerThicknessAs(const PageRecords& r)
     return r.SkinParams.Condition == 0 ? QStringLiteral("Skin Thickness (%1)") : QStringLiteral("%1");
 }
 
-// A depth within the one-layer skin must lie above its bottom (Shallower), or may reach it
-// (NotDeeper), both read in cm; the skin's thickness is the other box.
-BoxRelation WithinOneLayerSkin(Relation kind, QString depth)
+// A depth within the one-layer skin that lies above its bottom, both read in cm; the skin's
+// thickness is the other box.
+BoxRelation AboveOneLayerBottom(QString depth)
 {
     const QString thickness = QStringLiteral("txt2P(2)");
-    return {kind, [thickness](const PageRecords&) { return thickness; },
-            [kind, depth = std::move(depth), thickness](const PageReading& reading) {
+    return {Relation::Shallower, [thickness](const PageRecords&) { return thickness; },
+            [depth = std::move(depth), thickness](const PageReading& reading) {
                 const std::optional<double> upper = reading.BoxInBaseUnit(depth);
                 const std::optional<double> lower = reading.BoxInBaseUnit(thickness);
-                return lower && upper && (kind == Relation::NotDeeper ? *upper <= *lower : *upper < *lower);
+                return lower && upper && *upper < *lower;
             },
             OneLayerThicknessAs};
 }
 
-// `relation`, tested only where `when` holds.
-BoxRelation OnlyWhere(RecordTest when, BoxRelation relation)
+// The box that holds the bottom of the skin, the engine's deepest node: the one-layer skin's
+// thickness; for two layers in vitro the whole skin's thickness ("Thickness of Whole Skin", the
+// box of the dermal distance), in vivo the distance to the dermal microcirculation, or to the
+// subcutaneous tissue where the blood takes the drug up in the skin.
+QString SkinBottomBox(const PageRecords& r)
 {
-    relation.Holds = [when = std::move(when), holds = std::move(relation.Holds)](const PageReading& reading) {
-        return !when(reading.Records()) || holds(reading);
-    };
-    return relation;
+    if (r.ModelChoice.SkinLayers == 1)
+        return QStringLiteral("txt2P(2)");
+    if (r.SkinParams.Condition == 0 && r.SkinParams.Clearance == 1)
+        return QStringLiteral("txt2P2(1)");
+    return QStringLiteral("txt2P(1)");
+}
+
+// How the wanted line names the skin's bottom: the one-layer skin's by OneLayerThicknessAs, the
+// two-layer skin's by the caption of its box.
+QString SkinBottomAs(const PageRecords& r)
+{
+    return r.ModelChoice.SkinLayers == 1 ? OneLayerThicknessAs(r) : QStringLiteral("%1");
+}
+
+// A depth that may reach the skin's bottom but not lie below it, both read in cm: the engine has
+// no node below the bottom. The wanted line gives the bottom's value.
+BoxRelation WithinSkin(QString depth)
+{
+    return {Relation::NotDeeper, SkinBottomBox,
+            [depth = std::move(depth)](const PageReading& reading) {
+                const std::optional<double> upper = reading.BoxInBaseUnit(depth);
+                const std::optional<double> lower = reading.BoxInBaseUnit(SkinBottomBox(reading.Records()));
+                return lower && upper && *upper <= *lower;
+            },
+            SkinBottomAs, true};
 }
 
 // An exchange rate with a peripheral compartment needs that compartment's volume: with a
@@ -340,7 +364,7 @@ void AddSkinStructurePage(std::vector<PageField>& rows)
                        .Unit(UnitKind::Length, "cbo2P(3)", INDEX(SkinParams.DermalDepthUnit))
                        .Stored(oneLayerUptake)
                        .Check(BoxRule::Positive, oneLayerUptake)
-                       .Also(WithinOneLayerSkin(Relation::Shallower, QStringLiteral("txt2P(3)")))
+                       .Also(AboveOneLayerBottom(QStringLiteral("txt2P(3)")))
                        .Enable(Switch::Clearance, oneLayerUptake)
                        .In("pic2P2"));
 }
@@ -459,13 +483,12 @@ void AddSkinMetabolismPage(std::vector<PageField>& rows)
                        .Stored(Metabolism, true)
                        .Check(BoxRule::NonNegative, Metabolism));
     rows.push_back(Options("opt6P2", 6, INDEX(MetabolismParams.EnzymeDistribution)).Stored(Metabolism));
-    // The one-layer skin has its peak within it, the bottom included: the engine has no node
-    // below the skin.
+    // The peak lies within the skin of either model, its bottom included.
     rows.push_back(Box("txt6P(7)", 6)
                        .Number(NUMBER(MetabolismParams.MaxActivityDepth), DisplayForm::General)
                        .Stored(And(Metabolism, convex))
                        .Check(BoxRule::Positive, And(Metabolism, convex))
-                       .Also(OnlyWhere(Layers(1), WithinOneLayerSkin(Relation::NotDeeper, QStringLiteral("txt6P(7)"))))
+                       .Also(WithinSkin(QStringLiteral("txt6P(7)")))
                        .Enable(Switch::Enzyme, convex));
     // The inhibition option stores itself when clicked; the store does not read it.
     rows.push_back(Options("opt6P3", 6, INDEX(MetabolismParams.Inhibition)));

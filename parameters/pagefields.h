@@ -132,6 +132,9 @@ struct BoxRelation {
     std::function<bool(const PageReading&)> Holds;
     // How the wanted line names the other box, "%1" its caption; null: by its caption.
     std::function<QString(const PageRecords&)> OtherAs;
+    // The other box bounds a depth (both in cm): the wanted line gives its value, and tells the
+    // bound also when the box's own rule fails.
+    bool ShowsBound = false;
 };
 
 /// @brief One control of the pages and everything the routines need to know of it.

@@ -1,5 +1,6 @@
 #include "pagevalidate.h"
 
+#include "numberformat.h"
 #include "pagesetup.h"
 
 #include <cmath>
@@ -29,6 +30,61 @@ bool Passes(BoxRule rule, const std::optional<double>& value)
         break;
     }
     return true;
+}
+
+// Tells on `fault` the bound that `relation` sets, when it shows one: the other box, how it is
+// named and its value in cm, with digits enough to tell it apart from the box's own value.
+void TellBound(BoxFault& fault, const BoxRelation& relation, const PageReading& reading, QChar decimalSeparator)
+{
+    if (!relation.ShowsBound)
+        return;
+    const PageRecords& records = reading.Records();
+    fault.Within = relation.Kind;
+    fault.Other = relation.Other(records);
+    if (relation.OtherAs)
+        fault.OtherAs = relation.OtherAs(records);
+    const std::optional<double> bound = reading.BoxInBaseUnit(fault.Other);
+    if (!bound)
+        return;
+    const std::optional<double> own = reading.BoxInBaseUnit(fault.Box);
+    fault.Bound = FormatGeneralDoubleApart(*bound, own.value_or(*bound), decimalSeparator) + QStringLiteral(" cm");
+}
+
+// " ≤ other" for a relation to another box, with the bound's value where it is told.
+QString RelationText(Relation kind, const BoxFault& fault, const std::function<QString(const QString&)>& caption)
+{
+    const QString other = fault.OtherAs.isEmpty() ? caption(fault.Other) : fault.OtherAs.arg(caption(fault.Other));
+    const QString bound = fault.Bound.isEmpty() ? QString() : QStringLiteral(" = ") + fault.Bound;
+    switch (kind) {
+    case Relation::Deeper:
+        return QStringLiteral(" > ") + other + bound;
+    case Relation::Shallower:
+        return QStringLiteral(" < ") + other + bound;
+    case Relation::NotDeeper:
+        return QStringLiteral(" \u2264 ") + other + bound;
+    case Relation::NeedsVolume:
+    case Relation::None:
+        break;
+    }
+    return {};
+}
+
+// The condition of a box's own rule, after its name: "> 0".
+QString RuleText(BoxRule rule)
+{
+    switch (rule) {
+    case BoxRule::Positive:
+        return QStringLiteral(" > 0");
+    case BoxRule::NonNegative:
+        return QStringLiteral(" \u2265 0");
+    case BoxRule::AtLeastOne:
+        return QStringLiteral(" \u2265 1");
+    case BoxRule::PositiveWhole:
+        return QStringLiteral(": a whole number > 0");
+    case BoxRule::None:
+        break;
+    }
+    return {};
 }
 
 }  // namespace
@@ -64,6 +120,7 @@ PageCheck ValidatePage(int page, const PageValues& values, const PageRecords& re
         } else {
             continue;
         }
+        TellBound(fault, field.AlsoRequires, reading, values.DecimalSeparator);
         check.Faults.push_back(std::move(fault));
     }
     check.Valid = check.Faults.empty();
@@ -98,30 +155,28 @@ bool PagesValid(const PageValues& values, const PageRecords& records, QString* f
 QString WantedText(const BoxFault& fault, const std::function<QString(const QString&)>& caption)
 {
     const QString name = caption(fault.Box);
-    const QString other = fault.OtherAs.isEmpty() ? caption(fault.Other) : fault.OtherAs.arg(caption(fault.Other));
-    switch (fault.Also) {
-    case Relation::Deeper:
-        return name + QStringLiteral(" > ") + other;
-    case Relation::Shallower:
-        return name + QStringLiteral(" < ") + other;
-    case Relation::NotDeeper:
-        return name + QStringLiteral(" \u2264 ") + other;
-    case Relation::NeedsVolume:
+    if (fault.Also == Relation::NeedsVolume) {
+        const QString other = fault.OtherAs.isEmpty() ? caption(fault.Other) : fault.OtherAs.arg(caption(fault.Other));
         return other + QStringLiteral(" > 0 for ") + name;
-    case Relation::None:
-        break;
     }
-    switch (fault.Rule) {
-    case BoxRule::Positive:
-        return name + QStringLiteral(" > 0");
-    case BoxRule::NonNegative:
-        return name + QStringLiteral(" \u2265 0");
-    case BoxRule::AtLeastOne:
-        return name + QStringLiteral(" \u2265 1");
-    case BoxRule::PositiveWhole:
-        return name + QStringLiteral(": a whole number > 0");
-    case BoxRule::None:
-        break;
-    }
-    return name;
+    if (fault.Also != Relation::None)
+        return name + RelationText(fault.Also, fault, caption);
+    QString text = name + RuleText(fault.Rule);
+    if (fault.Within != Relation::None)
+        text += QStringLiteral(" and") + RelationText(fault.Within, fault, caption);
+    return text;
+}
+
+QString WantedRange(const QString& box, const PageValues& values, const PageRecords& records,
+                    const std::function<QString(const QString&)>& caption)
+{
+    const PageField* field = FindPageField(box);
+    if (field == nullptr || !field->AlsoRequires.ShowsBound)
+        return {};
+    BoxFault fault;
+    fault.Box = box;
+    fault.Page = field->Page;
+    fault.Rule = field->Rule;
+    TellBound(fault, field->AlsoRequires, PageReading(values, records), values.DecimalSeparator);
+    return (RuleText(fault.Rule) + QStringLiteral(" and") + RelationText(fault.Within, fault, caption)).trimmed();
 }

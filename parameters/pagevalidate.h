@@ -15,6 +15,10 @@ struct BoxFault {
     Relation Also = Relation::None;  // else the relation to another box that failed
     QString Other;                   // that other box
     QString OtherAs;                 // how the wanted line names it, "%1" its caption; empty: its caption
+    // The bound the other box sets (BoxRelation::ShowsBound), told also when the box's own rule
+    // failed; None: no bound told.
+    Relation Within = Relation::None;
+    QString Bound;  // the other box's value in cm, as the wanted line gives it; empty: not readable
 };
 
 /// @brief Outcome of checking one page.
@@ -40,5 +44,12 @@ std::vector<BoxFault> PagesFaults(const PageValues& values, const PageRecords& r
 bool PagesValid(const PageValues& values, const PageRecords& records, QString* failedBox = nullptr);
 
 /// What `fault` wants, for the user: the box's caption and its condition ("Thickness of
-/// Matrix > 0", "V2 > 0 for k12"). `caption` names a box by its control name.
+/// Matrix > 0", "V2 > 0 for k12", "Distance from Skin Surface to Maximum Activity Layer [cm] ≤
+/// Thickness of Whole Skin = 0.02 cm"). `caption` names a box by its control name.
 QString WantedText(const BoxFault& fault, const std::function<QString(const QString&)>& caption);
+
+/// The values box `box` takes, for a refusal of a text that is no number: "> 0 and ≤ Thickness
+/// of Whole Skin = 0.02 cm" for a box whose relation shows its bound (BoxRelation::ShowsBound),
+/// read from `values` and `records`; empty for any other box.
+QString WantedRange(const QString& box, const PageValues& values, const PageRecords& records,
+                    const std::function<QString(const QString&)>& caption);

@@ -282,7 +282,7 @@ TEST_F(FileDialogTest, AnOlderOneLayerCaseOpensWithItsResultsAndSavesItsSubcutan
     EXPECT_FALSE(Ctl<QPushButton>("cmdNext")->isEnabled());
     EXPECT_EQ(Ctl<QLabel>("lblWanted")->toolTip(),
               "Next needs, on \"Skin Metabolism\": Distance from Skin Surface to Maximum Activity Layer [cm] \u2264 "
-              "Skin Thickness (Distance to Dermal Microcirculation)");
+              "Skin Thickness (Distance to Dermal Microcirculation) = 0.002 cm");
     SaveAs("saved");
     {
         SCOPED_TRACE("shown on the pages and saved");

@@ -193,6 +193,124 @@ TEST(SimulationSetUp, OneLayerEnzymePeakOutsideTheSkinIsRefusedByName)
     }
 }
 
+// A two-layer depth of maximum activity that is not finite has no node, and one below the skin's
+// bottom (in vitro the whole skin, 0.02 cm; with blood uptake in the skin the subcutaneous
+// tissue, 0.05 cm) none either: the set-up refuses both by name. A peak at the bottom takes the
+// lowest node that the enzyme acts on, node 2 of the viable skin numbered from the bottom, with
+// the full peak there; half the viable skin down takes node 10 + 1 - 5 = 6.
+TEST(SimulationSetUp, TwoLayerEnzymePeakWithoutANodeIsRefusedByName)
+{
+    struct Row {
+        double depth;  // cm
+        int condition, clearance;
+        const char* failure;  // the start of the text after "The case cannot be calculated: "
+        int node;
+    };
+    const double inf = std::numeric_limits<double>::infinity();
+    const char* const notFinite = "the distance from the skin surface to the maximum activity layer (";
+    const char* const below = "the distance from the skin surface to the maximum activity layer (0.0500001 cm) lies "
+                              "below the skin, which ends at the distance to the subcutaneous tissue (0.05 cm).";
+    const Row rows[] = {{inf, 1, 0, notFinite, 0},
+                        {-inf, 0, 0, notFinite, 0},
+                        {std::numeric_limits<double>::quiet_NaN(), 0, 1, notFinite, 0},
+                        {0.0500001, 0, 1, below, 0},
+                        {0.02, 1, 0, nullptr, 2},
+                        {0.02, 0, 0, nullptr, 2},
+                        {0.05, 0, 1, nullptr, 2},
+                        {0.011, 1, 0, nullptr, 6},
+                        {0.026, 0, 1, nullptr, 6}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(testing::Message() << r.depth << " cm, condition " << r.condition << ", clearance "
+                                        << r.clearance);
+        pmsd::SimulationState st;
+        st.in = twoLayerInput();
+        st.in.condition = r.condition;
+        st.in.clearance = r.clearance;
+        st.in.metabolism = 1;
+        st.in.kinetics = 1;
+        st.in.rateAB = 1e-4;
+        st.in.enzymeDistribution = 1;
+        st.in.maxActivityDepth = r.depth;
+        std::string failure;
+        const bool ok = pmsd::setUpSimulation(st, &failure);
+        if (r.failure != nullptr) {
+            EXPECT_FALSE(ok);
+            EXPECT_EQ(failure.rfind(std::string("The case cannot be calculated: ") + r.failure, 0), 0u) << failure;
+            if (r.failure == notFinite)
+                EXPECT_NE(failure.find(" cm) is not a finite number."), std::string::npos) << failure;
+            continue;
+        }
+        ASSERT_TRUE(ok) << failure;
+        const double v = 1e-4 * 0.002 * 0.002 / 5e-11;
+        EXPECT_NEAR(st.enzymeRateAB[static_cast<std::size_t>(r.node)], 2 * v, 1e-12 * v);
+        EXPECT_EQ(st.enzymeRateAB[1], 0.0);
+    }
+}
+
+// A refusal that compares two distances prints them with six significant digits, or with as many
+// more as tell them apart: a skin typed as 0.071 mm lies 0.071 * 0.1 cm deep, and a distance
+// 1e-12 of it deeper (or shallower) prints with 12 digits where six print both as 0.0071.
+TEST(SimulationSetUp, RefusalsPrintDistancesWithDigitsEnoughToTellThemApart)
+{
+    const double skin = 0.071 * 0.1;  // cm
+    const double deeper = skin * (1 + 1e-12);
+    const double shallower = skin * (1 - 1e-12);
+    struct Row {
+        const char* why;
+        int layers, clearance;
+        double thickness1, dermalDepth, subcutDepth, peak;  // cm; a peak of 0: no metabolism
+        const char* failure;                                // after "The case cannot be calculated: "
+    };
+    const Row rows[] = {
+        {"one layer, peak", 1, 0, skin, 0.02, 0.05, deeper,
+         "the distance from the skin surface to the maximum activity layer (0.00710000000001 cm) lies below the "
+         "skin, which is 0.0071 cm thick. Enter a Distance from Skin Surface to Maximum Activity Layer no greater "
+         "than the skin's thickness, the Distance to Dermal Microcirculation on the Skin Structure page."},
+        {"one layer, uptake", 1, 1, skin, deeper, 0.05, 0,
+         "the depth of blood uptake below the skin surface (0.00710000000001 cm) does not lie inside the skin, which "
+         "is 0.0071 cm thick. Enter a Depth of Blood Uptake below Skin Surface above 0 and below the skin's "
+         "thickness, the Distance to Dermal Microcirculation on the Skin Structure page, or choose \"100% Blood "
+         "Absorption (Sink Condition)\"."},
+        {"two layers, viable skin", 0, 0, skin, shallower, 0.05, 0,
+         "the distance to the dermal microcirculation (0.00709999999999 cm) is not greater than the thickness of "
+         "the stratum corneum (0.0071 cm)."},
+        {"two layers, subcutaneous tissue", 0, 1, 0.002, skin, shallower, 0,
+         "the distance to the subcutaneous tissue (0.00709999999999 cm) is not greater than the distance to the "
+         "dermal microcirculation (0.0071 cm)."},
+        {"two layers, peak", 0, 0, 0.002, skin, 0.05, deeper,
+         "the distance from the skin surface to the maximum activity layer (0.00710000000001 cm) lies below the "
+         "skin, which ends at the distance to the dermal microcirculation (0.0071 cm). Enter a Distance from Skin "
+         "Surface to Maximum Activity Layer no greater than the Distance to Dermal Microcirculation on the Skin "
+         "Structure page."},
+        {"six digits tell them apart", 0, 0, 0.002, 0.02, 0.05, 0.0200001,
+         "the distance from the skin surface to the maximum activity layer (0.0200001 cm) lies below the skin, "
+         "which ends at the distance to the dermal microcirculation (0.02 cm). Enter a Distance from Skin Surface "
+         "to Maximum Activity Layer no greater than the Distance to Dermal Microcirculation on the Skin Structure "
+         "page."},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.why);
+        pmsd::SimulationState st;
+        st.in = twoLayerInput();
+        st.in.skinLayers = r.layers;
+        st.in.modelType = r.layers;
+        st.in.clearance = r.clearance;
+        st.in.thickness1 = r.thickness1;
+        st.in.dermalDepth = r.dermalDepth;
+        st.in.subcutDepth = r.subcutDepth;
+        if (r.peak > 0) {
+            st.in.metabolism = 1;
+            st.in.kinetics = 1;
+            st.in.rateAB = 1e-4;
+            st.in.enzymeDistribution = 1;
+            st.in.maxActivityDepth = r.peak;
+        }
+        std::string failure;
+        EXPECT_FALSE(pmsd::setUpSimulation(st, &failure));
+        EXPECT_EQ(failure, std::string("The case cannot be calculated: ") + r.failure);
+    }
+}
+
 // Blood uptake lies at the node of its depth on the run's mesh: a depth on a node takes it, one
 // between two nodes the shallower, one above the first node below the surface that node; its
 // strength is one on every mesh. Two layers, L 0.002 cm, Dd 0.02 cm, H 0.05 cm: Dd lies

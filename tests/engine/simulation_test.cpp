@@ -942,6 +942,94 @@ TEST_F(SimulationTest, AOneLayerEnzymePeakBelowTheSkinIsRefusedBeforeTheFirstSte
     }
 }
 
+// A two-layer convex enzyme peaks within the skin, whose bottom is the whole skin's thickness in
+// vitro (clearance stored or not), the dermal microcirculation in vivo and the subcutaneous tissue
+// with blood uptake in the skin (L 0.002 cm, Dd 0.02 cm, H 0.05 cm, mesh 10): a peak one node
+// spacing below the bottom, 1e-12 of it below, or 1e308 cm down is refused before the first step,
+// the file left as it was, naming the peak and the bottom with digits enough to tell them apart
+// (a whole skin typed as 0.071 mm). A peak at the bottom or above it runs, and drug A is
+// metabolised to B.
+TEST_F(SimulationTest, ATwoLayerEnzymePeakBelowTheSkinIsRefusedBeforeTheFirstStep)
+{
+    struct Row {
+        const char* why;
+        int condition, clearance;
+        double dermalDepth;  // in `unit`
+        int unit;
+        double peak;          // cm
+        const char* failure;  // after "The case cannot be calculated: "; null where the case runs
+    };
+    const auto below = [](const char* peak, const char* bottom, const char* depth, const char* box) {
+        return std::string("the distance from the skin surface to the maximum activity layer (") + peak
+               + " cm) lies below the skin, which ends at " + bottom + " (" + depth
+               + " cm). Enter a Distance from Skin Surface to Maximum Activity Layer no greater than the " + box
+               + " on the Skin Structure page.";
+    };
+    const auto whole = [&](const char* peak, const char* depth) {
+        return below(peak, "the thickness of the whole skin", depth, "Thickness of Whole Skin");
+    };
+    const auto dermal = [&](const char* peak) {
+        return below(peak, "the distance to the dermal microcirculation", "0.02",
+                     "Distance to Dermal Microcirculation");
+    };
+    const auto subcut = [&](const char* peak) {
+        return below(peak, "the distance to the subcutaneous tissue", "0.05", "Distance to Subcutaneous Tissue");
+    };
+    const std::string wholeSpacing = whole("0.0218", "0.02"), wholeHair = whole("0.02000000000002", "0.02"),
+                      wholeFar = whole("1e+308", "0.02"), wholeClearance = whole("0.03", "0.02"),
+                      wholeMm = whole("0.00710000000001", "0.0071"), dermalSpacing = dermal("0.0218"),
+                      dermalHair = dermal("0.02000000000002"), dermalFar = dermal("1e+308"),
+                      subcutSpacing = subcut("0.0548"), subcutHair = subcut("0.0500000000001"),
+                      subcutFar = subcut("1e+308");
+    const double hair = 1 + 1e-12;
+    const double mm = 0.071 * 0.1;  // cm, as the engine reads 0.071 mm
+    const Row rows[] = {
+        {"in vitro, one spacing below", 1, 0, 0.02, 0, 0.0218, wholeSpacing.c_str()},
+        {"in vitro, a hair below", 1, 0, 0.02, 0, 0.02 * hair, wholeHair.c_str()},
+        {"in vitro, far below", 1, 0, 0.02, 0, 1e308, wholeFar.c_str()},
+        {"in vitro, clearance stored, below", 1, 1, 0.02, 0, 0.03, wholeClearance.c_str()},
+        {"in vitro, skin in mm, a hair below", 1, 0, 0.071, 1, mm * hair, wholeMm.c_str()},
+        {"in vitro, at the bottom", 1, 0, 0.02, 0, 0.02, nullptr},
+        {"in vitro, skin in mm, at the bottom", 1, 0, 0.071, 1, mm, nullptr},
+        {"in vitro, above the bottom", 1, 0, 0.02, 0, 0.011, nullptr},
+        {"in vivo, one spacing below", 0, 0, 0.02, 0, 0.0218, dermalSpacing.c_str()},
+        {"in vivo, a hair below", 0, 0, 0.02, 0, 0.02 * hair, dermalHair.c_str()},
+        {"in vivo, far below", 0, 0, 0.02, 0, 1e308, dermalFar.c_str()},
+        {"in vivo, at the bottom", 0, 0, 0.02, 0, 0.02, nullptr},
+        {"in vivo, above the bottom", 0, 0, 0.02, 0, 0.011, nullptr},
+        {"uptake in the skin, one spacing below", 0, 1, 0.02, 0, 0.0548, subcutSpacing.c_str()},
+        {"uptake in the skin, a hair below", 0, 1, 0.02, 0, 0.05 * hair, subcutHair.c_str()},
+        {"uptake in the skin, far below", 0, 1, 0.02, 0, 1e308, subcutFar.c_str()},
+        {"uptake in the skin, at the bottom", 0, 1, 0.02, 0, 0.05, nullptr},
+        {"uptake in the skin, below the dermal microcirculation", 0, 1, 0.02, 0, 0.03, nullptr},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.why);
+        ModelCase c = membrane(10, 4);
+        c.skinLayers = 0;
+        c.condition = r.condition;
+        c.clearance = r.clearance;
+        c.dermalDepth = r.dermalDepth;
+        c.lengthUnits[2] = r.unit;
+        c.metabolism = 1;
+        c.kinetics = 1;
+        c.rateAB = 1e-4;
+        c.enzymeDistribution = 1;
+        c.maxActivityDepth = r.peak;
+        pmsd::RunStatistics stats;
+        if (r.failure) {
+            EXPECT_EQ(run(c, &stats), pmsd::RunOutcome::Failed);
+            EXPECT_EQ(stats.subSteps, 0);
+            EXPECT_EQ(fileBytes(), fixture::modelFileText(c));
+            EXPECT_EQ(stats.failure, std::string("The case cannot be calculated: ") + r.failure);
+            continue;
+        }
+        const Results res = simulate(c, &stats);
+        ASSERT_TRUE(res.ok);
+        EXPECT_GT(res.timeCourse.back()[3], 0.0);  // drug B permeated
+    }
+}
+
 // In vitro the skin lies over a receptor that takes up all that leaves it, and there is no
 // body: a clearance, subcutaneous distance and absorption rate the case still holds from in vivo
 // change nothing, the blood, its AUC and the effect stay 0, and such a case is never refused for

@@ -1,5 +1,6 @@
 // The page set-up for the model and the choice handlers on the main window: frames, pictures,
 // captions, enabled boxes, tabs, and that no box out of view can take the focus.
+#include "EventWait.h"
 #include "FrameWidgets.h"
 #include "LayoutCheck.h"
 #include "PagesFixture.h"
@@ -354,8 +355,9 @@ TEST_F(SetupTest, TheOneLayerUptakeDepthIsShownInVivoWithSubcutaneousMigrationOn
 // defaults (0.01 cm in a skin of 0.002 cm) and twice the skin leave Next off, naming the box and
 // the skin's thickness as the bound by the box that holds it (in vivo "Distance to Dermal
 // Microcirculation", in vitro "Thickness of Whole Skin"); half the skin and the bottom of the
-// skin let Next on, and so does a thicker skin typed on the Skin Structure page. The two-layer
-// skin keeps the peak of the defaults. The pictures show the metabolism page in each case.
+// skin let Next on, and so does a thicker skin typed on the Skin Structure page. The wanted line
+// gives the thickness's value. The two-layer skin keeps the peak of the defaults. The pictures
+// show the metabolism page in each case.
 TEST_F(SetupTest, TheOneLayerEnzymePeakBelowTheSkinIsRefusedNamingTheSkinsThickness)
 {
     QTemporaryDir fallback;
@@ -364,7 +366,7 @@ TEST_F(SetupTest, TheOneLayerEnzymePeakBelowTheSkinIsRefusedNamingTheSkinsThickn
     auto* wanted = Form().Control<QLabel>("lblWanted");
     auto* peak = Ctl<QLineEdit>("txt6P(7)");
     const QString inVivo = QStringLiteral("Distance from Skin Surface to Maximum Activity Layer [cm] \u2264 Skin "
-                                          "Thickness (Distance to Dermal Microcirculation)");
+                                          "Thickness (Distance to Dermal Microcirculation) = 0.002 cm");
     const auto metabolismPage = [&] {
         Ctl<TabControl>("sstP")->setCurrentIndex(6);
         Ctl<TabControl>("sst6P")->setCurrentIndex(1);
@@ -388,14 +390,32 @@ TEST_F(SetupTest, TheOneLayerEnzymePeakBelowTheSkinIsRefusedNamingTheSkinsThickn
         EXPECT_EQ(wanted->toolTip(), r.next ? QString() : QStringLiteral("Next needs: ") + inVivo);
     }
     EXPECT_TRUE(Form().grab().save(shots.filePath("one_layer_enzyme_peak_at_the_bottom.png")));
+    // A text that is no number: the line and the store's refusal ask for the values within the
+    // skin, with its thickness.
+    const QString within = QStringLiteral("\u2264 Skin Thickness (Distance to Dermal Microcirculation) = 0.002 cm");
+    for (const char* unreadable : {"1e", "-"}) {
+        SCOPED_TRACE(unreadable);
+        peak->setText(QString::fromLatin1(unreadable));
+        EXPECT_FALSE(next->isEnabled());
+        EXPECT_EQ(wanted->toolTip(), QStringLiteral("Next needs: Distance from Skin Surface to Maximum Activity "
+                                                    "Layer [cm] > 0 and ")
+                                         + within);
+        MessageAnswerer ok(QMessageBox::Ok);
+        EXPECT_FALSE(StoreParametersFromPages());
+        EXPECT_EQ(ok.Texts(), QStringList{QStringLiteral("Distance from Skin Surface to Maximum Activity Layer [cm]: "
+                                                         "\"%1\" is not a number this box can hold. Enter the valid "
+                                                         "value (> 0 and %2).")
+                                              .arg(QLatin1String(unreadable), within)});
+    }
 
     // Seen from the Skin Structure page, where a thicker skin takes the peak in.
     peak->setText(QStringLiteral("0.004"));
     Ctl<TabControl>("sstP")->setCurrentIndex(2);
     EXPECT_EQ(wanted->toolTip(), QStringLiteral("Next needs, on \"Skin Metabolism\": ") + inVivo);
     Ctl<QRadioButton>("opt2P2(1)")->click();
-    EXPECT_EQ(wanted->toolTip(), QStringLiteral("Next needs, on \"Skin Metabolism\": Distance from Skin Surface to "
-                                                "Maximum Activity Layer [cm] \u2264 Thickness of Whole Skin"));
+    EXPECT_EQ(wanted->toolTip(),
+              QStringLiteral("Next needs, on \"Skin Metabolism\": Distance from Skin Surface to "
+                             "Maximum Activity Layer [cm] \u2264 Thickness of Whole Skin = 0.002 cm"));
     EXPECT_TRUE(Form().grab().save(shots.filePath("one_layer_enzyme_peak_below_the_skin_in_vitro.png")));
     Ctl<QLineEdit>("txt2P(2)")->setText(QStringLiteral("0.004"));
     EXPECT_TRUE(next->isEnabled());
@@ -411,6 +431,128 @@ TEST_F(SetupTest, TheOneLayerEnzymePeakBelowTheSkinIsRefusedNamingTheSkinsThickn
     peak->setText(QStringLiteral("0.01"));
     EXPECT_TRUE(next->isEnabled());
     EXPECT_EQ(wanted->toolTip(), QString());
+}
+
+// The two-layer skin has the peak of a convex enzyme within it, its bottom included: the bottom is
+// the Thickness of Whole Skin in vitro, the Distance to Dermal Microcirculation in vivo and the
+// Distance to Subcutaneous Tissue with subcutaneous migration. A peak below it leaves Next off,
+// the line under the pages naming the peak's box and the bottom's box with its value in cm; one
+// at the bottom or above lets Next on. A text that is no number, left with Tab or stored, is
+// refused asking for the values within the skin, with the bottom's value.
+TEST_F(SetupTest, TheTwoLayerEnzymePeakBelowTheSkinIsRefusedNamingTheSkinsBottomAndItsValue)
+{
+    QTemporaryDir fallback;
+    const QDir shots(layoutcheck::ShotFolder(fallback));
+    auto* next = Ctl<QPushButton>("cmdNext");
+    auto* wanted = Form().Control<QLabel>("lblWanted");
+    auto* peak = Ctl<QLineEdit>("txt6P(7)");
+    const QString peakBox = QStringLiteral("Distance from Skin Surface to Maximum Activity Layer [cm]");
+    const auto skinPage = [&] { Ctl<TabControl>("sstP")->setCurrentIndex(2); };
+    const auto metabolismPage = [&] {
+        Ctl<TabControl>("sstP")->setCurrentIndex(6);
+        Ctl<TabControl>("sst6P")->setCurrentIndex(1);
+    };
+    ChooseModel(pagecases::Choice(0, 0, 0, 1, 0, 0));
+    Form().cmdNext_Click();
+    metabolismPage();
+    Ctl<QRadioButton>("opt6P2(1)")->click();
+    EXPECT_EQ(peak->text(), "0.01");
+    EXPECT_TRUE(next->isEnabled());
+
+    struct Bottom {
+        const char* what;
+        int condition, clearance;
+        const char* box;    // the caption of the box that holds the bottom
+        const char* value;  // its value in cm
+        std::vector<const char*> below, within;
+    };
+    const Bottom bottoms[] = {
+        {"in vitro",
+         1,
+         0,
+         "Thickness of Whole Skin",
+         "0.02",
+         {"0.03", "0.0218", "0.0200001", "1e308"},
+         {"0.02", "0.011"}},
+        {"in vitro, migration kept", 1, 1, "Thickness of Whole Skin", "0.02", {"0.03"}, {"0.02"}},
+        {"in vivo", 0, 0, "Distance to Dermal Microcirculation", "0.02", {"0.03", "0.0200001", "1e308"}, {"0.02"}},
+        {"in vivo, subcutaneous migration",
+         0,
+         1,
+         "Distance to Subcutaneous Tissue",
+         "0.05",
+         {"0.06", "0.0500001", "1e308"},
+         {"0.05", "0.03", "0.011"}},
+    };
+    MessageAnswerer answers(QMessageBox::Ok);
+    for (const Bottom& b : bottoms) {
+        SCOPED_TRACE(b.what);
+        skinPage();
+        Ctl<QRadioButton>(frmSPACE::ElementName("opt2P2", b.condition))->click();
+        Ctl<QRadioButton>(frmSPACE::ElementName("opt2P", b.clearance))->click();
+        metabolismPage();
+        const QString bound = QStringLiteral(" \u2264 %1 = %2 cm").arg(QLatin1String(b.box), QLatin1String(b.value));
+        for (const char* depth : b.below) {
+            SCOPED_TRACE(depth);
+            peak->setText(QString::fromLatin1(depth));
+            EXPECT_FALSE(next->isEnabled());
+            EXPECT_EQ(wanted->toolTip(), QStringLiteral("Next needs: ") + peakBox + bound);
+        }
+        EXPECT_TRUE(Form().grab().save(
+            shots.filePath(QStringLiteral("two_layer_enzyme_peak_below_%1.png").arg(b.condition * 2 + b.clearance))));
+        for (const char* depth : b.within) {
+            SCOPED_TRACE(depth);
+            peak->setText(QString::fromLatin1(depth));
+            EXPECT_TRUE(next->isEnabled());
+            EXPECT_EQ(wanted->toolTip(), QString());
+        }
+        for (const char* unreadable : {"1e", "-"}) {
+            SCOPED_TRACE(unreadable);
+            peak->setText(QString::fromLatin1(unreadable));
+            EXPECT_FALSE(next->isEnabled());
+            EXPECT_EQ(wanted->toolTip(), QStringLiteral("Next needs: ") + peakBox + QStringLiteral(" > 0 and") + bound);
+            const QString refusal = peakBox
+                                    + QStringLiteral(": \"%1\" is not a number this box can hold. Enter the "
+                                                     "valid value (> 0 and%2).")
+                                          .arg(QLatin1String(unreadable), bound);
+            // Left with Tab, as the user leaves it, then stored by a command.
+            const qsizetype told = answers.Texts().size();
+            QApplication::setActiveWindow(&Form());
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&Form(), kEventWaitMs));
+            peak->setFocus();
+            ASSERT_TRUE(peak->hasFocus());
+            QTest::keyClick(peak, Qt::Key_Tab);
+            EXPECT_FALSE(StoreParametersFromPages());
+            EXPECT_EQ(answers.Texts().mid(told), (QStringList{refusal, refusal}));
+        }
+        peak->setText(QStringLiteral("0.011"));
+    }
+
+    // A peak that lay within the skin lies below it once the skin is thinned, and within it again
+    // once the bottom is typed in another unit deep enough.
+    skinPage();
+    Ctl<QRadioButton>("opt2P2(1)")->click();
+    Ctl<QRadioButton>("opt2P(0)")->click();
+    metabolismPage();
+    peak->setText(QStringLiteral("0.015"));
+    EXPECT_TRUE(next->isEnabled());
+    skinPage();
+    Ctl<QLineEdit>("txt2P(1)")->setText(QStringLiteral("0.01"));
+    EXPECT_FALSE(next->isEnabled());
+    EXPECT_EQ(wanted->toolTip(), QStringLiteral("Next needs, on \"Skin Metabolism\": ") + peakBox
+                                     + QStringLiteral(" \u2264 Thickness of Whole Skin = 0.01 cm"));
+    EXPECT_TRUE(Form().grab().save(shots.filePath("two_layer_enzyme_peak_below_a_thinner_skin.png")));
+    Ctl<QComboBox>("cbo2P(1)")->setCurrentIndex(1);  // mm: the box shows 0.1
+    EXPECT_FALSE(next->isEnabled());
+    Ctl<QLineEdit>("txt2P(1)")->setText(QStringLiteral("0.15"));
+    EXPECT_TRUE(next->isEnabled());
+    // 0.071 mm is 0.071 * 0.1 cm, just above 0.0071 cm: the value is written apart from the peak.
+    Ctl<QLineEdit>("txt2P(1)")->setText(QStringLiteral("0.071"));
+    metabolismPage();
+    peak->setText(QStringLiteral("0.0071"));
+    EXPECT_EQ(wanted->toolTip(), QStringLiteral("Next needs: ") + peakBox
+                                     + QStringLiteral(" \u2264 Thickness of Whole Skin = 0.0070999999999999995 cm"));
+    EXPECT_EQ(answers.Texts().size(), 16);  // the two refusals of each unreadable text
 }
 
 TEST_F(SetupTest, PharmacodynamicChoicesSetTheEquationListBoxesAndPicture)

@@ -37,8 +37,12 @@ Setting Typed(const std::function<void(PageRecords&)>& change,
               const std::vector<std::pair<const char*, const char*>>& boxes)
 {
     Setting s = Shown(change);
-    for (const auto& [name, text] : boxes)
-        s.values.Boxes[name].Text = text;
+    for (const auto& [name, text] : boxes) {
+        if (QString(name).startsWith("cbo"))
+            s.values.Choices[name] = QString(text).toInt();
+        else
+            s.values.Boxes[name].Text = text;
+    }
     return s;
 }
 
@@ -101,6 +105,22 @@ const std::vector<Row>& Rows()
         r.SkinParams.Condition = 1;
     };
     const auto oneLayerUniform = [](PageRecords& r) { Choose(r, 0, 1, 0, 1, 0, 0); };
+    // Two layers with a convex enzyme: the skin ends at 0.02 cm in vitro (whole skin) and in vivo
+    // (dermal microcirculation), at 0.05 cm where the blood takes the drug up in the skin.
+    const auto inVitroConvex = [](PageRecords& r) {
+        Choose(r, 0, 0, 0, 1, 0, 0);
+        r.MetabolismParams.EnzymeDistribution = 1;
+        r.SkinParams.Condition = 1;
+    };
+    const auto inVitroSubcutConvex = [&](PageRecords& r) {
+        inVitroConvex(r);
+        r.SkinParams.Clearance = 1;
+    };
+    const auto subcutConvex = [](PageRecords& r) {
+        Choose(r, 0, 0, 0, 1, 0, 0);
+        r.MetabolismParams.EnzymeDistribution = 1;
+        r.SkinParams.Clearance = 1;
+    };
     const auto ionto = [](PageRecords& r) { Choose(r, 0, 1, 0, 0, 1, 0); };
     const auto freundlich = [](PageRecords& r) {
         Choose(r, 0, 1, 1, 0, 0, 0);
@@ -237,6 +257,52 @@ const std::vector<Row>& Rows()
         {"one layer, convex: 0 cm", oneLayerConvex, 6, {{"txt6P(7)", "0"}}, false},
         {"one layer in vitro, convex: twice the skin", oneLayerInVitroConvex, 6, {{"txt6P(7)", "0.004"}}, false},
         {"one layer, uniform: distance not read", oneLayerUniform, 6, {}, true},
+        {"two layers in vitro, convex: the bottom of the whole skin", inVitroConvex, 6, {{"txt6P(7)", "0.02"}}, true},
+        {"two layers in vitro, convex: just below the whole skin",
+         inVitroConvex,
+         6,
+         {{"txt6P(7)", "0.0200001"}},
+         false},
+        {"two layers in vitro, convex: a spacing of mesh 10 below the whole skin",
+         inVitroConvex,
+         6,
+         {{"txt6P(7)", "0.0218"}},
+         false},
+        {"two layers in vitro, convex: far below", inVitroConvex, 6, {{"txt6P(7)", "1e308"}}, false},
+        {"two layers in vitro, convex: 0.03 cm in a whole skin of 0.3 mm",
+         inVitroConvex,
+         6,
+         {{"txt2P(1)", "0.3"}, {"cbo2P(1)", "1"}, {"txt6P(7)", "0.03"}},
+         true},
+        {"two layers in vitro, convex: 0.03 cm in a whole skin of 0.2 mm",
+         inVitroConvex,
+         6,
+         {{"txt2P(1)", "0.2"}, {"cbo2P(1)", "1"}, {"txt6P(7)", "0.03"}},
+         false},
+        {"two layers in vitro, convex, clearance kept: below the whole skin",
+         inVitroSubcutConvex,
+         6,
+         {{"txt6P(7)", "0.03"}},
+         false},
+        {"two layers in vivo, convex: the bottom", convex, 6, {{"txt6P(7)", "0.02"}}, true},
+        {"two layers in vivo, convex: below the dermal microcirculation", convex, 6, {{"txt6P(7)", "0.03"}}, false},
+        {"two layers, subcutaneous, convex: below the dermal microcirculation",
+         subcutConvex,
+         6,
+         {{"txt6P(7)", "0.03"}},
+         true},
+        {"two layers, subcutaneous, convex: the bottom", subcutConvex, 6, {{"txt6P(7)", "0.05"}}, true},
+        {"two layers, subcutaneous, convex: just below", subcutConvex, 6, {{"txt6P(7)", "0.0500001"}}, false},
+        {"two layers, subcutaneous, convex: a thinner skin typed on page 2",
+         subcutConvex,
+         6,
+         {{"txt2P2(1)", "0.025"}, {"txt6P(7)", "0.03"}},
+         false},
+        {"two layers, uniform: distance not read",
+         [](PageRecords& r) { Choose(r, 0, 0, 0, 1, 0, 0); },
+         6,
+         {{"txt6P(7)", "1"}},
+         true},
         {"inhibition constant negative without inhibition", metabolism, 6, {{"txt6P(9)", "-1"}}, false},
         {"without drug C: its permeation not read", withoutC, 7, {{"txt7P(1)", "0"}}, true},
         {"without drug C: its binding still read", withoutC, 7, {{"txt7P3(1)", "-1"}}, false},
@@ -396,6 +462,18 @@ TEST(PageValidation, EveryFailingBoxSaysWhatItWants)
         oneLayerConvex(r);
         r.SkinParams.Condition = 1;
     };
+    const auto twoLayerConvex = [](PageRecords& r) {
+        Choose(r, 0, 0, 0, 1, 0, 0);
+        r.MetabolismParams.EnzymeDistribution = 1;
+    };
+    const auto twoLayerInVitroConvex = [&](PageRecords& r) {
+        twoLayerConvex(r);
+        r.SkinParams.Condition = 1;
+    };
+    const auto twoLayerSubcutConvex = [&](PageRecords& r) {
+        twoLayerConvex(r);
+        r.SkinParams.Clearance = 1;
+    };
     const FaultRow rows[] = {
         {"default case", nullptr, {}, {}},
         {"dissolved matrix with every value 0",
@@ -420,11 +498,53 @@ TEST(PageValidation, EveryFailingBoxSaysWhatItWants)
         {"one-layer enzyme peak twice the skin thickness",
          oneLayerConvex,
          {{"txt2P(2)", "0.002"}, {"txt6P(7)", "0.004"}},
-         {"txt6P(7) \u2264 Skin Thickness (txt2P(2))"}},
+         {"txt6P(7) \u2264 Skin Thickness (txt2P(2)) = 0.002 cm"}},
         {"one-layer enzyme peak twice the skin thickness in vitro",
          oneLayerInVitroConvex,
          {{"txt2P(2)", "0.002"}, {"txt6P(7)", "0.004"}},
-         {"txt6P(7) \u2264 txt2P(2)"}},
+         {"txt6P(7) \u2264 txt2P(2) = 0.002 cm"}},
+        {"one-layer enzyme peak below a skin of 20 mcm",
+         oneLayerConvex,
+         {{"txt2P(2)", "20"}, {"cbo2P(2)", "2"}, {"txt6P(7)", "0.003"}},
+         {"txt6P(7) \u2264 Skin Thickness (txt2P(2)) = 0.002 cm"}},
+        {"one-layer enzyme peak unreadable",
+         oneLayerConvex,
+         {{"txt6P(7)", "-"}},
+         {"txt6P(7) > 0 and \u2264 Skin Thickness (txt2P(2)) = 0.002 cm"}},
+        {"two-layer enzyme peak below the whole skin",
+         twoLayerInVitroConvex,
+         {{"txt6P(7)", "0.03"}},
+         {"txt6P(7) \u2264 txt2P(1) = 0.02 cm"}},
+        {"two-layer enzyme peak below the dermal microcirculation",
+         twoLayerConvex,
+         {{"txt6P(7)", "0.03"}},
+         {"txt6P(7) \u2264 txt2P(1) = 0.02 cm"}},
+        {"two-layer enzyme peak below the subcutaneous tissue",
+         twoLayerSubcutConvex,
+         {{"txt6P(7)", "0.06"}},
+         {"txt6P(7) \u2264 txt2P2(1) = 0.05 cm"}},
+        {"two-layer enzyme peak below a whole skin of 0.2 mm",
+         twoLayerInVitroConvex,
+         {{"txt2P(1)", "0.2"}, {"cbo2P(1)", "1"}, {"txt6P(7)", "0.03"}},
+         {"txt6P(7) \u2264 txt2P(1) = 0.02 cm"}},
+        // 0.071 mm is 0.071 * 0.1 = 0.0070999999999999995 cm, which lies above 0.0071 cm: the
+        // bound is written with the digits that tell it apart.
+        {"two-layer enzyme peak typed as the whole skin in mm",
+         twoLayerInVitroConvex,
+         {{"txt2P(1)", "0.071"}, {"cbo2P(1)", "1"}, {"txt6P(7)", "0.0071"}},
+         {"txt6P(7) \u2264 txt2P(1) = 0.0070999999999999995 cm"}},
+        {"two-layer enzyme peak unreadable",
+         twoLayerSubcutConvex,
+         {{"txt6P(7)", "1e"}},
+         {"txt6P(7) > 0 and \u2264 txt2P2(1) = 0.05 cm"}},
+        {"two-layer enzyme peak 0",
+         twoLayerConvex,
+         {{"txt6P(7)", "0"}},
+         {"txt6P(7) > 0 and \u2264 txt2P(1) = 0.02 cm"}},
+        {"two-layer enzyme peak beside an unreadable skin",
+         twoLayerConvex,
+         {{"txt2P(1)", "x"}},
+         {"txt2P(1) > 0", "txt6P(7) \u2264 txt2P(1)"}},
         {"one-layer enzyme peak half the skin thickness", oneLayerConvex, {{"txt6P(7)", "0.001"}}, {}},
         {"one-layer uptake depth half the skin", oneLayerSubcut, {{"txt2P(2)", "0.002"}, {"txt2P(3)", "0.001"}}, {}},
         {"k12 without V2", nullptr, {{"txt4P(1)", "0"}, {"txt4P(4)", "1"}}, {"txt4P(1) > 0 for txt4P(4)"}},
@@ -442,6 +562,40 @@ TEST(PageValidation, EveryFailingBoxSaysWhatItWants)
             wanted.append(WantedText(fault, caption));
         EXPECT_EQ(wanted.join(" | ").toStdString(), r.wanted.join(" | ").toStdString());
         EXPECT_EQ(PagesValid(s.values, s.records), r.wanted.isEmpty());
+    }
+}
+
+// A text that is no number is refused asking for the values the box takes: the peak of enzyme
+// activity those above 0 and within the skin, with the bound's value; a box without a bound
+// gives nothing, and the refusal asks for the values above 0.
+TEST(PageValidation, ARefusedPeakAsksForTheValuesWithinTheSkin)
+{
+    struct RangeRow {
+        const char* what;
+        int layers, condition, clearance;
+        const char* box;
+        const char* range;
+    };
+    const RangeRow rows[] = {
+        {"one layer in vivo", 1, 0, 0, "txt6P(7)", "> 0 and \u2264 Skin Thickness (txt2P(2)) = 0.002 cm"},
+        {"one layer in vitro", 1, 1, 0, "txt6P(7)", "> 0 and \u2264 txt2P(2) = 0.002 cm"},
+        {"two layers in vitro", 0, 1, 1, "txt6P(7)", "> 0 and \u2264 txt2P(1) = 0.02 cm"},
+        {"two layers in vivo", 0, 0, 0, "txt6P(7)", "> 0 and \u2264 txt2P(1) = 0.02 cm"},
+        {"two layers, subcutaneous", 0, 0, 1, "txt6P(7)", "> 0 and \u2264 txt2P2(1) = 0.05 cm"},
+        {"a box without a bound", 0, 0, 0, "txt3P(4)", ""},
+    };
+    const auto caption = [](const QString& box) { return box; };
+    for (const RangeRow& r : rows) {
+        SCOPED_TRACE(r.what);
+        const Setting s = Typed(
+            [&](PageRecords& records) {
+                Choose(records, 0, r.layers, 0, 1, 0, 0);
+                records.MetabolismParams.EnzymeDistribution = 1;
+                records.SkinParams.Condition = qint16(r.condition);
+                records.SkinParams.Clearance = qint16(r.clearance);
+            },
+            {{r.box, "1e"}});
+        EXPECT_EQ(WantedRange(r.box, s.values, s.records, caption).toStdString(), r.range);
     }
 }
 
