@@ -492,7 +492,8 @@ TEST_F(FileDialogTest, EveryRoadOfTheOpenTellsOfResultsWhoseInputsThePagesRefuse
     for (const Row& r : rows) {
         SCOPED_TRACE(r.road);
         Ctl<QPushButton>("cmdOpen(0)")->click();
-        frmFOPEN* dialog = FileOpenForm();
+        // The dialog deletes itself once closed, which the wait for the message may let happen.
+        const QPointer<frmFOPEN> dialog = FileOpenForm();
         ASSERT_TRUE(dialog->isVisible());
         ASSERT_TRUE(dialog->findChild<FolderList*>("dirF")->SetPath(m_files.path()));
         ASSERT_TRUE(Preview(dialog, "older.pmsd"));
@@ -504,7 +505,7 @@ TEST_F(FileDialogTest, EveryRoadOfTheOpenTellsOfResultsWhoseInputsThePagesRefuse
                                              "inputs"))
             << ok.Texts()[0].toStdString();
         EXPECT_TRUE(ok.Texts()[0].contains("a distance of 0.002 cm")) << ok.Texts()[0].toStdString();
-        EXPECT_FALSE(dialog->isVisible());
+        EXPECT_TRUE(dialog.isNull() || !dialog->isVisible());
         EXPECT_EQ(Model().MetabolismParams.MaxActivityDepth, 0.01);
         EXPECT_EQ(FileBytes(FilePath("older.pmsd")), bytes);
     }
