@@ -175,7 +175,7 @@ QString OneLayerThicknessAs(const PageRecords& r)
 }
 
 // A depth within the one-layer skin that lies above its bottom, both read in cm; the skin's
-// thickness is the other box.
+// thickness is the other box, whose value the wanted line gives.
 BoxRelation AboveOneLayerBottom(QString depth)
 {
     const QString thickness = QStringLiteral("txt2P(2)");
@@ -185,7 +185,7 @@ BoxRelation AboveOneLayerBottom(QString depth)
                 const std::optional<double> lower = reading.BoxInBaseUnit(thickness);
                 return lower && upper && *upper < *lower;
             },
-            OneLayerThicknessAs};
+            OneLayerThicknessAs, true};
 }
 
 // The box that holds the bottom of the skin, the engine's deepest node: the one-layer skin's

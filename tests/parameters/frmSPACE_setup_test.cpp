@@ -294,7 +294,8 @@ TEST_F(SetupTest, TheOneLayerUptakeDepthIsShownInVivoWithSubcutaneousMigrationOn
     box->setText("0");
     EXPECT_FALSE(next->isEnabled());
     EXPECT_EQ(Form().Control<QLabel>("lblWanted")->toolTip(),
-              "Next needs: Depth of Blood Uptake below Skin Surface > 0");
+              "Next needs: Depth of Blood Uptake below Skin Surface > 0 and < Skin Thickness (Distance to Dermal "
+              "Microcirculation) = 0.05 cm");
     // The subcutaneous distance is not read: 0 there leaves the page valid.
     Ctl<QLineEdit>("txt2P2(1)")->setText("0");
     for (const char* outside : {"0.5", "5"}) {  // mm: the skin's thickness and ten times it
@@ -303,7 +304,7 @@ TEST_F(SetupTest, TheOneLayerUptakeDepthIsShownInVivoWithSubcutaneousMigrationOn
         EXPECT_FALSE(next->isEnabled());
         EXPECT_EQ(Form().Control<QLabel>("lblWanted")->toolTip(),
                   "Next needs: Depth of Blood Uptake below Skin Surface < Skin Thickness (Distance to Dermal "
-                  "Microcirculation)");
+                  "Microcirculation) = 0.05 cm");
     }
     look("one_layer_uptake_below_the_skin.png");
     // In vitro nothing takes the blood up: the depth is neither shown nor checked there, and
@@ -315,7 +316,23 @@ TEST_F(SetupTest, TheOneLayerUptakeDepthIsShownInVivoWithSubcutaneousMigrationOn
     EXPECT_FALSE(next->isEnabled());
     EXPECT_EQ(Form().Control<QLabel>("lblWanted")->toolTip(),
               "Next needs: Depth of Blood Uptake below Skin Surface < Skin Thickness (Distance to Dermal "
-              "Microcirculation)");
+              "Microcirculation) = 0.05 cm");
+    // A text that is no number: the line and the store's refusal give the thickness it must stay
+    // above, in cm.
+    const QString within = QStringLiteral("< Skin Thickness (Distance to Dermal Microcirculation) = 0.05 cm");
+    for (const char* unreadable : {"1e", "-"}) {
+        SCOPED_TRACE(unreadable);
+        box->setText(QString::fromLatin1(unreadable));
+        EXPECT_FALSE(next->isEnabled());
+        EXPECT_EQ(Form().Control<QLabel>("lblWanted")->toolTip(),
+                  QStringLiteral("Next needs: Depth of Blood Uptake below Skin Surface > 0 and ") + within);
+        MessageAnswerer ok(QMessageBox::Ok);
+        EXPECT_FALSE(StoreParametersFromPages());
+        EXPECT_EQ(ok.Texts(),
+                  QStringList{QStringLiteral("Depth of Blood Uptake below Skin Surface: \"%1\" is not a "
+                                             "number this box can hold. Enter the valid value (> 0 and %2).")
+                                  .arg(QLatin1String(unreadable), within)});
+    }
     box->setText("0.25");  // half the skin
     EXPECT_TRUE(next->isEnabled());
     look("one_layer_subcutaneous_half.png");
