@@ -14,6 +14,7 @@
 #include <clocale>
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -29,6 +30,28 @@ QByteArray Bytes(const ModelState& state)
     QByteArray bytes;
     EXPECT_TRUE(BuildModelFile(state, true, bytes).ok);
     return bytes;
+}
+
+// Reads `file` into a data case. Where `told` is not empty the read must be refused saying it,
+// the case as it was, and nothing is given; otherwise the read must succeed and gives the case
+// read, of the data type the file holds.
+std::optional<ModelState> ReadAsTold(const QByteArray& file, const QString& told)
+{
+    ModelState read = DataCase(5);
+    const ModelState before = read;
+    qint16 type = 0;
+    const FileResult result = ReadModelBytes(read, View(file), type, false);
+    if (!told.isEmpty()) {
+        EXPECT_FALSE(result.ok);
+        EXPECT_EQ(result.message.toStdString(), told.toStdString());
+        EXPECT_TRUE(read == before);
+        return std::nullopt;
+    }
+    EXPECT_TRUE(result.ok) << result.message.toStdString();
+    if (!result.ok)
+        return std::nullopt;
+    read.DataType = type;
+    return read;
 }
 
 }  // namespace
@@ -479,21 +502,8 @@ TEST(DataSections, ABlockOrTableOfAnotherLengthIsRefusedNamingIt)
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
-        ModelState read = DataCase(5);
-        const ModelState before = read;
-        qint16 type = 0;
-        const FileResult result = ReadModelBytes(read, View(r.file), type, false);
-        if (!r.told.isEmpty()) {
-            EXPECT_FALSE(result.ok);
-            EXPECT_EQ(result.message.toStdString(), r.told.toStdString());
-            EXPECT_TRUE(read == before);
-            continue;
-        }
-        EXPECT_TRUE(result.ok) << result.message.toStdString();
-        if (!result.ok)
-            continue;
-        read.DataType = type;
-        r.readAs(read);
+        if (const std::optional<ModelState> read = ReadAsTold(r.file, r.told))
+            r.readAs(*read);
     }
 }
 
@@ -543,22 +553,14 @@ TEST(DataSections, ACompartmentFitIsMeasuredByItsItems)
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
-        ModelState read = DataCase(5);
-        const ModelState before = read;
-        qint16 type = 0;
-        const FileResult result = ReadModelBytes(read, View(r.file), type, false);
-        if (!r.told.isEmpty()) {
-            EXPECT_FALSE(result.ok);
-            EXPECT_EQ(result.message.toStdString(), r.told.toStdString());
-            EXPECT_TRUE(read == before);
+        const std::optional<ModelState> read = ReadAsTold(r.file, r.told);
+        if (!read)
             continue;
-        }
-        EXPECT_TRUE(result.ok) << result.message.toStdString();
-        EXPECT_EQ(read.FitCoef, saved.FitCoef);
-        EXPECT_EQ(read.PkModelParam, saved.PkModelParam);
-        EXPECT_EQ(read.BloodConcC, saved.BloodConcC);
-        EXPECT_EQ(read.ResultMaxima.PkFit, saved.ResultMaxima.PkFit);
-        EXPECT_EQ(read.FitErrorFlag, saved.FitErrorFlag);
+        EXPECT_EQ(read->FitCoef, saved.FitCoef);
+        EXPECT_EQ(read->PkModelParam, saved.PkModelParam);
+        EXPECT_EQ(read->BloodConcC, saved.BloodConcC);
+        EXPECT_EQ(read->ResultMaxima.PkFit, saved.ResultMaxima.PkFit);
+        EXPECT_EQ(read->FitErrorFlag, saved.FitErrorFlag);
     }
 }
 
