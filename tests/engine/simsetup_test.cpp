@@ -30,6 +30,17 @@ pmsd::SimulationInput twoLayerInput()
     return in;
 }
 
+// First-order metabolism (1e-4 /s) by an enzyme whose activity is convex, peaking `peak` cm
+// below the skin surface.
+void addConvexPeak(pmsd::SimulationInput& in, double peak)
+{
+    in.metabolism = 1;
+    in.kinetics = 1;
+    in.rateAB = 1e-4;
+    in.enzymeDistribution = 1;
+    in.maxActivityDepth = peak;
+}
+
 pmsd::SimulationState setUp(const pmsd::SimulationInput& in)
 {
     pmsd::SimulationState st;
@@ -175,11 +186,7 @@ TEST(SimulationSetUp, OneLayerEnzymePeakOutsideTheSkinIsRefusedByName)
         st.in.skinLayers = 1;
         st.in.modelType = 1;
         st.in.condition = r.condition;
-        st.in.metabolism = 1;
-        st.in.kinetics = 1;
-        st.in.rateAB = 1e-4;
-        st.in.enzymeDistribution = 1;
-        st.in.maxActivityDepth = r.depth;
+        addConvexPeak(st.in, r.depth);
         std::string failure;
         const bool ok = pmsd::setUpSimulation(st, &failure);
         if (r.failure != nullptr) {
@@ -226,11 +233,7 @@ TEST(SimulationSetUp, TwoLayerEnzymePeakWithoutANodeIsRefusedByName)
         st.in = twoLayerInput();
         st.in.condition = r.condition;
         st.in.clearance = r.clearance;
-        st.in.metabolism = 1;
-        st.in.kinetics = 1;
-        st.in.rateAB = 1e-4;
-        st.in.enzymeDistribution = 1;
-        st.in.maxActivityDepth = r.depth;
+        addConvexPeak(st.in, r.depth);
         std::string failure;
         const bool ok = pmsd::setUpSimulation(st, &failure);
         if (r.failure != nullptr) {
@@ -299,11 +302,7 @@ TEST(SimulationSetUp, RefusalsPrintDistancesWithDigitsEnoughToTellThemApart)
         st.in.dermalDepth = r.dermalDepth;
         st.in.subcutDepth = r.subcutDepth;
         if (r.peak > 0) {
-            st.in.metabolism = 1;
-            st.in.kinetics = 1;
-            st.in.rateAB = 1e-4;
-            st.in.enzymeDistribution = 1;
-            st.in.maxActivityDepth = r.peak;
+            addConvexPeak(st.in, r.peak);
         }
         std::string failure;
         EXPECT_FALSE(pmsd::setUpSimulation(st, &failure));
