@@ -12,6 +12,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstring>
 #include <limits>
 
 #include <fcntl.h>
@@ -322,6 +323,9 @@ InstanceLock::Result InstanceLock::Acquire(const QString& folder)
     m_reason.clear();
     const QString path = QDir(folder).filePath(QStringLiteral("PERM_SIM.lock"));
     const QByteArray name = QFile::encodeName(path);
+    // Written before the lock is made, so that nothing between the making and the holding of the
+    // lock can fail but the system's calls.
+    const QByteArray contents = LockContents();
     LockView view;
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
         const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
@@ -342,7 +346,6 @@ InstanceLock::Result InstanceLock::Acquire(const QString& folder)
             }
             // A lock whose owner cannot be written (a full disk, a quota) is still held: a later
             // start finds it held and stays out. Left empty, it names no process by mistake.
-            const QByteArray contents = LockContents();
             if (WriteAllBytes(fd, contents.constData(), std::size_t(contents.size())) != 0)
                 (void)::ftruncate(fd, 0);
             Release();  // a lock held before is given up only now
@@ -350,6 +353,10 @@ InstanceLock::Result InstanceLock::Acquire(const QString& folder)
             m_fd = fd;
             m_device = made.st_dev;
             m_inode = made.st_ino;
+            if (name.size() < qsizetype(sizeof m_signalPath)) {
+                std::memcpy(m_signalPath, name.constData(), std::size_t(name.size()) + 1);
+                m_signalHeld = true;
+            }
             return Result::Acquired;
         }
 
@@ -380,6 +387,7 @@ InstanceLock::Result InstanceLock::Acquire(const QString& folder)
 
 void InstanceLock::Release()
 {
+    m_signalHeld = false;
     if (m_fd < 0)
         return;
     // The file removed is the lock this object made, never one put in its place.
@@ -392,4 +400,13 @@ void InstanceLock::Release()
     ::close(m_fd);
     m_fd = -1;
     m_path.clear();
+}
+
+void InstanceLock::RemoveInSignal() const
+{
+    if (!m_signalHeld.load())
+        return;
+    struct stat at {};
+    if (::lstat(m_signalPath, &at) == 0 && at.st_dev == m_device && at.st_ino == m_inode)
+        ::unlink(m_signalPath);
 }

@@ -3,7 +3,10 @@
 
 #include <QString>
 
+#include <atomic>
 #include <chrono>
+
+#include <climits>
 
 #include <sys/types.h>
 
@@ -60,6 +63,10 @@ public:
     // A folder locked by this very process counts as held elsewhere.
     Result Acquire(const QString& folder);
     void Release();
+    // Removes the lock file held, as Release does, from a handler of a fatal signal after which
+    // the process ends at once: only async-signal-safe calls, on the path and identity written
+    // aside as the lock was taken. Nothing is let go; the flock lock ends with the process.
+    void RemoveInSignal() const;
     // After Unconfirmed: which file holds the start back and why; after Unavailable: why no
     // lock could be made. For the user.
     const QString& Reason() const { return m_reason; }
@@ -74,4 +81,8 @@ private:
     int m_fd = -1;
     dev_t m_device = 0;
     ino_t m_inode = 0;
+    // The path of the lock held, for RemoveInSignal: set once the lock is held, cleared before it
+    // is given up.
+    char m_signalPath[PATH_MAX] = {};
+    std::atomic<bool> m_signalHeld{false};
 };

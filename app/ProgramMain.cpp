@@ -1,6 +1,7 @@
 #include "ProgramMain.h"
 
 #include "InstanceLock.h"
+#include "StartCrashes.h"
 #include "ThreadRefusal.h"
 #include "frmSPACE.h"
 #include "memoryreserve.h"
@@ -30,10 +31,14 @@
 
 namespace {
 
+// The program's lock, once made: read by a fatal signal's handler, which must not make it.
+std::atomic<const InstanceLock*> g_programLock{nullptr};
+
 // Held from the start until the program ends.
 InstanceLock& ProgramLock()
 {
     static InstanceLock lock;
+    g_programLock = &lock;
     return lock;
 }
 
@@ -275,7 +280,11 @@ void QuitFromSignal()
 
 bool ProgramHasEnded() { return g_programEnded; }
 
-void NoteStartOver() { g_starting = false; }
+void NoteStartOver()
+{
+    g_starting = false;
+    StopCatchingStartCrashesOncePainted(MainWindow());
+}
 
 bool StartNeedsThread() { return g_starting && !RefusalHandledHere::Active(); }
 
@@ -317,6 +326,20 @@ QString CleanUpRefusedStart()
     }
     ProgramLock().Release();
     return left;
+}
+
+void CleanUpCrashedStart()
+{
+    // CleanUpRefusedStart's steps, in async-signal-safe calls on what was written aside for them.
+    const char* folder = nullptr;
+    if (!RemoveTempFolderInSignal(IsWorkingFileName, &folder)) {
+        WriteErrorInSignal("The temporary folder ");
+        WriteErrorInSignal(folder);
+        WriteErrorInSignal(
+            " stays: it holds files PERM-SIM did not make, or it was replaced while PERM-SIM started.\n");
+    }
+    if (const InstanceLock* lock = g_programLock.load())
+        lock->RemoveInSignal();
 }
 
 bool PoolThreadRefused() { return g_poolThreadRefused; }

@@ -78,7 +78,8 @@ void QuitFromSignal();
 bool ProgramHasEnded();
 
 // Notes that the start is over: the main window is up. Threads refused from then on are met by
-// the work that asked for them.
+// the work that asked for them. Once the main window has painted its first frame, the fatal
+// signals have the handlers they had before the start (StopCatchingStartCrashesOncePainted).
 void NoteStartOver();
 
 // True when a thread asked for now, on this thread, is one the start cannot go on without: the
@@ -99,6 +100,11 @@ QString RefusedThreadMessage(int error);
 // the folder (CleanUpOnExit's first step) and releases the lock. What stays, for the user; empty
 // when nothing does.
 QString CleanUpRefusedStart();
+
+// CleanUpRefusedStart for a handler of a fatal signal, after which the process ends at once: only
+// async-signal-safe calls. Removes the working files and the temporary folder and the lock file,
+// and tells on the error output when the folder stays.
+void CleanUpCrashedStart();
 
 // True when the system refused a thread of Qt's global pool at the start: the pool, which Qt
 // ends with the application, then waits for ever for that thread, so the program must end

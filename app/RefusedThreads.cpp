@@ -1,8 +1,10 @@
 // The program's own pthread_create: the executable exports it, so the dynamic linker binds Qt's
 // and the C++ library's calls to it ahead of the C library's. It makes every thread as the next
 // definition does and hands each refusal to ThreadRefused, which ends a start that cannot go on
-// without the thread; Qt itself only warns and goes on.
+// without the thread; Qt itself only warns and goes on. A thread made during the start is given an
+// alternate stack for the handler of a crash (WithAlternateStack).
 #include "ProgramMain.h"
+#include "StartCrashes.h"
 
 #include <dlfcn.h>
 #include <pthread.h>
@@ -15,7 +17,8 @@ extern "C" int pthread_create(pthread_t* thread, const pthread_attr_t* attribute
                               void* argument)
 {
     static const auto next = reinterpret_cast<CreateThread>(dlsym(RTLD_NEXT, "pthread_create"));
-    const int error = next(thread, attributes, start, argument);
+    const ThreadRoutine routine = WithAlternateStack({start, argument});
+    const int error = next(thread, attributes, routine.Start, routine.Argument);
     if (error != 0)
         ThreadRefused(error);
     return error;

@@ -1,5 +1,6 @@
 #include "ProgramMain.h"
 #include "QuitSignals.h"
+#include "StartCrashes.h"
 
 #include <QApplication>
 
@@ -8,6 +9,8 @@
 
 int main(int argc, char* argv[])
 {
+    // A crash of the start ends it with the reason told, leaving neither lock nor working folder.
+    CatchStartCrashes();
     KeepLargeBuffersApart();
     QApplication app(argc, argv);
     // Logout, Ctrl+C and a closed terminal end the program as its Exit command does, leaving no

@@ -18,7 +18,6 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QRegularExpression>
 #include <QWidget>
 
 #include <algorithm>
@@ -223,36 +222,72 @@ void ReleaseProgramPrinter() noexcept
 
 namespace {
 
-// True when `name` is the name of a working file as it is in use.
-bool IsWorkingFileInUse(const QString& name)
+// True when the `length` bytes at `name` are `text`.
+bool NameIs(const char* name, std::size_t length, const char* text)
 {
-    // A case's file and its graph settings file: CaseName, which keeps every digit past 999.
-    static const QRegularExpression kCaseFile(QStringLiteral("^PMSD[0-9]{3,}G?\\.txt$"));
-    if (kCaseFile.match(name).hasMatch())
-        return true;
-    if (name == QLatin1String("pmsdtemp.txt") || name == QLatin1String("pmsdgtmp.txt"))
-        return true;
-    for (const char* exchange :
-         {kCurveFitExchangeFile, kDeconvolutionExchangeFile, kPkAucExchangeFile, kInVitroExchangeFile,
-          kSkinPermExchangeFile[0], kSkinPermExchangeFile[1], kSkinPermExchangeFile[2]})
-        if (name == QLatin1String(exchange))
+    return length == std::strlen(text) && std::memcmp(name, text, length) == 0;
+}
+
+// True when the `length` bytes at `name` end with `suffix`.
+bool NameEndsWith(const char* name, std::size_t length, const char* suffix)
+{
+    const std::size_t size = std::strlen(suffix);
+    return length >= size && std::memcmp(name + length - size, suffix, size) == 0;
+}
+
+// True when the `length` bytes at `name` are the name of a working file as it is in use.
+bool IsWorkingFileInUse(const char* name, std::size_t length)
+{
+    // A case's file and its graph settings file: "PMSD", the serial of CaseName (which keeps every
+    // digit past 999), "G" for the graph settings, ".txt".
+    if (length > 4 && std::memcmp(name, "PMSD", 4) == 0 && NameEndsWith(name, length, ".txt")) {
+        std::size_t end = length - 4;
+        if (name[end - 1] == 'G')
+            --end;
+        std::size_t digits = 0;
+        for (std::size_t i = 4; i < end && name[i] >= '0' && name[i] <= '9'; ++i)
+            ++digits;
+        if (digits >= 3 && 4 + digits == end)
+            return true;
+    }
+    for (const char* working :
+         {"pmsdtemp.txt", "pmsdgtmp.txt", kCurveFitExchangeFile, kDeconvolutionExchangeFile, kPkAucExchangeFile,
+          kInVitroExchangeFile, kSkinPermExchangeFile[0], kSkinPermExchangeFile[1], kSkinPermExchangeFile[2]})
+        if (NameIs(name, length, working))
             return true;
     return false;
 }
 
+// True when `c` is an ASCII letter or digit.
+bool IsLetterOrDigit(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); }
+
 }  // namespace
+
+bool IsWorkingFileName(const char* name, std::size_t length)
+{
+    if (IsWorkingFileInUse(name, length))
+        return true;
+    // A working file made under a temporary name while it is written or replaced: by WorkingFiles,
+    // or by a save file, which adds a dot and six letters or digits. The three endings exclude one
+    // another: each puts its dot at another place.
+    std::size_t aside = 0;
+    if (NameEndsWith(name, length, kWorkingPartSuffix))
+        aside = std::strlen(kWorkingPartSuffix);
+    else if (NameEndsWith(name, length, kWorkingKeptSuffix))
+        aside = std::strlen(kWorkingKeptSuffix);
+    else if (length >= 7 && name[length - 7] == '.') {
+        aside = 7;
+        for (std::size_t i = length - 6; i < length; ++i)
+            if (!IsLetterOrDigit(name[i]))
+                aside = 0;
+    }
+    return aside > 0 && length > aside && IsWorkingFileInUse(name, length - aside);
+}
 
 bool IsWorkingFileName(const QString& name)
 {
-    if (IsWorkingFileInUse(name))
-        return true;
-    // A working file made under a temporary name while it is written or replaced: by WorkingFiles,
-    // or by a save file, which adds a dot and six letters or digits.
-    static const QRegularExpression kMadeAside(QStringLiteral("^(.+)(%1|%2|\\.[A-Za-z0-9]{6})$")
-                                                   .arg(QRegularExpression::escape(QLatin1String(kWorkingPartSuffix)),
-                                                        QRegularExpression::escape(QLatin1String(kWorkingKeptSuffix))));
-    const QRegularExpressionMatch aside = kMadeAside.match(name);
-    return aside.hasMatch() && IsWorkingFileInUse(aside.captured(1));
+    const QByteArray bytes = QFile::encodeName(name);
+    return !name.contains(QChar(0)) && IsWorkingFileName(bytes.constData(), std::size_t(bytes.size()));
 }
 
 namespace {

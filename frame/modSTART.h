@@ -7,6 +7,8 @@
 #include <QLocale>
 #include <QString>
 
+#include <cstddef>
+
 struct ModelState;
 class QPainter;
 class QPrinter;
@@ -78,6 +80,9 @@ void ReleaseProgramPrinter() noexcept;
 // ("PMSD001.txt", "PMSD001G.txt"), the engine's exchange files, and each of these under the name
 // it has while it is written or replaced (WorkingFiles, or a save file's).
 bool IsWorkingFileName(const QString& name);
+// The same for the `length` bytes of a name at `name` as the file system holds it. Async-signal-safe:
+// a handler of a fatal signal tells the working files by it.
+bool IsWorkingFileName(const char* name, std::size_t length);
 
 // Creates `path` as an empty folder that only this user may enter, holds it for as long as this
 // program runs (an flock lock on the folder, which a later start meets whatever became of the lock

@@ -3,11 +3,15 @@
 #include <QDir>
 #include <QFile>
 
+#include <atomic>
 #include <cerrno>
+#include <climits>
+#include <cstring>
 #include <mutex>
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace {
@@ -28,14 +32,104 @@ NotedFolder& Noted()
     return noted;
 }
 
+// The noted folder as a handler of a fatal signal reads it, without a lock or an allocation: its
+// handle (-1 while nothing is noted, or while the rest is being written), path and identity.
+// Written only under the note's lock.
+struct SignalNote {
+    std::atomic<int> Handle{-1};
+    char Path[PATH_MAX] = {};
+    dev_t Device = 0;
+    ino_t Inode = 0;
+};
+SignalNote g_signalNote;
+static_assert(std::atomic<int>::is_always_lock_free, "read from a signal handler");
+
+// Writes the folder noted aside for a signal handler; a path too long for it is not written, and
+// such a folder stays at a fatal signal.
+void NoteForSignal(const NotedFolder& noted)
+{
+    g_signalNote.Handle.store(-1);
+    const QByteArray path = QFile::encodeName(noted.Path);
+    if (path.size() >= qsizetype(sizeof g_signalNote.Path))
+        return;
+    std::memcpy(g_signalNote.Path, path.constData(), std::size_t(path.size()) + 1);
+    g_signalNote.Device = noted.Device;
+    g_signalNote.Inode = noted.Inode;
+    g_signalNote.Handle.store(noted.Handle);
+}
+
 // Lets the noted folder go; the caller holds its lock.
 void Forget(NotedFolder& noted)
 {
+    g_signalNote.Handle.store(-1);
     if (noted.Handle >= 0)
         ::close(noted.Handle);
     noted.Handle = -1;
     noted.Path.clear();
 }
+
+// One pass of the signal handler's removal over the folder `folder`: removes the working files
+// (`isWorkingFile`) and notes in `kept` whether anything else is there. False when the folder
+// cannot be listed.
+bool RemoveWorkingFilesInSignal(int folder, WorkingFileBytesTest isWorkingFile, bool& removed, bool& kept)
+{
+    // A listing of its own, so that the handle's reading position stays as it was; the entries read
+    // with the system call itself, as readdir may allocate.
+    const int listed = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listed < 0)
+        return false;
+    alignas(8) char entries[4096];
+    long size = 0;
+    while ((size = ::syscall(SYS_getdents64, listed, entries, sizeof entries)) > 0) {
+        for (long at = 0; at < size;) {
+            // struct linux_dirent64: inode (8 bytes), offset (8), record length (2), type (1), name.
+            unsigned short length = 0;
+            std::memcpy(&length, entries + at + 16, sizeof length);
+            const char* name = entries + at + 19;
+            at += length;
+            const std::size_t nameLength = std::strlen(name);
+            if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0)
+                continue;
+            struct stat file {};
+            const bool working = ::fstatat(folder, name, &file, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(file.st_mode)
+                                 && file.st_uid == ::geteuid() && isWorkingFile(name, nameLength);
+            if (working && ::unlinkat(folder, name, 0) == 0)
+                removed = true;
+            else if (!working)
+                kept = true;
+        }
+    }
+    ::close(listed);
+    return size == 0;
+}
+
+}  // namespace
+
+bool RemoveTempFolderInSignal(WorkingFileBytesTest isWorkingFile, const char** path)
+{
+    const int folder = g_signalNote.Handle.load();
+    if (folder < 0)
+        return true;
+    *path = g_signalNote.Path;
+    // Entries removed while the folder is listed may hide others from that listing: it is listed
+    // again while a pass removes something, a few times at most.
+    constexpr int kPasses = 4;
+    bool kept = false;
+    bool listed = true;
+    for (int pass = 0; pass < kPasses && listed && !kept; ++pass) {
+        bool removed = false;
+        listed = RemoveWorkingFilesInSignal(folder, isWorkingFile, removed, kept);
+        if (!removed)
+            break;
+    }
+    struct stat at {};
+    if (::lstat(g_signalNote.Path, &at) != 0)
+        return errno == ENOENT;
+    const bool same = S_ISDIR(at.st_mode) && at.st_dev == g_signalNote.Device && at.st_ino == g_signalNote.Inode;
+    return same && listed && !kept && ::rmdir(g_signalNote.Path) == 0;
+}
+
+namespace {
 
 // True when `path`, not followed if it is a link, is the folder of `device` and `inode`.
 bool FolderAt(const QString& path, dev_t device, ino_t inode)
@@ -85,6 +179,7 @@ void NoteTempFolder(const QString& path, int handle, const struct stat& info)
     noted.Handle = handle;
     noted.Device = info.st_dev;
     noted.Inode = info.st_ino;
+    NoteForSignal(noted);
 }
 
 void LetGoTempFolder(const QString& path)

@@ -11,6 +11,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstddef>
+
 #include <sys/stat.h>
 
 /// True when `name` is the name of a file that the program makes in its temporary folder.
@@ -55,3 +57,16 @@ struct TempFolderEnd {
 /// removes the folder while its path still names it and it is empty, and lets it go. A path no
 /// folder was noted for is left as it is.
 TempFolderEnd RemoveTempFolder(const QString& path, WorkingFileTest isWorkingFile);
+
+/// Byte form of WorkingFileTest: true when the `length` bytes at `name` are a working file's name.
+/// Async-signal-safe.
+using WorkingFileBytesTest = bool (*)(const char* name, std::size_t length);
+
+/// RemoveTempFolder for a handler of a fatal signal, after which the process ends at once: only
+/// async-signal-safe calls, on what NoteTempFolder wrote aside for it (the folder held, its path
+/// and its identity). Removes from the folder held the working files (`isWorkingFile`: this user's
+/// regular files of a working file's name), then the folder while its path still names it and it
+/// is empty. Nothing is let go or forgotten: the process ends next. True when no folder is noted
+/// or the folder is gone; false when it stays (it holds anything else, or something else lies at
+/// its path), with `path` set to its path, a NUL-ended string that lives as long as the note.
+bool RemoveTempFolderInSignal(WorkingFileBytesTest isWorkingFile, const char** path);

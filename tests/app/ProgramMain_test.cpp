@@ -8,6 +8,7 @@
 #include "HangBound.h"
 #include "InstanceLock.h"
 #include "PeakMemory.h"
+#include "StartCrashes.h"
 #include "ThreadRefusal.h"
 #include "failingcalls.h"
 #include "failingthreads.h"
@@ -205,6 +206,140 @@ TEST_F(ProgramRun, ARefusedThreadEndsOnlyAStartThatCannotGoOnWithoutIt)
     EXPECT_TRUE(told.contains(QString::fromLocal8Bit(std::strerror(EAGAIN)))) << told.toStdString();
     QuitFromSignal();
     ASSERT_EVENTUALLY(TitleWindow() == nullptr);
+}
+
+// What a fatal signal's handler gives up of a start cut short while its title window is up: the
+// working files and the temporary folder, and the lock; a file the program did not make keeps the
+// folder, with that file, as at any exit.
+TEST_F(ProgramRun, ACrashedStartGivesUpOnlyWhatTheStartMade)
+{
+    struct Row {
+        const char* foreign;  // a file of the user's in the folder; null: none
+    };
+    const Row rows[] = {{nullptr}, {"notes.txt"}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.foreign ? row.foreign : "only working files");
+        ASSERT_EQ(Main({m_folder.path(), kHeldTitleMs}), StartResult::Started);
+        const QString lock = m_folder.filePath(QStringLiteral("PERM_SIM.lock"));
+        ASSERT_TRUE(QFileInfo::exists(lock));
+        const QStringList working{QStringLiteral("PMSD001.txt"), QStringLiteral("pmsdtemp.txt.part"),
+                                  QStringLiteral("curvefit.txt.aB3dE9")};
+        for (const QString& name : working)
+            ASSERT_TRUE(WriteFile(TempPath() + u'/' + name, "a working file"));
+        if (row.foreign)
+            ASSERT_TRUE(WriteFile(TempPath() + u'/' + QLatin1String(row.foreign), "the user's"));
+        CleanUpCrashedStart();
+        EXPECT_FALSE(QFileInfo::exists(lock));
+        const QStringList left = QDir(TempPath()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        if (row.foreign) {
+            EXPECT_EQ(left, QStringList{QLatin1String(row.foreign)});
+        } else {
+            EXPECT_FALSE(QFileInfo::exists(TempPath()));
+        }
+        QuitFromSignal();
+        ASSERT_EVENTUALLY(TitleWindow() == nullptr);
+        QDir(TempPath()).removeRecursively();
+    }
+}
+
+namespace {
+
+// A handler of the test's own for the fatal signals, which the start must give back: it ends the
+// test program as the default action would.
+extern "C" void OwnFatalHandler(int signal)
+{
+    ::signal(signal, SIG_DFL);
+    ::raise(signal);
+}
+
+// True when `signal` has the handler `handler` with the flags `flags` of those a program sets.
+bool HandledBy(int signal, void (*handler)(int), int flags)
+{
+    constexpr int kProgramFlags = SA_RESTART | SA_ONSTACK | SA_SIGINFO | SA_RESETHAND | SA_NODEFER;
+    struct sigaction now = {};
+    return ::sigaction(signal, nullptr, &now) == 0 && now.sa_handler == handler
+           && (now.sa_flags & kProgramFlags) == flags;
+}
+
+// True when the calling thread has an alternate signal stack.
+bool AlternateStackSet()
+{
+    stack_t now = {};
+    return ::sigaltstack(nullptr, &now) == 0 && (now.ss_flags & SS_DISABLE) == 0;
+}
+
+// Overflows its thread's stack.
+void* OverflowStack(void*)
+{
+    volatile char page[4096];
+    page[0] = 1;
+    if (page[0] == 0)  // never: only the stack's end stops it
+        return nullptr;
+    return OverflowStack(nullptr) == nullptr ? nullptr : const_cast<char*>(page);
+}
+
+}  // namespace
+
+// From the program's start until its main window has painted its first frame, the fatal signals
+// end the start (on an alternate stack); then they have the handlers they had before, and the
+// thread the alternate stack it had before.
+TEST_F(ProgramRun, TheStartCatchesFatalSignalsUntilTheMainWindowHasPainted)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer's handlers report fatal signals in that build";
+#endif
+    struct sigaction own = {};
+    own.sa_handler = OwnFatalHandler;
+    sigemptyset(&own.sa_mask);
+    own.sa_flags = SA_RESTART;
+    std::vector<struct sigaction> before(std::size(kStartCrashSignals));
+    for (std::size_t i = 0; i < before.size(); ++i)
+        ASSERT_EQ(::sigaction(kStartCrashSignals[i], &own, &before[i]), 0);
+    ASSERT_FALSE(AlternateStackSet());
+
+    ASSERT_TRUE(CatchStartCrashes());
+    for (const int signal : kStartCrashSignals) {
+        SCOPED_TRACE(signal);
+        struct sigaction now = {};
+        ASSERT_EQ(::sigaction(signal, nullptr, &now), 0);
+        EXPECT_NE(now.sa_handler, OwnFatalHandler);
+        EXPECT_NE(now.sa_flags & SA_ONSTACK, 0);
+    }
+    EXPECT_TRUE(AlternateStackSet());
+    StartToMainWindow();
+    ASSERT_EVENTUALLY(!CatchingStartCrashes());
+    for (const int signal : kStartCrashSignals) {
+        SCOPED_TRACE(signal);
+        EXPECT_TRUE(HandledBy(signal, OwnFatalHandler, SA_RESTART));
+    }
+    EXPECT_FALSE(AlternateStackSet());
+
+    StopCatchingStartCrashes();
+    for (std::size_t i = 0; i < before.size(); ++i)
+        ::sigaction(kStartCrashSignals[i], &before[i], nullptr);
+}
+
+// A thread made during the start whose stack overflows (the pool's threads have small stacks)
+// ends the start with the reason, on the alternate stack the start gave it.
+TEST(StartCrashes, AThreadOfTheStartWhoseStackOverflowsEndsTheStartWithTheReason)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer's handlers report fatal signals in that build";
+#endif
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            CatchStartCrashes();
+            const ThreadRoutine routine = WithAlternateStack({OverflowStack, nullptr});
+            pthread_attr_t attributes;
+            ::pthread_attr_init(&attributes);
+            ::pthread_attr_setstacksize(&attributes, 256 * 1024);
+            pthread_t thread;
+            if (::pthread_create(&thread, &attributes, routine.Start, routine.Argument) == 0)
+                ::pthread_join(thread, nullptr);
+            std::_Exit(0);
+        },
+        testing::ExitedWithCode(kExitStatusCannotRun), "PERM-SIM cannot start: it ended on SIGSEGV");
 }
 
 // Once the program has started and its pool has had no work for a while, the system refuses
@@ -1834,7 +1969,7 @@ TEST(ProgramProcess, AStartShortOfThreadsOrAddressSpaceShowsItsWindowOrEnds)
         rows.push_back({refused, 0});
     // Around the space the start takes: the pool's threads, the memory reserve and the windows'
     // libraries come first, so that a thread Qt asks for later is refused within this range.
-    for (rlim_t limit = 275; limit <= 650; limit += 25)
+    for (rlim_t limit = 250; limit <= 650; limit += 25)
         rows.push_back({0, limit});
     struct Start {
         std::unique_ptr<ProgramCopy> copy = std::make_unique<ProgramCopy>();
@@ -1857,20 +1992,29 @@ TEST(ProgramProcess, AStartShortOfThreadsOrAddressSpaceShowsItsWindowOrEnds)
             });
         ASSERT_TRUE(copy.Start(*starts[i].process));
     }
-    const auto shown = [](const Start& start) {
-        return QFileInfo::exists(start.copy->Path(QStringLiteral("ps6tmp/PMSD001.txt")));
+    // A start that has written its first case is decided: it shows its main window, or it ends by
+    // itself before that window has painted, and its first case goes with its folder.
+    std::vector<bool> caseWritten(rows.size(), false);
+    const auto decided = [&](std::size_t i) {
+        if (QFileInfo::exists(starts[i].copy->Path(QStringLiteral("ps6tmp/PMSD001.txt"))))
+            caseWritten[i] = true;
+        return caseWritten[i] || starts[i].process->state() == QProcess::NotRunning;
     };
-    const auto decided = [&](const Start& start) {
-        return start.process->state() == QProcess::NotRunning || shown(start);
-    };
-    QTest::qWaitFor([&] { return std::all_of(starts.begin(), starts.end(), decided); }, kStartHangBoundMs);
+    QTest::qWaitFor(
+        [&] {
+            bool all = true;
+            for (std::size_t i = 0; i < rows.size(); ++i)
+                all = decided(i) && all;
+            return all;
+        },
+        kStartHangBoundMs);
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const Row& row = rows[i];
         SCOPED_TRACE(testing::Message() << "thread " << row.refusedThread << " refused, address space "
                                         << row.addressSpaceMB << " MB");
         QProcess& process = *starts[i].process;
         const ProgramCopy& copy = *starts[i].copy;
-        if (!decided(starts[i])) {
+        if (!decided(i)) {
             ADD_FAILURE() << "the start still waits after " << kStartHangBoundMs / 1000 << " s";
             process.kill();
             process.waitForFinished(kProcessStepMs);
@@ -1882,21 +2026,76 @@ TEST(ProgramProcess, AStartShortOfThreadsOrAddressSpaceShowsItsWindowOrEnds)
             ASSERT_EQ(::kill(pid_t(process.processId()), SIGTERM), 0);
             EXPECT_TRUE(process.waitForFinished(kProcessStepMs)) << "the program did not end";
         }
-        if (row.addressSpaceMB > 0 && process.exitStatus() == QProcess::CrashExit) {
-            // Where an allocation outside a command fails, the program may end by a crash in a
-            // library (fontconfig reading its settings, a painting of a picture that could not be
-            // made, an exception out of a Qt thread): it ends, which is all that is asked here.
+        // Where an allocation of a library fails before the main window has painted its first
+        // frame, the library may crash (fontconfig reading its settings, a painting of a picture
+        // that could not be made, an exception out of a thread of Qt's): the start ends then as
+        // when a thread is refused, even after the first case was written.
+        const QByteArray told = process.readAllStandardError();
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << told.toStdString();
+        if (!windowShown || process.exitCode() != kExitStatusRan) {
+            EXPECT_EQ(process.exitCode(), kExitStatusCannotRun) << told.toStdString();
+            EXPECT_TRUE(told.contains("PERM-SIM cannot start: the system refused a thread")
+                        || told.contains("PERM-SIM cannot start: it ended on SIG"))
+                << told.toStdString();
+        }
+        EXPECT_FALSE(QFileInfo::exists(copy.Path(QStringLiteral("ps6tmp"))));
+        EXPECT_FALSE(QFileInfo::exists(copy.Path(QStringLiteral("PERM_SIM.lock"))));
+    }
+}
+
+// A start that a library crashes, as one does whose allocation failed, at the thread asked for
+// in turn: while the start holds its lock (the pool's threads, asked for by the main thread) and
+// once the first case's working files are in the folder (the first case's copy), by each of the
+// fatal signals, by an overflow of the main thread's stack, and by an exception out of a thread.
+// Each ends by itself with the reason on the error output and the status of a start that cannot
+// run, leaving neither its lock nor its temporary folder. The starts run side by side.
+TEST(ProgramProcess, AStartThatCrashesEndsWithTheReasonAndLeavesNeitherLockNorFolder)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "a preloaded library cannot come before the address sanitizer's runtime";
+#endif
+    const int poolThreads = std::clamp(QThread::idealThreadCount(), 1, kImageThreads);
+    struct Row {
+        int thread;          // from 1, in the order asked for
+        const char* how;     // PERMSIM_CRASH_HOW
+        const char* signal;  // the name told
+    };
+    std::vector<Row> rows;
+    for (const int thread : {1, poolThreads + 1}) {
+        for (const char* signal : {"SIGSEGV", "SIGBUS", "SIGABRT", "SIGFPE", "SIGILL"})
+            rows.push_back({thread, signal, signal});
+        rows.push_back({thread, "stack", "SIGSEGV"});
+        rows.push_back({thread, "thread", "SIGABRT"});
+    }
+    struct Start {
+        std::unique_ptr<ProgramCopy> copy = std::make_unique<ProgramCopy>();
+        std::unique_ptr<QProcess> process = std::make_unique<QProcess>();
+    };
+    std::vector<Start> starts(rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        ProgramCopy& copy = *starts[i].copy;
+        copy.Set(QStringLiteral("LD_PRELOAD"), QStringLiteral(PERMSIM_CRASHING_THREAD));
+        copy.Set(QStringLiteral("PERMSIM_CRASH_THREAD"), QString::number(rows[i].thread));
+        copy.Set(QStringLiteral("PERMSIM_CRASH_HOW"), QString::fromLatin1(rows[i].how));
+        ASSERT_TRUE(copy.Start(*starts[i].process));
+    }
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const Row& row = rows[i];
+        SCOPED_TRACE(testing::Message() << "thread " << row.thread << ", " << row.how);
+        QProcess& process = *starts[i].process;
+        const ProgramCopy& copy = *starts[i].copy;
+        if (!process.waitForFinished(kStartHangBoundMs)) {
+            ADD_FAILURE() << "the start did not end";
+            process.kill();
+            process.waitForFinished(kProcessStepMs);
             continue;
         }
-        if (windowShown) {
-            EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
-            EXPECT_EQ(process.exitCode(), 0);
-        } else {
-            const QByteArray told = process.readAllStandardError();
-            EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << told.toStdString();
-            EXPECT_EQ(process.exitCode(), kExitStatusCannotRun) << told.toStdString();
-            EXPECT_TRUE(told.contains("PERM-SIM cannot start: the system refused a thread")) << told.toStdString();
-        }
+        const QByteArray told = process.readAllStandardError();
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << told.toStdString();
+        EXPECT_EQ(process.exitCode(), kExitStatusCannotRun) << told.toStdString();
+        EXPECT_TRUE(told.contains(QByteArray("PERM-SIM cannot start: it ended on ") + row.signal))
+            << told.toStdString();
+        EXPECT_TRUE(told.contains("raise the limit on the address space")) << told.toStdString();
         EXPECT_FALSE(QFileInfo::exists(copy.Path(QStringLiteral("ps6tmp"))));
         EXPECT_FALSE(QFileInfo::exists(copy.Path(QStringLiteral("PERM_SIM.lock"))));
     }

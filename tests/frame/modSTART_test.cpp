@@ -173,6 +173,8 @@ TEST(IsWorkingFileName, NamesTheFilesAStartMakesAndNoOthers)
         {"pkauc.txt.aB3dE", false},  // five characters: no save file's name
         {"pmsdtemp.txt.~b3dE9", false},
         {".pmsdtemp.txt", false},
+        {"PMSD001.txt\n", false},  // a line end is no part of any name the program makes
+        {"pmsdtemp.txt.part\n", false},
         {"", false},
     };
     for (const Row& r : rows) {
