@@ -743,6 +743,20 @@ TEST_F(BolusAucRoadTest, AnOpenOfAFileWithAnAucBlockOrTableOfAnotherLengthNamesT
         return lines.join('\n');
     };
     const QString earlier = QStringLiteral(" (a file of the earlier version \"PERM-SIM(R) 5.1\")");
+    // The file as written with its twelve areas two to a line and each row of its table over two
+    // lines: the same items on other lines.
+    QList<QByteArray> lines = written.split('\n');
+    for (int pair = 0; pair < 6; ++pair) {
+        const int first = lastArea - 12 + pair;  // 0-based index of the pair's first area
+        lines[first] = lines[first].trimmed() + ',' + lines[first + 1];
+        lines.removeAt(first + 1);
+    }
+    const QByteArray areasInPairs = lines.join('\n');
+    QByteArray tableOverTwoLines;
+    for (const QByteArray& row : table.trimmed().split('\n')) {
+        const QList<QByteArray> values = row.trimmed().split(',');
+        tableOverTwoLines += values[0] + ',' + values[1] + "\r\n" + values[2] + ',' + values[3] + "\r\n";
+    }
     const Row rows[] = {
         {"an area too many", written + "\r\n7\r\n97\r\n" + table, coefficientsAndAuc.arg(22)},
         {"a coefficient too few", coefficientShort + "\r\n97\r\n" + table, coefficientsAndAuc.arg(20)},
@@ -762,7 +776,11 @@ TEST_F(BolusAucRoadTest, AnOpenOfAFileWithAnAucBlockOrTableOfAnotherLengthNamesT
          QStringLiteral("line 26: the file goes on after the Cs time course, 2 values a row for the 2 rows, 0 to 1, of "
                         "its count of 0 (a count of 0 is taken as 1, the index of the last row)")
              + earlier},
+        {"the areas two to a line, one too many", areasInPairs + ",7\r\n97\r\n" + tableOverTwoLines,
+         coefficientsAndAuc.arg(22)},
         {"as written", written + "\r\n97\r\n" + table, QString()},
+        {"the areas two to a line, each row over two lines", areasInPairs + "\r\n97\r\n" + tableOverTwoLines,
+         QString()},
         {"the count and the rows on one line, a ^Z after them",
          written + "\r\n97," + table.trimmed().replace("\r\n", ",") + "\r\n\x1a", QString()},
     };
