@@ -417,7 +417,10 @@ bool CreateFreshFolder(const QString& path, QString& why)
     // clean-up lets it go: this start then takes it over as it would take over that run's.
     LetGoTempFolder(path);
     const QByteArray name = QFile::encodeName(path);
-    if (::mkdir(name.constData(), kTempFolderMode) != 0 && errno != EEXIST) {
+    const bool made = ::mkdir(name.constData(), kTempFolderMode) == 0;
+    if (made)
+        NoteFolderMadeForSignal(name.constData());
+    else if (errno != EEXIST) {
         const int error = errno;
         why = QStringLiteral("PERM-SIM cannot make it: %1. %2")
                   .arg(WriteFailureReason(error), ProgramFolderAdvice(error));

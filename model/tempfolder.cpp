@@ -37,6 +37,8 @@ NotedFolder& Noted()
 // Written only under the note's lock.
 struct SignalNote {
     std::atomic<int> Handle{-1};
+    // Set while only the path is written: the folder this start made and has not held yet.
+    std::atomic<bool> MadeOnly{false};
     char Path[PATH_MAX] = {};
     dev_t Device = 0;
     ino_t Inode = 0;
@@ -49,6 +51,7 @@ static_assert(std::atomic<int>::is_always_lock_free, "read from a signal handler
 void NoteForSignal(const NotedFolder& noted)
 {
     g_signalNote.Handle.store(-1);
+    g_signalNote.MadeOnly.store(false);
     const QByteArray path = QFile::encodeName(noted.Path);
     if (path.size() >= qsizetype(sizeof g_signalNote.Path))
         return;
@@ -62,6 +65,7 @@ void NoteForSignal(const NotedFolder& noted)
 void Forget(NotedFolder& noted)
 {
     g_signalNote.Handle.store(-1);
+    g_signalNote.MadeOnly.store(false);
     if (noted.Handle >= 0)
         ::close(noted.Handle);
     noted.Handle = -1;
@@ -105,9 +109,26 @@ bool RemoveWorkingFilesInSignal(int folder, WorkingFileBytesTest isWorkingFile, 
 
 }  // namespace
 
+void NoteFolderMadeForSignal(const char* path)
+{
+    g_signalNote.Handle.store(-1);
+    g_signalNote.MadeOnly.store(false);
+    const std::size_t length = std::strlen(path);
+    if (length >= sizeof g_signalNote.Path)
+        return;
+    std::memcpy(g_signalNote.Path, path, length + 1);
+    g_signalNote.MadeOnly.store(true);
+}
+
 bool RemoveTempFolderInSignal(WorkingFileBytesTest isWorkingFile, const char** path)
 {
     const int folder = g_signalNote.Handle.load();
+    if (folder < 0 && g_signalNote.MadeOnly.load()) {
+        // Made but not yet held: nothing of the program's is in it yet, and a folder that holds
+        // anything stays.
+        *path = g_signalNote.Path;
+        return ::rmdir(g_signalNote.Path) == 0 || errno == ENOENT;
+    }
     if (folder < 0)
         return true;
     *path = g_signalNote.Path;
@@ -186,6 +207,7 @@ void LetGoTempFolder(const QString& path)
 {
     NotedFolder& noted = Noted();
     const std::lock_guard<std::mutex> lock(noted.Mutex);
+    g_signalNote.MadeOnly.store(false);
     if (noted.Handle >= 0 && QDir::cleanPath(path) == noted.Path)
         Forget(noted);
 }

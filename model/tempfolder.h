@@ -70,3 +70,8 @@ using WorkingFileBytesTest = bool (*)(const char* name, std::size_t length);
 /// or the folder is gone; false when it stays (it holds anything else, or something else lies at
 /// its path), with `path` set to its path, a NUL-ended string that lives as long as the note.
 bool RemoveTempFolderInSignal(WorkingFileBytesTest isWorkingFile, const char** path);
+
+/// Writes aside for RemoveTempFolderInSignal the folder at `path` that the caller has just made and
+/// not yet held (NoteTempFolder), so that a fatal signal before it is held removes it while it is
+/// empty. Allocates nothing.
+void NoteFolderMadeForSignal(const char* path);

@@ -2038,8 +2038,15 @@ TEST(ProgramProcess, AStartShortOfThreadsOrAddressSpaceShowsItsWindowOrEnds)
                         || told.contains("PERM-SIM cannot start: it ended on SIG"))
                 << told.toStdString();
         }
-        EXPECT_FALSE(QFileInfo::exists(copy.Path(QStringLiteral("ps6tmp"))));
-        EXPECT_FALSE(QFileInfo::exists(copy.Path(QStringLiteral("PERM_SIM.lock"))));
+        EXPECT_FALSE(QFileInfo::exists(copy.Path(QStringLiteral("ps6tmp"))))
+            << "status " << process.exitCode() << (windowShown ? ", ended on a quit signal: " : ": ")
+            << told.toStdString()
+            << QDir(copy.Path(QStringLiteral("ps6tmp")))
+                   .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)
+                   .join(u' ')
+                   .toStdString();
+        EXPECT_FALSE(QFileInfo::exists(copy.Path(QStringLiteral("PERM_SIM.lock"))))
+            << "status " << process.exitCode() << ": " << told.toStdString();
     }
 }
 

@@ -213,3 +213,26 @@ TEST(ListFolderEntries, OnlyThisUsersRegularFilesOfAWorkingNameAreWorkingFiles)
     others.sort();
     EXPECT_EQ(entries.Others, others);
 }
+
+// A folder made but not yet held, as a fatal signal finds it between the making and the holding:
+// the signal's removal takes it while it is empty, and leaves it, saying so, once it holds anything.
+TEST(RemoveTempFolderInSignal, AFolderMadeButNotYetHeldGoesWhileEmpty)
+{
+    const auto anyName = [](const char*, std::size_t) { return true; };
+    for (const bool holdsAFile : {false, true}) {
+        SCOPED_TRACE(holdsAFile ? "a file in it" : "empty");
+        QTemporaryDir parent;
+        const QString folder = parent.filePath(QStringLiteral("ps6tmp"));
+        ASSERT_TRUE(QDir().mkdir(folder));
+        if (holdsAFile)
+            ASSERT_TRUE(WriteFile(folder + QStringLiteral("/notes.txt"), "the user's"));
+        const QByteArray name = QFile::encodeName(folder);
+        NoteFolderMadeForSignal(name.constData());
+        const char* path = nullptr;
+        EXPECT_EQ(RemoveTempFolderInSignal(anyName, &path), !holdsAFile);
+        ASSERT_NE(path, nullptr);
+        EXPECT_STREQ(path, name.constData());
+        EXPECT_EQ(QFileInfo::exists(folder), holdsAFile);
+        LetGoTempFolder(folder);
+    }
+}
