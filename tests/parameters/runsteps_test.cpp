@@ -5,6 +5,8 @@
 
 #include "pagesetup.h"
 #include "pagestore.h"
+#include "pagevalidate.h"
+#include "refusedvalues.h"
 
 #include "defaults.h"
 #include "modelfile.h"
@@ -464,6 +466,40 @@ std::string FirstDifference(const QByteArray& a, const QByteArray& b)
            + y.value(line).trimmed().toStdString() + "\"";
 }
 
+// The boxes the pages of `records` refuse, each with the box it is held against; empty when
+// they accept all. With `negativeRead`, a box whose negative number its page refuses also while
+// a switch of the page disables the box is left out: the dissolution rate, the inhibition
+// boxes, the binding of the metabolites and the pharmacodynamic boxes.
+std::string PagesFaultsOf(const PageRecords& records, bool negativeRead)
+{
+    const auto readWhileDisabled = [](const QString& box) {
+        return box == QLatin1String("txt1P(9)") || box == QLatin1String("txt6P(8)") || box == QLatin1String("txt6P(9)")
+               || box.startsWith(QLatin1String("txt7P3(")) || box.startsWith(QLatin1String("txt9P("));
+    };
+    std::string told;
+    for (const BoxFault& fault : PagesFaults(ShowPageValues(records, QLatin1Char('.')), records)) {
+        if (negativeRead && fault.Rule == BoxRule::NonNegative && readWhileDisabled(fault.Box))
+            continue;
+        told += fault.Box.toStdString() + (fault.Other.isEmpty() ? "" : " against " + fault.Other.toStdString()) + "\n";
+    }
+    return told;
+}
+
+// What the Open of `records` tells, stored with the results of a run, of a value the pages refuse.
+std::string OpenMessageOf(const PageRecords& records)
+{
+    ModelState state;
+    SetModelDefaults(state, PrinterPage{});
+    ClearResultArrays(state);
+    state.ModelChoice = records.ModelChoice;
+    CommitPageRecords(records, state);
+    state.LastTimeIndex = 2;
+    state.TimePoints = {0, 1, 2};
+    state.AmountA = {0, 0.25, 1.5};
+    const PageNames names{[](const QString& box) { return box; }, [](int page) { return QString::number(page); }};
+    return RefusedValuesMessage(state, QStringLiteral("case.pmsd"), names, QLatin1Char('.')).toStdString();
+}
+
 std::vector<Choice> EveryChoice()
 {
     std::vector<Choice> choices;
@@ -493,6 +529,10 @@ TEST_P(HiddenValuesRunTest, NoValueThePagesHideEntersARun)
             for (const char* name : {"opt2P", "txt2P2(0)", "txt2P2(1)", "txt4P(0)", "txt9P(1)"})
                 EXPECT_NE(std::find(hidden.begin(), hidden.end(), QString::fromLatin1(name)), hidden.end()) << name;
         }
+        // A negative number in a box a switch of its page disables still stops the page; no
+        // other value the pages hide does, and the Open tells of the values the pages refuse.
+        EXPECT_EQ(PagesFaultsOf(odd, GetParam().value(1) < 0), "") << "the pages refuse a value they hide";
+        EXPECT_EQ(OpenMessageOf(odd).empty(), PagesFaultsOf(odd, false).empty()) << "the Open of the case with results";
         const Run expected = RunOf(base, false);
         ASSERT_EQ(expected.outcome, pmsd::RunOutcome::Finished) << expected.failure;
         ASSERT_FALSE(expected.block.isEmpty());
