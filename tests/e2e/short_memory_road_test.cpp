@@ -303,7 +303,9 @@ enum class Command {
     Run,
     PrintCase,
     PrintGraph,
-    PrintOnPrinter
+    PrintOnPrinter,
+    // The Open of a long case whose values the pages now refuse, which tells why with its results.
+    OpenRefused
 };
 bool IsPrint(Command command)
 {
@@ -408,21 +410,38 @@ protected:
     }
 
     // The long case, with results of SweptLastTime() output intervals, written to "long.pmsd".
+    // Besides, "refused.pmsd": as long, a one-layer case whose convex enzyme activity peaks below
+    // the skin (0.01 cm in 0.002 cm), which the pages now refuse.
     void WriteSweptCase()
     {
-        ModelState s = Model();
-        s.LastTimeIndex = SweptLastTime();
-        s.CaseComment = QStringLiteral("long case");
-        NormaliseCaseForFile(s, true);
-        for (std::vector<double>* course : TimeCourses(s))
-            for (std::size_t j = 0; j < course->size(); ++j)
-                (*course)[j] = double(j);
-        for (Array2D<double>* profile : {&s.FormulationProfileA, &s.SkinProfileA, &s.ViableProfileA})
-            for (std::size_t k = 0; k < profile->Extent0(); ++k)
-                for (std::size_t j = 0; j < profile->Extent1(); ++j)
-                    (*profile)(k, j) = double(k + j);
-        WorkOutGraphValues(s);
-        ASSERT_TRUE(WriteModelFile(s, FilePath(QStringLiteral("long.pmsd")), true).ok);
+        const auto write = [&](const QString& name, bool refused) {
+            ModelState s = Model();
+            s.LastTimeIndex = SweptLastTime();
+            s.CaseComment = QStringLiteral("long case");
+            if (refused) {
+                s.ModelChoice = {1, 0, 1, 0, 1, 0, 0};  // constant delivery, one layer, metabolism
+                s.SkinParams.Thickness1 = 0.002;
+                s.SkinParams.DermalDepth = 0.001;
+                s.MetabolismParams.Kinetics = 1;
+                s.MetabolismParams.RateAB = 1e-4;
+                s.MetabolismParams.EnzymeDistribution = 1;
+                s.MetabolismParams.MaxActivityDepth = 0.01;
+            }
+            NormaliseCaseForFile(s, true);
+            for (std::vector<double>* course : TimeCourses(s))
+                for (std::size_t j = 0; j < course->size(); ++j)
+                    (*course)[j] = double(j);
+            for (Array2D<double>* profile : {&s.FormulationProfileA, &s.SkinProfileA, &s.ViableProfileA})
+                for (std::size_t k = 0; k < profile->Extent0(); ++k)
+                    for (std::size_t j = 0; j < profile->Extent1(); ++j)
+                        (*profile)(k, j) = double(k + j);
+            WorkOutGraphValues(s);
+            return WriteModelFile(s, FilePath(name), true).ok;
+        };
+        ASSERT_TRUE(write(QStringLiteral("long.pmsd"), false));
+        if (GetParam().command == Command::OpenRefused) {
+            ASSERT_TRUE(write(QStringLiteral("refused.pmsd"), true));
+        }
         // A blood-concentration data case fitted after an i.v. bolus, whose compartment parameters
         // the pharmacokinetic page imports.
         ModelState pk;
@@ -497,10 +516,13 @@ protected:
         QFile::remove(FilePath(QStringLiteral("saved.pmsd")));
         switch (command) {
         case Command::Open:
+        case Command::OpenRefused:
             Click(QStringLiteral("cmdOpen(0)"));
             ASSERT_TRUE(FileOpenForm()->findChild<FolderList*>(QStringLiteral("dirF"))->SetPath(m_files.path()));
-            ASSERT_TRUE(
-                FileOpenForm()->findChild<FileList*>(QStringLiteral("filF"))->ClickFile(QStringLiteral("long.pmsd")));
+            ASSERT_TRUE(FileOpenForm()
+                            ->findChild<FileList*>(QStringLiteral("filF"))
+                            ->ClickFile(command == Command::Open ? QStringLiteral("long.pmsd")
+                                                                 : QStringLiteral("refused.pmsd")));
             break;
         case Command::SwitchToLongCase:
         case Command::Add:
@@ -611,6 +633,7 @@ protected:
             refuse();
         switch (command) {
         case Command::Open:
+        case Command::OpenRefused:
             FileOpenForm()->cmdOpen_Click();
             break;
         case Command::SwitchToLongCase:
@@ -745,6 +768,13 @@ TEST_P(AllocationSweepTest, EachRefusedAllocationFinishesTheCommandOrRefusesItLe
         if (command == Command::PrintCase || command == Command::PrintGraph) {
             EXPECT_GT(QFileInfo(PrintedFile()).size(), 0);
         }
+        // With memory enough, the Open of the refused case tells why its results wait.
+        if (command == Command::OpenRefused) {
+            ASSERT_EQ(finishedSaid.size(), 1);
+            EXPECT_TRUE(finishedSaid[0].startsWith("\"refused.pmsd\" was opened with results"))
+                << finishedSaid[0].toStdString();
+            EXPECT_TRUE(finishedSaid[0].contains("Distance from Skin Surface to Maximum Activity Layer"));
+        }
     }
     ASSERT_FALSE(HasFailure());
 
@@ -857,7 +887,8 @@ std::string ShareName(const ::testing::TestParamInfo<SweepShare>& info)
                                       "Run",
                                       "PrintCase",
                                       "PrintGraph",
-                                      "PrintOnPrinter"};
+                                      "PrintOnPrinter",
+                                      "OpenRefused"};
     const SweepShare& share = info.param;
     constexpr const char* kShortages[] = {"_Any_", "_Large_", "_FromPointOn_"};
     return std::string(kNames[int(share.command)]) + kShortages[int(share.shortage)] + std::to_string(share.part) + "of"
@@ -909,6 +940,7 @@ std::vector<SweepShare> Shares()
         {Command::PrintCase, 30, 30},
         {Command::PrintGraph, 15, 15},
         {Command::PrintOnPrinter, 18, 18},
+        {Command::OpenRefused, 8, 8},
     };
     for (const auto& c : anyAllocation)
         for (std::size_t part = 1; part <= c.sampled; ++part)
