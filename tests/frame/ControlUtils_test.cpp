@@ -572,7 +572,8 @@ TEST_F(ControlUtilsTest, WhatTheKeyFilterLetsThroughTheReaderReadsWhole)
 // A numeric box the user leaves holding no number ("1e" on the way to "1e4", a lone "-" or ",")
 // refuses it: by Tab, a click on another box, or a command by its access key, the warning names
 // the box by the label that is its buddy (or by the caption it was given), the focus goes back
-// into the box, which keeps what was typed and ends no edit, and the command does not run.
+// into the box, which keeps what was typed, selected so that the next key replaces it, and ends
+// no edit, and the command does not run.
 // Another window coming to the front refuses nothing but ends no edit either, of a whole number
 // too. A whole number, one too large for a double included, leaves, and so does one pasted with
 // the line end a spreadsheet copies with a cell. A text pasted with a line end is quoted without
@@ -700,6 +701,14 @@ TEST_F(ControlUtilsTest, ANumericBoxLeftHoldingNoNumberRefusesItNamingTheBox)
         EXPECT_EQ(window.focusWidget(), r.box);
         EXPECT_EQ(r.box->text(), QString::fromLatin1(r.typed));
         EXPECT_EQ(happened, QStringList());
+        // The box comes back from the message selected, once its window is active again as the
+        // window manager makes it: what is typed next replaces the text refused instead of being
+        // put after it.
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window, kEventWaitMs));
+        ASSERT_EVENTUALLY(r.box->selectedText() == r.box->text());
+        QTest::keyClicks(r.box, QStringLiteral("7"));
+        EXPECT_EQ(r.box->text(), QStringLiteral("7"));
     }
 }
 

@@ -49,6 +49,7 @@ struct Windows {
     QWidget main;
     QLineEdit* number = nullptr;
     QLineEdit* free = nullptr;
+    QPlainTextEdit* comment = nullptr;  // a box of free text of several lines
     QWidget aid;
 
     Windows()
@@ -58,9 +59,12 @@ struct Windows {
         free = new QLineEdit(&main);
         layout->addWidget(number);
         layout->addWidget(free);
+        comment = new QPlainTextEdit(&main);
+        layout->addWidget(comment);
+        InstallSelectAllOnFocus(comment);
         InstallNumericBoxHandlers(number, kRealNumber);
         InstallSelectAllOnFocus(free);
-        main.resize(300, 80);
+        main.resize(300, 160);
         aid.resize(100, 40);
     }
 };
@@ -211,5 +215,52 @@ TEST(SelectAllOnFocus, TheUsersOwnMovesAndEditsKeepTheirCursor)
         QApplication::processEvents();
         EXPECT_EQ(SeenIn(w.free).toStdString(), m.seen);
         w.free->clear();
+    }
+}
+
+// A box of free text of several lines (a case's comment) keeps its cursor when its window comes
+// back, so the typing goes on where it stopped; one the program wrote while the window was away,
+// even with the text it held, comes back selected.
+TEST(SelectAllOnFocus, ABoxOfSeveralLinesComesBackAsItWasOnlyWhenNothingOfItChanged)
+{
+    Windows w;
+    w.main.show();
+    struct Write {
+        const char* name;
+        std::function<void(QPlainTextEdit*)> write;
+        const char* typed;  // the box after "X" is typed once the window is back
+    };
+    const Write writes[] = {
+        {"nothing", [](QPlainTextEdit*) {}, "BaXtch 12"},
+        {"the text it holds", [](QPlainTextEdit* box) { box->setPlainText(box->toPlainText()); }, "X"},
+        {"a new text", [](QPlainTextEdit* box) { box->setPlainText(QStringLiteral("Lot 3")); }, "X"},
+        {"the cursor only",
+         [](QPlainTextEdit* box) {
+             QTextCursor cursor = box->textCursor();
+             cursor.setPosition(0);
+             box->setTextCursor(cursor);
+         },
+         "X"},
+    };
+    for (const Write& write : writes) {
+        SCOPED_TRACE(write.name);
+        Activate(&w.main);
+        w.comment->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        w.comment->setPlainText(QString());
+        QTest::keyClicks(w.comment, QStringLiteral("Batch 12"));
+        QTextCursor cursor = w.comment->textCursor();
+        cursor.setPosition(2);
+        w.comment->setTextCursor(cursor);
+        QApplication::processEvents();
+        w.aid.show();
+        Activate(&w.aid);
+        write.write(w.comment);
+        w.aid.hide();
+        Activate(&w.main);
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), w.comment);
+        QTest::keyClicks(w.comment, QStringLiteral("X"));
+        EXPECT_EQ(w.comment->toPlainText().toStdString(), write.typed);
     }
 }
