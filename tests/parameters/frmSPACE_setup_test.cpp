@@ -596,6 +596,43 @@ TEST_F(SetupTest, PharmacodynamicChoicesSetTheEquationListBoxesAndPicture)
     EXPECT_EQ(Ctl<QComboBox>("cbo9P(0)")->count(), 1);
 }
 
+// A peak retyped and Next given by its access key while the cursor is still in the box: Next judges
+// the value typed, not the one the box held before. Below the skin it is refused and the case keeps
+// its peak; retyped within the skin, Next goes on and the case takes the new peak.
+TEST_F(SetupTest, NextByItsAccessKeyJudgesThePeakJustRetyped)
+{
+    const auto step = [] { return Model().CaseStep.at(std::size_t(Model().CurrentCase)); };
+    ChooseModel(pagecases::Choice(0, 0, 0, 1, 0, 0));
+    Form().cmdNext_Click();
+    Ctl<TabControl>("sstP")->setCurrentIndex(6);
+    Ctl<TabControl>("sst6P")->setCurrentIndex(1);
+    Ctl<QRadioButton>("opt6P2(1)")->click();
+    Ctl<QRadioButton>("opt2P2(1)")->click();  // in vitro: the bottom is the whole skin, 0.02 cm
+    QApplication::setActiveWindow(&Form());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Form(), kEventWaitMs));
+    auto* peak = Ctl<QLineEdit>("txt6P(7)");
+    ASSERT_EQ(step(), 1);
+    const double before = Model().MetabolismParams.MaxActivityDepth;
+    MessageAnswerer ok(QMessageBox::Ok);
+
+    peak->setFocus();
+    peak->selectAll();
+    QTest::keyClicks(peak, QStringLiteral("0.03"));
+    QTest::keyClick(peak, Qt::Key_N, Qt::AltModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(step(), 1);
+    EXPECT_FALSE(Ctl("cmdNext")->isEnabled());
+    EXPECT_EQ(peak->text(), "0.03");
+    EXPECT_EQ(Model().MetabolismParams.MaxActivityDepth, before);
+
+    peak->selectAll();
+    QTest::keyClicks(peak, QStringLiteral("0.015"));
+    QTest::keyClick(peak, Qt::Key_N, Qt::AltModifier);
+    ASSERT_EVENTUALLY(step() == 2);
+    EXPECT_EQ(Model().MetabolismParams.MaxActivityDepth, 0.015);
+    EXPECT_EQ(ok.Texts(), QStringList());
+}
+
 TEST_F(SetupTest, MetabolismChoicesEnableTheirBoxes)
 {
     ChooseModel(pagecases::Choice(0, 0, 0, 1, 0, 0));
