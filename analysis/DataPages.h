@@ -9,7 +9,6 @@
 class DataSheet;
 struct ModelState;
 class TextTableModel;
-struct ModelState;
 
 /// Once at the window's load: the grids get their models and every data-page control its
 /// handler.

@@ -219,8 +219,8 @@ run_asan() {
 
 # The C++ files of the repository that clang-format (with the .clang-format beside this
 # folder) would change, and the C++ lines of tests/ that check, skip or wait with Qt Test: its
-# check macros and functions (the VERIFY and COMPARE families, qVerify and qCompare, FAIL,
-# EXPECT_FAIL) and SKIP record in Qt Test's log and return, so under GoogleTest the test passes
+# check macros and functions (the VERIFY and COMPARE families, FAIL, EXPECT_FAIL, and the functions
+# behind them: qVerify, qCompare, qFail, qExpectFail, qCaught) and SKIP (qSkip) record in Qt Test's log and return, so under GoogleTest the test passes
 # (or runs on), and the TRY_ waits end in them. Tests check with GoogleTest, skip with GTEST_SKIP and
 # wait with ASSERT_EVENTUALLY (tests/support/EventWait.h). In a git checkout the files are those
 # git tracks; elsewhere (an exported tree) every C++ file outside the build folders.
@@ -237,7 +237,7 @@ my @text = split /\n/, $_, -1;
 my @lines = split /\n/, $code, -1;
 for my $i (0 .. $#lines) {
   print "$ARGV:", $i + 1, ":$text[$i]\n"
-    if $lines[$i] =~ /\bQ(?:TRY_\w+|VERIFY(?:2|_\w+)?|COMPARE(?:_\w+)?|FAIL|SKIP|EXPECT_FAIL)\b|\b(?:QTest\s*::\s*)?q(?:Verify|Compare)\b/;
+    if $lines[$i] =~ /\bQ(?:TRY_\w+|VERIFY(?:2|_\w+)?|COMPARE(?:_\w+)?|FAIL|SKIP|EXPECT_FAIL)\b|\b(?:QTest\s*::\s*)?q(?:Verify|Compare|Fail|Skip|ExpectFail|Caught)\b/;
 }
 PERL
 )

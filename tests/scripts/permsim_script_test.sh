@@ -223,6 +223,11 @@ FormatCheck)
     "${q}Test::${f}Compare(a, b, \"a\", \"b\", __FILE__, __LINE__);"
     "${q}Test :: ${f}Verify(ok, \"ok\", \"\", __FILE__, __LINE__);"
     "EXPECT_TRUE(${q}Test::${f}Verify(ok, \"ok\", \"\", __FILE__, __LINE__));"
+    "${q}Test::${f}Fail(\"why\", __FILE__, __LINE__);"
+    "${q}Test::${f}Skip(\"not here\", __FILE__, __LINE__);"
+    "${q}Test::${f}ExpectFail(\"\", \"known\", ${q}Test::Continue, __FILE__, __LINE__);"
+    "${q}Test::${f}Caught(\"std::exception\", __FILE__, __LINE__);"
+    "using namespace ${q}Test; ${f}Fail(\"why\", __FILE__, __LINE__);"
     "${q}VERIFY(ok); // checked"
     "/* a note */ ${q}COMPARE(a, b);"
     "const char* s = \"say \\\"${q}VERIFY\\\"\"; ${q}FAIL(s);"
@@ -242,6 +247,8 @@ FormatCheck)
     "EXPECT_TRUE(ok) << \"${q}VERIFY would pass here\";"
     "GTEST_SKIP() << \"not here\";  // rather than ${q}SKIP"
     "int my${q}VERIFY = 0, ${q}VERIFYING = 1, ${f}VerifyAll = 2;"
+    "${q}Test::${f}Warn(\"only a warning\", __FILE__, __LINE__);"
+    "int ${f}Failures = 0, ${f}SkipCount = 1;"
   )
   for line in "${listed[@]}"; do
     printf 'void T()\n{\n    %s\n}\n' "$line" >"$root/tests/a_test.cpp"
