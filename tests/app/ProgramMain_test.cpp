@@ -8,6 +8,7 @@
 #include "HangBound.h"
 #include "InstanceLock.h"
 #include "PeakMemory.h"
+#include "QuitSignals.h"
 #include "StartCrashes.h"
 #include "ThreadRefusal.h"
 #include "failingcalls.h"
@@ -18,6 +19,7 @@
 #include "frmSPACE.h"
 #include "frmTITLE.h"
 #include "frmVINFO.h"
+#include "memoryreserve.h"
 #include "modelstate.h"
 
 #include <QApplication>
@@ -164,9 +166,35 @@ TEST_F(ProgramRun, QuitBeforeTheMainWindowCleansUpAndEnds)
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
-// Until the main window is up, a thread refused to the start ends it, unless the code that asked
-// goes on without it (marked on its own thread, nested marks too); from then on no refusal does.
-// What such an end gives up is the start's temporary folder and its lock, and it tells why.
+// Calls `noted` with each object that gets an event of `type`, for as long as it lives.
+class EventNote : public QObject {
+public:
+    EventNote(QEvent::Type type, std::function<void(QObject*)> noted) : m_type(type), m_noted(std::move(noted))
+    {
+        qApp->installEventFilter(this);
+    }
+    ~EventNote() override { qApp->removeEventFilter(this); }
+    EventNote(const EventNote&) = delete;
+    EventNote& operator=(const EventNote&) = delete;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == m_type)
+            m_noted(watched);
+        return false;
+    }
+
+private:
+    QEvent::Type m_type;
+    std::function<void(QObject*)> m_noted;
+};
+
+// Until the main window has painted its first frame, a thread refused to the start ends it, unless
+// the code that asked goes on without it (marked on its own thread, nested marks too); from then
+// on no refusal does. The first frame's painting asks the pool for threads where the start could
+// not keep them: a refusal there ends the start, as the painting would wait for ever. What such an
+// end gives up is the start's temporary folder and its lock, and it tells why.
 TEST_F(ProgramRun, ARefusedThreadEndsOnlyAStartThatCannotGoOnWithoutIt)
 {
     ASSERT_EQ(Main({m_folder.path(), kHeldTitleMs}), StartResult::Started);
@@ -184,9 +212,18 @@ TEST_F(ProgramRun, ARefusedThreadEndsOnlyAStartThatCannotGoOnWithoutIt)
         EXPECT_TRUE(elsewhere);
     }
     EXPECT_TRUE(StartNeedsThread());
-    TitleWindow()->tmrShow->start(0);
-    ASSERT_EVENTUALLY(MainWindow() != nullptr && MainWindow()->isVisible());
-    EXPECT_FALSE(StartNeedsThread());
+    std::optional<bool> neededWhilePainting;
+    {
+        const EventNote painted(QEvent::Paint, [&neededWhilePainting](QObject* watched) {
+            if (!neededWhilePainting && watched->isWidgetType() && MainWindow() != nullptr
+                && static_cast<QWidget*>(watched)->window() == MainWindow())
+                neededWhilePainting = StartNeedsThread();
+        });
+        TitleWindow()->tmrShow->start(0);
+        ASSERT_EVENTUALLY(neededWhilePainting.has_value());
+    }
+    EXPECT_TRUE(*neededWhilePainting);
+    ASSERT_EVENTUALLY(!StartNeedsThread());
     ThreadRefused(EAGAIN);  // left to the code that asked: this test goes on
     MainWindow()->close();
     ASSERT_EVENTUALLY(MainWindow() == nullptr);
@@ -195,7 +232,7 @@ TEST_F(ProgramRun, ARefusedThreadEndsOnlyAStartThatCannotGoOnWithoutIt)
     ASSERT_EQ(Main({m_folder.path(), kHeldTitleMs}), StartResult::Started);
     ASSERT_TRUE(QDir(TempPath()).exists());
     ASSERT_TRUE(WriteFile(TempPath() + QStringLiteral("/curvefit.txt"), "a working file"));
-    EXPECT_EQ(CleanUpRefusedStart(), QString());
+    CleanUpCrashedStart();
     EXPECT_FALSE(QFileInfo::exists(TempPath()));
     InstanceLock lock;
     EXPECT_EQ(lock.Acquire(m_folder.path()), InstanceLock::Result::Acquired);
@@ -240,6 +277,97 @@ TEST_F(ProgramRun, ACrashedStartGivesUpOnlyWhatTheStartMade)
         ASSERT_EVENTUALLY(TitleWindow() == nullptr);
         QDir(TempPath()).removeRecursively();
     }
+}
+
+// A thread the start needs, refused on a thread other than the user-interface thread, ends the
+// start there while the user-interface thread goes on: the clean-up reads nothing that thread may
+// be changing meanwhile (the model state, the lock), only what was written aside as the folder and
+// the lock were made. Whatever the model state holds by then, the start's folder and lock go.
+TEST_F(ProgramRun, AThreadRefusedOnAnotherThreadGivesUpWhatTheStartMade)
+{
+    ASSERT_EQ(Main({m_folder.path(), kHeldTitleMs}), StartResult::Started);
+    const QString lock = m_folder.filePath(QStringLiteral("PERM_SIM.lock"));
+    ASSERT_TRUE(QFileInfo::exists(lock));
+    ASSERT_TRUE(WriteFile(TempPath() + QStringLiteral("/PMSD001.txt"), "a working file"));
+    // A copy of this process ends, in the same folders.
+    GTEST_FLAG_SET(death_test_style, "fast");
+    EXPECT_EXIT(
+        {
+            // The user-interface thread has its model state half changed.
+            Model().TempFolder.clear();
+            std::thread([] { ThreadRefused(EAGAIN); }).join();
+            std::_Exit(kExitStatusRan);
+        },
+        testing::ExitedWithCode(kExitStatusCannotRun), "PERM-SIM cannot start: the system refused a thread");
+    EXPECT_FALSE(QFileInfo::exists(TempPath()));
+    EXPECT_FALSE(QFileInfo::exists(lock));
+    QuitFromSignal();
+    ASSERT_EVENTUALLY(TitleWindow() == nullptr);
+}
+
+// A child that a library forks during the start (libdbus's helper, before it runs its program)
+// inherits the start's handler of fatal signals: a crash there ends the child by its signal alone,
+// saying nothing, and the lock and the folder of the start that runs stay.
+TEST_F(ProgramRun, ACrashOfAChildForkedDuringTheStartLeavesTheStartAlone)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer's handlers report fatal signals in that build";
+#endif
+    ASSERT_EQ(Main({m_folder.path(), kHeldTitleMs}), StartResult::Started);
+    const QString lock = m_folder.filePath(QStringLiteral("PERM_SIM.lock"));
+    ASSERT_TRUE(QFileInfo::exists(lock));
+    ASSERT_TRUE(QDir(TempPath()).exists());
+    int told[2];
+    ASSERT_EQ(::pipe(told), 0);
+    ASSERT_TRUE(CatchStartCrashes());
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const rlimit noCoreFile{0, 0};
+        ::setrlimit(RLIMIT_CORE, &noCoreFile);
+        ::dup2(told[1], STDERR_FILENO);
+        ::raise(SIGSEGV);
+        ::_exit(kExitStatusRan);
+    }
+    ::close(told[1]);
+    int status = 0;
+    const pid_t ended = ::waitpid(child, &status, 0);
+    StopCatchingStartCrashes();
+    char said[512];
+    const ssize_t size = ::read(told[0], said, sizeof said);
+    ::close(told[0]);
+    ASSERT_EQ(ended, child);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGSEGV) << "status " << status;
+    EXPECT_EQ(size, 0) << std::string(said, std::size_t(std::max<ssize_t>(size, 0)));
+    EXPECT_TRUE(QFileInfo::exists(lock));
+    EXPECT_TRUE(QDir(TempPath()).exists());
+    QuitFromSignal();
+    ASSERT_EVENTUALLY(TitleWindow() == nullptr);
+}
+
+// The memory reserve takes 64 MiB of address space: it is taken once the title window, the first
+// window, is shown (on X, the showing makes the accessibility bridge's D-Bus connection, whose
+// thread's stack takes 8 MiB), and before the first case is made. In a process of its own, where
+// no reserve was taken before.
+TEST_F(ProgramRun, TheMemoryReserveIsTakenOnceTheFirstWindowIsShown)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            std::optional<bool> heldAtShow;
+            const EventNote shown(QEvent::Show, [&heldAtShow](QObject* watched) {
+                if (!heldAtShow && watched == TitleWindow())
+                    heldAtShow = MemoryReserveHeld();
+            });
+            const bool heldBefore = MemoryReserveHeld();
+            const bool started = Main({m_folder.path(), kHeldTitleMs}) == StartResult::Started;
+            const bool heldAfter = MemoryReserveHeld();
+            QuitFromSignal();
+            m_folder.remove();
+            std::fprintf(stderr, "held before the start %d, as the title window showed %d, after the start %d\n",
+                         int(heldBefore), heldAtShow ? int(*heldAtShow) : -1, int(heldAfter));
+            std::_Exit(started && !heldBefore && heldAtShow == false && heldAfter ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 namespace {
@@ -319,8 +447,16 @@ TEST_F(ProgramRun, TheStartCatchesFatalSignalsUntilTheMainWindowHasPainted)
         ::sigaction(kStartCrashSignals[i], &before[i], nullptr);
 }
 
+// Catches the start's crashes in a process that writes no core file, as a test's crash must not.
+void CatchStartCrashesWithoutCoreFile()
+{
+    const rlimit noCoreFile{0, 0};
+    ::setrlimit(RLIMIT_CORE, &noCoreFile);
+    CatchStartCrashes();
+}
+
 // A thread made during the start whose stack overflows (the pool's threads have small stacks)
-// ends the start with the reason, on the alternate stack the start gave it.
+// ends the start with the reason, on the alternate stack the start gave it, and by its signal.
 TEST(StartCrashes, AThreadOfTheStartWhoseStackOverflowsEndsTheStartWithTheReason)
 {
 #if defined(__SANITIZE_ADDRESS__)
@@ -329,7 +465,7 @@ TEST(StartCrashes, AThreadOfTheStartWhoseStackOverflowsEndsTheStartWithTheReason
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
-            CatchStartCrashes();
+            CatchStartCrashesWithoutCoreFile();
             const ThreadRoutine routine = WithAlternateStack({OverflowStack, nullptr});
             pthread_attr_t attributes;
             ::pthread_attr_init(&attributes);
@@ -339,7 +475,139 @@ TEST(StartCrashes, AThreadOfTheStartWhoseStackOverflowsEndsTheStartWithTheReason
                 ::pthread_join(thread, nullptr);
             std::_Exit(0);
         },
-        testing::ExitedWithCode(kExitStatusCannotRun), "PERM-SIM cannot start: it ended on SIGSEGV");
+        testing::KilledBySignal(SIGSEGV), "PERM-SIM cannot start: it ended on SIGSEGV");
+}
+
+// Throws std::bad_alloc out of a thread of its own, as a library's thread does whose allocation
+// failed: the program ends in std::terminate.
+void BadAllocOutOfAThread()
+{
+    std::thread([] { throw std::bad_alloc(); }).join();
+}
+
+// Has another process send `signal` to this one, and waits for it.
+void SentByAnotherProcess(int signal)
+{
+    const pid_t self = ::getpid();
+    if (::fork() == 0) {
+        ::kill(self, signal);
+        ::_exit(0);
+    }
+    for (;;)
+        ::pause();
+}
+
+// A crash of the start names its signal, and where it came from when another process sent it;
+// memory only where the program knows that it ran short (an allocation failed, a thread was
+// refused, a std::bad_alloc ended the program). Then the signal ends the process, as without the
+// handler: the shell, a core file and a crash reporter see it.
+TEST(StartCrashes, TheReasonNamesMemoryOnlyWhereItRanShort)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer's handlers report fatal signals in that build";
+#endif
+    // The advice of a start that memory was short for, and the end of one told by its signal alone.
+    constexpr char kShort[] = " while it started, after memory, or the address space that PERM-SIM may use, ran "
+                              "short\\. Close other programs, or raise the limit on the address space \\(ulimit -v\\)";
+    constexpr char kSignalAlone[] = " while it started\\.\n";
+    struct Row {
+        const char* name;
+        std::function<void()> crash;
+        int signal;
+        const char* told;  // a regular expression
+        const char* after;
+    };
+    const Row rows[] = {
+        {"a fault", [] { *static_cast<volatile int*>(nullptr) = 0; }, SIGSEGV,
+         "SIGSEGV \\(an access to memory it does not have\\)", kSignalAlone},
+        {"a fault after a thread was refused",
+         [] {
+             NoteMemoryShort();
+             *static_cast<volatile int*>(nullptr) = 0;
+         },
+         SIGSEGV, "SIGSEGV \\(an access to memory it does not have\\)", kShort},
+        {"an abort", [] { std::abort(); }, SIGABRT, "SIGABRT \\(an abort\\)", kSignalAlone},
+        {"std::bad_alloc out of a thread", BadAllocOutOfAThread, SIGABRT, "SIGABRT \\(an abort\\)", kShort},
+        {"an exception of another kind out of a thread",
+         [] { std::thread([] { throw std::runtime_error("a fault of the program"); }).join(); }, SIGABRT,
+         "SIGABRT \\(an abort\\)", kSignalAlone},
+        {"SIGBUS sent by another process", [] { SentByAnotherProcess(SIGBUS); }, SIGBUS,
+         "SIGBUS \\(sent by another process\\)", kSignalAlone},
+    };
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string told = std::string("PERM-SIM cannot start: it ended on ") + row.told + row.after;
+        EXPECT_EXIT(
+            {
+                CatchStartCrashesWithoutCoreFile();
+                row.crash();
+                std::_Exit(0);
+            },
+            testing::KilledBySignal(row.signal), told);
+    }
+}
+
+// The quit signals' handler in a process of its own: a quit signal raised there once the handler
+// is in place ends the process with the status `quitStatus` where the handler ran.
+constexpr int kQuitStatus = 3;
+
+void InstallQuitToStatus()
+{
+    InstallQuitSignalHandler(qApp, [] { std::_Exit(kQuitStatus); });
+}
+
+// SIGINT and SIGHUP that the program was started with ignored stay ignored: a script that started
+// it in the background (&) ignores SIGINT, so that a Ctrl+C meant for the script leaves the
+// program running; nohup ignores SIGHUP. Raised, they change nothing. Every other quit signal, and
+// these where they were not ignored, ends the program as its Exit does.
+TEST(QuitSignals, ATerminalSignalTheProgramWasStartedWithIgnoredStaysIgnored)
+{
+    struct Row {
+        int signal;
+        bool ignored;  // at the start
+        bool quits;
+    };
+    const Row rows[] = {{SIGINT, true, false},  {SIGHUP, true, false}, {SIGINT, false, true},
+                        {SIGHUP, false, true},  {SIGTERM, false, true}};
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << "signal " << row.signal << (row.ignored ? " ignored" : ""));
+        EXPECT_EXIT(
+            {
+                std::signal(row.signal, row.ignored ? SIG_IGN : SIG_DFL);
+                InstallQuitToStatus();
+                ::raise(row.signal);
+                // The handler has written its byte before raise returned: the event loop sees it now.
+                QCoreApplication::processEvents();
+                std::_Exit(0);
+            },
+            testing::ExitedWithCode(row.quits ? kQuitStatus : 0), "");
+    }
+}
+
+// A child that a library forks from the program (libdbus's helper, before it runs its program)
+// inherits the quit signals' handler: a quit signal sent to the child ends the child, as without
+// the handler, and not the program that forked it.
+TEST(QuitSignals, AChildForkedFromTheProgramEndsByTheSignalItself)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            InstallQuitToStatus();
+            const pid_t child = ::fork();
+            if (child == 0) {
+                ::raise(SIGTERM);
+                ::_exit(0);
+            }
+            int status = 0;
+            const bool signalled =
+                ::waitpid(child, &status, 0) == child && WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM;
+            // A byte the child wrote is in the pipe by now: the event loop sees it.
+            QCoreApplication::processEvents();
+            std::_Exit(signalled ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 // Once the program has started and its pool has had no work for a while, the system refuses
