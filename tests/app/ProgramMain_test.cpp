@@ -568,8 +568,11 @@ TEST(QuitSignals, ATerminalSignalTheProgramWasStartedWithIgnoredStaysIgnored)
         bool ignored;  // at the start
         bool quits;
     };
-    const Row rows[] = {{SIGINT, true, false},  {SIGHUP, true, false}, {SIGINT, false, true},
-                        {SIGHUP, false, true},  {SIGTERM, false, true}};
+    const Row rows[] = {{SIGINT, true, false},
+                        {SIGHUP, true, false},
+                        {SIGINT, false, true},
+                        {SIGHUP, false, true},
+                        {SIGTERM, false, true}};
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     for (const Row& row : rows) {
         SCOPED_TRACE(testing::Message() << "signal " << row.signal << (row.ignored ? " ignored" : ""));
@@ -601,8 +604,8 @@ TEST(QuitSignals, AChildForkedFromTheProgramEndsByTheSignalItself)
                 ::_exit(0);
             }
             int status = 0;
-            const bool signalled =
-                ::waitpid(child, &status, 0) == child && WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM;
+            const bool signalled = ::waitpid(child, &status, 0) == child && WIFSIGNALED(status)
+                                   && WTERMSIG(status) == SIGTERM;
             // A byte the child wrote is in the pipe by now: the event loop sees it.
             QCoreApplication::processEvents();
             std::_Exit(signalled ? 0 : 1);
@@ -1921,21 +1924,40 @@ public:
         // A private run-time folder, so the platform has nothing to warn about.
         m_environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtime.path());
     }
+    // Starts the program; a crash of it writes no core file.
     bool Start(QProcess& process) const
     {
         process.setProcessEnvironment(m_environment);
         process.setProgram(m_folder.filePath(QStringLiteral("PERM_SIM")));
+        process.setChildProcessModifier([addressSpace = m_addressSpace, ignored = m_ignored] {
+            const rlimit noCoreFile{0, 0};
+            ::setrlimit(RLIMIT_CORE, &noCoreFile);
+            if (addressSpace > 0) {
+                const rlimit limit{addressSpace, addressSpace};
+                ::setrlimit(RLIMIT_AS, &limit);
+            }
+            if (ignored != 0)
+                std::signal(ignored, SIG_IGN);
+        });
         process.start();
         return process.waitForStarted(kProcessStepMs);
     }
     QString Path(const QString& name) const { return m_folder.filePath(name); }
     // Sets a variable of the program's environment.
     void Set(const QString& name, const QString& value) { m_environment.insert(name, value); }
+    // Takes a variable out of the program's environment.
+    void Unset(const QString& name) { m_environment.remove(name); }
+    // Limits the address space of the program to `bytes` (ulimit -v).
+    void LimitAddressSpace(rlim_t bytes) { m_addressSpace = bytes; }
+    // Starts the program with `signal` ignored, as a shell starts a job in the background.
+    void Ignore(int signal) { m_ignored = signal; }
 
 private:
     QTemporaryDir m_folder;
     QTemporaryDir m_runtime;
     QProcessEnvironment m_environment;
+    rlim_t m_addressSpace = 0;
+    int m_ignored = 0;
 };
 
 // The working files of the first case, as the main window's load writes them into the working
@@ -2212,10 +2234,29 @@ private:
 // beyond what any start takes on a loaded machine.
 constexpr int kStartHangBoundMs = 120 * 1000;
 
+// What a start that ended by itself, with `told` on its error output, told and how it ended: a
+// refused thread with the status of a start that cannot run, a crash (a library whose allocation
+// failed, before the main window had painted its first frame) by its signal, with the reason.
+void ExpectStartEndedWithTheReason(const QProcess& process, const QByteArray& told)
+{
+    if (process.exitStatus() == QProcess::NormalExit) {
+        EXPECT_EQ(process.exitCode(), kExitStatusCannotRun) << told.toStdString();
+        EXPECT_TRUE(told.contains("PERM-SIM cannot start: the system refused a thread")) << told.toStdString();
+        return;
+    }
+    // Qt gives the signal that ended a process as its exit code.
+    const char* name = sigabbrev_np(process.exitCode());
+    EXPECT_TRUE(name != nullptr && told.contains(QByteArray("PERM-SIM cannot start: it ended on SIG") + name + " ("))
+        << "signal " << process.exitCode() << ": " << told.toStdString();
+}
+
 // A start on X that the system refuses a thread or address space to, each in turn: every start
 // either shows its main window, and then ends on a quit signal as usual, or ends by itself with
-// the reason on the error output and a status that says it could not run, leaving neither its
-// lock nor its temporary folder. None waits. The starts run side by side.
+// the reason on the error output, as a start that could not run or by the signal it crashed on,
+// leaving neither its lock nor its temporary folder. None waits. The starts run side by side.
+// Among them a start whose pool threads were all refused, so that the pool asks for threads
+// again as it paints, and that is refused every thread once its first case is written: the first
+// paint of the main window, which waits for the pool's threads, is refused one.
 TEST(ProgramProcess, AStartShortOfThreadsOrAddressSpaceShowsItsWindowOrEnds)
 {
 #if defined(__SANITIZE_ADDRESS__)
@@ -2228,17 +2269,21 @@ TEST(ProgramProcess, AStartShortOfThreadsOrAddressSpaceShowsItsWindowOrEnds)
         GTEST_SKIP() << "Xvfb cannot be started here (the set-up script installs the package xvfb)";
     struct Row {
         int refusedThread;      // from 1, in the order asked for; 0: none
+        int refusedThrough;     // the last one refused from refusedThread on
+        bool refusedOnceCase;   // and every one asked for once the first case is written
         rlim_t addressSpaceMB;  // 0: no limit
     };
     std::vector<Row> rows;
     // The X event reader, the pool's threads, the accessibility bridge's D-Bus connection and the
     // first case's copy are the first threads of a start on X.
     for (int refused = 1; refused <= 8; ++refused)
-        rows.push_back({refused, 0});
-    // Around the space the start takes: the pool's threads, the memory reserve and the windows'
-    // libraries come first, so that a thread Qt asks for later is refused within this range.
+        rows.push_back({refused, refused, false, 0});
+    const int poolThreads = std::clamp(QThread::idealThreadCount(), 1, kImageThreads);
+    rows.push_back({2, 1 + poolThreads, true, 0});
+    // Around the space the start takes: the pool's threads, the windows' libraries and the memory
+    // reserve come first, so that a thread Qt asks for later is refused within this range.
     for (rlim_t limit = 250; limit <= 650; limit += 25)
-        rows.push_back({0, limit});
+        rows.push_back({0, 0, false, limit});
     struct Start {
         std::unique_ptr<ProgramCopy> copy = std::make_unique<ProgramCopy>();
         std::unique_ptr<QProcess> process = std::make_unique<QProcess>();
@@ -2252,12 +2297,11 @@ TEST(ProgramProcess, AStartShortOfThreadsOrAddressSpaceShowsItsWindowOrEnds)
         if (row.refusedThread > 0) {
             copy.Set(QStringLiteral("LD_PRELOAD"), QStringLiteral(PERMSIM_REFUSED_THREAD));
             copy.Set(QStringLiteral("PERMSIM_REFUSED_THREAD"), QString::number(row.refusedThread));
+            copy.Set(QStringLiteral("PERMSIM_REFUSED_THROUGH"), QString::number(row.refusedThrough));
         }
-        if (const rlim_t bytes = row.addressSpaceMB * 1024 * 1024; bytes > 0)
-            starts[i].process->setChildProcessModifier([bytes] {
-                const rlimit limit{bytes, bytes};
-                ::setrlimit(RLIMIT_AS, &limit);
-            });
+        if (row.refusedOnceCase)
+            copy.Set(QStringLiteral("PERMSIM_REFUSED_ONCE"), copy.Path(QStringLiteral("ps6tmp/PMSD001.txt")));
+        copy.LimitAddressSpace(row.addressSpaceMB * 1024 * 1024);
         ASSERT_TRUE(copy.Start(*starts[i].process));
     }
     // A start that has written its first case is decided: it shows its main window, or it ends by
@@ -2268,7 +2312,7 @@ TEST(ProgramProcess, AStartShortOfThreadsOrAddressSpaceShowsItsWindowOrEnds)
             caseWritten[i] = true;
         return caseWritten[i] || starts[i].process->state() == QProcess::NotRunning;
     };
-    QTest::qWaitFor(
+    (void)QTest::qWaitFor(
         [&] {
             bool all = true;
             for (std::size_t i = 0; i < rows.size(); ++i)
@@ -2278,8 +2322,9 @@ TEST(ProgramProcess, AStartShortOfThreadsOrAddressSpaceShowsItsWindowOrEnds)
         kStartHangBoundMs);
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const Row& row = rows[i];
-        SCOPED_TRACE(testing::Message() << "thread " << row.refusedThread << " refused, address space "
-                                        << row.addressSpaceMB << " MB");
+        SCOPED_TRACE(testing::Message() << "threads " << row.refusedThread << " to " << row.refusedThrough
+                                        << (row.refusedOnceCase ? " and all once the first case is written" : "")
+                                        << " refused, address space " << row.addressSpaceMB << " MB");
         QProcess& process = *starts[i].process;
         const ProgramCopy& copy = *starts[i].copy;
         if (!decided(i)) {
@@ -2288,24 +2333,22 @@ TEST(ProgramProcess, AStartShortOfThreadsOrAddressSpaceShowsItsWindowOrEnds)
             process.waitForFinished(kProcessStepMs);
             continue;
         }
-        const bool windowShown = process.state() != QProcess::NotRunning;
+        bool windowShown = process.state() != QProcess::NotRunning;
         if (windowShown) {
-            // Its main window is up: a quit signal ends it as usual.
+            // Its main window is up, or it ends by itself as it paints: a quit signal ends it as
+            // usual, or the start has ended meanwhile. A start that waits for ever never ends.
             ASSERT_EQ(::kill(pid_t(process.processId()), SIGTERM), 0);
-            EXPECT_TRUE(process.waitForFinished(kProcessStepMs)) << "the program did not end";
+            if (!process.waitForFinished(kStartHangBoundMs)) {
+                ADD_FAILURE() << "the program did not end on a quit signal";
+                process.kill();
+                process.waitForFinished(kProcessStepMs);
+                continue;
+            }
+            windowShown = process.exitStatus() == QProcess::NormalExit && process.exitCode() == kExitStatusRan;
         }
-        // Where an allocation of a library fails before the main window has painted its first
-        // frame, the library may crash (fontconfig reading its settings, a painting of a picture
-        // that could not be made, an exception out of a thread of Qt's): the start ends then as
-        // when a thread is refused, even after the first case was written.
         const QByteArray told = process.readAllStandardError();
-        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << told.toStdString();
-        if (!windowShown || process.exitCode() != kExitStatusRan) {
-            EXPECT_EQ(process.exitCode(), kExitStatusCannotRun) << told.toStdString();
-            EXPECT_TRUE(told.contains("PERM-SIM cannot start: the system refused a thread")
-                        || told.contains("PERM-SIM cannot start: it ended on SIG"))
-                << told.toStdString();
-        }
+        if (!windowShown)
+            ExpectStartEndedWithTheReason(process, told);
         EXPECT_FALSE(QFileInfo::exists(copy.Path(QStringLiteral("ps6tmp"))))
             << "status " << process.exitCode() << (windowShown ? ", ended on a quit signal: " : ": ")
             << told.toStdString()
@@ -2322,8 +2365,9 @@ TEST(ProgramProcess, AStartShortOfThreadsOrAddressSpaceShowsItsWindowOrEnds)
 // in turn: while the start holds its lock (the pool's threads, asked for by the main thread) and
 // once the first case's working files are in the folder (the first case's copy), by each of the
 // fatal signals, by an overflow of the main thread's stack, and by an exception out of a thread.
-// Each ends by itself with the reason on the error output and the status of a start that cannot
-// run, leaving neither its lock nor its temporary folder. The starts run side by side.
+// Each ends by its signal, as it would without the handler, with the reason on the error output,
+// leaving neither its lock nor its temporary folder. Memory is named only where the program knows
+// it ran short: a std::bad_alloc ended it. The starts run side by side.
 TEST(ProgramProcess, AStartThatCrashesEndsWithTheReasonAndLeavesNeitherLockNorFolder)
 {
 #if defined(__SANITIZE_ADDRESS__)
@@ -2333,14 +2377,19 @@ TEST(ProgramProcess, AStartThatCrashesEndsWithTheReasonAndLeavesNeitherLockNorFo
     struct Row {
         int thread;          // from 1, in the order asked for
         const char* how;     // PERMSIM_CRASH_HOW
-        const char* signal;  // the name told
+        int signal;          // the signal it ends by
+        const char* reason;  // as told
+        bool memoryShort;    // the program knows that memory ran short
     };
     std::vector<Row> rows;
     for (const int thread : {1, poolThreads + 1}) {
-        for (const char* signal : {"SIGSEGV", "SIGBUS", "SIGABRT", "SIGFPE", "SIGILL"})
-            rows.push_back({thread, signal, signal});
-        rows.push_back({thread, "stack", "SIGSEGV"});
-        rows.push_back({thread, "thread", "SIGABRT"});
+        rows.push_back({thread, "SIGSEGV", SIGSEGV, "SIGSEGV (an access to memory it does not have)", false});
+        rows.push_back({thread, "SIGBUS", SIGBUS, "SIGBUS (an access to memory that is not there)", false});
+        rows.push_back({thread, "SIGABRT", SIGABRT, "SIGABRT (an abort)", false});
+        rows.push_back({thread, "SIGFPE", SIGFPE, "SIGFPE (an arithmetic error)", false});
+        rows.push_back({thread, "SIGILL", SIGILL, "SIGILL (an illegal instruction)", false});
+        rows.push_back({thread, "stack", SIGSEGV, "SIGSEGV (an access to memory it does not have)", false});
+        rows.push_back({thread, "thread", SIGABRT, "SIGABRT (an abort)", true});
     }
     struct Start {
         std::unique_ptr<ProgramCopy> copy = std::make_unique<ProgramCopy>();
@@ -2366,13 +2415,88 @@ TEST(ProgramProcess, AStartThatCrashesEndsWithTheReasonAndLeavesNeitherLockNorFo
             continue;
         }
         const QByteArray told = process.readAllStandardError();
-        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << told.toStdString();
-        EXPECT_EQ(process.exitCode(), kExitStatusCannotRun) << told.toStdString();
-        EXPECT_TRUE(told.contains(QByteArray("PERM-SIM cannot start: it ended on ") + row.signal))
-            << told.toStdString();
-        EXPECT_TRUE(told.contains("raise the limit on the address space")) << told.toStdString();
+        // A process that a signal ended: Qt gives the signal as its exit code.
+        EXPECT_EQ(process.exitStatus(), QProcess::CrashExit) << told.toStdString();
+        EXPECT_EQ(process.exitCode(), row.signal) << told.toStdString();
+        const QByteArray reason = QByteArray("PERM-SIM cannot start: it ended on ") + row.reason + " while it started";
+        EXPECT_TRUE(told.contains(reason + (row.memoryShort ? ", after memory" : ".\n"))) << told.toStdString();
+        EXPECT_EQ(told.contains("raise the limit on the address space"), row.memoryShort) << told.toStdString();
         EXPECT_FALSE(QFileInfo::exists(copy.Path(QStringLiteral("ps6tmp"))));
         EXPECT_FALSE(QFileInfo::exists(copy.Path(QStringLiteral("PERM_SIM.lock"))));
+    }
+}
+
+// A start without a display it can use: no display named, one where no X server runs, a platform
+// that does not exist. Qt tells why and aborts; the start adds that it ended on SIGABRT, naming no
+// shortage of memory, and ends by that signal. It had not made its lock yet.
+TEST(ProgramProcess, AStartWithoutADisplayItCanUseEndsByQtsAbortWithoutNamingMemory)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer's handlers report fatal signals in that build";
+#endif
+    struct Row {
+        const char* name;
+        const char* platform;
+        const char* display;  // null: none named
+        const char* qtSays;
+    };
+    const Row rows[] = {
+        {"no display named", "xcb", nullptr, "could not connect to display"},
+        {"no X server at the display", "xcb", ":64999", "could not connect to display"},
+        {"a platform that does not exist", "nowhere", nullptr, "no Qt platform plugin could be initialized"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ProgramCopy copy;
+        copy.Set(QStringLiteral("QT_QPA_PLATFORM"), QString::fromLatin1(row.platform));
+        if (row.display)
+            copy.Set(QStringLiteral("DISPLAY"), QString::fromLatin1(row.display));
+        else
+            copy.Unset(QStringLiteral("DISPLAY"));
+        copy.Unset(QStringLiteral("WAYLAND_DISPLAY"));
+        QProcess process;
+        ASSERT_TRUE(copy.Start(process));
+        ASSERT_TRUE(process.waitForFinished(kStartHangBoundMs)) << "the start did not end";
+        const QByteArray told = process.readAllStandardError();
+        EXPECT_EQ(process.exitStatus(), QProcess::CrashExit) << told.toStdString();
+        EXPECT_EQ(process.exitCode(), SIGABRT) << told.toStdString();
+        EXPECT_TRUE(told.contains(row.qtSays)) << told.toStdString();
+        EXPECT_TRUE(told.contains("PERM-SIM cannot start: it ended on SIGABRT (an abort) while it started.\n"))
+            << told.toStdString();
+        EXPECT_FALSE(told.contains("memory")) << told.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(copy.Path(QStringLiteral("PERM_SIM.lock"))));
+        EXPECT_FALSE(QFileInfo::exists(copy.Path(QStringLiteral("ps6tmp"))));
+    }
+}
+
+// The real program started with the terminal's SIGINT or SIGHUP ignored, as a script starts a job
+// in the background (&) or as nohup does: once the program runs, that signal changes nothing; a
+// SIGTERM then ends it as its Exit does.
+TEST(ProgramProcess, ATerminalSignalIgnoredAtTheStartLeavesTheProgramRunning)
+{
+    for (const int signal : {SIGINT, SIGHUP}) {
+        SCOPED_TRACE(testing::Message() << "signal " << signal);
+        ProgramCopy copy;
+        copy.Ignore(signal);
+        const QString temp = copy.Path(QStringLiteral("ps6tmp"));
+        QProcess process;
+        ASSERT_TRUE(copy.Start(process));
+        // Written by the main window's load, long after the quit signals' handler is in place.
+        ASSERT_EVENTUALLY(QFileInfo::exists(temp + QStringLiteral("/PMSD001.txt")));
+        // The kernel's word: the signal is ignored, so one sent now is dropped as it is sent.
+        QFile status(QStringLiteral("/proc/%1/status").arg(process.processId()));
+        ASSERT_TRUE(status.open(QIODevice::ReadOnly));
+        qulonglong ignored = 0;
+        for (const QByteArray& line : status.readAll().split('\n'))
+            if (line.startsWith("SigIgn:"))
+                ignored = line.mid(7).trimmed().toULongLong(nullptr, 16);
+        EXPECT_NE(ignored & (1ULL << (signal - 1)), 0u) << "the signal is not ignored";
+        ASSERT_EQ(::kill(pid_t(process.processId()), signal), 0);
+        ASSERT_EQ(::kill(pid_t(process.processId()), SIGTERM), 0);
+        ASSERT_TRUE(process.waitForFinished(kProcessStepMs));
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(process.exitCode(), kExitStatusRan);
+        EXPECT_FALSE(QFileInfo::exists(temp));
     }
 }
 
