@@ -165,12 +165,13 @@ private:
 
 }  // namespace
 
-void KeepLargeBuffersApart()
+void SetUpMemoryAllocator()
 {
     // The C library raises this threshold to the size of each mapped buffer that is freed, so
     // after the chunks of a long case were formatted or read, buffers of megabytes would come
     // from the heap and stay with the process once freed. A fixed threshold keeps the default.
     mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+    mallopt(M_ARENA_MAX, kMallocArenas);
 }
 
 int KeepPoolThreads(QThreadPool& pool, int count, int waitMs)

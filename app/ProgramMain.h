@@ -20,9 +20,18 @@ enum class StartResult {
                      // lock file, or a lock file that holds it back without proof that PERM-SIM runs)
 };
 
-// Buffers of a quarter megabyte and more are mapped apart and given back to the system as soon
-// as they are freed, whatever was freed before. Called first thing, before any window exists.
-void KeepLargeBuffersApart();
+// Sets up the C library's allocator for a program that may run under a limit on its address
+// space: buffers of a quarter megabyte and more are mapped apart and given back to the system as
+// soon as they are freed, whatever was freed before; and the threads share kMallocArenas arenas,
+// each of which holds 64 MiB of address space whether it is used or not. Called first thing,
+// before any thread or window exists.
+void SetUpMemoryAllocator();
+
+// Arenas of the C library at most: the user-interface thread's and one that every other thread
+// shares. The C library would give each new thread an arena of its own, up to eight a processor:
+// the X event reader, the pool's threads and the accessibility bridge's D-Bus connection then hold
+// a few hundred megabytes of address space that the start needs under a limit.
+inline constexpr int kMallocArenas = 2;
 
 // Threads Qt's image work is given at most: it splits a large picture (a format conversion, a
 // smooth scaling, a fill or scaled drawing of many lines) into parts that threads of the global

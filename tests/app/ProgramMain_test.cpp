@@ -447,6 +447,68 @@ TEST_F(ProgramRun, TheStartCatchesFatalSignalsUntilTheMainWindowHasPainted)
         ::sigaction(kStartCrashSignals[i], &before[i], nullptr);
 }
 
+// Threads that each allocate a little and hold it until all of them have.
+struct AllocatingThreads {
+    QSemaphore allocated;
+    QSemaphore leave;
+    std::atomic<void*> blocks[8] = {};
+    std::atomic<int> next{0};
+};
+
+void* AllocateAndWait(void* argument)
+{
+    auto* threads = static_cast<AllocatingThreads*>(argument);
+    // Kept where the test sees it, so that the allocation is made.
+    std::atomic<void*>& block = threads->blocks[threads->next++ % std::size(threads->blocks)];
+    block = std::malloc(64);
+    threads->allocated.release();
+    threads->leave.acquire();
+    std::free(block.exchange(nullptr));
+    return nullptr;
+}
+
+// The address space that `count` threads with small stacks take while each holds a small block of
+// the C library's, in bytes: their stacks and the arenas made for them.
+long long AddressSpaceOfAllocatingThreads(int count)
+{
+    const long long before = peakmemory::StatusBytes("VmSize");
+    AllocatingThreads threads;
+    pthread_attr_t attributes;
+    ::pthread_attr_init(&attributes);
+    ::pthread_attr_setstacksize(&attributes, 64 * 1024);
+    std::vector<pthread_t> made;
+    for (int i = 0; i < count; ++i) {
+        pthread_t thread;
+        if (::pthread_create(&thread, &attributes, AllocateAndWait, &threads) == 0)
+            made.push_back(thread);
+    }
+    ::pthread_attr_destroy(&attributes);
+    threads.allocated.acquire(int(made.size()));
+    const long long during = peakmemory::StatusBytes("VmSize");
+    threads.leave.release(int(made.size()));
+    for (const pthread_t thread : made)
+        ::pthread_join(thread, nullptr);
+    return made.size() == std::size_t(count) ? during - before : -1;
+}
+
+// The C library gives each new thread that allocates an arena of its own, which holds 64 MiB of
+// address space whatever it holds: eight threads would hold half a gigabyte. Set up as the program
+// sets it up, the threads share the one arena beside the main thread's. In a process of its own,
+// whose threads have made no arenas before.
+TEST(MemoryAllocator, ThreadsShareTheirArenas)
+{
+    constexpr long long kArenaBytes = 64LL * 1024 * 1024;
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            SetUpMemoryAllocator();
+            const long long taken = AddressSpaceOfAllocatingThreads(8);
+            std::fprintf(stderr, "eight threads took %lld KiB of address space\n", taken / 1024);
+            std::_Exit(taken >= 0 && taken < 2 * kArenaBytes ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
 // Catches the start's crashes in a process that writes no core file, as a test's crash must not.
 void CatchStartCrashesWithoutCoreFile()
 {
