@@ -48,7 +48,7 @@ bool CatchingStartCrashes();
 // What the handler tells of the fatal signal `signal`: its name and what it means
 // ("SIGSEGV (an access to memory it does not have)"), or where it came from when another process
 // sent it (`sent`: "SIGSEGV (sent by another process)"); empty for another signal.
-const char* StartCrashReason(int signal, bool sent = false);
+const char* StartCrashReason(int signal, bool sent);
 
 // Writes the NUL-ended `text` whole on the error output; async-signal-safe.
 void WriteErrorInSignal(const char* text);

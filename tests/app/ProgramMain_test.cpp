@@ -2429,7 +2429,8 @@ TEST(ProgramProcess, AStartShortOfThreadsOrAddressSpaceShowsItsWindowOrEnds)
 // fatal signals, by an overflow of the main thread's stack, and by an exception out of a thread.
 // Each ends by its signal, as it would without the handler, with the reason on the error output,
 // leaving neither its lock nor its temporary folder. Memory is named only where the program knows
-// it ran short: a std::bad_alloc ended it. The starts run side by side.
+// it ran short: a std::bad_alloc ended it, or the system refused a thread of the pool before (the
+// start goes on with fewer). The starts run side by side.
 TEST(ProgramProcess, AStartThatCrashesEndsWithTheReasonAndLeavesNeitherLockNorFolder)
 {
 #if defined(__SANITIZE_ADDRESS__)
@@ -2437,11 +2438,12 @@ TEST(ProgramProcess, AStartThatCrashesEndsWithTheReasonAndLeavesNeitherLockNorFo
 #endif
     const int poolThreads = std::clamp(QThread::idealThreadCount(), 1, kImageThreads);
     struct Row {
-        int thread;          // from 1, in the order asked for
-        const char* how;     // PERMSIM_CRASH_HOW
-        int signal;          // the signal it ends by
-        const char* reason;  // as told
-        bool memoryShort;    // the program knows that memory ran short
+        int thread;                // from 1, in the order asked for
+        const char* how;           // PERMSIM_CRASH_HOW
+        int signal;                // the signal it ends by
+        const char* reason;        // as told
+        bool memoryShort;          // the program knows that memory ran short
+        bool poolRefused = false;  // the system refuses the pool's first thread before
     };
     std::vector<Row> rows;
     for (const int thread : {1, poolThreads + 1}) {
@@ -2453,6 +2455,7 @@ TEST(ProgramProcess, AStartThatCrashesEndsWithTheReasonAndLeavesNeitherLockNorFo
         rows.push_back({thread, "stack", SIGSEGV, "SIGSEGV (an access to memory it does not have)", false});
         rows.push_back({thread, "thread", SIGABRT, "SIGABRT (an abort)", true});
     }
+    rows.push_back({poolThreads + 1, "SIGSEGV", SIGSEGV, "SIGSEGV (an access to memory it does not have)", true, true});
     struct Start {
         std::unique_ptr<ProgramCopy> copy = std::make_unique<ProgramCopy>();
         std::unique_ptr<QProcess> process = std::make_unique<QProcess>();
@@ -2460,14 +2463,21 @@ TEST(ProgramProcess, AStartThatCrashesEndsWithTheReasonAndLeavesNeitherLockNorFo
     std::vector<Start> starts(rows.size());
     for (std::size_t i = 0; i < rows.size(); ++i) {
         ProgramCopy& copy = *starts[i].copy;
-        copy.Set(QStringLiteral("LD_PRELOAD"), QStringLiteral(PERMSIM_CRASHING_THREAD));
+        // The program asks the crashing library, which counts every thread asked for, then the
+        // refusing one.
+        copy.Set(QStringLiteral("LD_PRELOAD"), rows[i].poolRefused
+                                                   ? QStringLiteral(PERMSIM_CRASHING_THREAD ":" PERMSIM_REFUSED_THREAD)
+                                                   : QStringLiteral(PERMSIM_CRASHING_THREAD));
         copy.Set(QStringLiteral("PERMSIM_CRASH_THREAD"), QString::number(rows[i].thread));
         copy.Set(QStringLiteral("PERMSIM_CRASH_HOW"), QString::fromLatin1(rows[i].how));
+        if (rows[i].poolRefused)
+            copy.Set(QStringLiteral("PERMSIM_REFUSED_THREAD"), QStringLiteral("1"));
         ASSERT_TRUE(copy.Start(*starts[i].process));
     }
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const Row& row = rows[i];
-        SCOPED_TRACE(testing::Message() << "thread " << row.thread << ", " << row.how);
+        SCOPED_TRACE(testing::Message() << "thread " << row.thread << ", " << row.how
+                                        << (row.poolRefused ? ", a pool thread refused before" : ""));
         QProcess& process = *starts[i].process;
         const ProgramCopy& copy = *starts[i].copy;
         if (!process.waitForFinished(kStartHangBoundMs)) {
