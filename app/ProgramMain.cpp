@@ -13,12 +13,14 @@
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QDir>
+#include <QEvent>
 #include <QLoggingCategory>
 #include <QMessageBox>
 #include <QSemaphore>
 #include <QThread>
 #include <QThreadPool>
 #include <QTimer>
+#include <QWidget>
 
 #include <algorithm>
 #include <atomic>
@@ -50,8 +52,8 @@ bool g_startCannotRun = false;
 // Set by the start when the system refused a thread of the global pool.
 bool g_poolThreadRefused = false;
 
-// True from the program's load until its main window is up: every thread asked for meanwhile is
-// one the start needs, unless the code that asks goes on without it.
+// True from the program's load until its main window has painted its first frame: every thread
+// asked for meanwhile is one the start needs, unless the code that asks goes on without it.
 std::atomic<bool> g_starting{true};
 // Set by the first refused thread that ends the start, so that it is ended once.
 std::atomic<bool> g_startEnding{false};
@@ -126,14 +128,50 @@ public:
     RefusedThreadCount& operator=(const RefusedThreadCount&) = delete;
 };
 
+// Ends the start: threads refused from now on are met by the work that asked for them, and the
+// fatal signals have the handlers they had before the start.
+void EndStart()
+{
+    g_starting = false;
+    StopCatchingStartCrashes();
+}
+
+// Waits for the first paint of a window's widgets, then ends the start once that painting has
+// ended: the painting of the first frame still asks for threads (a large picture drawn in parts
+// by the pool), and a picture that memory was too short for fails in it. The window's widgets are
+// painted one after the other within the one event that paints the window, so the end waits for
+// the event loop's next turn.
+class FirstPaintWatch : public QObject {
+public:
+    explicit FirstPaintWatch(QWidget* window) : QObject(window), m_window(window) { qApp->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && watched->isWidgetType()
+            && static_cast<QWidget*>(watched)->window() == m_window) {
+            qApp->removeEventFilter(this);
+            QTimer::singleShot(0, this, [this] {
+                EndStart();
+                deleteLater();
+            });
+        }
+        return false;
+    }
+
+private:
+    QWidget* m_window;
+};
+
 }  // namespace
 
-void KeepLargeBuffersApart()
+void SetUpMemoryAllocator()
 {
     // The C library raises this threshold to the size of each mapped buffer that is freed, so
     // after the chunks of a long case were formatted or read, buffers of megabytes would come
     // from the heap and stay with the process once freed. A fixed threshold keeps the default.
     mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+    mallopt(M_ARENA_MAX, kMallocArenas);
 }
 
 int KeepPoolThreads(QThreadPool& pool, int count, int waitMs)
@@ -227,7 +265,6 @@ StartResult Main(const StartOptions& options)
     // again later.
     const int threads = std::clamp(QThread::idealThreadCount(), 1, kImageThreads);
     g_poolThreadRefused = KeepPoolThreads(*QThreadPool::globalInstance(), threads) < threads;
-    KeepMemoryReserve();
     ModelState& state = Model();
     state.UiCountry = GetSystemCountryName();
     state.DecimalComma = DecimalCommaFor(GetDecimalSeparator(), state.DecimalComma);
@@ -240,6 +277,11 @@ StartResult Main(const StartOptions& options)
         return StartResult::CannotRun;
     }
     title->show();
+    // The first window shown has had the threads that Qt makes for the windows (on X the
+    // accessibility bridge's D-Bus connection, whose stack is 8 MiB of address space): the start
+    // asks for no other it cannot go on without. The reserve is taken only now, so that it leaves
+    // them their room, and before the first case is made, the first step that counts on it.
+    KeepMemoryReserve();
     return StartResult::Started;
 }
 
@@ -282,8 +324,10 @@ bool ProgramHasEnded() { return g_programEnded; }
 
 void NoteStartOver()
 {
-    g_starting = false;
-    StopCatchingStartCrashesOncePainted(MainWindow());
+    if (QWidget* window = MainWindow())
+        new FirstPaintWatch(window);
+    else
+        EndStart();
 }
 
 bool StartNeedsThread() { return g_starting && !RefusalHandledHere::Active(); }
@@ -293,13 +337,15 @@ void ThreadRefused(int error)
     if (!StartNeedsThread() || g_startEnding.exchange(true))
         return;
     // Qt goes on without a thread it was refused and then waits for it (the accessibility
-    // bridge's D-Bus connection, the X event reader), where a window that shows never answers or
-    // the start waits for ever. The start is cut short here, inside the call that was refused:
-    // no window can be shown from inside it, so the user is told on the error output.
+    // bridge's D-Bus connection, the X event reader, a painting's part), where a window that shows
+    // never answers or the start waits for ever. The start is cut short here, inside the call that
+    // was refused: no window can be shown from inside it, so the user is told on the error output.
     std::fprintf(stderr, "%s\n", qUtf8Printable(RefusedThreadMessage(error)));
-    if (const QString left = CleanUpRefusedStart(); !left.isEmpty())
-        std::fprintf(stderr, "%s\n", qUtf8Printable(left));
     std::fflush(nullptr);
+    // The refusal may come on another thread while the user-interface thread goes on: the clean-up
+    // reads only what was written aside for a fatal signal's handler, never the model state or
+    // the lock that thread may be changing.
+    CleanUpCrashedStart();
     std::_Exit(kExitStatusCannotRun);
 }
 
@@ -311,26 +357,10 @@ QString RefusedThreadMessage(int error)
         .arg(QString::fromLocal8Bit(std::strerror(error)));
 }
 
-QString CleanUpRefusedStart()
+void CleanUpCrashedStart()
 {
     // Only what the start made: the temporary folder, when it was made, and the lock. The rest of
     // the program is not ended; the process ends next.
-    QString left;
-    const QString folder = Model().TempFolder;
-    if (!folder.isEmpty()) {
-        const TempFolderEnd end = RemoveTempFolder(folder, IsWorkingFileName);
-        if (end.Replaced || !end.Kept.isEmpty())
-            left = QStringLiteral("The temporary folder %1 stays: it holds files PERM-SIM did not make, or it was "
-                                  "replaced while PERM-SIM started.")
-                       .arg(QDir::toNativeSeparators(folder));
-    }
-    ProgramLock().Release();
-    return left;
-}
-
-void CleanUpCrashedStart()
-{
-    // CleanUpRefusedStart's steps, in async-signal-safe calls on what was written aside for them.
     const char* folder = nullptr;
     if (!RemoveTempFolderInSignal(IsWorkingFileName, &folder)) {
         WriteErrorInSignal("The temporary folder ");

@@ -20,9 +20,18 @@ enum class StartResult {
                      // lock file, or a lock file that holds it back without proof that PERM-SIM runs)
 };
 
-// Buffers of a quarter megabyte and more are mapped apart and given back to the system as soon
-// as they are freed, whatever was freed before. Called first thing, before any window exists.
-void KeepLargeBuffersApart();
+// Sets up the C library's allocator for a program that may run under a limit on its address
+// space: buffers of a quarter megabyte and more are mapped apart and given back to the system as
+// soon as they are freed, whatever was freed before; and the threads share kMallocArenas arenas,
+// each of which holds 64 MiB of address space whether it is used or not. Called first thing,
+// before any thread or window exists.
+void SetUpMemoryAllocator();
+
+// Arenas of the C library at most: the user-interface thread's and one that every other thread
+// shares. The C library would give each new thread an arena of its own, up to eight a processor:
+// the X event reader, the pool's threads and the accessibility bridge's D-Bus connection then hold
+// a few hundred megabytes of address space that the start needs under a limit.
+inline constexpr int kMallocArenas = 2;
 
 // Threads Qt's image work is given at most: it splits a large picture (a format conversion, a
 // smooth scaling, a fill or scaled drawing of many lines) into parts that threads of the global
@@ -77,33 +86,32 @@ void QuitFromSignal();
 // began (a quit signal handled while the title window first showed), which must not begin then.
 bool ProgramHasEnded();
 
-// Notes that the start is over: the main window is up. Threads refused from then on are met by
-// the work that asked for them. Once the main window has painted its first frame, the fatal
-// signals have the handlers they had before the start (StopCatchingStartCrashesOncePainted).
+// Notes that the main window is up: the start is over once it has painted its first frame. From
+// then on threads refused are met by the work that asked for them, and the fatal signals have the
+// handlers they had before the start (StopCatchingStartCrashes). Without a main window the start
+// is over at once.
 void NoteStartOver();
 
 // True when a thread asked for now, on this thread, is one the start cannot go on without: the
 // start is not over, and the code that asks does not go on without it (RefusalHandledHere).
 bool StartNeedsThread();
 
-// Called with the error of every thread the system refuses (the program's pthread_create): a
-// thread the start needs ends the program at once, from inside the call refused, with
-// kExitStatusCannotRun, the reason told on the error output and the temporary folder and the
-// lock given up. Any other refusal is left to the code that asked.
+// Called with the error of every thread the system refuses (the program's pthread_create), on the
+// thread that asked: a thread the start needs ends the program at once, from inside the call
+// refused, with kExitStatusCannotRun, the reason told on the error output and the temporary
+// folder and the lock given up (CleanUpCrashedStart). Any other refusal is left to the code that
+// asked.
 void ThreadRefused(int error);
 
 // What the user is told when the system refused a thread the start needs, for the error `error`
 // (an errno).
 QString RefusedThreadMessage(int error);
 
-// Gives up what a start that cannot go on made: removes its temporary folder's working files and
-// the folder (CleanUpOnExit's first step) and releases the lock. What stays, for the user; empty
-// when nothing does.
-QString CleanUpRefusedStart();
-
-// CleanUpRefusedStart for a handler of a fatal signal, after which the process ends at once: only
-// async-signal-safe calls. Removes the working files and the temporary folder and the lock file,
-// and tells on the error output when the folder stays.
+// Gives up what a start that cannot go on made: removes the working files and the temporary
+// folder and the lock file, and tells on the error output when the folder stays. Only
+// async-signal-safe calls, on what was written aside for them as the folder and the lock were
+// made, so that a handler of a fatal signal and a thread other than the user-interface thread can
+// call it; the process ends next.
 void CleanUpCrashedStart();
 
 // True when the system refused a thread of Qt's global pool at the start: the pool, which Qt

@@ -12,11 +12,20 @@ namespace {
 
 // Write end and read end of the pipe from the signal handler to the event loop.
 int g_quitPipe[2] = {-1, -1};
+// The process that installed the handler; a child forked from it shares the pipe.
+pid_t g_installer = 0;
 
-extern "C" void WriteQuitByte(int)
+extern "C" void WriteQuitByte(int signal)
 {
     // Only async-signal-safe calls here; errno belongs to the code that was interrupted.
     const int saved = errno;
+    // A child forked by a library (libdbus's helper) is ended by the signal, as without the
+    // handler: its byte would end the program that forked it. The handler was reset as it ran.
+    if (::getpid() != g_installer) {
+        ::raise(signal);
+        errno = saved;
+        return;
+    }
     const char byte = 1;
     [[maybe_unused]] const ssize_t written = ::write(g_quitPipe[1], &byte, 1);
     errno = saved;
@@ -34,6 +43,7 @@ bool InstallQuitSignalHandler(QObject* owner, std::function<void()> quit)
         while (::read(g_quitPipe[0], bytes, sizeof bytes) > 0) {}
         quit();
     });
+    g_installer = ::getpid();
     struct sigaction action = {};
     action.sa_handler = WriteQuitByte;
     sigemptyset(&action.sa_mask);
@@ -43,9 +53,11 @@ bool InstallQuitSignalHandler(QObject* owner, std::function<void()> quit)
     sigset_t quitSignals;
     sigemptyset(&quitSignals);
     for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
-        // A program started to outlive its terminal (nohup) finds SIGHUP ignored: it stays so.
+        // A program started to outlive its terminal (nohup) finds SIGHUP ignored, and one that a
+        // script started in the background finds SIGINT ignored, so that a Ctrl+C meant for the
+        // script leaves it running: they stay so.
         struct sigaction before = {};
-        if (signal == SIGHUP && ::sigaction(signal, nullptr, &before) == 0 && before.sa_handler == SIG_IGN)
+        if (signal != SIGTERM && ::sigaction(signal, nullptr, &before) == 0 && before.sa_handler == SIG_IGN)
             continue;
         if (::sigaction(signal, &action, nullptr) != 0)
             return false;

@@ -11,7 +11,7 @@ int main(int argc, char* argv[])
 {
     // A crash of the start ends it with the reason told, leaving neither lock nor working folder.
     CatchStartCrashes();
-    KeepLargeBuffersApart();
+    SetUpMemoryAllocator();
     QApplication app(argc, argv);
     // Logout, Ctrl+C and a closed terminal end the program as its Exit command does, leaving no
     // working folder.

@@ -83,7 +83,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // As the program starts.
-    KeepLargeBuffersApart();
+    SetUpMemoryAllocator();
     QApplication app(argc, argv);
     Model().AppFolder = AddTrailingBackslash(QDir(QCoreApplication::applicationDirPath()).absolutePath());
     benchmark::Initialize(&argc, argv);

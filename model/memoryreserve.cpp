@@ -9,6 +9,9 @@
 namespace {
 
 std::atomic<char*> g_reserve{nullptr};
+// Set for good once memory ran short; read by a handler of a fatal signal.
+std::atomic<bool> g_ranShort{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "read from a signal handler");
 std::atomic<std::size_t> g_reserveBytes{0};
 // Held while the reserve is let go, and while a failure looks whether it has been: a failure
 // that finds it gone then knows that its memory is free again.
@@ -21,6 +24,7 @@ thread_local std::size_t t_letGoSeen = 0;
 // Called by operator new, on any thread, when an allocation fails.
 void LetReserveGo()
 {
+    NoteMemoryShort();
     const std::lock_guard lock(g_lettingGo);
     if (char* reserve = g_reserve.exchange(nullptr)) {
         delete[] reserve;
@@ -106,6 +110,10 @@ void InstallMemoryReserve(std::size_t bytes, std::size_t roomBytes)
 
 bool MemoryReserveHeld() { return g_reserve.load() != nullptr; }
 
+void NoteMemoryShort() { g_ranShort.store(true); }
+
+bool MemoryRanShort() { return g_ranShort.load(); }
+
 bool MessageRoomHeld()
 {
     const std::lock_guard lock(g_roomLock);
@@ -151,6 +159,7 @@ MessageRoom::MessageRoom(std::size_t bytes) : MessageRoom()
     {
         const std::lock_guard lock(g_lettingGo);
         if (char* reserve = g_reserve.exchange(nullptr)) {
+            NoteMemoryShort();
             delete[] reserve;
             ++g_letGo;
         }

@@ -27,6 +27,15 @@ void InstallMemoryReserve(std::size_t bytes = kMemoryReserveBytes, std::size_t r
 /// True when the reserve is held.
 bool MemoryReserveHeld();
 
+/// Notes that memory, or the address space the program may use, ran short: an allocation failed
+/// or the system refused a thread. The reserve's new-handler and the letting go of the reserve
+/// note it themselves. Async-signal-safe, from any thread.
+void NoteMemoryShort();
+
+/// True once memory ran short since the program's load (NoteMemoryShort), so that a crash can
+/// be told as one that memory ran short for. Async-signal-safe.
+bool MemoryRanShort();
+
 /// True when the room for messages is held: installed, not lent to a message, and taken.
 bool MessageRoomHeld();
 

@@ -114,35 +114,36 @@ void NoteFolderMadeForSignal(const char* path)
     g_signalNote.Handle.store(-1);
     g_signalNote.MadeOnly.store(false);
     const std::size_t length = std::strlen(path);
-    if (length >= sizeof g_signalNote.Path)
+    struct stat made {};
+    // Looked at as soon as it is made: whatever lies at the path later is another folder's.
+    if (length >= sizeof g_signalNote.Path || ::lstat(path, &made) != 0 || !S_ISDIR(made.st_mode))
         return;
     std::memcpy(g_signalNote.Path, path, length + 1);
+    g_signalNote.Device = made.st_dev;
+    g_signalNote.Inode = made.st_ino;
     g_signalNote.MadeOnly.store(true);
 }
 
 bool RemoveTempFolderInSignal(WorkingFileBytesTest isWorkingFile, const char** path)
 {
     const int folder = g_signalNote.Handle.load();
-    if (folder < 0 && g_signalNote.MadeOnly.load()) {
-        // Made but not yet held: nothing of the program's is in it yet, and a folder that holds
-        // anything stays.
-        *path = g_signalNote.Path;
-        return ::rmdir(g_signalNote.Path) == 0 || errno == ENOENT;
-    }
-    if (folder < 0)
+    const bool madeOnly = folder < 0 && g_signalNote.MadeOnly.load();
+    if (folder < 0 && !madeOnly)
         return true;
     *path = g_signalNote.Path;
     // Entries removed while the folder is listed may hide others from that listing: it is listed
-    // again while a pass removes something, a few times at most.
+    // again while a pass removes something, a few times at most. A folder made but not yet held
+    // holds nothing of the program's yet.
     constexpr int kPasses = 4;
     bool kept = false;
     bool listed = true;
-    for (int pass = 0; pass < kPasses && listed && !kept; ++pass) {
+    for (int pass = 0; !madeOnly && pass < kPasses && listed && !kept; ++pass) {
         bool removed = false;
         listed = RemoveWorkingFilesInSignal(folder, isWorkingFile, removed, kept);
         if (!removed)
             break;
     }
+    // Only the folder noted goes, and only while it is empty: another one put at its path stays.
     struct stat at {};
     if (::lstat(g_signalNote.Path, &at) != 0)
         return errno == ENOENT;

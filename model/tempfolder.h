@@ -72,6 +72,7 @@ using WorkingFileBytesTest = bool (*)(const char* name, std::size_t length);
 bool RemoveTempFolderInSignal(WorkingFileBytesTest isWorkingFile, const char** path);
 
 /// Writes aside for RemoveTempFolderInSignal the folder at `path` that the caller has just made and
-/// not yet held (NoteTempFolder), so that a fatal signal before it is held removes it while it is
-/// empty. Allocates nothing.
+/// not yet held (NoteTempFolder), with its identity as it is looked at now, so that a fatal signal
+/// before it is held removes that folder while it is empty, and no other folder put at its path.
+/// Nothing is noted when no folder lies there. Allocates nothing.
 void NoteFolderMadeForSignal(const char* path);

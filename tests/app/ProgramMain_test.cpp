@@ -8,6 +8,7 @@
 #include "HangBound.h"
 #include "InstanceLock.h"
 #include "PeakMemory.h"
+#include "QuitSignals.h"
 #include "StartCrashes.h"
 #include "ThreadRefusal.h"
 #include "failingcalls.h"
@@ -18,6 +19,7 @@
 #include "frmSPACE.h"
 #include "frmTITLE.h"
 #include "frmVINFO.h"
+#include "memoryreserve.h"
 #include "modelstate.h"
 
 #include <QApplication>
@@ -164,9 +166,35 @@ TEST_F(ProgramRun, QuitBeforeTheMainWindowCleansUpAndEnds)
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
-// Until the main window is up, a thread refused to the start ends it, unless the code that asked
-// goes on without it (marked on its own thread, nested marks too); from then on no refusal does.
-// What such an end gives up is the start's temporary folder and its lock, and it tells why.
+// Calls `noted` with each object that gets an event of `type`, for as long as it lives.
+class EventNote : public QObject {
+public:
+    EventNote(QEvent::Type type, std::function<void(QObject*)> noted) : m_type(type), m_noted(std::move(noted))
+    {
+        qApp->installEventFilter(this);
+    }
+    ~EventNote() override { qApp->removeEventFilter(this); }
+    EventNote(const EventNote&) = delete;
+    EventNote& operator=(const EventNote&) = delete;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == m_type)
+            m_noted(watched);
+        return false;
+    }
+
+private:
+    QEvent::Type m_type;
+    std::function<void(QObject*)> m_noted;
+};
+
+// Until the main window has painted its first frame, a thread refused to the start ends it, unless
+// the code that asked goes on without it (marked on its own thread, nested marks too); from then
+// on no refusal does. The first frame's painting asks the pool for threads where the start could
+// not keep them: a refusal there ends the start, as the painting would wait for ever. What such an
+// end gives up is the start's temporary folder and its lock, and it tells why.
 TEST_F(ProgramRun, ARefusedThreadEndsOnlyAStartThatCannotGoOnWithoutIt)
 {
     ASSERT_EQ(Main({m_folder.path(), kHeldTitleMs}), StartResult::Started);
@@ -184,9 +212,18 @@ TEST_F(ProgramRun, ARefusedThreadEndsOnlyAStartThatCannotGoOnWithoutIt)
         EXPECT_TRUE(elsewhere);
     }
     EXPECT_TRUE(StartNeedsThread());
-    TitleWindow()->tmrShow->start(0);
-    ASSERT_EVENTUALLY(MainWindow() != nullptr && MainWindow()->isVisible());
-    EXPECT_FALSE(StartNeedsThread());
+    std::optional<bool> neededWhilePainting;
+    {
+        const EventNote painted(QEvent::Paint, [&neededWhilePainting](QObject* watched) {
+            if (!neededWhilePainting && watched->isWidgetType() && MainWindow() != nullptr
+                && static_cast<QWidget*>(watched)->window() == MainWindow())
+                neededWhilePainting = StartNeedsThread();
+        });
+        TitleWindow()->tmrShow->start(0);
+        ASSERT_EVENTUALLY(neededWhilePainting.has_value());
+    }
+    EXPECT_TRUE(*neededWhilePainting);
+    ASSERT_EVENTUALLY(!StartNeedsThread());
     ThreadRefused(EAGAIN);  // left to the code that asked: this test goes on
     MainWindow()->close();
     ASSERT_EVENTUALLY(MainWindow() == nullptr);
@@ -195,7 +232,7 @@ TEST_F(ProgramRun, ARefusedThreadEndsOnlyAStartThatCannotGoOnWithoutIt)
     ASSERT_EQ(Main({m_folder.path(), kHeldTitleMs}), StartResult::Started);
     ASSERT_TRUE(QDir(TempPath()).exists());
     ASSERT_TRUE(WriteFile(TempPath() + QStringLiteral("/curvefit.txt"), "a working file"));
-    EXPECT_EQ(CleanUpRefusedStart(), QString());
+    CleanUpCrashedStart();
     EXPECT_FALSE(QFileInfo::exists(TempPath()));
     InstanceLock lock;
     EXPECT_EQ(lock.Acquire(m_folder.path()), InstanceLock::Result::Acquired);
@@ -240,6 +277,97 @@ TEST_F(ProgramRun, ACrashedStartGivesUpOnlyWhatTheStartMade)
         ASSERT_EVENTUALLY(TitleWindow() == nullptr);
         QDir(TempPath()).removeRecursively();
     }
+}
+
+// A thread the start needs, refused on a thread other than the user-interface thread, ends the
+// start there while the user-interface thread goes on: the clean-up reads nothing that thread may
+// be changing meanwhile (the model state, the lock), only what was written aside as the folder and
+// the lock were made. Whatever the model state holds by then, the start's folder and lock go.
+TEST_F(ProgramRun, AThreadRefusedOnAnotherThreadGivesUpWhatTheStartMade)
+{
+    ASSERT_EQ(Main({m_folder.path(), kHeldTitleMs}), StartResult::Started);
+    const QString lock = m_folder.filePath(QStringLiteral("PERM_SIM.lock"));
+    ASSERT_TRUE(QFileInfo::exists(lock));
+    ASSERT_TRUE(WriteFile(TempPath() + QStringLiteral("/PMSD001.txt"), "a working file"));
+    // A copy of this process ends, in the same folders.
+    GTEST_FLAG_SET(death_test_style, "fast");
+    EXPECT_EXIT(
+        {
+            // The user-interface thread has its model state half changed.
+            Model().TempFolder.clear();
+            std::thread([] { ThreadRefused(EAGAIN); }).join();
+            std::_Exit(kExitStatusRan);
+        },
+        testing::ExitedWithCode(kExitStatusCannotRun), "PERM-SIM cannot start: the system refused a thread");
+    EXPECT_FALSE(QFileInfo::exists(TempPath()));
+    EXPECT_FALSE(QFileInfo::exists(lock));
+    QuitFromSignal();
+    ASSERT_EVENTUALLY(TitleWindow() == nullptr);
+}
+
+// A child that a library forks during the start (libdbus's helper, before it runs its program)
+// inherits the start's handler of fatal signals: a crash there ends the child by its signal alone,
+// saying nothing, and the lock and the folder of the start that runs stay.
+TEST_F(ProgramRun, ACrashOfAChildForkedDuringTheStartLeavesTheStartAlone)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer's handlers report fatal signals in that build";
+#endif
+    ASSERT_EQ(Main({m_folder.path(), kHeldTitleMs}), StartResult::Started);
+    const QString lock = m_folder.filePath(QStringLiteral("PERM_SIM.lock"));
+    ASSERT_TRUE(QFileInfo::exists(lock));
+    ASSERT_TRUE(QDir(TempPath()).exists());
+    int told[2];
+    ASSERT_EQ(::pipe(told), 0);
+    ASSERT_TRUE(CatchStartCrashes());
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const rlimit noCoreFile{0, 0};
+        ::setrlimit(RLIMIT_CORE, &noCoreFile);
+        ::dup2(told[1], STDERR_FILENO);
+        ::raise(SIGSEGV);
+        ::_exit(kExitStatusRan);
+    }
+    ::close(told[1]);
+    int status = 0;
+    const pid_t ended = ::waitpid(child, &status, 0);
+    StopCatchingStartCrashes();
+    char said[512];
+    const ssize_t size = ::read(told[0], said, sizeof said);
+    ::close(told[0]);
+    ASSERT_EQ(ended, child);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGSEGV) << "status " << status;
+    EXPECT_EQ(size, 0) << std::string(said, std::size_t(std::max<ssize_t>(size, 0)));
+    EXPECT_TRUE(QFileInfo::exists(lock));
+    EXPECT_TRUE(QDir(TempPath()).exists());
+    QuitFromSignal();
+    ASSERT_EVENTUALLY(TitleWindow() == nullptr);
+}
+
+// The memory reserve takes 64 MiB of address space: it is taken once the title window, the first
+// window, is shown (on X, the showing makes the accessibility bridge's D-Bus connection, whose
+// thread's stack takes 8 MiB), and before the first case is made. In a process of its own, where
+// no reserve was taken before.
+TEST_F(ProgramRun, TheMemoryReserveIsTakenOnceTheFirstWindowIsShown)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            std::optional<bool> heldAtShow;
+            const EventNote shown(QEvent::Show, [&heldAtShow](QObject* watched) {
+                if (!heldAtShow && watched == TitleWindow())
+                    heldAtShow = MemoryReserveHeld();
+            });
+            const bool heldBefore = MemoryReserveHeld();
+            const bool started = Main({m_folder.path(), kHeldTitleMs}) == StartResult::Started;
+            const bool heldAfter = MemoryReserveHeld();
+            QuitFromSignal();
+            m_folder.remove();
+            std::fprintf(stderr, "held before the start %d, as the title window showed %d, after the start %d\n",
+                         int(heldBefore), heldAtShow ? int(*heldAtShow) : -1, int(heldAfter));
+            std::_Exit(started && !heldBefore && heldAtShow == false && heldAfter ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 namespace {
@@ -319,8 +447,78 @@ TEST_F(ProgramRun, TheStartCatchesFatalSignalsUntilTheMainWindowHasPainted)
         ::sigaction(kStartCrashSignals[i], &before[i], nullptr);
 }
 
+// Threads that each allocate a little and hold it until all of them have.
+struct AllocatingThreads {
+    QSemaphore allocated;
+    QSemaphore leave;
+    std::atomic<void*> blocks[8] = {};
+    std::atomic<int> next{0};
+};
+
+void* AllocateAndWait(void* argument)
+{
+    auto* threads = static_cast<AllocatingThreads*>(argument);
+    // Kept where the test sees it, so that the allocation is made.
+    std::atomic<void*>& block = threads->blocks[threads->next++ % std::size(threads->blocks)];
+    block = std::malloc(64);
+    threads->allocated.release();
+    threads->leave.acquire();
+    std::free(block.exchange(nullptr));
+    return nullptr;
+}
+
+// The address space that `count` threads with small stacks take while each holds a small block of
+// the C library's, in bytes: their stacks and the arenas made for them.
+long long AddressSpaceOfAllocatingThreads(int count)
+{
+    const long long before = peakmemory::StatusBytes("VmSize");
+    AllocatingThreads threads;
+    pthread_attr_t attributes;
+    ::pthread_attr_init(&attributes);
+    ::pthread_attr_setstacksize(&attributes, 64 * 1024);
+    std::vector<pthread_t> made;
+    for (int i = 0; i < count; ++i) {
+        pthread_t thread;
+        if (::pthread_create(&thread, &attributes, AllocateAndWait, &threads) == 0)
+            made.push_back(thread);
+    }
+    ::pthread_attr_destroy(&attributes);
+    threads.allocated.acquire(int(made.size()));
+    const long long during = peakmemory::StatusBytes("VmSize");
+    threads.leave.release(int(made.size()));
+    for (const pthread_t thread : made)
+        ::pthread_join(thread, nullptr);
+    return made.size() == std::size_t(count) ? during - before : -1;
+}
+
+// The C library gives each new thread that allocates an arena of its own, which holds 64 MiB of
+// address space whatever it holds: eight threads would hold half a gigabyte. Set up as the program
+// sets it up, the threads share the one arena beside the main thread's. In a process of its own,
+// whose threads have made no arenas before.
+TEST(MemoryAllocator, ThreadsShareTheirArenas)
+{
+    constexpr long long kArenaBytes = 64LL * 1024 * 1024;
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            SetUpMemoryAllocator();
+            const long long taken = AddressSpaceOfAllocatingThreads(8);
+            std::fprintf(stderr, "eight threads took %lld KiB of address space\n", taken / 1024);
+            std::_Exit(taken >= 0 && taken < 2 * kArenaBytes ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
+// Catches the start's crashes in a process that writes no core file, as a test's crash must not.
+void CatchStartCrashesWithoutCoreFile()
+{
+    const rlimit noCoreFile{0, 0};
+    ::setrlimit(RLIMIT_CORE, &noCoreFile);
+    CatchStartCrashes();
+}
+
 // A thread made during the start whose stack overflows (the pool's threads have small stacks)
-// ends the start with the reason, on the alternate stack the start gave it.
+// ends the start with the reason, on the alternate stack the start gave it, and by its signal.
 TEST(StartCrashes, AThreadOfTheStartWhoseStackOverflowsEndsTheStartWithTheReason)
 {
 #if defined(__SANITIZE_ADDRESS__)
@@ -329,7 +527,7 @@ TEST(StartCrashes, AThreadOfTheStartWhoseStackOverflowsEndsTheStartWithTheReason
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
-            CatchStartCrashes();
+            CatchStartCrashesWithoutCoreFile();
             const ThreadRoutine routine = WithAlternateStack({OverflowStack, nullptr});
             pthread_attr_t attributes;
             ::pthread_attr_init(&attributes);
@@ -339,7 +537,142 @@ TEST(StartCrashes, AThreadOfTheStartWhoseStackOverflowsEndsTheStartWithTheReason
                 ::pthread_join(thread, nullptr);
             std::_Exit(0);
         },
-        testing::ExitedWithCode(kExitStatusCannotRun), "PERM-SIM cannot start: it ended on SIGSEGV");
+        testing::KilledBySignal(SIGSEGV), "PERM-SIM cannot start: it ended on SIGSEGV");
+}
+
+// Throws std::bad_alloc out of a thread of its own, as a library's thread does whose allocation
+// failed: the program ends in std::terminate.
+void BadAllocOutOfAThread()
+{
+    std::thread([] { throw std::bad_alloc(); }).join();
+}
+
+// Has another process send `signal` to this one, and waits for it.
+void SentByAnotherProcess(int signal)
+{
+    const pid_t self = ::getpid();
+    if (::fork() == 0) {
+        ::kill(self, signal);
+        ::_exit(0);
+    }
+    for (;;)
+        ::pause();
+}
+
+// A crash of the start names its signal, and where it came from when another process sent it;
+// memory only where the program knows that it ran short (an allocation failed, a thread was
+// refused, a std::bad_alloc ended the program). Then the signal ends the process, as without the
+// handler: the shell, a core file and a crash reporter see it.
+TEST(StartCrashes, TheReasonNamesMemoryOnlyWhereItRanShort)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer's handlers report fatal signals in that build";
+#endif
+    // The advice of a start that memory was short for, and the end of one told by its signal alone.
+    constexpr char kShort[] = " while it started, after memory, or the address space that PERM-SIM may use, ran "
+                              "short\\. Close other programs, or raise the limit on the address space \\(ulimit -v\\)";
+    constexpr char kSignalAlone[] = " while it started\\.\n";
+    struct Row {
+        const char* name;
+        std::function<void()> crash;
+        int signal;
+        const char* told;  // a regular expression
+        const char* after;
+    };
+    const Row rows[] = {
+        {"a fault", [] { *static_cast<volatile int*>(nullptr) = 0; }, SIGSEGV,
+         "SIGSEGV \\(an access to memory it does not have\\)", kSignalAlone},
+        {"a fault after a thread was refused",
+         [] {
+             NoteMemoryShort();
+             *static_cast<volatile int*>(nullptr) = 0;
+         },
+         SIGSEGV, "SIGSEGV \\(an access to memory it does not have\\)", kShort},
+        {"an abort", [] { std::abort(); }, SIGABRT, "SIGABRT \\(an abort\\)", kSignalAlone},
+        {"std::bad_alloc out of a thread", BadAllocOutOfAThread, SIGABRT, "SIGABRT \\(an abort\\)", kShort},
+        {"an exception of another kind out of a thread",
+         [] { std::thread([] { throw std::runtime_error("a fault of the program"); }).join(); }, SIGABRT,
+         "SIGABRT \\(an abort\\)", kSignalAlone},
+        {"SIGBUS sent by another process", [] { SentByAnotherProcess(SIGBUS); }, SIGBUS,
+         "SIGBUS \\(sent by another process\\)", kSignalAlone},
+    };
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string told = std::string("PERM-SIM cannot start: it ended on ") + row.told + row.after;
+        EXPECT_EXIT(
+            {
+                CatchStartCrashesWithoutCoreFile();
+                row.crash();
+                std::_Exit(0);
+            },
+            testing::KilledBySignal(row.signal), told);
+    }
+}
+
+// The quit signals' handler in a process of its own: a quit signal raised there once the handler
+// is in place ends the process with the status `quitStatus` where the handler ran.
+constexpr int kQuitStatus = 3;
+
+void InstallQuitToStatus()
+{
+    InstallQuitSignalHandler(qApp, [] { std::_Exit(kQuitStatus); });
+}
+
+// SIGINT and SIGHUP that the program was started with ignored stay ignored: a script that started
+// it in the background (&) ignores SIGINT, so that a Ctrl+C meant for the script leaves the
+// program running; nohup ignores SIGHUP. Raised, they change nothing. Every other quit signal, and
+// these where they were not ignored, ends the program as its Exit does.
+TEST(QuitSignals, ATerminalSignalTheProgramWasStartedWithIgnoredStaysIgnored)
+{
+    struct Row {
+        int signal;
+        bool ignored;  // at the start
+        bool quits;
+    };
+    const Row rows[] = {{SIGINT, true, false},
+                        {SIGHUP, true, false},
+                        {SIGINT, false, true},
+                        {SIGHUP, false, true},
+                        {SIGTERM, false, true}};
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << "signal " << row.signal << (row.ignored ? " ignored" : ""));
+        EXPECT_EXIT(
+            {
+                std::signal(row.signal, row.ignored ? SIG_IGN : SIG_DFL);
+                InstallQuitToStatus();
+                ::raise(row.signal);
+                // The handler has written its byte before raise returned: the event loop sees it now.
+                QCoreApplication::processEvents();
+                std::_Exit(0);
+            },
+            testing::ExitedWithCode(row.quits ? kQuitStatus : 0), "");
+    }
+}
+
+// A child that a library forks from the program (libdbus's helper, before it runs its program)
+// inherits the quit signals' handler: a quit signal sent to the child ends the child, as without
+// the handler, and not the program that forked it.
+TEST(QuitSignals, AChildForkedFromTheProgramEndsByTheSignalItself)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            InstallQuitToStatus();
+            const pid_t child = ::fork();
+            if (child == 0) {
+                ::raise(SIGTERM);
+                ::_exit(0);
+            }
+            int status = 0;
+            const bool signalled = ::waitpid(child, &status, 0) == child && WIFSIGNALED(status)
+                                   && WTERMSIG(status) == SIGTERM;
+            // A byte the child wrote is in the pipe by now: the event loop sees it.
+            QCoreApplication::processEvents();
+            std::_Exit(signalled ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 // Once the program has started and its pool has had no work for a while, the system refuses
@@ -1653,21 +1986,40 @@ public:
         // A private run-time folder, so the platform has nothing to warn about.
         m_environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtime.path());
     }
+    // Starts the program; a crash of it writes no core file.
     bool Start(QProcess& process) const
     {
         process.setProcessEnvironment(m_environment);
         process.setProgram(m_folder.filePath(QStringLiteral("PERM_SIM")));
+        process.setChildProcessModifier([addressSpace = m_addressSpace, ignored = m_ignored] {
+            const rlimit noCoreFile{0, 0};
+            ::setrlimit(RLIMIT_CORE, &noCoreFile);
+            if (addressSpace > 0) {
+                const rlimit limit{addressSpace, addressSpace};
+                ::setrlimit(RLIMIT_AS, &limit);
+            }
+            if (ignored != 0)
+                std::signal(ignored, SIG_IGN);
+        });
         process.start();
         return process.waitForStarted(kProcessStepMs);
     }
     QString Path(const QString& name) const { return m_folder.filePath(name); }
     // Sets a variable of the program's environment.
     void Set(const QString& name, const QString& value) { m_environment.insert(name, value); }
+    // Takes a variable out of the program's environment.
+    void Unset(const QString& name) { m_environment.remove(name); }
+    // Limits the address space of the program to `bytes` (ulimit -v).
+    void LimitAddressSpace(rlim_t bytes) { m_addressSpace = bytes; }
+    // Starts the program with `signal` ignored, as a shell starts a job in the background.
+    void Ignore(int signal) { m_ignored = signal; }
 
 private:
     QTemporaryDir m_folder;
     QTemporaryDir m_runtime;
     QProcessEnvironment m_environment;
+    rlim_t m_addressSpace = 0;
+    int m_ignored = 0;
 };
 
 // The working files of the first case, as the main window's load writes them into the working
@@ -1944,10 +2296,29 @@ private:
 // beyond what any start takes on a loaded machine.
 constexpr int kStartHangBoundMs = 120 * 1000;
 
+// What a start that ended by itself, with `told` on its error output, told and how it ended: a
+// refused thread with the status of a start that cannot run, a crash (a library whose allocation
+// failed, before the main window had painted its first frame) by its signal, with the reason.
+void ExpectStartEndedWithTheReason(const QProcess& process, const QByteArray& told)
+{
+    if (process.exitStatus() == QProcess::NormalExit) {
+        EXPECT_EQ(process.exitCode(), kExitStatusCannotRun) << told.toStdString();
+        EXPECT_TRUE(told.contains("PERM-SIM cannot start: the system refused a thread")) << told.toStdString();
+        return;
+    }
+    // Qt gives the signal that ended a process as its exit code.
+    const char* name = sigabbrev_np(process.exitCode());
+    EXPECT_TRUE(name != nullptr && told.contains(QByteArray("PERM-SIM cannot start: it ended on SIG") + name + " ("))
+        << "signal " << process.exitCode() << ": " << told.toStdString();
+}
+
 // A start on X that the system refuses a thread or address space to, each in turn: every start
 // either shows its main window, and then ends on a quit signal as usual, or ends by itself with
-// the reason on the error output and a status that says it could not run, leaving neither its
-// lock nor its temporary folder. None waits. The starts run side by side.
+// the reason on the error output, as a start that could not run or by the signal it crashed on,
+// leaving neither its lock nor its temporary folder. None waits. The starts run side by side.
+// Among them a start whose pool threads were all refused, so that the pool asks for threads
+// again as it paints, and that is refused every thread once its first case is written: the first
+// paint of the main window, which waits for the pool's threads, is refused one.
 TEST(ProgramProcess, AStartShortOfThreadsOrAddressSpaceShowsItsWindowOrEnds)
 {
 #if defined(__SANITIZE_ADDRESS__)
@@ -1960,17 +2331,21 @@ TEST(ProgramProcess, AStartShortOfThreadsOrAddressSpaceShowsItsWindowOrEnds)
         GTEST_SKIP() << "Xvfb cannot be started here (the set-up script installs the package xvfb)";
     struct Row {
         int refusedThread;      // from 1, in the order asked for; 0: none
+        int refusedThrough;     // the last one refused from refusedThread on
+        bool refusedOnceCase;   // and every one asked for once the first case is written
         rlim_t addressSpaceMB;  // 0: no limit
     };
     std::vector<Row> rows;
     // The X event reader, the pool's threads, the accessibility bridge's D-Bus connection and the
     // first case's copy are the first threads of a start on X.
     for (int refused = 1; refused <= 8; ++refused)
-        rows.push_back({refused, 0});
-    // Around the space the start takes: the pool's threads, the memory reserve and the windows'
-    // libraries come first, so that a thread Qt asks for later is refused within this range.
+        rows.push_back({refused, refused, false, 0});
+    const int poolThreads = std::clamp(QThread::idealThreadCount(), 1, kImageThreads);
+    rows.push_back({2, 1 + poolThreads, true, 0});
+    // Around the space the start takes: the pool's threads, the windows' libraries and the memory
+    // reserve come first, so that a thread Qt asks for later is refused within this range.
     for (rlim_t limit = 250; limit <= 650; limit += 25)
-        rows.push_back({0, limit});
+        rows.push_back({0, 0, false, limit});
     struct Start {
         std::unique_ptr<ProgramCopy> copy = std::make_unique<ProgramCopy>();
         std::unique_ptr<QProcess> process = std::make_unique<QProcess>();
@@ -1984,12 +2359,11 @@ TEST(ProgramProcess, AStartShortOfThreadsOrAddressSpaceShowsItsWindowOrEnds)
         if (row.refusedThread > 0) {
             copy.Set(QStringLiteral("LD_PRELOAD"), QStringLiteral(PERMSIM_REFUSED_THREAD));
             copy.Set(QStringLiteral("PERMSIM_REFUSED_THREAD"), QString::number(row.refusedThread));
+            copy.Set(QStringLiteral("PERMSIM_REFUSED_THROUGH"), QString::number(row.refusedThrough));
         }
-        if (const rlim_t bytes = row.addressSpaceMB * 1024 * 1024; bytes > 0)
-            starts[i].process->setChildProcessModifier([bytes] {
-                const rlimit limit{bytes, bytes};
-                ::setrlimit(RLIMIT_AS, &limit);
-            });
+        if (row.refusedOnceCase)
+            copy.Set(QStringLiteral("PERMSIM_REFUSED_ONCE"), copy.Path(QStringLiteral("ps6tmp/PMSD001.txt")));
+        copy.LimitAddressSpace(row.addressSpaceMB * 1024 * 1024);
         ASSERT_TRUE(copy.Start(*starts[i].process));
     }
     // A start that has written its first case is decided: it shows its main window, or it ends by
@@ -2000,7 +2374,7 @@ TEST(ProgramProcess, AStartShortOfThreadsOrAddressSpaceShowsItsWindowOrEnds)
             caseWritten[i] = true;
         return caseWritten[i] || starts[i].process->state() == QProcess::NotRunning;
     };
-    QTest::qWaitFor(
+    (void)QTest::qWaitFor(
         [&] {
             bool all = true;
             for (std::size_t i = 0; i < rows.size(); ++i)
@@ -2010,8 +2384,9 @@ TEST(ProgramProcess, AStartShortOfThreadsOrAddressSpaceShowsItsWindowOrEnds)
         kStartHangBoundMs);
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const Row& row = rows[i];
-        SCOPED_TRACE(testing::Message() << "thread " << row.refusedThread << " refused, address space "
-                                        << row.addressSpaceMB << " MB");
+        SCOPED_TRACE(testing::Message() << "threads " << row.refusedThread << " to " << row.refusedThrough
+                                        << (row.refusedOnceCase ? " and all once the first case is written" : "")
+                                        << " refused, address space " << row.addressSpaceMB << " MB");
         QProcess& process = *starts[i].process;
         const ProgramCopy& copy = *starts[i].copy;
         if (!decided(i)) {
@@ -2020,24 +2395,22 @@ TEST(ProgramProcess, AStartShortOfThreadsOrAddressSpaceShowsItsWindowOrEnds)
             process.waitForFinished(kProcessStepMs);
             continue;
         }
-        const bool windowShown = process.state() != QProcess::NotRunning;
+        bool windowShown = process.state() != QProcess::NotRunning;
         if (windowShown) {
-            // Its main window is up: a quit signal ends it as usual.
+            // Its main window is up, or it ends by itself as it paints: a quit signal ends it as
+            // usual, or the start has ended meanwhile. A start that waits for ever never ends.
             ASSERT_EQ(::kill(pid_t(process.processId()), SIGTERM), 0);
-            EXPECT_TRUE(process.waitForFinished(kProcessStepMs)) << "the program did not end";
+            if (!process.waitForFinished(kStartHangBoundMs)) {
+                ADD_FAILURE() << "the program did not end on a quit signal";
+                process.kill();
+                process.waitForFinished(kProcessStepMs);
+                continue;
+            }
+            windowShown = process.exitStatus() == QProcess::NormalExit && process.exitCode() == kExitStatusRan;
         }
-        // Where an allocation of a library fails before the main window has painted its first
-        // frame, the library may crash (fontconfig reading its settings, a painting of a picture
-        // that could not be made, an exception out of a thread of Qt's): the start ends then as
-        // when a thread is refused, even after the first case was written.
         const QByteArray told = process.readAllStandardError();
-        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << told.toStdString();
-        if (!windowShown || process.exitCode() != kExitStatusRan) {
-            EXPECT_EQ(process.exitCode(), kExitStatusCannotRun) << told.toStdString();
-            EXPECT_TRUE(told.contains("PERM-SIM cannot start: the system refused a thread")
-                        || told.contains("PERM-SIM cannot start: it ended on SIG"))
-                << told.toStdString();
-        }
+        if (!windowShown)
+            ExpectStartEndedWithTheReason(process, told);
         EXPECT_FALSE(QFileInfo::exists(copy.Path(QStringLiteral("ps6tmp"))))
             << "status " << process.exitCode() << (windowShown ? ", ended on a quit signal: " : ": ")
             << told.toStdString()
@@ -2054,8 +2427,10 @@ TEST(ProgramProcess, AStartShortOfThreadsOrAddressSpaceShowsItsWindowOrEnds)
 // in turn: while the start holds its lock (the pool's threads, asked for by the main thread) and
 // once the first case's working files are in the folder (the first case's copy), by each of the
 // fatal signals, by an overflow of the main thread's stack, and by an exception out of a thread.
-// Each ends by itself with the reason on the error output and the status of a start that cannot
-// run, leaving neither its lock nor its temporary folder. The starts run side by side.
+// Each ends by its signal, as it would without the handler, with the reason on the error output,
+// leaving neither its lock nor its temporary folder. Memory is named only where the program knows
+// it ran short: a std::bad_alloc ended it, or the system refused a thread of the pool before (the
+// start goes on with fewer). The starts run side by side.
 TEST(ProgramProcess, AStartThatCrashesEndsWithTheReasonAndLeavesNeitherLockNorFolder)
 {
 #if defined(__SANITIZE_ADDRESS__)
@@ -2063,17 +2438,24 @@ TEST(ProgramProcess, AStartThatCrashesEndsWithTheReasonAndLeavesNeitherLockNorFo
 #endif
     const int poolThreads = std::clamp(QThread::idealThreadCount(), 1, kImageThreads);
     struct Row {
-        int thread;          // from 1, in the order asked for
-        const char* how;     // PERMSIM_CRASH_HOW
-        const char* signal;  // the name told
+        int thread;                // from 1, in the order asked for
+        const char* how;           // PERMSIM_CRASH_HOW
+        int signal;                // the signal it ends by
+        const char* reason;        // as told
+        bool memoryShort;          // the program knows that memory ran short
+        bool poolRefused = false;  // the system refuses the pool's first thread before
     };
     std::vector<Row> rows;
     for (const int thread : {1, poolThreads + 1}) {
-        for (const char* signal : {"SIGSEGV", "SIGBUS", "SIGABRT", "SIGFPE", "SIGILL"})
-            rows.push_back({thread, signal, signal});
-        rows.push_back({thread, "stack", "SIGSEGV"});
-        rows.push_back({thread, "thread", "SIGABRT"});
+        rows.push_back({thread, "SIGSEGV", SIGSEGV, "SIGSEGV (an access to memory it does not have)", false});
+        rows.push_back({thread, "SIGBUS", SIGBUS, "SIGBUS (an access to memory that is not there)", false});
+        rows.push_back({thread, "SIGABRT", SIGABRT, "SIGABRT (an abort)", false});
+        rows.push_back({thread, "SIGFPE", SIGFPE, "SIGFPE (an arithmetic error)", false});
+        rows.push_back({thread, "SIGILL", SIGILL, "SIGILL (an illegal instruction)", false});
+        rows.push_back({thread, "stack", SIGSEGV, "SIGSEGV (an access to memory it does not have)", false});
+        rows.push_back({thread, "thread", SIGABRT, "SIGABRT (an abort)", true});
     }
+    rows.push_back({poolThreads + 1, "SIGSEGV", SIGSEGV, "SIGSEGV (an access to memory it does not have)", true, true});
     struct Start {
         std::unique_ptr<ProgramCopy> copy = std::make_unique<ProgramCopy>();
         std::unique_ptr<QProcess> process = std::make_unique<QProcess>();
@@ -2081,14 +2463,21 @@ TEST(ProgramProcess, AStartThatCrashesEndsWithTheReasonAndLeavesNeitherLockNorFo
     std::vector<Start> starts(rows.size());
     for (std::size_t i = 0; i < rows.size(); ++i) {
         ProgramCopy& copy = *starts[i].copy;
-        copy.Set(QStringLiteral("LD_PRELOAD"), QStringLiteral(PERMSIM_CRASHING_THREAD));
+        // The program asks the crashing library, which counts every thread asked for, then the
+        // refusing one.
+        copy.Set(QStringLiteral("LD_PRELOAD"), rows[i].poolRefused
+                                                   ? QStringLiteral(PERMSIM_CRASHING_THREAD ":" PERMSIM_REFUSED_THREAD)
+                                                   : QStringLiteral(PERMSIM_CRASHING_THREAD));
         copy.Set(QStringLiteral("PERMSIM_CRASH_THREAD"), QString::number(rows[i].thread));
         copy.Set(QStringLiteral("PERMSIM_CRASH_HOW"), QString::fromLatin1(rows[i].how));
+        if (rows[i].poolRefused)
+            copy.Set(QStringLiteral("PERMSIM_REFUSED_THREAD"), QStringLiteral("1"));
         ASSERT_TRUE(copy.Start(*starts[i].process));
     }
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const Row& row = rows[i];
-        SCOPED_TRACE(testing::Message() << "thread " << row.thread << ", " << row.how);
+        SCOPED_TRACE(testing::Message() << "thread " << row.thread << ", " << row.how
+                                        << (row.poolRefused ? ", a pool thread refused before" : ""));
         QProcess& process = *starts[i].process;
         const ProgramCopy& copy = *starts[i].copy;
         if (!process.waitForFinished(kStartHangBoundMs)) {
@@ -2098,13 +2487,88 @@ TEST(ProgramProcess, AStartThatCrashesEndsWithTheReasonAndLeavesNeitherLockNorFo
             continue;
         }
         const QByteArray told = process.readAllStandardError();
-        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << told.toStdString();
-        EXPECT_EQ(process.exitCode(), kExitStatusCannotRun) << told.toStdString();
-        EXPECT_TRUE(told.contains(QByteArray("PERM-SIM cannot start: it ended on ") + row.signal))
-            << told.toStdString();
-        EXPECT_TRUE(told.contains("raise the limit on the address space")) << told.toStdString();
+        // A process that a signal ended: Qt gives the signal as its exit code.
+        EXPECT_EQ(process.exitStatus(), QProcess::CrashExit) << told.toStdString();
+        EXPECT_EQ(process.exitCode(), row.signal) << told.toStdString();
+        const QByteArray reason = QByteArray("PERM-SIM cannot start: it ended on ") + row.reason + " while it started";
+        EXPECT_TRUE(told.contains(reason + (row.memoryShort ? ", after memory" : ".\n"))) << told.toStdString();
+        EXPECT_EQ(told.contains("raise the limit on the address space"), row.memoryShort) << told.toStdString();
         EXPECT_FALSE(QFileInfo::exists(copy.Path(QStringLiteral("ps6tmp"))));
         EXPECT_FALSE(QFileInfo::exists(copy.Path(QStringLiteral("PERM_SIM.lock"))));
+    }
+}
+
+// A start without a display it can use: no display named, one where no X server runs, a platform
+// that does not exist. Qt tells why and aborts; the start adds that it ended on SIGABRT, naming no
+// shortage of memory, and ends by that signal. It had not made its lock yet.
+TEST(ProgramProcess, AStartWithoutADisplayItCanUseEndsByQtsAbortWithoutNamingMemory)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer's handlers report fatal signals in that build";
+#endif
+    struct Row {
+        const char* name;
+        const char* platform;
+        const char* display;  // null: none named
+        const char* qtSays;
+    };
+    const Row rows[] = {
+        {"no display named", "xcb", nullptr, "could not connect to display"},
+        {"no X server at the display", "xcb", ":64999", "could not connect to display"},
+        {"a platform that does not exist", "nowhere", nullptr, "no Qt platform plugin could be initialized"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ProgramCopy copy;
+        copy.Set(QStringLiteral("QT_QPA_PLATFORM"), QString::fromLatin1(row.platform));
+        if (row.display)
+            copy.Set(QStringLiteral("DISPLAY"), QString::fromLatin1(row.display));
+        else
+            copy.Unset(QStringLiteral("DISPLAY"));
+        copy.Unset(QStringLiteral("WAYLAND_DISPLAY"));
+        QProcess process;
+        ASSERT_TRUE(copy.Start(process));
+        ASSERT_TRUE(process.waitForFinished(kStartHangBoundMs)) << "the start did not end";
+        const QByteArray told = process.readAllStandardError();
+        EXPECT_EQ(process.exitStatus(), QProcess::CrashExit) << told.toStdString();
+        EXPECT_EQ(process.exitCode(), SIGABRT) << told.toStdString();
+        EXPECT_TRUE(told.contains(row.qtSays)) << told.toStdString();
+        EXPECT_TRUE(told.contains("PERM-SIM cannot start: it ended on SIGABRT (an abort) while it started.\n"))
+            << told.toStdString();
+        EXPECT_FALSE(told.contains("memory")) << told.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(copy.Path(QStringLiteral("PERM_SIM.lock"))));
+        EXPECT_FALSE(QFileInfo::exists(copy.Path(QStringLiteral("ps6tmp"))));
+    }
+}
+
+// The real program started with the terminal's SIGINT or SIGHUP ignored, as a script starts a job
+// in the background (&) or as nohup does: once the program runs, that signal changes nothing; a
+// SIGTERM then ends it as its Exit does.
+TEST(ProgramProcess, ATerminalSignalIgnoredAtTheStartLeavesTheProgramRunning)
+{
+    for (const int signal : {SIGINT, SIGHUP}) {
+        SCOPED_TRACE(testing::Message() << "signal " << signal);
+        ProgramCopy copy;
+        copy.Ignore(signal);
+        const QString temp = copy.Path(QStringLiteral("ps6tmp"));
+        QProcess process;
+        ASSERT_TRUE(copy.Start(process));
+        // Written by the main window's load, long after the quit signals' handler is in place.
+        ASSERT_EVENTUALLY(QFileInfo::exists(temp + QStringLiteral("/PMSD001.txt")));
+        // The kernel's word: the signal is ignored, so one sent now is dropped as it is sent.
+        QFile status(QStringLiteral("/proc/%1/status").arg(process.processId()));
+        ASSERT_TRUE(status.open(QIODevice::ReadOnly));
+        qulonglong ignored = 0;
+        for (const QByteArray& line : status.readAll().split('\n'))
+            if (line.startsWith("SigIgn:"))
+                ignored = line.mid(7).trimmed().toULongLong(nullptr, 16);
+        EXPECT_NE(ignored & (1ULL << (signal - 1)), 0u) << "the signal is not ignored";
+        ASSERT_EQ(::kill(pid_t(process.processId()), signal), 0);
+        ASSERT_EQ(::kill(pid_t(process.processId()), SIGTERM), 0);
+        ASSERT_TRUE(process.waitForFinished(kProcessStepMs));
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(process.exitCode(), kExitStatusRan);
+        EXPECT_FALSE(QFileInfo::exists(temp));
     }
 }
 

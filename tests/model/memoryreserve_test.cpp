@@ -251,4 +251,44 @@ TEST_F(MemoryReserveTest, ARoomAskedForMoreThanItHoldsLetsTheReserveGoForItUnder
     EXPECT_EXIT(_exit(AskMoreThanTheRoomUnderALimit() ? 0 : 1), ::testing::ExitedWithCode(0), "");
 }
 
+// Each way the reserve is let go notes that memory ran short, and nothing before it does: an
+// allocation that fails, and a room asked for more address space than there is without the
+// reserve. Each in a process of its own, where nothing ran short before.
+bool LetGoByAFailedAllocation()
+{
+    bool ok = Check(!MemoryRanShort(), "memory was noted short before anything ran short\n");
+    {
+        const RefuseAllocations once(kRefused, 1, RefuseAllocations::Retries::Granted);
+        ok = Check(Block() != nullptr, "the allocation was not made\n") && ok;
+    }
+    return Check(MemoryRanShort(), "the failed allocation was not noted\n") && ok;
+}
+
+bool LetGoForARoom()
+{
+    bool ok = Check(!MemoryRanShort(), "memory was noted short before anything ran short\n");
+    InstallMemoryReserve(kLargeReserve, kRoom);
+    const testsupport::AddressSpaceLimit limit(kHeadroom);
+    ok = Check(limit.Set(), "the limit could not be set\n") && ok;
+    {
+        const MessageRoom room(kRoom);
+        ok = Check(!MemoryRanShort(), "a room that the address space holds was noted as a shortage\n") && ok;
+    }
+    {
+        const MessageRoom room(kRoom + kHeadroom + kLargeReserve / 2);
+        ok = Check(!MemoryReserveHeld(), "the reserve was not let go for the room\n") && ok;
+    }
+    return Check(MemoryRanShort(), "the reserve let go for the room was not noted\n") && ok;
+}
+
+TEST_F(MemoryReserveTest, LettingTheReserveGoNotesThatMemoryRanShort)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "The sanitizer's allocator ends the process when an allocation fails.";
+#endif
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(_exit(LetGoByAFailedAllocation() ? 0 : 1), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(_exit(LetGoForARoom() ? 0 : 1), ::testing::ExitedWithCode(0), "");
+}
+
 }  // namespace

@@ -215,24 +215,48 @@ TEST(ListFolderEntries, OnlyThisUsersRegularFilesOfAWorkingNameAreWorkingFiles)
 }
 
 // A folder made but not yet held, as a fatal signal finds it between the making and the holding:
-// the signal's removal takes it while it is empty, and leaves it, saying so, once it holds anything.
+// the signal's removal takes it while it is empty, and leaves it, saying so, once it holds anything
+// or once another folder lies at its path (the one made was moved away, or removed and made anew).
 TEST(RemoveTempFolderInSignal, AFolderMadeButNotYetHeldGoesWhileEmpty)
 {
     const auto anyName = [](const char*, std::size_t) { return true; };
-    for (const bool holdsAFile : {false, true}) {
-        SCOPED_TRACE(holdsAFile ? "a file in it" : "empty");
+    enum class Then { Nothing, AFileInIt, AnotherFolderInItsPlace, Removed };
+    struct Row {
+        const char* name;
+        Then then;
+        bool removed;  // what the removal returns
+        bool stays;    // a folder lies at the path afterwards
+    };
+    const Row rows[] = {{"empty", Then::Nothing, true, false},
+                        {"a file in it", Then::AFileInIt, false, true},
+                        {"another folder in its place", Then::AnotherFolderInItsPlace, false, true},
+                        {"removed meanwhile", Then::Removed, true, false}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
         QTemporaryDir parent;
         const QString folder = parent.filePath(QStringLiteral("ps6tmp"));
         ASSERT_TRUE(QDir().mkdir(folder));
-        if (holdsAFile)
-            ASSERT_TRUE(WriteFile(folder + QStringLiteral("/notes.txt"), "the user's"));
         const QByteArray name = QFile::encodeName(folder);
         NoteFolderMadeForSignal(name.constData());
+        switch (row.then) {
+        case Then::Nothing:
+            break;
+        case Then::AFileInIt:
+            ASSERT_TRUE(WriteFile(folder + QStringLiteral("/notes.txt"), "the user's"));
+            break;
+        case Then::AnotherFolderInItsPlace:
+            ASSERT_TRUE(QDir().rename(folder, parent.filePath(QStringLiteral("moved"))));
+            ASSERT_TRUE(QDir().mkdir(folder));
+            break;
+        case Then::Removed:
+            ASSERT_TRUE(QDir().rmdir(folder));
+            break;
+        }
         const char* path = nullptr;
-        EXPECT_EQ(RemoveTempFolderInSignal(anyName, &path), !holdsAFile);
+        EXPECT_EQ(RemoveTempFolderInSignal(anyName, &path), row.removed);
         ASSERT_NE(path, nullptr);
         EXPECT_STREQ(path, name.constData());
-        EXPECT_EQ(QFileInfo::exists(folder), holdsAFile);
+        EXPECT_EQ(QFileInfo::exists(folder), row.stays);
         LetGoTempFolder(folder);
     }
 }

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <limits>
 
 #include <dlfcn.h>
 #include <pthread.h>
@@ -10,7 +11,8 @@ namespace {
 
 std::atomic<bool> g_armed{false};
 std::atomic<int> g_first{0};
-std::atomic<bool> g_onward{true};
+std::atomic<int> g_last{0};
+std::atomic<bool (*)()> g_alsoWhen{nullptr};
 std::atomic<int> g_asked{0};
 
 using CreateThread = int (*)(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*);
@@ -25,16 +27,23 @@ extern "C" int pthread_create(pthread_t* thread, const pthread_attr_t* attribute
     if (g_armed.load()) {
         const int number = ++g_asked;
         const int first = g_first.load();
-        if (first != 0 && (number == first || (g_onward.load() && number > first)))
+        bool (* const alsoWhen)() = g_alsoWhen.load();
+        if ((first != 0 && number >= first && number <= g_last.load()) || (alsoWhen != nullptr && alsoWhen()))
             return EAGAIN;
     }
     return create(thread, attributes, start, argument);
 }
 
 FailingThreads::FailingThreads(int first, bool onward)
+    : FailingThreads(first, onward ? std::numeric_limits<int>::max() : first, nullptr)
+{
+}
+
+FailingThreads::FailingThreads(int first, int last, bool (*alsoWhen)())
 {
     g_first = first;
-    g_onward = onward;
+    g_last = last;
+    g_alsoWhen = alsoWhen;
     g_asked = 0;
     g_armed = true;
 }

@@ -10,6 +10,9 @@
 class FailingThreads {
 public:
     explicit FailingThreads(int first = 1, bool onward = true);
+    /// Refuses the threads numbered `first` to `last`, and every one asked for while `alsoWhen`
+    /// (when given) returns true.
+    FailingThreads(int first, int last, bool (*alsoWhen)());
     ~FailingThreads();
     FailingThreads(const FailingThreads&) = delete;
     FailingThreads& operator=(const FailingThreads&) = delete;
