@@ -1,5 +1,6 @@
 #include "pagevalidate.h"
 
+#include "captions.h"
 #include "numberformat.h"
 #include "pagesetup.h"
 
@@ -33,7 +34,7 @@ bool Passes(BoxRule rule, const std::optional<double>& value)
 }
 
 // Tells on `fault` the bound that `relation` sets, when it shows one: the other box, how it is
-// named and its value in cm, with digits enough to tell it apart from the box's own value.
+// named and its value as typed, in its unit.
 void TellBound(BoxFault& fault, const BoxRelation& relation, const PageReading& reading, QChar decimalSeparator)
 {
     if (!relation.ShowsBound)
@@ -43,11 +44,7 @@ void TellBound(BoxFault& fault, const BoxRelation& relation, const PageReading& 
     fault.Other = relation.Other(records);
     if (relation.OtherAs)
         fault.OtherAs = relation.OtherAs(records);
-    const std::optional<double> bound = reading.BoxInBaseUnit(fault.Other);
-    if (!bound)
-        return;
-    const std::optional<double> own = reading.BoxInBaseUnit(fault.Box);
-    fault.Bound = FormatGeneralDoubleApart(*bound, own.value_or(*bound), decimalSeparator) + QStringLiteral(" cm");
+    fault.Bound = DepthAsTyped(fault.Other, reading, decimalSeparator);
 }
 
 // " ≤ other" for a relation to another box, with the bound's value where it is told.
@@ -88,6 +85,18 @@ QString RuleText(BoxRule rule)
 }
 
 }  // namespace
+
+QString DepthAsTyped(const QString& box, const PageReading& reading, QChar decimalSeparator)
+{
+    const std::optional<double> value = reading.Box(box);
+    if (!value)
+        return {};
+    const QString text = FormatShortestDouble(*value, decimalSeparator);
+    const int unit = reading.UnitIndex(box);
+    if (unit < 0)
+        return text + QStringLiteral(" cm");
+    return text + QLatin1Char(' ') + LengthUnitName[unit].remove(QLatin1Char('[')).remove(QLatin1Char(']'));
+}
 
 PageCheck ValidatePage(int page, const PageValues& values, const PageRecords& records)
 {
