@@ -336,6 +336,16 @@ TEST_F(SetupTest, TheOneLayerUptakeDepthIsShownInVivoWithSubcutaneousMigrationOn
     box->setText("0.25");  // half the skin
     EXPECT_TRUE(next->isEnabled());
     look("one_layer_subcutaneous_half.png");
+    {
+        // A minus typed at the key is refused asking for the same values as at Tab.
+        MessageAnswerer ok(QMessageBox::Ok);
+        box->selectAll();
+        QTest::keyClick(box, '-');
+        EXPECT_EQ(box->text(), "0.25");
+        EXPECT_EQ(ok.Texts(), QStringList{QStringLiteral("\"-\": a value below 0 is not allowed. Enter the valid "
+                                                         "value (> 0 and %1).")
+                                              .arg(within)});
+    }
     Ctl<QLineEdit>("txt2P2(1)")->setText("0.05");
     box->setText("0.4");
     EXPECT_TRUE(next->isEnabled());
@@ -563,13 +573,25 @@ TEST_F(SetupTest, TheTwoLayerEnzymePeakBelowTheSkinIsRefusedNamingTheSkinsBottom
     EXPECT_FALSE(next->isEnabled());
     Ctl<QLineEdit>("txt2P(1)")->setText(QStringLiteral("0.15"));
     EXPECT_TRUE(next->isEnabled());
-    // 0.071 mm is 0.071 * 0.1 cm, just above 0.0071 cm: the value is written apart from the peak.
+    // 0.071 mm is 0.071 * 0.1 cm, a rounding above 0.0071 cm: the node rule takes the two for one
+    // depth, the bottom, which the peak may reach; a peak below it is told the bound as typed.
     Ctl<QLineEdit>("txt2P(1)")->setText(QStringLiteral("0.071"));
     metabolismPage();
     peak->setText(QStringLiteral("0.0071"));
-    EXPECT_EQ(wanted->toolTip(), QStringLiteral("Next needs: ") + peakBox
-                                     + QStringLiteral(" \u2264 Thickness of Whole Skin = 0.0070999999999999995 cm"));
-    EXPECT_EQ(answers.Texts().size(), 16);  // the two refusals of each unreadable text
+    EXPECT_TRUE(next->isEnabled());
+    EXPECT_EQ(wanted->toolTip(), QString());
+    peak->setText(QStringLiteral("0.00711"));
+    EXPECT_FALSE(next->isEnabled());
+    EXPECT_EQ(wanted->toolTip(),
+              QStringLiteral("Next needs: ") + peakBox + QStringLiteral(" \u2264 Thickness of Whole Skin = 0.071 mm"));
+    // A minus typed at the key is refused asking for the same values as at Tab.
+    peak->selectAll();
+    QTest::keyClick(peak, '-');
+    EXPECT_EQ(peak->text(), "0.00711");
+    EXPECT_EQ(answers.Texts().size(), 17);  // the two refusals of each unreadable text, and the key's
+    EXPECT_EQ(answers.Texts().last(),
+              QStringLiteral("\"-\": a value below 0 is not allowed. Enter the valid value (> 0 and \u2264 Thickness "
+                             "of Whole Skin = 0.071 mm)."));
 }
 
 TEST_F(SetupTest, PharmacodynamicChoicesSetTheEquationListBoxesAndPicture)
