@@ -21,6 +21,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFont>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -195,17 +196,29 @@ void ShowWantedValues(MainForm& form, const std::vector<BoxFault>& faults)
         if (page < 0 || fault.Page == shown)
             page = fault.Page;
     }
-    QStringList texts;
-    for (const BoxFault& fault : faults) {
-        if (fault.Page == page)
-            texts.append(wanted.value(fault.Box));
-    }
-    const QString text = texts.isEmpty() ? QString()
-                         : page == shown ? QStringLiteral("Next needs: ") + texts.join(QStringLiteral("; "))
-                                         : QStringLiteral("Next needs, on \"%1\": ").arg(PageCaption(form, page))
-                                               + texts.join(QStringLiteral("; "));
+    const QString lead = page == shown ? QStringLiteral("Next needs: ")
+                                       : QStringLiteral("Next needs, on \"%1\": ").arg(PageCaption(form, page));
+    // The line with each box named by `named`.
+    const auto line = [&](const std::function<QString(const QString&)>& named) {
+        QStringList texts;
+        for (const BoxFault& fault : faults) {
+            if (fault.Page == page)
+                texts.append(WantedText(fault, named));
+        }
+        return texts.isEmpty() ? QString() : lead + texts.join(QStringLiteral("; "));
+    };
+    const QString text = line(caption);
     label->setToolTip(text);
-    label->setText(label->fontMetrics().elidedText(text, Qt::ElideRight, label->width()));
+    // Too long for the line, the captions give way in their middle, so that each condition and the
+    // value of its bound stay in view; the tooltip holds the whole. What still does not fit is cut
+    // at its end.
+    const QFontMetrics metrics = label->fontMetrics();
+    QString fitted = text;
+    for (int room = metrics.horizontalAdvance(text); metrics.horizontalAdvance(fitted) > label->width() && room > 0;
+         room -= metrics.averageCharWidth()) {
+        fitted = line([&](const QString& box) { return metrics.elidedText(caption(box), Qt::ElideMiddle, room); });
+    }
+    label->setText(metrics.elidedText(fitted, Qt::ElideRight, label->width()));
     label->setVisible(!text.isEmpty() && tabs != nullptr && tabs->isVisible());
 }
 

@@ -439,6 +439,14 @@ TEST_F(SetupTest, TheOneLayerEnzymePeakBelowTheSkinIsRefusedNamingTheSkinsThickn
     peak->setText(QStringLiteral("0.004"));
     Ctl<TabControl>("sstP")->setCurrentIndex(2);
     EXPECT_EQ(wanted->toolTip(), QStringLiteral("Next needs, on \"Skin Metabolism\": ") + inVivo);
+    // Longer than the line at the window's opening size: the captions give way in their middle and
+    // the bound's value stays in view.
+    EXPECT_GT(wanted->fontMetrics().horizontalAdvance(wanted->toolTip()), wanted->width());
+    EXPECT_LE(wanted->fontMetrics().horizontalAdvance(wanted->text()), wanted->width());
+    EXPECT_TRUE(wanted->text().startsWith(QStringLiteral("Next needs, on \"Skin Metabolism\": Distance")))
+        << wanted->text().toStdString();
+    EXPECT_TRUE(wanted->text().endsWith(QStringLiteral(") = 0.002 cm"))) << wanted->text().toStdString();
+    EXPECT_TRUE(Form().grab().save(shots.filePath("one_layer_enzyme_peak_below_the_skin_seen_from_the_skin.png")));
     Ctl<QRadioButton>("opt2P2(1)")->click();
     EXPECT_EQ(wanted->toolTip(),
               QStringLiteral("Next needs, on \"Skin Metabolism\": Distance from Skin Surface to "
