@@ -152,8 +152,8 @@ void MarkWantedBox(QLineEdit* box, const QString& wanted)
 }
 
 // The faults the pages of a window showed last, kept with the window so that turning to
-// another page, or showing the pages again, tells them anew. The values wanted are told only
-// while the parameter pages are in view.
+// another page, showing the pages again, or a line under them of another width (the window
+// resized) tells them anew. The values wanted are told only while the parameter pages are in view.
 class WantedValues : public QObject {
 public:
     using QObject::QObject;
@@ -224,7 +224,8 @@ void ShowWantedValues(MainForm& form, const std::vector<BoxFault>& faults)
 
 bool WantedValues::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::Show || event->type() == QEvent::Hide) {
+    const bool line = watched->objectName() == QLatin1String("lblWanted");
+    if (line ? event->type() == QEvent::Resize : event->type() == QEvent::Show || event->type() == QEvent::Hide) {
         if (auto* form = qobject_cast<MainForm*>(parent()))
             ShowWantedValues(*form, Faults);
     }
@@ -592,6 +593,8 @@ void ConnectParameterPages(MainForm* form)
     auto* wanted = new WantedValues(form);
     if (QWidget* pane = form->Control(QStringLiteral("picM(1)")))
         pane->installEventFilter(wanted);
+    if (QWidget* line = form->Control(QStringLiteral("lblWanted")))
+        line->installEventFilter(wanted);
     if (auto* pageTabs = form->Control<TabControl>(QStringLiteral("sstP"))) {
         pageTabs->installEventFilter(wanted);
         QObject::connect(pageTabs, &TabControl::tabClicked, wanted,

@@ -447,6 +447,13 @@ TEST_F(SetupTest, TheOneLayerEnzymePeakBelowTheSkinIsRefusedNamingTheSkinsThickn
         << wanted->text().toStdString();
     EXPECT_TRUE(wanted->text().endsWith(QStringLiteral(") = 0.002 cm"))) << wanted->text().toStdString();
     EXPECT_TRUE(Form().grab().save(shots.filePath("one_layer_enzyme_peak_below_the_skin_seen_from_the_skin.png")));
+    // A wider window shows the whole line, and the opening size the fitted one again.
+    const QSize opening = Form().size();
+    Form().resize(opening.width() + 400, opening.height());
+    ASSERT_EVENTUALLY(wanted->text() == wanted->toolTip());
+    Form().resize(opening);
+    ASSERT_EVENTUALLY(wanted->text().endsWith(QStringLiteral(") = 0.002 cm")));
+    EXPECT_LE(wanted->fontMetrics().horizontalAdvance(wanted->text()), wanted->width());
     Ctl<QRadioButton>("opt2P2(1)")->click();
     EXPECT_EQ(wanted->toolTip(),
               QStringLiteral("Next needs, on \"Skin Metabolism\": Distance from Skin Surface to "
