@@ -92,8 +92,8 @@ template <typename... Values> std::string cannotCalculate(const char* format, Va
 }
 
 // The significant digits that a refusal comparing `a` with `b` prints them with: six, or as many
-// more as tell two different values apart (a skin typed as 0.071 mm lies 0.0070999999999999995
-// cm down, which six digits print as a peak typed as 0.0071 cm); 17 tell any two doubles apart.
+// more as tell two different values apart (a peak typed as 0.0071000001 cm below a skin typed as
+// 0.071 mm, 0.0070999999999999995 cm, which six digits print alike); 17 tell any two doubles apart.
 int digitsApart(double a, double b)
 {
     constexpr int kShortest = 6;

@@ -4,6 +4,7 @@
 #include "numberformat.h"
 #include "pagesetup.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -86,16 +87,15 @@ QString RuleText(BoxRule rule)
 
 }  // namespace
 
+QString LengthUnitText(int unit) { return LengthUnitName[unit].remove(QLatin1Char('[')).remove(QLatin1Char(']')); }
+
 QString DepthAsTyped(const QString& box, const PageReading& reading, QChar decimalSeparator)
 {
     const std::optional<double> value = reading.Box(box);
     if (!value)
         return {};
-    const QString text = FormatShortestDouble(*value, decimalSeparator);
     const int unit = reading.UnitIndex(box);
-    if (unit < 0)
-        return text + QStringLiteral(" cm");
-    return text + QLatin1Char(' ') + LengthUnitName[unit].remove(QLatin1Char('[')).remove(QLatin1Char(']'));
+    return FormatShortestDouble(*value, decimalSeparator) + QLatin1Char(' ') + LengthUnitText(std::max(unit, 0));
 }
 
 PageCheck ValidatePage(int page, const PageValues& values, const PageRecords& records)

@@ -29,6 +29,9 @@ struct PageCheck {
     std::vector<BoxFault> Faults;  // every box that failed, in the order of the field map
 };
 
+/// Length unit `unit` as a text names it: "mm" for unit 1.
+QString LengthUnitText(int unit);
+
 /// Depth box `box` as the user typed it: its value in the fewest digits that read back to it
 /// (FormatShortestDouble), then the unit it is shown in ("0.35 mm"; "cm" for the boxes that hold
 /// cm only). Empty when the box cannot be read.

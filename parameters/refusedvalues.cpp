@@ -106,8 +106,7 @@ QString UptakeNote(const BoxFault& fault, const PageReading& reading, const Page
     const int spacings = (9 * mesh + 5) / 10;
     const double depth = *thickness * spacings / mesh;
     const QString depthText = FormatGeneralDouble(ConvertUnit(UnitKind::Length, 0, unit, depth), separator)
-                              + QLatin1Char(' ')
-                              + LengthUnitName[unit].remove(QLatin1Char('[')).remove(QLatin1Char(']'));
+                              + QLatin1Char(' ') + LengthUnitText(unit);
     const QString share = 10 * spacings == 9 * mesh ? QStringLiteral(", nine tenths of the skin's thickness")
                                                     : QString();
     return QStringLiteral("The %1 on the %2 page, %3, does not lie inside the skin, above its bottom, the %4 of %5. "
