@@ -1,8 +1,11 @@
 #include "simsetup.h"
 
+#include "noderule.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
@@ -68,43 +71,6 @@ void setUpEnzymes(SimulationState& st)
     st.inhibitionOnConc = (in.inhibition == 2 || in.inhibition == 3) ? c : 0.0;
 }
 
-// A count of node spacings within 1e-9 relative of a whole number is that number, so that a
-// depth entered as a multiple of the spacing (0.7·L, or the viable skin's 0.0028 cm of a case
-// whose stratum corneum and subcutaneous tissue lie at 0.001 and 0.01 cm) is not moved a node
-// up by the rounding of the division.
-double snappedSpacings(double spacings)
-{
-    const double whole = std::round(spacings);
-    if (std::fabs(spacings - whole) <= 1e-9 * std::max(1.0, std::fabs(whole)))
-        return whole;
-    return spacings;
-}
-
-// nodeAtDepth on a mesh of n intervals per layer: a depth on a node takes that node and one
-// between two nodes the shallower of them. One layer: node i lies (i − 1)·L/n below the surface;
-// node 1, the surface that the formulation holds, gives way to node 2 and node n + 1, the sink,
-// to node n. Two layers: node i of the viable skin lies (n + 1 − i)·(H − L)/n below the stratum
-// corneum, numbered from the bottom; node n + 1, the interface, gives way to node n and node 1,
-// the bottom, to node 2.
-int nodeAtDepthOnMesh(const SimulationState& st, double depth, int n)
-{
-    if (st.oneLayer) {
-        double spacings = n * depth / st.l;
-        if (std::isnan(spacings))
-            spacings = 0.0;
-        spacings = snappedSpacings(spacings);
-        return static_cast<int>(std::clamp(std::trunc(spacings) + 1.0, 2.0, static_cast<double>(n)));
-    }
-    double k = n + 1 - std::trunc(snappedSpacings(n * (depth - st.l) / (st.h - st.l)));
-    if (!std::isfinite(k))
-        k = 1.0;
-    if (k <= 1.0)
-        k += 1.0;
-    if (k == n + 1)
-        k = n;
-    return static_cast<int>(std::clamp(k, 1.0, static_cast<double>(n)));
-}
-
 // Places the blood uptake at the node of Dd on the run's mesh, by the rule of nodeAtDepth, with
 // one strength on every mesh: the rate constant on a band of a tenth of the layer, lumped at
 // that node. A one-layer Dd above the first node below the surface takes that node, L/n down,
@@ -112,7 +78,7 @@ int nodeAtDepthOnMesh(const SimulationState& st, double depth, int n)
 void placeUptake(SimulationState& st)
 {
     const int n = st.n;
-    st.uptakeNode = std::clamp(nodeAtDepthOnMesh(st, st.dd, n), 2, n);
+    st.uptakeNode = std::clamp(nodeAtDepthOnMesh(st.oneLayer, st.l, st.h, st.dd, n), 2, n);
     const double widthInSpacings = static_cast<double>(n) / kUptakeBandsPerLayer;
     st.uptakeWidth = (st.oneLayer ? st.h1 : st.h2) * widthInSpacings;
     st.uptakeRate = st.absorptionRate * widthInSpacings;
@@ -126,8 +92,8 @@ template <typename... Values> std::string cannotCalculate(const char* format, Va
 }
 
 // The significant digits that a refusal comparing `a` with `b` prints them with: six, or as many
-// more as tell two different values apart (a skin typed as 0.071 mm lies 0.0070999999999999995
-// cm down, which six digits print as a peak typed as 0.0071 cm); 17 tell any two doubles apart.
+// more as tell two different values apart (a peak typed as 0.0071000001 cm below a skin typed as
+// 0.071 mm, 0.0070999999999999995 cm, which six digits print alike); 17 tell any two doubles apart.
 int digitsApart(double a, double b)
 {
     constexpr int kShortest = 6;
@@ -145,10 +111,26 @@ int digitsApart(double a, double b)
     return kEvery;
 }
 
+// The fewest significant digits that print `value` so that it reads back to itself: the peak's
+// box holds cm, so a peak refused is told as it was typed.
+int shortestDigits(double value)
+{
+    constexpr int kEvery = 17;
+    for (int digits = 1; digits < kEvery; ++digits) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.*g", digits, value);
+        if (std::strtod(text, nullptr) == value)
+            return digits;
+    }
+    return kEvery;
+}
+
 // The refusal of a convex enzyme peak that is not finite or lies deeper than `bottom` cm, the
-// skin's bottom: `bottomName` names it in the text (two layers), and the Skin Structure page
-// shows it in the box `bottomBox`. Empty when the peak lies at the bottom or above.
-std::string peakFault(const SimulationState& st, double bottom, const char* bottomName, const char* bottomBox)
+// skin's bottom, by more than the node rule's part of the layer from `top` cm (liesBelowBottom):
+// `bottomName` names it in the text (two layers), and the Skin Structure page shows it in the box
+// `bottomBox`. Empty when the peak lies at the bottom or above.
+std::string peakFault(const SimulationState& st, double top, double bottom, const char* bottomName,
+                      const char* bottomBox)
 {
     if (!st.metabolism || st.in.enzymeDistribution != 1)
         return {};
@@ -157,19 +139,20 @@ std::string peakFault(const SimulationState& st, double bottom, const char* bott
         return cannotCalculate("the distance from the skin surface to the maximum activity layer (%.6g cm) is "
                                "not a finite number.",
                                peak);
-    if (!(peak > bottom))
+    if (!liesBelowBottom(top, bottom, peak))
         return {};
+    const int typed = shortestDigits(peak);
     const int digits = digitsApart(peak, bottom);
     if (st.oneLayer)
         return cannotCalculate("the distance from the skin surface to the maximum activity layer (%.*g cm) lies "
                                "below the skin, which is %.*g cm thick. Enter a Distance from Skin Surface to "
                                "Maximum Activity Layer no greater than the skin's thickness, the %s on the Skin "
                                "Structure page.",
-                               digits, peak, digits, bottom, bottomBox);
+                               typed, peak, digits, bottom, bottomBox);
     return cannotCalculate("the distance from the skin surface to the maximum activity layer (%.*g cm) lies below "
                            "the skin, which ends at %s (%.*g cm). Enter a Distance from Skin Surface to Maximum "
                            "Activity Layer no greater than the %s on the Skin Structure page.",
-                           digits, peak, bottomName, digits, bottom, bottomBox);
+                           typed, peak, bottomName, digits, bottom, bottomBox);
 }
 
 // Why the viable skin of `st` would span no depth, or its blood uptake or the peak of its
@@ -183,15 +166,17 @@ std::string peakFault(const SimulationState& st, double bottom, const char* bott
 std::string domainFault(const SimulationState& st)
 {
     if (st.oneLayer) {
-        if (st.clearance && !(st.dd > 0.0 && st.dd < st.l)) {
-            const int digits = digitsApart(st.dd, st.l);
+        if (st.clearance && !(st.dd > 0.0 && liesAboveBottom(0.0, st.l, st.dd))) {
+            // An uptake that the node rule takes for the bottom is told as lying at it.
+            const bool atBottom = !liesAboveBottom(0.0, st.l, st.dd) && !liesBelowBottom(0.0, st.l, st.dd);
+            const int digits = digitsApart(st.dd, atBottom ? st.dd : st.l);
             return cannotCalculate("the depth of blood uptake below the skin surface (%.*g cm) does not lie inside the "
                                    "skin, which is %.*g cm thick. Enter a Depth of Blood Uptake below Skin Surface "
                                    "above 0 and below the skin's thickness, the Distance to Dermal Microcirculation "
                                    "on the Skin Structure page, or choose \"100%% Blood Absorption (Sink Condition)\".",
                                    digits, st.dd, digits, st.l);
         }
-        return peakFault(st, st.l, nullptr,
+        return peakFault(st, 0.0, st.l, nullptr,
                          st.inVitro ? "Thickness of Whole Skin" : "Distance to Dermal Microcirculation");
     }
     const char* const aboveTheStratumCorneum = "%s (%.*g cm) is not greater than the thickness of the stratum corneum "
@@ -222,12 +207,15 @@ std::string domainFault(const SimulationState& st)
                                    digits, st.h, digits, st.dd);
         }
     }
-    return peakFault(st, st.h, bottom, bottomBox);
+    return peakFault(st, st.l, st.h, bottom, bottomBox);
 }
 
 }  // namespace
 
-int nodeAtDepth(const SimulationState& st, double depth) { return nodeAtDepthOnMesh(st, depth, st.n); }
+int nodeAtDepth(const SimulationState& st, double depth)
+{
+    return nodeAtDepthOnMesh(st.oneLayer, st.l, st.h, depth, st.n);
+}
 
 bool setUpSimulation(SimulationState& st, std::string* failure)
 {

@@ -65,8 +65,8 @@ void PaintTextBoxBase(QWidget* box, bool enabled)
 // Runs every typed character of a numeric box through FilterNumericKey.
 class NumericKeyFilter : public QObject {
 public:
-    NumericKeyFilter(QLineEdit* box, int mode, int maxDigits)
-        : QObject(box), m_box(box), m_mode(mode), m_maxDigits(maxDigits)
+    NumericKeyFilter(QLineEdit* box, int mode, int maxDigits, std::function<QString()> wanted)
+        : QObject(box), m_box(box), m_mode(mode), m_maxDigits(maxDigits), m_wanted(std::move(wanted))
     {
     }
 
@@ -92,7 +92,7 @@ protected:
         if (typed.unicode() == 0x7f)
             return false;
         QChar key = typed;
-        FilterNumericKey(m_box, key, m_mode, m_maxDigits);
+        FilterNumericKey(m_box, key, m_mode, m_maxDigits, m_wanted);
         if (key.isNull())
             return true;
         if (key == typed)
@@ -106,6 +106,7 @@ private:
     QLineEdit* m_box;
     int m_mode;
     int m_maxDigits;
+    std::function<QString()> m_wanted;  // the values the box takes; null: those above 0
 };
 
 // Refuses, when the user leaves the box, a text that is no number ("1e" on the way to "1e4",
@@ -412,7 +413,7 @@ void SelectAllText(QLineEdit* box) { box->selectAll(); }
 
 void SelectAllText(QPlainTextEdit* box) { box->selectAll(); }
 
-void FilterNumericKey(QLineEdit* box, QChar& key, int mode, int maxDigits)
+void FilterNumericKey(QLineEdit* box, QChar& key, int mode, int maxDigits, const std::function<QString()>& wanted)
 {
     if (key == QChar('\r')) {
         MoveFocusToNextControl(box);
@@ -435,13 +436,13 @@ void FilterNumericKey(QLineEdit* box, QChar& key, int mode, int maxDigits)
                                                  maxDigits);
     key = verdict.Char;
     if (!verdict.Refusal.isEmpty())
-        WarnInvalidValue(box->window(), verdict.Refusal, box);
+        WarnInvalidValue(box->window(), verdict.Refusal, box, wanted ? wanted() : QString());
 }
 
 void InstallNumericBoxHandlers(QLineEdit* box, int mode, int maxDigits, std::function<QString()> caption,
                                std::function<QString()> wanted)
 {
-    box->installEventFilter(new NumericKeyFilter(box, mode, maxDigits));
+    box->installEventFilter(new NumericKeyFilter(box, mode, maxDigits, wanted));
     box->installEventFilter(new NumberOnLeave(box, std::move(caption), std::move(wanted)));
     InstallNumberBoxSelectAllOnFocus(box);
 }

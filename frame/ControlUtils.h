@@ -68,9 +68,11 @@ void SelectAllText(QPlainTextEdit* box);
 // numberformat.h): kRealNumber takes a number not below 0, either decimal mark standing for
 // the separator; kWholeNumber takes digits only, at most `maxDigits` of them (0: no limit).
 // On return `key` is the character to insert, or QChar() when none: a refused key is told in
-// the invalid-value warning, whose text quotes what the box would have held; Enter moves the
-// focus to the next control. Backspace and Tab pass as they are.
-void FilterNumericKey(QLineEdit* box, QChar& key, int mode, int maxDigits = 0);
+// the invalid-value warning, whose text quotes what the box would have held and asks for the
+// values `wanted` gives (by default those above 0; see WarnInvalidValue); Enter moves the focus
+// to the next control. Backspace and Tab pass as they are.
+void FilterNumericKey(QLineEdit* box, QChar& key, int mode, int maxDigits = 0,
+                      const std::function<QString()>& wanted = {});
 
 // Makes `box` a numeric box: typed characters pass FilterNumericKey in `mode` (shortcuts
 // with Ctrl pass unfiltered), the whole text is selected when the box is entered or its window
@@ -78,6 +80,7 @@ void FilterNumericKey(QLineEdit* box, QChar& key, int mode, int maxDigits = 0);
 // way to "1e4", "-", "12abc") is refused when the user leaves the box: the invalid-value warning
 // names the box by `caption` (by default by the label whose buddy it is), asks for the values
 // `wanted` gives (by default those above 0; see WarnInvalidValue) and the focus goes back into it.
+// A key refused as it is typed asks for the same values.
 void InstallNumericBoxHandlers(QLineEdit* box, int mode, int maxDigits = 0, std::function<QString()> caption = {},
                                std::function<QString()> wanted = {});
 

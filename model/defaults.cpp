@@ -249,6 +249,11 @@ void SetModelDefaults(ModelState& state, const PrinterPage& printer)
 
 bool HoldsSimulationResults(const ModelState& state) { return state.CaseMode == 0 && state.LastTimeIndex > 0; }
 
+bool MeshCountOffered(int meshCount)
+{
+    return std::find(std::begin(kMeshCounts), std::end(kMeshCounts), meshCount) != std::end(kMeshCounts);
+}
+
 void ApplyCalcOptions(ModelState& state)
 {
     CalcOptionsRecord& o = state.CalcOptions;

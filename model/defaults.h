@@ -30,6 +30,9 @@ inline constexpr qint16 kWeightDistributionReplacement = 0;  // "1"
 // output time of a case not run).
 bool HoldsSimulationResults(const ModelState& state);
 
+// True when the Calculation Options dialog offers a mesh of `meshCount` divisions per layer.
+bool MeshCountOffered(int meshCount);
+
 // Derives OutputInterval [s] and MeshCount from CalcOptions and copies the options into the
 // case. An index outside its choices (a hand-edited settings file) is first replaced by the
 // choice the Calculation Options dialog shows for it: choice 0, but "1/C^2" for the matrix

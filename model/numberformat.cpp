@@ -237,16 +237,10 @@ QString FormatGeneralDouble(double value, QChar decimalSeparator)
     return SignificantText(value, 15, false, decimalSeparator);
 }
 
-QString FormatGeneralDoubleApart(double value, double other, QChar decimalSeparator)
+QString FormatShortestDouble(double value, QChar decimalSeparator)
 {
-    constexpr int kGeneral = 15;
-    constexpr int kEvery = 17;  // digits that write any two doubles apart
-    int digits = kGeneral;
-    while (value != other && digits < kEvery
-           && SignificantText(value, digits, false, decimalSeparator)
-                  == SignificantText(other, digits, false, decimalSeparator))
-        ++digits;
-    return SignificantText(value, digits, false, decimalSeparator);
+    constexpr int kEvery = 17;  // digits that write any double so that it reads back to itself
+    return SignificantText(value, kEvery, false, decimalSeparator);
 }
 
 QString FormatSignificantDouble(double value, int digits, QChar decimalSeparator)

@@ -34,10 +34,10 @@ QString FormatLocaleDouble(double value, QStringView pattern, QChar decimalSepar
 /// form 1.5E-07 otherwise.
 QString FormatGeneralDouble(double value, QChar decimalSeparator);
 
-/// `value` as FormatGeneralDouble writes it, or with as many more significant digits, up to 17,
-/// as write it apart from `other`, a different value that 15 digits write alike (0.071 mm in cm,
-/// 0.0070999999999999995, beside 0.0071).
-QString FormatGeneralDoubleApart(double value, double other, QChar decimalSeparator);
+/// `value` in the fewest significant digits that read back to it (17 at most), as it was typed:
+/// "0.35" for 0.35, and 0.0070999999999999995 for 0.071 * 0.1, which 15 digits write as 0.0071.
+/// In fixed form for magnitudes from 1E-04 to below 1E+17, otherwise as 1.5E-07.
+QString FormatShortestDouble(double value, QChar decimalSeparator);
 
 /// `value` as a number of `digits` significant digits (1 to 17) holds it, every one of them
 /// shown and no more, as "0.00000E+00" shows six: in fixed form for magnitudes from 1E-04

@@ -21,6 +21,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFont>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -151,8 +152,8 @@ void MarkWantedBox(QLineEdit* box, const QString& wanted)
 }
 
 // The faults the pages of a window showed last, kept with the window so that turning to
-// another page, or showing the pages again, tells them anew. The values wanted are told only
-// while the parameter pages are in view.
+// another page, showing the pages again, or a line under them of another width (the window
+// resized) tells them anew. The values wanted are told only while the parameter pages are in view.
 class WantedValues : public QObject {
 public:
     using QObject::QObject;
@@ -195,23 +196,36 @@ void ShowWantedValues(MainForm& form, const std::vector<BoxFault>& faults)
         if (page < 0 || fault.Page == shown)
             page = fault.Page;
     }
-    QStringList texts;
-    for (const BoxFault& fault : faults) {
-        if (fault.Page == page)
-            texts.append(wanted.value(fault.Box));
-    }
-    const QString text = texts.isEmpty() ? QString()
-                         : page == shown ? QStringLiteral("Next needs: ") + texts.join(QStringLiteral("; "))
-                                         : QStringLiteral("Next needs, on \"%1\": ").arg(PageCaption(form, page))
-                                               + texts.join(QStringLiteral("; "));
+    const QString lead = page == shown ? QStringLiteral("Next needs: ")
+                                       : QStringLiteral("Next needs, on \"%1\": ").arg(PageCaption(form, page));
+    // The line with each box named by `named`.
+    const auto line = [&](const std::function<QString(const QString&)>& named) {
+        QStringList texts;
+        for (const BoxFault& fault : faults) {
+            if (fault.Page == page)
+                texts.append(WantedText(fault, named));
+        }
+        return texts.isEmpty() ? QString() : lead + texts.join(QStringLiteral("; "));
+    };
+    const QString text = line(caption);
     label->setToolTip(text);
-    label->setText(label->fontMetrics().elidedText(text, Qt::ElideRight, label->width()));
+    // Too long for the line, the captions give way in their middle, so that each condition and the
+    // value of its bound stay in view; the tooltip holds the whole. What still does not fit is cut
+    // at its end.
+    const QFontMetrics metrics = label->fontMetrics();
+    QString fitted = text;
+    for (int room = metrics.horizontalAdvance(text); metrics.horizontalAdvance(fitted) > label->width() && room > 0;
+         room -= metrics.averageCharWidth()) {
+        fitted = line([&](const QString& box) { return metrics.elidedText(caption(box), Qt::ElideMiddle, room); });
+    }
+    label->setText(metrics.elidedText(fitted, Qt::ElideRight, label->width()));
     label->setVisible(!text.isEmpty() && tabs != nullptr && tabs->isVisible());
 }
 
 bool WantedValues::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::Show || event->type() == QEvent::Hide) {
+    const bool line = watched->objectName() == QLatin1String("lblWanted");
+    if (line ? event->type() == QEvent::Resize : event->type() == QEvent::Show || event->type() == QEvent::Hide) {
         if (auto* form = qobject_cast<MainForm*>(parent()))
             ShowWantedValues(*form, Faults);
     }
@@ -579,6 +593,8 @@ void ConnectParameterPages(MainForm* form)
     auto* wanted = new WantedValues(form);
     if (QWidget* pane = form->Control(QStringLiteral("picM(1)")))
         pane->installEventFilter(wanted);
+    if (QWidget* line = form->Control(QStringLiteral("lblWanted")))
+        line->installEventFilter(wanted);
     if (auto* pageTabs = form->Control<TabControl>(QStringLiteral("sstP"))) {
         pageTabs->installEventFilter(wanted);
         QObject::connect(pageTabs, &TabControl::tabClicked, wanted,

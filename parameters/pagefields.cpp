@@ -1,6 +1,7 @@
 #include "pagefields.h"
 
 #include "captions.h"
+#include "noderule.h"
 #include "numberformat.h"
 
 #include <cmath>
@@ -174,8 +175,9 @@ QString OneLayerThicknessAs(const PageRecords& r)
     return r.SkinParams.Condition == 0 ? QStringLiteral("Skin Thickness (%1)") : QStringLiteral("%1");
 }
 
-// A depth within the one-layer skin that lies above its bottom, both read in cm; the skin's
-// thickness is the other box, whose value the wanted line gives.
+// A depth within the one-layer skin that lies above its bottom, both read in cm, by the engine's
+// node rule: a depth that the rule takes for the bottom (0.35 mm in a skin of 0.035 cm) lies at
+// it. The skin's thickness is the other box, whose value the wanted line gives.
 BoxRelation AboveOneLayerBottom(QString depth)
 {
     const QString thickness = QStringLiteral("txt2P(2)");
@@ -183,7 +185,7 @@ BoxRelation AboveOneLayerBottom(QString depth)
             [depth = std::move(depth), thickness](const PageReading& reading) {
                 const std::optional<double> upper = reading.BoxInBaseUnit(depth);
                 const std::optional<double> lower = reading.BoxInBaseUnit(thickness);
-                return lower && upper && *upper < *lower;
+                return lower && upper && pmsd::liesAboveBottom(0.0, *lower, *upper);
             },
             OneLayerThicknessAs, true};
 }
@@ -208,15 +210,25 @@ QString SkinBottomAs(const PageRecords& r)
     return r.ModelChoice.SkinLayers == 1 ? OneLayerThicknessAs(r) : QStringLiteral("%1");
 }
 
-// A depth that may reach the skin's bottom but not lie below it, both read in cm: the engine has
-// no node below the bottom. The wanted line gives the bottom's value.
+// The top of the layer whose bottom is the skin's, in cm: the surface of the one-layer skin, the
+// stratum corneum's thickness above the viable skin (the surface while that box is unreadable).
+double SkinBottomLayerTop(const PageReading& reading)
+{
+    if (reading.Records().ModelChoice.SkinLayers == 1)
+        return 0.0;
+    return reading.BoxInBaseUnit(QStringLiteral("txt2P(0)")).value_or(0.0);
+}
+
+// A depth that may reach the skin's bottom but not lie below it, both read in cm, by the engine's
+// node rule: the engine has no node below the bottom, and a depth that the rule takes for the
+// bottom (0.035 cm beside a skin of 0.35 mm) lies at it. The wanted line gives the bottom's value.
 BoxRelation WithinSkin(QString depth)
 {
     return {Relation::NotDeeper, SkinBottomBox,
             [depth = std::move(depth)](const PageReading& reading) {
                 const std::optional<double> upper = reading.BoxInBaseUnit(depth);
                 const std::optional<double> lower = reading.BoxInBaseUnit(SkinBottomBox(reading.Records()));
-                return lower && upper && *upper <= *lower;
+                return lower && upper && !pmsd::liesBelowBottom(SkinBottomLayerTop(reading), *lower, *upper);
             },
             SkinBottomAs, true};
 }
@@ -739,13 +751,19 @@ const PageField* FindPageField(const QString& name)
 std::optional<double> PageReading::BoxInBaseUnit(const QString& name) const
 {
     const std::optional<double> value = Box(name);
-    const PageField* field = FindPageField(name);
-    if (!value || field == nullptr || field->UnitList.isEmpty())
+    const int unit = UnitIndex(name);
+    if (!value || unit < 0)
         return value;
-    int unit = m_values.Choice(field->UnitList);
-    if (unit < 0)
-        unit = field->UnitIndex(const_cast<PageRecords&>(m_records));  // read only
-    return *value * UnitFactor(field->Unit, unit);
+    return *value * UnitFactor(FindPageField(name)->Unit, unit);
+}
+
+int PageReading::UnitIndex(const QString& name) const
+{
+    const PageField* field = FindPageField(name);
+    if (field == nullptr || field->UnitList.isEmpty())
+        return -1;
+    const int unit = m_values.Choice(field->UnitList);
+    return unit >= 0 ? unit : field->UnitIndex(const_cast<PageRecords&>(m_records));  // read only
 }
 
 qint16 DeriveHasDrugC(qint16 kinetics, double vmaxBC, double kmBC, double rateBC, qint16 otherwise)

@@ -186,6 +186,9 @@ public:
     /// Value of box `name` in the base unit of its unit list (the list's selection, or the
     /// stored unit when nothing is selected). Empty when the box cannot be read.
     std::optional<double> BoxInBaseUnit(const QString& name) const;
+    /// The index, in its unit list, of the unit box `name` shows its value in (the list's
+    /// selection, or the stored unit when nothing is selected); -1 for a box without a unit list.
+    int UnitIndex(const QString& name) const;
     const PageRecords& Records() const { return m_records; }
 
 private:

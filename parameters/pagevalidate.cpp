@@ -1,8 +1,10 @@
 #include "pagevalidate.h"
 
+#include "captions.h"
 #include "numberformat.h"
 #include "pagesetup.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -33,7 +35,7 @@ bool Passes(BoxRule rule, const std::optional<double>& value)
 }
 
 // Tells on `fault` the bound that `relation` sets, when it shows one: the other box, how it is
-// named and its value in cm, with digits enough to tell it apart from the box's own value.
+// named and its value as typed, in its unit.
 void TellBound(BoxFault& fault, const BoxRelation& relation, const PageReading& reading, QChar decimalSeparator)
 {
     if (!relation.ShowsBound)
@@ -43,11 +45,7 @@ void TellBound(BoxFault& fault, const BoxRelation& relation, const PageReading& 
     fault.Other = relation.Other(records);
     if (relation.OtherAs)
         fault.OtherAs = relation.OtherAs(records);
-    const std::optional<double> bound = reading.BoxInBaseUnit(fault.Other);
-    if (!bound)
-        return;
-    const std::optional<double> own = reading.BoxInBaseUnit(fault.Box);
-    fault.Bound = FormatGeneralDoubleApart(*bound, own.value_or(*bound), decimalSeparator) + QStringLiteral(" cm");
+    fault.Bound = DepthAsTyped(fault.Other, reading, decimalSeparator);
 }
 
 // " ≤ other" for a relation to another box, with the bound's value where it is told.
@@ -88,6 +86,17 @@ QString RuleText(BoxRule rule)
 }
 
 }  // namespace
+
+QString LengthUnitText(int unit) { return LengthUnitName[unit].remove(QLatin1Char('[')).remove(QLatin1Char(']')); }
+
+QString DepthAsTyped(const QString& box, const PageReading& reading, QChar decimalSeparator)
+{
+    const std::optional<double> value = reading.Box(box);
+    if (!value)
+        return {};
+    const int unit = reading.UnitIndex(box);
+    return FormatShortestDouble(*value, decimalSeparator) + QLatin1Char(' ') + LengthUnitText(std::max(unit, 0));
+}
 
 PageCheck ValidatePage(int page, const PageValues& values, const PageRecords& records)
 {

@@ -2,12 +2,10 @@
 
 #include "captions.h"
 #include "defaults.h"
+#include "noderule.h"
 #include "numberformat.h"
 #include "pagestore.h"
 #include "units.h"
-
-#include <algorithm>
-#include <cmath>
 
 namespace {
 
@@ -15,25 +13,16 @@ const QString kPeak = QStringLiteral("txt6P(7)");
 const QString kUptake = QStringLiteral("txt2P(3)");
 const QString kStratumCorneum = QStringLiteral("txt2P(0)");
 
-// The unit box `name` shows its value in, as the message names it ("mm"); empty for a box
-// without a unit list.
-QString UnitText(const QString& name, const PageValues& values, const PageRecords& records)
+// Box `name` as the page shows it: a depth as typed, with its unit ("0.35 mm"), another box by
+// its text.
+QString Shown(const QString& name, const PageValues& values, const PageReading& reading)
 {
     const PageField* field = FindPageField(name);
-    if (field == nullptr || field->UnitList.isEmpty() || field->Unit != UnitKind::Length)
-        return {};
-    int unit = values.Choice(field->UnitList);
-    if (unit < 0)
-        unit = field->UnitIndex(const_cast<PageRecords&>(records));  // read only
-    return LengthUnitName[unit].remove(QLatin1Char('[')).remove(QLatin1Char(']'));
-}
-
-// Box `name` as the page shows it, with its unit: "0.02 cm".
-QString ShownWithUnit(const QString& name, const PageValues& values, const PageRecords& records)
-{
-    const QString unit = UnitText(name, values, records);
-    const QString text = values.Boxes.value(name).Text.trimmed();
-    return unit.isEmpty() ? text : text + QLatin1Char(' ') + unit;
+    if (field != nullptr && field->Unit == UnitKind::Length) {
+        if (QString depth = DepthAsTyped(name, reading, values.DecimalSeparator); !depth.isEmpty())
+            return depth;
+    }
+    return values.Boxes.value(name).Text.trimmed();
 }
 
 // The name a fault gives the box it is measured against: the caption, or how the page's
@@ -44,46 +33,59 @@ QString OtherName(const BoxFault& fault, const PageNames& names)
     return fault.OtherAs.isEmpty() ? caption : fault.OtherAs.arg(caption);
 }
 
-// The engine's count of node spacings: within 1e-9 relative of a whole number it is that number.
-double SnappedSpacings(double spacings)
+// Where the values a note offers place what the run computed as it had it: on the run's mesh
+// only, which the options set for every run.
+QString OnItsMesh(int mesh)
 {
-    const double whole = std::round(spacings);
-    return std::fabs(spacings - whole) <= 1e-9 * std::max(1.0, std::fabs(whole)) ? whole : spacings;
+    if (MeshCountOffered(mesh))
+        return QStringLiteral(" on a mesh of %1 divisions, the run's: run it with %1 as the Mesh (Division) Number of "
+                              "Diffusion Layer in Tools > Options.")
+            .arg(mesh);
+    return QStringLiteral(" on a mesh of %1 divisions, the run's, which Tools > Options does not offer: on the meshes "
+                          "it offers the results differ.")
+        .arg(mesh);
 }
 
-// True when a two-layer peak `peak` cm below the skin's bottom `bottom` (stratum corneum
-// `stratumCorneum` thick, `mesh` divisions in the viable skin) sat on the node of a peak at the
-// bottom: one less than a node spacing below it, or so deep that the count of spacings has no
-// value. One deeper sat on the bottom node itself.
-bool PeakSatAtTheBottomsNode(double peak, double stratumCorneum, double bottom, int mesh)
+// `bottom` cm as a distance the page takes for the bottom of the layer from `top` cm: its general
+// text, or every digit where that text would lie below the bottom by the node rule.
+QString BottomText(double top, double bottom, QChar separator)
 {
-    const double spacings = SnappedSpacings(mesh * (peak - stratumCorneum) / (bottom - stratumCorneum));
-    return !std::isfinite(spacings) || std::trunc(spacings) <= mesh;
+    const QString general = FormatGeneralDouble(bottom, separator);
+    const std::optional<double> read = ParseLocaleDouble(general, separator);
+    if (read && !pmsd::liesBelowBottom(top, bottom, *read))
+        return general;
+    return FormatShortestDouble(bottom, separator);
 }
 
 QString PeakNote(const BoxFault& fault, const PageReading& reading, const PageValues& values,
                  const PageRecords& records, int mesh, const PageNames& names, QChar separator)
 {
     const std::optional<double> bottom = reading.BoxInBaseUnit(fault.Other);
-    if (!bottom)
+    const std::optional<double> peak = reading.Box(fault.Box);
+    if (!bottom || !peak)
         return {};
-    const QString bound = OtherName(fault, names);
-    QString text = QStringLiteral("The %1 on the %2 page, %3 cm, lies below the skin's bottom, the %4 of %5.")
-                       .arg(names.Box(fault.Box), names.Page(fault.Page), values.Boxes.value(fault.Box).Text.trimmed(),
-                            bound, ShownWithUnit(fault.Other, values, records));
-    bool placed = true;
-    if (records.ModelChoice.SkinLayers == 0) {
+    const bool oneLayer = records.ModelChoice.SkinLayers != 0;
+    double top = 0.0;
+    if (!oneLayer) {
         const std::optional<double> stratumCorneum = reading.BoxInBaseUnit(kStratumCorneum);
-        const std::optional<double> peak = reading.Box(fault.Box);
-        if (!stratumCorneum || !peak || !(*bottom > *stratumCorneum))
+        if (!stratumCorneum || !(*bottom > *stratumCorneum))
             return {};
-        placed = PeakSatAtTheBottomsNode(*peak, *stratumCorneum, *bottom, mesh);
+        top = *stratumCorneum;
     }
-    if (placed)
+    const QString bound = OtherName(fault, names);
+    const QString text = QStringLiteral("The %1 on the %2 page, %3, lies below the skin's bottom, the %4 of %5.")
+                             .arg(names.Box(fault.Box), names.Page(fault.Page),
+                                  DepthAsTyped(fault.Box, reading, separator), bound,
+                                  Shown(fault.Other, values, reading));
+    // The run put the peak on the node the engine's rule gives it; a peak at the bottom takes the
+    // same node unless the run's peak lay a whole spacing or more below the bottom.
+    if (pmsd::nodeAtDepthOnMesh(oneLayer, top, *bottom, *peak, mesh)
+        == pmsd::nodeAtDepthOnMesh(oneLayer, top, *bottom, *bottom, mesh))
         return text
                + QStringLiteral(" Its run cut the peak of enzyme activity at the skin's bottom: a distance of %1 cm, "
-                                "equal to the %2, places the peak where the run had it.")
-                     .arg(FormatGeneralDouble(*bottom, separator), bound);
+                                "equal to the %2, places the peak where the run had it")
+                     .arg(BottomText(top, *bottom, separator), bound)
+               + OnItsMesh(mesh);
     return text
            + QStringLiteral(" Its run cut the peak of enzyme activity at the skin's bottom, on the bottom node of its "
                             "mesh of %1 divisions, which no distance the page accepts reaches: these results cannot be "
@@ -91,29 +93,27 @@ QString PeakNote(const BoxFault& fault, const PageReading& reading, const PageVa
                  .arg(mesh);
 }
 
-QString UptakeNote(const BoxFault& fault, const PageReading& reading, const PageValues& values,
-                   const PageRecords& records, int mesh, const PageNames& names, QChar separator)
+QString UptakeNote(const BoxFault& fault, const PageReading& reading, const PageValues& values, int mesh,
+                   const PageNames& names, QChar separator)
 {
     const std::optional<double> thickness = reading.BoxInBaseUnit(fault.Other);
-    if (!thickness || mesh < 1)
+    const int unit = reading.UnitIndex(fault.Box);
+    if (!thickness || mesh < 1 || unit < 0)
         return {};
     // The run placed a one-layer uptake at or below the skin's bottom on node 10 of a mesh of 10,
     // 0.9 of the thickness down, and that on its own mesh on the node nearest to it: the
     // (9·mesh + 5) div 10 spacings below the surface.
     const int spacings = (9 * mesh + 5) / 10;
     const double depth = *thickness * spacings / mesh;
-    const PageField* field = FindPageField(fault.Box);
-    int unit = values.Choice(field->UnitList);
-    if (unit < 0)
-        unit = field->UnitIndex(const_cast<PageRecords&>(records));  // read only
     const QString depthText = FormatGeneralDouble(ConvertUnit(UnitKind::Length, 0, unit, depth), separator)
-                              + QLatin1Char(' ') + UnitText(fault.Box, values, records);
+                              + QLatin1Char(' ') + LengthUnitText(unit);
     const QString share = 10 * spacings == 9 * mesh ? QStringLiteral(", nine tenths of the skin's thickness")
                                                     : QString();
     return QStringLiteral("The %1 on the %2 page, %3, does not lie inside the skin, above its bottom, the %4 of %5. "
-                          "Its run took the blood up at %6%7: a depth of %6 places the uptake where the run had it.")
-        .arg(names.Box(fault.Box), names.Page(fault.Page), ShownWithUnit(fault.Box, values, records),
-             OtherName(fault, names), ShownWithUnit(fault.Other, values, records), depthText, share);
+                          "Its run took the blood up at %6%7: a depth of %6 places the uptake where the run had it")
+               .arg(names.Box(fault.Box), names.Page(fault.Page), Shown(fault.Box, values, reading),
+                    OtherName(fault, names), Shown(fault.Other, values, reading), depthText, share)
+           + OnItsMesh(mesh);
 }
 
 }  // namespace
@@ -126,11 +126,11 @@ QString RefusedValueNote(const BoxFault& fault, const PageValues& values, const 
     if (fault.Box == kPeak && fault.Also == Relation::NotDeeper)
         note = PeakNote(fault, reading, values, records, meshCount, names, decimalSeparator);
     else if (fault.Box == kUptake && fault.Also == Relation::Shallower && records.ModelChoice.SkinLayers == 1)
-        note = UptakeNote(fault, reading, values, records, meshCount, names, decimalSeparator);
+        note = UptakeNote(fault, reading, values, meshCount, names, decimalSeparator);
     if (!note.isEmpty())
         return note;
     return QStringLiteral("The %1 on the %2 page is %3; the page needs %4.")
-        .arg(names.Box(fault.Box), names.Page(fault.Page), ShownWithUnit(fault.Box, values, records),
+        .arg(names.Box(fault.Box), names.Page(fault.Page), Shown(fault.Box, values, reading),
              WantedText(fault, names.Box));
 }
 

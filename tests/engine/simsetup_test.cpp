@@ -252,11 +252,14 @@ TEST(SimulationSetUp, TwoLayerEnzymePeakWithoutANodeIsRefusedByName)
 
 // A refusal that compares two distances prints them with six significant digits, or with as many
 // more as tell them apart: a skin typed as 0.071 mm lies 0.071 * 0.1 cm deep, and a distance
-// 1e-12 of it deeper (or shallower) prints with 12 digits where six print both as 0.0071.
+// 1e-12 of it shallower prints with 12 digits where six print both as 0.0071. A peak, typed in
+// cm, is printed as typed (0.0071000001, more than the node rule's part of the layer below the
+// bottom); an uptake that the node rule takes for the skin's bottom (0.071 mm in a skin of 0.0071
+// cm) is printed as lying at it.
 TEST(SimulationSetUp, RefusalsPrintDistancesWithDigitsEnoughToTellThemApart)
 {
     const double skin = 0.071 * 0.1;  // cm
-    const double deeper = skin * (1 + 1e-12);
+    const double deeper = 0.0071000001;
     const double shallower = skin * (1 - 1e-12);
     struct Row {
         const char* why;
@@ -266,14 +269,19 @@ TEST(SimulationSetUp, RefusalsPrintDistancesWithDigitsEnoughToTellThemApart)
     };
     const Row rows[] = {
         {"one layer, peak", 1, 0, skin, 0.02, 0.05, deeper,
-         "the distance from the skin surface to the maximum activity layer (0.00710000000001 cm) lies below the "
+         "the distance from the skin surface to the maximum activity layer (0.0071000001 cm) lies below the "
          "skin, which is 0.0071 cm thick. Enter a Distance from Skin Surface to Maximum Activity Layer no greater "
          "than the skin's thickness, the Distance to Dermal Microcirculation on the Skin Structure page."},
         {"one layer, uptake", 1, 1, skin, deeper, 0.05, 0,
-         "the depth of blood uptake below the skin surface (0.00710000000001 cm) does not lie inside the skin, which "
+         "the depth of blood uptake below the skin surface (0.0071000001 cm) does not lie inside the skin, which "
          "is 0.0071 cm thick. Enter a Depth of Blood Uptake below Skin Surface above 0 and below the skin's "
          "thickness, the Distance to Dermal Microcirculation on the Skin Structure page, or choose \"100% Blood "
          "Absorption (Sink Condition)\"."},
+        {"one layer, uptake at the bottom in another unit", 1, 1, 0.0071, skin, 0.05, 0,
+         "the depth of blood uptake below the skin surface (0.0071 cm) does not lie inside the skin, which is 0.0071 "
+         "cm thick. Enter a Depth of Blood Uptake below Skin Surface above 0 and below the skin's thickness, the "
+         "Distance to Dermal Microcirculation on the Skin Structure page, or choose \"100% Blood Absorption (Sink "
+         "Condition)\"."},
         {"two layers, viable skin", 0, 0, skin, shallower, 0.05, 0,
          "the distance to the dermal microcirculation (0.00709999999999 cm) is not greater than the thickness of "
          "the stratum corneum (0.0071 cm)."},
@@ -281,7 +289,7 @@ TEST(SimulationSetUp, RefusalsPrintDistancesWithDigitsEnoughToTellThemApart)
          "the distance to the subcutaneous tissue (0.00709999999999 cm) is not greater than the distance to the "
          "dermal microcirculation (0.0071 cm)."},
         {"two layers, peak", 0, 0, 0.002, skin, 0.05, deeper,
-         "the distance from the skin surface to the maximum activity layer (0.00710000000001 cm) lies below the "
+         "the distance from the skin surface to the maximum activity layer (0.0071000001 cm) lies below the "
          "skin, which ends at the distance to the dermal microcirculation (0.0071 cm). Enter a Distance from Skin "
          "Surface to Maximum Activity Layer no greater than the Distance to Dermal Microcirculation on the Skin "
          "Structure page."},

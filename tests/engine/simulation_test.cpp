@@ -942,13 +942,116 @@ TEST_F(SimulationTest, AOneLayerEnzymePeakBelowTheSkinIsRefusedBeforeTheFirstSte
     }
 }
 
+// A depth typed in cm at a bound typed in mm or mcm lies at the bound, though the conversion puts
+// the bound a rounding above it (0.35 mm is 0.034999999999999996 cm, 23.9 mcm 0.0023899999999999998
+// cm): the node rule takes both for one depth. A peak there runs, its results byte for byte those
+// of a peak at the bound as the engine reads it; a one-layer uptake there lies at the skin's bottom,
+// not inside it, and is refused, the file left as it was, naming both as the same depth.
+TEST_F(SimulationTest, ADepthAtItsBoundTypedInAnotherUnitLiesAtTheBound)
+{
+    struct Length {
+        double value;
+        int unit;  // 0 cm, 1 mm, 2 mcm
+        double cm() const { return value * (unit == 0 ? 1.0 : unit == 1 ? 0.1 : 1e-4); }
+    };
+    struct Row {
+        const char* why;
+        int layers, condition, clearance;
+        Length thickness1, dermal, subcut;
+        double peak;          // cm; 0: no metabolism
+        double bound;         // cm, as the engine reads the bound of the peak
+        const char* failure;  // after "The case cannot be calculated: "; null where the case runs
+    };
+    const Length sc{0.002, 0};
+    const Length mcm{23.9, 2};
+    const Row rows[] = {
+        {"one layer in vivo, peak", 1, 0, 0, {0.35, 1}, {0.02, 0}, {0.05, 0}, 0.035, Length{0.35, 1}.cm(), nullptr},
+        {"one layer in vitro, peak", 1, 1, 0, {0.7, 1}, {0.02, 0}, {0.05, 0}, 0.07, Length{0.7, 1}.cm(), nullptr},
+        {"one layer, peak beside a skin in mcm", 1, 0, 0, mcm, {0.02, 0}, {0.05, 0}, 0.00239, mcm.cm(), nullptr},
+        {"two layers in vitro, peak", 0, 1, 0, sc, {0.29, 1}, {0.05, 0}, 0.029, Length{0.29, 1}.cm(), nullptr},
+        {"two layers in vivo, peak", 0, 0, 0, sc, {0.57, 1}, {0.05, 0}, 0.057, Length{0.57, 1}.cm(), nullptr},
+        {"two layers, uptake in the skin, peak",
+         0,
+         0,
+         1,
+         sc,
+         {0.02, 0},
+         {0.69, 1},
+         0.069,
+         Length{0.69, 1}.cm(),
+         nullptr},
+        {"two layers, peak beside a whole skin in mcm", 0, 1, 0, sc, mcm, {0.05, 0}, 0.00239, mcm.cm(), nullptr},
+        {"one layer, uptake typed in mm",
+         1,
+         0,
+         1,
+         {0.035, 0},
+         {0.35, 1},
+         {0.05, 0},
+         0,
+         0,
+         "the depth of blood uptake below the skin surface (0.035 cm) does not lie inside the skin, which is 0.035 "
+         "cm thick. Enter a Depth of Blood Uptake below Skin Surface above 0 and below the skin's thickness, the "
+         "Distance to Dermal Microcirculation on the Skin Structure page, or choose \"100% Blood Absorption (Sink "
+         "Condition)\"."},
+        {"one layer, uptake typed in mcm",
+         1,
+         0,
+         1,
+         {0.00239, 0},
+         mcm,
+         {0.05, 0},
+         0,
+         0,
+         "the depth of blood uptake below the skin surface (0.00239 cm) does not lie inside the skin, which is "
+         "0.00239 cm thick. Enter a Depth of Blood Uptake below Skin Surface above 0 and below the skin's thickness, "
+         "the Distance to Dermal Microcirculation on the Skin Structure page, or choose \"100% Blood Absorption "
+         "(Sink Condition)\"."},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.why);
+        ModelCase c = membrane(10, 4);
+        c.skinLayers = r.layers;
+        c.condition = r.condition;
+        c.clearance = r.clearance;
+        c.thickness1 = r.thickness1.value;
+        c.dermalDepth = r.dermal.value;
+        c.subcutDepth = r.subcut.value;
+        c.lengthUnits = {0, r.thickness1.unit, r.dermal.unit, r.subcut.unit};
+        if (r.peak > 0) {
+            c.metabolism = 1;
+            c.kinetics = 1;
+            c.rateAB = 1e-4;
+            c.enzymeDistribution = 1;
+            c.maxActivityDepth = r.peak;
+        }
+        pmsd::RunStatistics stats;
+        if (r.failure) {
+            EXPECT_EQ(run(c, &stats), pmsd::RunOutcome::Failed);
+            EXPECT_EQ(stats.subSteps, 0);
+            EXPECT_EQ(fileBytes(), fixture::modelFileText(c));
+            EXPECT_EQ(stats.failure, std::string("The case cannot be calculated: ") + r.failure);
+            continue;
+        }
+        ASSERT_LT(r.bound, r.peak);  // the conversion puts the bound above the peak typed
+        ASSERT_EQ(run(c, &stats), pmsd::RunOutcome::Finished) << stats.failure;
+        const std::string typed = fileBytes().substr(fixture::modelFileText(c).size());
+        c.maxActivityDepth = r.bound;
+        ASSERT_EQ(run(c, &stats), pmsd::RunOutcome::Finished) << stats.failure;
+        EXPECT_EQ(typed, fileBytes().substr(fixture::modelFileText(c).size()));
+        EXPECT_FALSE(typed.empty());
+    }
+}
+
 // A two-layer convex enzyme peaks within the skin, whose bottom is the whole skin's thickness in
 // vitro (clearance stored or not), the dermal microcirculation in vivo and the subcutaneous tissue
 // with blood uptake in the skin (L 0.002 cm, Dd 0.02 cm, H 0.05 cm, mesh 10): a peak one node
-// spacing below the bottom, 1e-12 of it below, or 1e308 cm down is refused before the first step,
-// the file left as it was, naming the peak and the bottom with digits enough to tell them apart
-// (a whole skin typed as 0.071 mm). A peak at the bottom or above it runs, and drug A is
-// metabolised to B.
+// spacing below the bottom, 1e-8 of it below (beyond the node rule's 1e-9 of the viable skin), or
+// 1e308 cm down is refused before the first step, the file left as it was, naming the peak and
+// the bottom with digits enough to tell them apart (a whole skin typed as 0.071 mm). A peak at the
+// bottom or above it runs, and drug A is metabolised to B; so does one within 1e-9 of the viable
+// skin below it, the bottom itself to the node rule: 1e-12 below, or the bottom typed in cm
+// beside a skin typed in mm or mcm (0.35 mm is 0.034999999999999996 cm, 0.035 cm deeper).
 TEST_F(SimulationTest, ATwoLayerEnzymePeakBelowTheSkinIsRefusedBeforeTheFirstStep)
 {
     struct Row {
@@ -975,32 +1078,38 @@ TEST_F(SimulationTest, ATwoLayerEnzymePeakBelowTheSkinIsRefusedBeforeTheFirstSte
     const auto subcut = [&](const char* peak) {
         return below(peak, "the distance to the subcutaneous tissue", "0.05", "Distance to Subcutaneous Tissue");
     };
-    const std::string wholeSpacing = whole("0.0218", "0.02"), wholeHair = whole("0.02000000000002", "0.02"),
+    const std::string wholeSpacing = whole("0.0218", "0.02"), wholeHair = whole("0.0200000002", "0.02"),
                       wholeFar = whole("1e+308", "0.02"), wholeClearance = whole("0.03", "0.02"),
-                      wholeMm = whole("0.00710000000001", "0.0071"), dermalSpacing = dermal("0.0218"),
-                      dermalHair = dermal("0.02000000000002"), dermalFar = dermal("1e+308"),
-                      subcutSpacing = subcut("0.0548"), subcutHair = subcut("0.0500000000001"),
+                      wholeMm = whole("0.0071000001", "0.0071"), dermalSpacing = dermal("0.0218"),
+                      dermalHair = dermal("0.0200000002"), dermalFar = dermal("1e+308"),
+                      subcutSpacing = subcut("0.0548"), subcutHair = subcut("0.0500000005"),
                       subcutFar = subcut("1e+308");
-    const double hair = 1 + 1e-12;
+    const double hair = 1 + 1e-8;  // 0.02 and 0.05 cm lie 0.0200000002 and 0.0500000005 cm down
+    const double within = 1 + 1e-12;
     const double mm = 0.071 * 0.1;  // cm, as the engine reads 0.071 mm
     const Row rows[] = {
         {"in vitro, one spacing below", 1, 0, 0.02, 0, 0.0218, wholeSpacing.c_str()},
         {"in vitro, a hair below", 1, 0, 0.02, 0, 0.02 * hair, wholeHair.c_str()},
         {"in vitro, far below", 1, 0, 0.02, 0, 1e308, wholeFar.c_str()},
         {"in vitro, clearance stored, below", 1, 1, 0.02, 0, 0.03, wholeClearance.c_str()},
-        {"in vitro, skin in mm, a hair below", 1, 0, 0.071, 1, mm * hair, wholeMm.c_str()},
+        {"in vitro, skin in mm, a hair below", 1, 0, 0.071, 1, 0.0071000001, wholeMm.c_str()},
         {"in vitro, at the bottom", 1, 0, 0.02, 0, 0.02, nullptr},
+        {"in vitro, within the node rule's part below", 1, 0, 0.02, 0, 0.02 * within, nullptr},
         {"in vitro, skin in mm, at the bottom", 1, 0, 0.071, 1, mm, nullptr},
+        {"in vitro, skin in mm, the bottom typed in cm", 1, 0, 0.35, 1, 0.035, nullptr},
+        {"in vitro, skin in mcm, the bottom typed in cm", 1, 0, 290, 2, 0.029, nullptr},
         {"in vitro, above the bottom", 1, 0, 0.02, 0, 0.011, nullptr},
         {"in vivo, one spacing below", 0, 0, 0.02, 0, 0.0218, dermalSpacing.c_str()},
         {"in vivo, a hair below", 0, 0, 0.02, 0, 0.02 * hair, dermalHair.c_str()},
         {"in vivo, far below", 0, 0, 0.02, 0, 1e308, dermalFar.c_str()},
         {"in vivo, at the bottom", 0, 0, 0.02, 0, 0.02, nullptr},
+        {"in vivo, skin in mm, the bottom typed in cm", 0, 0, 0.7, 1, 0.07, nullptr},
         {"in vivo, above the bottom", 0, 0, 0.02, 0, 0.011, nullptr},
         {"uptake in the skin, one spacing below", 0, 1, 0.02, 0, 0.0548, subcutSpacing.c_str()},
         {"uptake in the skin, a hair below", 0, 1, 0.02, 0, 0.05 * hair, subcutHair.c_str()},
         {"uptake in the skin, far below", 0, 1, 0.02, 0, 1e308, subcutFar.c_str()},
         {"uptake in the skin, at the bottom", 0, 1, 0.02, 0, 0.05, nullptr},
+        {"uptake in the skin, within the node rule's part below", 0, 1, 0.02, 0, 0.05 * within, nullptr},
         {"uptake in the skin, below the dermal microcirculation", 0, 1, 0.02, 0, 0.03, nullptr},
     };
     for (const Row& r : rows) {

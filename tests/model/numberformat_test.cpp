@@ -118,30 +118,29 @@ TEST(FormatGeneralDouble, ShortestTextUpToFifteenDigits)
     }
 }
 
-// A value beside a different one that 15 digits write alike is written with the digits, up to
-// 17, that tell the two apart: 0.071 * 0.1 is 0.0070999999999999995, one step of a double below
-// 0.0071, and 0.1 + 0.2 lies one step above 0.3. Equal values, and values 15 digits tell apart,
-// keep the general text.
-TEST(FormatGeneralDoubleApart, WritesAValueApartFromAnotherThatFifteenDigitsWriteAlike)
+// A value is written in the fewest digits that read back to it: as typed (0.35, 0.0071, 1.5E-07),
+// and with every digit that a rounding of a conversion leaves (0.071 * 0.1 is
+// 0.0070999999999999995, one step of a double below 0.0071; 0.1 + 0.2 one step above 0.3), which
+// 15 digits write as the number it nearly is.
+TEST(FormatShortestDouble, WritesTheFewestDigitsThatReadBackToTheValue)
 {
     struct Row {
-        double value, other;
+        double value;
         char16_t separator;
         const char16_t* text;
     };
     const Row rows[] = {
-        {0.071 * 0.1, 0.0071, u'.', u"0.0070999999999999995"},
-        {0.0071, 0.071 * 0.1, u',', u"0,0071"},
-        {0.1 + 0.2, 0.3, u'.', u"0.30000000000000004"},
-        {0.3, 0.1 + 0.2, u'.', u"0.3"},
-        {0.02, 0.02, u'.', u"0.02"},
-        {0.02, 0.0200001, u'.', u"0.02"},
-        {0.02, 0.02 * (1 + 1e-15), u',', u"0,02"},
-        {1.0 / 3.0, 0.333333333333333, u'.', u"0.3333333333333333"},
+        {0.35, u'.', u"0.35"},      {0.071 * 0.1, u'.', u"0.0070999999999999995"},
+        {0.0071, u',', u"0,0071"},  {0.1 + 0.2, u'.', u"0.30000000000000004"},
+        {0.3, u'.', u"0.3"},        {1.0 / 3.0, u'.', u"0.3333333333333333"},
+        {1.5e-7, u',', u"1,5E-07"}, {290, u'.', u"290"},
+        {1e308, u'.', u"1E+308"},
     };
     for (const Row& r : rows) {
-        SCOPED_TRACE(testing::Message() << r.value << " beside " << r.other);
-        EXPECT_EQ(FormatGeneralDoubleApart(r.value, r.other, QChar(r.separator)), QString::fromUtf16(r.text));
+        SCOPED_TRACE(testing::Message() << r.value);
+        const QString text = FormatShortestDouble(r.value, QChar(r.separator));
+        EXPECT_EQ(text, QString::fromUtf16(r.text));
+        EXPECT_EQ(ParseLocaleDouble(text, QChar(r.separator)), r.value);
     }
 }
 

@@ -336,6 +336,16 @@ TEST_F(SetupTest, TheOneLayerUptakeDepthIsShownInVivoWithSubcutaneousMigrationOn
     box->setText("0.25");  // half the skin
     EXPECT_TRUE(next->isEnabled());
     look("one_layer_subcutaneous_half.png");
+    {
+        // A minus typed at the key is refused asking for the same values as at Tab.
+        MessageAnswerer ok(QMessageBox::Ok);
+        box->selectAll();
+        QTest::keyClick(box, '-');
+        EXPECT_EQ(box->text(), "0.25");
+        EXPECT_EQ(ok.Texts(), QStringList{QStringLiteral("\"-\": a value below 0 is not allowed. Enter the valid "
+                                                         "value (> 0 and %1).")
+                                              .arg(within)});
+    }
     Ctl<QLineEdit>("txt2P2(1)")->setText("0.05");
     box->setText("0.4");
     EXPECT_TRUE(next->isEnabled());
@@ -429,6 +439,21 @@ TEST_F(SetupTest, TheOneLayerEnzymePeakBelowTheSkinIsRefusedNamingTheSkinsThickn
     peak->setText(QStringLiteral("0.004"));
     Ctl<TabControl>("sstP")->setCurrentIndex(2);
     EXPECT_EQ(wanted->toolTip(), QStringLiteral("Next needs, on \"Skin Metabolism\": ") + inVivo);
+    // Longer than the line at the window's opening size: the captions give way in their middle and
+    // the bound's value stays in view.
+    EXPECT_GT(wanted->fontMetrics().horizontalAdvance(wanted->toolTip()), wanted->width());
+    EXPECT_LE(wanted->fontMetrics().horizontalAdvance(wanted->text()), wanted->width());
+    EXPECT_TRUE(wanted->text().startsWith(QStringLiteral("Next needs, on \"Skin Metabolism\": Distance")))
+        << wanted->text().toStdString();
+    EXPECT_TRUE(wanted->text().endsWith(QStringLiteral(") = 0.002 cm"))) << wanted->text().toStdString();
+    EXPECT_TRUE(Form().grab().save(shots.filePath("one_layer_enzyme_peak_below_the_skin_seen_from_the_skin.png")));
+    // A wider window shows the whole line, and the opening size the fitted one again.
+    const QSize opening = Form().size();
+    Form().resize(opening.width() + 400, opening.height());
+    ASSERT_EVENTUALLY(wanted->text() == wanted->toolTip());
+    Form().resize(opening);
+    ASSERT_EVENTUALLY(wanted->text().endsWith(QStringLiteral(") = 0.002 cm")));
+    EXPECT_LE(wanted->fontMetrics().horizontalAdvance(wanted->text()), wanted->width());
     Ctl<QRadioButton>("opt2P2(1)")->click();
     EXPECT_EQ(wanted->toolTip(),
               QStringLiteral("Next needs, on \"Skin Metabolism\": Distance from Skin Surface to "
@@ -563,13 +588,25 @@ TEST_F(SetupTest, TheTwoLayerEnzymePeakBelowTheSkinIsRefusedNamingTheSkinsBottom
     EXPECT_FALSE(next->isEnabled());
     Ctl<QLineEdit>("txt2P(1)")->setText(QStringLiteral("0.15"));
     EXPECT_TRUE(next->isEnabled());
-    // 0.071 mm is 0.071 * 0.1 cm, just above 0.0071 cm: the value is written apart from the peak.
+    // 0.071 mm is 0.071 * 0.1 cm, a rounding above 0.0071 cm: the node rule takes the two for one
+    // depth, the bottom, which the peak may reach; a peak below it is told the bound as typed.
     Ctl<QLineEdit>("txt2P(1)")->setText(QStringLiteral("0.071"));
     metabolismPage();
     peak->setText(QStringLiteral("0.0071"));
-    EXPECT_EQ(wanted->toolTip(), QStringLiteral("Next needs: ") + peakBox
-                                     + QStringLiteral(" \u2264 Thickness of Whole Skin = 0.0070999999999999995 cm"));
-    EXPECT_EQ(answers.Texts().size(), 16);  // the two refusals of each unreadable text
+    EXPECT_TRUE(next->isEnabled());
+    EXPECT_EQ(wanted->toolTip(), QString());
+    peak->setText(QStringLiteral("0.00711"));
+    EXPECT_FALSE(next->isEnabled());
+    EXPECT_EQ(wanted->toolTip(),
+              QStringLiteral("Next needs: ") + peakBox + QStringLiteral(" \u2264 Thickness of Whole Skin = 0.071 mm"));
+    // A minus typed at the key is refused asking for the same values as at Tab.
+    peak->selectAll();
+    QTest::keyClick(peak, '-');
+    EXPECT_EQ(peak->text(), "0.00711");
+    EXPECT_EQ(answers.Texts().size(), 17);  // the two refusals of each unreadable text, and the key's
+    EXPECT_EQ(answers.Texts().last(),
+              QStringLiteral("\"-\": a value below 0 is not allowed. Enter the valid value (> 0 and \u2264 Thickness "
+                             "of Whole Skin = 0.071 mm)."));
 }
 
 TEST_F(SetupTest, PharmacodynamicChoicesSetTheEquationListBoxesAndPicture)

@@ -5,8 +5,12 @@
 #include "pagevalidate.h"
 
 #include "defaults.h"
+#include "simsetup.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
 
 namespace {
 
@@ -510,7 +514,7 @@ TEST(PageValidation, EveryFailingBoxSaysWhatItWants)
         {"one-layer enzyme peak below a skin of 20 mcm",
          oneLayerConvex,
          {{"txt2P(2)", "20"}, {"cbo2P(2)", "2"}, {"txt6P(7)", "0.003"}},
-         {"txt6P(7) \u2264 Skin Thickness (txt2P(2)) = 0.002 cm"}},
+         {"txt6P(7) \u2264 Skin Thickness (txt2P(2)) = 20 mcm"}},
         {"one-layer enzyme peak unreadable",
          oneLayerConvex,
          {{"txt6P(7)", "-"}},
@@ -529,14 +533,22 @@ TEST(PageValidation, EveryFailingBoxSaysWhatItWants)
          {"txt6P(7) \u2264 txt2P2(1) = 0.05 cm"}},
         {"two-layer enzyme peak below a whole skin of 0.2 mm",
          twoLayerInVitroConvex,
-         {{"txt2P(1)", "0.2"}, {"cbo2P(1)", "1"}, {"txt6P(7)", "0.03"}},
-         {"txt6P(7) \u2264 txt2P(1) = 0.02 cm"}},
-        // 0.071 mm is 0.071 * 0.1 = 0.0070999999999999995 cm, which lies above 0.0071 cm: the
-        // bound is written with the digits that tell it apart.
+         {{"txt2P(1)", "0.200"}, {"cbo2P(1)", "1"}, {"txt6P(7)", "0.03"}},
+         {"txt6P(7) \u2264 txt2P(1) = 0.2 mm"}},
+        // 0.071 mm is 0.071 * 0.1 = 0.0070999999999999995 cm, a rounding above 0.0071 cm: the node
+        // rule takes the two for one depth, the bottom.
         {"two-layer enzyme peak typed as the whole skin in mm",
          twoLayerInVitroConvex,
          {{"txt2P(1)", "0.071"}, {"cbo2P(1)", "1"}, {"txt6P(7)", "0.0071"}},
-         {"txt6P(7) \u2264 txt2P(1) = 0.0070999999999999995 cm"}},
+         {}},
+        {"two-layer enzyme peak a hair below the whole skin in mm",
+         twoLayerInVitroConvex,
+         {{"txt2P(1)", "0.071"}, {"cbo2P(1)", "1"}, {"txt6P(7)", "0.0071000001"}},
+         {"txt6P(7) \u2264 txt2P(1) = 0.071 mm"}},
+        {"one-layer uptake depth at the skin thickness in another unit",
+         oneLayerSubcut,
+         {{"txt2P(2)", "0.035"}, {"txt2P(3)", "0.35"}, {"cbo2P(3)", "1"}},
+         {"txt2P(3) < Skin Thickness (txt2P(2)) = 0.035 cm"}},
         {"two-layer enzyme peak unreadable",
          twoLayerSubcutConvex,
          {{"txt6P(7)", "1e"}},
@@ -586,6 +598,7 @@ TEST(PageValidation, ARefusedPeakAsksForTheValuesWithinTheSkin)
         {"two layers in vitro", 0, 1, 1, "txt6P(7)", "> 0 and \u2264 txt2P(1) = 0.02 cm"},
         {"two layers in vivo", 0, 0, 0, "txt6P(7)", "> 0 and \u2264 txt2P(1) = 0.02 cm"},
         {"two layers, subcutaneous", 0, 0, 1, "txt6P(7)", "> 0 and \u2264 txt2P2(1) = 0.05 cm"},
+        {"one-layer uptake", 1, 0, 1, "txt2P(3)", "> 0 and < Skin Thickness (txt2P(2)) = 0.002 cm"},
         {"a box without a bound", 0, 0, 0, "txt3P(4)", ""},
     };
     const auto caption = [](const QString& box) { return box; };
@@ -601,6 +614,130 @@ TEST(PageValidation, ARefusedPeakAsksForTheValuesWithinTheSkin)
             {{r.box, "1e"}});
         EXPECT_EQ(WantedRange(r.box, s.values, s.records, caption).toStdString(), r.range);
     }
+}
+
+// A depth and its bound typed in the units the boxes offer: the pages take the depth exactly when
+// the engine runs it, and the bound typed in another unit is the bound. Bounds of 0.001 to 0.999 mm, each typed in cm, mm and mcm, the depth typed
+// as the same decimal in another unit (the bound itself: 0.035 cm beside 0.35 mm lies a rounding
+// below it, 0.35 mm beside 0.035 cm a rounding above), and 1e-12 and 1e-8 of it deeper and
+// shallower: a one-layer peak (in vivo and in vitro) and uptake, and a two-layer peak against the
+// whole skin, the dermal and the subcutaneous distance.
+TEST(PageValidation, TakesADepthAtItsBoundExactlyWhenTheEngineRunsIt)
+{
+    enum class Depth { OneLayerPeak, OneLayerUptake, WholeSkinPeak, DermalPeak, SubcutPeak };
+    struct Layout {
+        const char* what;
+        Depth depth;
+        int condition;
+    };
+    const Layout layouts[] = {
+        {"one-layer peak in vivo", Depth::OneLayerPeak, 0}, {"one-layer peak in vitro", Depth::OneLayerPeak, 1},
+        {"one-layer uptake", Depth::OneLayerUptake, 0},     {"two-layer peak in vitro", Depth::WholeSkinPeak, 1},
+        {"two-layer peak in vivo", Depth::DermalPeak, 0},   {"two-layer peak with uptake", Depth::SubcutPeak, 0},
+    };
+    const char* const units[] = {"cm", "mm", "mcm"};
+    const double factors[] = {1.0, 1.0 / 10.0, 1.0 / 10000.0};  // to cm, as the engine reads them
+    const double shifts[] = {0, 1e-12, -1e-12, 1e-8, -1e-8};
+    const double stratumCorneum = 0.00001;  // cm, above every bound
+    int atTheBound = 0;
+    for (const Layout& layout : layouts) {
+        const bool peak = layout.depth != Depth::OneLayerUptake;
+        const bool oneLayer = layout.depth == Depth::OneLayerPeak || layout.depth == Depth::OneLayerUptake;
+        const bool clearance = layout.depth == Depth::OneLayerUptake || layout.depth == Depth::SubcutPeak;
+        Setting base = Shown([&](PageRecords& r) {
+            Choose(r, 0, oneLayer ? 1 : 0, 0, peak ? 1 : 0, 0, 0);
+            r.MetabolismParams.EnzymeDistribution = 1;
+            r.SkinParams.Condition = qint16(layout.condition);
+            r.SkinParams.Clearance = clearance ? 1 : 0;
+        });
+        const QString boundBox = oneLayer                            ? QStringLiteral("txt2P(2)")
+                                 : layout.depth == Depth::SubcutPeak ? QStringLiteral("txt2P2(1)")
+                                                                     : QStringLiteral("txt2P(1)");
+        const QString boundList = oneLayer                            ? QStringLiteral("cbo2P(2)")
+                                  : layout.depth == Depth::SubcutPeak ? QStringLiteral("cbo2P2")
+                                                                      : QStringLiteral("cbo2P(1)");
+        const QString depthBox = peak ? QStringLiteral("txt6P(7)") : QStringLiteral("txt2P(3)");
+        const int page = peak ? 6 : 2;
+        base.values.Boxes[QStringLiteral("txt2P(0)")].Text = QString::number(stratumCorneum);
+        base.values.Choices[QStringLiteral("cbo2P(0)")] = 0;
+        base.values.Boxes[QStringLiteral("txt2P(1)")].Text = QStringLiteral("0.00002");  // under a subcutaneous bound
+        base.values.Choices[QStringLiteral("cbo2P(1)")] = 0;
+        for (int boundUnit = 0; boundUnit < 3; ++boundUnit) {
+            for (int depthUnit = 0; depthUnit < (peak ? 1 : 3); ++depthUnit) {
+                for (int k = 1; k <= 999; ++k) {
+                    // k/1000 mm, typed in each unit as the same decimal.
+                    const int exponentOf[] = {-4, -3, 0};
+                    const QString boundText = QStringLiteral("%1e%2").arg(k).arg(exponentOf[boundUnit]);
+                    const double bound = boundText.toDouble() * factors[boundUnit];
+                    for (const double shift : shifts) {
+                        char text[40];
+                        std::snprintf(text, sizeof text, "%.17g",
+                                      QStringLiteral("%1e%2").arg(k).arg(exponentOf[depthUnit]).toDouble()
+                                          * (1 + shift));
+                        PageValues values = base.values;
+                        values.Boxes[boundBox].Text = boundText;
+                        values.Choices[boundList] = boundUnit;
+                        values.Boxes[depthBox].Text = QString::fromLatin1(text);
+                        if (!peak)
+                            values.Choices[QStringLiteral("cbo2P(3)")] = depthUnit;
+                        const bool pageTakes = ValidatePage(page, values, base.records).Valid;
+
+                        pmsd::SimulationState st;
+                        pmsd::SimulationInput& in = st.in;
+                        in.meshCount = 10;
+                        in.outputInterval = 3600;
+                        in.calcLength = 48;
+                        in.doses = {{0, 48, 20}};
+                        in.periodLength = {48};
+                        in.skinLayers = oneLayer ? 1 : 0;
+                        in.modelType = in.skinLayers;
+                        in.condition = layout.condition;
+                        in.clearance = clearance ? 1 : 0;
+                        in.absorptionRate = 1e-4;
+                        in.dsc = 5e-11;
+                        in.dvs = 5e-8;
+                        in.ksc = 5;
+                        in.surfaceConc = 10000;
+                        in.matrixPartition = 1;
+                        in.surfaceConcRatio = {1.0};
+                        const double depth = std::strtod(text, nullptr) * factors[depthUnit];
+                        in.thickness1 = oneLayer ? bound : stratumCorneum;
+                        in.dermalDepth = oneLayer ? (peak ? 0.5 * bound : depth)
+                                                  : (layout.depth == Depth::SubcutPeak ? 0.00002 : bound);
+                        in.subcutDepth = layout.depth == Depth::SubcutPeak ? bound : 1.0;
+                        if (peak) {
+                            in.metabolism = 1;
+                            in.kinetics = 1;
+                            in.rateAB = 1e-4;
+                            in.enzymeDistribution = 1;
+                            in.maxActivityDepth = depth;
+                        }
+                        std::string failure;
+                        const bool engineRuns = pmsd::setUpSimulation(st, &failure);
+                        if (pageTakes != engineRuns) {
+                            ADD_FAILURE() << layout.what << ": bound " << boundText.toStdString() << " "
+                                          << units[boundUnit] << ", depth " << text << " " << units[depthUnit]
+                                          << ": the page " << (pageTakes ? "takes" : "refuses") << " it, the engine "
+                                          << (engineRuns ? "runs" : "refuses") << " it " << failure;
+                            return;
+                        }
+                        // The same decimal in another unit is the bound: a peak may lie there, an
+                        // uptake may not.
+                        if (shift == 0 && pageTakes != peak) {
+                            ADD_FAILURE()
+                                << layout.what << ": bound " << boundText.toStdString() << " " << units[boundUnit]
+                                << ", depth " << text << " " << units[depthUnit] << " is not taken for the bound";
+                            return;
+                        }
+                        if (shift == 0 && depth != bound)
+                            ++atTheBound;
+                    }
+                }
+            }
+        }
+    }
+    // The sweep holds depths that the conversion puts a rounding off their bound.
+    EXPECT_GT(atTheBound, 1000);
 }
 
 }  // namespace

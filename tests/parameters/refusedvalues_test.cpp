@@ -130,10 +130,12 @@ TEST(RefusedValueNote, AOneLayerPeakBelowTheSkinIsPlacedByAPeakAtItsThickness)
     PageRecords records = Skin(1, 0);
     AddPeak(records, 0.01);
     EXPECT_EQ(RefusedValueNote(*FaultOf(records, QStringLiteral("txt6P(7)")), ShowPageValues(records, QLatin1Char(',')),
-                               records, 10, kNames, QLatin1Char(',')),
+                               records, 10, kNames, QLatin1Char(','))
+                  .toStdString(),
               "The txt6P(7) on the 6 page, 0,01 cm, lies below the skin's bottom, the Skin Thickness (txt2P(2)) of "
               "0,002 cm. Its run cut the peak of enzyme activity at the skin's bottom: a distance of 0,002 cm, equal "
-              "to the Skin Thickness (txt2P(2)), places the peak where the run had it.");
+              "to the Skin Thickness (txt2P(2)), places the peak where the run had it on a mesh of 10 divisions, the "
+              "run's: run it with 10 as the Mesh (Division) Number of Diffusion Layer in Tools > Options.");
 }
 
 // A one-layer uptake at or below the skin's bottom took the blood up on node 10 of a mesh of 10,
@@ -181,7 +183,8 @@ TEST(RefusedValueNote, AOneLayerUptakeBelowTheSkinIsPlacedByTheDepthItsRunUsed)
                                records, 10, kNames, QLatin1Char('.')),
               "The txt2P(3) on the 2 page, 0.2 mm, does not lie inside the skin, above its bottom, the Skin Thickness "
               "(txt2P(2)) of 20 mcm. Its run took the blood up at 0.018 mm, nine tenths of the skin's thickness: a "
-              "depth of 0.018 mm places the uptake where the run had it.");
+              "depth of 0.018 mm places the uptake where the run had it on a mesh of 10 divisions, the run's: run it "
+              "with 10 as the Mesh (Division) Number of Diffusion Layer in Tools > Options.");
 }
 
 // A two-layer peak below the skin's bottom, told as the page's refusal gives it (the whole skin
@@ -224,6 +227,79 @@ TEST(RefusedValueNote, ATwoLayerPeakBelowTheSkinIsPlacedOnlyWithinOneSpacingOfIt
                                   .arg(r.mesh)))
                 << note.toStdString();
         }
+    }
+}
+
+// The value a note offers is one the page takes: entered in its box, in the unit the note names,
+// the page accepts it, also where the bound is typed in another unit (a whole skin of 0.7 mm lies
+// 0.06999999999999999 cm down, and the note offers 0.07 cm). Every note names the run's mesh and
+// how to set it, or that the options do not offer it.
+TEST(RefusedValueNote, OffersAValueThePageTakesOnTheRunsMesh)
+{
+    struct Row {
+        const char* what;
+        qint16 layers, condition, clearance;
+        double bound;  // the skin's bottom in `unit`
+        qint16 unit;
+        const char* box;
+        double value;  // cm for the peak; for the uptake in `unit`
+        int mesh;
+        const char* mesh_told;
+    };
+    const char* const offered = "run it with %1 as the Mesh (Division) Number of Diffusion Layer in Tools > Options.";
+    const char* const notOffered = "which Tools > Options does not offer: on the meshes it offers the results differ.";
+    const Row rows[] = {
+        {"one-layer peak, skin in mm", 1, 0, 0, 0.7, 1, "txt6P(7)", 0.08, 10, offered},
+        {"one-layer peak in vitro, skin in mcm", 1, 1, 0, 23.9, 2, "txt6P(7)", 0.003, 40, offered},
+        {"two-layer peak in vitro, whole skin in mm", 0, 1, 0, 0.7, 1, "txt6P(7)", 0.0701, 10, offered},
+        {"two-layer peak in vivo, dermal distance in mm", 0, 0, 0, 0.29, 1, "txt6P(7)", 0.0291, 20, offered},
+        {"two-layer peak, subcutaneous distance in mm", 0, 0, 1, 0.57, 1, "txt6P(7)", 0.0571, 50, offered},
+        {"two-layer peak on a mesh the options do not offer", 0, 1, 0, 0.7, 1, "txt6P(7)", 0.0701, 15, notOffered},
+        {"one-layer uptake, skin in cm", 1, 0, 1, 0.035, 0, "txt2P(3)", 0.35, 20, offered},
+        {"one-layer uptake on a mesh the options do not offer", 1, 0, 1, 0.035, 0, "txt2P(3)", 0.5, 15, notOffered},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        PageRecords records = Skin(r.layers, r.condition);
+        records.SkinParams.Clearance = r.clearance;
+        records.SkinParams.Thickness1 = r.layers == 1 ? r.bound : 0.002;
+        records.SkinParams.Thickness1Unit = r.layers == 1 ? r.unit : 0;
+        if (r.layers == 0 && r.clearance == 1) {
+            records.SkinParams.DermalDepth = 0.02;
+            records.SkinParams.SubcutDepth = r.bound;
+            records.SkinParams.SubcutDepthUnit = r.unit;
+        } else if (r.layers == 0) {
+            records.SkinParams.DermalDepth = r.bound;
+            records.SkinParams.DermalDepthUnit = r.unit;
+        }
+        const QString box = QString::fromLatin1(r.box);
+        if (box == QStringLiteral("txt6P(7)")) {
+            AddPeak(records, r.value);
+        } else {
+            records.SkinParams.DermalDepth = r.value;
+            records.SkinParams.DermalDepthUnit = 1;
+        }
+        const std::optional<BoxFault> fault = FaultOf(records, box);
+        ASSERT_TRUE(fault.has_value());
+        const QString note = RefusedValueNote(*fault, ShowPageValues(records, QLatin1Char('.')), records, r.mesh,
+                                              kNames, QLatin1Char('.'));
+        EXPECT_TRUE(note.contains(QStringLiteral("on a mesh of %1 divisions, the run's").arg(r.mesh)))
+            << note.toStdString();
+        EXPECT_TRUE(note.endsWith(QString::fromLatin1(r.mesh_told).arg(r.mesh))) << note.toStdString();
+        const QRegularExpressionMatch match =
+            QRegularExpression(QStringLiteral("a (?:distance|depth) of ([0-9.Ee+-]+) (cm|mm|mcm)\\b")).match(note);
+        ASSERT_TRUE(match.hasMatch()) << note.toStdString();
+        const std::optional<double> named = ParseLocaleDouble(match.captured(1), QLatin1Char('.'));
+        ASSERT_TRUE(named.has_value());
+        const QStringList units = {QStringLiteral("cm"), QStringLiteral("mm"), QStringLiteral("mcm")};
+        if (box == QStringLiteral("txt6P(7)")) {
+            EXPECT_EQ(match.captured(2), QStringLiteral("cm"));
+            records.MetabolismParams.MaxActivityDepth = *named;
+        } else {
+            records.SkinParams.DermalDepth = *named;
+            records.SkinParams.DermalDepthUnit = qint16(units.indexOf(match.captured(2)));
+        }
+        EXPECT_EQ(FaultOf(records, box), std::nullopt) << note.toStdString();
     }
 }
 
