@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QScopedValueRollback>
 #include <QTextCursor>
 #include <QTimer>
 
@@ -70,6 +71,13 @@ void WatchCommandWindows()
     application->installEventFilter(watch);
 }
 
+// The control whose focus is lent to the warning of a key refused in it (FocusLentToWarning).
+QPointer<QWidget>& LentControl()
+{
+    static QPointer<QWidget> control;
+    return control;
+}
+
 // What the user sees of a box: its text, where its cursor stands and what it selects.
 struct BoxView {
     QString text;
@@ -90,6 +98,19 @@ BoxView ViewOf(const QObject* box)
                 cursor.selectionEnd() - cursor.selectionStart()};
     }
     return {};
+}
+
+// What Qt itself makes of `view` as its box loses the focus for `reason`: a box of one line
+// drops its selection for every reason but its window's or a pop-up menu's (the menu bar's
+// included), and keeps its text and cursor. A box of several lines keeps its selection.
+BoxView AsQtLeavesIt(const QObject* box, BoxView view, Qt::FocusReason reason)
+{
+    if (qobject_cast<const QLineEdit*>(box) != nullptr && reason != Qt::ActiveWindowFocusReason
+        && reason != Qt::PopupFocusReason) {
+        view.selectionStart = -1;
+        view.selectionLength = 0;
+    }
+    return view;
 }
 
 // True for the events through which the user moves a box's cursor or selection: keys, the
@@ -136,12 +157,16 @@ bool IsUsersOwnInput(QEvent::Type type)
 // The program writing the text the box already holds changes no text, yet setText takes the
 // selection and puts the cursor at the end, so the box is judged by all the user sees of it
 // (BoxView), not by its text alone. Away, the box comes back as it was only when its text,
-// cursor and selection are all as they were when it lost the focus. With the focus, a cursor or
-// selection moved by anything but the user's own input to the box (its keys, the mouse, the
-// input method, a drop, its own menu) was moved by the program, which selects it.
+// cursor and selection are all as they were when it lost the focus, or as Qt itself left them
+// then (AsQtLeavesIt: the menu bar taking the keyboard, by an access key or Alt alone, drops the
+// selection of a box of one line); the selection Qt dropped is put back. With the focus, a
+// cursor or selection moved by anything but the user's own input to the box (its keys, the
+// mouse, the input method, a drop, its own menu) was moved by the program, which selects it.
+// A box whose focus is lent to the warning of a key refused in it (FocusLentToWarning) comes
+// back as it was, by whatever road the focus comes back.
 class SelectAllOnFocus : public QObject {
 public:
-    SelectAllOnFocus(QWidget* box, bool numberBox) : QObject(box), m_numberBox(numberBox)
+    explicit SelectAllOnFocus(QWidget* box) : QObject(box)
     {
         WatchCommandWindows();
         if (auto* line = qobject_cast<QLineEdit*>(box)) {
@@ -151,13 +176,16 @@ public:
                     SelectAll(line);
             });
             const auto moved = [this, line] {
-                if (line->hasFocus() && !m_usersOwn)
+                if (line->hasFocus() && !m_usersOwn && !m_handingBack)
                     SelectAll(line);
             };
             connect(line, &QLineEdit::cursorPositionChanged, this, moved);
             connect(line, &QLineEdit::selectionChanged, this, moved);
         }
     }
+
+    // The box is a number box from now on.
+    void TakeNumbers() { m_numberBox = true; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -170,10 +198,13 @@ protected:
             if (toMenu && !OwnMenuOpen(watched))
                 Command() = {qobject_cast<QWidget*>(watched), false};
             const bool windowLeft = reason == Qt::ActiveWindowFocusReason;
+            m_lent = LentControl() == watched;
             m_handBack = windowLeft && Command().box == watched && Command().windowOpened;
-            m_away = windowLeft || toMenu;
-            if (m_away)
+            m_away = windowLeft || toMenu || m_lent;
+            if (m_away) {
                 m_left = ViewOf(watched);
+                m_leftByQt = AsQtLeavesIt(watched, m_left, reason);
+            }
             // What the box's own menu does (a paste, an undo, a delete) is the user's own edit;
             // its item acts just after the menu has closed.
             if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
@@ -184,18 +215,26 @@ protected:
         }
         case QEvent::FocusIn: {
             const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-            const bool rewritten = std::exchange(m_away, false) && ViewOf(watched) != m_left;
+            const bool away = std::exchange(m_away, false);
+            const bool lent = std::exchange(m_lent, false);
+            const BoxView now = ViewOf(watched);
+            const bool rewritten = away && now != m_left && now != m_leftByQt;
             if (IsMenuFocusReason(reason)) {
                 // Selected before the keys that follow reach the box.
                 if (rewritten)
                     SelectAll(watched);
+                else if (away)
+                    HandBack(watched);
                 break;
             }
             const bool handedBack = std::exchange(m_handBack, false);
             if (Command().box == watched)
                 Command() = {};
-            if (reason == Qt::ActiveWindowFocusReason && !rewritten && (handedBack || !m_numberBox))
+            if (!rewritten && (lent || (reason == Qt::ActiveWindowFocusReason && (handedBack || !m_numberBox)))) {
+                if (away)
+                    HandBack(watched);
                 break;
+            }
             QPointer<QObject> target(watched);
             QTimer::singleShot(0, this, [target] { SelectAll(target.data()); });
             break;
@@ -226,6 +265,23 @@ private:
         }
     }
 
+    // Gives the box back as the user left it: the selection Qt dropped as the box lost the
+    // focus is put back, the cursor at the end the user moved it to. Putting it back is no move
+    // of the program's.
+    void HandBack(QObject* box)
+    {
+        auto* line = qobject_cast<QLineEdit*>(box);
+        if (line == nullptr || ViewOf(line) == m_left || m_left.selectionStart < 0)
+            return;
+        const QScopedValueRollback handing(m_handingBack, true);
+        const int start = m_left.selectionStart;
+        const int length = m_left.selectionLength;
+        if (m_left.cursor == start)
+            line->setSelection(start + length, -length);
+        else
+            line->setSelection(start, length);
+    }
+
     // The cursor and selection moving now are moved by the user: the input being handled is the
     // user's. That holds until the events waiting when it came have been handled, by when that
     // input has done all it does in the box.
@@ -243,18 +299,35 @@ private:
             Qt::QueuedConnection);
     }
 
-    bool m_numberBox;          // a number box, else a box of free text
-    bool m_away = false;       // the box lost the focus with its window or to a menu
-    bool m_handBack = false;   // ... to a window or dialog of a command given in it
-    bool m_edited = false;     // the text changing now is the user's own edit
-    bool m_usersOwn = false;   // the user's own input or edit is being handled (NoteUsersOwn)
-    bool m_endPosted = false;  // ... and its end is waiting to be noted
-    BoxView m_left;            // what the box showed when the focus went away
+    bool m_numberBox = false;    // a number box, else a box of free text
+    bool m_away = false;         // the box lost the focus with its window or to a menu
+    bool m_handBack = false;     // ... to a window or dialog of a command given in it
+    bool m_lent = false;         // ... lent to the warning of a key refused in it
+    bool m_edited = false;       // the text changing now is the user's own edit
+    bool m_usersOwn = false;     // the user's own input or edit is being handled (NoteUsersOwn)
+    bool m_endPosted = false;    // ... and its end is waiting to be noted
+    bool m_handingBack = false;  // the selection Qt dropped is being put back (HandBack)
+    BoxView m_left;              // what the box showed when the focus went away
+    BoxView m_leftByQt;          // ... and what Qt itself made of it as the focus went
 };
+
+// The one focus rule of `box`, made when it has none yet, in front of every event filter the box
+// has: a second install moves it there again (Qt asks the filter installed last first).
+SelectAllOnFocus* InstallFocusRule(QWidget* box)
+{
+    SelectAllOnFocus* rule = nullptr;
+    for (QObject* child : box->children())
+        if (auto* found = dynamic_cast<SelectAllOnFocus*>(child))
+            rule = found;
+    if (rule == nullptr)
+        rule = new SelectAllOnFocus(box);
+    box->installEventFilter(rule);
+    return rule;
+}
 
 // Ends the user's edit of a box as leaving it does, with one exception: a box losing the focus
 // with its window only (another window came to the front: a message, a command's dialog, another
-// program) ends no edit then, and the edit goes on once the window is back. That edit is ended
+// program), or lent to the warning of a key refused in it (FocusLentToWarning), ends no edit then, and the edit goes on once the window is back. That edit is ended
 // when the box is next left by any other road, whether or not more was typed meanwhile: `done`
 // runs once, with the text as it stands.
 class EditDoneNote : public QObject {
@@ -291,7 +364,8 @@ protected:
             m_endedOnLeave = false;
         } else if (event->type() == QEvent::FocusOut) {
             const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-            m_windowLeft = reason == Qt::ActiveWindowFocusReason;
+            // The warning of a key refused in the box takes the focus as another window does.
+            m_windowLeft = reason == Qt::ActiveWindowFocusReason || LentControl() == m_box;
             const bool ownMenu = reason == Qt::PopupFocusReason && OwnMenuOpen(m_box);
             // Qt ends an edit once, so the edit that waited is ended here, before the box
             // handles the event; should Qt end it again there, that is the same edit.
@@ -341,9 +415,9 @@ void InstallEditDoneHandler(QLineEdit* box, const std::function<void()>& done)
     box->installEventFilter(new EditDoneNote(box, done));
 }
 
-void InstallSelectAllOnFocus(QLineEdit* box) { box->installEventFilter(new SelectAllOnFocus(box, false)); }
+void InstallSelectAllOnFocus(QLineEdit* box) { InstallFocusRule(box); }
 
-void InstallSelectAllOnFocus(QPlainTextEdit* box) { box->installEventFilter(new SelectAllOnFocus(box, false)); }
+void InstallSelectAllOnFocus(QPlainTextEdit* box) { InstallFocusRule(box); }
 
 void NoteCommandOpensWindow()
 {
@@ -351,6 +425,10 @@ void NoteCommandOpensWindow()
         Command().windowOpened = true;
 }
 
-void InstallNumberBoxSelectAllOnFocus(QLineEdit* box) { box->installEventFilter(new SelectAllOnFocus(box, true)); }
+void InstallNumberBoxSelectAllOnFocus(QLineEdit* box) { InstallFocusRule(box)->TakeNumbers(); }
+
+FocusLentToWarning::FocusLentToWarning(QWidget* control) { LentControl() = control; }
+
+FocusLentToWarning::~FocusLentToWarning() { LentControl() = nullptr; }
 
 void ForgetCommandNote() { Command() = {}; }

@@ -10,6 +10,7 @@
 class QLineEdit;
 class QObject;
 class QPlainTextEdit;
+class QWidget;
 
 // True for the focus reasons of a menu, a pop-up one or the menu bar's, which the step before a
 // command given by a key or a toolbar button (LeaveBoxBeforeKeyCommands) gives too. A control
@@ -37,8 +38,11 @@ void InstallEditDoneHandler(QLineEdit* box, const std::function<void()>& done);
 
 // Makes `box` a box of free text (a comment, a file name, a label): its whole text is selected
 // when the user enters it (Tab, the mouse, an access key). It keeps its cursor and selection when
-// it gets the focus back from a menu (IsMenuFocusReason) or with its window (the window come back
-// from another program, a message or question answered, a dialog closed). A number box
+// it gets the focus back from a menu or the menu bar (IsMenuFocusReason), by the mouse or by the
+// keys (an access key, Alt alone), or with its window (the window come back from another
+// program, a message or question answered, a dialog closed). Qt itself drops the selection of a
+// box of one line that loses the focus to the menu bar; that is no write of the program's, and
+// the box comes back with the selection the user left. A number box
 // (InstallNumericBoxHandlers) is selected when the focus comes back with its window too, but for
 // the box of a command that opened a window or dialog (Save As, Print, Open given up, a
 // calculator closed), which its closing hands back as it was. Either is selected when the program
@@ -49,6 +53,7 @@ void InstallEditDoneHandler(QLineEdit* box, const std::function<void()>& done);
 // focus, and one the user is in is selected when anything but the user's own keys, mouse, input
 // method, drop or context menu moves its cursor or selection. The user's own edits (typing, a
 // paste, a cut or an undo by key or by the box's own menu) leave the cursor where they leave it.
+// A box has one focus rule: on a number box this leaves the number box's rule as it is.
 void InstallSelectAllOnFocus(QLineEdit* box);
 void InstallSelectAllOnFocus(QPlainTextEdit* box);
 
@@ -59,8 +64,24 @@ void NoteCommandOpensWindow();
 
 // The focus rules of a number box, which InstallNumericBoxHandlers (ControlUtils.h) installs
 // with its key filter and its refusal: as InstallSelectAllOnFocus, and the box is selected as well
-// when its window gives it back, unless a command given in it handed it back as it was.
+// when its window gives it back, unless a command given in it handed it back as it was. A rule of
+// free text the box was given before becomes the number box's, so the box keeps one rule; that
+// rule is put in front of every event filter the box has, as InstallNumericBoxHandlers needs it.
 void InstallNumberBoxSelectAllOnFocus(QLineEdit* box);
+
+// While it lives, the focus `control` loses is lent to a warning, not left: the refusal
+/// of a key typed into it, whose warning disables the window and so takes the focus from the
+/// control. The control gets the focus back as the user left it, by whatever road it comes (the
+/// program putting it back, the window active again): a box with its text, cursor and selection,
+/// which Qt dropped, and its edit going on (InstallEditDoneHandler ends none). A box the program
+/// wrote meanwhile is selected, as ever.
+class FocusLentToWarning {
+public:
+    explicit FocusLentToWarning(QWidget* control);
+    ~FocusLentToWarning();
+    FocusLentToWarning(const FocusLentToWarning&) = delete;
+    FocusLentToWarning& operator=(const FocusLentToWarning&) = delete;
+};
 
 // Forgets the command given in a box (NoteCommandOpensWindow): a box refused is given back
 // selected, whatever command led to the refusal.

@@ -5,9 +5,14 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDialog>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -262,5 +267,234 @@ TEST(SelectAllOnFocus, ABoxOfSeveralLinesComesBackAsItWasOnlyWhenNothingOfItChan
         ASSERT_EQ(QApplication::focusWidget(), w.comment);
         QTest::keyClicks(w.comment, QStringLiteral("X"));
         EXPECT_EQ(w.comment->toPlainText().toStdString(), write.typed);
+    }
+}
+
+namespace {
+
+// A main window with a menu bar over a box of free text, a number box and a box of several
+// lines, as the program's windows have them: Tools > Options opens a dialog, by its menu or its
+// shortcut, which the user gives up with Escape.
+struct MenuWindow {
+    QMainWindow main;
+    QLineEdit* free = nullptr;
+    QLineEdit* number = nullptr;
+    QPlainTextEdit* comment = nullptr;
+    QMenu* tools = nullptr;
+    QWidget aid;  // another window of the program
+    int optionsShown = 0;
+
+    MenuWindow()
+    {
+        auto* central = new QWidget(&main);
+        auto* layout = new QVBoxLayout(central);
+        free = new QLineEdit(central);
+        number = new QLineEdit(central);
+        comment = new QPlainTextEdit(central);
+        for (QWidget* box : std::initializer_list<QWidget*>{free, number, comment})
+            layout->addWidget(box);
+        main.setCentralWidget(central);
+        InstallSelectAllOnFocus(free);
+        InstallNumericBoxHandlers(number, kRealNumber);
+        InstallSelectAllOnFocus(comment);
+        tools = main.menuBar()->addMenu(QStringLiteral("&Tools"));
+        QAction* options = tools->addAction(QStringLiteral("&Options..."));
+        options->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
+        QObject::connect(options, &QAction::triggered, &main, [this] {
+            QDialog dialog(&main);
+            dialog.setObjectName(QStringLiteral("frmOPTN"));
+            ++optionsShown;
+            dialog.exec();
+        });
+        main.menuBar()->addMenu(QStringLiteral("&File"))->addAction(QStringLiteral("&Save"));
+        KeepAltKeysOutOfBoxes(&main);
+        LeaveBoxBeforeKeyCommands(&main);
+        main.resize(320, 240);
+        aid.resize(100, 40);
+    }
+};
+
+// What the user sees of a box of one line or several.
+QString SeenIn(QWidget* box)
+{
+    if (auto* line = qobject_cast<QLineEdit*>(box))
+        return SeenIn(line);
+    auto* plain = qobject_cast<QPlainTextEdit*>(box);
+    const QTextCursor cursor = plain->textCursor();
+    return QStringLiteral("\"%1\", cursor %2, selected \"%3\"")
+        .arg(plain->toPlainText())
+        .arg(cursor.position())
+        .arg(cursor.selectedText());
+}
+
+}  // namespace
+
+// A box comes back from the menu bar, a menu and a command's dialog with the cursor and the
+// selection the user left in it, whether the menu bar took the keyboard by an access key, by
+// Alt alone or by the mouse: Qt itself drops a box's selection when the menu bar takes the
+// keyboard from it, which is no write of the program's, so what is typed next replaces the
+// selection only, never the whole text (a Cs of 1.00000E+04 with its "04" selected typed over
+// to 1.00000E+05, not to 5). A box of free text keeps them too when another window took the
+// focus for a while; a number box is selected then.
+TEST(SelectAllOnFocus, ABoxComesBackWithTheSelectionTheUserLeftWhereverTheKeyboardWent)
+{
+    MenuWindow w;
+    w.main.show();
+    Activate(&w.main);
+    // Escape in the dialog of Tools > Options, as the user gives it up.
+    QTimer escape;
+    QObject::connect(&escape, &QTimer::timeout, [] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            dialog != nullptr && dialog->isVisible())
+            QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    escape.start(5);
+
+    // Escape given to whatever has the keyboard: an open menu, else the menu bar.
+    const auto escapeOnce = [] {
+        QWidget* to = QApplication::activePopupWidget();
+        QTest::keyClick(to != nullptr ? to : QApplication::focusWidget(), Qt::Key_Escape);
+    };
+    const auto toolsOpen = [&w] { return w.tools->isVisible(); };
+    struct Road {
+        const char* name;
+        std::function<void(QWidget*)> away;  // takes the keyboard from the box and gives it back
+        bool numberBoxSelected = false;      // a number box comes back selected (its window left)
+    };
+    const Road roads[] = {
+        {"the Tools menu by its access key, given up",
+         [&](QWidget* box) {
+             QTest::keyClick(box, Qt::Key_T, Qt::AltModifier);
+             ASSERT_EVENTUALLY(toolsOpen());
+             escapeOnce();
+             ASSERT_EVENTUALLY(!toolsOpen());
+             escapeOnce();
+         }},
+        {"the menu bar by Alt alone, given up",
+         [&](QWidget* box) {
+             QTest::keyPress(box, Qt::Key_Alt, Qt::AltModifier);
+             QTest::keyRelease(box, Qt::Key_Alt, Qt::NoModifier);
+             ASSERT_EVENTUALLY(QApplication::focusWidget() == w.main.menuBar());
+             escapeOnce();
+         }},
+        {"the Tools menu by mouse, given up by a click on its title",
+         [&](QWidget*) {
+             QMenuBar* bar = w.main.menuBar();
+             const QPoint title = bar->actionGeometry(w.tools->menuAction()).center();
+             QTest::mouseClick(bar, Qt::LeftButton, {}, title);
+             ASSERT_EVENTUALLY(toolsOpen());
+             QTest::mouseClick(w.tools, Qt::LeftButton, {}, w.tools->mapFromGlobal(bar->mapToGlobal(title)));
+             ASSERT_EVENTUALLY(!toolsOpen());
+             // The window system gives the activation back from the menu's window.
+             Activate(&w.main);
+         }},
+        {"the Tools menu by mouse, given up by Escape twice",
+         [&](QWidget*) {
+             QMenuBar* bar = w.main.menuBar();
+             QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(w.tools->menuAction()).center());
+             ASSERT_EVENTUALLY(toolsOpen());
+             escapeOnce();
+             ASSERT_EVENTUALLY(!toolsOpen());
+             Activate(&w.main);
+             escapeOnce();
+         }},
+        {"Tools > Options by the menu's keys, its dialog given up",
+         [&](QWidget* box) {
+             const int shown = w.optionsShown;
+             QTest::keyClick(box, Qt::Key_T, Qt::AltModifier);
+             ASSERT_EVENTUALLY(toolsOpen());
+             QTest::keyClick(w.tools, Qt::Key_O);
+             ASSERT_EVENTUALLY(w.optionsShown > shown && QApplication::activeModalWidget() == nullptr);
+             Activate(&w.main);
+         }},
+        {"Tools > Options by its shortcut, its dialog given up",
+         [&](QWidget* box) {
+             const int shown = w.optionsShown;
+             QTest::keyClick(box, Qt::Key_K, Qt::ControlModifier);
+             ASSERT_EVENTUALLY(w.optionsShown > shown && QApplication::activeModalWidget() == nullptr);
+             Activate(&w.main);
+         }},
+        {"another window and back",
+         [&](QWidget*) {
+             w.aid.show();
+             Activate(&w.aid);
+             w.aid.hide();
+             Activate(&w.main);
+         },
+         true},
+    };
+    struct Box {
+        QWidget* box;
+        const char* text;
+        std::vector<QKeyCombination> select;  // the user's keys that select part of the text
+        const char* seen;                     // the box then, and when it comes back
+        const char* typed;                    // typed on once it is back
+        const char* after;                    // its text then
+    };
+    const Box boxes[] = {
+        {w.free,
+         "alpha beta gamma",
+         {Qt::Key_Home, Qt::Key_Right, Qt::Key_Right, Qt::SHIFT | Qt::Key_Right},
+         "\"alpha beta gamma\", cursor 3, selected \"p\"",
+         "Z",
+         "alZha beta gamma"},
+        {w.free,
+         "Time [h] since dose",
+         {Qt::Key_End, Qt::SHIFT | Qt::CTRL | Qt::Key_Left},
+         "\"Time [h] since dose\", cursor 15, selected \"dose\"",
+         "start",
+         "Time [h] since start"},
+        {w.number,
+         "1.00000E+04",
+         {Qt::Key_End, Qt::SHIFT | Qt::Key_Left, Qt::SHIFT | Qt::Key_Left},
+         "\"1.00000E+04\", cursor 9, selected \"04\"",
+         "05",
+         "1.00000E+05"},
+        {w.comment,
+         "alpha beta gamma",
+         {Qt::CTRL | Qt::Key_Home, Qt::Key_Right, Qt::Key_Right, Qt::SHIFT | Qt::Key_Right},
+         "\"alpha beta gamma\", cursor 3, selected \"p\"",
+         "Z",
+         "alZha beta gamma"},
+    };
+    for (const Road& road : roads) {
+        for (const Box& b : boxes) {
+            SCOPED_TRACE(::testing::Message()
+                         << road.name << ", " << b.box->metaObject()->className() << " " << b.text);
+            Activate(&w.main);
+            b.box->setFocus(Qt::TabFocusReason);
+            QApplication::processEvents();
+            QTest::keyClicks(b.box, QString::fromLatin1(b.text));
+            for (const QKeyCombination key : b.select) {
+                QTest::keyClick(b.box, key.key(), key.keyboardModifiers());
+                QApplication::processEvents();
+            }
+            ASSERT_EQ(SeenIn(b.box).toStdString(), b.seen);
+
+            road.away(b.box);
+            if (::testing::Test::HasFatalFailure())
+                return;
+            ASSERT_EVENTUALLY(QApplication::focusWidget() == b.box);
+            QApplication::processEvents();
+            const bool selectedWhole = road.numberBoxSelected && b.box == w.number;
+            const QString text = QString::fromLatin1(b.text);
+            EXPECT_EQ(
+                SeenIn(b.box).toStdString(),
+                selectedWhole
+                    ? QStringLiteral("\"%1\", cursor %2, selected \"%1\"").arg(text).arg(text.size()).toStdString()
+                    : b.seen);
+            for (const QChar key : QString::fromLatin1(b.typed)) {
+                QTest::keyClicks(b.box, key);
+                QApplication::processEvents();
+            }
+            const std::string after = selectedWhole ? b.typed : b.after;
+            if (auto* line = qobject_cast<QLineEdit*>(b.box)) {
+                EXPECT_EQ(line->text().toStdString(), after);
+                line->clear();
+            } else {
+                EXPECT_EQ(w.comment->toPlainText().toStdString(), after);
+                w.comment->clear();
+            }
+        }
     }
 }
