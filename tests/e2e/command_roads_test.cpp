@@ -11,6 +11,7 @@
 #include "analysisruns.h"
 #include "curvefits.h"
 #include "frmESPP2.h"
+#include "frmOPTN.h"
 #include "observedtable.h"
 #include "schedulegrid.h"
 
@@ -2340,6 +2341,136 @@ TEST_F(TypingOnTest, AFocusBackWithItsWindowSelectsTheBoxUnlessTheDialogOfAComma
         QTest::keyClicks(first, QStringLiteral("2"));
         EXPECT_EQ(first->text(), QStringLiteral("2"));
         dialog->close();
+    }
+}
+
+// A box keeps the selection the user left in it when the menu bar takes the keyboard, by an
+// access key, by Alt alone or by the mouse, when the menu is given up and when a command chosen
+// in it opens its window and that window is closed: Qt's own drop of the selection as the menu
+// bar takes the keyboard is no write of the program's. The keys typed next replace what the
+// user selected, not the whole text: the comment "alpha beta gamma" with "p" selected becomes
+// "alZha beta gamma", and a Cs of 1.00000E+04 with its "04" selected is typed over to
+// 1.00000E+05 and taken so, where it was taken as 5.
+TEST_F(TypingOnTest, ASelectionComesBackFromTheMenuBarAsTheUserLeftIt)
+{
+    // Escape given to whatever has the keyboard: the open menu, else the menu bar.
+    const auto escape = [] {
+        QWidget* menu = QApplication::activePopupWidget();
+        QTest::keyClick(menu != nullptr ? menu : QApplication::focusWidget(), Qt::Key_Escape);
+    };
+    // The menu of `key` opened by its access key over the box and given up by Escape twice.
+    const auto menuGivenUp = [escape](Qt::Key key) {
+        return [escape, key](QLineEdit* box) {
+            Press(box, Alt(key)[0]);
+            ASSERT_EVENTUALLY(QApplication::activePopupWidget() != nullptr);
+            // The open menu takes its window's events first, as for a user.
+            QApplication::processEvents();
+            escape();
+            ASSERT_EVENTUALLY(QApplication::activePopupWidget() == nullptr);
+            escape();
+        };
+    };
+    struct Away {
+        const char* name;
+        std::function<void(QLineEdit*)> awayAndBack;
+    };
+    const Away aways[] = {
+        {"the Tools menu by its access key, given up", menuGivenUp(Qt::Key_T)},
+        {"the File menu by its access key, given up", menuGivenUp(Qt::Key_F)},
+        {"the menu bar by Alt alone, given up",
+         [this, escape](QLineEdit* box) {
+             QTest::keyPress(box, Qt::Key_Alt, Qt::AltModifier);
+             QTest::keyRelease(box, Qt::Key_Alt, Qt::NoModifier);
+             ASSERT_EVENTUALLY(QApplication::focusWidget() == m_form->findChild<QMenuBar*>());
+             escape();
+         }},
+        {"the File menu by mouse, given up by Escape twice",
+         [this, escape](QLineEdit*) {
+             auto* bar = m_form->findChild<QMenuBar*>();
+             QMenu* file = HolderOf<QMenu>(m_form->findChild<QAction*>(QStringLiteral("FileSave")));
+             ASSERT_NE(file, nullptr);
+             QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(file->menuAction()).center());
+             ASSERT_EVENTUALLY(file->isVisible());
+             QApplication::processEvents();
+             escape();
+             ASSERT_EVENTUALLY(!file->isVisible());
+             Activate(m_form.get());
+             escape();
+         }},
+        {"Tools > Options by the menu's keys, closed by Escape",
+         [this](QLineEdit* box) {
+             Press(box, Alt(Qt::Key_T)[0]);
+             ASSERT_EVENTUALLY(QApplication::activePopupWidget() != nullptr);
+             QApplication::processEvents();
+             Press(QApplication::activePopupWidget(), QKeyCombination(Qt::Key_O));
+             frmOPTN* options = frmOPTN::Instance();
+             // The Options window takes the activation as it opens.
+             ASSERT_EVENTUALLY(options->isVisible() && QApplication::activeWindow() == options);
+             QTest::keyClick(options, Qt::Key_Escape);
+             ASSERT_EVENTUALLY(!options->isVisible());
+             Activate(m_form.get());
+         }},
+    };
+    struct Typed {
+        const char* box;
+        std::function<void()> prepare;  // the case and its page
+        const char* text;
+        std::vector<QKeyCombination> select;  // the user's keys that select part of it
+        const char* seen;
+        const char* more;   // typed once the box is back
+        const char* after;  // the box then
+    };
+    const Typed typings[] = {
+        {"txtM",
+         [] {},
+         "alpha beta gamma",
+         {Qt::Key_Home, Qt::Key_Right, Qt::Key_Right, Qt::SHIFT | Qt::Key_Right},
+         "\"alpha beta gamma\", cursor 3, selected \"p\"",
+         "Z",
+         "alZha beta gamma"},
+        {"txt3P(4)",
+         [this] { SimulationPage(3, 1); },
+         "1.00000E+04",
+         {Qt::Key_End, Qt::SHIFT | Qt::Key_Left, Qt::SHIFT | Qt::Key_Left},
+         "\"1.00000E+04\", cursor 9, selected \"04\"",
+         "05",
+         "1.00000E+05"},
+    };
+    for (const Away& a : aways) {
+        for (const Typed& t : typings) {
+            SCOPED_TRACE(::testing::Message() << t.box << ", " << a.name);
+            Session(t.prepare);
+            if (HasFatalFailure())
+                return;
+            auto* box = qobject_cast<QLineEdit*>(EnterBox(t.box));
+            ASSERT_NE(box, nullptr);
+            QTest::keyClicks(box, QString::fromLatin1(t.text));
+            for (const QKeyCombination key : t.select) {
+                Press(box, key);
+                QApplication::processEvents();
+            }
+            ASSERT_EQ(SeenIn(box, box->text()).toStdString(), t.seen);
+            a.awayAndBack(box);
+            if (HasFatalFailure())
+                return;
+            ASSERT_EVENTUALLY(QApplication::focusWidget() == box);
+            QApplication::processEvents();
+            EXPECT_EQ(SeenIn(box, box->text()).toStdString(), t.seen);
+            if (&a == aways && &t == typings + 1)
+                m_form->grab().save(ShotPath(QStringLiteral("command_roads_selection_back_from_the_menu_bar")));
+            for (const QChar key : QString::fromLatin1(t.more)) {
+                QTest::keyClicks(box, QString(key));
+                QApplication::processEvents();
+            }
+            EXPECT_EQ(box->text().toStdString(), t.after);
+            Teller told;
+            QTest::keyClick(box, Qt::Key_Tab);
+            QApplication::processEvents();
+            EXPECT_EQ(told.Texts(), QStringList());
+            if (QString::fromLatin1(t.box) == QStringLiteral("txt3P(4)")) {
+                EXPECT_EQ(ReadTextBoxDouble(box), 1e5);
+            }
+        }
     }
 }
 
