@@ -176,7 +176,7 @@ public:
                     SelectAll(line);
             });
             const auto moved = [this, line] {
-                if (line->hasFocus() && !m_usersOwn && !m_handingBack)
+                if (line->hasFocus() && !m_usersOwn && !m_restoring)
                     SelectAll(line);
             };
             connect(line, &QLineEdit::cursorPositionChanged, this, moved);
@@ -185,7 +185,7 @@ public:
     }
 
     // The box is a number box from now on.
-    void TakeNumbers() { m_numberBox = true; }
+    void MakeNumberBox() { m_numberBox = true; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -224,7 +224,7 @@ protected:
                 if (rewritten)
                     SelectAll(watched);
                 else if (away)
-                    HandBack(watched);
+                    RestoreSelection(watched);
                 break;
             }
             const bool handedBack = std::exchange(m_handBack, false);
@@ -232,7 +232,7 @@ protected:
                 Command() = {};
             if (!rewritten && (lent || (reason == Qt::ActiveWindowFocusReason && (handedBack || !m_numberBox)))) {
                 if (away)
-                    HandBack(watched);
+                    RestoreSelection(watched);
                 break;
             }
             QPointer<QObject> target(watched);
@@ -268,12 +268,12 @@ private:
     // Gives the box back as the user left it: the selection Qt dropped as the box lost the
     // focus is put back, the cursor at the end the user moved it to. Putting it back is no move
     // of the program's.
-    void HandBack(QObject* box)
+    void RestoreSelection(QObject* box)
     {
         auto* line = qobject_cast<QLineEdit*>(box);
         if (line == nullptr || ViewOf(line) == m_left || m_left.selectionStart < 0)
             return;
-        const QScopedValueRollback handing(m_handingBack, true);
+        const QScopedValueRollback restoring(m_restoring, true);
         const int start = m_left.selectionStart;
         const int length = m_left.selectionLength;
         if (m_left.cursor == start)
@@ -299,16 +299,16 @@ private:
             Qt::QueuedConnection);
     }
 
-    bool m_numberBox = false;    // a number box, else a box of free text
-    bool m_away = false;         // the box lost the focus with its window or to a menu
-    bool m_handBack = false;     // ... to a window or dialog of a command given in it
-    bool m_lent = false;         // ... lent to the warning of a key refused in it
-    bool m_edited = false;       // the text changing now is the user's own edit
-    bool m_usersOwn = false;     // the user's own input or edit is being handled (NoteUsersOwn)
-    bool m_endPosted = false;    // ... and its end is waiting to be noted
-    bool m_handingBack = false;  // the selection Qt dropped is being put back (HandBack)
-    BoxView m_left;              // what the box showed when the focus went away
-    BoxView m_leftByQt;          // ... and what Qt itself made of it as the focus went
+    bool m_numberBox = false;  // a number box, else a box of free text
+    bool m_away = false;       // the box lost the focus with its window, to a menu or a warning
+    bool m_handBack = false;   // ... to a window or dialog of a command given in it
+    bool m_lent = false;       // ... lent to the warning of a key refused in it
+    bool m_edited = false;     // the text changing now is the user's own edit
+    bool m_usersOwn = false;   // the user's own input or edit is being handled (NoteUsersOwn)
+    bool m_endPosted = false;  // ... and its end is waiting to be noted
+    bool m_restoring = false;  // the selection Qt dropped is being put back (RestoreSelection)
+    BoxView m_left;            // what the box showed when the focus went away
+    BoxView m_leftByQt;        // ... and what Qt itself made of it as the focus went
 };
 
 // The one focus rule of `box`, made when it has none yet, in front of every event filter the box
@@ -327,9 +327,10 @@ SelectAllOnFocus* InstallFocusRule(QWidget* box)
 
 // Ends the user's edit of a box as leaving it does, with one exception: a box losing the focus
 // with its window only (another window came to the front: a message, a command's dialog, another
-// program), or lent to the warning of a key refused in it (FocusLentToWarning), ends no edit then, and the edit goes on once the window is back. That edit is ended
-// when the box is next left by any other road, whether or not more was typed meanwhile: `done`
-// runs once, with the text as it stands.
+// program), or lending it to the warning of a key refused in it (FocusLentToWarning), ends no
+// edit then, and the edit goes on once the focus is back. That edit is ended when the box is next
+// left by any other road, whether or not more was typed meanwhile: `done` runs once, with the
+// text as it stands.
 class EditDoneNote : public QObject {
 public:
     EditDoneNote(QLineEdit* box, std::function<void()> done) : QObject(box), m_box(box), m_done(std::move(done))
@@ -425,7 +426,7 @@ void NoteCommandOpensWindow()
         Command().windowOpened = true;
 }
 
-void InstallNumberBoxSelectAllOnFocus(QLineEdit* box) { InstallFocusRule(box)->TakeNumbers(); }
+void InstallNumberBoxSelectAllOnFocus(QLineEdit* box) { InstallFocusRule(box)->MakeNumberBox(); }
 
 FocusLentToWarning::FocusLentToWarning(QWidget* control) { LentControl() = control; }
 

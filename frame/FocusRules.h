@@ -42,10 +42,10 @@ void InstallEditDoneHandler(QLineEdit* box, const std::function<void()>& done);
 // keys (an access key, Alt alone), or with its window (the window come back from another
 // program, a message or question answered, a dialog closed). Qt itself drops the selection of a
 // box of one line that loses the focus to the menu bar; that is no write of the program's, and
-// the box comes back with the selection the user left. A number box
-// (InstallNumericBoxHandlers) is selected when the focus comes back with its window too, but for
-// the box of a command that opened a window or dialog (Save As, Print, Open given up, a
-// calculator closed), which its closing hands back as it was. Either is selected when the program
+// the box comes back with the selection the user left. A number box (InstallNumericBoxHandlers)
+// is selected when the focus comes back with its window too, but for the box of a command that
+// opened a window or dialog (Save As, Print, Open given up, a calculator closed), which its
+// closing hands back as it was. Either is selected when the program
 // sets its text (setText, clear) while the user is in it (a value a command given in it worked
 // out) or while a menu or its window had the focus (a value an aid wrote): what is typed next
 // replaces the value written. The text it already held written again counts as well: a box comes
@@ -69,12 +69,12 @@ void NoteCommandOpensWindow();
 // rule is put in front of every event filter the box has, as InstallNumericBoxHandlers needs it.
 void InstallNumberBoxSelectAllOnFocus(QLineEdit* box);
 
-// While it lives, the focus `control` loses is lent to a warning, not left: the refusal
-/// of a key typed into it, whose warning disables the window and so takes the focus from the
-/// control. The control gets the focus back as the user left it, by whatever road it comes (the
-/// program putting it back, the window active again): a box with its text, cursor and selection,
-/// which Qt dropped, and its edit going on (InstallEditDoneHandler ends none). A box the program
-/// wrote meanwhile is selected, as ever.
+// While it lives, the focus `control` loses is lent to a warning, not left: the warning of a key
+// refused in it disables the window, which takes the focus from the control. The control gets
+// the focus back as the user left it, by whatever road it comes (the program putting it back,
+// the window active again): a box with its text, cursor and selection, the selection Qt dropped
+// as it lost the focus put back, and its edit going on (InstallEditDoneHandler ends none). A box
+// the program wrote meanwhile is selected, as ever.
 class FocusLentToWarning {
 public:
     explicit FocusLentToWarning(QWidget* control);
