@@ -198,7 +198,7 @@ protected:
             if (toMenu && !OwnMenuOpen(watched))
                 Command() = {qobject_cast<QWidget*>(watched), false};
             const bool windowLeft = reason == Qt::ActiveWindowFocusReason;
-            m_lent = LentControl() == watched;
+            m_lent = FocusLent(watched);
             m_handBack = windowLeft && Command().box == watched && Command().windowOpened;
             m_away = windowLeft || toMenu || m_lent;
             if (m_away) {
@@ -366,7 +366,7 @@ protected:
         } else if (event->type() == QEvent::FocusOut) {
             const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
             // The warning of a key refused in the box takes the focus as another window does.
-            m_windowLeft = reason == Qt::ActiveWindowFocusReason || LentControl() == m_box;
+            m_windowLeft = reason == Qt::ActiveWindowFocusReason || FocusLent(m_box);
             const bool ownMenu = reason == Qt::PopupFocusReason && OwnMenuOpen(m_box);
             // Qt ends an edit once, so the edit that waited is ended here, before the box
             // handles the event; should Qt end it again there, that is the same edit.
@@ -431,5 +431,7 @@ void InstallNumberBoxSelectAllOnFocus(QLineEdit* box) { InstallFocusRule(box)->M
 FocusLentToWarning::FocusLentToWarning(QWidget* control) { LentControl() = control; }
 
 FocusLentToWarning::~FocusLentToWarning() { LentControl() = nullptr; }
+
+bool FocusLent(const QObject* control) { return control != nullptr && LentControl() == control; }
 
 void ForgetCommandNote() { Command() = {}; }

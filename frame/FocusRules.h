@@ -73,8 +73,9 @@ void InstallNumberBoxSelectAllOnFocus(QLineEdit* box);
 // refused in it disables the window, which takes the focus from the control. The control gets
 // the focus back as the user left it, by whatever road it comes (the program putting it back,
 // the window active again): a box with its text, cursor and selection, the selection Qt dropped
-// as it lost the focus put back, and its edit going on (InstallEditDoneHandler ends none). A box
-// the program wrote meanwhile is selected, as ever.
+// as it lost the focus put back, and its edit going on (InstallEditDoneHandler ends none); a
+// grid's cell with its typing going on (FocusLent). A box the program wrote meanwhile is
+// selected, as ever.
 class FocusLentToWarning {
 public:
     explicit FocusLentToWarning(QWidget* control);
@@ -82,6 +83,10 @@ public:
     FocusLentToWarning(const FocusLentToWarning&) = delete;
     FocusLentToWarning& operator=(const FocusLentToWarning&) = delete;
 };
+
+// True while the focus of `control` is lent to a warning (FocusLentToWarning): the control's own
+// focus handlers take it losing the focus then as lent, not left.
+bool FocusLent(const QObject* control);
 
 // Forgets the command given in a box (NoteCommandOpensWindow): a box refused is given back
 // selected, whatever command led to the refusal.
