@@ -2436,42 +2436,48 @@ TEST_F(TypingOnTest, ASelectionComesBackFromTheMenuBarAsTheUserLeftIt)
          "05",
          "1.00000E+05"},
     };
-    for (const Away& a : aways) {
-        for (const Typed& t : typings) {
-            SCOPED_TRACE(::testing::Message() << t.box << ", " << a.name);
-            Session(t.prepare);
-            if (HasFatalFailure())
-                return;
-            auto* box = qobject_cast<QLineEdit*>(EnterBox(t.box));
-            ASSERT_NE(box, nullptr);
-            QTest::keyClicks(box, QString::fromLatin1(t.text));
-            for (const QKeyCombination key : t.select) {
-                Press(box, key);
+    // The user's separator stands for the point of the texts.
+    const auto shown = [](const char* text) { return QString::fromLatin1(text).replace(u'.', DecimalSeparator()); };
+    for (const qint16 comma : {qint16(0), qint16(1)}) {
+        for (const Away& a : aways) {
+            for (const Typed& t : typings) {
+                SCOPED_TRACE(::testing::Message() << t.box << ", " << a.name << (comma == 1 ? ", comma" : ", point"));
+                Model().DecimalComma = comma;
+                Session(t.prepare);
+                if (HasFatalFailure())
+                    return;
+                auto* box = qobject_cast<QLineEdit*>(EnterBox(t.box));
+                ASSERT_NE(box, nullptr);
+                QTest::keyClicks(box, shown(t.text));
+                for (const QKeyCombination key : t.select) {
+                    Press(box, key);
+                    QApplication::processEvents();
+                }
+                ASSERT_EQ(SeenIn(box, box->text()), shown(t.seen));
+                a.awayAndBack(box);
+                if (HasFatalFailure())
+                    return;
+                ASSERT_EVENTUALLY(QApplication::focusWidget() == box);
                 QApplication::processEvents();
-            }
-            ASSERT_EQ(SeenIn(box, box->text()).toStdString(), t.seen);
-            a.awayAndBack(box);
-            if (HasFatalFailure())
-                return;
-            ASSERT_EVENTUALLY(QApplication::focusWidget() == box);
-            QApplication::processEvents();
-            EXPECT_EQ(SeenIn(box, box->text()).toStdString(), t.seen);
-            if (&a == aways && &t == typings + 1)
-                m_form->grab().save(ShotPath(QStringLiteral("command_roads_selection_back_from_the_menu_bar")));
-            for (const QChar key : QString::fromLatin1(t.more)) {
-                QTest::keyClicks(box, QString(key));
+                EXPECT_EQ(SeenIn(box, box->text()).toStdString(), shown(t.seen).toStdString());
+                if (comma == 0 && &a == aways && &t == typings + 1)
+                    m_form->grab().save(ShotPath(QStringLiteral("command_roads_selection_back_from_the_menu_bar")));
+                for (const QChar key : QString::fromLatin1(t.more)) {
+                    QTest::keyClicks(box, QString(key));
+                    QApplication::processEvents();
+                }
+                EXPECT_EQ(box->text().toStdString(), shown(t.after).toStdString());
+                Teller told;
+                QTest::keyClick(box, Qt::Key_Tab);
                 QApplication::processEvents();
-            }
-            EXPECT_EQ(box->text().toStdString(), t.after);
-            Teller told;
-            QTest::keyClick(box, Qt::Key_Tab);
-            QApplication::processEvents();
-            EXPECT_EQ(told.Texts(), QStringList());
-            if (QString::fromLatin1(t.box) == QStringLiteral("txt3P(4)")) {
-                EXPECT_EQ(ReadTextBoxDouble(box), 1e5);
+                EXPECT_EQ(told.Texts(), QStringList());
+                if (QString::fromLatin1(t.box) == QStringLiteral("txt3P(4)")) {
+                    EXPECT_EQ(ReadTextBoxDouble(box), 1e5);
+                }
             }
         }
     }
+    Model().DecimalComma = 0;
 }
 
 // A command that writes the data cell being typed into (a paste) or ends its typing to read the
