@@ -287,6 +287,8 @@ TEST_F(FormatDialogTest, TheFontDialogLeavesTheBoxTypedInAsTheUserLeftIt)
             QApplication::processEvents();
             EXPECT_EQ(SeenIn(box).toStdString(), r.seen);
             EXPECT_EQ(Find<QWidget>(d, QString::fromLatin1(r.fontOn))->font().pointSize() == 14, chosen);
+            if (chosen && &r == rows)
+                Shoot(d, QStringLiteral("frmGSTTL_font_chosen_selection_kept"));
             for (const QChar key : QString::fromLatin1(r.more)) {
                 QTest::keyClicks(box, QString(key));
                 QApplication::processEvents();
