@@ -569,9 +569,9 @@ void WarnInvalidValue(QWidget* form, const QString& message, QWidget* box, const
         message + QStringLiteral(" Enter the valid value (%1).").arg(wanted.isEmpty() ? QStringLiteral("> 0") : wanted),
         QMessageBox::Ok);
     warning.setObjectName(QStringLiteral("msgInvalidValue"));
-    // The box is given back selected, whatever command led to the refusal: the value typed next
+    // The box is given back selected, by whatever road its focus comes back: the value typed next
     // replaces what was refused.
-    ForgetCommandNote();
+    NoteValueRefused(box);
     if (window)
         window->setEnabled(false);
     warning.exec();

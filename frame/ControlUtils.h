@@ -74,13 +74,13 @@ void SelectAllText(QPlainTextEdit* box);
 void FilterNumericKey(QLineEdit* box, QChar& key, int mode, int maxDigits = 0);
 
 // Makes `box` a numeric box: typed characters pass FilterNumericKey in `mode` (shortcuts
-// with Ctrl pass unfiltered), the whole text is selected when the box is entered or its window
-// comes back (InstallNumberBoxSelectAllOnFocus: the box's one focus rule, whether or not
-// InstallSelectAllOnFocus is called on it as well, before or after), and a text that is no
-// number (IsNumberText: "1e" on the way to "1e4", "-", "12abc") is refused when the user leaves
-// the box: the invalid-value warning names the box by `caption` (by default by the label whose
-// buddy it is), asks for the values `wanted` gives (by default those above 0; see
-// WarnInvalidValue) and the focus goes back into it.
+// with Ctrl pass unfiltered), the whole text is selected when the box is entered, and it comes
+// back from a menu or with its window as the user left it (InstallNumberBoxSelectAllOnFocus: the
+// box's one focus rule, whether or not InstallSelectAllOnFocus is called on it as well, before or
+// after), and a text that is no number (IsNumberText: "1e" on the way to "1e4", "-", "12abc") is
+// refused when the user leaves the box: the invalid-value warning names the box by `caption` (by
+// default by the label whose buddy it is), asks for the values `wanted` gives (by default those
+// above 0; see WarnInvalidValue) and the focus goes back into it, the text refused selected.
 void InstallNumericBoxHandlers(QLineEdit* box, int mode, int maxDigits = 0, std::function<QString()> caption = {},
                                std::function<QString()> wanted = {});
 
@@ -136,7 +136,8 @@ void SetTextBoxEnabled(QLineEdit* box, bool enabled);
 void SetTextBoxEnabled(QPlainTextEdit* box, bool enabled);
 
 // Shows `message` followed by " Enter the valid value (> 0)." as a "PERM-SIM" warning while
-// `form` is disabled, then puts the focus into `box`. A box with a bound of its own gives it as
+// `form` is disabled, then puts the focus into `box`, which comes back selected
+// (NoteValueRefused). A box with a bound of its own gives it as
 // `wanted`, which stands for "> 0" ("> 0 and ≤ Thickness of Whole Skin = 0.02 cm").
 void WarnInvalidValue(QWidget* form, const QString& message, QWidget* box, const QString& wanted = {});
 

@@ -17,60 +17,6 @@
 
 namespace {
 
-// The box in which the user last gave a command: one a menu was opened over (by the mouse, the
-// menu bar's keys or an access key), or one a command by key or by a button that takes no focus
-// left as a menu does (LeaveBoxGuard). The note holds once the command opens a window or dialog
-// (CommandWindowWatch, NoteCommandOpensWindow), which takes the box's window; once that has
-// closed, the box is handed back as it was. A menu closed without a command, or a command that
-// opens no window (a calculation), leaves a note that never holds. The user's next key or click
-// in the box, entering it by another road, its window's return, or a refusal of what it holds
-// ends the note.
-struct CommandNote {
-    QPointer<QWidget> box;
-    bool windowOpened = false;  // the command has opened a window or dialog
-};
-
-CommandNote& Command()
-{
-    static CommandNote note;
-    return note;
-}
-
-// Notes a window or dialog that the program shows or brings to the front while a command given
-// in a box is noted (CommandNote). The menus, lists and tool tips that pop up, and the box's own
-// window, are no window of a command.
-class CommandWindowWatch : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() != QEvent::Show && event->type() != QEvent::ZOrderChange)
-            return false;
-        CommandNote& note = Command();
-        if (note.box == nullptr || note.windowOpened)
-            return false;
-        const auto* window = qobject_cast<const QWidget*>(watched);
-        if (window == nullptr || !window->isWindow() || window == note.box->window())
-            return false;
-        const Qt::WindowType type = window->windowType();
-        note.windowOpened = type != Qt::Popup && type != Qt::ToolTip;
-        return false;
-    }
-};
-
-// Watches, once for the application, the windows that the commands open.
-void WatchCommandWindows()
-{
-    static QPointer<CommandWindowWatch> watch;
-    QCoreApplication* application = QCoreApplication::instance();
-    if (watch != nullptr || application == nullptr)
-        return;
-    watch = new CommandWindowWatch(application);
-    application->installEventFilter(watch);
-}
-
 // The control whose focus is lent to the warning of a key refused in it (FocusLentToWarning).
 QPointer<QWidget>& LentControl()
 {
@@ -139,11 +85,13 @@ bool IsUsersOwnInput(QEvent::Type type)
 // putting the user back into it), so that what is typed next replaces it. The selection is made
 // after the event has been handled, so a mouse click that gave the focus does not undo it. A box
 // handed back from a menu is not entered: it stays as it was, and the typing goes on where it
-// stopped. When the focus comes back with the box's window (the window come back from another
-// program, a message or question answered, a dialog closed), a box of free text keeps its cursor
-// and selection, as every desktop program does; a number box is selected, so that the value
-// typed next replaces the one refused or left, unless the dialog of a command given in it
-// (CommandNote) hands it back as it was.
+// stopped. So does a box whose focus comes back with its window (the window come back from
+// another window or program, a message or question answered, a dialog closed): it keeps its
+// cursor and selection, as every desktop program does, a number box as a box of free text. A
+// number box given the focus as its window comes to the front without having lost it then (the
+// window shown, the program putting the user into it meanwhile) is entered, and selected.
+// A box whose value the program refused (NoteValueRefused) is selected, by whatever road the
+// focus comes back, so that the value typed next replaces the one refused.
 // Either is selected whenever the program sets its text under the user's eyes: while the box has
 // the focus (a value a command given in it worked out, by an access key, a shortcut, a menu or a
 // button that takes no focus), or while a menu or its window had the focus (a value an aid
@@ -168,7 +116,6 @@ class SelectAllOnFocus : public QObject {
 public:
     explicit SelectAllOnFocus(QWidget* box) : QObject(box)
     {
-        WatchCommandWindows();
         if (auto* line = qobject_cast<QLineEdit*>(box)) {
             connect(line, &QLineEdit::textEdited, this, [this] { m_edited = true; });
             connect(line, &QLineEdit::textChanged, this, [this, line] {
@@ -187,20 +134,17 @@ public:
     // The box is a number box from now on.
     void MakeNumberBox() { m_numberBox = true; }
 
+    // The program has refused the box's value (NoteValueRefused).
+    void NoteRefused() { m_refused = true; }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         switch (event->type()) {
         case QEvent::FocusOut: {
             const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-            const bool toMenu = IsMenuFocusReason(reason);
-            // The box's own context menu gives no command that opens a dialog.
-            if (toMenu && !OwnMenuOpen(watched))
-                Command() = {qobject_cast<QWidget*>(watched), false};
-            const bool windowLeft = reason == Qt::ActiveWindowFocusReason;
             m_lent = FocusLent(watched);
-            m_handBack = windowLeft && Command().box == watched && Command().windowOpened;
-            m_away = windowLeft || toMenu || m_lent;
+            m_away = reason == Qt::ActiveWindowFocusReason || IsMenuFocusReason(reason) || m_lent;
             if (m_away) {
                 m_left = ViewOf(watched);
                 m_leftByQt = AsQtLeavesIt(watched, m_left, reason);
@@ -218,19 +162,17 @@ protected:
             const bool away = std::exchange(m_away, false);
             const bool lent = std::exchange(m_lent, false);
             const BoxView now = ViewOf(watched);
-            const bool rewritten = away && now != m_left && now != m_leftByQt;
+            const bool selected = (away && now != m_left && now != m_leftByQt) || std::exchange(m_refused, false);
             if (IsMenuFocusReason(reason)) {
                 // Selected before the keys that follow reach the box.
-                if (rewritten)
+                if (selected)
                     SelectAll(watched);
                 else if (away)
                     RestoreSelection(watched);
                 break;
             }
-            const bool handedBack = std::exchange(m_handBack, false);
-            if (Command().box == watched)
-                Command() = {};
-            if (!rewritten && (lent || (reason == Qt::ActiveWindowFocusReason && (handedBack || !m_numberBox)))) {
+            const bool windowBack = reason == Qt::ActiveWindowFocusReason && (away || !m_numberBox);
+            if (!selected && (lent || windowBack)) {
                 if (away)
                     RestoreSelection(watched);
                 break;
@@ -239,12 +181,6 @@ protected:
             QTimer::singleShot(0, this, [target] { SelectAll(target.data()); });
             break;
         }
-        case QEvent::KeyPress:
-        case QEvent::MouseButtonPress:
-            if (Command().box == watched)
-                Command() = {};
-            NoteUsersOwn();
-            break;
         default:
             if (IsUsersOwnInput(event->type()))
                 NoteUsersOwn();
@@ -301,24 +237,30 @@ private:
 
     bool m_numberBox = false;  // a number box, else a box of free text
     bool m_away = false;       // the box lost the focus with its window, to a menu or a warning
-    bool m_handBack = false;   // ... to a window or dialog of a command given in it
     bool m_lent = false;       // ... lent to the warning of a key refused in it
     bool m_edited = false;     // the text changing now is the user's own edit
     bool m_usersOwn = false;   // the user's own input or edit is being handled (NoteUsersOwn)
     bool m_endPosted = false;  // ... and its end is waiting to be noted
     bool m_restoring = false;  // the selection Qt dropped is being put back (RestoreSelection)
+    bool m_refused = false;    // the program refused the box's value; it is selected once back
     BoxView m_left;            // what the box showed when the focus went away
     BoxView m_leftByQt;        // ... and what Qt itself made of it as the focus went
 };
+
+// The focus rule of `box`, or null while it has none.
+SelectAllOnFocus* FocusRuleOf(const QObject* box)
+{
+    for (QObject* child : box->children())
+        if (auto* rule = dynamic_cast<SelectAllOnFocus*>(child))
+            return rule;
+    return nullptr;
+}
 
 // The one focus rule of `box`, made when it has none yet, in front of every event filter the box
 // has: a second install moves it there again (Qt asks the filter installed last first).
 SelectAllOnFocus* InstallFocusRule(QWidget* box)
 {
-    SelectAllOnFocus* rule = nullptr;
-    for (QObject* child : box->children())
-        if (auto* found = dynamic_cast<SelectAllOnFocus*>(child))
-            rule = found;
+    SelectAllOnFocus* rule = FocusRuleOf(box);
     if (rule == nullptr)
         rule = new SelectAllOnFocus(box);
     box->installEventFilter(rule);
@@ -420,12 +362,6 @@ void InstallSelectAllOnFocus(QLineEdit* box) { InstallFocusRule(box); }
 
 void InstallSelectAllOnFocus(QPlainTextEdit* box) { InstallFocusRule(box); }
 
-void NoteCommandOpensWindow()
-{
-    if (Command().box != nullptr)
-        Command().windowOpened = true;
-}
-
 void InstallNumberBoxSelectAllOnFocus(QLineEdit* box) { InstallFocusRule(box)->MakeNumberBox(); }
 
 FocusLentToWarning::FocusLentToWarning(QWidget* control) { LentControl() = control; }
@@ -434,4 +370,11 @@ FocusLentToWarning::~FocusLentToWarning() { LentControl() = nullptr; }
 
 bool FocusLent(const QObject* control) { return control != nullptr && LentControl() == control; }
 
-void ForgetCommandNote() { Command() = {}; }
+void NoteValueRefused(QWidget* box)
+{
+    // A key refused while the focus is lent refused no value the box holds.
+    if (box == nullptr || FocusLent(box))
+        return;
+    if (SelectAllOnFocus* rule = FocusRuleOf(box))
+        rule->NoteRefused();
+}
