@@ -119,6 +119,7 @@ TEST(SelectAllOnFocus, ABoxComesBackAsItWasOnlyWhenNothingOfItChanged)
     const Road roads[] = {
         {"the aid of a command given in the number box", false, commandOpensAid, aidCloses},
         {"the aid of a command given in the box of free text", true, commandOpensAid, aidCloses},
+        {"another window, the number box", false, otherWindow, aidCloses},
         {"another window, the box of free text", true, otherWindow, aidCloses},
         {"a menu over the number box", false, menuOpens, menuCloses},
         {"a menu over the box of free text", true, menuOpens, menuCloses},
