@@ -137,8 +137,8 @@ void SetTextBoxEnabled(QPlainTextEdit* box, bool enabled);
 
 // Shows `message` followed by " Enter the valid value (> 0)." as a "PERM-SIM" warning while
 // `form` is disabled, then puts the focus into `box`, which comes back selected
-// (NoteValueRefused). A box with a bound of its own gives it as
-// `wanted`, which stands for "> 0" ("> 0 and ≤ Thickness of Whole Skin = 0.02 cm").
+// (NoteValueRefused). A box with a bound of its own gives it as `wanted`, which stands for
+// "> 0" ("> 0 and ≤ Thickness of Whole Skin = 0.02 cm").
 void WarnInvalidValue(QWidget* form, const QString& message, QWidget* box, const QString& wanted = {});
 
 // Sets the alignment, applies DisableImeForJapan and empties the box.

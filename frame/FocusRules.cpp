@@ -162,7 +162,8 @@ protected:
             const bool away = std::exchange(m_away, false);
             const bool lent = std::exchange(m_lent, false);
             const BoxView now = ViewOf(watched);
-            const bool selected = (away && now != m_left && now != m_leftByQt) || std::exchange(m_refused, false);
+            const bool refused = std::exchange(m_refused, false);
+            const bool selected = refused || (away && now != m_left && now != m_leftByQt);
             if (IsMenuFocusReason(reason)) {
                 // Selected before the keys that follow reach the box.
                 if (selected)

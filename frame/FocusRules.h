@@ -1,8 +1,8 @@
 // The rules of the focus in text boxes: a box entered is selected, one given back from a menu or
 // with its window is handed back as the user left it, a number box as a box of free text, a box
 // the program wrote while the user was away or in it, or whose value it refused, is selected,
-// and the end of the user's edit of a box. The boxes these rules serve are those
-// the windows make with InstallNumericBoxHandlers (ControlUtils.h) and InstallSelectAllOnFocus.
+// and the end of the user's edit of a box. The boxes these rules serve are those the windows
+// make with InstallNumericBoxHandlers (ControlUtils.h) and InstallSelectAllOnFocus.
 #pragma once
 
 #include <Qt>

@@ -735,7 +735,8 @@ TEST(SelectAllOnFocus, ABoxComesBackWithItsWindowAsTheUserLeftItUnlessTheProgram
 // A number box whose value the program refused in the invalid-value warning comes back selected
 // once the warning is answered OK, so that the value typed next replaces the one refused: one
 // left holding no number ("1e" left by Tab), one a command given in it refuses (2400 above its
-// bound), and one refused while its window was away (by a command of the graph window). A box
+// bound), and one refused while its window was away (by a command of the graph window, which may
+// write it as well). Once back, the refusal is over: the menu bar hands the box back. A box
 // holding no number that nothing refused ("1e" on the way to "1e4", another window taken to and
 // left) and one whose key was refused ("24" and then "a") come back as the user left them.
 TEST(SelectAllOnFocus, ABoxWhoseValueTheProgramRefusedComesBackSelected)
@@ -781,6 +782,14 @@ TEST(SelectAllOnFocus, ABoxWhoseValueTheProgramRefusedComesBackSelected)
              TakeTo(&w.main);
          },
          "\"2400\", cursor 4, selected \"2400\"", "7", "7"},
+        {"2400 refused and written by a command of the graph window", "2400",
+         [&] {
+             TakeTo(&w.graph);
+             refuse();
+             w.number->setText(QStringLiteral("1000"));
+             TakeTo(&w.main);
+         },
+         "\"1000\", cursor 4, selected \"1000\"", "7", "7"},
         {"1e on the way to 1e4, another window and back", "1e",
          [&] {
              w.aid.show();
@@ -812,6 +821,17 @@ TEST(SelectAllOnFocus, ABoxWhoseValueTheProgramRefusedComesBackSelected)
         EXPECT_EQ(SeenIn(w.number).toStdString(), r.seen);
         QTest::keyClicks(w.number, QString::fromLatin1(r.next));
         EXPECT_EQ(w.number->text().toStdString(), r.after);
+        // The refusal is over once the box is back: the menu bar taken by Alt alone and given up
+        // hands the box back as the user left it.
+        QTest::keyClick(w.number, Qt::Key_Home);
+        QTest::keyPress(w.number, Qt::Key_Alt, Qt::AltModifier);
+        QTest::keyRelease(w.number, Qt::Key_Alt, Qt::NoModifier);
+        ASSERT_EVENTUALLY(QApplication::focusWidget() == w.main.menuBar());
+        QTest::keyClick(w.main.menuBar(), Qt::Key_Escape);
+        ASSERT_EVENTUALLY(QApplication::focusWidget() == w.number);
+        QApplication::processEvents();
+        EXPECT_EQ(SeenIn(w.number).toStdString(),
+                  QStringLiteral("\"%1\", cursor 0, selected \"\"").arg(QString::fromLatin1(r.after)).toStdString());
         w.number->clear();
     }
 }
