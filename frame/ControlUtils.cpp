@@ -435,8 +435,11 @@ void FilterNumericKey(QLineEdit* box, QChar& key, int mode, int maxDigits, const
                                                  mode == kWholeNumber ? NumberEntry::Whole : NumberEntry::NonNegative,
                                                  maxDigits);
     key = verdict.Char;
-    if (!verdict.Refusal.isEmpty())
+    if (!verdict.Refusal.isEmpty()) {
+        // A key refused changes nothing: the box comes back from the warning as the user left it.
+        const FocusLentToWarning lent(box);
         WarnInvalidValue(box->window(), verdict.Refusal, box, wanted ? wanted() : QString());
+    }
 }
 
 void InstallNumericBoxHandlers(QLineEdit* box, int mode, int maxDigits, std::function<QString()> caption,
@@ -444,6 +447,12 @@ void InstallNumericBoxHandlers(QLineEdit* box, int mode, int maxDigits, std::fun
 {
     box->installEventFilter(new NumericKeyFilter(box, mode, maxDigits, wanted));
     box->installEventFilter(new NumberOnLeave(box, std::move(caption), std::move(wanted)));
+    // The focus rule goes in front of both, since Qt asks the filter installed last first. It
+    // must see each key before the key filter takes it: the other decimal mark is typed as the
+    // separator by the filter, which then takes the key, and the rule would count that cursor
+    // move as the program's and select the box ("1.5" typed key by key would give 5). And it
+    // must see the box left before the refusal takes that event. The box keeps one rule, a
+    // rule of free text given to it before becoming this one (InstallNumberBoxSelectAllOnFocus).
     InstallNumberBoxSelectAllOnFocus(box);
 }
 
@@ -561,9 +570,9 @@ void WarnInvalidValue(QWidget* form, const QString& message, QWidget* box, const
         message + QStringLiteral(" Enter the valid value (%1).").arg(wanted.isEmpty() ? QStringLiteral("> 0") : wanted),
         QMessageBox::Ok);
     warning.setObjectName(QStringLiteral("msgInvalidValue"));
-    // The box is given back selected, whatever command led to the refusal: the value typed next
+    // The box is given back selected, by whatever road its focus comes back: the value typed next
     // replaces what was refused.
-    ForgetCommandNote();
+    NoteValueRefused(box);
     if (window)
         window->setEnabled(false);
     warning.exec();

@@ -69,18 +69,21 @@ void SelectAllText(QPlainTextEdit* box);
 // the separator; kWholeNumber takes digits only, at most `maxDigits` of them (0: no limit).
 // On return `key` is the character to insert, or QChar() when none: a refused key is told in
 // the invalid-value warning, whose text quotes what the box would have held and asks for the
-// values `wanted` gives (by default those above 0; see WarnInvalidValue); Enter moves the focus
-// to the next control. Backspace and Tab pass as they are.
+// values `wanted` gives (by default those above 0; see WarnInvalidValue), and the box comes back
+// from it as the user left it (FocusLentToWarning); Enter moves the focus to the next control.
+// Backspace and Tab pass as they are.
 void FilterNumericKey(QLineEdit* box, QChar& key, int mode, int maxDigits = 0,
                       const std::function<QString()>& wanted = {});
 
 // Makes `box` a numeric box: typed characters pass FilterNumericKey in `mode` (shortcuts
-// with Ctrl pass unfiltered), the whole text is selected when the box is entered or its window
-// comes back (InstallSelectAllOnFocus), and a text that is no number (IsNumberText: "1e" on the
-// way to "1e4", "-", "12abc") is refused when the user leaves the box: the invalid-value warning
-// names the box by `caption` (by default by the label whose buddy it is), asks for the values
-// `wanted` gives (by default those above 0; see WarnInvalidValue) and the focus goes back into it.
-// A key refused as it is typed asks for the same values.
+// with Ctrl pass unfiltered), the whole text is selected when the box is entered, and it comes
+// back from a menu or with its window as the user left it (InstallNumberBoxSelectAllOnFocus: the
+// box's one focus rule, whether or not InstallSelectAllOnFocus is called on it as well, before or
+// after), and a text that is no number (IsNumberText: "1e" on the way to "1e4", "-", "12abc") is
+// refused when the user leaves the box: the invalid-value warning names the box by `caption` (by
+// default by the label whose buddy it is), asks for the values `wanted` gives (by default those
+// above 0; see WarnInvalidValue) and the focus goes back into it, the text refused selected. A key
+// refused as it is typed asks for the same values.
 void InstallNumericBoxHandlers(QLineEdit* box, int mode, int maxDigits = 0, std::function<QString()> caption = {},
                                std::function<QString()> wanted = {});
 
@@ -92,12 +95,12 @@ void KeepAltKeysOutOfBoxes(QObject* owner);
 
 // While `owner` lives, a command given by a shortcut or an access key, or by a click on a
 // button or tab that takes no focus (a toolbar's, a case tab, a page tab), first has the control
-// with the focus do what
-// leaving it does: it is left and entered again with a menu's focus reason, as when a menu
-// opens over it, so a box compares what was typed into it and a grid checks the text typed into
-// its cell, and the focus stays in it as it was (IsMenuFocusReason). When the control shows a
-// message while it is left (a value refused), the command does not run, as a click that leaves
-// it is lost under the message. Menus opened from the menu bar leave the control themselves.
+// with the focus do what leaving it does: it is left and entered again with a menu's focus
+// reason, as when a menu opens over it, so a box compares what was typed into it and a grid
+// checks the text typed into its cell, and the focus stays in it as it was (IsMenuFocusReason).
+// When the control shows a message while it is left (a value refused), the command does not
+// run, as a click that leaves it is lost under the message. Menus opened from the menu bar leave
+// the control themselves.
 void LeaveBoxBeforeKeyCommands(QObject* owner);
 
 // Makes `group` one exclusive group of options and one Tab stop: Tab lands on the chosen
@@ -136,8 +139,9 @@ void SetTextBoxEnabled(QLineEdit* box, bool enabled);
 void SetTextBoxEnabled(QPlainTextEdit* box, bool enabled);
 
 // Shows `message` followed by " Enter the valid value (> 0)." as a "PERM-SIM" warning while
-// `form` is disabled, then puts the focus into `box`. A box with a bound of its own gives it as
-// `wanted`, which stands for "> 0" ("> 0 and ≤ Thickness of Whole Skin = 0.02 cm").
+// `form` is disabled, then puts the focus into `box`, which comes back selected
+// (NoteValueRefused). A box with a bound of its own gives it as `wanted`, which stands for
+// "> 0" ("> 0 and ≤ Thickness of Whole Skin = 0.02 cm").
 void WarnInvalidValue(QWidget* form, const QString& message, QWidget* box, const QString& wanted = {});
 
 // Sets the alignment, applies DisableImeForJapan and empties the box.

@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QScopedValueRollback>
 #include <QTextCursor>
 #include <QTimer>
 
@@ -16,58 +17,11 @@
 
 namespace {
 
-// The box in which the user last gave a command: one a menu was opened over (by the mouse, the
-// menu bar's keys or an access key), or one a command by key or by a button that takes no focus
-// left as a menu does (LeaveBoxGuard). The note holds once the command opens a window or dialog
-// (CommandWindowWatch, NoteCommandOpensWindow), which takes the box's window; once that has
-// closed, the box is handed back as it was. A menu closed without a command, or a command that
-// opens no window (a calculation), leaves a note that never holds. The user's next key or click
-// in the box, entering it by another road, its window's return, or a refusal of what it holds
-// ends the note.
-struct CommandNote {
-    QPointer<QWidget> box;
-    bool windowOpened = false;  // the command has opened a window or dialog
-};
-
-CommandNote& Command()
+// The control whose focus is lent to the warning of a key refused in it (FocusLentToWarning).
+QPointer<QWidget>& LentControl()
 {
-    static CommandNote note;
-    return note;
-}
-
-// Notes a window or dialog that the program shows or brings to the front while a command given
-// in a box is noted (CommandNote). The menus, lists and tool tips that pop up, and the box's own
-// window, are no window of a command.
-class CommandWindowWatch : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() != QEvent::Show && event->type() != QEvent::ZOrderChange)
-            return false;
-        CommandNote& note = Command();
-        if (note.box == nullptr || note.windowOpened)
-            return false;
-        const auto* window = qobject_cast<const QWidget*>(watched);
-        if (window == nullptr || !window->isWindow() || window == note.box->window())
-            return false;
-        const Qt::WindowType type = window->windowType();
-        note.windowOpened = type != Qt::Popup && type != Qt::ToolTip;
-        return false;
-    }
-};
-
-// Watches, once for the application, the windows that the commands open.
-void WatchCommandWindows()
-{
-    static QPointer<CommandWindowWatch> watch;
-    QCoreApplication* application = QCoreApplication::instance();
-    if (watch != nullptr || application == nullptr)
-        return;
-    watch = new CommandWindowWatch(application);
-    application->installEventFilter(watch);
+    static QPointer<QWidget> control;
+    return control;
 }
 
 // What the user sees of a box: its text, where its cursor stands and what it selects.
@@ -90,6 +44,19 @@ BoxView ViewOf(const QObject* box)
                 cursor.selectionEnd() - cursor.selectionStart()};
     }
     return {};
+}
+
+// What Qt itself makes of `view` as its box loses the focus for `reason`: a box of one line
+// drops its selection for every reason but its window's or a pop-up menu's (the menu bar's
+// included), and keeps its text and cursor. A box of several lines keeps its selection.
+BoxView AsQtLeavesIt(const QObject* box, BoxView view, Qt::FocusReason reason)
+{
+    if (qobject_cast<const QLineEdit*>(box) != nullptr && reason != Qt::ActiveWindowFocusReason
+        && reason != Qt::PopupFocusReason) {
+        view.selectionStart = -1;
+        view.selectionLength = 0;
+    }
+    return view;
 }
 
 // True for the events through which the user moves a box's cursor or selection: keys, the
@@ -118,11 +85,13 @@ bool IsUsersOwnInput(QEvent::Type type)
 // putting the user back into it), so that what is typed next replaces it. The selection is made
 // after the event has been handled, so a mouse click that gave the focus does not undo it. A box
 // handed back from a menu is not entered: it stays as it was, and the typing goes on where it
-// stopped. When the focus comes back with the box's window (the window come back from another
-// program, a message or question answered, a dialog closed), a box of free text keeps its cursor
-// and selection, as every desktop program does; a number box is selected, so that the value
-// typed next replaces the one refused or left, unless the dialog of a command given in it
-// (CommandNote) hands it back as it was.
+// stopped. So does a box whose focus comes back with its window (the window come back from
+// another window or program, a message or question answered, a dialog closed): it keeps its
+// cursor and selection, as every desktop program does, a number box as a box of free text. A
+// number box given the focus as its window comes to the front without having lost it then (the
+// window shown, the program putting the user into it meanwhile) is entered, and selected.
+// A box whose value the program refused (NoteValueRefused) is selected, by whatever road the
+// focus comes back, so that the value typed next replaces the one refused.
 // Either is selected whenever the program sets its text under the user's eyes: while the box has
 // the focus (a value a command given in it worked out, by an access key, a shortcut, a menu or a
 // button that takes no focus), or while a menu or its window had the focus (a value an aid
@@ -136,14 +105,17 @@ bool IsUsersOwnInput(QEvent::Type type)
 // The program writing the text the box already holds changes no text, yet setText takes the
 // selection and puts the cursor at the end, so the box is judged by all the user sees of it
 // (BoxView), not by its text alone. Away, the box comes back as it was only when its text,
-// cursor and selection are all as they were when it lost the focus. With the focus, a cursor or
-// selection moved by anything but the user's own input to the box (its keys, the mouse, the
-// input method, a drop, its own menu) was moved by the program, which selects it.
+// cursor and selection are all as they were when it lost the focus, or as Qt itself left them
+// then (AsQtLeavesIt: the menu bar taking the keyboard, by an access key or Alt alone, drops the
+// selection of a box of one line); the selection Qt dropped is put back. With the focus, a
+// cursor or selection moved by anything but the user's own input to the box (its keys, the
+// mouse, the input method, a drop, its own menu) was moved by the program, which selects it.
+// A box whose focus is lent to the warning of a key refused in it (FocusLentToWarning) comes
+// back as it was, by whatever road the focus comes back.
 class SelectAllOnFocus : public QObject {
 public:
-    SelectAllOnFocus(QWidget* box, bool numberBox) : QObject(box), m_numberBox(numberBox)
+    explicit SelectAllOnFocus(QWidget* box) : QObject(box)
     {
-        WatchCommandWindows();
         if (auto* line = qobject_cast<QLineEdit*>(box)) {
             connect(line, &QLineEdit::textEdited, this, [this] { m_edited = true; });
             connect(line, &QLineEdit::textChanged, this, [this, line] {
@@ -151,7 +123,7 @@ public:
                     SelectAll(line);
             });
             const auto moved = [this, line] {
-                if (line->hasFocus() && !m_usersOwn)
+                if (line->hasFocus() && !m_usersOwn && !m_restoring)
                     SelectAll(line);
             };
             connect(line, &QLineEdit::cursorPositionChanged, this, moved);
@@ -159,21 +131,24 @@ public:
         }
     }
 
+    // The box is a number box from now on.
+    void MakeNumberBox() { m_numberBox = true; }
+
+    // The program has refused the box's value (NoteValueRefused).
+    void NoteRefused() { m_refused = true; }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         switch (event->type()) {
         case QEvent::FocusOut: {
             const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-            const bool toMenu = IsMenuFocusReason(reason);
-            // The box's own context menu gives no command that opens a dialog.
-            if (toMenu && !OwnMenuOpen(watched))
-                Command() = {qobject_cast<QWidget*>(watched), false};
-            const bool windowLeft = reason == Qt::ActiveWindowFocusReason;
-            m_handBack = windowLeft && Command().box == watched && Command().windowOpened;
-            m_away = windowLeft || toMenu;
-            if (m_away)
+            m_lent = FocusLent(watched);
+            m_away = reason == Qt::ActiveWindowFocusReason || IsMenuFocusReason(reason) || m_lent;
+            if (m_away) {
                 m_left = ViewOf(watched);
+                m_leftByQt = AsQtLeavesIt(watched, m_left, reason);
+            }
             // What the box's own menu does (a paste, an undo, a delete) is the user's own edit;
             // its item acts just after the menu has closed.
             if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
@@ -184,28 +159,29 @@ protected:
         }
         case QEvent::FocusIn: {
             const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-            const bool rewritten = std::exchange(m_away, false) && ViewOf(watched) != m_left;
+            const bool away = std::exchange(m_away, false);
+            const bool lent = std::exchange(m_lent, false);
+            const BoxView now = ViewOf(watched);
+            const bool refused = std::exchange(m_refused, false);
+            const bool selected = refused || (away && now != m_left && now != m_leftByQt);
             if (IsMenuFocusReason(reason)) {
                 // Selected before the keys that follow reach the box.
-                if (rewritten)
+                if (selected)
                     SelectAll(watched);
+                else if (away)
+                    RestoreSelection(watched);
                 break;
             }
-            const bool handedBack = std::exchange(m_handBack, false);
-            if (Command().box == watched)
-                Command() = {};
-            if (reason == Qt::ActiveWindowFocusReason && !rewritten && (handedBack || !m_numberBox))
+            const bool windowBack = reason == Qt::ActiveWindowFocusReason && (away || !m_numberBox);
+            if (!selected && (lent || windowBack)) {
+                if (away)
+                    RestoreSelection(watched);
                 break;
+            }
             QPointer<QObject> target(watched);
             QTimer::singleShot(0, this, [target] { SelectAll(target.data()); });
             break;
         }
-        case QEvent::KeyPress:
-        case QEvent::MouseButtonPress:
-            if (Command().box == watched)
-                Command() = {};
-            NoteUsersOwn();
-            break;
         default:
             if (IsUsersOwnInput(event->type()))
                 NoteUsersOwn();
@@ -226,6 +202,23 @@ private:
         }
     }
 
+    // Gives the box back as the user left it: the selection Qt dropped as the box lost the
+    // focus is put back, the cursor at the end the user moved it to. Putting it back is no move
+    // of the program's.
+    void RestoreSelection(QObject* box)
+    {
+        auto* line = qobject_cast<QLineEdit*>(box);
+        if (line == nullptr || ViewOf(line) == m_left || m_left.selectionStart < 0)
+            return;
+        const QScopedValueRollback restoring(m_restoring, true);
+        const int start = m_left.selectionStart;
+        const int length = m_left.selectionLength;
+        if (m_left.cursor == start)
+            line->setSelection(start + length, -length);
+        else
+            line->setSelection(start, length);
+    }
+
     // The cursor and selection moving now are moved by the user: the input being handled is the
     // user's. That holds until the events waiting when it came have been handled, by when that
     // input has done all it does in the box.
@@ -243,20 +236,44 @@ private:
             Qt::QueuedConnection);
     }
 
-    bool m_numberBox;          // a number box, else a box of free text
-    bool m_away = false;       // the box lost the focus with its window or to a menu
-    bool m_handBack = false;   // ... to a window or dialog of a command given in it
+    bool m_numberBox = false;  // a number box, else a box of free text
+    bool m_away = false;       // the box lost the focus with its window, to a menu or a warning
+    bool m_lent = false;       // ... lent to the warning of a key refused in it
     bool m_edited = false;     // the text changing now is the user's own edit
     bool m_usersOwn = false;   // the user's own input or edit is being handled (NoteUsersOwn)
     bool m_endPosted = false;  // ... and its end is waiting to be noted
+    bool m_restoring = false;  // the selection Qt dropped is being put back (RestoreSelection)
+    bool m_refused = false;    // the program refused the box's value; it is selected once back
     BoxView m_left;            // what the box showed when the focus went away
+    BoxView m_leftByQt;        // ... and what Qt itself made of it as the focus went
 };
+
+// The focus rule of `box`, or null while it has none.
+SelectAllOnFocus* FocusRuleOf(const QObject* box)
+{
+    for (QObject* child : box->children())
+        if (auto* rule = dynamic_cast<SelectAllOnFocus*>(child))
+            return rule;
+    return nullptr;
+}
+
+// The one focus rule of `box`, made when it has none yet, in front of every event filter the box
+// has: a second install moves it there again (Qt asks the filter installed last first).
+SelectAllOnFocus* InstallFocusRule(QWidget* box)
+{
+    SelectAllOnFocus* rule = FocusRuleOf(box);
+    if (rule == nullptr)
+        rule = new SelectAllOnFocus(box);
+    box->installEventFilter(rule);
+    return rule;
+}
 
 // Ends the user's edit of a box as leaving it does, with one exception: a box losing the focus
 // with its window only (another window came to the front: a message, a command's dialog, another
-// program) ends no edit then, and the edit goes on once the window is back. That edit is ended
-// when the box is next left by any other road, whether or not more was typed meanwhile: `done`
-// runs once, with the text as it stands.
+// program), or lending it to the warning of a key refused in it (FocusLentToWarning), ends no
+// edit then, and the edit goes on once the focus is back. That edit is ended when the box is next
+// left by any other road, whether or not more was typed meanwhile: `done` runs once, with the
+// text as it stands.
 class EditDoneNote : public QObject {
 public:
     EditDoneNote(QLineEdit* box, std::function<void()> done) : QObject(box), m_box(box), m_done(std::move(done))
@@ -291,7 +308,8 @@ protected:
             m_endedOnLeave = false;
         } else if (event->type() == QEvent::FocusOut) {
             const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-            m_windowLeft = reason == Qt::ActiveWindowFocusReason;
+            // The warning of a key refused in the box takes the focus as another window does.
+            m_windowLeft = reason == Qt::ActiveWindowFocusReason || FocusLent(m_box);
             const bool ownMenu = reason == Qt::PopupFocusReason && OwnMenuOpen(m_box);
             // Qt ends an edit once, so the edit that waited is ended here, before the box
             // handles the event; should Qt end it again there, that is the same edit.
@@ -341,16 +359,23 @@ void InstallEditDoneHandler(QLineEdit* box, const std::function<void()>& done)
     box->installEventFilter(new EditDoneNote(box, done));
 }
 
-void InstallSelectAllOnFocus(QLineEdit* box) { box->installEventFilter(new SelectAllOnFocus(box, false)); }
+void InstallSelectAllOnFocus(QLineEdit* box) { InstallFocusRule(box); }
 
-void InstallSelectAllOnFocus(QPlainTextEdit* box) { box->installEventFilter(new SelectAllOnFocus(box, false)); }
+void InstallSelectAllOnFocus(QPlainTextEdit* box) { InstallFocusRule(box); }
 
-void NoteCommandOpensWindow()
+void InstallNumberBoxSelectAllOnFocus(QLineEdit* box) { InstallFocusRule(box)->MakeNumberBox(); }
+
+FocusLentToWarning::FocusLentToWarning(QWidget* control) { LentControl() = control; }
+
+FocusLentToWarning::~FocusLentToWarning() { LentControl() = nullptr; }
+
+bool FocusLent(const QObject* control) { return control != nullptr && LentControl() == control; }
+
+void NoteValueRefused(QWidget* box)
 {
-    if (Command().box != nullptr)
-        Command().windowOpened = true;
+    // A key refused while the focus is lent refused no value the box holds.
+    if (box == nullptr || FocusLent(box))
+        return;
+    if (SelectAllOnFocus* rule = FocusRuleOf(box))
+        rule->NoteRefused();
 }
-
-void InstallNumberBoxSelectAllOnFocus(QLineEdit* box) { box->installEventFilter(new SelectAllOnFocus(box, true)); }
-
-void ForgetCommandNote() { Command() = {}; }

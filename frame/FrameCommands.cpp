@@ -1,7 +1,6 @@
 #include "FrameCommands.h"
 
 #include "ControlUtils.h"
-#include "FocusRules.h"
 #include "MainForm.h"
 #include "modCASE.h"
 #include "modelstate.h"
@@ -192,8 +191,6 @@ void ShowHelpPage(QWidget* parent, const QString& pageName)
                                                    "choice.")
                                         .arg(QDir::toNativeSeparators(page)));
     };
-    // The web browser's window takes the place of a dialog of the command.
-    NoteCommandOpensWindow();
     if (HelpOpener())
         HelpOpener()(page, failed);
     else

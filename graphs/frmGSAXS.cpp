@@ -264,11 +264,10 @@ void frmGSAXS::cmdColor_Click(int axis)
 
 void frmGSAXS::cmdFont_Click(int axis)
 {
-    StoreLimit(axis, 0);
-    StoreLimit(axis, 1);
-    StoreDivisions(axis);
-    if (FontStep(AxisCopy[std::size_t(axis)]))
-        ShowAxisScale(axis);
+    // A font chosen is the sample's; the limit boxes keep what was typed, as the user left them.
+    const std::size_t a = std::size_t(axis);
+    if (FontStep(AxisCopy[a]))
+        ShowItemFont(lblAS[a], AxisCopy[a]);
 }
 
 bool frmGSAXS::CheckTypedRange(int axis)

@@ -426,8 +426,9 @@ void frmGSPLT::cmdColor_Click(int index)
         if (series == nullptr)
             return;
         qint32& color = index == 0 ? series->LineColor : index == 1 ? series->MarkerForeColor : series->MarkerBackColor;
+        // A colour is the sample's: the name box keeps what was typed, as the user left it.
         if (ColorStep(color))
-            ShowSelectedSeries();
+            DrawSeriesSample(picP[0], *series);
     } else if (index == 3) {
         GraphItem* bar = SelectedErrorBar();
         if (bar != nullptr && ColorStep(bar->LineColor))

@@ -165,24 +165,26 @@ void frmGSTTL::StoreTexts()
 
 void frmGSTTL::cmdFont_Click(int index)
 {
-    // The box keeps what was typed, shown in the font the item will be drawn in.
-    StoreTexts();
+    // A font chosen is the font the box shows its text in; the text is left as it is, with the
+    // cursor and selection the user left in it. A font dialog given up changes nothing.
     switch (index) {
     case 0:
-        FontStep(TitleCopy);
-        ShowItemText(txtT, TitleCopy, 0);
+        if (FontStep(TitleCopy))
+            ShowItemFont(txtT, TitleCopy);
         break;
     case 1:
-        FontStep(XLabelCopy);
-        ShowItemText(txtX, XLabelCopy, XLabelIndex);
+        if (FontStep(XLabelCopy))
+            ShowItemFont(txtX, XLabelCopy);
         break;
     case 2:
-        FontStep(YLabelCopy);
-        ShowItemText(txtY, YLabelCopy, YLabelIndex);
+        if (FontStep(YLabelCopy))
+            ShowItemFont(txtY, YLabelCopy);
         break;
     case kLayerTab:
-        FontStep(LayerLabelCopy);
-        ShowLayerLabels();
+        if (FontStep(LayerLabelCopy)) {
+            for (QLineEdit* box : txtZ)
+                ShowItemFont(box, LayerLabelCopy);
+        }
         break;
     default:
         break;

@@ -23,6 +23,7 @@
 #include <QVariant>
 
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -69,18 +70,21 @@ protected:
         switch (event->type()) {
         case QEvent::FocusIn: {
             // Entering the grid starts the cell afresh. A warning that took the focus for a
-            // moment leaves the edit to be undone, and only the count starts anew. A menu or a
+            // moment leaves the edit to be undone, and only the count starts anew; the warning
+            // of a key refused in the cell changed nothing, and the keys go on. A menu or a
             // command hands the cell back as it was: the keys go on where they stopped.
             const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            const bool lent = std::exchange(m_lent, false);
             if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::MouseFocusReason
                 || reason == Qt::ShortcutFocusReason)
                 StartCellAfresh(m_grid, form->CellKeyCount);
-            else if (!IsMenuFocusReason(reason))
+            else if (!IsMenuFocusReason(reason) && !lent)
                 form->CellKeyCount = 0;
             PaintCell(m_grid, row, column, kEditedCellColour);
             return false;
         }
         case QEvent::FocusOut:
+            m_lent = FocusLent(m_grid);
             PaintCell(m_grid, row, column, kLeftCellColour);
             return false;
         case QEvent::KeyPress: {
@@ -97,6 +101,7 @@ protected:
 
 private:
     FlexGrid* m_grid;
+    bool m_lent = false;  // the grid lost the focus to the warning of a key refused in its cell
 };
 
 // LeaveCell and EnterCell. The heading row and the dose and duration columns never stay
@@ -228,6 +233,7 @@ GridKey KeyIntoCurrentCell(QTableWidget* grid, const QKeyEvent* event, qint16& k
     QString refusal;
     const CellKeyEffect effect = TypeIntoCell(text, keyCount, typed, DecimalSeparator(), &refusal);
     if (effect == CellKeyEffect::Refused) {
+        const FocusLentToWarning lent(grid);
         WarnInvalidValue(grid->window(), refusal, grid);
         return GridKey::Consumed;
     }

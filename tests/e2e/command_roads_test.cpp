@@ -11,12 +11,15 @@
 #include "analysisruns.h"
 #include "curvefits.h"
 #include "frmESPP2.h"
+#include "frmOPTN.h"
 #include "observedtable.h"
 #include "schedulegrid.h"
 
 #include "FocusRules.h"
 #include "FrameCommands.h"
+#include "GraphButtons.h"
 #include "PdfFileForm.h"
+#include "frmGRAPH.h"
 #include "frmPRINT.h"
 #include "pagestore.h"
 #include "printerchoice.h"
@@ -1761,21 +1764,22 @@ TEST_F(TypingOnTest, ABoxIsHandedBackAsItWasOnceTheDialogOfItsCommandHasClosed)
     }
 }
 
-// A number box the focus comes back to with its window selects its whole text, so that what is
-// typed next replaces it, as a box entered does: after a refusal answered OK (whether leaving the
-// box or the command given in it refused it), from another window or program, after the exit
-// question answered Cancel, and in a dialog as it opens. Only where a command given while typing
-// in the box (by its shortcut, the menu by mouse or keys, the toolbar or an access key) opened a
-// window (a dialog, the exit question of Exit given so, the help page in the web browser) does
-// its closing hand the box back as it was, the typing going on where it stopped; a menu given up
-// and a command that opens no window hand nothing back. A box the command's dialog wrote (an aid's
-// Input or OK) is selected: what is typed next replaces the value written.
+// A number box the focus comes back to with its window is handed back as the user left it, the
+// typing going on where it stopped, wherever the focus went: another window or program, a graph
+// window taken to and left, the exit question answered Cancel (of a close request, of Exit by its
+// access key or the menu), the window or dialog of a command given while typing in the box (by
+// its shortcut, the menu by mouse or keys, the toolbar or an access key: Save As, Print, Open, an
+// aid, the help page in the web browser), a menu given up or a command that opens no window and
+// then another program. It is selected, so that what is typed next replaces its text, after a
+// refusal answered OK (whether leaving the box or the command given in it refused it), and in a
+// dialog as it opens. A box the command's dialog wrote (an aid's Input or OK) is selected: what is
+// typed next replaces the value written.
 // An edit that the window's leaving interrupted is ended, once and with the text as it stands,
 // when the box is then left by Tab, Enter or a click; the in vitro Analysis page then drops the D
 // and Cs it had worked out for the thickness typed over. A text an aid wrote ends no edit.
 // A box of free text (the case's comment, the file name of Save As) keeps its cursor and
 // selection whenever its window comes back.
-TEST_F(TypingOnTest, AFocusBackWithItsWindowSelectsTheBoxUnlessTheDialogOfACommandGivenInItHandsItBack)
+TEST_F(TypingOnTest, ABoxComesBackWithItsWindowAsTheUserLeftItUnlessRefusedOrWritten)
 {
     QWidget otherWindow;
     otherWindow.setWindowTitle(QStringLiteral("another program"));
@@ -1900,16 +1904,25 @@ TEST_F(TypingOnTest, AFocusBackWithItsWindowSelectsTheBoxUnlessTheDialogOfAComma
             away();
         };
     };
-    // The skin permeation browser, opened before the typing and left open, taken to and left as
+    // Another window of the program, opened before the typing and left open, taken to and left as
     // the user's click takes a window: through the window system.
-    const auto browserAndBack = [this] {
-        QWidget* browser = LastAid();
-        ASSERT_NE(browser, nullptr) << "the browser";
-        for (QWidget* window : {browser, static_cast<QWidget*>(m_form.get())}) {
+    const auto windowAndBack = [this](QWidget* other) {
+        ASSERT_NE(other, nullptr) << "the other window";
+        for (QWidget* window : {other, static_cast<QWidget*>(m_form.get())}) {
             window->activateWindow();
             ASSERT_EVENTUALLY(QApplication::activeWindow() == window
                               && QGuiApplication::focusWindow() == window->windowHandle());
         }
+    };
+    const auto browserAndBack = [windowAndBack] { windowAndBack(LastAid()); };
+    // The data page with three points on its sheet and their graph window open (its graph
+    // button's kind 0).
+    const auto dataPageWithGraph = [this, dataPage] {
+        dataPage();
+        Paste(QStringLiteral("msgE(0)"), 0, ObservedTableModel::kXColumn, QStringLiteral("1\t4\n2\t7\n3\t9\n"));
+        cmdG_Click(4);
+        ASSERT_NE(GraphWindowOf(0), nullptr);
+        ASSERT_TRUE(GraphWindowOf(0)->isVisible());
     };
 
     const auto refusalAnswered = [this, back](QLineEdit* box) {
@@ -1960,7 +1973,7 @@ TEST_F(TypingOnTest, AFocusBackWithItsWindowSelectsTheBoxUnlessTheDialogOfAComma
         const char* box;                              // the box typed into
         const char* typed;                            // typed over its text
         std::function<void(QLineEdit*)> awayAndBack;  // the focus goes with the window, and back
-        bool handedBack;                              // the box is as it was: the typing goes on
+        bool handedBack;                              // the box is as the user left it: the typing goes on
         const char* clickTo;                          // another box of the page, clicked to leave
         bool commandLeft = false;                     // a command left the box, which ended the edit
         const char* writtenAway = nullptr;            // written into the box as the user's edit meanwhile
@@ -1989,7 +2002,9 @@ TEST_F(TypingOnTest, AFocusBackWithItsWindowSelectsTheBoxUnlessTheDialogOfAComma
              otherWindow.hide();
              back();
          },
-         false, "txt4E0(1)"},
+         true, "txt4E0(1)"},
+        {"a graph window taken to and left", dataPageWithGraph, "txt4E0(0)", "0.004",
+         [windowAndBack](QLineEdit*) { windowAndBack(GraphWindowOf(0)); }, true, "txt4E0(1)"},
         {"the exit question answered Cancel", dataPage, "txt4E0(0)", "0.004",
          [this, back](QLineEdit*) {
              MessageAnswerer cancel(QMessageBox::Cancel);
@@ -1999,38 +2014,38 @@ TEST_F(TypingOnTest, AFocusBackWithItsWindowSelectsTheBoxUnlessTheDialogOfAComma
              EXPECT_TRUE(m_form->isVisible());
              back();
          },
-         false, "txt4E0(1)"},
+         true, "txt4E0(1)"},
         {"the exit question of Exit PERM-SIM by its access key answered Cancel", dataPage, "txt4E0(0)", "0.004",
-         exitCancelledBy(Alt(Qt::Key_X)), true, "txt4E0(1)"},
+         exitCancelledBy(Alt(Qt::Key_X)), true, "txt4E0(1)", true},
         {"the exit question of File > Exit by the menu's keys answered Cancel", dataPage, "txt4E0(0)", "0.004",
-         exitCancelledBy(Menu(Qt::Key_F, Qt::Key_X)), true, "txt4E0(1)"},
+         exitCancelledBy(Menu(Qt::Key_F, Qt::Key_X)), true, "txt4E0(1)", true},
         {"Save As by its shortcut, given up", dataPage, "txt4E0(0)", "0.004",
-         command({"shortcut", Way::Keys, "FileSave", Ctrl(Qt::Key_S)}, saveAs(Qt::Key_Escape)), true, "txt4E0(1)"},
+         command({"shortcut", Way::Keys, "FileSave", Ctrl(Qt::Key_S)}, saveAs(Qt::Key_Escape)), true, "txt4E0(1)", true},
         {"Save As by the menu's keys, saved", dataPage, "txt4E0(0)", "0.004",
          command({"menu by keys", Way::MenuByKeys, "FileSave", Menu(Qt::Key_F, Qt::Key_S)}, saveAs(Qt::Key_Return)),
-         true, "txt4E0(1)"},
+         true, "txt4E0(1)", true},
         {"Print on the toolbar, given up", dataPage, "txt4E0(0)", "0.004",
-         command({"toolbar", Way::Mouse, "tlbMenu(4)"}, printGivenUp), true, "txt4E0(1)"},
+         command({"toolbar", Way::Mouse, "tlbMenu(4)"}, printGivenUp), true, "txt4E0(1)", true},
         {"Open by its access key, given up", [] {}, "txtM", "15",
-         command({"access key", Way::Keys, "cmdOpen(0)", Alt(Qt::Key_O)}, openGivenUp), true, "optMode(0)"},
+         command({"access key", Way::Keys, "cmdOpen(0)", Alt(Qt::Key_O)}, openGivenUp), true, "optMode(0)", true},
         {"the in vitro calculator by its access key, closed", csPage, "txt3P(4)", "15",
-         command({"access key", Way::Keys, "cmd3P(0)", Alt(Qt::Key_V)}, aidClosed), true, "txt3P(3)"},
+         command({"access key", Way::Keys, "cmd3P(0)", Alt(Qt::Key_V)}, aidClosed), true, "txt3P(3)", true},
         {"Save As on the toolbar, given up", dataPage, "txt4E0(0)", "0.004",
-         command({"toolbar", Way::Mouse, "tlbMenu(2)"}, saveAs(Qt::Key_Escape)), true, "txt4E0(1)"},
+         command({"toolbar", Way::Mouse, "tlbMenu(2)"}, saveAs(Qt::Key_Escape)), true, "txt4E0(1)", true},
         {"Save As by the menu by mouse, saved", dataPage, "txt4E0(0)", "0.004",
-         command({"menu by mouse", Way::MenuByMouse, "FileSave"}, saveAs(Qt::Key_Return)), true, "txt4E0(1)"},
+         command({"menu by mouse", Way::MenuByMouse, "FileSave"}, saveAs(Qt::Key_Return)), true, "txt4E0(1)", true},
         {"Print by its shortcut, given up", dataPage, "txt4E0(0)", "0.004",
-         command({"shortcut", Way::Keys, "FilePrint", Ctrl(Qt::Key_P)}, printGivenUp), true, "txt4E0(1)"},
+         command({"shortcut", Way::Keys, "FilePrint", Ctrl(Qt::Key_P)}, printGivenUp), true, "txt4E0(1)", true},
         {"Print by the menu by mouse, given up", dataPage, "txt4E0(0)", "0.004",
-         command({"menu by mouse", Way::MenuByMouse, "FilePrint"}, printGivenUp), true, "txt4E0(1)"},
+         command({"menu by mouse", Way::MenuByMouse, "FilePrint"}, printGivenUp), true, "txt4E0(1)", true},
         {"the predictive model by its access key, closed", csPage, "txt3P(4)", "15",
-         command({"access key", Way::Keys, "cmd3P(1)", Alt(Qt::Key_M)}, aidClosed), true, "txt3P(3)"},
+         command({"access key", Way::Keys, "cmd3P(1)", Alt(Qt::Key_M)}, aidClosed), true, "txt3P(3)", true},
         {"the Cs profile editor by its access key, closed", csPage, "txt3P(4)", "15",
-         command({"access key", Way::Keys, "cmd3P(2)", Alt(Qt::Key_C)}, aidClosed), true, "txt3P(3)"},
+         command({"access key", Way::Keys, "cmd3P(2)", Alt(Qt::Key_C)}, aidClosed), true, "txt3P(3)", true},
         {"the skin permeation browser by its access key, closed", csPage, "txt3P(4)", "15",
-         command({"access key", Way::Keys, "cmd3P(3)", Alt(Qt::Key_3)}, aidClosed), true, "txt3P(3)"},
+         command({"access key", Way::Keys, "cmd3P(3)", Alt(Qt::Key_3)}, aidClosed), true, "txt3P(3)", true},
         {"Online Help by the menu by mouse, its page in the web browser", csPage, "txt3P(4)", "15",
-         command({"menu by mouse", Way::MenuByMouse, "HelpHelp"}, [] {}), true, "txt3P(3)"},
+         command({"menu by mouse", Way::MenuByMouse, "HelpHelp"}, [] {}), true, "txt3P(3)", true},
         // The dialog of the command wrote the box: what is typed next replaces the value written.
         // The first entry of the skin permeation data gives Cs 2400 mcg/mL; the calculator's
         // Cs of one layer is 6 J lag / L = 6 * 5 * 2 / 0.002 = 30000 mcg/mL.
@@ -2057,20 +2072,19 @@ TEST_F(TypingOnTest, AFocusBackWithItsWindowSelectsTheBoxUnlessTheDialogOfAComma
                  [this] { OpenInDialog(QStringLiteral("response.pmdt")); }),
          false, "txt4E2(1)", true, "10"},
         // A menu given up and a command that opens no window (Calculate Parameters with J 6:
-        // Cs = 6 * 6 * 2 / 0.002 = 36000 mcg/mL) give no dialog that could hand the box back:
-        // another program taken to and left selects it.
+        // Cs = 6 * 6 * 2 / 0.002 = 36000 mcg/mL), then another program taken to and left.
         {"the File menu by mouse given up, another program and back", csPage, "txt3P(4)", "15",
          fileMenuGivenUp(Way::MenuByMouse, [this, anotherProgramAndBack] { anotherProgramAndBack(m_form.get()); }),
-         false, "txt3P(3)", true},
+         true, "txt3P(3)", true},
         {"the File menu by its access key given up, another program and back", csPage, "txt3P(4)", "15",
          fileMenuGivenUp(Way::MenuByKeys, [this, anotherProgramAndBack] { anotherProgramAndBack(m_form.get()); }),
-         false, "txt3P(3)", true},
+         true, "txt3P(3)", true},
         {"the File menu by mouse given up, the browser left open and back",
          [this] {
              SimulationPage(3, 1);
              Click(QStringLiteral("cmd3P(3)"));
          },
-         "txt3P(4)", "15", fileMenuGivenUp(Way::MenuByMouse, browserAndBack), false, "txt3P(3)", true},
+         "txt3P(4)", "15", fileMenuGivenUp(Way::MenuByMouse, browserAndBack), true, "txt3P(3)", true},
         {"Calculate Parameters by its access key, another program and back", dataPage, "txt4E0(1)", "6",
          [this, anotherProgramAndBack](QLineEdit*) {
              GiveInMainWindow({"access key", Way::Keys, "cmd4E0", Alt(Qt::Key_P)});
@@ -2079,7 +2093,7 @@ TEST_F(TypingOnTest, AFocusBackWithItsWindowSelectsTheBoxUnlessTheDialogOfAComma
              EXPECT_NEAR(Model().EstimationData.Cs, 36000, 1e-4 * 36000);
              anotherProgramAndBack(m_form.get());
          },
-         false, "txt4E0(2)", true},
+         true, "txt4E0(2)", true},
     };
     enum class Then { Type100, Tab, Enter, Click };
     const std::pair<const char*, Then> thens[] = {{"type 100, then Tab", Then::Type100},
@@ -2121,7 +2135,7 @@ TEST_F(TypingOnTest, AFocusBackWithItsWindowSelectsTheBoxUnlessTheDialogOfAComma
                 m_form->grab().save(ShotPath(QStringLiteral("command_roads_box_written_by_browser")));
             // A command leaves the box as it is given, which ends the edit then; a paste written
             // into it meanwhile is an edit of its own.
-            const bool commandLeft = a.handedBack || a.commandLeft;
+            const bool commandLeft = a.commandLeft;
             QStringList endedByCommand = commandLeft ? QStringList{QString::fromLatin1(a.typed)} : QStringList();
             if (a.writtenAway != nullptr)
                 endedByCommand.append(QString::fromLatin1(a.writtenAway));
@@ -2341,6 +2355,142 @@ TEST_F(TypingOnTest, AFocusBackWithItsWindowSelectsTheBoxUnlessTheDialogOfAComma
         EXPECT_EQ(first->text(), QStringLiteral("2"));
         dialog->close();
     }
+}
+
+// A box keeps the selection the user left in it when the menu bar takes the keyboard, by an
+// access key, by Alt alone or by the mouse, when the menu is given up and when a command chosen
+// in it opens its window and that window is closed: Qt's own drop of the selection as the menu
+// bar takes the keyboard is no write of the program's. The keys typed next replace what the
+// user selected, not the whole text: the comment "alpha beta gamma" with "p" selected becomes
+// "alZha beta gamma", and a Cs of 1.00000E+04 with its "04" selected is typed over to
+// 1.00000E+05 and taken so, where it was taken as 5.
+TEST_F(TypingOnTest, ASelectionComesBackFromTheMenuBarAsTheUserLeftIt)
+{
+    // Escape given to whatever has the keyboard: the open menu, else the menu bar.
+    const auto escape = [] {
+        QWidget* menu = QApplication::activePopupWidget();
+        QTest::keyClick(menu != nullptr ? menu : QApplication::focusWidget(), Qt::Key_Escape);
+    };
+    // The menu of `key` opened by its access key over the box and given up by Escape twice.
+    const auto menuGivenUp = [escape](Qt::Key key) {
+        return [escape, key](QLineEdit* box) {
+            Press(box, Alt(key)[0]);
+            ASSERT_EVENTUALLY(QApplication::activePopupWidget() != nullptr);
+            // The open menu takes its window's events first, as for a user.
+            QApplication::processEvents();
+            escape();
+            ASSERT_EVENTUALLY(QApplication::activePopupWidget() == nullptr);
+            escape();
+        };
+    };
+    struct Away {
+        const char* name;
+        std::function<void(QLineEdit*)> awayAndBack;
+    };
+    const Away aways[] = {
+        {"the Tools menu by its access key, given up", menuGivenUp(Qt::Key_T)},
+        {"the File menu by its access key, given up", menuGivenUp(Qt::Key_F)},
+        {"the menu bar by Alt alone, given up",
+         [this, escape](QLineEdit* box) {
+             QTest::keyPress(box, Qt::Key_Alt, Qt::AltModifier);
+             QTest::keyRelease(box, Qt::Key_Alt, Qt::NoModifier);
+             ASSERT_EVENTUALLY(QApplication::focusWidget() == m_form->findChild<QMenuBar*>());
+             escape();
+         }},
+        {"the File menu by mouse, given up by Escape twice",
+         [this, escape](QLineEdit*) {
+             auto* bar = m_form->findChild<QMenuBar*>();
+             QMenu* file = HolderOf<QMenu>(m_form->findChild<QAction*>(QStringLiteral("FileSave")));
+             ASSERT_NE(file, nullptr);
+             QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(file->menuAction()).center());
+             ASSERT_EVENTUALLY(file->isVisible());
+             QApplication::processEvents();
+             escape();
+             ASSERT_EVENTUALLY(!file->isVisible());
+             Activate(m_form.get());
+             escape();
+         }},
+        {"Tools > Options by the menu's keys, closed by Escape",
+         [this](QLineEdit* box) {
+             Press(box, Alt(Qt::Key_T)[0]);
+             ASSERT_EVENTUALLY(QApplication::activePopupWidget() != nullptr);
+             QApplication::processEvents();
+             Press(QApplication::activePopupWidget(), QKeyCombination(Qt::Key_O));
+             frmOPTN* options = frmOPTN::Instance();
+             // The Options window takes the activation as it opens.
+             ASSERT_EVENTUALLY(options->isVisible() && QApplication::activeWindow() == options);
+             QTest::keyClick(options, Qt::Key_Escape);
+             ASSERT_EVENTUALLY(!options->isVisible());
+             Activate(m_form.get());
+         }},
+    };
+    struct Typed {
+        const char* box;
+        std::function<void()> prepare;  // the case and its page
+        const char* text;
+        std::vector<QKeyCombination> select;  // the user's keys that select part of it
+        const char* seen;
+        const char* more;   // typed once the box is back
+        const char* after;  // the box then
+    };
+    const Typed typings[] = {
+        {"txtM",
+         [] {},
+         "alpha beta gamma",
+         {Qt::Key_Home, Qt::Key_Right, Qt::Key_Right, Qt::SHIFT | Qt::Key_Right},
+         "\"alpha beta gamma\", cursor 3, selected \"p\"",
+         "Z",
+         "alZha beta gamma"},
+        {"txt3P(4)",
+         [this] { SimulationPage(3, 1); },
+         "1.00000E+04",
+         {Qt::Key_End, Qt::SHIFT | Qt::Key_Left, Qt::SHIFT | Qt::Key_Left},
+         "\"1.00000E+04\", cursor 9, selected \"04\"",
+         "05",
+         "1.00000E+05"},
+    };
+    // The user's separator stands for the point of the texts.
+    const auto shown = [](const char* text) { return QString::fromLatin1(text).replace(u'.', DecimalSeparator()); };
+    for (const qint16 comma : {qint16(0), qint16(1)}) {
+        for (const Away& a : aways) {
+            for (const Typed& t : typings) {
+                SCOPED_TRACE(::testing::Message() << t.box << ", " << a.name << (comma == 1 ? ", comma" : ", point"));
+                Model().DecimalComma = comma;
+                Session(t.prepare);
+                if (HasFatalFailure())
+                    return;
+                auto* box = qobject_cast<QLineEdit*>(EnterBox(t.box));
+                ASSERT_NE(box, nullptr);
+                QTest::keyClicks(box, shown(t.text));
+                for (const QKeyCombination key : t.select) {
+                    Press(box, key);
+                    QApplication::processEvents();
+                }
+                ASSERT_EQ(SeenIn(box, box->text()), shown(t.seen));
+                a.awayAndBack(box);
+                if (HasFatalFailure())
+                    return;
+                ASSERT_EVENTUALLY(QApplication::focusWidget() == box);
+                QApplication::processEvents();
+                EXPECT_EQ(SeenIn(box, box->text()).toStdString(), shown(t.seen).toStdString());
+                if (comma == 0 && &a == aways && &t == typings + 1)
+                    m_form->grab().save(ShotPath(QStringLiteral("command_roads_selection_back_from_the_menu_bar")));
+                for (const QChar key : QString::fromLatin1(t.more)) {
+                    QTest::keyClicks(box, QString(key));
+                    QApplication::processEvents();
+                }
+                EXPECT_EQ(box->text().toStdString(), shown(t.after).toStdString());
+                Teller told;
+                QTest::keyClick(box, Qt::Key_Tab);
+                QApplication::processEvents();
+                EXPECT_EQ(told.Texts(), QStringList());
+                if (QString::fromLatin1(t.box) == QStringLiteral("txt3P(4)")) {
+                    EXPECT_EQ(ReadTextBoxDouble(box), 1e5);
+                }
+            }
+        }
+    }
+    Model().DecimalComma = 0;
 }
 
 // A command that writes the data cell being typed into (a paste) or ends its typing to read the

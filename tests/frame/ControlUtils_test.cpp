@@ -48,8 +48,6 @@ private:
     qint16 m_comma = 0;
 };
 
-}  // namespace
-
 TEST(TwipsToPixels, FifteenTwipsPerPixel)
 {
     struct Row {
@@ -64,9 +62,93 @@ TEST(TwipsToPixels, FifteenTwipsPerPixel)
     }
 }
 
+// A shown window whose number box has the focus, as the user types into it, and a box after it
+// that Tab goes to. The warnings are answered OK and their texts kept.
+class NumberBoxWindow {
+public:
+    // How the number box got its rules: its number handlers alone, or the rule of a box of free
+    // text given to it before or after them.
+    enum class Rules { NumberHandlers, FreeTextRuleBefore, FreeTextRuleAfter };
+
+    NumberBoxWindow(int mode, int maxDigits = 0, Rules rules = Rules::NumberHandlers)
+    {
+        auto* layout = new QVBoxLayout(&window);
+        box = new QLineEdit(&window);
+        next = new QLineEdit(&window);
+        layout->addWidget(box);
+        layout->addWidget(next);
+        if (rules == Rules::FreeTextRuleBefore)
+            InstallSelectAllOnFocus(box);
+        InstallNumericBoxHandlers(box, mode, maxDigits);
+        if (rules == Rules::FreeTextRuleAfter)
+            InstallSelectAllOnFocus(box);
+        QObject::connect(&m_answer, &QTimer::timeout, [this] {
+            if (auto* message = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                message != nullptr && message->isVisible()) {
+                EXPECT_EQ(message->objectName(), QStringLiteral("msgInvalidValue"));
+                warnings.append(message->text());
+                message->button(QMessageBox::Ok)->click();
+            }
+        });
+        m_answer.start(5);
+    }
+
+    // Shows the window and enters the box as Tab enters it.
+    void Enter()
+    {
+        window.show();
+        Activate();
+        box->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+    }
+
+    // The window active again, as the window system makes it once a warning has closed.
+    void Activate()
+    {
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window, kEventWaitMs));
+    }
+
+    // Types `keys` into the box one key per turn of the event loop, as the user does; a warning
+    // a key brings is answered, and the window is active again before the next key.
+    void TypeKeyByKey(const QString& keys)
+    {
+        for (const QChar key : keys) {
+            QTest::keyClicks(box, QString(key));
+            QApplication::processEvents();
+            if (QApplication::activeWindow() != &window)
+                Activate();
+            ASSERT_EVENTUALLY(box->hasFocus());
+            QApplication::processEvents();
+        }
+    }
+
+    QWidget window;
+    QLineEdit* box = nullptr;
+    QLineEdit* next = nullptr;
+    QStringList warnings;
+
+private:
+    QTimer m_answer;
+};
+
+// Where the box's cursor stands and what it selects, as one text for a readable failure.
+QString SeenIn(const QLineEdit* box)
+{
+    return QStringLiteral("\"%1\", cursor %2, selected \"%3\"")
+        .arg(box->text())
+        .arg(box->cursorPosition())
+        .arg(box->selectedText());
+}
+
+}  // namespace
+
 // A key the box cannot hold is refused in the invalid-value warning, never dropped without a
-// word; the other decimal mark types the user's separator. (A user's next keys go to the
-// warning; here they are typed on only to show that the refused key left nothing behind.)
+// word; the other decimal mark types the user's separator. The keys are typed one by one into
+// the shown box that has the focus, as the user types them, whether or not the box was given
+// the rule of a box of free text as well, before or after its number handlers: the separator the
+// key filter types is the user's own key, and the box goes on after it (1,5 never becomes 5).
+// The keys after a refused one go on where the typing stood.
 TEST_F(ControlUtilsTest, NumericBoxTakesTypedKeysThroughTheFilter)
 {
     struct Row {
@@ -81,35 +163,120 @@ TEST_F(ControlUtilsTest, NumericBoxTakesTypedKeysThroughTheFilter)
         {0, kRealNumber, 0, "1,5", "1.5", 0},
         {1, kRealNumber, 0, "1.5", "1,5", 0},
         {1, kRealNumber, 0, "1,5e-3", "1,5e-3", 0},
+        {1, kRealNumber, 0, "0.125", "0,125", 0},
         {0, kRealNumber, 0, "1e-5-", "1e-5", 1},  // one sign, after the exponent letter only
         {0, kRealNumber, 0, "2.5.", "2.5", 1},    // one separator
         {1, kRealNumber, 0, "2,5,", "2,5", 1},
+        {1, kRealNumber, 0, "2,5.7", "2,57", 1},
         {0, kRealNumber, 0, "-", "", 1},  // no value below 0
         {0, kWholeNumber, 0, "24.", "24", 1},
         {1, kWholeNumber, 0, "47,", "47", 1},
         {1, kWholeNumber, 4, "12345", "1234", 1},
     };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.typed);
-        Model().DecimalComma = row.comma;
-        QLineEdit box;
-        InstallNumericBoxHandlers(&box, row.mode, row.maxDigits);
-        QStringList warnings;
-        QTimer answer;
-        QObject::connect(&answer, &QTimer::timeout, [&warnings] {
-            for (QWidget* top : QApplication::topLevelWidgets()) {
-                auto* message = qobject_cast<QMessageBox*>(top);
-                if (message != nullptr && message->isVisible()) {
-                    EXPECT_EQ(message->objectName(), QStringLiteral("msgInvalidValue"));
-                    warnings.append(message->text());
-                    message->button(QMessageBox::Ok)->click();
-                }
-            }
-        });
-        answer.start(5);
-        QTest::keyClicks(&box, QString::fromLatin1(row.typed));
-        EXPECT_EQ(box.text(), QString::fromLatin1(row.shown));
-        EXPECT_EQ(warnings.size(), row.warnings) << warnings.join(" | ").toStdString();
+    using Rules = NumberBoxWindow::Rules;
+    for (const Rules rules : {Rules::NumberHandlers, Rules::FreeTextRuleBefore, Rules::FreeTextRuleAfter}) {
+        for (const Row& row : rows) {
+            SCOPED_TRACE(::testing::Message() << row.typed << ", rules " << int(rules));
+            Model().DecimalComma = row.comma;
+            NumberBoxWindow w(row.mode, row.maxDigits, rules);
+            w.Enter();
+            w.TypeKeyByKey(QString::fromLatin1(row.typed));
+            if (HasFatalFailure())
+                return;
+            EXPECT_EQ(w.box->text().toStdString(), row.shown);
+            EXPECT_EQ(w.warnings.size(), row.warnings) << w.warnings.join(" | ").toStdString();
+        }
+    }
+}
+
+// A key refused while a number is typed (a letter, a second decimal mark, a sign where none
+// may stand) changes nothing in the box: once the warning is answered, the box shows what was
+// typed, with the cursor and the selection where the user left them, and the keys typed on go
+// there; the edit goes on and is ended once, when the box is left.
+TEST_F(ControlUtilsTest, ARefusedKeyLeavesWhatWasTypedAndTheCursorWhereItStood)
+{
+    struct Row {
+        const char* name;
+        qint16 comma;
+        int mode;
+        const char* typed;
+        std::vector<QKeyCombination> moves;  // the user's keys after the typing
+        char refused;
+        const char* seen;  // the box after the warning
+        const char* more;  // typed on
+        const char* shown;
+    };
+    const Row rows[] = {
+        {"a letter at the end", 0, kRealNumber, "12", {}, 'a', "\"12\", cursor 2, selected \"\"", "5", "125"},
+        {"a second point before the number",
+         0,
+         kRealNumber,
+         "2.5",
+         {Qt::Key_Home},
+         '.',
+         "\"2.5\", cursor 0, selected \"\"",
+         "1",
+         "12.5"},
+        {"a point for a second comma",
+         1,
+         kRealNumber,
+         "2,5",
+         {Qt::Key_Left},
+         '.',
+         "\"2,5\", cursor 2, selected \"\"",
+         "7",
+         "2,75"},
+        {"a letter over a selected digit",
+         0,
+         kRealNumber,
+         "125",
+         {Qt::SHIFT | Qt::Key_Left},
+         'x',
+         "\"125\", cursor 2, selected \"5\"",
+         "6",
+         "126"},
+        {"a letter over digits selected leftwards",
+         0,
+         kRealNumber,
+         "1250",
+         {Qt::Key_Left, Qt::Key_Left, Qt::SHIFT | Qt::Key_Left},
+         'x',
+         "\"1250\", cursor 1, selected \"2\"",
+         "3",
+         "1350"},
+        {"a sign after the exponent's digit",
+         0,
+         kRealNumber,
+         "1e5",
+         {},
+         '-',
+         "\"1e5\", cursor 3, selected \"\"",
+         "0",
+         "1e50"},
+        {"a point in a whole number", 0, kWholeNumber, "24", {}, '.', "\"24\", cursor 2, selected \"\"", "7", "247"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        Model().DecimalComma = r.comma;
+        NumberBoxWindow w(r.mode);
+        QStringList ended;
+        InstallEditDoneHandler(w.box, [&] { ended.append(w.box->text()); });
+        w.Enter();
+        w.TypeKeyByKey(QString::fromLatin1(r.typed));
+        for (const QKeyCombination key : r.moves) {
+            QTest::keyClick(w.box, key.key(), key.keyboardModifiers());
+            QApplication::processEvents();
+        }
+        w.TypeKeyByKey(QString(QChar::fromLatin1(r.refused)));
+        if (HasFatalFailure())
+            return;
+        EXPECT_EQ(w.warnings.size(), 1);
+        EXPECT_EQ(SeenIn(w.box).toStdString(), r.seen);
+        w.TypeKeyByKey(QString::fromLatin1(r.more));
+        EXPECT_EQ(w.box->text().toStdString(), r.shown);
+        QTest::keyClick(w.box, Qt::Key_Tab);
+        QApplication::processEvents();
+        EXPECT_EQ(ended.join(u'|').toStdString(), r.shown);
     }
 }
 
@@ -547,6 +714,9 @@ TEST_F(ControlUtilsTest, ReadersTakeTheWholeNumberWithTheProgramSeparator)
     }
 }
 
+// What the key filter lets through, typed key by key into the shown box with the focus, the
+// readers take whole, either decimal mark standing for the user's separator, whichever rules
+// the box was given besides its number handlers.
 TEST_F(ControlUtilsTest, WhatTheKeyFilterLetsThroughTheReaderReadsWhole)
 {
     struct Row {
@@ -556,16 +726,22 @@ TEST_F(ControlUtilsTest, WhatTheKeyFilterLetsThroughTheReaderReadsWhole)
     };
     const Row rows[] = {
         {0, "1.5e-3", 0.0015}, {1, "1,5e-3", 0.0015}, {1, "1.5", 1.5},  // either mark is the user's separator
-        {0, "2,75", 2.75},     {1, "0,125", 0.125},   {0, "6e+2", 600},
+        {0, "2,75", 2.75},     {1, "0,125", 0.125},   {0, "6e+2", 600}, {1, "0.5E+1", 5},
     };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.typed);
-        Model().DecimalComma = row.comma;
-        QLineEdit box;
-        InstallNumericBoxHandlers(&box, kRealNumber);
-        QTest::keyClicks(&box, QString::fromLatin1(row.typed));
-        EXPECT_EQ(ReadTextBoxDouble(&box), row.value);
-        EXPECT_EQ(DecimalSeparator(), row.comma ? QChar(',') : QChar('.'));
+    using Rules = NumberBoxWindow::Rules;
+    for (const Rules rules : {Rules::NumberHandlers, Rules::FreeTextRuleBefore, Rules::FreeTextRuleAfter}) {
+        for (const Row& row : rows) {
+            SCOPED_TRACE(::testing::Message() << row.typed << ", rules " << int(rules));
+            Model().DecimalComma = row.comma;
+            NumberBoxWindow w(kRealNumber, 0, rules);
+            w.Enter();
+            w.TypeKeyByKey(QString::fromLatin1(row.typed));
+            if (HasFatalFailure())
+                return;
+            EXPECT_EQ(ReadTextBoxDouble(w.box), row.value);
+            EXPECT_EQ(DecimalSeparator(), row.comma ? QChar(',') : QChar('.'));
+            EXPECT_EQ(w.warnings, QStringList());
+        }
     }
 }
 

@@ -2,9 +2,11 @@
 // the graph kind it opened for, OK writes only that kind and asks its graph window to redraw,
 // Cancel writes nothing; the font dialog carries the whole font of a record.
 #include "DialogFixture.h"
+#include "EventWait.h"
 
 #include "../app/CaseFixture.h"
 
+#include "ControlUtils.h"
 #include "FrameWidgets.h"
 #include "ItemFontDialog.h"
 #include "frmGSAXS.h"
@@ -21,6 +23,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 
 namespace {
 
@@ -200,6 +203,101 @@ TEST_F(FormatDialogTest, AFaceLeftAsShownKeepsTheNameOfTheRecord)
     dialog.SetCurrentFont(font);
     GetFontFromDialog(item, dialog);
     EXPECT_EQ(item.FontName, QStringLiteral("DejaVu Serif"));
+}
+
+// What the user sees of a box of one line or several: its text, cursor and selection.
+QString SeenIn(const QWidget* box)
+{
+    if (const auto* line = qobject_cast<const QLineEdit*>(box))
+        return QStringLiteral("\"%1\", cursor %2, selected \"%3\"")
+            .arg(line->text())
+            .arg(line->cursorPosition())
+            .arg(line->selectedText());
+    const auto* plain = qobject_cast<const QPlainTextEdit*>(box);
+    return QStringLiteral("\"%1\", cursor %2, selected \"%3\"")
+        .arg(plain->toPlainText())
+        .arg(plain->textCursor().position())
+        .arg(plain->textCursor().selectedText());
+}
+
+// The Font dialog of a caption or an axis, given by its access key while a box of the dialog is
+// being typed into, writes no text into the box, whether a font is chosen or the dialog given up:
+// the box comes back with what was typed, the cursor and the selection the user left, and the
+// key typed next replaces the selection only ("Time [h] since dose" with "dose" selected becomes
+// "Time [h] since start", never "start"). A font chosen is the box's or the sample's font.
+TEST_F(FormatDialogTest, TheFontDialogLeavesTheBoxTypedInAsTheUserLeftIt)
+{
+    const std::vector<QKeyCombination> lastWord = {Qt::Key_End, Qt::CTRL | Qt::SHIFT | Qt::Key_Left};
+    const std::vector<QKeyCombination> lastDigit = {Qt::Key_End, Qt::SHIFT | Qt::Key_Left};
+    struct Row {
+        const char* box;
+        int kind;  // the graph kind
+        int item;  // the format dialog: 0 axes, 3 titles
+        int tab;
+        const char* fontOn;  // the control that shows the font chosen
+        const char* typed;
+        std::vector<QKeyCombination> select;  // the user's keys that select part of it
+        const char* seen;
+        const char* more;
+        const char* after;
+    };
+    const Row rows[] = {
+        {"txtX", 1, 3, 1, "txtX", "Time [h] since dose", lastWord,
+         "\"Time [h] since dose\", cursor 15, selected \"dose\"", "start", "Time [h] since start"},
+        {"txtY", 1, 3, 2, "txtY", "Amount in skin", lastWord, "\"Amount in skin\", cursor 10, selected \"skin\"",
+         "layer", "Amount in layer"},
+        {"txtT", 1, 3, 0, "txtT", "Profile of dose", lastWord, "\"Profile of dose\", cursor 11, selected \"dose\"",
+         "time", "Profile of time"},
+        {"txtZ(0)", 2, 3, 3, "txtZ(0)", "Whole skin", lastWord, "\"Whole skin\", cursor 6, selected \"skin\"", "layer",
+         "Whole layer"},
+        {"txtA(0)", 4, 0, 0, "lblAS(0)", "0.05", lastDigit, "\"0.05\", cursor 3, selected \"5\"", "7", "0.07"},
+        {"txtA3(1)", 0, 0, 1, "lblAS(1)", "12", lastDigit, "\"12\", cursor 1, selected \"2\"", "6", "16"},
+    };
+    QObject guard;
+    LeaveBoxBeforeKeyCommands(&guard);
+    for (const bool chosen : {false, true}) {
+        for (const Row& r : rows) {
+            SCOPED_TRACE(::testing::Message() << r.box << (chosen ? ", a font chosen" : ", the dialog given up"));
+            Model().SkinProfileLayout = 3;
+            QDialog* d = r.item == 3 ? static_cast<QDialog*>(OpenFor<frmGSTTL>(r.kind, r.item))
+                                     : static_cast<QDialog*>(OpenFor<frmGSAXS>(r.kind, r.item));
+            ASSERT_NE(d, nullptr);
+            Find<QTabWidget>(d, r.item == 3 ? QStringLiteral("sstTL") : QStringLiteral("sstA"))->setCurrentIndex(r.tab);
+            QApplication::setActiveWindow(d);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(d, kEventWaitMs));
+            auto* box = Find<QWidget>(d, QString::fromLatin1(r.box));
+            ASSERT_NE(box, nullptr);
+            box->setFocus(Qt::TabFocusReason);
+            QApplication::processEvents();
+            QTest::keyClicks(box, QString::fromLatin1(r.typed));
+            for (const QKeyCombination key : r.select) {
+                QTest::keyClick(box, key.key(), key.keyboardModifiers());
+                QApplication::processEvents();
+            }
+            ASSERT_EQ(SeenIn(box).toStdString(), r.seen);
+            {
+                const ModalAnswerer answer =
+                    ChooseFont(r.item == 3 ? QStringLiteral("dlgT") : QStringLiteral("dlgA"), 14, chosen);
+                QTest::keyClick(box, Qt::Key_F, Qt::AltModifier);
+                ASSERT_EVENTUALLY(answer.Answered() == 1);
+            }
+            QApplication::setActiveWindow(d);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(d, kEventWaitMs));
+            ASSERT_EVENTUALLY(QApplication::focusWidget() == box);
+            QApplication::processEvents();
+            EXPECT_EQ(SeenIn(box).toStdString(), r.seen);
+            EXPECT_EQ(Find<QWidget>(d, QString::fromLatin1(r.fontOn))->font().pointSize() == 14, chosen);
+            if (chosen && &r == rows)
+                Shoot(d, QStringLiteral("frmGSTTL_font_chosen_selection_kept"));
+            for (const QChar key : QString::fromLatin1(r.more)) {
+                QTest::keyClicks(box, QString(key));
+                QApplication::processEvents();
+            }
+            EXPECT_EQ(SeenIn(box).section(u',', 0, 0).toStdString(), "\"" + std::string(r.after) + "\"");
+            d->close();
+            QApplication::processEvents();
+        }
+    }
 }
 
 TEST_F(FormatDialogTest, TheFontChooserShowsTheStyleOfTheRecord)

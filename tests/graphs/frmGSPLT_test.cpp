@@ -3,10 +3,12 @@
 // rewriting every case's graph settings file with its own styles, which the case keeps over a
 // tab switch; the plot size; the skin line tabs of the skin profile graph.
 #include "DialogFixture.h"
+#include "EventWait.h"
 #include "pictureframe.h"
 
 #include "../app/CaseFixture.h"
 
+#include "ControlUtils.h"
 #include "FrameWidgets.h"
 #include "frmGSPLT.h"
 #include "graphsettings.h"
@@ -18,6 +20,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 
 #include <cmath>
 
@@ -147,6 +150,61 @@ TEST_F(PlotDialogTest, EachLineEditsItsOwnCaseAndOkRewritesEveryCaseFile)
     EXPECT_EQ(Model().SeriesStyleA[1].LineColor, Rgb(0, 128, 0));
     EXPECT_EQ(Model().SeriesStyleA[1].LineWidth, 3);
     EXPECT_EQ(ReadGraphFile(QStringLiteral("PMSD003")).SeriesStyleA[1].LineColor, Rgb(0, 128, 0));
+}
+
+// A colour of the series, chosen or given up in the colour dialog that its button's access key
+// opens while the sequence name is being typed, writes nothing into the name box: the box comes
+// back with what was typed, the cursor and the selection the user left, and the key typed next
+// replaces the selection only. A colour chosen is the series' and its sample's.
+TEST_F(PlotDialogTest, AColourDialogLeavesTheSequenceNameAsTheUserLeftIt)
+{
+    ShowSeries(QStringLiteral("PMSD001"), false);
+    QObject guard;
+    LeaveBoxBeforeKeyCommands(&guard);
+    struct Row {
+        Qt::Key accessKey;
+        qint32 GraphItem::*color;
+    };
+    const Row rows[] = {{Qt::Key_L, &GraphItem::LineColor},
+                        {Qt::Key_F, &GraphItem::MarkerForeColor},
+                        {Qt::Key_B, &GraphItem::MarkerBackColor}};
+    for (const bool chosen : {false, true}) {
+        for (const Row& r : rows) {
+            SCOPED_TRACE(::testing::Message() << "Alt+" << QKeySequence(r.accessKey).toString().toStdString()
+                                              << (chosen ? ", a colour chosen" : ", the dialog given up"));
+            frmGSPLT* d = Open(1);
+            ASSERT_NE(d, nullptr);
+            QApplication::setActiveWindow(d);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(d, kEventWaitMs));
+            d->txtPN->setFocus(Qt::TabFocusReason);
+            QApplication::processEvents();
+            QTest::keyClicks(d->txtPN, QStringLiteral("Batch of dose"));
+            QTest::keyClick(d->txtPN, Qt::Key_End);
+            QTest::keyClick(d->txtPN, Qt::Key_Left, Qt::ControlModifier | Qt::ShiftModifier);
+            QApplication::processEvents();
+            ASSERT_EQ(d->txtPN->selectedText(), QStringLiteral("dose"));
+            {
+                const ModalAnswerer green(QStringLiteral("dlgP"), [chosen](QDialog* dialog) {
+                    dialog->setProperty("currentColor", QColor(0, 128, 0));
+                    return chosen;
+                });
+                QTest::keyClick(d->txtPN, r.accessKey, Qt::AltModifier);
+                ASSERT_EVENTUALLY(green.Answered() == 1);
+            }
+            QApplication::setActiveWindow(d);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(d, kEventWaitMs));
+            ASSERT_EVENTUALLY(QApplication::focusWidget() == d->txtPN);
+            QApplication::processEvents();
+            EXPECT_EQ(d->PlotStyles[0].SeriesA[1].*r.color == Rgb(0, 128, 0), chosen);
+            EXPECT_EQ(d->txtPN->text(), QStringLiteral("Batch of dose"));
+            EXPECT_EQ(d->txtPN->selectedText(), QStringLiteral("dose"));
+            EXPECT_EQ(d->txtPN->cursorPosition(), 9);
+            QTest::keyClicks(d->txtPN, QStringLiteral("time"));
+            EXPECT_EQ(d->txtPN->text(), QStringLiteral("Batch of time"));
+            d->cmdCancel->click();
+            QApplication::processEvents();
+        }
+    }
 }
 
 TEST_F(PlotDialogTest, CancelWritesNoFile)

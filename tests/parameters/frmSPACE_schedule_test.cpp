@@ -1,5 +1,6 @@
 // The application schedule on page 0: the grid's heading, typing into its cells key by key,
 // Tab, the dose count with its derived rows and the change of the time unit.
+#include "EventWait.h"
 #include "LayoutCheck.h"
 #include "PagesFixture.h"
 #include "frmSPACE_pages.h"
@@ -117,6 +118,38 @@ TEST_F(ScheduleTest, CellsAreTypedKeyByKey)
     EXPECT_EQ(Row(2), (QStringList{"2", "-15", "24", "", ""}));
     QTest::keyClicks(Grid(), "3");
     EXPECT_EQ(Row(2), (QStringList{"2", "-21", "24", "3", ""}));
+}
+
+// A key refused while a cell is typed into (a second decimal mark, a letter, a sign) changes
+// nothing of the typing: once the warning is answered and the window is active again, as the
+// window system makes it, the keys typed on are put after what was typed, not in its place.
+TEST_F(ScheduleTest, ARefusedKeyLeavesTheCellToBeTypedOn)
+{
+    struct Row {
+        const char* typed;
+        const char* refused;
+        const char* more;
+        const char* shown;
+    };
+    const Row rows[] = {{"30.5", ".", "2", "30.52"}, {"12", "a", "5", "125"}, {"1e", "x", "2", "1e2"}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(::testing::Message() << r.typed << " " << r.refused << " " << r.more);
+        EnterCell(1, 3);
+        QTest::keyClicks(Grid(), r.typed);
+        {
+            MessageAnswerer ok(QMessageBox::Ok);
+            QTest::keyClicks(Grid(), r.refused);
+            EXPECT_EQ(ok.Texts().size(), 1);
+        }
+        EXPECT_EQ(Grid()->TextMatrix(1, 3).toStdString(), r.typed);
+        QApplication::setActiveWindow(&Form());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&Form(), kEventWaitMs));
+        ASSERT_EVENTUALLY(Grid()->hasFocus());
+        QApplication::processEvents();
+        QTest::keyClicks(Grid(), r.more);
+        EXPECT_EQ(Grid()->TextMatrix(1, 3).toStdString(), r.shown);
+        QTest::keyClick(Grid(), Qt::Key_Escape);
+    }
 }
 
 // Enter ends the edit of a cell even where it cannot go down: on the last row the next key
