@@ -34,11 +34,13 @@ bool ReadPharmacodynamicsSection(ItemReader& in, ModelState& state);
 /// The items that end a transdermal section, in this layout and those of 5.x: the `coefficients`
 /// (none when the layout keeps them otherwise), the cumulative AUC, one area for each row of the
 /// mean table, then, `withDeconvolution`, the deconvolution row count and its table
-/// (ReadCountedTableToEnd), else nothing (5.0). Only the order and number of the items matter, not
-/// the line breaks. Where the items after the coefficients and areas do not make the count and
-/// its table but fit them after another number of coefficients and areas, the two blocks are
-/// refused together, naming the line they begin on and the number they hold. A row count of 0
-/// gives one zero row. False on the first fault.
+/// (ReadCountedTableToEnd), else nothing (5.0). The order and number of the items measure the
+/// blocks, whatever the line breaks, but a count stands only where the lines allow one
+/// (LinesAllowCount). Where the items after the coefficients and areas do not make the count and
+/// its table, an item among the coefficients and areas that is no number is refused on its line;
+/// where they fit them after another number of coefficients and areas, the two blocks are refused
+/// together, naming the line they begin on and the number they hold. A row count of 0 gives one
+/// zero row. False on the first fault.
 bool ReadAucAndDeconvolution(ItemReader& in, ModelState& state, std::span<double> coefficients, bool withDeconvolution);
 
 /// Fails unless the items left in `in` are those of a compartment fit that ends a file:
@@ -52,7 +54,7 @@ bool CompartmentFitFillsToEnd(ItemReader& in, std::size_t coefficients, std::siz
 /// alone for a type outside 1..5), as a data file holds them after its header.
 void WriteObservedData(ItemWriter& out, const ModelState& state);
 /// Reads what WriteObservedData wrote for data type `type`; an end-of-file mark (^Z, NUL) after
-/// the last item ends the file. False on the first fault.
+/// the line end of the last item ends the file (ItemReader::EndAtMark). False on the first fault.
 bool ReadObservedData(ItemReader& in, ModelState& state, qint16 type);
 /// Brings the counts and tables of the data case `state` to what WriteObservedData writes of
 /// them, as a read of the file gives them: the deconvolution row of a transdermal

@@ -358,11 +358,23 @@ TEST(DataSections, ABlockOrTableOfAnotherLengthIsRefusedNamingIt)
         {"the AUC one item short, four areas a line", transdermal([&](auto& l) {
              l.removeAt(aucStart + 11);
              for (int i = 0; i < 3; ++i) {
-                 l[aucStart + i] = l.mid(aucStart + i, 4).join(',');
-                 l.remove(aucStart + i + 1, 3);
+                 const int areas = i < 2 ? 4 : 3;
+                 l[aucStart + i] = l.mid(aucStart + i, areas).join(',');
+                 l.remove(aucStart + i + 1, areas - 1);
              }
          }),
          coefficientsAndAuc.arg(20)},
+        // A count stands where a line begins, or with its rows after it on its line.
+        {"the areas four to a line, the count ending the last of them", transdermal([&](auto& l) {
+             for (int i = 0; i < 3; ++i) {
+                 l[aucStart + i] = l.mid(aucStart + i, 4).join(',');
+                 l.remove(aucStart + i + 1, 3);
+             }
+             l[aucStart + 2] += ',' + l.takeAt(aucStart + 3);
+         }),
+         QStringLiteral("line %1: the deconvolution row count should begin its line or be followed there by its rows, "
+                        "but \"97\" stands here after other values on its line")
+             .arg(aucStart + 3)},
         {"the count line missing", transdermal([&](auto& l) { l.removeAt(countLine); }),
          QStringLiteral("line %1: the deconvolution row count is missing: the deconvolution table begins here without "
                         "it, 388 values in rows of 4")
@@ -390,7 +402,18 @@ TEST(DataSections, ABlockOrTableOfAnotherLengthIsRefusedNamingIt)
         {"a row of three values", transdermal([&](auto& l) {
              l[tableStart + 40] = "13.333333333333334,0.0024390243902439024,5.714285714285714";
          }),
-         tableShort(387, 388, QStringLiteral("the 97 rows of its count of 97"))},
+         QStringLiteral("line %1: a row of the deconvolution table holds 3 values instead of 4").arg(tableStart + 41)},
+        {"the first row of three values", transdermal([&](auto& l) { l[tableStart] = "0,0.1,0"; }),
+         QStringLiteral("line %1: a row of the deconvolution table holds 3 values instead of 4").arg(tableStart + 1)},
+        {"the table a row short, over two lines a row", transdermal([&](auto& l) {
+             l.removeLast();
+             for (int r = 0; r < 96; ++r) {
+                 const QList<QByteArray> values = l[tableStart + 2 * r].split(',');
+                 l[tableStart + 2 * r] = values.mid(0, 2).join(',');
+                 l.insert(tableStart + 2 * r + 1, values.mid(2).join(','));
+             }
+         }),
+         tableShort(384, 388, QStringLiteral("the 97 rows of its count of 97"))},
         {"a text after the table", transdermal([&](auto& l) { l << "end"; }),
          tableGoesOn(int(written.size()) + 1, QStringLiteral("the 97 rows of its count of 97"))},
         {"a value after the last row, on its line", transdermal([&](auto& l) { l.last() += ",0"; }),
@@ -459,7 +482,9 @@ TEST(DataSections, ABlockOrTableOfAnotherLengthIsRefusedNamingIt)
         {"4 KB of NUL bytes after the last row", Joined(written) + QByteArray(4096, '\0'), QString(), readsTransdermal},
         {"a ^Z after the last row", Joined(written) + "\x1a", QString(), readsTransdermal},
         {"a ^Z right after the last item, then a line end", transdermal([&](auto& l) { l.last() += "\x1a"; }),
-         QString(), readsTransdermal},
+         QStringLiteral("line %1: a ^Z follows \"...010309278350515464,13.714285714285714,12\" where its line "
+                        "should end: the end of the file is damaged (cut short or overwritten)")
+             .arg(written.size())},
         {"the Cs count missing", edited(permeation, [&](auto& l) { l.removeAt(courseCount); }),
          QStringLiteral("line %1: the Cs time course count is missing: the Cs time course begins here without it, "
                         "194 values in rows of 2")
@@ -477,6 +502,8 @@ TEST(DataSections, ABlockOrTableOfAnotherLengthIsRefusedNamingIt)
         {"a text after the Cs time course", edited(permeation, [&](auto& l) { l << "end"; }),
          courseGoesOn(int(permeation.size()) + 1, 96)},
         {"a Cs row of three values", edited(permeation, [&](auto& l) { l[courseStart + 5] += ",1"; }),
+         QStringLiteral("line %1: a row of the Cs time course holds 3 values instead of 2").arg(courseStart + 6)},
+        {"the last Cs row of three values", edited(permeation, [&](auto& l) { l.last() += ",1"; }),
          courseGoesOn(int(permeation.size()), 96)},
         {"the Cs time course as written", Joined(permeation), QString(), readsPermeation},
         {"the Cs time course after a blank line", edited(permeation, [&](auto& l) { l.insert(courseStart, ""); }),
