@@ -534,6 +534,203 @@ TEST(DataSections, ABlockOrTableOfAnotherLengthIsRefusedNamingIt)
     }
 }
 
+namespace {
+
+// The transdermal data of TransdermalCase with a deconvolution of two rows as the program gives
+// them: 0 h, 33.3333 mcg/mL i.v., nothing transdermal or absorbed; then 24 h, 0.0248862 and
+// 0.124719 mcg/mL, 104.677 % absorbed. The file's lines from 1: 25 to 33 the coefficients, 34 to
+// 45 the areas, 46 the count, 47 and 48 the rows.
+ModelState TwoRowDeconvolution()
+{
+    ModelState s = TransdermalCase(2);
+    s.DataTime2 = {0, 24};
+    s.BloodConcB = {33.3333, 0.0248862};
+    s.BloodConcC = {0, 0.124719};
+    s.AmountA = {0, 104.677};
+    return s;
+}
+
+}  // namespace
+
+// A data file whose last bytes were overwritten by NUL or ^Z bytes, its length kept (as a torn write,
+// a copy or a disk image leaves it), lost the end of its last item or the line end after it; read
+// with the marks taken as the end of the file, its last value came out cut short ("104.677" as "10"
+// under seven NUL bytes) without a word. A mark ends the file only after a line end: one right
+// after an item, or after it and blanks, is refused on the item's line, so no file of any data type
+// reads to a value other than the one written, whatever number of bytes is overwritten.
+TEST(DataSections, ATailOverwrittenByEndMarksIsRefusedOnItsLine)
+{
+    const QByteArray transdermal = Bytes(TwoRowDeconvolution());
+    ASSERT_TRUE(transdermal.endsWith("\r\n24,0.0248862,0.124719,104.677\r\n"));
+    const auto overwritten = [](const QByteArray& file, int bytes, char mark) {
+        return file.left(file.size() - bytes) + QByteArray(bytes, mark);
+    };
+    const QString damaged =
+        QStringLiteral("line 48: %1 follows \"%2\" where its line should end: the end of the file is damaged (cut "
+                       "short or overwritten)");
+    struct Row {
+        const char* what;
+        QByteArray file;
+        QString told;
+    };
+    const Row rows[] = {
+        {"7 bytes NULed", overwritten(transdermal, 7, '\0'),
+         damaged.arg(QStringLiteral("a NUL"), QStringLiteral("24,0.0248862,0.124719,10"))},
+        {"3 bytes NULed", overwritten(transdermal, 3, '\0'),
+         damaged.arg(QStringLiteral("a NUL"), QStringLiteral("24,0.0248862,0.124719,104.67"))},
+        {"8 bytes made ^Z", overwritten(transdermal, 8, '\x1a'),
+         damaged.arg(QStringLiteral("a ^Z"), QStringLiteral("24,0.0248862,0.124719,1"))},
+        {"the whole last row NULed", overwritten(transdermal, 31, '\0'),
+         QStringLiteral("line 47: the deconvolution table holds 4 values instead of 8, 4 values a row for the 2 rows "
+                        "of its count of 2")},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        ReadAsTold(r.file, r.told);
+    }
+    // Only the LF overwritten: the lone CR still ends the line, and the file reads whole.
+    if (const std::optional<ModelState> read = ReadAsTold(overwritten(transdermal, 1, '\0'), QString()))
+        EXPECT_EQ(read->AmountA, (std::vector<double>{0, 104.677, 0}));
+    // Every data type, 1 to 39 bytes overwritten by either mark: refused, or read as written.
+    struct Type {
+        const char* what;
+        ModelState state;
+    };
+    const Type types[] = {
+        {"a Cs time course", DataCase(1)},      {"matrix release", DataCase(2)},
+        {"transdermal", TwoRowDeconvolution()}, {"a compartment fit", DataCase(3, 1)},
+        {"skin distribution", DataCase(4)},     {"pharmacodynamics", DataCase(5)},
+    };
+    for (const Type& t : types) {
+        const QByteArray file = Bytes(t.state);
+        qint16 type = 0;
+        ModelState written = DataCase(5);
+        ASSERT_TRUE(ReadModelBytes(written, View(file), type, false).ok);
+        for (const char mark : {'\0', '\x1a'}) {
+            for (int bytes = 1; bytes < 40; ++bytes) {
+                SCOPED_TRACE(testing::Message() << t.what << ", " << bytes << " bytes of " << int(mark));
+                ModelState read = DataCase(5);
+                if (ReadModelBytes(read, View(overwritten(file, bytes, mark)), type, false).ok)
+                    EXPECT_TRUE(read == written);
+            }
+        }
+    }
+}
+
+// A transdermal file that lost area lines reads its count and rows from where the areas should end:
+// with four lost, the last value of the first row, 0, passed for a count of 0 and the second row
+// for its table, the areas ending in 2, 0, 33.3333, 0. A count stands only where a line begins, or
+// with its rows after it on its line; read so, the blocks that lost lines are refused, naming the
+// line they begin on and the number they hold, wherever the lines were lost.
+TEST(DataSections, LostAreaLinesAreRefusedNamingTheBlocks)
+{
+    const QList<QByteArray> written = Lines(Bytes(TwoRowDeconvolution()));
+    ASSERT_EQ(written[33], "0.5");
+    ASSERT_EQ(written[45], "2");
+    ASSERT_EQ(written[46], "0,33.3333,0,0");
+    const QString told =
+        QStringLiteral("line 25: the coefficients and the cumulative AUC hold %1 values instead of 21, "
+                       "9 coefficients and one area for each row of the mean table");
+    for (int lost = 1; lost <= 8; ++lost) {
+        for (int first = 33; first + lost <= 45; ++first) {
+            SCOPED_TRACE(testing::Message() << lost << " lines lost from line " << first + 1);
+            QList<QByteArray> lines = written;
+            lines.remove(first, lost);
+            ReadAsTold(Joined(lines), told.arg(21 - lost));
+        }
+    }
+}
+
+// A stray item inside a table that ends a file (a text, a line of a ^Z, a lone number) was told as
+// the file going on after the table, on its last line, and one among the blocks of a compartment fit
+// as a count of the blocks on their first line. The first item that is no number is told on its own
+// line and quoted; where the rows stand a row a line, a line of another length is told on its own
+// line, as a row of that length.
+TEST(DataSections, AStrayItemIsToldOnItsOwnLine)
+{
+    const QList<QByteArray> transdermal = Lines(Bytes(TransdermalCase(97)));
+    const int tableStart = int(transdermal.size()) - 97;
+    const QList<QByteArray> permeation = Lines(Bytes(PermeationCase(97)));
+    const int courseStart = int(permeation.size()) - 97;
+    const QList<QByteArray> fit = Lines(Bytes(DataCase(3, 1)));
+    const int curveStart = int(fit.size()) - 53;
+    ASSERT_EQ(fit[curveStart - 1], "0.3,0.125");
+    const auto inserted = [](QList<QByteArray> lines, int at, const QByteArray& item) {
+        lines.insert(at, item);
+        return Joined(lines);
+    };
+    struct Row {
+        const char* what;
+        QByteArray file;
+        QString told;
+    };
+    const Row rows[] = {
+        {"a text among the rows", inserted(transdermal, tableStart + 40, "x"),
+         QStringLiteral("line %1: \"x\" is not a finite number").arg(tableStart + 41)},
+        {"a ^Z line among the rows", inserted(transdermal, tableStart + 1, "\x1a"),
+         QStringLiteral("line %1: \"^Z\" is not a finite number").arg(tableStart + 2)},
+        {"a lone number among the rows", inserted(transdermal, tableStart + 96, "5"),
+         QStringLiteral("line %1: a row of the deconvolution table holds 1 value instead of 4").arg(tableStart + 97)},
+        {"a lone number before the first row", inserted(transdermal, tableStart, "5"),
+         QStringLiteral("line %1: a row of the deconvolution table holds 1 value instead of 4").arg(tableStart + 1)},
+        {"a text where the count stands", inserted(transdermal, tableStart - 1, "x"),
+         QStringLiteral("line %1: \"x\" is not a finite number").arg(tableStart)},
+        {"a text among the Cs rows", inserted(permeation, courseStart + 50, "x"),
+         QStringLiteral("line %1: \"x\" is not a finite number").arg(courseStart + 51)},
+        {"a lone number among the Cs rows", inserted(permeation, courseStart + 50, "0.5"),
+         QStringLiteral("line %1: a row of the Cs time course holds 1 value instead of 2").arg(courseStart + 51)},
+        {"a text among the fitted curve", inserted(fit, curveStart + 10, "x"),
+         QStringLiteral("line %1: \"x\" is not a finite number").arg(curveStart + 11)},
+        {"a ^Z line among the coefficients of a fit", inserted(fit, curveStart - 20, "\x1a"),
+         QStringLiteral("line %1: \"^Z\" is not a finite number").arg(curveStart - 19)},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        ReadAsTold(r.file, r.told);
+    }
+}
+
+// A transdermal file without deconvolution holds the count 1 and the row 0,0,0,0 the program writes
+// for it; anything after that row was blamed on the coefficients and the cumulative AUC, on their
+// first line, the row's first 0 passing for a count of 0 whose table the rest filled. A count does
+// not stand at the start of a line of one row's values, so the file is told to go on after the
+// table, on the line where it does.
+TEST(DataSections, WhatFollowsTheZeroRowIsToldWhereItStands)
+{
+    ModelState saved = TransdermalCase(0);
+    NormaliseCaseForFile(saved, true);
+    const QByteArray written = Bytes(saved);
+    ASSERT_TRUE(written.endsWith("\r\n6.5\r\n7.5\r\n8.5\r\n9.5\r\n10.5\r\n11.5\r\n1\r\n0,0,0,0\r\n"));
+    const QString told =
+        QStringLiteral("line 48: the file goes on after the deconvolution table, 4 values a row for the "
+                       "1 row of its count of 1");
+    for (const char* appended : {"x", "5", "0,0", "7,7,7", "1,2,3,4", "0\r\n1,2,3,4", "0,0,0,0,0", "end of file"}) {
+        SCOPED_TRACE(appended);
+        ReadAsTold(written + appended + "\r\n", told);
+    }
+}
+
+// A Cs time course whose count shares the first row's line with surplus items was told its count is
+// missing whenever the items in all made whole rows. The count that begins its line stands; the line
+// it shares is the row that breaks the rows laid a row a line, told on its own line with the values
+// it holds.
+TEST(DataSections, ACountLineWithSurplusItemsIsToldAsItsRow)
+{
+    const QList<QByteArray> written = Lines(Bytes(PermeationCase(97)));
+    const int courseCount = int(written.size()) - 98;
+    ASSERT_EQ(written[courseCount], "96");
+    for (const int surplus : {1, 2, 3}) {
+        SCOPED_TRACE(surplus);
+        QList<QByteArray> lines = written;
+        lines[courseCount] += ',' + lines.takeAt(courseCount + 1);
+        for (int i = 0; i < surplus; ++i)
+            lines[courseCount] += ",0.5";
+        ReadAsTold(Joined(lines), QStringLiteral("line %1: a row of the Cs time course holds %2 values instead of 2")
+                                      .arg(courseCount + 1)
+                                      .arg(2 + surplus));
+    }
+}
+
 // The coefficients, the model parameters and the fit of a compartment fit end its data file; they
 // are numbers alike, one or two a line, so they are measured together by their items, whatever the
 // line breaks: a block of another length is refused naming the line the coefficients begin on,
