@@ -420,6 +420,15 @@ bool CompartmentFitFillsToEnd(ItemReader& in, std::size_t coefficients, std::siz
                                 .arg(fittedRows);
     const long long expected =
         static_cast<long long>(coefficients + parameters + 2 * fittedRows + 2 * kCurvePoints + 4);
+    // The lines as every layout writes them.
+    const LineRun layout[] = {
+        {static_cast<long long>(coefficients), 1, "a line of the coefficients"},
+        {static_cast<long long>(parameters), 1, "a line of the model parameters"},
+        {static_cast<long long>(fittedRows), 2, "a line of the fitted values and their errors"},
+        {static_cast<long long>(kCurvePoints), 2, "a line of the fitted curve"},
+        {1, 3, "the line of the fit's sum of squares, AIC and maximum"},
+        {1, 1, "the line of the fit's error flag"},
+    };
     return BlocksFillToEnd(in, expected, QStringLiteral("the coefficients, the model parameters and the fit hold"),
                            QStringLiteral("%1 coefficients, %2 model parameters, %3the %4 points of the fitted curve "
                                           "and the fit's sum of squares, AIC, maximum and error flag")
@@ -427,7 +436,7 @@ bool CompartmentFitFillsToEnd(ItemReader& in, std::size_t coefficients, std::siz
                                .arg(parameters)
                                .arg(fitted)
                                .arg(kCurvePoints),
-                           "the fit");
+                           "the fit", layout);
 }
 
 void WritePharmacokineticsSection(ItemWriter& out, const ModelState& s)

@@ -237,7 +237,49 @@ bool ReadCountedTableToEnd(ItemReader& in, std::initializer_list<Column> columns
     return true;
 }
 
-bool BlocksFillToEnd(ItemReader& in, long long expected, const QString& holds, const QString& parts, const char* last)
+namespace {
+
+// Where the lines of blocks all stand as `layout` lays them out but one, and that one is a line of
+// another length in place of one of theirs or a line put in among them (the lines after it standing
+// as laid out), refuses it on its own line. A line that could be one more line of the block before
+// it (of that block's length) shows nothing: lines of one value alike cannot be told apart. True
+// when no line is refused.
+bool BlockLinesHold(ItemReader& in, std::span<const LineRun> layout)
+{
+    std::vector<long long> wanted;
+    std::vector<const char*> names;
+    for (const LineRun& run : layout) {
+        wanted.insert(wanted.end(), std::size_t(run.lines), run.width);
+        names.insert(names.end(), std::size_t(run.lines), run.what);
+    }
+    const std::vector<long long> lines = ItemsByLine(in);
+    const std::size_t shared = std::min(lines.size(), wanted.size());
+    std::size_t i = 0;
+    while (i < shared && lines[i] == wanted[i])
+        ++i;
+    if (i == shared || (i > 0 && lines[i] == wanted[i - 1]))
+        return true;
+    // The lines after line i as laid out from line `from` on.
+    const auto restLaidOutFrom = [&](std::size_t from) {
+        return lines.size() - (i + 1) == wanted.size() - from
+               && std::equal(lines.begin() + std::ptrdiff_t(i + 1), lines.end(), wanted.begin() + std::ptrdiff_t(from));
+    };
+    if (!restLaidOutFrom(i + 1) && !restLaidOutFrom(i))
+        return true;
+    ItemReader walk = in;
+    for (std::size_t k = 0; k < i; ++k)
+        walk.SkipItems(lines[k]);
+    walk.FailAtNextItem(QStringLiteral("%1 holds %2 instead of %3")
+                            .arg(QString::fromLatin1(names[i]), ValuesText(lines[i]))
+                            .arg(wanted[i]));
+    in = walk;
+    return false;
+}
+
+}  // namespace
+
+bool BlocksFillToEnd(ItemReader& in, long long expected, const QString& holds, const QString& parts, const char* last,
+                     std::span<const LineRun> layout)
 {
     if (!in.Ok())
         return false;
@@ -259,6 +301,8 @@ bool BlocksFillToEnd(ItemReader& in, long long expected, const QString& holds, c
             return false;
         }
     }
+    if (!BlockLinesHold(in, layout))
+        return false;
     return in.FailAtNextItem(
         QStringLiteral("%1 %2 instead of %3, %4").arg(holds, ValuesText(items)).arg(expected).arg(parts));
 }

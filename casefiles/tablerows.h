@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <initializer_list>
+#include <span>
 #include <vector>
 
 using Column = std::vector<double>*;
@@ -67,8 +68,19 @@ bool TableFitsToEnd(ItemReader in, std::size_t columns, TableCount kind);
 bool ReadCountedTableToEnd(ItemReader& in, std::initializer_list<Column> columns, TableCount kind, std::size_t spare,
                            const char* what, const char* countName, qint16& count);
 
+/// A run of lines of one length in a block as the program writes it: `lines` lines of `width`
+/// values each, `what` naming one of them in a message ("a line of the fitted curve").
+struct LineRun {
+    long long lines;
+    long long width;
+    const char* what;
+};
+
 /// Fails unless the items left in `in` are `expected`, those of the blocks that end the file: else
 /// refused on the line of the first item among them that is no number, quoted; where the first item
-/// past them is no number, on its line as going on after `last`; else on the line they begin on as
+/// past them is no number, on its line as going on after `last`; where their lines stand as
+/// `layout` lays them out but one of another length or one put in among them, on that line as
+/// "<its run's what> holds <items> instead of <width>"; else on the line they begin on as
 /// "<`holds`> <items> instead of <expected>, <`parts`>".
-bool BlocksFillToEnd(ItemReader& in, long long expected, const QString& holds, const QString& parts, const char* last);
+bool BlocksFillToEnd(ItemReader& in, long long expected, const QString& holds, const QString& parts, const char* last,
+                     std::span<const LineRun> layout = {});

@@ -644,8 +644,8 @@ TEST(DataSections, LostAreaLinesAreRefusedNamingTheBlocks)
 // A stray item inside a table that ends a file (a text, a line of a ^Z, a lone number) was told as
 // the file going on after the table, on its last line, and one among the blocks of a compartment fit
 // as a count of the blocks on their first line. The first item that is no number is told on its own
-// line and quoted; where the rows stand a row a line, a line of another length is told on its own
-// line, as a row of that length.
+// line and quoted; where the rows stand a row a line, or the lines of a fit as the program writes
+// them, a line of another length is told on its own line with the values it holds.
 TEST(DataSections, AStrayItemIsToldOnItsOwnLine)
 {
     const QList<QByteArray> transdermal = Lines(Bytes(TransdermalCase(97)));
@@ -655,6 +655,12 @@ TEST(DataSections, AStrayItemIsToldOnItsOwnLine)
     const QList<QByteArray> fit = Lines(Bytes(DataCase(3, 1)));
     const int curveStart = int(fit.size()) - 53;
     ASSERT_EQ(fit[curveStart - 1], "0.3,0.125");
+    ASSERT_EQ(fit[curveStart - 22], "1");  // the first coefficient
+    const QString fitHolds =
+        QStringLiteral("line %1: the coefficients, the model parameters and the fit hold %2 values "
+                       "instead of 132, 9 coefficients, 9 model parameters, a fitted value and its "
+                       "error for each of the 4 rows of the mean table, the 51 points of the "
+                       "fitted curve and the fit's sum of squares, AIC, maximum and error flag");
     const auto inserted = [](QList<QByteArray> lines, int at, const QByteArray& item) {
         lines.insert(at, item);
         return Joined(lines);
@@ -683,6 +689,28 @@ TEST(DataSections, AStrayItemIsToldOnItsOwnLine)
          QStringLiteral("line %1: \"x\" is not a finite number").arg(curveStart + 11)},
         {"a ^Z line among the coefficients of a fit", inserted(fit, curveStart - 20, "\x1a"),
          QStringLiteral("line %1: \"^Z\" is not a finite number").arg(curveStart - 19)},
+        {"a lone number among the fitted curve", inserted(fit, curveStart + 10, "7"),
+         QStringLiteral("line %1: a line of the fitted curve holds 1 value instead of 2").arg(curveStart + 11)},
+        {"a fitted row of three values",
+         [&] {
+             QList<QByteArray> lines = fit;
+             lines[curveStart - 2] += ",1";
+             return Joined(lines);
+         }(),
+         QStringLiteral("line %1: a line of the fitted values and their errors holds 3 values instead of 2")
+             .arg(curveStart - 1)},
+        // One-value lines alike cannot be told apart: the blocks are named on their first line.
+        {"a lone number among the coefficients of a fit", inserted(fit, curveStart - 20, "7"),
+         fitHolds.arg(curveStart - 21).arg(133)},
+        {"a lone number among the fitted curve, the coefficients on one line",
+         [&] {
+             QList<QByteArray> lines = fit;
+             lines[curveStart - 22] = lines.mid(curveStart - 22, 9).join(',');
+             lines.remove(curveStart - 21, 8);
+             lines.insert(curveStart + 2, "7");
+             return Joined(lines);
+         }(),
+         fitHolds.arg(curveStart - 21).arg(133)},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);

@@ -154,6 +154,9 @@ const Damage kDamages[] = {
     {"v50_data_pk.pmdt", 12, "x\n4", "line 12: \"x\" is not a finite number"},
     {"v52_data_pkfit.pmdt", 20, "\x1a\n11", "line 20: \"^Z\" is not a finite number"},
     {"v51_data_invitro.pmdt", 24, "0,1\nx", "line 25: \"x\" is not a finite number"},
+    // A line of another length among the two-value lines of a fit, the lines after it as written.
+    {"v52_data_pkfit.pmdt", 50, "2,8\n7", "line 51: a line of the fitted curve holds 1 value instead of 2"},
+    {"v52_data_pkfit.pmdt", 50, "2,8,1", "line 50: a line of the fitted curve holds 3 values instead of 2"},
     {"v410_data_pk.pmdt", 4, "7", "data category 7"},
     {"v410_sim.pmsd", 6, "24,-8,0", "application duration"},
     {"v410_sim.pmsd", 45, "24,5,1e308,0,0,0,0,0.5,10", "not a finite number"},  // AUC overflows
