@@ -188,8 +188,8 @@ bool ReadCountedTableToEnd(ItemReader& in, std::initializer_list<Column> columns
         std::string shown;
         item.ReadItem(shown);
         return in.FailAtNextItem(
-            QStringLiteral("%1 should begin its line or be followed there by its rows, but %2 "
-                           "stands here after other values on its line")
+            QStringLiteral("%1 should begin its line or be followed there by whole rows, but %2 "
+                           "stands here after other values on its line, without whole rows after it")
                 .arg(countText, QuotedExcerpt(QString::fromUtf8(shown.data(), qsizetype(shown.size())))));
     }
     case CountPlace::Count:

@@ -372,8 +372,9 @@ TEST(DataSections, ABlockOrTableOfAnotherLengthIsRefusedNamingIt)
              }
              l[aucStart + 2] += ',' + l.takeAt(aucStart + 3);
          }),
-         QStringLiteral("line %1: the deconvolution row count should begin its line or be followed there by its rows, "
-                        "but \"97\" stands here after other values on its line")
+         QStringLiteral(
+             "line %1: the deconvolution row count should begin its line or be followed there by whole rows, "
+             "but \"97\" stands here after other values on its line, without whole rows after it")
              .arg(aucStart + 3)},
         {"the count line missing", transdermal([&](auto& l) { l.removeAt(countLine); }),
          QStringLiteral("line %1: the deconvolution row count is missing: the deconvolution table begins here without "
