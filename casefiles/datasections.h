@@ -47,7 +47,9 @@ bool ReadAucAndDeconvolution(ItemReader& in, ModelState& state, std::span<double
 /// `coefficients`, `parameters` model parameters, a fitted value and its error for each of
 /// `fittedRows` rows, the fitted curve, the sum of squares, the AIC, the curve's maximum and the
 /// error flag. These blocks are numbers alike, one a line or two, so one of another length would be
-/// read into the next, shifted; they are refused together, naming the line they begin on.
+/// read into the next, shifted; they are refused together, naming the line they begin on, unless
+/// the fault shows on its own line: an item that is no number, or a line of another length where
+/// the other lines stand as the program writes them (BlocksFillToEnd).
 bool CompartmentFitFillsToEnd(ItemReader& in, std::size_t coefficients, std::size_t parameters, std::size_t fittedRows);
 
 /// The observed-data table followed by the section of the state's data type (the table
