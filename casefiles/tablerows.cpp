@@ -77,7 +77,7 @@ namespace {
 // How the lines stand around the item where a reader stands, read as the count of a table.
 enum class CountPlace {
     Count,       // it begins its line, or whole rows follow it on its line
-    RowShaped,   // it begins a line of exactly one row's items: a row stands where the count should
+    RowShaped,   // it begins a line of exactly one row's items: a count, or a row in its place
     InsideLine,  // it follows other values on its line, and no whole rows follow it there
 };
 
@@ -144,7 +144,7 @@ bool RowLinesHold(ItemReader& in, long long width, std::size_t rows, const QStri
 
 bool LinesAllowCount(const ItemReader& in, std::size_t columns)
 {
-    return PlaceOfCount(in, static_cast<long long>(columns)) == CountPlace::Count;
+    return PlaceOfCount(in, static_cast<long long>(columns)) != CountPlace::InsideLine;
 }
 
 bool TableFitsToEnd(ItemReader in, std::size_t columns, TableCount kind)
@@ -169,11 +169,13 @@ bool ReadCountedTableToEnd(ItemReader& in, std::initializer_list<Column> columns
     if (items == 0)
         return in.FailAtNextItem(
             QStringLiteral("%1 and %2 are missing: the file ends before them").arg(countText, name));
-    // Told by the lines, whatever the items: a row where the count should stand (the count left
-    // out), or a count inside a line of values (lines lost or added before it, or the count joined
-    // to the line before).
+    // Told by the lines: a count inside a line of values (lines lost or added before it, or the
+    // count joined to the line before), whatever the items; a line of one row's items where the count
+    // should stand, the items not making the count and its table, as the count left out.
     switch (PlaceOfCount(in, width)) {
     case CountPlace::RowShaped: {
+        if (TableFitsToEnd(in, columns.size(), kind))
+            break;
         ItemReader numbers = in;
         if (!numbers.SkipNumbers(items)) {
             in = numbers;

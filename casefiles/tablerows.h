@@ -45,8 +45,7 @@ enum class TableCount {
 std::size_t TableRows(TableCount kind, qint16 count);
 
 /// False where the lines witness against reading the item where `in` stands as the count of a table
-/// of `columns` values a row: a count begins its line (and with what follows it there makes no line
-/// of one row's items, a row standing in its place), or whole rows follow it on its line.
+/// of `columns` values a row: a count begins its line, or whole rows follow it on its line.
 bool LinesAllowCount(const ItemReader& in, std::size_t columns);
 
 /// True when the item where `in` stands is a count of `kind` (0 to 32767) where the lines allow one
@@ -58,13 +57,14 @@ bool TableFitsToEnd(ItemReader in, std::size_t columns, TableCount kind);
 /// it), then the rows the count gives of one value of each column, and nothing after them but
 /// blanks, line ends and an end-of-file mark. The rows are measured by their items, whatever the
 /// line breaks, before anything is sized. Where the lines witness against the count (LinesAllowCount)
-/// it is refused on its line: a row in its place as a missing count, else as standing inside a line
-/// of values. A table of another length is refused where the fault stands as far as the file shows
-/// it: the first item that is no number on its line, quoted; where the rows stand a row a line, the
-/// first line of another length on its own line (within the rows as a row of that length, past them
-/// as the file going on after the table); else a table of fewer items naming the table (`what`) and
-/// the line it begins on, one of more naming the line where the first surplus item stands. Sizes
-/// every column to the rows and `spare` more zeros, then reads the rows into them. False on a fault.
+/// it is refused on its line as standing inside a line of values; a line of one row's items in its
+/// place, the items not making the count and its rows, as a missing count. A table of another length
+/// is refused where the fault stands as far as the file shows it: the first item that is no number
+/// on its line, quoted; where the rows stand a row a line, the first line of another length on its
+/// own line (within the rows as a row of that length, past them as the file going on after the
+/// table); else a table of fewer items naming the table (`what`) and the line it begins on, one of
+/// more naming the line where the first surplus item stands. Sizes every column to the rows and
+/// `spare` more zeros, then reads the rows into them. False on a fault.
 bool ReadCountedTableToEnd(ItemReader& in, std::initializer_list<Column> columns, TableCount kind, std::size_t spare,
                            const char* what, const char* countName, qint16& count);
 
