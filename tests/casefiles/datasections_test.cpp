@@ -473,6 +473,12 @@ TEST(DataSections, ABlockOrTableOfAnotherLengthIsRefusedNamingIt)
              l[countLine] += ',' + first;
          }),
          QString(), readsTransdermal},
+        {"the row count and three values of the first row on one line", transdermal([&](auto& l) {
+             const QList<QByteArray> values = l[tableStart].split(',');
+             l[countLine] += ',' + values.mid(0, 3).join(',');
+             l[tableStart] = values[3];
+         }),
+         QString(), readsTransdermal},
         {"the table on one line", transdermal([&](auto& l) {
              const QByteArray table = l.mid(tableStart, 97).join(',');
              l.remove(tableStart, 97);
@@ -523,6 +529,13 @@ TEST(DataSections, ABlockOrTableOfAnotherLengthIsRefusedNamingIt)
                     const QByteArray rows = l.mid(courseCount, 98).join(',');
                     l.remove(courseCount, 98);
                     l << rows;
+                }),
+         QString(), readsPermeation},
+        {"the Cs count and the first time on one line",
+         edited(permeation,
+                [&](auto& l) {
+                    l[courseCount] += ",0";
+                    l[courseStart] = "1";
                 }),
          QString(), readsPermeation},
         {"a ^Z after the Cs time course", Joined(permeation) + "\x1a", QString(), readsPermeation},
