@@ -304,7 +304,7 @@ std::optional<long long> ItemsBeforeAFittingCount(ItemReader in, long long expec
         const long long after = items - before - 1;
         ItemReader count = in;
         std::int16_t c = 0;
-        if (after % 4 == 0 && count.ReadInt16(c) && c >= 0
+        if (after % 4 == 0 && LinesAllowCount(count, 4) && count.ReadInt16(c) && c >= 0
             && after == 4LL * static_cast<long long>(TableRows(TableCount::RowsAtLeast1, c))
             && (!nearest || std::llabs(before - expected) < std::llabs(*nearest - expected)))
             nearest = before;
@@ -315,20 +315,37 @@ std::optional<long long> ItemsBeforeAFittingCount(ItemReader in, long long expec
 }
 
 // How many items the deconvolution table after `before` items falls short of or goes beyond the
-// rows of the count there; none when no count stands there.
+// rows of the count there; none when no count stands there, or the lines witness against one.
 std::optional<long long> TableMisfit(ItemReader in, long long before)
 {
     const long long items = in.ItemsToEnd();
     std::int16_t c = 0;
-    if (!in.SkipItems(before) || !in.ReadInt16(c) || c < 0)
+    if (!in.SkipItems(before) || !LinesAllowCount(in, 4) || !in.ReadInt16(c) || c < 0)
         return std::nullopt;
     return std::llabs(4LL * static_cast<long long>(TableRows(TableCount::RowsAtLeast1, c)) - (items - before - 1));
+}
+
+// True when the line that the deconvolution table after the count at `before` items begins on (the
+// rest of the count's line, when it goes on) holds one row, 4 values.
+bool TableBeginsWithARow(ItemReader in, long long before)
+{
+    if (!in.SkipItems(before + 1))
+        return false;
+    long long items = 0;
+    while (!in.AtEnd() && in.SkipItems(1)) {
+        ++items;
+        if (in.ItemEndedLine())
+            break;
+    }
+    return items == 4;
 }
 
 // The number of coefficients and areas a transdermal file holds before its deconvolution count,
 // when the count and table after `head` of them do not fit: all its items when fewer, else those
 // before a count that fits its table (ItemsBeforeAFittingCount), when it fits it better than the
-// count after `head` items fits its own. None when the fault lies in the count or the table.
+// count after `head` items fits its own, or as well while the table after that count begins with a
+// line of one row (TableBeginsWithARow), as the program writes it. None when the fault lies in the
+// count or the table.
 std::optional<long long> CoefficientsAndAreasHeld(const ItemReader& in, long long head, long long coefficients)
 {
     const long long items = in.ItemsToEnd();
@@ -336,7 +353,9 @@ std::optional<long long> CoefficientsAndAreasHeld(const ItemReader& in, long lon
         return items;
     const std::optional<long long> fitting = ItemsBeforeAFittingCount(in, head, coefficients);
     const std::optional<long long> misfit = TableMisfit(in, head);
-    if (fitting && misfit && *misfit < std::llabs(*fitting - head))
+    if (fitting && misfit
+        && (*misfit < std::llabs(*fitting - head)
+            || (*misfit == std::llabs(*fitting - head) && TableBeginsWithARow(in, head))))
         return std::nullopt;
     return fitting;
 }
@@ -352,6 +371,12 @@ bool ReadAucAndDeconvolution(ItemReader& in, ModelState& s, std::span<double> co
         if (!BlocksFillToEnd(in, head, QStringLiteral("the cumulative AUC holds"), areasText, "the cumulative AUC"))
             return false;
     } else if (ItemReader count = in; !count.SkipItems(head) || !TableFitsToEnd(count, 4, TableCount::RowsAtLeast1)) {
+        // An item that is no number among the coefficients and areas, or where the count stands
+        // after them, is told on its line.
+        if (ItemReader numbers = in; !numbers.SkipNumbers(std::min(in.ItemsToEnd(), head + 1))) {
+            in = numbers;
+            return false;
+        }
         // Coefficients and areas are numbers alike, so an item missing from one block cannot be
         // told from one missing from the other: both are named.
         if (const std::optional<long long> held =
@@ -395,6 +420,15 @@ bool CompartmentFitFillsToEnd(ItemReader& in, std::size_t coefficients, std::siz
                                 .arg(fittedRows);
     const long long expected =
         static_cast<long long>(coefficients + parameters + 2 * fittedRows + 2 * kCurvePoints + 4);
+    // The lines as every layout writes them.
+    const LineRun layout[] = {
+        {static_cast<long long>(coefficients), 1, "a line of the coefficients"},
+        {static_cast<long long>(parameters), 1, "a line of the model parameters"},
+        {static_cast<long long>(fittedRows), 2, "a line of the fitted values and their errors"},
+        {static_cast<long long>(kCurvePoints), 2, "a line of the fitted curve"},
+        {1, 3, "the line of the fit's sum of squares, AIC and maximum"},
+        {1, 1, "the line of the fit's error flag"},
+    };
     return BlocksFillToEnd(in, expected, QStringLiteral("the coefficients, the model parameters and the fit hold"),
                            QStringLiteral("%1 coefficients, %2 model parameters, %3the %4 points of the fitted curve "
                                           "and the fit's sum of squares, AIC, maximum and error flag")
@@ -402,7 +436,7 @@ bool CompartmentFitFillsToEnd(ItemReader& in, std::size_t coefficients, std::siz
                                .arg(parameters)
                                .arg(fitted)
                                .arg(kCurvePoints),
-                           "the fit");
+                           "the fit", layout);
 }
 
 void WritePharmacokineticsSection(ItemWriter& out, const ModelState& s)
@@ -577,8 +611,7 @@ void NormaliseObservedDataForFile(ModelState& s)
 
 bool ReadObservedData(ItemReader& in, ModelState& s, qint16 type)
 {
-    in.EndAtMark();
-    if (!ReadObservedDataTable(in, s))
+    if (!in.EndAtMark() || !ReadObservedDataTable(in, s))
         return false;
     switch (type) {
     case 1:

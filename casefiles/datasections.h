@@ -34,25 +34,29 @@ bool ReadPharmacodynamicsSection(ItemReader& in, ModelState& state);
 /// The items that end a transdermal section, in this layout and those of 5.x: the `coefficients`
 /// (none when the layout keeps them otherwise), the cumulative AUC, one area for each row of the
 /// mean table, then, `withDeconvolution`, the deconvolution row count and its table
-/// (ReadCountedTableToEnd), else nothing (5.0). Only the order and number of the items matter, not
-/// the line breaks. Where the items after the coefficients and areas do not make the count and
-/// its table but fit them after another number of coefficients and areas, the two blocks are
-/// refused together, naming the line they begin on and the number they hold. A row count of 0
-/// gives one zero row. False on the first fault.
+/// (ReadCountedTableToEnd), else nothing (5.0). The order and number of the items measure the
+/// blocks, whatever the line breaks, but a count stands only where the lines allow one
+/// (LinesAllowCount). Where the items after the coefficients and areas do not make the count and
+/// its table, an item among the coefficients and areas that is no number is refused on its line;
+/// where they fit them after another number of coefficients and areas, the two blocks are refused
+/// together, naming the line they begin on and the number they hold. A row count of 0 gives one
+/// zero row. False on the first fault.
 bool ReadAucAndDeconvolution(ItemReader& in, ModelState& state, std::span<double> coefficients, bool withDeconvolution);
 
 /// Fails unless the items left in `in` are those of a compartment fit that ends a file:
 /// `coefficients`, `parameters` model parameters, a fitted value and its error for each of
 /// `fittedRows` rows, the fitted curve, the sum of squares, the AIC, the curve's maximum and the
 /// error flag. These blocks are numbers alike, one a line or two, so one of another length would be
-/// read into the next, shifted; they are refused together, naming the line they begin on.
+/// read into the next, shifted; they are refused together, naming the line they begin on, unless
+/// the fault shows on its own line: an item that is no number, or a line of another length where
+/// the other lines stand as the program writes them (BlocksFillToEnd).
 bool CompartmentFitFillsToEnd(ItemReader& in, std::size_t coefficients, std::size_t parameters, std::size_t fittedRows);
 
 /// The observed-data table followed by the section of the state's data type (the table
 /// alone for a type outside 1..5), as a data file holds them after its header.
 void WriteObservedData(ItemWriter& out, const ModelState& state);
 /// Reads what WriteObservedData wrote for data type `type`; an end-of-file mark (^Z, NUL) after
-/// the last item ends the file. False on the first fault.
+/// the line end of the last item ends the file (ItemReader::EndAtMark). False on the first fault.
 bool ReadObservedData(ItemReader& in, ModelState& state, qint16 type);
 /// Brings the counts and tables of the data case `state` to what WriteObservedData writes of
 /// them, as a read of the file gives them: the deconvolution row of a transdermal

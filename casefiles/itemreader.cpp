@@ -18,23 +18,30 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 // ^Z, the end-of-file mark of old text files, and NUL, which a copy may pad a file with.
 bool IsEndMark(char c) { return c == '\x1a' || c == '\0'; }
 
-// `bytes` without an end-of-file mark after its last item: cut at the first mark of the blanks,
-// line ends and marks that end it, so that the line ends before the mark still end their lines.
-std::string_view WithoutEndMark(std::string_view bytes)
+// Line ends in bytes[from, to), a CR LF counting once, as SkipLineEnd counts them.
+int LineEndsIn(std::string_view bytes, std::size_t from, std::size_t to)
 {
-    std::size_t tail = bytes.size();
-    while (tail > 0 && (IsBlank(bytes[tail - 1]) || IsLineEnd(bytes[tail - 1]) || IsEndMark(bytes[tail - 1])))
-        --tail;
-    const std::size_t mark = bytes.find_first_of(std::string_view("\x1a\0", 2), tail);
-    return mark == std::string_view::npos ? bytes : bytes.substr(0, mark);
+    int ends = 0;
+    for (std::size_t i = from; i < to; ++i)
+        if (bytes[i] == '\n' || (bytes[i] == '\r' && (i + 1 >= bytes.size() || bytes[i + 1] != '\n')))
+            ++ends;
+    return ends;
 }
 
 // Quotes a token for a message, cut short so a binary file cannot flood it (41 characters
-// take at most 164 bytes, enough to show where the cut is).
+// take at most 164 bytes, enough to show where the cut is). A control character (a NUL, a ^Z)
+// is shown as ^ and its letter, as it would otherwise not show at all.
 QString Shown(std::string_view token)
 {
-    return QuotedExcerpt(QString::fromUtf8(token.data(), qsizetype(std::min<std::size_t>(token.size(), 164))));
+    QString text = QString::fromUtf8(token.data(), qsizetype(std::min<std::size_t>(token.size(), 164)));
+    for (qsizetype i = text.size() - 1; i >= 0; --i)
+        if (const char16_t c = text[i].unicode(); c < 0x20 && c != u'\t')
+            text.replace(i, 1, QStringLiteral("^") + QChar(char16_t(u'@' + c)));
+    return QuotedExcerpt(text);
 }
+
+// The name a message gives an end-of-file mark.
+QString MarkName(char mark) { return mark == '\0' ? QStringLiteral("a NUL") : QStringLiteral("a ^Z"); }
 
 }  // namespace
 
@@ -45,7 +52,39 @@ QString ValuesText(long long values)
 
 ItemReader::ItemReader(std::string_view bytes) : m_bytes(bytes) {}
 
-void ItemReader::EndAtMark() { m_bytes = m_bytes.substr(0, std::max(m_pos, WithoutEndMark(m_bytes).size())); }
+bool ItemReader::EndAtMark()
+{
+    if (!Ok())
+        return false;
+    // The blanks, line ends and marks that end the input, from `tail` on, and the first mark of them.
+    std::size_t tail = m_bytes.size();
+    while (tail > m_pos && (IsBlank(m_bytes[tail - 1]) || IsLineEnd(m_bytes[tail - 1]) || IsEndMark(m_bytes[tail - 1])))
+        --tail;
+    const std::size_t mark = m_bytes.find_first_of(std::string_view("\x1a\0", 2), tail);
+    if (mark == std::string_view::npos)
+        return true;
+    // A mark ends the input only once a line end has ended the last item: one glued to the item,
+    // or after it and blanks, stands where the rest of the item or its line end was, as a torn
+    // write or a copy padded to its length leaves a file, and the item read would be cut short.
+    const std::string_view between = m_bytes.substr(tail, mark - tail);
+    if (tail > m_pos && std::none_of(between.begin(), between.end(), IsLineEnd)) {
+        std::size_t lineStart = tail;
+        while (lineStart > 0 && !IsLineEnd(m_bytes[lineStart - 1]))
+            --lineStart;
+        std::string_view line = m_bytes.substr(lineStart, tail - lineStart);
+        // The end of the line, where the damage stands, is shown.
+        constexpr std::size_t kShownEnd = 40;
+        const QString cut = line.size() > kShownEnd ? QStringLiteral("...") : QString();
+        if (line.size() > kShownEnd)
+            line = line.substr(line.size() - kShownEnd);
+        m_itemLine = m_line + LineEndsIn(m_bytes, m_pos, lineStart);
+        return Fail(QStringLiteral("%1 follows \"%2%3\" where its line should end: the end of the file is damaged "
+                                   "(cut short or overwritten)")
+                        .arg(MarkName(m_bytes[mark]), cut, QString::fromUtf8(line.data(), qsizetype(line.size()))));
+    }
+    m_bytes = m_bytes.substr(0, mark);
+    return true;
+}
 
 bool ItemReader::Fail(const QString& message)
 {
@@ -241,6 +280,15 @@ bool ItemReader::SkipItems(long long count)
     std::string_view item;
     for (long long i = 0; i < count; ++i)
         if (!NextItem(item))
+            return false;
+    return true;
+}
+
+bool ItemReader::SkipNumbers(long long count)
+{
+    double value = 0.0;
+    for (long long i = 0; i < count; ++i)
+        if (!ReadDouble(value))
             return false;
     return true;
 }

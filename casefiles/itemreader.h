@@ -42,11 +42,16 @@ public:
     bool ReadNumberLine(std::span<double> values, const char* what);
     /// Fails unless nothing but blanks and line ends is left; `what` names what came last.
     bool ReadEnd(const char* what);
-    /// From here on, an end-of-file mark (^Z or NUL) after the last item, with the blanks and line
-    /// ends around it, ends the input, as an editor or a copy tool may leave it after the last line.
-    void EndAtMark();
+    /// From here on, an end-of-file mark (^Z or NUL) after the line end of the last item, with the
+    /// blanks, line ends and marks after it, ends the input, as an editor or a copy tool may leave it
+    /// after the last line. A mark that follows the last item with no line end between is damage
+    /// (the item may be cut short): refused on the item's line. False on a failure.
+    bool EndAtMark();
     /// Goes on after the next `count` items, whatever they hold; false at the end of the input.
     bool SkipItems(long long count);
+    /// Goes on after the next `count` items, each read as ReadDouble reads it: fails on the first
+    /// that is not a number, naming its line and quoting it.
+    bool SkipNumbers(long long count);
     /// Fails unless the rest of the input can hold `items` more items. Checked
     /// before anything is sized from a count.
     bool CanHold(long long items, const char* what);

@@ -225,7 +225,8 @@ bool ReadCompartmentPkV5(ItemReader& in, ModelState& s, bool has51)
 bool ReadDataV5(ItemReader& in, ModelState& s)
 {
     const bool has51 = s.FileVersionCode >= 510;
-    in.EndAtMark();
+    if (!in.EndAtMark())
+        return false;
     in.ReadInt16(s.ObservedAsMeans);
     in.ReadInt16(s.CaseErrorType);
     in.ReadInt16In(s.RepColumns, 0, kLegacyMaxRepColumns, "the replicate column count");

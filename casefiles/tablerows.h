@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <initializer_list>
+#include <span>
 #include <vector>
 
 using Column = std::vector<double>*;
@@ -43,22 +44,43 @@ enum class TableCount {
 /// The rows a count of `kind` gives.
 std::size_t TableRows(TableCount kind, qint16 count);
 
-/// True when the item where `in` stands is a count of `kind` (0 to 32767) and exactly the items of
-/// its rows of `columns` values follow it, up to the end of the input.
+/// False where the lines witness against reading the item where `in` stands as the count of a table
+/// of `columns` values a row: a count begins its line, or whole rows follow it on its line.
+bool LinesAllowCount(const ItemReader& in, std::size_t columns);
+
+/// True when the item where `in` stands is a count of `kind` (0 to 32767) where the lines allow one
+/// (LinesAllowCount) and exactly the items of its rows of `columns` values follow it, up to the end
+/// of the input.
 bool TableFitsToEnd(ItemReader in, std::size_t columns, TableCount kind);
 
 /// The table that ends a file: its count (`countName`, 0 to 32767, into `count` as the file holds
 /// it), then the rows the count gives of one value of each column, and nothing after them but
 /// blanks, line ends and an end-of-file mark. The rows are measured by their items, whatever the
-/// line breaks, before anything is sized: a table of fewer items is refused naming the table
-/// (`what`) and the line it begins on, one of more naming the line where the first surplus item
-/// stands, and items that make whole rows where a row, not a count, begins are refused as a
-/// missing count. Sizes every column to the rows and `spare` more zeros, then reads the rows into
-/// them. False on a fault.
+/// line breaks, before anything is sized. Where the lines witness against the count (LinesAllowCount)
+/// it is refused on its line as standing inside a line of values; a line of one row's items in its
+/// place, the items not making the count and its rows, as a missing count. A table of another length
+/// is refused where the fault stands as far as the file shows it: the first item that is no number
+/// on its line, quoted; where the rows stand a row a line, the first line of another length on its
+/// own line (within the rows as a row of that length, past them as the file going on after the
+/// table); else a table of fewer items naming the table (`what`) and the line it begins on, one of
+/// more naming the line where the first surplus item stands. Sizes every column to the rows and
+/// `spare` more zeros, then reads the rows into them. False on a fault.
 bool ReadCountedTableToEnd(ItemReader& in, std::initializer_list<Column> columns, TableCount kind, std::size_t spare,
                            const char* what, const char* countName, qint16& count);
 
+/// A run of lines of one length in a block as the program writes it: `lines` lines of `width`
+/// values each, `what` naming one of them in a message ("a line of the fitted curve").
+struct LineRun {
+    long long lines;
+    long long width;
+    const char* what;
+};
+
 /// Fails unless the items left in `in` are `expected`, those of the blocks that end the file: else
-/// refused on the line they begin on as "<`holds`> <items> instead of <expected>, <`parts`>", or,
-/// where the first item past them is no number, on its line as going on after `last`.
-bool BlocksFillToEnd(ItemReader& in, long long expected, const QString& holds, const QString& parts, const char* last);
+/// refused on the line of the first item among them that is no number, quoted; where the first item
+/// past them is no number, on its line as going on after `last`; where their lines stand as
+/// `layout` lays them out but one of another length or one put in among them, on that line as
+/// "<its run's what> holds <items> instead of <width>"; else on the line they begin on as
+/// "<`holds`> <items> instead of <expected>, <`parts`>".
+bool BlocksFillToEnd(ItemReader& in, long long expected, const QString& holds, const QString& parts, const char* last,
+                     std::span<const LineRun> layout = {});

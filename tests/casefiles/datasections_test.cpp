@@ -358,11 +358,24 @@ TEST(DataSections, ABlockOrTableOfAnotherLengthIsRefusedNamingIt)
         {"the AUC one item short, four areas a line", transdermal([&](auto& l) {
              l.removeAt(aucStart + 11);
              for (int i = 0; i < 3; ++i) {
-                 l[aucStart + i] = l.mid(aucStart + i, 4).join(',');
-                 l.remove(aucStart + i + 1, 3);
+                 const int areas = i < 2 ? 4 : 3;
+                 l[aucStart + i] = l.mid(aucStart + i, areas).join(',');
+                 l.remove(aucStart + i + 1, areas - 1);
              }
          }),
          coefficientsAndAuc.arg(20)},
+        // A count stands where a line begins, or with its rows after it on its line.
+        {"the areas four to a line, the count ending the last of them", transdermal([&](auto& l) {
+             for (int i = 0; i < 3; ++i) {
+                 l[aucStart + i] = l.mid(aucStart + i, 4).join(',');
+                 l.remove(aucStart + i + 1, 3);
+             }
+             l[aucStart + 2] += ',' + l.takeAt(aucStart + 3);
+         }),
+         QStringLiteral(
+             "line %1: the deconvolution row count should begin its line or be followed there by whole rows, "
+             "but \"97\" stands here after other values on its line, without whole rows after it")
+             .arg(aucStart + 3)},
         {"the count line missing", transdermal([&](auto& l) { l.removeAt(countLine); }),
          QStringLiteral("line %1: the deconvolution row count is missing: the deconvolution table begins here without "
                         "it, 388 values in rows of 4")
@@ -390,7 +403,18 @@ TEST(DataSections, ABlockOrTableOfAnotherLengthIsRefusedNamingIt)
         {"a row of three values", transdermal([&](auto& l) {
              l[tableStart + 40] = "13.333333333333334,0.0024390243902439024,5.714285714285714";
          }),
-         tableShort(387, 388, QStringLiteral("the 97 rows of its count of 97"))},
+         QStringLiteral("line %1: a row of the deconvolution table holds 3 values instead of 4").arg(tableStart + 41)},
+        {"the first row of three values", transdermal([&](auto& l) { l[tableStart] = "0,0.1,0"; }),
+         QStringLiteral("line %1: a row of the deconvolution table holds 3 values instead of 4").arg(tableStart + 1)},
+        {"the table a row short, over two lines a row", transdermal([&](auto& l) {
+             l.removeLast();
+             for (int r = 0; r < 96; ++r) {
+                 const QList<QByteArray> values = l[tableStart + 2 * r].split(',');
+                 l[tableStart + 2 * r] = values.mid(0, 2).join(',');
+                 l.insert(tableStart + 2 * r + 1, values.mid(2).join(','));
+             }
+         }),
+         tableShort(384, 388, QStringLiteral("the 97 rows of its count of 97"))},
         {"a text after the table", transdermal([&](auto& l) { l << "end"; }),
          tableGoesOn(int(written.size()) + 1, QStringLiteral("the 97 rows of its count of 97"))},
         {"a value after the last row, on its line", transdermal([&](auto& l) { l.last() += ",0"; }),
@@ -449,6 +473,12 @@ TEST(DataSections, ABlockOrTableOfAnotherLengthIsRefusedNamingIt)
              l[countLine] += ',' + first;
          }),
          QString(), readsTransdermal},
+        {"the row count and three values of the first row on one line", transdermal([&](auto& l) {
+             const QList<QByteArray> values = l[tableStart].split(',');
+             l[countLine] += ',' + values.mid(0, 3).join(',');
+             l[tableStart] = values[3];
+         }),
+         QString(), readsTransdermal},
         {"the table on one line", transdermal([&](auto& l) {
              const QByteArray table = l.mid(tableStart, 97).join(',');
              l.remove(tableStart, 97);
@@ -459,7 +489,9 @@ TEST(DataSections, ABlockOrTableOfAnotherLengthIsRefusedNamingIt)
         {"4 KB of NUL bytes after the last row", Joined(written) + QByteArray(4096, '\0'), QString(), readsTransdermal},
         {"a ^Z after the last row", Joined(written) + "\x1a", QString(), readsTransdermal},
         {"a ^Z right after the last item, then a line end", transdermal([&](auto& l) { l.last() += "\x1a"; }),
-         QString(), readsTransdermal},
+         QStringLiteral("line %1: a ^Z follows \"...010309278350515464,13.714285714285714,12\" where its line "
+                        "should end: the end of the file is damaged (cut short or overwritten)")
+             .arg(written.size())},
         {"the Cs count missing", edited(permeation, [&](auto& l) { l.removeAt(courseCount); }),
          QStringLiteral("line %1: the Cs time course count is missing: the Cs time course begins here without it, "
                         "194 values in rows of 2")
@@ -477,6 +509,8 @@ TEST(DataSections, ABlockOrTableOfAnotherLengthIsRefusedNamingIt)
         {"a text after the Cs time course", edited(permeation, [&](auto& l) { l << "end"; }),
          courseGoesOn(int(permeation.size()) + 1, 96)},
         {"a Cs row of three values", edited(permeation, [&](auto& l) { l[courseStart + 5] += ",1"; }),
+         QStringLiteral("line %1: a row of the Cs time course holds 3 values instead of 2").arg(courseStart + 6)},
+        {"the last Cs row of three values", edited(permeation, [&](auto& l) { l.last() += ",1"; }),
          courseGoesOn(int(permeation.size()), 96)},
         {"the Cs time course as written", Joined(permeation), QString(), readsPermeation},
         {"the Cs time course after a blank line", edited(permeation, [&](auto& l) { l.insert(courseStart, ""); }),
@@ -497,6 +531,13 @@ TEST(DataSections, ABlockOrTableOfAnotherLengthIsRefusedNamingIt)
                     l << rows;
                 }),
          QString(), readsPermeation},
+        {"the Cs count and the first time on one line",
+         edited(permeation,
+                [&](auto& l) {
+                    l[courseCount] += ",0";
+                    l[courseStart] = "1";
+                }),
+         QString(), readsPermeation},
         {"a ^Z after the Cs time course", Joined(permeation) + "\x1a", QString(), readsPermeation},
         {"NUL bytes after the Cs time course", Joined(permeation) + QByteArray(3, '\0'), QString(), readsPermeation},
     };
@@ -504,6 +545,231 @@ TEST(DataSections, ABlockOrTableOfAnotherLengthIsRefusedNamingIt)
         SCOPED_TRACE(r.what);
         if (const std::optional<ModelState> read = ReadAsTold(r.file, r.told))
             r.readAs(*read);
+    }
+}
+
+namespace {
+
+// The transdermal data of TransdermalCase with a deconvolution of two rows as the program gives
+// them: 0 h, 33.3333 mcg/mL i.v., nothing transdermal or absorbed; then 24 h, 0.0248862 and
+// 0.124719 mcg/mL, 104.677 % absorbed. The file's lines from 1: 25 to 33 the coefficients, 34 to
+// 45 the areas, 46 the count, 47 and 48 the rows.
+ModelState TwoRowDeconvolution()
+{
+    ModelState s = TransdermalCase(2);
+    s.DataTime2 = {0, 24};
+    s.BloodConcB = {33.3333, 0.0248862};
+    s.BloodConcC = {0, 0.124719};
+    s.AmountA = {0, 104.677};
+    return s;
+}
+
+}  // namespace
+
+// A data file whose last bytes were overwritten by NUL or ^Z bytes, its length kept (as a torn write,
+// a copy or a disk image leaves it), lost the end of its last item or the line end after it; read
+// with the marks taken as the end of the file, its last value came out cut short ("104.677" as "10"
+// under seven NUL bytes) without a word. A mark ends the file only after a line end: one right
+// after an item, or after it and blanks, is refused on the item's line, so no file of any data type
+// reads to a value other than the one written, whatever number of bytes is overwritten.
+TEST(DataSections, ATailOverwrittenByEndMarksIsRefusedOnItsLine)
+{
+    const QByteArray transdermal = Bytes(TwoRowDeconvolution());
+    ASSERT_TRUE(transdermal.endsWith("\r\n24,0.0248862,0.124719,104.677\r\n"));
+    const auto overwritten = [](const QByteArray& file, int bytes, char mark) {
+        return file.left(file.size() - bytes) + QByteArray(bytes, mark);
+    };
+    const QString damaged =
+        QStringLiteral("line 48: %1 follows \"%2\" where its line should end: the end of the file is damaged (cut "
+                       "short or overwritten)");
+    struct Row {
+        const char* what;
+        QByteArray file;
+        QString told;
+    };
+    const Row rows[] = {
+        {"7 bytes NULed", overwritten(transdermal, 7, '\0'),
+         damaged.arg(QStringLiteral("a NUL"), QStringLiteral("24,0.0248862,0.124719,10"))},
+        {"3 bytes NULed", overwritten(transdermal, 3, '\0'),
+         damaged.arg(QStringLiteral("a NUL"), QStringLiteral("24,0.0248862,0.124719,104.67"))},
+        {"8 bytes made ^Z", overwritten(transdermal, 8, '\x1a'),
+         damaged.arg(QStringLiteral("a ^Z"), QStringLiteral("24,0.0248862,0.124719,1"))},
+        {"the whole last row NULed", overwritten(transdermal, 31, '\0'),
+         QStringLiteral("line 47: the deconvolution table holds 4 values instead of 8, 4 values a row for the 2 rows "
+                        "of its count of 2")},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        ReadAsTold(r.file, r.told);
+    }
+    // Only the LF overwritten: the lone CR still ends the line, and the file reads whole.
+    if (const std::optional<ModelState> read = ReadAsTold(overwritten(transdermal, 1, '\0'), QString()))
+        EXPECT_EQ(read->AmountA, (std::vector<double>{0, 104.677, 0}));
+    // Every data type, 1 to 39 bytes overwritten by either mark: refused, or read as written.
+    struct Type {
+        const char* what;
+        ModelState state;
+    };
+    const Type types[] = {
+        {"a Cs time course", DataCase(1)},      {"matrix release", DataCase(2)},
+        {"transdermal", TwoRowDeconvolution()}, {"a compartment fit", DataCase(3, 1)},
+        {"skin distribution", DataCase(4)},     {"pharmacodynamics", DataCase(5)},
+    };
+    for (const Type& t : types) {
+        const QByteArray file = Bytes(t.state);
+        qint16 type = 0;
+        ModelState written = DataCase(5);
+        ASSERT_TRUE(ReadModelBytes(written, View(file), type, false).ok);
+        for (const char mark : {'\0', '\x1a'}) {
+            for (int bytes = 1; bytes < 40; ++bytes) {
+                SCOPED_TRACE(testing::Message() << t.what << ", " << bytes << " bytes of " << int(mark));
+                ModelState read = DataCase(5);
+                if (ReadModelBytes(read, View(overwritten(file, bytes, mark)), type, false).ok)
+                    EXPECT_TRUE(read == written);
+            }
+        }
+    }
+}
+
+// A transdermal file that lost area lines reads its count and rows from where the areas should end:
+// with four lost, the last value of the first row, 0, passed for a count of 0 and the second row
+// for its table, the areas ending in 2, 0, 33.3333, 0. A count stands only where a line begins, or
+// with its rows after it on its line; read so, the blocks that lost lines are refused, naming the
+// line they begin on and the number they hold, wherever the lines were lost.
+TEST(DataSections, LostAreaLinesAreRefusedNamingTheBlocks)
+{
+    const QList<QByteArray> written = Lines(Bytes(TwoRowDeconvolution()));
+    ASSERT_EQ(written[33], "0.5");
+    ASSERT_EQ(written[45], "2");
+    ASSERT_EQ(written[46], "0,33.3333,0,0");
+    const QString told =
+        QStringLiteral("line 25: the coefficients and the cumulative AUC hold %1 values instead of 21, "
+                       "9 coefficients and one area for each row of the mean table");
+    for (int lost = 1; lost <= 8; ++lost) {
+        for (int first = 33; first + lost <= 45; ++first) {
+            SCOPED_TRACE(testing::Message() << lost << " lines lost from line " << first + 1);
+            QList<QByteArray> lines = written;
+            lines.remove(first, lost);
+            ReadAsTold(Joined(lines), told.arg(21 - lost));
+        }
+    }
+}
+
+// A stray item inside a table that ends a file (a text, a line of a ^Z, a lone number) was told as
+// the file going on after the table, on its last line, and one among the blocks of a compartment fit
+// as a count of the blocks on their first line. The first item that is no number is told on its own
+// line and quoted; where the rows stand a row a line, or the lines of a fit as the program writes
+// them, a line of another length is told on its own line with the values it holds.
+TEST(DataSections, AStrayItemIsToldOnItsOwnLine)
+{
+    const QList<QByteArray> transdermal = Lines(Bytes(TransdermalCase(97)));
+    const int tableStart = int(transdermal.size()) - 97;
+    const QList<QByteArray> permeation = Lines(Bytes(PermeationCase(97)));
+    const int courseStart = int(permeation.size()) - 97;
+    const QList<QByteArray> fit = Lines(Bytes(DataCase(3, 1)));
+    const int curveStart = int(fit.size()) - 53;
+    ASSERT_EQ(fit[curveStart - 1], "0.3,0.125");
+    ASSERT_EQ(fit[curveStart - 22], "1");  // the first coefficient
+    const QString fitHolds =
+        QStringLiteral("line %1: the coefficients, the model parameters and the fit hold %2 values "
+                       "instead of 132, 9 coefficients, 9 model parameters, a fitted value and its "
+                       "error for each of the 4 rows of the mean table, the 51 points of the "
+                       "fitted curve and the fit's sum of squares, AIC, maximum and error flag");
+    const auto inserted = [](QList<QByteArray> lines, int at, const QByteArray& item) {
+        lines.insert(at, item);
+        return Joined(lines);
+    };
+    struct Row {
+        const char* what;
+        QByteArray file;
+        QString told;
+    };
+    const Row rows[] = {
+        {"a text among the rows", inserted(transdermal, tableStart + 40, "x"),
+         QStringLiteral("line %1: \"x\" is not a finite number").arg(tableStart + 41)},
+        {"a ^Z line among the rows", inserted(transdermal, tableStart + 1, "\x1a"),
+         QStringLiteral("line %1: \"^Z\" is not a finite number").arg(tableStart + 2)},
+        {"a lone number among the rows", inserted(transdermal, tableStart + 96, "5"),
+         QStringLiteral("line %1: a row of the deconvolution table holds 1 value instead of 4").arg(tableStart + 97)},
+        {"a lone number before the first row", inserted(transdermal, tableStart, "5"),
+         QStringLiteral("line %1: a row of the deconvolution table holds 1 value instead of 4").arg(tableStart + 1)},
+        {"a text where the count stands", inserted(transdermal, tableStart - 1, "x"),
+         QStringLiteral("line %1: \"x\" is not a finite number").arg(tableStart)},
+        {"a text among the Cs rows", inserted(permeation, courseStart + 50, "x"),
+         QStringLiteral("line %1: \"x\" is not a finite number").arg(courseStart + 51)},
+        {"a lone number among the Cs rows", inserted(permeation, courseStart + 50, "0.5"),
+         QStringLiteral("line %1: a row of the Cs time course holds 1 value instead of 2").arg(courseStart + 51)},
+        {"a text among the fitted curve", inserted(fit, curveStart + 10, "x"),
+         QStringLiteral("line %1: \"x\" is not a finite number").arg(curveStart + 11)},
+        {"a ^Z line among the coefficients of a fit", inserted(fit, curveStart - 20, "\x1a"),
+         QStringLiteral("line %1: \"^Z\" is not a finite number").arg(curveStart - 19)},
+        {"a lone number among the fitted curve", inserted(fit, curveStart + 10, "7"),
+         QStringLiteral("line %1: a line of the fitted curve holds 1 value instead of 2").arg(curveStart + 11)},
+        {"a fitted row of three values",
+         [&] {
+             QList<QByteArray> lines = fit;
+             lines[curveStart - 2] += ",1";
+             return Joined(lines);
+         }(),
+         QStringLiteral("line %1: a line of the fitted values and their errors holds 3 values instead of 2")
+             .arg(curveStart - 1)},
+        // One-value lines alike cannot be told apart: the blocks are named on their first line.
+        {"a lone number among the coefficients of a fit", inserted(fit, curveStart - 20, "7"),
+         fitHolds.arg(curveStart - 21).arg(133)},
+        {"a lone number among the fitted curve, the coefficients on one line",
+         [&] {
+             QList<QByteArray> lines = fit;
+             lines[curveStart - 22] = lines.mid(curveStart - 22, 9).join(',');
+             lines.remove(curveStart - 21, 8);
+             lines.insert(curveStart + 2, "7");
+             return Joined(lines);
+         }(),
+         fitHolds.arg(curveStart - 21).arg(133)},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        ReadAsTold(r.file, r.told);
+    }
+}
+
+// A transdermal file without deconvolution holds the count 1 and the row 0,0,0,0 the program writes
+// for it; anything after that row was blamed on the coefficients and the cumulative AUC, on their
+// first line, the row's first 0 passing for a count of 0 whose table the rest filled. A count does
+// not stand at the start of a line of one row's values, so the file is told to go on after the
+// table, on the line where it does.
+TEST(DataSections, WhatFollowsTheZeroRowIsToldWhereItStands)
+{
+    ModelState saved = TransdermalCase(0);
+    NormaliseCaseForFile(saved, true);
+    const QByteArray written = Bytes(saved);
+    ASSERT_TRUE(written.endsWith("\r\n6.5\r\n7.5\r\n8.5\r\n9.5\r\n10.5\r\n11.5\r\n1\r\n0,0,0,0\r\n"));
+    const QString told =
+        QStringLiteral("line 48: the file goes on after the deconvolution table, 4 values a row for the "
+                       "1 row of its count of 1");
+    for (const char* appended : {"x", "5", "0,0", "7,7,7", "1,2,3,4", "0\r\n1,2,3,4", "0,0,0,0,0", "end of file"}) {
+        SCOPED_TRACE(appended);
+        ReadAsTold(written + appended + "\r\n", told);
+    }
+}
+
+// A Cs time course whose count shares the first row's line with surplus items was told its count is
+// missing whenever the items in all made whole rows. The count that begins its line stands; the line
+// it shares is the row that breaks the rows laid a row a line, told on its own line with the values
+// it holds.
+TEST(DataSections, ACountLineWithSurplusItemsIsToldAsItsRow)
+{
+    const QList<QByteArray> written = Lines(Bytes(PermeationCase(97)));
+    const int courseCount = int(written.size()) - 98;
+    ASSERT_EQ(written[courseCount], "96");
+    for (const int surplus : {1, 2, 3}) {
+        SCOPED_TRACE(surplus);
+        QList<QByteArray> lines = written;
+        lines[courseCount] += ',' + lines.takeAt(courseCount + 1);
+        for (int i = 0; i < surplus; ++i)
+            lines[courseCount] += ",0.5";
+        ReadAsTold(Joined(lines), QStringLiteral("line %1: a row of the Cs time course holds %2 values instead of 2")
+                                      .arg(courseCount + 1)
+                                      .arg(2 + surplus));
     }
 }
 

@@ -159,9 +159,9 @@ TEST(ItemReader, ATextLineKeepsItsFirst256Characters)
 }
 
 // The items left are counted as they are read, a line end and a comma alike; an end-of-file mark
-// (^Z, NUL) after the last item ends the input once the reader is told so, with the line ends
-// before it still ending their lines, and anything after the mark but blanks and line ends keeps
-// it, and what follows it, in the input.
+// (^Z, NUL) after the line end of the last item ends the input once the reader is told so, with the
+// line ends before it still ending their lines, and anything after the mark but blanks and line ends
+// keeps it, and what follows it, in the input.
 TEST(ItemReader, ItemsToTheEndAndAnEndOfFileMark)
 {
     struct Row {
@@ -175,7 +175,8 @@ TEST(ItemReader, ItemsToTheEndAndAnEndOfFileMark)
         {"one line", "7,1,2,3", 3, true},
         {"blank lines and blanks", "7\r\n\r\n 1 ,\t2\r\n\r\n3 \r\n\r\n", 3, true},
         {"a ^Z after the last line", "7\r\n1,2\r\n3\r\n\x1a", 3, true},
-        {"a ^Z right after the last item", "7\r\n1,2\r\n3\x1a", 3, true},
+        {"blanks, a line end and a ^Z", "7\r\n1,2\r\n3 \t\r\n \x1a", 3, true},
+        {"a NUL after a lone CR", std::string("7\r\n1,2\r\n3\r\0\0", 12), 3, true},
         {"NUL bytes and line ends", std::string("7\r\n1,2\r\n3\r\n\0\0\r\n\0", 16), 3, true},
         {"a text after a ^Z",
          "7\r\n1,2\r\n3\r\n\x1a"
@@ -189,7 +190,7 @@ TEST(ItemReader, ItemsToTheEndAndAnEndOfFileMark)
         std::int16_t first = 0;
         ASSERT_TRUE(in.ReadInt16(first));
         EXPECT_EQ(in.ItemEndedLine(), row.text[1] != ',');
-        in.EndAtMark();
+        EXPECT_TRUE(in.EndAtMark()) << in.Error().toStdString();
         EXPECT_EQ(in.ItemsToEnd(), row.items);
         EXPECT_TRUE(in.SkipItems(row.items - (row.atEnd ? 0 : 1)));
         if (row.atEnd) {
@@ -203,6 +204,62 @@ TEST(ItemReader, ItemsToTheEndAndAnEndOfFileMark)
     ItemReader kept("1\r\n\x1a");
     EXPECT_TRUE(kept.SkipItems(1));
     EXPECT_EQ(kept.ItemsToEnd(), 1);
+}
+
+// A mark glued to the last item, or after it and blanks, with no line end between, stands where the
+// rest of the item or its line end was, as a torn write or a copy padded to its length leaves a
+// file: the item would read cut short ("104.677" as "10" under seven NUL bytes), so the mark is
+// refused on the item's line, quoting the end of that line, and nothing is read after it. The mark
+// after a line end (CR LF, LF or a lone CR) still ends the input, the last item read whole.
+TEST(ItemReader, AMarkWithoutALineEndBeforeItIsDamage)
+{
+    const std::string row = "7\r\n24,0.0248862,0.124719,104.677\r\n";
+    struct Row {
+        const char* what;
+        std::string text;
+        const char* told;  // empty: the input ends at the mark, the last value read whole
+    };
+    const Row rows[] = {
+        {"7 bytes NULed", row.substr(0, row.size() - 7) + std::string(7, '\0'),
+         "line 2: a NUL follows \"24,0.0248862,0.124719,10\" where its line should end: the end of the file is "
+         "damaged (cut short or overwritten)"},
+        {"3 bytes NULed", row.substr(0, row.size() - 3) + std::string(3, '\0'),
+         "line 2: a NUL follows \"24,0.0248862,0.124719,104.67\" where its line should end: the end of the file is "
+         "damaged (cut short or overwritten)"},
+        {"the line end NULed", row.substr(0, row.size() - 2) + std::string(2, '\0'),
+         "line 2: a NUL follows \"24,0.0248862,0.124719,104.677\" where its line should end: the end of the file is "
+         "damaged (cut short or overwritten)"},
+        {"a ^Z glued to the last item, then a line end", row.substr(0, row.size() - 2) + "\x1a\r\n",
+         "line 2: a ^Z follows \"24,0.0248862,0.124719,104.677\" where its line should end: the end of the file is "
+         "damaged (cut short or overwritten)"},
+        {"blanks, then a ^Z", row.substr(0, row.size() - 2) + "  \x1a",
+         "line 2: a ^Z follows \"24,0.0248862,0.124719,104.677\" where its line should end: the end of the file is "
+         "damaged (cut short or overwritten)"},
+        {"NUL bytes after a comma", "7\r\n24,0.0248862," + std::string(20, '\0'),
+         "line 2: a NUL follows \"24,0.0248862,\" where its line should end: the end of the file is damaged (cut "
+         "short or overwritten)"},
+        {"a long line, its end shown", "7\r\n" + std::string(60, '1') + ",25" + std::string(4, '\0'),
+         "line 2: a NUL follows \"...1111111111111111111111111111111111111,25\" where its line should end: the end "
+         "of the file is damaged (cut short or overwritten)"},
+        {"only the LF NULed", row.substr(0, row.size() - 1) + std::string(1, '\0'), ""},
+        {"NUL bytes after the line end", row + std::string(7, '\0'), ""},
+        {"a ^Z after a blank line", row + "\r\n\x1a", ""},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        ItemReader in(r.text);
+        std::int16_t first = 0;
+        ASSERT_TRUE(in.ReadInt16(first));
+        const bool ended = in.EndAtMark();
+        EXPECT_EQ(ended, *r.told == '\0');
+        EXPECT_EQ(in.Error().toStdString(), r.told);
+        double values[4] = {};
+        EXPECT_EQ(in.ReadDouble(values[0]) && in.ReadDouble(values[1]) && in.ReadDouble(values[2])
+                      && in.ReadDouble(values[3]) && in.ReadEnd("the row"),
+                  ended);
+        if (ended)
+            EXPECT_EQ(values[3], 104.677);
+    }
 }
 
 // A line of one value too few or too many is told with its number of values in words that agree

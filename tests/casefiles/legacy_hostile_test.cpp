@@ -2,6 +2,7 @@
 // case that was open stays exactly as it was.
 #include "legacy_support.h"
 
+#include "casefixtures.h"
 #include "modelfile.h"
 
 #include <QDir>
@@ -149,6 +150,13 @@ const Damage kDamages[] = {
     {"v50_data_pkfit.pmdt", 16, "6\n7",
      "line 11: the coefficients, the model parameters and the fit hold 121 values instead of 120, 6 coefficients, 8 "
      "model parameters, the 51 points of the fitted curve and"},
+    // An item that is no number among the blocks is told on its own line, not as a count of them.
+    {"v50_data_pk.pmdt", 12, "x\n4", "line 12: \"x\" is not a finite number"},
+    {"v52_data_pkfit.pmdt", 20, "\x1a\n11", "line 20: \"^Z\" is not a finite number"},
+    {"v51_data_invitro.pmdt", 24, "0,1\nx", "line 25: \"x\" is not a finite number"},
+    // A line of another length among the two-value lines of a fit, the lines after it as written.
+    {"v52_data_pkfit.pmdt", 50, "2,8\n7", "line 51: a line of the fitted curve holds 1 value instead of 2"},
+    {"v52_data_pkfit.pmdt", 50, "2,8,1", "line 50: a line of the fitted curve holds 3 values instead of 2"},
     {"v410_data_pk.pmdt", 4, "7", "data category 7"},
     {"v410_sim.pmsd", 6, "24,-8,0", "application duration"},
     {"v410_sim.pmsd", 45, "24,5,1e308,0,0,0,0,0.5,10", "not a finite number"},  // AUC overflows
@@ -176,6 +184,71 @@ TEST(LegacyHostileFiles, ImpossibleCountsIndexesAndCodesAreRefused)
         ASSERT_LT(damage.line - 1, lines.size());
         lines[damage.line - 1] = damage.text;
         ExpectRefused(damage.file, lines.join('\n') + '\n', damage.reason);
+    }
+}
+
+// A 5.x data file whose last bytes were overwritten by NUL or ^Z bytes, its length kept, lost the end
+// of its last item or the line end after it: a mark ends the file only after a line end, so none of
+// them reads to a value other than the one written, whatever number of bytes is overwritten, and a
+// mark right after an item is told on the item's line.
+TEST(LegacyHostileFiles, TailsOverwrittenByEndMarksReadNoOtherValue)
+{
+    ExpectRefused("v51_data_pk.pmdt", LegacyFixture("v51_data_pk.pmdt").chopped(2) + QByteArray(2, '\0'),
+                  "line 15: a NUL follows \"0.5,1,2,5\" where its line should end: the end of the file is damaged");
+    for (const char* name :
+         {"v50_data_pk.pmdt", "v51_data_pk.pmdt", "v52_data_pkfit.pmdt", "v51_data_invitro.pmdt", "v52_data_pd.pmdt"}) {
+        const QByteArray file = LegacyFixture(name);
+        ModelState written = PreviousCase();
+        qint16 type = 0;
+        ASSERT_TRUE(ReadModelBytes(written, View(file), type, false).ok);
+        for (const char mark : {'\0', '\x1a'}) {
+            for (int bytes = 1; bytes < 40; ++bytes) {
+                SCOPED_TRACE(testing::Message() << name << ", " << bytes << " bytes of " << int(mark));
+                ModelState read = PreviousCase();
+                if (ReadModelBytes(read, View(file.chopped(bytes) + QByteArray(bytes, mark)), type, false).ok)
+                    EXPECT_TRUE(read == written);
+            }
+        }
+    }
+}
+
+// A 5.2 transdermal file (category 2) of eight points whose deconvolution table has two rows, the
+// first 0,33.3333,0,0, read its count and rows from where its areas should end once it lost area
+// lines: with four lost, the first row's last 0 as a count of 0 and the second row as the table. A
+// count stands only where a line begins, or with its rows after it on its line, so every such file
+// is refused naming the coefficients and the areas, the line they begin on and the number they hold.
+TEST(LegacyHostileFiles, A52TransdermalFileThatLostAreaLinesIsRefused)
+{
+    QList<QByteArray> lines = {
+        "PERM-SIM(R) 5.2", "transdermal pharmacokinetics", "2,1,3,2", "1,0,1", "7,0,0,0", "0,1", "2"};
+    for (int i = 0; i < 8; ++i)
+        lines << QByteArray::number(i) + ',' + QByteArray::number(i) + ",0";
+    lines << "7,7"
+          << "1,2,3,4,5,6,7,8";
+    for (int i = 0; i < 8; ++i)
+        lines << QByteArray::number(i * i);
+    lines << "2"
+          << "0,33.3333,0,0"
+          << "24,0.0248862,0.124719,104.677";
+    ModelState read = PreviousCase();
+    qint16 type = 0;
+    const QByteArray written = lines.join('\n') + '\n';
+    ASSERT_TRUE(ReadModelBytes(read, View(written), type, false).ok);
+    EXPECT_EQ(read.CumAucA, (std::vector<double>{0, 1, 4, 9, 16, 25, 36, 49}));
+    EXPECT_EQ(read.AmountA[1], 104.677);
+    const int areas = 17;  // from 0, the line of the first area
+    for (int lost = 1; lost <= 7; ++lost) {
+        for (int first = areas; first + lost <= areas + 8; ++first) {
+            SCOPED_TRACE(testing::Message() << lost << " lines lost from line " << first + 1);
+            QList<QByteArray> damaged = lines;
+            damaged.remove(first, lost);
+            ExpectRefused("v52_data_pk.pmdt", damaged.join('\n') + '\n',
+                          QStringLiteral("line 17: the coefficients and the cumulative AUC hold %1 values instead of "
+                                         "16, 8 coefficients and one area for each row of the mean table")
+                              .arg(16 - lost)
+                              .toLatin1()
+                              .constData());
+        }
     }
 }
 

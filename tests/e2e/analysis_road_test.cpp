@@ -704,7 +704,9 @@ TEST_F(BolusAucRoadTest, AnOpenWhoseAucCannotBeFormedSaysSoOnceTheDialogHasGone)
 // gives: the Open refuses each naming the block and the line where it begins or where its first
 // surplus item stands, not the table or the count the surplus runs into, and the case shown stays.
 // The file as written opens with its 97 rows, and so does the file with its count and rows on one
-// line and an end-of-file mark after them: only the order and number of the items matter.
+// line and an end-of-file mark after them: only the order and number of the items matter. A file
+// whose last bytes are NULed, one that lost area lines and one with a text among its rows are
+// refused naming the line of the damage, the blocks, and the text.
 TEST_F(BolusAucRoadTest, AnOpenOfAFileWithAnAucBlockOrTableOfAnotherLengthNamesTheBlock)
 {
     QFile source(QStringLiteral(PERMSIM_CASEFILES_TEST_DATA "/transdermal_auc_zeros.pmdt"));
@@ -783,6 +785,23 @@ TEST_F(BolusAucRoadTest, AnOpenOfAFileWithAnAucBlockOrTableOfAnotherLengthNamesT
          QString()},
         {"the count and the rows on one line, a ^Z after them",
          written + "\r\n97," + table.trimmed().replace("\r\n", ",") + "\r\n\x1a", QString()},
+        // The last row 24,0.00103093,0,96 with its last seven bytes overwritten by NUL
+        // bytes, the file's length kept: its last value would read as 0.
+        {"the last seven bytes NULed", (written + "\r\n97\r\n" + table).chopped(7) + QByteArray(7, '\0'),
+         QStringLiteral("line %1: a NUL follows \"24,0.00103093\" where its line should end: the end of "
+                        "the file is damaged (cut short or overwritten)")
+             .arg(lastArea + 98)},
+        // Four area lines lost before a table of two rows, the first ending in 0: the rows would be
+        // read from that 0 on, a count of 0 and its one row.
+        {"four area lines lost", written.chopped(12) + "\r\n2\r\n0,33.3333,0,0\r\n24,0.0248862,0.124719,104.677\r\n",
+         coefficientsAndAuc.arg(17)},
+        {"a text among the rows",
+         [&] {
+             QList<QByteArray> rows = (written + "\r\n97\r\n" + table).split('\n');
+             rows.insert(lastArea + 41, "x\r");
+             return rows.join('\n');
+         }(),
+         QStringLiteral("line %1: \"x\" is not a finite number").arg(lastArea + 42)},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
