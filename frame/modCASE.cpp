@@ -396,6 +396,9 @@ bool RunInMessageRoom(QWidget* parent, std::size_t bytes, const std::function<vo
         }
     }
     RenewMemoryReserve();
+    // The text is built by Qt from the C library's memory as the message is: a shortage while it
+    // is built would leave the command by an exception that nothing catches.
+    const MessageRoom room;
     ShowCaseMessage(parent, refusal());
     return false;
 }

@@ -38,6 +38,8 @@
 #include <memory>
 #include <optional>
 
+#include <sys/stat.h>
+
 namespace {
 
 class FileDialogTest : public CaseWindowTest {
@@ -143,9 +145,10 @@ struct NameDialog {
     const char* name;
     bool pdf;
     const char* extension;
-    const char* subject;  // what their refusals say cannot be saved
+    const char* refused;  // how their refusals begin: what cannot be done
 };
-const NameDialog kNameDialogs[] = {{"Save", false, ".pmsd", "The case"}, {"PDF file", true, ".pdf", "The PDF file"}};
+const NameDialog kNameDialogs[] = {{"Save", false, ".pmsd", "The case cannot be saved"},
+                                   {"PDF file", true, ".pdf", "Nothing can be printed into"}};
 
 void SavePicture(const QImage& picture, const QString& name)
 {
@@ -1075,7 +1078,12 @@ TEST_F(FileDialogTest, TheNameDialogsRefuseWhatCannotBeWrittenWithTheReason)
         bool asAnother = false;  // saved as another user than the folders' owner
     };
     for (const NameDialog& d : kNameDialogs) {
-        ASSERT_TRUE(QDir(m_files.path()).mkdir(QStringLiteral("taken") + QString::fromLatin1(d.extension)));
+        const QString extension = QString::fromLatin1(d.extension);
+        ASSERT_TRUE(QDir(m_files.path()).mkdir(QStringLiteral("taken") + extension));
+        // A pipe, which a save opening it would wait on for ever, and a file that may not be written.
+        ASSERT_EQ(::mkfifo(QFile::encodeName(FilePath(QStringLiteral("pipe") + extension)).constData(), 0666), 0);
+        WriteBytes(QStringLiteral("kept") + extension, "kept");
+        ASSERT_TRUE(QFile::setPermissions(FilePath(QStringLiteral("kept") + extension), QFile::ReadOwner));
         const Refused rows[] = {
             {"the working folder", Model().TempFolder, QStringLiteral("PMSD001"),
              "It is the working folder of PERM-SIM"},
@@ -1087,6 +1095,11 @@ TEST_F(FileDialogTest, TheNameDialogsRefuseWhatCannotBeWrittenWithTheReason)
             {"a name too long", m_files.path(), QString(300, u'x'), "bytes long; the file system of its folder takes"},
             {"a folder of the file's name", m_files.path(), QStringLiteral("taken"),
              "A folder of that name lies there"},
+            {"a pipe of the file's name", m_files.path(), QStringLiteral("pipe"),
+             "What lies at that name is a pipe, not a file"},
+            // Refused before "Overwrite?" is asked, as nothing could be written after a Yes.
+            {"a file that may not be written", m_files.path(), QStringLiteral("kept"),
+             "PERM-SIM may not write over the file", true},
         };
         for (const Refused& r : rows) {
             SCOPED_TRACE(::testing::Message() << d.name << ", " << r.name);
@@ -1103,11 +1116,17 @@ TEST_F(FileDialogTest, TheNameDialogsRefuseWhatCannotBeWrittenWithTheReason)
                 QTest::mouseClick(dialog->findChild<QPushButton*>("cmdSave"), Qt::LeftButton);
             }
             ASSERT_EQ(ok.Texts().size(), 1);
-            EXPECT_TRUE(ok.Texts()[0].startsWith(QString::fromLatin1(d.subject) + QStringLiteral(" cannot be saved")))
-                << ok.Texts()[0].toStdString();
+            EXPECT_TRUE(ok.Texts()[0].startsWith(QString::fromLatin1(d.refused))) << ok.Texts()[0].toStdString();
             EXPECT_TRUE(ok.Texts()[0].contains(QString::fromLatin1(r.reason))) << ok.Texts()[0].toStdString();
             ASSERT_FALSE(dialog.isNull());
             EXPECT_TRUE(dialog->isVisible());
+            // The name box is given back with the name refused selected: a name typed next
+            // replaces it.
+            auto* name = dialog->findChild<QLineEdit*>("txtFile");
+            ASSERT_EVENTUALLY(QApplication::focusWidget() == name);
+            EXPECT_EQ(name->selectedText(), r.typed);
+            QTest::keyClicks(name, QStringLiteral("next"));
+            EXPECT_EQ(name->text(), QStringLiteral("next"));
             EXPECT_EQ(QDir(r.folder).entryList(QDir::Files), before);
             QString message;
             ASSERT_TRUE(ReadLastFolderSetting(Model(), message));
@@ -1121,6 +1140,18 @@ TEST_F(FileDialogTest, TheNameDialogsRefuseWhatCannotBeWrittenWithTheReason)
         }
     }
     EXPECT_TRUE(QFile::setPermissions(locked, enterAndRead | QFile::WriteOwner));
+    for (const NameDialog& d : kNameDialogs) {
+        SCOPED_TRACE(d.name);
+        const QString kept = FilePath(QStringLiteral("kept") + QString::fromLatin1(d.extension));
+        QFile file(kept);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), QByteArray("kept"));
+        struct stat pipe {};
+        ASSERT_EQ(::lstat(QFile::encodeName(FilePath(QStringLiteral("pipe") + QString::fromLatin1(d.extension))).constData(),
+                          &pipe),
+                  0);
+        EXPECT_TRUE(S_ISFIFO(pipe.st_mode));
+    }
 }
 
 TEST_F(FileDialogTest, EnterInTheFolderListOpensTheFolderAndNeverSaves)

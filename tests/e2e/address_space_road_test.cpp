@@ -267,7 +267,7 @@ private:
     void Print()
     {
         // No printer: the list offers the PDF file alone, whatever the machine has installed.
-        Printers() = {[] { return QStringList(); }, [](const QString&) { return false; }};
+        Printers() = {[] { return QStringList(); }, [](const QString&) { return false; }, {}};
         SetPdfFileChooser(nullptr);
         QAction* print = m_form->MenuItem(QStringLiteral("FilePrint"));
         if (m_road == Road::PrintCase) {
