@@ -1082,8 +1082,12 @@ TEST_F(FileDialogTest, TheNameDialogsRefuseWhatCannotBeWrittenWithTheReason)
         ASSERT_TRUE(QDir(m_files.path()).mkdir(QStringLiteral("taken") + extension));
         // A pipe, which a save opening it would wait on for ever, and a file that may not be written.
         ASSERT_EQ(::mkfifo(QFile::encodeName(FilePath(QStringLiteral("pipe") + extension)).constData(), 0666), 0);
-        WriteBytes(QStringLiteral("kept") + extension, "kept");
-        ASSERT_TRUE(QFile::setPermissions(FilePath(QStringLiteral("kept") + extension), QFile::ReadOwner));
+        // In a folder that anyone may write into: the file is refused, not its folder.
+        const QString open = FilePath(QStringLiteral("open"));
+        ASSERT_TRUE(QDir().mkpath(open));
+        ASSERT_TRUE(QFile::setPermissions(open, enterAndRead | QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther));
+        WriteBytes(QStringLiteral("open/kept") + extension, "kept");
+        ASSERT_TRUE(QFile::setPermissions(FilePath(QStringLiteral("open/kept") + extension), QFile::ReadOwner));
         const Refused rows[] = {
             {"the working folder", Model().TempFolder, QStringLiteral("PMSD001"),
              "It is the working folder of PERM-SIM"},
@@ -1098,7 +1102,7 @@ TEST_F(FileDialogTest, TheNameDialogsRefuseWhatCannotBeWrittenWithTheReason)
             {"a pipe of the file's name", m_files.path(), QStringLiteral("pipe"),
              "What lies at that name is a pipe, not a file"},
             // Refused before "Overwrite?" is asked, as nothing could be written after a Yes.
-            {"a file that may not be written", m_files.path(), QStringLiteral("kept"),
+            {"a file that may not be written", open, QStringLiteral("kept"),
              "PERM-SIM may not write over the file", true},
         };
         for (const Refused& r : rows) {
@@ -1123,7 +1127,7 @@ TEST_F(FileDialogTest, TheNameDialogsRefuseWhatCannotBeWrittenWithTheReason)
             // The name box is given back with the name refused selected: a name typed next
             // replaces it.
             auto* name = dialog->findChild<QLineEdit*>("txtFile");
-            ASSERT_EVENTUALLY(QApplication::focusWidget() == name);
+            ASSERT_EVENTUALLY(dialog->focusWidget() == name);
             EXPECT_EQ(name->selectedText(), r.typed);
             QTest::keyClicks(name, QStringLiteral("next"));
             EXPECT_EQ(name->text(), QStringLiteral("next"));
@@ -1142,7 +1146,7 @@ TEST_F(FileDialogTest, TheNameDialogsRefuseWhatCannotBeWrittenWithTheReason)
     EXPECT_TRUE(QFile::setPermissions(locked, enterAndRead | QFile::WriteOwner));
     for (const NameDialog& d : kNameDialogs) {
         SCOPED_TRACE(d.name);
-        const QString kept = FilePath(QStringLiteral("kept") + QString::fromLatin1(d.extension));
+        const QString kept = FilePath(QStringLiteral("open/kept") + QString::fromLatin1(d.extension));
         QFile file(kept);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         EXPECT_EQ(file.readAll(), QByteArray("kept"));

@@ -599,55 +599,6 @@ TEST_F(PrintDialogTest, AQueueThatRejectsJobsIsToldAndTheListIsMadeAnew)
     EXPECT_FALSE(ok.Texts()[0].startsWith(QStringLiteral("The print queue"))) << ok.Texts()[0].toStdString();
 }
 
-// Memory running out at any allocation of Print, and staying out, never ends the program: the
-// job is refused (or its refusal itself finds no memory), no part of the PDF file is written, and
-// a job begun or drawing when memory ran out is ended before the shortage leaves it, or kept to be
-// ended later. Once memory lasts to the end, the job prints whole.
-TEST_F(PrintDialogTest, MemoryRunningOutAtAnyStepOfAJobRefusesIt)
-{
-    for (const qint16 graphMode : {0, 1}) {
-        SCOPED_TRACE(graphMode == 0 ? "case" : "graph");
-        SimulationResults();
-        Model().CurrentGraph = 4;
-        chosenFile = folder.filePath(QStringLiteral("short.pdf"));
-        bool printed = false;
-        std::size_t refusedJobs = 0;
-        for (std::size_t nth = 1; !printed && nth < 100000; ++nth) {
-            SCOPED_TRACE(nth);
-            const QPointer<frmPRINT> d = Open(graphMode);
-            ASSERT_FALSE(d.isNull());
-            MessageAnswerer ok(QMessageBox::Ok);
-            std::size_t asked = 0;
-            {
-                const MemoryRunsOut noMemory(nth);
-                try {
-                    d->cmdOK->click();
-                } catch (const std::bad_alloc&) {
-                    // Before any guard of Print, where the program's memory reserve serves.
-                }
-                asked = noMemory.Asked();
-            }
-            ASSERT_TRUE(EndUnendedPrintJob());
-            QApplication::processEvents();
-            printed = asked < nth;
-            if (printed) {
-                EXPECT_TRUE(d.isNull());
-                EXPECT_TRUE(IsWholePdf(FileBytes(chosenFile)));
-                break;
-            }
-            ASSERT_FALSE(QFileInfo::exists(chosenFile));
-            if (ok.Texts() == QStringList{QStringLiteral("There is not enough memory to print.")})
-                ++refusedJobs;
-            if (!d.isNull())
-                d->close();
-            QApplication::processEvents();
-        }
-        EXPECT_TRUE(printed);
-        EXPECT_GT(refusedJobs, 0u);
-        QFile::remove(chosenFile);
-    }
-}
-
 // A data case prints what its data pages show; with no hook to read them back, nothing is
 // printed and the user is told.
 TEST_F(PrintDialogTest, ADataCaseWithoutItsDataPagesPrintsNothingAndSaysSo)

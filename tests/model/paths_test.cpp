@@ -199,7 +199,7 @@ TEST(WriteRefusal, TellsWhyAFileCannotBeWrittenBeforeItIs)
         EXPECT_TRUE(WriteRefusal({locked, locked + QStringLiteral("/new.pdf"), QString()})
                         .contains(QStringLiteral("Permission denied")));
     }
-    EXPECT_EQ(QDir(open).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+    EXPECT_EQ(QDir(open).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot | QDir::Hidden),
               QStringList({"kept.pdf", "pipe.pdf", "taken.pdf", "to-kept.pdf", "to-pipe.pdf"}));
     EXPECT_TRUE(QFile::setPermissions(root.path(), everyone));
     EXPECT_TRUE(QFile::setPermissions(locked, everyone));
