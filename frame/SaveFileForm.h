@@ -37,7 +37,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;  // runs Form_Unload
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void reject() override;                        // Escape: as Cancel
+    void reject() override;  // Escape: as Cancel
     virtual void Form_Unload() = 0;
     /// Runs a handler of the lists; a dialog that guards its handlers against a shortage of
     /// memory runs them, and the steps of its Save, in its guard.

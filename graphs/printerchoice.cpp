@@ -55,7 +55,8 @@ bool CupsQueueAcceptsJobs(const QString& name)
     if (dest == nullptr)
         return true;
     const char* accepting = getOption("printer-is-accepting-jobs", dest->OptionCount, dest->Options);
-    const bool refuses = accepting != nullptr && (std::strcmp(accepting, "false") == 0 || std::strcmp(accepting, "0") == 0);
+    const bool refuses = accepting != nullptr
+                         && (std::strcmp(accepting, "false") == 0 || std::strcmp(accepting, "0") == 0);
     freeDests(1, dest);
     return !refuses;
 }

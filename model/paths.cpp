@@ -132,7 +132,8 @@ QString WriteRefusal(const SaveTarget& target)
         return QStringLiteral("A folder of that name lies there:\n%1").arg(target.Path);
     // A pipe opened for writing would wait for a reader, and a device would be written into.
     if (!S_ISREG(existing.st_mode))
-        return QStringLiteral("What lies at that name is %1, not a file:\n%2").arg(FileKindName(existing.st_mode), target.Path);
+        return QStringLiteral("What lies at that name is %1, not a file:\n%2")
+            .arg(FileKindName(existing.st_mode), target.Path);
     // Opened for writing without truncating it and without waiting (a pipe put there since it
     // was looked at): nothing changes.
     const int file = ::open(path.constData(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);

@@ -1085,7 +1085,8 @@ TEST_F(FileDialogTest, TheNameDialogsRefuseWhatCannotBeWrittenWithTheReason)
         // In a folder that anyone may write into: the file is refused, not its folder.
         const QString open = FilePath(QStringLiteral("open"));
         ASSERT_TRUE(QDir().mkpath(open));
-        ASSERT_TRUE(QFile::setPermissions(open, enterAndRead | QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther));
+        ASSERT_TRUE(
+            QFile::setPermissions(open, enterAndRead | QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther));
         WriteBytes(QStringLiteral("open/kept") + extension, "kept");
         ASSERT_TRUE(QFile::setPermissions(FilePath(QStringLiteral("open/kept") + extension), QFile::ReadOwner));
         const Refused rows[] = {
@@ -1102,8 +1103,8 @@ TEST_F(FileDialogTest, TheNameDialogsRefuseWhatCannotBeWrittenWithTheReason)
             {"a pipe of the file's name", m_files.path(), QStringLiteral("pipe"),
              "What lies at that name is a pipe, not a file"},
             // Refused before "Overwrite?" is asked, as nothing could be written after a Yes.
-            {"a file that may not be written", open, QStringLiteral("kept"),
-             "PERM-SIM may not write over the file", true},
+            {"a file that may not be written", open, QStringLiteral("kept"), "PERM-SIM may not write over the file",
+             true},
         };
         for (const Refused& r : rows) {
             SCOPED_TRACE(::testing::Message() << d.name << ", " << r.name);
@@ -1151,9 +1152,10 @@ TEST_F(FileDialogTest, TheNameDialogsRefuseWhatCannotBeWrittenWithTheReason)
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         EXPECT_EQ(file.readAll(), QByteArray("kept"));
         struct stat pipe {};
-        ASSERT_EQ(::lstat(QFile::encodeName(FilePath(QStringLiteral("pipe") + QString::fromLatin1(d.extension))).constData(),
-                          &pipe),
-                  0);
+        ASSERT_EQ(
+            ::lstat(QFile::encodeName(FilePath(QStringLiteral("pipe") + QString::fromLatin1(d.extension))).constData(),
+                    &pipe),
+            0);
         EXPECT_TRUE(S_ISFIFO(pipe.st_mode));
     }
 }

@@ -419,8 +419,7 @@ TEST_F(PrintDialogTest, AFullDiskIsToldAndTheFilePrintedOverStaysAsItWas)
         QFile filler(full + QStringLiteral("/filler"));
         ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
         const QByteArray block(1024, 'x');
-        while (filler.write(block) == block.size()) {
-        }
+        while (filler.write(block) == block.size()) {}
     }
     for (const PdfRoad& road : kPdfRoads) {
         SCOPED_TRACE(road.name);
@@ -468,7 +467,7 @@ TEST_F(PrintDialogTest, AJobWhoseEngineFailedIsToldAndTheNextPrintsWhole)
     {
         // Beyond the limit a write fails with EFBIG rather than ending the program.
         const auto signal = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit before {};
+        rlimit before{};
         ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
         rlimit limited = before;
         limited.rlim_cur = 2048;

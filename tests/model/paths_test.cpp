@@ -157,8 +157,10 @@ TEST(WriteRefusal, TellsWhyAFileCannotBeWrittenBeforeItIs)
     // A pipe at the name: a save opening it for writing would wait for a reader for ever.
     ASSERT_EQ(::mkfifo(QFile::encodeName(top.filePath(QStringLiteral("open/pipe.pdf"))).constData(), 0666), 0);
     // A link to the pipe is followed, as the save follows it.
-    ASSERT_TRUE(QFile::link(top.filePath(QStringLiteral("open/pipe.pdf")), top.filePath(QStringLiteral("open/to-pipe.pdf"))));
-    ASSERT_TRUE(QFile::link(top.filePath(QStringLiteral("open/kept.pdf")), top.filePath(QStringLiteral("open/to-kept.pdf"))));
+    ASSERT_TRUE(
+        QFile::link(top.filePath(QStringLiteral("open/pipe.pdf")), top.filePath(QStringLiteral("open/to-pipe.pdf"))));
+    ASSERT_TRUE(
+        QFile::link(top.filePath(QStringLiteral("open/kept.pdf")), top.filePath(QStringLiteral("open/to-kept.pdf"))));
     struct WriteRow {
         const char* name;
         QString folder;
@@ -171,7 +173,8 @@ TEST(WriteRefusal, TellsWhyAFileCannotBeWrittenBeforeItIs)
         {"a name of 256 bytes", open, tooLong, "is 256 bytes long"},
         {"a path of more than 4095 bytes", deep, QStringLiteral("new.pdf"),
          "bytes long; the system takes paths of at most 4095 bytes."},
-        {"a folder that may not be written", locked, QStringLiteral("new.pdf"), "PERM-SIM may not write into the folder"},
+        {"a folder that may not be written", locked, QStringLiteral("new.pdf"),
+         "PERM-SIM may not write into the folder"},
         {"a folder at the path", open, QStringLiteral("taken.pdf"), "A folder of that name lies there"},
         // The atomic save takes no file that may not be written, though it could rename over it.
         {"a read-only file", open, QStringLiteral("kept.pdf"), "PERM-SIM may not write over the file"},
