@@ -163,6 +163,35 @@ void SavePicture(const QImage& picture, const QString& name)
 
 void SaveShot(QWidget* dialog, const QString& name) { SavePicture(dialog->grab().toImage(), name); }
 
+// A run of more than kLongestUnbrokenRun characters without a blank or "/" gets a chance to break
+// after every kLongestUnbrokenRun of them, so that a message box wraps it; other text stays.
+TEST(WithLineBreakChances, BreaksOnlyLongRunsAndNeverInsideACharacter)
+{
+    const QString zw(QChar(0x200B));
+    const QString forty(kLongestUnbrokenRun, u'x');
+    const QString face = QString::fromUtf8("\xF0\x9F\x98\x80");  // two UTF-16 units
+    struct Row {
+        const char* name;
+        QString in;
+        QString out;
+    };
+    const Row rows[] = {
+        {"short", QStringLiteral("a short text"), QStringLiteral("a short text")},
+        {"a run of the longest length", forty, forty},
+        {"one more", forty + u'y', forty + zw + u'y'},
+        {"two lengths and one", forty + forty + u'y', forty + zw + forty + zw + u'y'},
+        {"a path", forty + u'/' + forty, forty + u'/' + forty},
+        {"blanks", forty + u' ' + forty + u'\n' + forty, forty + u' ' + forty + u'\n' + forty},
+        {"a character of two units at the end", QString(kLongestUnbrokenRun - 1, u'x') + face + u'y',
+         QString(kLongestUnbrokenRun - 1, u'x') + face + zw + u'y'},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        EXPECT_EQ(WithLineBreakChances(r.in), r.out);
+        EXPECT_EQ(WithLineBreakChances(r.in).remove(QChar(0x200B)), r.in);
+    }
+}
+
 TEST(OpenPurpose, AcceptsTheFilesEachPurposeCanUse)
 {
     struct Row {
