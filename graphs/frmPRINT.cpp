@@ -25,6 +25,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPointer>
 #include <QPrinter>
@@ -441,6 +442,20 @@ frmPRINT::JobEnd frmPRINT::PrintJob(const QString& pdfPath)
             ended = painter->end();
         }
     } catch (const std::bad_alloc&) {
+        if (!begun && painter->isActive()) {
+            // A shortage inside begin() leaves Qt's print engine half begun: its end and its
+            // destructor would work on what it never made. The engine is stopped unended, so that
+            // nothing of the job is printed and the painter's end lets only its own state go, and
+            // the printer, which owns the engine, is let go, never deleted.
+            painter->paintEngine()->setActive(false);
+            (void)printer.release();
+            try {
+                painter->end();
+            } catch (const std::bad_alloc&) {
+                (void)painter.release();
+            }
+            throw;
+        }
         try {
             painter->end();
         } catch (const std::bad_alloc&) {

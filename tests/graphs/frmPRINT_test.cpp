@@ -32,6 +32,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -40,6 +41,7 @@
 #include <csignal>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <memory>
 
 #include <sys/mount.h>
@@ -706,6 +708,93 @@ TEST_F(PrintDialogTest, AJobThatMemoryRunsShortForIsRefusedAndLeavesTheCaseAsItW
     EXPECT_FALSE(QFileInfo::exists(chosenFile));
     EXPECT_TRUE(Model() == before);
     EXPECT_EQ(OpenGraphDialog<frmPRINT>(), d);
+}
+
+// After a first shortage of memory, memory stays short until the program has taken its reserve
+// back, once the command that ran short has given back what it took.
+bool ReserveNotTakenBack() { return !MemoryReserveHeld(); }
+
+// Memory short at the start of a print job, once or twice: each allocation from the job's first
+// to its first drawing fails in turn, alone and followed by a second failure at each allocation
+// made before the reserve is taken back (the end of the painter, what the job gives back, the
+// refusal). Every time the job is refused with the reason, the program goes on, the case stays as
+// it was, nothing is written, the dialog stays, and the next job prints whole.
+TEST_F(PrintDialogTest, ShortagesAtTheStartOfAJobAreRefusedAndTheNextJobPrintsWhole)
+{
+    // A small reserve, let go by the first shortage.
+    InstallMemoryReserve(std::size_t(1) << 20, std::size_t(1) << 20);
+    const auto noHandler = qScopeGuard([] { std::set_new_handler(nullptr); });
+    Model().CurrentGraph = 4;
+    const QString pdf = folder.filePath(QStringLiteral("start.pdf"));
+    // Where the job starts (the file chosen) and where it first draws (the graph page composed),
+    // counted in allocations from Print.
+    const RefuseAllocations* counting = nullptr;
+    std::size_t chosenAt = 0;
+    std::size_t drawnAt = 0;
+    target.reset();
+    target = std::make_unique<PdfPrintTarget>([&](QWidget*, const QString&) {
+        if (counting != nullptr)
+            chosenAt = counting->Asked();
+        return pdf;
+    });
+    Window(4).compose = [&](Canvas&) {
+        if (counting != nullptr && drawnAt == 0)
+            drawnAt = counting->Asked();
+    };
+    {
+        frmPRINT* d = Open(1);
+        const RefuseAllocations count(1, std::numeric_limits<std::size_t>::max());
+        counting = &count;
+        d->cmdOK->click();
+        counting = nullptr;
+    }
+    ASSERT_TRUE(IsWholePdf(FileBytes(pdf)));
+    ASSERT_TRUE(QFile::remove(pdf));
+    ASSERT_GT(drawnAt, chosenAt);
+    QApplication::processEvents();
+    QString unread;
+    ReadLastFolderSetting(Model(), unread);
+    const ModelState before = Model();
+
+    std::size_t twice = 0;
+    for (std::size_t n = chosenAt + 1; n <= drawnAt; ++n) {
+        std::size_t refusedOnce = 0;
+        for (std::size_t m = 0;; m = m == 0 ? n + 1 : m + 1) {
+            SCOPED_TRACE(::testing::Message() << "allocations " << n << " and " << m << " refused");
+            frmPRINT* d = Open(1);
+            ASSERT_NE(d, nullptr);
+            MessageAnswerer ok(QMessageBox::Ok);
+            std::size_t refused = 0;
+            {
+                const RefuseAllocations shortage(1, n, m, ReserveNotTakenBack);
+                d->cmdOK->click();
+                refused = shortage.Refused();
+            }
+            if (m == 0) {
+                refusedOnce = refused;
+                ASSERT_GT(refusedOnce, 0u);
+            } else if (refused == refusedOnce) {
+                // The reserve was taken back before the mth allocation: no second shortage is left.
+                break;
+            } else {
+                ++twice;
+            }
+            EXPECT_EQ(ok.Texts(), QStringList{QStringLiteral("There is not enough memory to print.")});
+            EXPECT_EQ(QDir(folder.path()).entryList({QStringLiteral("start*")}, QDir::Files | QDir::Hidden),
+                      QStringList());
+            EXPECT_TRUE(Model() == before);
+            ASSERT_EQ(OpenGraphDialog<frmPRINT>(), d);
+            EXPECT_TRUE(RenewMemoryReserve());
+            MessageAnswerer none(QMessageBox::Ok);
+            d->cmdOK->click();
+            EXPECT_TRUE(none.Texts().isEmpty()) << none.Texts().join(u'|').toStdString();
+            EXPECT_TRUE(IsWholePdf(FileBytes(pdf)));
+            ASSERT_TRUE(QFile::remove(pdf));
+            QApplication::processEvents();
+        }
+    }
+    // Besides the job's own start, the second shortage met its end and the refusal.
+    EXPECT_GT(twice, drawnAt - chosenAt);
 }
 
 // The PDF file dialog of the program, answered as a user answers it.
