@@ -1001,12 +1001,25 @@ TEST_F(FileDialogTest, TheNameDialogsOpenInTheNameBoxAndOnlyAFileChosenTakesItsN
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), name);
         EXPECT_EQ(name->text(), QStringLiteral("typed"));
-        // The access key from another control.
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        EXPECT_NE(QApplication::focusWidget(), name);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_N, Qt::AltModifier);
-        EXPECT_EQ(QApplication::focusWidget(), name);
-        EXPECT_EQ(name->selectedText(), QStringLiteral("typed"));
+        // The access key selects the name, from another control and from the name box itself,
+        // its text no longer selected.
+        const struct {
+            const char* from;
+            std::function<void()> reach;
+        } accessKeyRoads[] = {
+            {"another control", [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); }},
+            {"the name box, its cursor moved", [name] { QTest::keyClick(name, Qt::Key_End); }},
+            {"the name box, clicked", [name] { QTest::mouseClick(name, Qt::LeftButton); }},
+        };
+        for (const auto& road : accessKeyRoads) {
+            SCOPED_TRACE(road.from);
+            name->setFocus(Qt::OtherFocusReason);
+            road.reach();
+            EXPECT_TRUE(QApplication::focusWidget() != name || name->selectedText().isEmpty());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_N, Qt::AltModifier);
+            EXPECT_EQ(QApplication::focusWidget(), name);
+            EXPECT_EQ(name->selectedText(), QStringLiteral("typed"));
+        }
 
         struct Choice {
             const char* how;
