@@ -36,24 +36,6 @@ QString StripFileNameCharacters(const QString& typed)
     return kept;
 }
 
-QString WithLineBreakChances(const QString& text)
-{
-    QString broken;
-    broken.reserve(text.size());
-    int run = 0;
-    for (const QChar c : text) {
-        const bool breaks = c.isSpace() || c == u'/' || c == QChar(0x200B);
-        // Never between the halves of a character outside the basic plane.
-        if (!breaks && run >= kLongestUnbrokenRun && !c.isLowSurrogate()) {
-            broken.append(QChar(0x200B));
-            run = 0;
-        }
-        broken.append(c);
-        run = breaks ? 0 : run + 1;
-    }
-    return broken;
-}
-
 QString WorkingFolderRefusal(const QString& refusedIn, const QString& folder)
 {
     return QStringLiteral("%1 the folder\n%2\n\n"
@@ -212,7 +194,7 @@ std::optional<SaveTarget> SaveFileForm::ChosenTarget()
 
 void SaveFileForm::Refuse(const QString& refusal)
 {
-    ShowCaseMessage(this, WithLineBreakChances(refusal));
+    ShowCaseMessage(this, refusal);
     txtFile->setFocus(Qt::OtherFocusReason);
     SelectAllText(txtFile);
 }

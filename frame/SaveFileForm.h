@@ -78,13 +78,6 @@ private:
 /// headed by `refusedIn` (such as "The case cannot be saved in").
 QString WorkingFolderRefusal(const QString& refusedIn, const QString& folder);
 
-/// `text` with a chance to break the line after every kLongestUnbrokenRun characters of a run that
-/// has none (no blank, no "/"), marked by a zero-width space: a message box wraps its lines only
-/// where they may break, and a long name typed without one would run out of the box.
-QString WithLineBreakChances(const QString& text);
-/// Characters of a run without a chance to break the line that a message box still shows whole.
-inline constexpr int kLongestUnbrokenRun = 40;
-
 /// `typed` without the characters that a file name may not hold: \ : * ? < > | and ". The path
 /// separator "/" is kept: the save dialogs take a name holding it as a path.
 QString StripFileNameCharacters(const QString& typed);

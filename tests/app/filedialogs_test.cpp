@@ -30,6 +30,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTableView>
 #include <QTest>
 
@@ -162,35 +163,6 @@ void SavePicture(const QImage& picture, const QString& name)
 }
 
 void SaveShot(QWidget* dialog, const QString& name) { SavePicture(dialog->grab().toImage(), name); }
-
-// A run of more than kLongestUnbrokenRun characters without a blank or "/" gets a chance to break
-// after every kLongestUnbrokenRun of them, so that a message box wraps it; other text stays.
-TEST(WithLineBreakChances, BreaksOnlyLongRunsAndNeverInsideACharacter)
-{
-    const QString zw(QChar(0x200B));
-    const QString forty(kLongestUnbrokenRun, u'x');
-    const QString face = QString::fromUtf8("\xF0\x9F\x98\x80");  // two UTF-16 units
-    struct Row {
-        const char* name;
-        QString in;
-        QString out;
-    };
-    const Row rows[] = {
-        {"short", QStringLiteral("a short text"), QStringLiteral("a short text")},
-        {"a run of the longest length", forty, forty},
-        {"one more", forty + u'y', forty + zw + u'y'},
-        {"two lengths and one", forty + forty + u'y', forty + zw + forty + zw + u'y'},
-        {"a path", forty + u'/' + forty, forty + u'/' + forty},
-        {"blanks", forty + u' ' + forty + u'\n' + forty, forty + u' ' + forty + u'\n' + forty},
-        {"a character of two units at the end", QString(kLongestUnbrokenRun - 1, u'x') + face + u'y',
-         QString(kLongestUnbrokenRun - 1, u'x') + face + zw + u'y'},
-    };
-    for (const Row& r : rows) {
-        SCOPED_TRACE(r.name);
-        EXPECT_EQ(WithLineBreakChances(r.in), r.out);
-        EXPECT_EQ(WithLineBreakChances(r.in).remove(QChar(0x200B)), r.in);
-    }
-}
 
 TEST(OpenPurpose, AcceptsTheFilesEachPurposeCanUse)
 {
@@ -1140,6 +1112,8 @@ TEST_F(FileDialogTest, TheNameDialogsRefuseWhatCannotBeWrittenWithTheReason)
             {"a folder that may not be written", locked, QStringLiteral("PMSD001"),
              "PERM-SIM may not write into the folder", true},
             {"a name too long", m_files.path(), QString(300, u'x'), "bytes long; the file system of its folder takes"},
+            {"a long name in a folder that may not be written", locked, QString(250, u'n'),
+             "PERM-SIM may not write into the folder", true},
             {"a folder of the file's name", m_files.path(), QStringLiteral("taken"),
              "A folder of that name lies there"},
             {"a pipe of the file's name", m_files.path(), QStringLiteral("pipe"),
@@ -1156,6 +1130,14 @@ TEST_F(FileDialogTest, TheNameDialogsRefuseWhatCannotBeWrittenWithTheReason)
             dialog->findChild<QLineEdit*>("txtFile")->setText(r.typed);
             const QStringList before = QDir(r.folder).entryList(QDir::Files);
             MessageAnswerer ok(QMessageBox::Ok);
+            // The refusal stays inside the screen, however long the name.
+            QRect box;
+            QRect screen;
+            ok.OnEachBox([&] {
+                const QWidget* shown = QApplication::activeModalWidget();
+                box = shown->frameGeometry();
+                screen = shown->screen()->availableGeometry();
+            });
             {
                 std::optional<FileSystemUser> another;
                 if (r.asAnother)
@@ -1165,6 +1147,15 @@ TEST_F(FileDialogTest, TheNameDialogsRefuseWhatCannotBeWrittenWithTheReason)
             ASSERT_EQ(ok.Texts().size(), 1);
             EXPECT_TRUE(ok.Texts()[0].startsWith(QString::fromLatin1(d.refused))) << ok.Texts()[0].toStdString();
             EXPECT_TRUE(ok.Texts()[0].contains(QString::fromLatin1(r.reason))) << ok.Texts()[0].toStdString();
+            EXPECT_TRUE(screen.contains(box));
+            // The name refused is told as typed, every character as it is.
+            if (!QString::fromLatin1(r.reason).startsWith(QLatin1String("It is the working folder"))) {
+                EXPECT_TRUE(ok.Texts()[0].contains(QStringLiteral("\"%1\"").arg(r.typed)))
+                    << ok.Texts()[0].toStdString();
+            }
+            if (r.typed.size() >= 250)
+                SavePicture(ok.Pictures()[0],
+                            QStringLiteral("%1_refused_%2.png").arg(dialog->objectName()).arg(r.typed.size()));
             ASSERT_FALSE(dialog.isNull());
             EXPECT_TRUE(dialog->isVisible());
             // The name box is given back with the name refused selected: a name typed next
