@@ -14,7 +14,6 @@
 #include "printjob.h"
 #include "printpage.h"
 #include "settingsfile.h"
-#include "textfile.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -474,15 +473,14 @@ frmPRINT::JobEnd frmPRINT::PrintJob(const QString& pdfPath)
     if (pdf) {
         // The job is judged by the PDF it made and by the file written, not by the engine, which
         // tells of no write that failed.
-        const QByteArray whole = pdf->WholePdf();
-        if (whole.isEmpty()) {
+        if (!pdf->IsWhole()) {
             ShowCaseMessage(this, QStringLiteral("Printing failed: the PDF could not be made whole, so nothing was "
                                                  "written into the file\n%1\nA file of that name is left as it was.")
                                       .arg(where));
             return JobEnd::NotPrinted;
         }
         QString why;
-        if (!SaveFileBytesAtomic(pdfPath, whole, &why)) {
+        if (!pdf->SaveAs(pdfPath, &why)) {
             ShowCaseMessage(this, QStringLiteral("The PDF file could not be written (%1), so nothing was printed "
                                                  "into it:\n%2\nA file of that name is left as it was.")
                                       .arg(why, where));

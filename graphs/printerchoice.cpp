@@ -4,6 +4,7 @@
 #include "modelstate.h"
 #include "printjob.h"
 #include "settingsfile.h"
+#include "textfile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -177,22 +178,34 @@ QString PdfInMemory::Path() const
     return m_file < 0 ? QString() : QStringLiteral("/proc/self/fd/%1").arg(m_file);
 }
 
-QByteArray PdfInMemory::WholePdf() const
+bool PdfInMemory::IsWhole() const
 {
+    // Its head and its tail are all IsWholePdf looks at: the PDF is not read whole.
+    constexpr qsizetype kEnd = 1024;
     struct stat info {};
     if (m_file < 0 || ::fstat(m_file, &info) != 0)
-        return {};
-    QByteArray bytes(qsizetype(info.st_size), Qt::Uninitialized);
-    qsizetype got = 0;
-    while (got < bytes.size()) {
-        const ssize_t read = ::pread(m_file, bytes.data() + got, std::size_t(bytes.size() - got), got);
-        if (read < 0 && errno == EINTR)
-            continue;
-        if (read <= 0)
-            return {};
-        got += read;
-    }
-    return IsWholePdf(bytes) ? bytes : QByteArray();
+        return false;
+    const auto read = [this](off_t at, qsizetype length) {
+        QByteArray bytes(length, Qt::Uninitialized);
+        qsizetype got = 0;
+        while (got < length) {
+            const ssize_t part = ::pread(m_file, bytes.data() + got, std::size_t(length - got), at + got);
+            if (part < 0 && errno == EINTR)
+                continue;
+            if (part <= 0)
+                return QByteArray();
+            got += part;
+        }
+        return bytes;
+    };
+    const qsizetype size = qsizetype(info.st_size);
+    return IsWholePdf(size <= 2 * kEnd ? read(0, size) : read(0, kEnd) + read(off_t(size - kEnd), kEnd));
+}
+
+bool PdfInMemory::SaveAs(const QString& path, QString* error) const
+{
+    return SaveFileAtomic(
+        path, [this](int to) { return CopyAllBytes(m_file, to); }, error);
 }
 
 bool IsWholePdf(const QByteArray& bytes)

@@ -70,8 +70,8 @@ std::unique_ptr<QPrinter> JobPrinter(const QPrinter& settings);
 void PrepareFileOutput(QPrinter& printer, const QString& path);
 
 /// @brief The PDF of a print job, made in memory first: the file it is for is written only with
-/// the whole PDF, through the atomic save (SaveFileBytesAtomic), so that a job that fails leaves
-/// no part of a file and the file it would have replaced as it was, and its failure has a reason.
+/// the whole PDF, through the atomic save (SaveFileAtomic), so that a job that fails leaves no
+/// part of a file and the file it would have replaced as it was, and its failure has a reason.
 /// The print engine reports no failure of its own writes.
 class PdfInMemory {
 public:
@@ -82,8 +82,12 @@ public:
     /// The name under which the print engine writes the PDF (PrepareFileOutput); empty when no
     /// room for it could be made.
     QString Path() const;
-    /// The PDF made when it is whole (IsWholePdf); empty when it is not or cannot be read.
-    QByteArray WholePdf() const;
+    /// True when the PDF made is whole (IsWholePdf of its head and tail).
+    bool IsWhole() const;
+    /// Writes the PDF made into the file `path` through the atomic save, copied block by block:
+    /// a PDF of any size takes no more memory than a block. False, with the reason in `error`,
+    /// when it could not be written; the file at `path` is then as it was.
+    bool SaveAs(const QString& path, QString* error) const;
 
 private:
     int m_file = -1;
