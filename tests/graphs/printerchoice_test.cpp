@@ -1,18 +1,99 @@
-// The PDF of a print job made in memory: judged whole by its head and tail, and written into its
-// file block by block, so that a PDF of any size takes no memory for its bytes.
+// The printer of each print job, set as the program's printer is; the PDF of a job made in memory:
+// judged whole by its head and tail, and written into its file block by block, so that a PDF of
+// any size takes no memory for its bytes.
 #include "PeakMemory.h"
 #include "printerchoice.h"
 
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QPageLayout>
+#include <QPrinter>
+#include <QPrinterInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
+#include <ostream>
+#include <vector>
 
 namespace {
+
+// Lets the test messages show texts as texts.
+void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+
+// Everything a printer holds that a job prints with, named for a failure message.
+QStringList PrintSettings(const QPrinter& p)
+{
+    const QPageLayout layout = p.pageLayout();
+    const QMarginsF margins = layout.margins(QPageLayout::Millimeter);
+    return {QStringLiteral("entry %1").arg(EntryOfPrinter(p)),
+            QStringLiteral("format %1").arg(int(p.outputFormat())),
+            QStringLiteral("file \"%1\"").arg(p.outputFileName()),
+            QStringLiteral("paper %1").arg(PaperCodeOf(p)),
+            QStringLiteral("page %1 x %2 mm")
+                .arg(layout.fullRect(QPageLayout::Millimeter).width())
+                .arg(layout.fullRect(QPageLayout::Millimeter).height()),
+            QStringLiteral("direction %1").arg(OrientationOf(p)),
+            QStringLiteral("margins %1 %2 %3 %4 mm")
+                .arg(margins.left())
+                .arg(margins.top())
+                .arg(margins.right())
+                .arg(margins.bottom()),
+            QStringLiteral("ink %1").arg(ColorModeOf(p)),
+            QStringLiteral("resolution %1").arg(p.resolution()),
+            QStringLiteral("full page %1").arg(p.fullPage()),
+            QStringLiteral("copies %1, collated %2").arg(p.copyCount()).arg(p.collateCopies()),
+            QStringLiteral("duplex %1").arg(int(p.duplex())),
+            QStringLiteral("range %1, pages %2 to %3").arg(int(p.printRange())).arg(p.fromPage()).arg(p.toPage()),
+            QStringLiteral("order %1").arg(int(p.pageOrder())),
+            QStringLiteral("paper source %1").arg(int(p.paperSource())),
+            QStringLiteral("document \"%1\", creator \"%2\"").arg(p.docName(), p.creator())};
+}
+
+// Each job's printer prints as the program's printer is set, into a PDF file and on a printer,
+// whatever paper, direction and ink Print chose, and after the program's printer was set for the
+// other: nothing the program's printer holds is lost on the way to the job. The printer is one
+// installed on this computer: without one, Qt prints into PDF files only, and those roads are left.
+TEST(JobPrinter, IsSetAsTheProgramsPrinterInEverything)
+{
+    const QString pdf = QString::fromLatin1(kPdfFileEntry);
+    struct Road {
+        const char* name;
+        QStringList entries;  // chosen in turn; the last is printed on
+    };
+    std::vector<Road> roads = {{"a PDF file", {pdf}}};
+    if (const QStringList installed = QPrinterInfo::availablePrinterNames(); !installed.isEmpty()) {
+        const QString printer = installed.first();
+        roads.push_back({"a printer", {printer}});
+        roads.push_back({"a PDF file after a printer", {printer, pdf}});
+        roads.push_back({"a printer after a PDF file", {pdf, printer}});
+    }
+    for (const Road& road : roads) {
+        for (const qint16 paper : {qint16(9), qint16(1), qint16(8), qint16(11)}) {
+            for (const qint16 direction : {qint16(1), qint16(2)}) {
+                for (const qint16 ink : {qint16(1), qint16(2)}) {
+                    SCOPED_TRACE(::testing::Message()
+                                 << road.name << ", paper " << paper << ", direction " << direction << ", ink " << ink);
+                    QPrinter program;
+                    for (const QString& entry : road.entries)
+                        SelectPrinterEntry(program, entry);
+                    ASSERT_TRUE(SetPaperCode(program, paper));
+                    SetOrientation(program, direction);
+                    SetColorMode(program, ink);
+                    const std::unique_ptr<QPrinter> job = JobPrinter(program);
+                    EXPECT_EQ(PrintSettings(*job), PrintSettings(program));
+                    EXPECT_EQ(EntryOfPrinter(*job), road.entries.back());
+                    EXPECT_EQ(PaperCodeOf(*job), paper);
+                    EXPECT_EQ(OrientationOf(*job), direction);
+                    EXPECT_EQ(ColorModeOf(*job), ink);
+                }
+            }
+        }
+    }
+}
 
 // Writes `bytes` into the PDF as the print engine does, through the name it gives.
 bool MakePdf(const PdfInMemory& pdf, const QByteArray& bytes)
