@@ -34,13 +34,14 @@ void frmFSAVE::Form_Load()
 {
     const bool dataCase = Model().DataCategory != 0;
     LoadLists(QStringLiteral("Save File"), dataCase ? QStringLiteral(".pmdt") : QStringLiteral(".pmsd"),
-              StripTxtExtension(Model().TabCaseFileName), QStringLiteral("The case"));
+              StripTxtExtension(Model().TabCaseFileName), QStringLiteral("The case cannot be saved as"),
+              QStringLiteral("The case cannot be saved in"));
 }
 
 void frmFSAVE::cmdSave_Click()
 {
     // Written beside the file and renamed over it (the atomic save).
-    const std::optional<SaveTarget> target = ChosenTarget(FileWrite::Replaced);
+    const std::optional<SaveTarget> target = ChosenTarget();
     if (!target)
         return;
 

@@ -18,6 +18,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+namespace {
+
+// QLineEdit's own bound, many times the longest path the system takes (PATH_MAX).
+constexpr int kLongestLineBoxText = 32767;
+
+}  // namespace
+
 QString StripFileNameCharacters(const QString& typed)
 {
     static const QString forbidden = QStringLiteral("\\:*?<>|\"");
@@ -29,13 +36,13 @@ QString StripFileNameCharacters(const QString& typed)
     return kept;
 }
 
-QString WorkingFolderRefusal(const QString& subject, const QString& folder)
+QString WorkingFolderRefusal(const QString& refusedIn, const QString& folder)
 {
-    return QStringLiteral("%1 cannot be saved in the folder\n%2\n\n"
+    return QStringLiteral("%1 the folder\n%2\n\n"
                           "It is the working folder of PERM-SIM, which holds only the files PERM-SIM makes while it "
                           "runs: a file left there keeps PERM-SIM from starting again until it is moved. Choose "
                           "another folder.")
-        .arg(subject, QDir::toNativeSeparators(folder));
+        .arg(refusedIn, QDir::toNativeSeparators(folder));
 }
 
 SaveFileForm::SaveFileForm(const QString& name, QWidget* parent)
@@ -59,6 +66,7 @@ SaveFileForm::SaveFileForm(const QString& name, QWidget* parent)
     // Its access key gives the name box the keyboard, its text selected.
     fraFile = new QGroupBox(QStringLiteral("File &Name"), this);
     fraFile->setObjectName(QStringLiteral("fraFile"));
+    fraFile->installEventFilter(this);
     PlaceTwips(fraFile, 240, 4200, 7215, 855);
     txtFile = new QLineEdit(fraFile);
     txtFile->setObjectName(QStringLiteral("txtFile"));
@@ -101,9 +109,10 @@ SaveFileForm::~SaveFileForm() = default;
 void SaveFileForm::RunStep(const std::function<void()>& step) { step(); }
 
 void SaveFileForm::LoadLists(const QString& title, const QString& extension, const QString& fileName,
-                             const QString& subject)
+                             const QString& refusedAs, const QString& refusedIn)
 {
-    m_subject = subject;
+    m_refusedAs = refusedAs;
+    m_refusedIn = refusedIn;
     setWindowTitle(title);
     move(0, 0);
     setFixedSize(TwipsToPixels(9600), TwipsToPixels(6000));
@@ -124,6 +133,9 @@ void SaveFileForm::LoadLists(const QString& title, const QString& extension, con
 
     ResetTextBox(txtFile, Qt::AlignRight | Qt::AlignVCenter);
     ApplyTextBoxFont(txtFile);
+    // A path as long as the system takes fits, and a longer one is refused as such (WriteRefusal)
+    // rather than cut without a word: the longest text a line box holds.
+    txtFile->setMaxLength(kLongestLineBoxText);
     InstallSelectAllOnFocus(txtFile);
     txtFile->setText(fileName);
     txtFile_Change();
@@ -153,21 +165,21 @@ void SaveFileForm::File1_Click(const QString& fileName)
 
 void SaveFileForm::txtFile_Change() { cmdSave->setEnabled(!txtFile->text().isEmpty()); }
 
-std::optional<SaveTarget> SaveFileForm::ChosenTarget(FileWrite write)
+std::optional<SaveTarget> SaveFileForm::ChosenTarget()
 {
     // A name holding "/" is a path from the folder shown, as in any file dialog.
     const QString typed = txtFile->text();
-    const SaveTarget target = SaveTargetOfName(Dir1->Path(), typed, lblFile->text(), m_subject);
+    const SaveTarget target = SaveTargetOfName(Dir1->Path(), typed, lblFile->text(), m_refusedAs);
     QString refusal = target.Refusal;
     if (refusal.isEmpty() && IsInTempFolder(Model(), target.Folder))
-        refusal = WorkingFolderRefusal(m_subject, target.Folder);
+        refusal = WorkingFolderRefusal(m_refusedIn, target.Folder);
     if (refusal.isEmpty()) {
-        const QString unwritable = WriteRefusal(target, write);
+        const QString unwritable = WriteRefusal(target);
         if (!unwritable.isEmpty())
-            refusal = SaveRefusal(m_subject, typed, unwritable);
+            refusal = SaveRefusal(m_refusedAs, typed, unwritable);
     }
     if (!refusal.isEmpty()) {
-        ShowCaseMessage(this, refusal);
+        Refuse(refusal);
         return std::nullopt;
     }
     // Letter case counts in file names here: "CASE ONE.pmsd" is another file than "case one.pmsd".
@@ -180,12 +192,31 @@ std::optional<SaveTarget> SaveFileForm::ChosenTarget(FileWrite write)
     return target;
 }
 
+void SaveFileForm::Refuse(const QString& refusal)
+{
+    ShowCaseMessage(this, refusal);
+    txtFile->setFocus(Qt::OtherFocusReason);
+    SelectAllText(txtFile);
+}
+
 void SaveFileForm::cmdCancel_Click() { close(); }
 
 void SaveFileForm::reject()
 {
     // QDialog's own Escape would close the dialog without its close event, so without its unload.
     cmdCancel_Click();
+}
+
+bool SaveFileForm::eventFilter(QObject* watched, QEvent* event)
+{
+    // The access key selects the name even when the name box has the keyboard already, which the
+    // frame's own handling leaves as it is.
+    if (watched == fraFile && event->type() == QEvent::Shortcut && txtFile->isEnabled()) {
+        txtFile->setFocus(Qt::ShortcutFocusReason);
+        SelectAllText(txtFile);
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void SaveFileForm::closeEvent(QCloseEvent* event)

@@ -36,7 +36,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;  // runs Form_Unload
-    void reject() override;                        // Escape: as Cancel
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void reject() override;  // Escape: as Cancel
     virtual void Form_Unload() = 0;
     /// Runs a handler of the lists; a dialog that guards its handlers against a shortage of
     /// memory runs them, and the steps of its Save, in its guard.
@@ -44,14 +45,16 @@ protected:
 
     /// Titles the dialog, starts it in the folder where the user's files were last put, and
     /// lists the files of `extension` (such as ".pmsd"), with `fileName` in the name box, selected
-    /// and given the keyboard. `subject` (such as "The case") is what its refusals say cannot be
-    /// saved.
-    void LoadLists(const QString& title, const QString& extension, const QString& fileName, const QString& subject);
+    /// and given the keyboard. Its refusals say what cannot be done: `refusedAs` before the name
+    /// typed ("The case cannot be saved as"), `refusedIn` before a folder ("The case cannot be
+    /// saved in").
+    void LoadLists(const QString& title, const QString& extension, const QString& fileName, const QString& refusedAs,
+                   const QString& refusedIn);
     /// The file that the typed name names, once the user has agreed to overwrite it when it
-    /// exists; nothing, with the reason told, when the name cannot be taken: a name SaveTargetOfName
-    /// refuses, the program's working folder, or a file that cannot be written as `write` writes it
-    /// (WriteRefusal).
-    std::optional<SaveTarget> ChosenTarget(FileWrite write);
+    /// exists; nothing, with the reason told before anything is asked, when the name cannot be
+    /// taken: a name SaveTargetOfName refuses, the program's working folder, or a file that cannot
+    /// be written (WriteRefusal).
+    std::optional<SaveTarget> ChosenTarget();
 
     DriveList* Drive1;
     FolderList* Dir1;
@@ -63,12 +66,17 @@ protected:
     QPushButton* cmdCancel;
 
 private:
-    QString m_subject;
+    // Tells `refusal` and gives the name box back with its text selected, so that a name typed
+    // next replaces the one refused.
+    void Refuse(const QString& refusal);
+
+    QString m_refusedAs;
+    QString m_refusedIn;
 };
 
-/// Why `subject` (such as "The case") is not saved in `folder`, the program's working folder or a
-/// folder inside it.
-QString WorkingFolderRefusal(const QString& subject, const QString& folder);
+/// Why nothing is written into `folder`, the program's working folder or a folder inside it,
+/// headed by `refusedIn` (such as "The case cannot be saved in").
+QString WorkingFolderRefusal(const QString& refusedIn, const QString& folder);
 
 /// `typed` without the characters that a file name may not hold: \ : * ? < > | and ". The path
 /// separator "/" is kept: the save dialogs take a name holding it as a path.

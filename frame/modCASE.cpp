@@ -11,11 +11,20 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTextBoundaryFinder>
+#include <QTextEdit>
 #include <QTimer>
 
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <future>
@@ -303,14 +312,89 @@ std::pair<bool, bool> CopyCaseFileWhile(WorkingFiles& files, const QString& from
     return {copy.get(), done};
 }
 
+namespace {
+
+// The widest a line of a message box's text grows before it wraps, in pixels, as Qt's message box
+// lays out its text: half the width of its screen, at most 500.
+int MessageLineWidth(const QWidget& box)
+{
+    const QScreen* screen = box.screen();
+    return std::min(screen != nullptr ? screen->availableGeometry().width() / 2 : 500, 500);
+}
+
+// The width, in `metrics`, of the widest piece of `text` that has no chance to break the line in
+// it, such as a long file name or path.
+int WidestUnbrokenPiece(const QString& text, const QFontMetrics& metrics)
+{
+    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
+    int widest = 0;
+    qsizetype start = 0;
+    while (breaks.toNextBoundary() != -1) {
+        const qsizetype end = breaks.position();
+        widest = std::max(widest, metrics.horizontalAdvance(text.mid(start, end - start).trimmed()));
+        start = end;
+    }
+    return widest;
+}
+
+// Shows the text of `box` in a view that breaks a piece wider than a line of the box anywhere, when
+// the text holds one: the box's label breaks lines only between words, so that a long name would
+// run out of the box and the screen. Every character stays as it is, so a name copied from the box
+// is the name. A text taller than half the screen scrolls.
+void BreakPiecesWiderThanALine(QMessageBox& box)
+{
+    auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    const int width = MessageLineWidth(box);
+    if (label == nullptr || grid == nullptr || WidestUnbrokenPiece(box.text(), label->fontMetrics()) <= width)
+        return;
+    auto* view = new QTextEdit(&box);
+    view->setObjectName(QStringLiteral("txtMessage"));
+    view->setReadOnly(true);
+    view->setTextInteractionFlags(label->textInteractionFlags());
+    view->setFocusPolicy(label->focusPolicy());
+    view->setFrameShape(QFrame::NoFrame);
+    view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    view->setFont(label->font());
+    // On the box's own background, in the label's colour.
+    QPalette colours = label->palette();
+    colours.setColor(QPalette::Base, colours.color(QPalette::Window));
+    colours.setColor(QPalette::Text, colours.color(QPalette::WindowText));
+    view->setPalette(colours);
+    view->viewport()->setAutoFillBackground(false);
+    view->document()->setDocumentMargin(0);
+    view->setLineWrapMode(QTextEdit::FixedPixelWidth);
+    view->setLineWrapColumnOrWidth(width);
+    view->setPlainText(box.text());
+    const int height = int(std::ceil(view->document()->size().height()));
+    const QScreen* screen = box.screen();
+    const int tallest = screen != nullptr ? screen->availableGeometry().height() / 2 : height;
+    const bool scrolls = height > tallest;
+    view->setVerticalScrollBarPolicy(scrolls ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    view->setFixedSize(width + (scrolls ? view->verticalScrollBar()->sizeHint().width() : 0),
+                       std::min(height, tallest));
+    int row = 0;
+    int column = 0;
+    int rows = 0;
+    int columns = 0;
+    grid->getItemPosition(grid->indexOf(label), &row, &column, &rows, &columns);
+    label->hide();
+    grid->addWidget(view, row, column, rows, columns);
+}
+
+}  // namespace
+
 bool AskCaseQuestion(QWidget* parent, const QString& text)
 {
     // The question is answered with the normal pointer even under the hourglass.
     QApplication::setOverrideCursor(Qt::ArrowCursor);
-    const auto answer =
-        QMessageBox::information(parent, kTitle, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
+    QMessageBox box(QMessageBox::Information, kTitle, text, QMessageBox::Yes | QMessageBox::No, parent);
+    box.setDefaultButton(QMessageBox::Yes);
+    BreakPiecesWiderThanALine(box);
+    box.exec();
     QApplication::restoreOverrideCursor();
-    return answer == QMessageBox::Yes;
+    return box.clickedButton() == box.button(QMessageBox::Yes);
 }
 
 namespace {
@@ -337,7 +421,9 @@ void TellCaseMessage(QWidget* parent, const QString& text)
 {
     const MessageRoom room;
     QApplication::setOverrideCursor(Qt::ArrowCursor);
-    QMessageBox::warning(parent, kTitle, text);
+    QMessageBox box(QMessageBox::Warning, kTitle, text, QMessageBox::Ok, parent);
+    BreakPiecesWiderThanALine(box);
+    box.exec();
     QApplication::restoreOverrideCursor();
 }
 
@@ -396,6 +482,9 @@ bool RunInMessageRoom(QWidget* parent, std::size_t bytes, const std::function<vo
         }
     }
     RenewMemoryReserve();
+    // The text is built by Qt from the C library's memory as the message is: a shortage while it
+    // is built would leave the command by an exception that nothing catches.
+    const MessageRoom room;
     ShowCaseMessage(parent, refusal());
     return false;
 }

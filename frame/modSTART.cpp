@@ -176,8 +176,9 @@ namespace {
 
 // The program's printer, made on first use.
 QPrinter* g_programPrinter = nullptr;
-// The painter of a job on it whose end memory ran short for.
+// The painter of a job whose end memory ran short for, and the printer it paints on.
 QPainter* g_unendedJob = nullptr;
+QPrinter* g_unendedPrinter = nullptr;
 // A job that memory was still short for at the end of the application, and its printer: let go,
 // as ending or deleting either could need memory that is not there.
 QPainter* g_jobLetGo = nullptr;
@@ -195,7 +196,11 @@ QPrinter& ProgramPrinter()
     return *g_programPrinter;
 }
 
-void KeepUnendedPrintJob(QPainter* job) { g_unendedJob = job; }
+void KeepUnendedPrintJob(QPainter* job, QPrinter* printer)
+{
+    g_unendedJob = job;
+    g_unendedPrinter = printer;
+}
 
 bool EndUnendedPrintJob() noexcept
 {
@@ -207,6 +212,7 @@ bool EndUnendedPrintJob() noexcept
         return false;
     }
     delete std::exchange(g_unendedJob, nullptr);
+    delete std::exchange(g_unendedPrinter, nullptr);
     return true;
 }
 
@@ -214,8 +220,7 @@ void ReleaseProgramPrinter() noexcept
 {
     if (!EndUnendedPrintJob()) {
         g_jobLetGo = std::exchange(g_unendedJob, nullptr);
-        g_printerLetGo = std::exchange(g_programPrinter, nullptr);
-        return;
+        g_printerLetGo = std::exchange(g_unendedPrinter, nullptr);
     }
     delete std::exchange(g_programPrinter, nullptr);
 }

@@ -56,22 +56,23 @@ PrinterPage StartupPrinterPage(int printerCount, PrinterPage current);
 // orientation; zeros when there is no printer.
 PrinterPage CurrentPrinterPage();
 
-// The program's own printer. Print jobs (on a printer, or into a PDF file when there is
-// none) and the graph pages use it, so the system's printer settings are never changed.
+// The program's own printer: the printer, paper, orientation and ink that Print chose, so the
+// system's printer settings are never changed. Each print job prints on a printer of its own set
+// as this one is.
 QPrinter& ProgramPrinter();
 
-// Keeps `job`, a painter on ProgramPrinter() whose end memory ran short for, and takes it over:
-// the printer takes neither a setting nor another job until the job is ended
-// (EndUnendedPrintJob). Never deleted while active, as its destructor would end it.
-void KeepUnendedPrintJob(QPainter* job);
+// Keeps `job`, a painter on `printer` whose end memory ran short for, and takes both over until
+// the job is ended (EndUnendedPrintJob), which deletes both. Never deleted while active, as its
+// destructor would end it.
+void KeepUnendedPrintJob(QPainter* job, QPrinter* printer);
 
-// Ends the job kept by KeepUnendedPrintJob, if any, freeing the program's printer. False, the job
+// Ends the job kept by KeepUnendedPrintJob, if any, and deletes it and its printer. False, the job
 // still kept, while memory is still short for its end.
 bool EndUnendedPrintJob() noexcept;
 
-// What the end of the application does with the program's printer, whose print engine needs the
+// What the end of the application does with the printers, whose print engines need the
 // application object: the job kept is ended, or, while memory is still short for its end, let go
-// with its printer (kept, never ended nor deleted); otherwise the printer is deleted. The next
+// with its printer (kept, never ended nor deleted); the program's printer is deleted. The next
 // ProgramPrinter() makes a new printer.
 void ReleaseProgramPrinter() noexcept;
 

@@ -9,15 +9,15 @@
 PdfFileForm::PdfFileForm(QWidget* parent, const QString& fileName, std::function<void(const QString& path)> chosen)
     : SaveFileForm(QStringLiteral("PdfFileForm"), parent), m_chosen(std::move(chosen))
 {
-    LoadLists(QStringLiteral("Print to PDF File"), QStringLiteral(".pdf"), fileName, QStringLiteral("The PDF file"));
+    LoadLists(QStringLiteral("Print to PDF File"), QStringLiteral(".pdf"), fileName,
+              QStringLiteral("Nothing can be printed into"), QStringLiteral("Nothing can be printed into"));
 }
 
 void PdfFileForm::cmdSave_Click()
 {
     QString path;
     RunStep([this, &path] {
-        // The print engine writes the file where it lies.
-        const std::optional<SaveTarget> target = ChosenTarget(FileWrite::InPlace);
+        const std::optional<SaveTarget> target = ChosenTarget();
         if (!target)
             return;
         // Closed before the job, which tells its messages over the print dialog.

@@ -24,6 +24,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPointer>
 #include <QPrinter>
@@ -33,7 +34,9 @@
 #include <QTabBar>
 #include <QVBoxLayout>
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <optional>
@@ -206,11 +209,7 @@ void frmPRINT::Form_Load()
     SavedOrientation = OrientationOf(printer);
     SavedColorMode = ColorModeOf(printer);
 
-    cboP->clear();
-    cboP->addItems(PrinterEntries());
-    const int current = cboP->findText(EntryOfPrinter(printer));
-    cboP->setCurrentIndex(current >= 0 ? current : 0);
-    cboP_Click();
+    FillPrinterList();
 
     cboP2->clear();
     for (qint16 code : kPaperCodes)
@@ -240,6 +239,17 @@ void frmPRINT::Form_Load()
     const bool sections = m_graphMode == 0 && m.DataCategory == 0;
     fraP[0]->setVisible(sections);
     fraP[1]->setVisible(!sections);
+}
+
+void frmPRINT::FillPrinterList()
+{
+    // The printer chosen in the list stays chosen; a list not yet filled takes the program's.
+    const QString chosen = cboP->count() > 0 ? cboP->currentText() : EntryOfPrinter(ProgramPrinter());
+    cboP->clear();
+    cboP->addItems(PrinterEntries());
+    const int current = cboP->findText(chosen);
+    cboP->setCurrentIndex(current >= 0 ? current : 0);
+    cboP_Click();
 }
 
 void frmPRINT::cboP_Click()
@@ -309,7 +319,8 @@ frmPRINT::JobEnd frmPRINT::RunJob(const QString& pdfPath)
     const bool ran = RunInMessageRoom(
         this, kMessageRoomBytes, [this, &pdfPath, &end] { end = PrintJob(pdfPath); },
         [this] {
-            // What the printer was given before memory ran short is printed when the job ends.
+            // What a printer was given before memory ran short is printed when the job ends; a
+            // PDF file is not written.
             return m_printingOn.isEmpty()
                        ? kNoMemory
                        : QStringLiteral("%1 The printout may be incomplete:\n%2").arg(kNoMemory, m_printingOn);
@@ -341,8 +352,17 @@ frmPRINT::JobEnd frmPRINT::PrintJob(const QString& pdfPath)
                                   .arg(entry));
         return JobEnd::NotPrinted;
     }
+    // A queue set to reject jobs takes one and prints nothing, without a word, as well.
+    if (!IsPdfEntry(entry) && !PrinterAcceptsJobs(entry)) {
+        ShowCaseMessage(this, QStringLiteral("The print queue of the printer \"%1\" does not take jobs now (it may "
+                                             "have been set to reject them), so nothing was printed. Choose another "
+                                             "printer, or print again once its queue takes jobs.")
+                                  .arg(entry));
+        // The printers may have changed with it: the list shows them as they are now.
+        FillPrinterList();
+        return JobEnd::NotPrinted;
+    }
     ModelState& m = Model();
-    QPrinter& printer = ProgramPrinter();
     TextPrintRequest request;
     GraphPageView* view = nullptr;
     if (m_graphMode != 0) {
@@ -375,49 +395,97 @@ frmPRINT::JobEnd frmPRINT::PrintJob(const QString& pdfPath)
             request.DistributionDrug = form->DistributionDrug;
     }
 
+    // Each job prints on a printer of its own: a print engine that failed to write once writes
+    // nothing ever after. A PDF is made in memory and written into its file only once whole.
+    std::unique_ptr<QPrinter> printer = JobPrinter(ProgramPrinter());
+    std::optional<PdfInMemory> pdf;
     QString where = entry;
     if (IsPdfEntry(entry)) {
         if (pdfPath.isEmpty())
             return JobEnd::FileWanted;
-        PrepareFileOutput(printer, pdfPath);
         where = QDir::toNativeSeparators(pdfPath);
+        pdf.emplace();
+        if (pdf->Path().isEmpty()) {
+            ShowCaseMessage(this, QStringLiteral("Printing cannot start on:\n%1\n(%2)")
+                                      .arg(where, QString::fromLocal8Bit(std::strerror(errno))));
+            return JobEnd::NotPrinted;
+        }
+        PrepareFileOutput(*printer, pdf->Path());
     }
 
     HourglassPointer busy;
-    // Ending a job writes its last page, which takes memory too. When memory runs short while the
-    // job draws, the job is ended here rather than by the painter's destructor while the
-    // shortage unwinds, where a second shortage would end the program; a painter that cannot
-    // end is kept, to be ended before the next job.
+    // Beginning and ending a job take memory too. When memory runs short while the job begins or
+    // draws, the job is ended here rather than by the painter's destructor while the shortage
+    // unwinds, where a second shortage would end the program; a painter that cannot end is kept
+    // with its printer, to be ended before the next job.
     auto painter = std::make_unique<QPainter>();
-    if (!painter->begin(&printer)) {
-        ShowCaseMessage(this, QStringLiteral("Printing cannot start on:\n%1").arg(where));
-        return JobEnd::NotPrinted;
-    }
-    m_printingOn = where;
     double printedScale = 1;
+    bool begun = false;
     bool ended = false;
     try {
-        if (view != nullptr) {
-            const QRectF area = view->ShownArea();
-            printedScale = PrintGraphPage(*painter, printer, area, [view, area](Canvas& page) {
-                               view->ComposePage(page, area.topLeft());
-                           }).Scale;
-        } else {
-            PainterPrintSurface page(*painter, printer);
-            PrintCaseText(page, m, request);
+        begun = painter->begin(printer.get());
+        if (begun) {
+            // What a printer was given is printed even when memory runs short for the rest; a PDF
+            // reaches its file only whole.
+            if (!pdf)
+                m_printingOn = where;
+            if (view != nullptr) {
+                const QRectF area = view->ShownArea();
+                printedScale = PrintGraphPage(*painter, *printer, area, [view, area](Canvas& page) {
+                                   view->ComposePage(page, area.topLeft());
+                               }).Scale;
+            } else {
+                PainterPrintSurface page(*painter, *printer);
+                PrintCaseText(page, m, request);
+            }
+            ended = painter->end();
         }
-        ended = painter->end();
     } catch (const std::bad_alloc&) {
+        if (!begun && painter->isActive()) {
+            // A shortage inside begin() leaves Qt's print engine half begun: its end and its
+            // destructor would work on what it never made. The engine is stopped unended, so that
+            // nothing of the job is printed and the painter's end lets only its own state go, and
+            // the printer, which owns the engine, is let go, never deleted.
+            painter->paintEngine()->setActive(false);
+            (void)printer.release();
+            try {
+                painter->end();
+            } catch (const std::bad_alloc&) {
+                (void)painter.release();
+            }
+            throw;
+        }
         try {
             painter->end();
         } catch (const std::bad_alloc&) {
-            KeepUnendedPrintJob(painter.release());
+            KeepUnendedPrintJob(painter.release(), printer.release());
         }
         throw;
     }
-    if (!ended || printer.printerState() == QPrinter::Error) {
+    if (!begun) {
+        ShowCaseMessage(this, QStringLiteral("Printing cannot start on:\n%1").arg(where));
+        return JobEnd::NotPrinted;
+    }
+    if (!ended || printer->printerState() == QPrinter::Error) {
         ShowCaseMessage(this, QStringLiteral("Printing failed; the printout may be incomplete:\n%1").arg(where));
         return JobEnd::NotPrinted;
+    }
+    if (pdf) {
+        // The job is judged by the PDF it made and by the file written, not by the engine, which
+        // tells of no write that failed.
+        if (!pdf->IsWhole()) {
+            ShowCaseMessage(this, QStringLiteral("Printing failed: the PDF could not be made whole, so nothing was "
+                                                 "written into the file\n%1\nA file of that name is left as it was.")
+                                      .arg(where));
+            return JobEnd::NotPrinted;
+        }
+        QString why;
+        if (!pdf->SaveAs(pdfPath, &why)) {
+            ShowCaseMessage(this, QStringLiteral("The PDF file could not be written (%1), so nothing was printed "
+                                                 "into it:\n%2\nA file of that name is left as it was.")
+                                      .arg(why, where));
+            return JobEnd::NotPrinted;
+        }
     }
     if (printedScale < 1) {
         ShowCaseMessage(this, QStringLiteral("The graph is larger than the paper and was printed at %1 % of its "
@@ -430,8 +498,7 @@ frmPRINT::JobEnd frmPRINT::PrintJob(const QString& pdfPath)
 
 void frmPRINT::Form_Unload()
 {
-    // The direction and ink go back on a free printer: a job that memory is still too short to
-    // end keeps those it printed with.
+    // A job that memory was too short to end is ended now, when memory allows.
     EndUnendedPrintJob();
     QPrinter& printer = ProgramPrinter();
     SetOrientation(printer, SavedOrientation);

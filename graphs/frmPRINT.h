@@ -47,6 +47,9 @@ protected:
 
 private:
     void Form_Load();
+    // Fills the printer list with the printers installed now and a PDF file, the printer chosen
+    // before (at first the program printer's; the first entry when it is gone), and applies it.
+    void FillPrinterList();
     void cboP_Click();
     void cboP2_Click();
     void optP1_Click(int index);
@@ -67,7 +70,7 @@ private:
 
     qint16 m_graphMode = 0;
     qint16 m_graphKind = 0;
-    // Where the job running prints, once the printer has begun; empty before.
+    // The printer the job running prints on, once it has begun; empty before, and for a PDF file.
     QString m_printingOn;
 };
 

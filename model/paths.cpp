@@ -1,5 +1,6 @@
 #include "paths.h"
 
+#include "fileatpath.h"
 #include "modelstate.h"
 
 #include <QDir>
@@ -72,7 +73,7 @@ QString WithExtension(const QString& name, const QString& extension)
 }
 
 SaveTarget SaveTargetOfName(const QString& folder, const QString& typed, const QString& extension,
-                            const QString& subject)
+                            const QString& refusedAs)
 {
     SaveTarget target;
     const qsizetype slash = typed.lastIndexOf(u'/');
@@ -80,25 +81,25 @@ SaveTarget SaveTargetOfName(const QString& folder, const QString& typed, const Q
     target.Folder = slash < 0 ? folder : QDir::cleanPath(QDir(folder).filePath(typed.left(slash + 1)));
     target.Path = AddTrailingBackslash(target.Folder) + WithExtension(name, extension);
     if (name.isEmpty())
-        target.Refusal = SaveRefusal(subject, typed, QStringLiteral("A file name must follow the last \"/\"."));
+        target.Refusal = SaveRefusal(refusedAs, typed, QStringLiteral("A file name must follow the last \"/\"."));
     else if (name == u"." || name == u"..")
         // "." and ".." name folders; with the extension they would make a hidden file.
-        target.Refusal = SaveRefusal(subject, typed, QStringLiteral("A file name cannot be \".\" or \"..\"."));
+        target.Refusal = SaveRefusal(refusedAs, typed, QStringLiteral("A file name cannot be \".\" or \"..\"."));
     else if (name.trimmed().isEmpty())
         // Such a name cannot be told from no name in any list of files.
-        target.Refusal = SaveRefusal(subject, typed, QStringLiteral("A file name cannot be blanks only."));
+        target.Refusal = SaveRefusal(refusedAs, typed, QStringLiteral("A file name cannot be blanks only."));
     else if (!QFileInfo(target.Folder).isDir())
         target.Refusal =
-            SaveRefusal(subject, typed, QStringLiteral("The folder\n%1\ndoes not exist.").arg(target.Folder));
+            SaveRefusal(refusedAs, typed, QStringLiteral("The folder\n%1\ndoes not exist.").arg(target.Folder));
     return target;
 }
 
-QString SaveRefusal(const QString& subject, const QString& typed, const QString& reason)
+QString SaveRefusal(const QString& refusedAs, const QString& typed, const QString& reason)
 {
-    return QStringLiteral("%1 cannot be saved as \"%2\".\n%3").arg(subject, typed, reason);
+    return QStringLiteral("%1 \"%2\".\n%3").arg(refusedAs, typed, reason);
 }
 
-QString WriteRefusal(const SaveTarget& target, FileWrite write)
+QString WriteRefusal(const SaveTarget& target)
 {
     const QByteArray folder = QFile::encodeName(target.Folder);
     const QByteArray path = QFile::encodeName(target.Path);
@@ -123,18 +124,24 @@ QString WriteRefusal(const SaveTarget& target, FileWrite write)
         return QStringLiteral("PERM-SIM may not write into the folder\n%1\n(%2).")
             .arg(target.Folder, QString::fromLocal8Bit(std::strerror(errno)));
     }
-    const QFileInfo existing(target.Path);
-    if (existing.isDir())
+    // Followed through a link, as the save writes where the link leads; nothing there yet is fine.
+    struct stat existing {};
+    if (::stat(path.constData(), &existing) != 0)
+        return QString();
+    if (S_ISDIR(existing.st_mode))
         return QStringLiteral("A folder of that name lies there:\n%1").arg(target.Path);
-    if (write == FileWrite::InPlace && existing.exists()) {
-        // Opened for writing without truncating it, as the write will open it: nothing changes.
-        const int file = ::open(path.constData(), O_WRONLY | O_CLOEXEC);
-        if (file < 0) {
-            return QStringLiteral("PERM-SIM may not write over the file\n%1\n(%2).")
-                .arg(target.Path, QString::fromLocal8Bit(std::strerror(errno)));
-        }
-        ::close(file);
+    // A pipe opened for writing would wait for a reader, and a device would be written into.
+    if (!S_ISREG(existing.st_mode))
+        return QStringLiteral("What lies at that name is %1, not a file:\n%2")
+            .arg(FileKindName(existing.st_mode), target.Path);
+    // Opened for writing without truncating it and without waiting (a pipe put there since it
+    // was looked at): nothing changes.
+    const int file = ::open(path.constData(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (file < 0) {
+        return QStringLiteral("PERM-SIM may not write over the file\n%1\n(%2).")
+            .arg(target.Path, QString::fromLocal8Bit(std::strerror(errno)));
     }
+    ::close(file);
     return QString();
 }
 

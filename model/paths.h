@@ -37,23 +37,23 @@ QString WithExtension(const QString& name, const QString& extension);
 /// The file that `typed` with `extension` (WithExtension) names when typed in `folder`. A name
 /// holding "/" is a path, from `folder` on unless it starts with "/" ("." and ".." resolved by
 /// name). Refused when no file name follows the last "/", the name after it is "." or ".." or
-/// blanks only, or the folder it names does not exist; the refusal says that `subject` (such as
-/// "The case") cannot be saved as what was typed (SaveRefusal).
+/// blanks only, or the folder it names does not exist; the refusal is headed by `refusedAs` (such as
+/// "The case cannot be saved as") before what was typed (SaveRefusal).
 SaveTarget SaveTargetOfName(const QString& folder, const QString& typed, const QString& extension,
-                            const QString& subject);
+                            const QString& refusedAs);
 
-/// "`subject` cannot be saved as "`typed`".", a line break and `reason`.
-QString SaveRefusal(const QString& subject, const QString& typed, const QString& reason);
+/// `refusedAs` (such as "The case cannot be saved as"), "`typed`" quoted and ".", a line break and
+/// `reason`.
+QString SaveRefusal(const QString& refusedAs, const QString& typed, const QString& reason);
 
-/// How a file is written: replaced by a new file renamed over it (an atomic save), or written
-/// over where it lies.
-enum class FileWrite { Replaced, InPlace };
-
-/// Why the file of `target` cannot be written, as far as that can be told before writing it: its
-/// folder may not be written into (the system's reason), its name is longer than the folder's file
-/// system takes (NAME_MAX, in bytes) or its path longer than a path may be (PATH_MAX), a folder
-/// lies at its path, or, written in place, a file there may not be written. Empty when none.
-QString WriteRefusal(const SaveTarget& target, FileWrite write);
+/// Why the file of `target` cannot be written, as far as that can be told before writing it. It is
+/// written beside its name and renamed over it once whole (the atomic save), which takes neither a
+/// file that may not be written nor what is no regular file: its folder may not be written into
+/// (the system's reason), its name is longer than the folder's file system takes (NAME_MAX, in
+/// bytes) or its path longer than a path may be (PATH_MAX), a folder or something else than a
+/// file (a pipe, a device) lies at its path, or a file there may not be written. Looked at without
+/// waiting on what lies there. Empty when none.
+QString WriteRefusal(const SaveTarget& target);
 
 /// @brief The two files of one case in the temporary folder.
 struct TabFilePaths {

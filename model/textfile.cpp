@@ -27,6 +27,12 @@ bool SaveTextFileAtomic(const QString& path, const QStringList& lines, QString* 
 
 bool SaveFileBytesAtomic(const QString& path, const QByteArray& bytes, QString* error)
 {
+    return SaveFileAtomic(
+        path, [&bytes](int fd) { return WriteAllBytes(fd, bytes.constData(), std::size_t(bytes.size())); }, error);
+}
+
+bool SaveFileAtomic(const QString& path, const std::function<int(int fd)>& write, QString* error)
+{
     const QString target = TempFolderFilePath(path, error);
     if (target.isEmpty())
         return false;
@@ -38,7 +44,7 @@ bool SaveFileBytesAtomic(const QString& path, const QByteArray& bytes, QString* 
     }
     // The bytes go to the file with plain writes: Qt gives no reason for a write that stopped
     // short, as one onto a disk that filled up part way does.
-    if (const int failed = WriteAllBytes(file.handle(), bytes.constData(), std::size_t(bytes.size())); failed != 0) {
+    if (const int failed = write(file.handle()); failed != 0) {
         file.cancelWriting();
         if (error)
             *error = WriteFailureReason(failed);
@@ -74,6 +80,23 @@ int WriteAllBytes(int fd, const char* data, std::size_t size)
         written += std::size_t(wrote);
     }
     return 0;
+}
+
+int CopyAllBytes(int from, int to)
+{
+    char block[64 * 1024];
+    for (off_t at = 0;;) {
+        const ssize_t got = ::pread(from, block, sizeof block, at);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return errno;
+        if (got == 0)
+            return 0;
+        if (const int failed = WriteAllBytes(to, block, std::size_t(got)); failed != 0)
+            return failed;
+        at += got;
+    }
 }
 
 bool ReadTextFileLines(const QString& path, QStringList& lines, QString* error)

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <cstddef>
+#include <functional>
 
 // Writes `lines`, each ended by CR LF, to a temporary file beside `path` and renames it over
 // `path`, so a failed save never leaves a half-written file. False on failure, with the
@@ -18,9 +19,19 @@ QByteArray TextFileBytes(const QStringList& lines);
 // The same for bytes already laid out by the caller (case and exchange files).
 bool SaveFileBytesAtomic(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 
+// The same for what `write` writes into the temporary file, given its descriptor: 0, or the errno
+// of the write that failed. Renamed over `path` only once `write` has written it all; the reason
+// of a failure names a full disk as such (WriteFailureReason).
+bool SaveFileAtomic(const QString& path, const std::function<int(int fd)>& write, QString* error = nullptr);
+
 // Writes all `size` bytes at `data` to the open file `fd` with write(2), going on after a short
 // write or an interruption. 0, or the errno of the write that failed.
 int WriteAllBytes(int fd, const char* data, std::size_t size);
+
+// Copies the whole file open as `from`, from its start, to the open file `to`, block by block, so
+// that a file of any size takes no more memory than a block. 0, or the errno of the read or write
+// that failed.
+int CopyAllBytes(int from, int to);
 
 // The reason a write that failed with `error` (an errno) gives the user: a full disk is named as
 // such, any other failure as the system words it.

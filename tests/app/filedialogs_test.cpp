@@ -30,6 +30,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTableView>
 #include <QTest>
 
@@ -37,6 +38,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -143,9 +146,10 @@ struct NameDialog {
     const char* name;
     bool pdf;
     const char* extension;
-    const char* subject;  // what their refusals say cannot be saved
+    const char* refused;  // how their refusals begin: what cannot be done
 };
-const NameDialog kNameDialogs[] = {{"Save", false, ".pmsd", "The case"}, {"PDF file", true, ".pdf", "The PDF file"}};
+const NameDialog kNameDialogs[] = {{"Save", false, ".pmsd", "The case cannot be saved"},
+                                   {"PDF file", true, ".pdf", "Nothing can be printed into"}};
 
 void SavePicture(const QImage& picture, const QString& name)
 {
@@ -969,12 +973,25 @@ TEST_F(FileDialogTest, TheNameDialogsOpenInTheNameBoxAndOnlyAFileChosenTakesItsN
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), name);
         EXPECT_EQ(name->text(), QStringLiteral("typed"));
-        // The access key from another control.
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        EXPECT_NE(QApplication::focusWidget(), name);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_N, Qt::AltModifier);
-        EXPECT_EQ(QApplication::focusWidget(), name);
-        EXPECT_EQ(name->selectedText(), QStringLiteral("typed"));
+        // The access key selects the name, from another control and from the name box itself,
+        // its text no longer selected.
+        const struct {
+            const char* from;
+            std::function<void()> reach;
+        } accessKeyRoads[] = {
+            {"another control", [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); }},
+            {"the name box, its cursor moved", [name] { QTest::keyClick(name, Qt::Key_End); }},
+            {"the name box, clicked", [name] { QTest::mouseClick(name, Qt::LeftButton); }},
+        };
+        for (const auto& road : accessKeyRoads) {
+            SCOPED_TRACE(road.from);
+            name->setFocus(Qt::OtherFocusReason);
+            road.reach();
+            EXPECT_TRUE(QApplication::focusWidget() != name || name->selectedText().isEmpty());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_N, Qt::AltModifier);
+            EXPECT_EQ(QApplication::focusWidget(), name);
+            EXPECT_EQ(name->selectedText(), QStringLiteral("typed"));
+        }
 
         struct Choice {
             const char* how;
@@ -1075,7 +1092,17 @@ TEST_F(FileDialogTest, TheNameDialogsRefuseWhatCannotBeWrittenWithTheReason)
         bool asAnother = false;  // saved as another user than the folders' owner
     };
     for (const NameDialog& d : kNameDialogs) {
-        ASSERT_TRUE(QDir(m_files.path()).mkdir(QStringLiteral("taken") + QString::fromLatin1(d.extension)));
+        const QString extension = QString::fromLatin1(d.extension);
+        ASSERT_TRUE(QDir(m_files.path()).mkdir(QStringLiteral("taken") + extension));
+        // A pipe, which a save opening it would wait on for ever, and a file that may not be written.
+        ASSERT_EQ(::mkfifo(QFile::encodeName(FilePath(QStringLiteral("pipe") + extension)).constData(), 0666), 0);
+        // In a folder that anyone may write into: the file is refused, not its folder.
+        const QString open = FilePath(QStringLiteral("open"));
+        ASSERT_TRUE(QDir().mkpath(open));
+        ASSERT_TRUE(
+            QFile::setPermissions(open, enterAndRead | QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther));
+        WriteBytes(QStringLiteral("open/kept") + extension, "kept");
+        ASSERT_TRUE(QFile::setPermissions(FilePath(QStringLiteral("open/kept") + extension), QFile::ReadOwner));
         const Refused rows[] = {
             {"the working folder", Model().TempFolder, QStringLiteral("PMSD001"),
              "It is the working folder of PERM-SIM"},
@@ -1085,8 +1112,15 @@ TEST_F(FileDialogTest, TheNameDialogsRefuseWhatCannotBeWrittenWithTheReason)
             {"a folder that may not be written", locked, QStringLiteral("PMSD001"),
              "PERM-SIM may not write into the folder", true},
             {"a name too long", m_files.path(), QString(300, u'x'), "bytes long; the file system of its folder takes"},
+            {"a long name in a folder that may not be written", locked, QString(250, u'n'),
+             "PERM-SIM may not write into the folder", true},
             {"a folder of the file's name", m_files.path(), QStringLiteral("taken"),
              "A folder of that name lies there"},
+            {"a pipe of the file's name", m_files.path(), QStringLiteral("pipe"),
+             "What lies at that name is a pipe, not a file"},
+            // Refused before "Overwrite?" is asked, as nothing could be written after a Yes.
+            {"a file that may not be written", open, QStringLiteral("kept"), "PERM-SIM may not write over the file",
+             true},
         };
         for (const Refused& r : rows) {
             SCOPED_TRACE(::testing::Message() << d.name << ", " << r.name);
@@ -1096,6 +1130,14 @@ TEST_F(FileDialogTest, TheNameDialogsRefuseWhatCannotBeWrittenWithTheReason)
             dialog->findChild<QLineEdit*>("txtFile")->setText(r.typed);
             const QStringList before = QDir(r.folder).entryList(QDir::Files);
             MessageAnswerer ok(QMessageBox::Ok);
+            // The refusal stays inside the screen, however long the name.
+            QRect box;
+            QRect screen;
+            ok.OnEachBox([&] {
+                const QWidget* shown = QApplication::activeModalWidget();
+                box = shown->frameGeometry();
+                screen = shown->screen()->availableGeometry();
+            });
             {
                 std::optional<FileSystemUser> another;
                 if (r.asAnother)
@@ -1103,11 +1145,26 @@ TEST_F(FileDialogTest, TheNameDialogsRefuseWhatCannotBeWrittenWithTheReason)
                 QTest::mouseClick(dialog->findChild<QPushButton*>("cmdSave"), Qt::LeftButton);
             }
             ASSERT_EQ(ok.Texts().size(), 1);
-            EXPECT_TRUE(ok.Texts()[0].startsWith(QString::fromLatin1(d.subject) + QStringLiteral(" cannot be saved")))
-                << ok.Texts()[0].toStdString();
+            EXPECT_TRUE(ok.Texts()[0].startsWith(QString::fromLatin1(d.refused))) << ok.Texts()[0].toStdString();
             EXPECT_TRUE(ok.Texts()[0].contains(QString::fromLatin1(r.reason))) << ok.Texts()[0].toStdString();
+            EXPECT_TRUE(screen.contains(box));
+            // The name refused is told as typed, every character as it is.
+            if (!QString::fromLatin1(r.reason).startsWith(QLatin1String("It is the working folder"))) {
+                EXPECT_TRUE(ok.Texts()[0].contains(QStringLiteral("\"%1\"").arg(r.typed)))
+                    << ok.Texts()[0].toStdString();
+            }
+            if (r.typed.size() >= 250)
+                SavePicture(ok.Pictures()[0],
+                            QStringLiteral("%1_refused_%2.png").arg(dialog->objectName()).arg(r.typed.size()));
             ASSERT_FALSE(dialog.isNull());
             EXPECT_TRUE(dialog->isVisible());
+            // The name box is given back with the name refused selected: a name typed next
+            // replaces it.
+            auto* name = dialog->findChild<QLineEdit*>("txtFile");
+            ASSERT_EVENTUALLY(dialog->focusWidget() == name);
+            EXPECT_EQ(name->selectedText(), r.typed);
+            QTest::keyClicks(name, QStringLiteral("next"));
+            EXPECT_EQ(name->text(), QStringLiteral("next"));
             EXPECT_EQ(QDir(r.folder).entryList(QDir::Files), before);
             QString message;
             ASSERT_TRUE(ReadLastFolderSetting(Model(), message));
@@ -1121,6 +1178,19 @@ TEST_F(FileDialogTest, TheNameDialogsRefuseWhatCannotBeWrittenWithTheReason)
         }
     }
     EXPECT_TRUE(QFile::setPermissions(locked, enterAndRead | QFile::WriteOwner));
+    for (const NameDialog& d : kNameDialogs) {
+        SCOPED_TRACE(d.name);
+        const QString kept = FilePath(QStringLiteral("open/kept") + QString::fromLatin1(d.extension));
+        QFile file(kept);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), QByteArray("kept"));
+        struct stat pipe {};
+        ASSERT_EQ(
+            ::lstat(QFile::encodeName(FilePath(QStringLiteral("pipe") + QString::fromLatin1(d.extension))).constData(),
+                    &pipe),
+            0);
+        EXPECT_TRUE(S_ISFIFO(pipe.st_mode));
+    }
 }
 
 TEST_F(FileDialogTest, EnterInTheFolderListOpensTheFolderAndNeverSaves)

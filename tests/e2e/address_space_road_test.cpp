@@ -5,7 +5,8 @@
 // child ends normally. The child keeps the allocators the program has: Qt's message box takes
 // its memory from the C library, which the memory reserve does not serve. Print to a PDF file,
 // of a case and of a graph window, through the PDF file dialog that asks for the file (answered,
-// or given up), likewise prints or is refused with the reason, and the program goes on.
+// or given up), likewise prints or is refused with the reason, and the program goes on; so does
+// the job when the limit is set only as it starts, once its file is chosen.
 #include "AddressSpaceLimit.h"
 #include "RoadFixture.h"
 
@@ -47,8 +48,10 @@
 namespace {
 
 // The child's command, headroom and case, as "open 65536 /path/long.pmsd"; the commands are
-// "open", "switch", and Print to a PDF file as "print-case", "print-graph" (the file chosen) and
-// "print-case-given-up", "print-graph-given-up" (the save dialog given up).
+// "open", "switch", and Print to a PDF file as "print-case", "print-graph" (the file chosen),
+// "print-case-given-up", "print-graph-given-up" (the save dialog given up) and
+// "print-case-job-start", "print-graph-job-start" (the limit set only as the job starts, once its
+// file is chosen).
 constexpr const char* kChildVariable = "PERMSIM_LIMITED_CHILD";
 // The long case: 336 h with an output every minute, on a mesh of 50 divisions (mesh choice 3),
 // with results: a file of about 18 MB, read into far more than the memory reserve.
@@ -75,6 +78,7 @@ const struct {
     bool givenUp;
     const char* command;
     const char* name;
+    bool atJobStart = false;
 } kCommands[] = {
     {Road::Open, false, "open", "Open"},
     {Road::TabSwitch, false, "switch", "TabSwitch"},
@@ -82,6 +86,8 @@ const struct {
     {Road::PrintGraph, false, "print-graph", "PrintGraph"},
     {Road::PrintCase, true, "print-case-given-up", "PrintCaseGivenUp"},
     {Road::PrintGraph, true, "print-graph-given-up", "PrintGraphGivenUp"},
+    {Road::PrintCase, false, "print-case-job-start", "PrintCaseJobStart", true},
+    {Road::PrintGraph, false, "print-graph-job-start", "PrintGraphJobStart", true},
 };
 
 // Writes the long case to `path`, its numbers with six significant digits as the engine writes
@@ -174,8 +180,9 @@ void WaitAsTheEventLoopDoes()
 // that reads the long case, or prints, under the address-space limit.
 class LimitedRoad : public RoadTest {
 public:
-    LimitedRoad(Road road, bool givenUp, std::size_t headroom, QString longCase)
-        : m_road(road), m_givenUp(givenUp), m_headroom(headroom), m_longCase(std::move(longCase))
+    LimitedRoad(Road road, bool givenUp, bool atJobStart, std::size_t headroom, QString longCase)
+        : m_road(road), m_givenUp(givenUp), m_atJobStart(atJobStart), m_headroom(headroom),
+          m_longCase(std::move(longCase))
     {
     }
 
@@ -263,12 +270,25 @@ public:
 
 private:
     // Print to a PDF file, from File > Print... of the case on its result step or of the graph
-    // window of the long case, through the program's own save dialog for the file.
+    // window of the long case, through the program's own save dialog for the file; or, with the
+    // limit set as the job starts, with the file chosen in place of that dialog.
     void Print()
     {
         // No printer: the list offers the PDF file alone, whatever the machine has installed.
-        Printers() = {[] { return QStringList(); }, [](const QString&) { return false; }};
-        SetPdfFileChooser(nullptr);
+        Printers() = {[] { return QStringList(); }, [](const QString&) { return false; }, {}};
+        std::optional<testsupport::AddressSpaceLimit> limit;
+        QString chosen;
+        bool limitAtChoice = m_atJobStart;
+        if (m_atJobStart) {
+            // Asked just before the job runs: the job, from its printer on, runs under the limit.
+            SetPdfFileChooser([&](QWidget*, const QString&) {
+                if (std::exchange(limitAtChoice, false))
+                    limit.emplace(m_headroom);
+                return chosen;
+            });
+        } else {
+            SetPdfFileChooser(nullptr);
+        }
         QAction* print = m_form->MenuItem(QStringLiteral("FilePrint"));
         if (m_road == Road::PrintCase) {
             Click(QStringLiteral("cmdNext"));
@@ -292,20 +312,24 @@ private:
         // File > Print..., Print and the file answered; then the event loop waits, as after any
         // command.
         const auto printToPdf = [&](const QString& answer) {
+            chosen = answer;
             print->trigger();
             if (frmPRINT* dialog = OpenGraphDialog<frmPRINT>()) {
                 dialog->cmdOK->click();
                 // The file dialog is up unless memory ran short for it, which is told.
-                if (!AnswerPdfFileDialog(answer)) {
+                if (!m_atJobStart && !AnswerPdfFileDialog(answer)) {
                     WaitAsTheEventLoopDoes();
                     EXPECT_FALSE(closer.Told().isEmpty()) << "neither the PDF file dialog nor a refusal came up";
                 }
             }
             WaitAsTheEventLoopDoes();
         };
-        std::optional<testsupport::AddressSpaceLimit> limit(std::in_place, m_headroom);
-        ASSERT_TRUE(limit->Set());
+        if (!m_atJobStart) {
+            limit.emplace(m_headroom);
+            ASSERT_TRUE(limit->Set());
+        }
         printToPdf(m_givenUp ? QString() : pdf);
+        ASSERT_TRUE(limit && limit->Set());
         const bool printed = QFileInfo(pdf).size() > 0;
         const qsizetype toldUnderTheLimit = closer.Told().size();
         limit.reset();
@@ -347,6 +371,7 @@ private:
 
     Road m_road;
     bool m_givenUp;
+    bool m_atJobStart;
     std::size_t m_headroom;
     QString m_longCase;
 };
@@ -361,10 +386,11 @@ const bool g_childRegistered = [] {
             continue;
         const std::size_t headroom = words[1].toULongLong();
         const QString longCase = words[2];
-        ::testing::RegisterTest("LimitedRoad", "Child", nullptr, nullptr, __FILE__, __LINE__,
-                                [=, road = command.road, givenUp = command.givenUp]() -> ::testing::Test* {
-                                    return new LimitedRoad(road, givenUp, headroom, longCase);
-                                });
+        ::testing::RegisterTest(
+            "LimitedRoad", "Child", nullptr, nullptr, __FILE__, __LINE__,
+            [=, road = command.road, givenUp = command.givenUp, atJobStart = command.atJobStart]() -> ::testing::Test* {
+                return new LimitedRoad(road, givenUp, atJobStart, headroom, longCase);
+            });
         return true;
     }
     return false;
@@ -374,12 +400,13 @@ struct Limit {
     Road road;
     int headroomKiB;
     bool givenUp = false;
+    bool atJobStart = false;
 };
 
 const auto& CommandOf(const Limit& limit)
 {
     for (const auto& command : kCommands)
-        if (command.road == limit.road && command.givenUp == limit.givenUp)
+        if (command.road == limit.road && command.givenUp == limit.givenUp && command.atJobStart == limit.atJobStart)
             return command;
     return kCommands[0];
 }
@@ -449,6 +476,12 @@ std::vector<Limit> Limits()
             for (const int mib : {2, 4, 10})
                 limits.push_back({road, mib * 1024, givenUp});
         }
+        // The limit set only as the job starts: below and above the room for messages, which the
+        // job is given.
+        for (int kib = 0; kib <= 1024; kib += 128)
+            limits.push_back({road, kib, false, true});
+        for (const int mib : {2, 4, 8, 10})
+            limits.push_back({road, mib * 1024, false, true});
     }
     return limits;
 }

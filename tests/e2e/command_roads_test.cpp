@@ -2208,7 +2208,7 @@ TEST_F(TypingOnTest, ABoxComesBackWithItsWindowAsTheUserLeftItUnlessRefusedOrWri
         {"the file name of the PDF file dialog",
          [this]() -> QLineEdit* {
              OneLayerWithEstimates();
-             Printers() = {[] { return QStringList(); }, [](const QString&) { return false; }};
+             Printers() = {[] { return QStringList(); }, [](const QString&) { return false; }, {}};
              SetPdfFileChooser(nullptr);
              OpenPrintDialog(m_form.get(), 0);
              frmPRINT* print = OpenGraphDialog<frmPRINT>();

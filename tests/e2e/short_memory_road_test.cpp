@@ -388,7 +388,7 @@ protected:
         // on the test's printer.
         m_printTarget.emplace(PdfFileChooser());
         if (GetParam().command == Command::PrintOnPrinter)
-            Printers() = {[] { return QStringList{kTestPrinter}; }, [](const QString&) { return true; }};
+            Printers() = {[] { return QStringList{kTestPrinter}; }, [](const QString&) { return true; }, {}};
     }
     void TearDown() override
     {

@@ -50,11 +50,10 @@ bool IsEndedPdf(const QString& path)
     return file.open(QIODevice::ReadOnly) && file.readAll().trimmed().endsWith("%%EOF");
 }
 
-// Begins a job on the program's printer into the PDF file `path` whose end memory runs short for,
-// as a job does that memory ran short for while it printed; null when it ends all the same.
-std::unique_ptr<QPainter> JobWhoseEndRanShort(const QString& path)
+// Begins a job on `printer` into the PDF file `path` whose end memory runs short for, as a job
+// does that memory ran short for while it printed; null when it ends all the same.
+std::unique_ptr<QPainter> JobWhoseEndRanShort(QPrinter& printer, const QString& path)
 {
-    QPrinter& printer = ProgramPrinter();
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(path);
     auto job = std::make_unique<QPainter>();
@@ -797,37 +796,36 @@ TEST(CleanUpOnExit, WhatTheUserPutIntoTheFolderStaysWithTheFolder)
     EXPECT_TRUE(why.contains(QLatin1String("\"cases\", \"notes.txt\""))) << why.toStdString();
 }
 
-// A job whose end memory ran short for stays on the program's printer: ending it fails while
-// memory is still short, keeping it, and ends it, its file whole, once memory is back.
+// A job whose end memory ran short for is kept with its printer: ending it fails while memory is
+// still short, keeping it, and ends it, its file whole, once memory is back.
 TEST(UnendedPrintJob, IsKeptWhileMemoryIsShortAndEndedOnceItIsBack)
 {
     const QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     const QString pdf = folder.filePath(QStringLiteral("kept.pdf"));
-    std::unique_ptr<QPainter> job = JobWhoseEndRanShort(pdf);
+    auto printer = std::make_unique<QPrinter>();
+    std::unique_ptr<QPainter> job = JobWhoseEndRanShort(*printer, pdf);
     ASSERT_NE(job, nullptr);
-    KeepUnendedPrintJob(job.release());
+    const QPrinter* kept = printer.get();
+    KeepUnendedPrintJob(job.release(), printer.release());
     bool endedShort = true;
     {
         const MemoryRunsOut noMemory(1);
         endedShort = EndUnendedPrintJob();
     }
     EXPECT_FALSE(endedShort);
-    EXPECT_TRUE(ProgramPrinter().paintingActive());
+    EXPECT_TRUE(kept->paintingActive());
     EXPECT_FALSE(IsEndedPdf(pdf));
 
     EXPECT_TRUE(EndUnendedPrintJob());
-    EXPECT_FALSE(ProgramPrinter().paintingActive());
     EXPECT_TRUE(IsEndedPdf(pdf));
-    // Nothing is kept any more; the printer takes a job again.
+    // Nothing is kept any more.
     EXPECT_TRUE(EndUnendedPrintJob());
-    QPainter next;
-    ASSERT_TRUE(next.begin(&ProgramPrinter()));
-    EXPECT_TRUE(next.end());
 }
 
 // The end of the application ends a job still kept, or, while memory is still short for its end,
-// lets it go with its printer rather than end or delete either; the next printer is a new one.
+// lets it go with its printer rather than end or delete either; the program's printer goes, and
+// the next one is a new one.
 TEST(UnendedPrintJob, TheEndOfTheApplicationEndsItOrLetsItGo)
 {
     for (const bool memoryBack : {true, false}) {
@@ -835,11 +833,13 @@ TEST(UnendedPrintJob, TheEndOfTheApplicationEndsItOrLetsItGo)
         const QTemporaryDir folder;
         ASSERT_TRUE(folder.isValid());
         const QString pdf = folder.filePath(QStringLiteral("kept.pdf"));
-        std::unique_ptr<QPainter> job = JobWhoseEndRanShort(pdf);
+        auto printer = std::make_unique<QPrinter>();
+        std::unique_ptr<QPainter> job = JobWhoseEndRanShort(*printer, pdf);
         ASSERT_NE(job, nullptr);
         const QPainter* kept = job.get();
-        const QPrinter* printer = &ProgramPrinter();
-        KeepUnendedPrintJob(job.release());
+        const QPrinter* jobPrinter = printer.get();
+        KeepUnendedPrintJob(job.release(), printer.release());
+        ProgramPrinter().setDocName(QStringLiteral("before the end"));
         if (memoryBack) {
             ReleaseProgramPrinter();
         } else {
@@ -850,10 +850,9 @@ TEST(UnendedPrintJob, TheEndOfTheApplicationEndsItOrLetsItGo)
         if (!memoryBack) {
             // Let go: neither ended nor deleted.
             EXPECT_TRUE(kept->isActive());
-            EXPECT_TRUE(printer->paintingActive());
-            EXPECT_NE(&ProgramPrinter(), printer);
+            EXPECT_TRUE(jobPrinter->paintingActive());
         }
+        EXPECT_NE(ProgramPrinter().docName(), QStringLiteral("before the end"));
         EXPECT_TRUE(EndUnendedPrintJob());
-        EXPECT_FALSE(ProgramPrinter().paintingActive());
     }
 }

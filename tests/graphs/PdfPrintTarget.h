@@ -14,7 +14,7 @@ class PdfPrintTarget {
 public:
     explicit PdfPrintTarget(PdfFileChooser choose)
     {
-        Printers() = {[] { return QStringList(); }, [](const QString&) { return false; }};
+        Printers() = {[] { return QStringList(); }, [](const QString&) { return false; }, {}};
         SetPdfFileChooser(std::move(choose));
     }
     /// Print writes into `path`, whatever name it suggests.

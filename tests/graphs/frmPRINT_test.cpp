@@ -32,11 +32,20 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
+#include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <functional>
+#include <limits>
+#include <memory>
+
+#include <sys/mount.h>
+#include <sys/resource.h>
 
 namespace {
 
@@ -99,6 +108,44 @@ protected:
         for (const QCheckBox* box : d->chkP)
             enabled.push_back(box->isEnabled());
         return enabled;
+    }
+
+    // The roads to a PDF: what is printed and the case it is printed from.
+    struct PdfRoad {
+        const char* name;
+        qint16 graphMode;  // PrintGraphMode
+        bool dataCase;
+    };
+    static constexpr PdfRoad kPdfRoads[] = {
+        {"a simulation case and its parameter list", 0, false},
+        {"a data case", 0, true},
+        {"a graph page", 1, false},
+    };
+    void PrepareRoad(const PdfRoad& road)
+    {
+        SimulationResults();
+        ModelState& m = Model();
+        m.CurrentGraph = 4;
+        if (road.dataCase) {
+            m.CaseMode = 1;
+            m.DataCategory = 1;
+            m.DataType = 1;
+            Hooks().WriteObservedPrintCopies = [](QString&) { return true; };
+        } else {
+            m.CaseMode = 0;
+            m.DataCategory = 0;
+            m.DataType = 0;
+        }
+    }
+    static QByteArray FileBytes(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    static bool WriteFileBytes(const QString& path, const QByteArray& bytes)
+    {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
     }
 
     QTemporaryDir folder;
@@ -189,7 +236,8 @@ TEST_F(PrintDialogTest, APrinterWithoutColourPrintsMonochrome)
     Printers() = {[] {
                       return QStringList{QStringLiteral("Office Laser"), QStringLiteral("Photo")};
                   },
-                  [](const QString& name) { return name == QLatin1String("Photo"); }};
+                  [](const QString& name) { return name == QLatin1String("Photo"); },
+                  {}};
     frmPRINT* d = Open(0);
     ASSERT_EQ(d->cboP->count(), 3);
     d->cboP->setCurrentIndex(0);
@@ -206,7 +254,7 @@ TEST_F(PrintDialogTest, APrinterWithoutColourPrintsMonochrome)
 // With printers installed, a PDF file is still offered, last, and prints into the chosen file.
 TEST_F(PrintDialogTest, WithPrintersTheListStillOffersAPdfFile)
 {
-    Printers() = {[] { return QStringList{QStringLiteral("Office Laser")}; }, [](const QString&) { return true; }};
+    Printers() = {[] { return QStringList{QStringLiteral("Office Laser")}; }, [](const QString&) { return true; }, {}};
     SimulationResults();
     chosenFile = folder.filePath(QStringLiteral("beside_the_printer.pdf"));
     frmPRINT* d = Open(0);
@@ -220,7 +268,8 @@ TEST_F(PrintDialogTest, WithPrintersTheListStillOffersAPdfFile)
     d->cmdOK->click();
     ASSERT_EQ(suggestions.size(), 1);
     ASSERT_TRUE(QFile::exists(chosenFile));
-    EXPECT_TRUE(pdftools::PageText(chosenFile, 1).contains(QStringLiteral("1.50000E+00")));
+    EXPECT_TRUE(pdftools::Run(QStringLiteral("pdftotext"), {chosenFile, QStringLiteral("-")})
+                    .contains(QStringLiteral("1.50000E+00")));
 }
 
 TEST_F(PrintDialogTest, DirectionAndInkComeBackOnClosePaperStays)
@@ -309,17 +358,138 @@ TEST_F(PrintDialogTest, NoFileChosenPrintsNothingAndKeepsTheDialog)
     EXPECT_EQ(OpenGraphDialog<frmPRINT>(), d);
 }
 
-TEST_F(PrintDialogTest, APrintThatCannotStartIsReported)
+// A PDF file that cannot be written is told with the reason, on every road to a PDF (the text of
+// a simulation case with its parameter list, of a data case, a graph page): nothing lies at its
+// name nor beside it, the folder is not remembered, and the dialog stays. The next job into a
+// folder that can be written prints there whole.
+TEST_F(PrintDialogTest, APdfFileThatCannotBeWrittenIsToldWithTheReasonAndLeavesNothing)
+{
+    QString unread;
+    const QString lastFolder = folder.path();
+    for (const PdfRoad& road : kPdfRoads) {
+        SCOPED_TRACE(road.name);
+        PrepareRoad(road);
+        ASSERT_TRUE(SaveLastFolderSetting(Model(), lastFolder, unread));
+        chosenFile = folder.filePath(QStringLiteral("gone/out.pdf"));
+        frmPRINT* d = Open(road.graphMode);
+        {
+            MessageAnswerer ok(QMessageBox::Ok);
+            d->cmdOK->click();
+            ASSERT_EQ(ok.Texts().size(), 1);
+            EXPECT_TRUE(ok.Texts()[0].startsWith(QStringLiteral("The PDF file could not be written (")))
+                << ok.Texts()[0].toStdString();
+            EXPECT_TRUE(ok.Texts()[0].contains(QDir::toNativeSeparators(chosenFile))) << ok.Texts()[0].toStdString();
+        }
+        EXPECT_FALSE(QFileInfo::exists(folder.filePath(QStringLiteral("gone"))));
+        ASSERT_TRUE(ReadLastFolderSetting(Model(), unread));
+        EXPECT_EQ(Model().LastFolder, lastFolder);
+        ASSERT_EQ(OpenGraphDialog<frmPRINT>(), d);
+
+        chosenFile = folder.filePath(QStringLiteral("written.pdf"));
+        MessageAnswerer none(QMessageBox::Ok);
+        d->cmdOK->click();
+        EXPECT_TRUE(none.Texts().isEmpty()) << none.Texts().join(u'|').toStdString();
+        EXPECT_TRUE(IsWholePdf(FileBytes(chosenFile)));
+        EXPECT_EQ(OpenGraphDialog<frmPRINT>(), nullptr);
+        ASSERT_TRUE(QFile::remove(chosenFile));
+        QApplication::processEvents();
+    }
+}
+
+// A disk that fills up while the PDF is written: the user is told that the disk is full, the
+// file printed over stays whole as it was, nothing is left beside it, and the folder is not
+// remembered. The next job, into another folder or once there is room, prints whole: no job
+// that failed makes a later one fail. Needs a small file system of its own, which only the
+// system's administrator may mount.
+TEST_F(PrintDialogTest, AFullDiskIsToldAndTheFilePrintedOverStaysAsItWas)
+{
+    const QString full = folder.filePath(QStringLiteral("full"));
+    ASSERT_TRUE(QDir().mkpath(full));
+    if (::mount("tmpfs", QFile::encodeName(full).constData(), "tmpfs", 0, "size=64k") != 0)
+        GTEST_SKIP() << "a small file system cannot be mounted here: " << std::strerror(errno);
+    struct Unmount {
+        QByteArray path;
+        ~Unmount() { ::umount2(path.constData(), MNT_DETACH); }
+    } unmounted{QFile::encodeName(full)};
+    QString unread;
+    const QString lastFolder = folder.path();
+    const QString kept = full + QStringLiteral("/kept.pdf");
+    const QByteArray earlier = "%PDF-1.4 an earlier printout\n%%EOF\n";
+    ASSERT_TRUE(WriteFileBytes(kept, earlier));
+    // The rest of the disk filled.
+    {
+        QFile filler(full + QStringLiteral("/filler"));
+        ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        const QByteArray block(1024, 'x');
+        while (filler.write(block) == block.size()) {}
+    }
+    for (const PdfRoad& road : kPdfRoads) {
+        SCOPED_TRACE(road.name);
+        PrepareRoad(road);
+        ASSERT_TRUE(SaveLastFolderSetting(Model(), lastFolder, unread));
+        chosenFile = kept;
+        frmPRINT* d = Open(road.graphMode);
+        {
+            MessageAnswerer ok(QMessageBox::Ok);
+            d->cmdOK->click();
+            ASSERT_EQ(ok.Texts().size(), 1);
+            EXPECT_EQ(ok.Texts()[0], QStringLiteral("The PDF file could not be written (the disk is full), so nothing "
+                                                    "was printed into it:\n%1\nA file of that name is left as it was.")
+                                         .arg(QDir::toNativeSeparators(kept)));
+        }
+        EXPECT_EQ(FileBytes(kept), earlier);
+        EXPECT_EQ(QDir(full).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                  QStringList({"filler", "kept.pdf"}));
+        ASSERT_TRUE(ReadLastFolderSetting(Model(), unread));
+        EXPECT_EQ(Model().LastFolder, lastFolder);
+        ASSERT_EQ(OpenGraphDialog<frmPRINT>(), d);
+        // Another folder, in the same session and dialog.
+        chosenFile = folder.filePath(QStringLiteral("elsewhere.pdf"));
+        d->cmdOK->click();
+        EXPECT_TRUE(IsWholePdf(FileBytes(chosenFile)));
+        ASSERT_TRUE(QFile::remove(chosenFile));
+        QApplication::processEvents();
+    }
+    // Room again: the file is printed over.
+    ASSERT_TRUE(QFile::remove(full + QStringLiteral("/filler")));
+    chosenFile = kept;
+    Open(0)->cmdOK->click();
+    EXPECT_TRUE(IsWholePdf(FileBytes(kept)));
+    EXPECT_NE(FileBytes(kept), earlier);
+}
+
+// A job whose print engine could not write its PDF whole is told, and leaves no file; the next
+// job prints whole, as the engine of a failed job never writes again. The engine's writes are
+// made to fail by a limit on the size of the files this program writes.
+TEST_F(PrintDialogTest, AJobWhoseEngineFailedIsToldAndTheNextPrintsWhole)
 {
     SimulationResults();
-    chosenFile = folder.filePath(QStringLiteral("missing/folder/out.pdf"));
+    chosenFile = folder.filePath(QStringLiteral("limited.pdf"));
     frmPRINT* d = Open(0);
-    MessageAnswerer ok(QMessageBox::Ok);
+    {
+        // Beyond the limit a write fails with EFBIG rather than ending the program.
+        const auto signal = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit before{};
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+        rlimit limited = before;
+        limited.rlim_cur = 2048;
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+        MessageAnswerer ok(QMessageBox::Ok);
+        d->cmdOK->click();
+        ::setrlimit(RLIMIT_FSIZE, &before);
+        std::signal(SIGXFSZ, signal);
+        ASSERT_EQ(ok.Texts().size(), 1);
+        EXPECT_TRUE(ok.Texts()[0].startsWith(QStringLiteral("Printing failed: the PDF could not be made whole")))
+            << ok.Texts()[0].toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(chosenFile));
+    ASSERT_EQ(OpenGraphDialog<frmPRINT>(), d);
+    MessageAnswerer none(QMessageBox::Ok);
     d->cmdOK->click();
-    ASSERT_EQ(ok.Texts().size(), 1);
-    EXPECT_TRUE(ok.Texts()[0].startsWith(QStringLiteral("Printing cannot start on:"))) << ok.Texts()[0].toStdString();
-    EXPECT_FALSE(QFile::exists(chosenFile));
-    EXPECT_EQ(OpenGraphDialog<frmPRINT>(), d);
+    EXPECT_TRUE(none.Texts().isEmpty()) << none.Texts().join(u'|').toStdString();
+    EXPECT_TRUE(IsWholePdf(FileBytes(chosenFile)));
+    EXPECT_TRUE(pdftools::Run(QStringLiteral("pdftotext"), {chosenFile, QStringLiteral("-")})
+                    .contains(QStringLiteral("1.50000E+00")));
 }
 
 // A printer whose print server has gone since the dialog opened is looked for before the job:
@@ -330,7 +500,7 @@ TEST_F(PrintDialogTest, APrinterGoneSinceTheDialogOpenedIsToldAndNothingIsPrinte
     SimulationResults();
     Model().CurrentGraph = 4;
     QStringList installed;
-    Printers() = {[&installed] { return installed; }, [](const QString&) { return true; }};
+    Printers() = {[&installed] { return installed; }, [](const QString&) { return true; }, {}};
     struct Road {
         const char* name;
         std::function<void(frmPRINT*)> print;
@@ -368,6 +538,66 @@ TEST_F(PrintDialogTest, APrinterGoneSinceTheDialogOpenedIsToldAndNothingIsPrinte
             QApplication::processEvents();
         }
     }
+}
+
+// A printer whose queue rejects jobs is asked before the job: the user is told, nothing is
+// printed, the case and the dialog stay as they were, and the printer list is made anew with the
+// printers installed now, the rejecting one still chosen; for the case's text and a graph page, on
+// every road to Print. A queue that takes jobs again prints.
+TEST_F(PrintDialogTest, AQueueThatRejectsJobsIsToldAndTheListIsMadeAnew)
+{
+    SimulationResults();
+    Model().CurrentGraph = 4;
+    QStringList installed;
+    bool photoAccepts = false;
+    Printers() = {[&installed] { return installed; }, [](const QString&) { return true; },
+                  [&photoAccepts](const QString& name) { return photoAccepts || name != QLatin1String("Photo"); }};
+    struct Road {
+        const char* name;
+        std::function<void(frmPRINT*)> print;
+    };
+    const Road roads[] = {
+        {"a click", [](frmPRINT* d) { QTest::mouseClick(d->cmdOK, Qt::LeftButton); }},
+        {"Enter", [](frmPRINT*) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); }},
+        {"Alt+P", [](frmPRINT*) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_P, Qt::AltModifier); }},
+    };
+    for (const qint16 graphMode : {0, 1}) {
+        for (const Road& r : roads) {
+            SCOPED_TRACE(::testing::Message() << (graphMode == 0 ? "case" : "graph") << ", " << r.name);
+            installed = {QStringLiteral("Office Laser"), QStringLiteral("Photo")};
+            Window(4).calls.clear();
+            frmPRINT* d = Open(graphMode);
+            ASSERT_EVENTUALLY(QApplication::activeWindow() == d);
+            d->cboP->setCurrentIndex(1);
+            emit d->cboP->activated(1);
+            d->optP1[0]->setFocus();
+            const ModelState before = Model();
+            installed = {QStringLiteral("Office Laser"), QStringLiteral("Photo"), QStringLiteral("Plotter")};
+            MessageAnswerer ok(QMessageBox::Ok);
+            r.print(d);
+            ASSERT_EVENTUALLY(ok.Texts().size() == 1);
+            EXPECT_TRUE(ok.Texts()[0].startsWith(QStringLiteral("The print queue of the printer \"Photo\" does not "
+                                                                "take jobs now")))
+                << ok.Texts()[0].toStdString();
+            EXPECT_TRUE(Model() == before);
+            EXPECT_TRUE(Window(4).calls.isEmpty());
+            EXPECT_EQ(OpenGraphDialog<frmPRINT>(), d);
+            EXPECT_EQ(d->cboP->count(), 4);
+            EXPECT_EQ(d->cboP->currentText(), QStringLiteral("Photo"));
+            d->close();
+            QApplication::processEvents();
+        }
+    }
+    // Taking jobs again, the queue is given the job: printing starts on it (here it cannot, as
+    // the printer is the test's own).
+    photoAccepts = true;
+    frmPRINT* d = Open(0);
+    d->cboP->setCurrentIndex(1);
+    emit d->cboP->activated(1);
+    MessageAnswerer ok(QMessageBox::Ok);
+    d->cmdOK->click();
+    ASSERT_EQ(ok.Texts().size(), 1);
+    EXPECT_FALSE(ok.Texts()[0].startsWith(QStringLiteral("The print queue"))) << ok.Texts()[0].toStdString();
 }
 
 // A data case prints what its data pages show; with no hook to read them back, nothing is
@@ -473,10 +703,98 @@ TEST_F(PrintDialogTest, AJobThatMemoryRunsShortForIsRefusedAndLeavesTheCaseAsItW
         refused = noMemory.Refused();
     }
     EXPECT_EQ(refused, 1u);
-    EXPECT_EQ(ok.Texts(), QStringList{"There is not enough memory to print. The printout may be incomplete:\n"
-                                      + QDir::toNativeSeparators(chosenFile)});
+    // A PDF reaches its file only whole: nothing was written.
+    EXPECT_EQ(ok.Texts(), QStringList{"There is not enough memory to print."});
+    EXPECT_FALSE(QFileInfo::exists(chosenFile));
     EXPECT_TRUE(Model() == before);
     EXPECT_EQ(OpenGraphDialog<frmPRINT>(), d);
+}
+
+// After a first shortage of memory, memory stays short until the program has taken its reserve
+// back, once the command that ran short has given back what it took.
+bool ReserveNotTakenBack() { return !MemoryReserveHeld(); }
+
+// Memory short at the start of a print job, once or twice: each allocation from the job's first
+// to its first drawing fails in turn, alone and followed by a second failure at each allocation
+// made before the reserve is taken back (the end of the painter, what the job gives back, the
+// refusal). Every time the job is refused with the reason, the program goes on, the case stays as
+// it was, nothing is written, the dialog stays, and the next job prints whole.
+TEST_F(PrintDialogTest, ShortagesAtTheStartOfAJobAreRefusedAndTheNextJobPrintsWhole)
+{
+    // A small reserve, let go by the first shortage.
+    InstallMemoryReserve(std::size_t(1) << 20, std::size_t(1) << 20);
+    const auto noHandler = qScopeGuard([] { std::set_new_handler(nullptr); });
+    Model().CurrentGraph = 4;
+    const QString pdf = folder.filePath(QStringLiteral("start.pdf"));
+    // Where the job starts (the file chosen) and where it first draws (the graph page composed),
+    // counted in allocations from Print.
+    const RefuseAllocations* counting = nullptr;
+    std::size_t chosenAt = 0;
+    std::size_t drawnAt = 0;
+    target.reset();
+    target = std::make_unique<PdfPrintTarget>([&](QWidget*, const QString&) {
+        if (counting != nullptr)
+            chosenAt = counting->Asked();
+        return pdf;
+    });
+    Window(4).compose = [&](Canvas&) {
+        if (counting != nullptr && drawnAt == 0)
+            drawnAt = counting->Asked();
+    };
+    {
+        frmPRINT* d = Open(1);
+        const RefuseAllocations count(1, std::numeric_limits<std::size_t>::max());
+        counting = &count;
+        d->cmdOK->click();
+        counting = nullptr;
+    }
+    ASSERT_TRUE(IsWholePdf(FileBytes(pdf)));
+    ASSERT_TRUE(QFile::remove(pdf));
+    ASSERT_GT(drawnAt, chosenAt);
+    QApplication::processEvents();
+    QString unread;
+    ReadLastFolderSetting(Model(), unread);
+    const ModelState before = Model();
+
+    std::size_t twice = 0;
+    for (std::size_t n = chosenAt + 1; n <= drawnAt; ++n) {
+        std::size_t refusedOnce = 0;
+        for (std::size_t m = 0;; m = m == 0 ? n + 1 : m + 1) {
+            SCOPED_TRACE(::testing::Message() << "allocations " << n << " and " << m << " refused");
+            frmPRINT* d = Open(1);
+            ASSERT_NE(d, nullptr);
+            MessageAnswerer ok(QMessageBox::Ok);
+            std::size_t refused = 0;
+            {
+                const RefuseAllocations shortage(1, n, m, ReserveNotTakenBack);
+                d->cmdOK->click();
+                refused = shortage.Refused();
+            }
+            if (m == 0) {
+                refusedOnce = refused;
+                ASSERT_GT(refusedOnce, 0u);
+            } else if (refused == refusedOnce) {
+                // The reserve was taken back before the mth allocation: no second shortage is left.
+                break;
+            } else {
+                ++twice;
+            }
+            EXPECT_EQ(ok.Texts(), QStringList{QStringLiteral("There is not enough memory to print.")});
+            EXPECT_EQ(QDir(folder.path()).entryList({QStringLiteral("start*")}, QDir::Files | QDir::Hidden),
+                      QStringList());
+            EXPECT_TRUE(Model() == before);
+            ASSERT_EQ(OpenGraphDialog<frmPRINT>(), d);
+            EXPECT_TRUE(RenewMemoryReserve());
+            MessageAnswerer none(QMessageBox::Ok);
+            d->cmdOK->click();
+            EXPECT_TRUE(none.Texts().isEmpty()) << none.Texts().join(u'|').toStdString();
+            EXPECT_TRUE(IsWholePdf(FileBytes(pdf)));
+            ASSERT_TRUE(QFile::remove(pdf));
+            QApplication::processEvents();
+        }
+    }
+    // Besides the job's own start, the second shortage met its end and the refusal.
+    EXPECT_GT(twice, drawnAt - chosenAt);
 }
 
 // The PDF file dialog of the program, answered as a user answers it.
@@ -580,14 +898,15 @@ TEST_F(PdfFileDialogTest, FromAGraphWindowTheNameBoxHasTheKeyboardAndEscapeBring
         MessageAnswerer ok(QMessageBox::Ok);
         QTest::keyClicks(name, QStringLiteral("  "));
         QTest::keyClick(name, Qt::Key_Return);
-        EXPECT_EQ(ok.Texts(), QStringList{QStringLiteral("The PDF file cannot be saved as \"  \".\n"
+        EXPECT_EQ(ok.Texts(), QStringList{QStringLiteral("Nothing can be printed into \"  \".\n"
                                                          "A file name cannot be blanks only.")});
     }
     ASSERT_NE(Asked(), nullptr);
     EXPECT_EQ(Model().LastFolder, lastFolder);
     QTest::keyClicks(name, QStringLiteral("graph"));
     QTest::keyClick(name, Qt::Key_Return);
-    const QString pdf = folder.filePath(QStringLiteral("  graph.pdf"));
+    // The name refused was given back selected: the name typed replaces it.
+    const QString pdf = folder.filePath(QStringLiteral("graph.pdf"));
     ASSERT_TRUE(QFile::exists(pdf));
     EXPECT_EQ(Window(4).calls, QStringList{QStringLiteral("compose")});
     ASSERT_EVENTUALLY(d.isNull() || !d->isVisible());

@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <initializer_list>
 
+#include <sys/stat.h>
+
 namespace {
 
 struct Row {
@@ -108,7 +110,8 @@ TEST(SaveTargetOfName, APlainNameOrAPathFromTheFolderShown)
             SCOPED_TRACE(::testing::Message() << r.typed << " " << extension);
             const QString typed = (r.absolute ? root.path() : QString()) + QString::fromLatin1(r.typed);
             const SaveTarget target = SaveTargetOfName(top.filePath(QStringLiteral("shown")), typed,
-                                                       QString::fromLatin1(extension), QStringLiteral("The case"));
+                                                       QString::fromLatin1(extension),
+                                                       QStringLiteral("The case cannot be saved as"));
             if (r.path == nullptr) {
                 EXPECT_TRUE(
                     target.Refusal.startsWith(QStringLiteral("The case cannot be saved as \"%1\".\n").arg(typed)))
@@ -151,26 +154,33 @@ TEST(WriteRefusal, TellsWhyAFileCannotBeWrittenBeforeItIs)
     QString deep = open;
     while (QFile::encodeName(deep).size() < 4200)
         deep += QStringLiteral("/.");
+    // A pipe at the name: a save opening it for writing would wait for a reader for ever.
+    ASSERT_EQ(::mkfifo(QFile::encodeName(top.filePath(QStringLiteral("open/pipe.pdf"))).constData(), 0666), 0);
+    // A link to the pipe is followed, as the save follows it.
+    ASSERT_TRUE(
+        QFile::link(top.filePath(QStringLiteral("open/pipe.pdf")), top.filePath(QStringLiteral("open/to-pipe.pdf"))));
+    ASSERT_TRUE(
+        QFile::link(top.filePath(QStringLiteral("open/kept.pdf")), top.filePath(QStringLiteral("open/to-kept.pdf"))));
     struct WriteRow {
         const char* name;
         QString folder;
         QString file;
-        FileWrite write;
         const char* refusal;  // a part of the refusal; null: none
     };
     const WriteRow rows[] = {
-        {"a new file", open, QStringLiteral("new.pdf"), FileWrite::InPlace, nullptr},
-        {"a name of 255 bytes", open, longest, FileWrite::InPlace, nullptr},
-        {"a name of 256 bytes", open, tooLong, FileWrite::InPlace, "is 256 bytes long"},
-        {"a path of more than 4095 bytes", deep, QStringLiteral("new.pdf"), FileWrite::InPlace,
+        {"a new file", open, QStringLiteral("new.pdf"), nullptr},
+        {"a name of 255 bytes", open, longest, nullptr},
+        {"a name of 256 bytes", open, tooLong, "is 256 bytes long"},
+        {"a path of more than 4095 bytes", deep, QStringLiteral("new.pdf"),
          "bytes long; the system takes paths of at most 4095 bytes."},
-        {"a folder that may not be written", locked, QStringLiteral("new.pdf"), FileWrite::Replaced,
+        {"a folder that may not be written", locked, QStringLiteral("new.pdf"),
          "PERM-SIM may not write into the folder"},
-        {"a folder at the path", open, QStringLiteral("taken.pdf"), FileWrite::Replaced,
-         "A folder of that name lies there"},
-        {"a read-only file written over", open, QStringLiteral("kept.pdf"), FileWrite::InPlace,
-         "PERM-SIM may not write over the file"},
-        {"a read-only file replaced", open, QStringLiteral("kept.pdf"), FileWrite::Replaced, nullptr},
+        {"a folder at the path", open, QStringLiteral("taken.pdf"), "A folder of that name lies there"},
+        // The atomic save takes no file that may not be written, though it could rename over it.
+        {"a read-only file", open, QStringLiteral("kept.pdf"), "PERM-SIM may not write over the file"},
+        {"a link to a read-only file", open, QStringLiteral("to-kept.pdf"), "PERM-SIM may not write over the file"},
+        {"a pipe", open, QStringLiteral("pipe.pdf"), "What lies at that name is a pipe, not a file:"},
+        {"a link to a pipe", open, QStringLiteral("to-pipe.pdf"), "What lies at that name is a pipe, not a file:"},
     };
     for (const WriteRow& r : rows) {
         SCOPED_TRACE(r.name);
@@ -178,7 +188,7 @@ TEST(WriteRefusal, TellsWhyAFileCannotBeWrittenBeforeItIs)
         QString refusal;
         {
             const FileSystemUser asAnother(kAnotherUser);
-            refusal = WriteRefusal(target, r.write);
+            refusal = WriteRefusal(target);
         }
         if (r.refusal == nullptr) {
             EXPECT_EQ(refusal, QString());
@@ -189,11 +199,11 @@ TEST(WriteRefusal, TellsWhyAFileCannotBeWrittenBeforeItIs)
     // The reason the system gives, and nothing is left behind.
     {
         const FileSystemUser asAnother(kAnotherUser);
-        EXPECT_TRUE(WriteRefusal({locked, locked + QStringLiteral("/new.pdf"), QString()}, FileWrite::InPlace)
+        EXPECT_TRUE(WriteRefusal({locked, locked + QStringLiteral("/new.pdf"), QString()})
                         .contains(QStringLiteral("Permission denied")));
     }
-    EXPECT_EQ(QDir(open).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
-              QStringList({"kept.pdf", "taken.pdf"}));
+    EXPECT_EQ(QDir(open).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList({"kept.pdf", "pipe.pdf", "taken.pdf", "to-kept.pdf", "to-pipe.pdf"}));
     EXPECT_TRUE(QFile::setPermissions(root.path(), everyone));
     EXPECT_TRUE(QFile::setPermissions(locked, everyone));
 }

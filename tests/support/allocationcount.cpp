@@ -16,6 +16,9 @@ std::atomic<std::size_t> g_allocated{0};
 std::atomic<std::size_t> g_held{0};
 std::atomic<std::size_t> g_refuseFrom{kNoLimit};
 std::atomic<std::size_t> g_refuseNth{0};  // 0: every allocation from g_refuseFrom on
+// A second allocation refused after the nth (0: none), while g_lasting (if set) says so.
+std::atomic<std::size_t> g_refuseMth{0};
+std::atomic<bool (*)()> g_lasting{nullptr};
 std::atomic<std::size_t> g_asked{0};
 std::atomic<std::size_t> g_refused{0};
 std::atomic<bool> g_retriesGranted{false};
@@ -42,6 +45,10 @@ bool Refuse(std::size_t asked, std::size_t bytes, bool retry)
     const std::size_t nth = g_refuseNth.load(std::memory_order_relaxed);
     if (nth == 0)
         return true;
+    if (asked == g_refuseMth.load(std::memory_order_relaxed)) {
+        bool (* const lasting)() = g_lasting.load(std::memory_order_relaxed);
+        return lasting == nullptr || lasting();
+    }
     return asked == nth && !(retry && g_retriesGranted.load(std::memory_order_relaxed));
 }
 
@@ -90,12 +97,15 @@ void Free(void* p) noexcept
     std::free(p);
 }
 
-void Count(std::size_t bytes, std::size_t nth, bool retriesGranted, std::size_t runsOutAt, std::size_t headroom)
+void Count(std::size_t bytes, std::size_t nth, bool retriesGranted, std::size_t runsOutAt, std::size_t headroom,
+           std::size_t mth = 0, bool (*lasting)() = nullptr)
 {
     g_refused = 0;
     g_retriesGranted = retriesGranted;
     g_asked = 0;
     g_refuseNth = nth;
+    g_refuseMth = mth;
+    g_lasting = lasting;
     g_mostHeld = kNoLimit;
     g_headroom = headroom;
     g_runsOutAt = runsOutAt;
@@ -106,6 +116,7 @@ void StopRefusing()
 {
     g_refuseFrom = kNoLimit;
     g_refuseNth = 0;
+    g_refuseMth = 0;
     g_retriesGranted = false;
     g_runsOutAt = 0;
     g_mostHeld = kNoLimit;
@@ -118,6 +129,11 @@ std::size_t AllocatedBytes() { return g_allocated.load(); }
 RefuseAllocations::RefuseAllocations(std::size_t bytes, std::size_t nth, Retries retries)
 {
     Count(bytes, nth, retries == Retries::Granted, 0, 0);
+}
+
+RefuseAllocations::RefuseAllocations(std::size_t bytes, std::size_t nth, std::size_t mth, bool (*lasting)())
+{
+    Count(bytes, nth, false, 0, 0, mth, lasting);
 }
 
 RefuseAllocations::~RefuseAllocations() { StopRefusing(); }

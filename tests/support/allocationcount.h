@@ -13,7 +13,8 @@
 std::size_t AllocatedBytes();
 
 /// @brief While it lives, allocations of `bytes` or more through operator new, on any thread,
-/// fail: every one, or with `nth` only the nth of them (from 1) counted from its construction.
+/// fail: every one, or with `nth` only the nth of them (from 1) counted from its construction
+/// (and a second one after it, if asked for).
 /// A failed allocation calls the new-handler and is tried again; without a handler it throws
 /// std::bad_alloc. The tries again fail too, unless `retries` grants them: the handler then
 /// freed what the allocation needs.
@@ -21,6 +22,11 @@ class RefuseAllocations {
 public:
     enum class Retries { Refused, Granted };
     explicit RefuseAllocations(std::size_t bytes, std::size_t nth = 0, Retries retries = Retries::Refused);
+    /// Two shortages: the `nth` allocation fails, and so does the `mth` after it when `lasting`
+    /// (a function without state, called on the thread that allocates) says, as the mth is asked
+    /// for, that memory is still short, such as until the program has taken back what the first
+    /// shortage made it let go. Neither is granted a try again.
+    RefuseAllocations(std::size_t bytes, std::size_t nth, std::size_t mth, bool (*lasting)());
     ~RefuseAllocations();
     RefuseAllocations(const RefuseAllocations&) = delete;
     RefuseAllocations& operator=(const RefuseAllocations&) = delete;
