@@ -66,25 +66,6 @@ QString WorkingFilePath(const QString& path, QString& message)
     return through;
 }
 
-// Writes what is left of the open file `from` to `to` from its current offset. 0, or the errno of
-// the read or write that failed: a disk that fills up is named as such.
-int CopyRestOfFile(int from, int to)
-{
-    // A block on the stack: the copy needs no memory that could run out.
-    char block[64 * 1024];
-    while (true) {
-        const ssize_t got = ::read(from, block, sizeof block);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            return errno;
-        if (got == 0)
-            return 0;
-        if (const int failed = WriteAllBytes(to, block, std::size_t(got)); failed != 0)
-            return failed;
-    }
-}
-
 // Keeps the file `name` under the new name `kept` as well: 0, or the errno of the failure
 // (ENOENT: no file lies at `name`). A second link where the file system has them, else a copy.
 int KeepFile(const QByteArray& name, const QByteArray& kept)

@@ -82,11 +82,11 @@ int WriteAllBytes(int fd, const char* data, std::size_t size)
     return 0;
 }
 
-int CopyAllBytes(int from, int to)
+int CopyRestOfFile(int from, int to)
 {
     char block[64 * 1024];
-    for (off_t at = 0;;) {
-        const ssize_t got = ::pread(from, block, sizeof block, at);
+    while (true) {
+        const ssize_t got = ::read(from, block, sizeof block);
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
@@ -95,8 +95,14 @@ int CopyAllBytes(int from, int to)
             return 0;
         if (const int failed = WriteAllBytes(to, block, std::size_t(got)); failed != 0)
             return failed;
-        at += got;
     }
+}
+
+int CopyAllBytes(int from, int to)
+{
+    if (::lseek(from, 0, SEEK_SET) < 0)
+        return errno;
+    return CopyRestOfFile(from, to);
 }
 
 bool ReadTextFileLines(const QString& path, QStringList& lines, QString* error)

@@ -28,9 +28,13 @@ bool SaveFileAtomic(const QString& path, const std::function<int(int fd)>& write
 // write or an interruption. 0, or the errno of the write that failed.
 int WriteAllBytes(int fd, const char* data, std::size_t size);
 
-// Copies the whole file open as `from`, from its start, to the open file `to`, block by block, so
-// that a file of any size takes no more memory than a block. 0, or the errno of the read or write
-// that failed.
+// Copies what is left of the file open as `from`, from its current offset, to the open file `to`,
+// block by block, so that a file of any size takes no more memory than a block (on the stack: the
+// copy needs no memory that could run out). 0, or the errno of the read or write that failed.
+int CopyRestOfFile(int from, int to);
+
+// Copies the whole file open as `from`, from its start, to the open file `to`, as CopyRestOfFile
+// does. 0, or the errno of the seek, read or write that failed.
 int CopyAllBytes(int from, int to);
 
 // The reason a write that failed with `error` (an errno) gives the user: a full disk is named as
