@@ -339,19 +339,25 @@ void AddUptake(ModelState& s, double depth, qint16 unit = 0)
 // without a word.
 TEST_F(FileDialogTest, AnOpenTellsOfResultsWhoseInputsThePagesRefuse)
 {
+    // Every note that offers a value names the mesh it holds for, and how to set it.
+    const QString runsMesh = QStringLiteral(
+        " on a mesh of 10 divisions, the run's: run it with 10 as the Mesh (Division) Number of Diffusion Layer "
+        "in Tools > Options.");
     const QString peakInVivo =
         "The Distance from Skin Surface to Maximum Activity Layer [cm] on the Skin Metabolism page, 0.01 cm, lies "
         "below "
         "the skin's bottom, the Skin Thickness (Distance to Dermal Microcirculation) of 0.002 cm. Its run cut the peak "
         "of "
         "enzyme activity at the skin's bottom: a distance of 0.002 cm, equal to the Skin Thickness (Distance to "
-        "Dermal Microcirculation), places the peak where the run had it.";
+        "Dermal Microcirculation), places the peak where the run had it"
+        + runsMesh;
     const QString uptake =
         "The Depth of Blood Uptake below Skin Surface on the Skin Structure page, 0.02 cm, does not lie inside the "
         "skin, above its bottom, the Skin Thickness (Distance to Dermal Microcirculation) of 0.002 cm. Its run took "
         "the blood up at "
         "0.0018 cm, nine tenths of the skin's thickness: a depth of 0.0018 cm places the uptake where the run had "
-        "it.";
+        "it"
+        + runsMesh;
     const QString why =
         "Results are shown only beside the inputs they were computed from: Next waits until the pages accept every "
         "value, and the results go once a value is entered, as the case's inputs are then no longer theirs. Enter a "
@@ -385,8 +391,8 @@ TEST_F(FileDialogTest, AnOpenTellsOfResultsWhoseInputsThePagesRefuse)
             "below the skin's bottom, the Thickness of Whole Skin of 0.002 cm. Its run cut the peak of enzyme activity "
             "at the "
             "skin's bottom: a distance of 0.002 cm, equal to the Thickness of Whole Skin, places the peak where the "
-            "run had it.\n\n"
-          + why}},
+            "run had it"
+          + runsMesh + "\n\n" + why}},
         {"uptake.pmsd",
          [](ModelState& s) {
              MakeOneLayerRun(s, 0);
@@ -407,8 +413,8 @@ TEST_F(FileDialogTest, AnOpenTellsOfResultsWhoseInputsThePagesRefuse)
             "the skin, above its bottom, the Skin Thickness (Distance to Dermal Microcirculation) of 20 mcm. Its run "
             "took the "
             "blood up at 0.018 mm, nine tenths of the skin's thickness: a depth of 0.018 mm places the uptake where "
-            "the run had it.\n\n"
-          + why}},
+            "the run had it"
+          + runsMesh + "\n\n" + why}},
         {"both.pmsd",
          [](ModelState& s) {
              MakeOneLayerRun(s, 0);
